@@ -1,0 +1,42 @@
+#pragma once
+
+#include <fmt/format.h>
+
+#include <functional>
+#include <string_view>
+
+#include "engine/base/subscription.h"
+
+/// The log of the whole process. Any thread may write to it.
+namespace engine {
+
+enum class LogLevel { Info, Warning, Error };
+
+using LogListener = std::function<void(LogLevel, std::string_view)>;
+
+/// Writes a line as it stands.
+void WriteLog(LogLevel level, std::string_view line);
+void WriteLog(LogLevel level, fmt::string_view format, fmt::format_args arguments);
+
+/// The listener hears every line, on the thread that wrote it and one line at a time.
+[[nodiscard]] Subscription ListenToLog(LogListener listener);
+
+/// Lines below this level are not printed to standard error. Listeners still hear them.
+void SetPrintedLogLevel(LogLevel level);
+
+template <class... Args>
+void Log(fmt::format_string<Args...> format, Args&&... arguments) {
+    WriteLog(LogLevel::Info, format, fmt::make_format_args(arguments...));
+}
+
+template <class... Args>
+void LogWarning(fmt::format_string<Args...> format, Args&&... arguments) {
+    WriteLog(LogLevel::Warning, format, fmt::make_format_args(arguments...));
+}
+
+template <class... Args>
+void LogError(fmt::format_string<Args...> format, Args&&... arguments) {
+    WriteLog(LogLevel::Error, format, fmt::make_format_args(arguments...));
+}
+
+}  // namespace engine

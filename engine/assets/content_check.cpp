@@ -1,0 +1,39 @@
+#include "engine/assets/content_check.h"
+
+#include "engine/assets/content.h"
+#include "engine/assets/templates.h"
+
+namespace engine {
+namespace {
+
+std::multimap<std::string, ContentCheck::Check>& Checks() {
+    static std::multimap<std::string, ContentCheck::Check> checks;
+    return checks;
+}
+
+std::string WithoutFolder(const std::string& name) { return name.substr(name.find('/') + 1); }
+
+const ContentCheck sceneCheck("scenes", [](const std::string& name) { BuildScene(WithoutFolder(name), true); });
+
+// A piece of a screen refers to its surroundings, so it is checked where it is used, and says `part: true`.
+const ContentCheck templateCheck("templates", [](const std::string& name) {
+    const Value* file = FindContent(name);
+    if (file && !(*file)["part"].AsBool()) LoadTemplate(WithoutFolder(name));
+});
+
+}  // namespace
+
+ContentCheck::ContentCheck(std::string_view folder, Check check) { Checks().emplace(folder, check); }
+
+void CheckAllContent() {
+    for (const std::string& name : ListContent("")) {
+        const Value* file = FindContent(name);
+        const TypeInfo* type = file ? TypeInfo::Find((*file)["type"].AsText()) : nullptr;
+        if (type) detail::LoadDescribedAsset(*type, name);
+    }
+    for (const auto& [folder, check] : Checks()) {
+        for (const std::string& name : ListContent(folder)) check(name);
+    }
+}
+
+}  // namespace engine

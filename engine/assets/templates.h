@@ -1,0 +1,25 @@
+#pragma once
+
+#include <string_view>
+
+#include "engine/scene/component.h"
+
+/// Object trees from content; docs/content.md gives the format.
+namespace engine {
+
+/// The sleeping tree of content/templates/<name>.yaml, built once, for Instantiate. Nothing, silently, when there is no
+/// such file.
+Ref<Object> LoadTemplate(std::string_view name);
+
+/// The objects of a scene file, asleep under one holder. LoadScene is the way to play one.
+Ref<Object> BuildScene(std::string_view name, bool asTemplate);
+
+/// Gives objects in content a further key, such as `model:`. Define one at namespace scope.
+struct NodeKey {
+    /// Gives the node that the key stands for; the rest of the object is then laid over it as over a `use:`.
+    using Expand = Value (*)(const Value& value);
+
+    NodeKey(std::string_view key, Expand expand);
+};
+
+}  // namespace engine

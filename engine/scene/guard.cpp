@@ -1,0 +1,11 @@
+#include "engine/scene/guard.h"
+
+#include "engine/base/log.h"
+
+namespace engine {
+
+void LogEscapedException(std::string_view where, std::string_view what, const std::exception& exception) {
+    LogError("Exception in {}{}{}: {}", where, what.empty() ? "" : ".", what, exception.what());
+}
+
+}  // namespace engine

@@ -1,0 +1,21 @@
+#pragma once
+
+/// The time of the frame, in seconds since start. It is constant within a frame.
+namespace engine::Time {
+
+inline constexpr float kPhysicsStep = 0.02f;
+
+/// Game time, which follows the time scale.
+float now();
+double exactNow();
+/// The game time that this frame covers; inside a physics step, that step's.
+float delta();
+
+double unscaledNow();
+float unscaledDelta();
+
+int frame();
+float scale();
+void SetScale(float scale);
+
+}  // namespace engine::Time

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <memory>
+#include <span>
+
+#include "engine/base/math.h"
+
+namespace engine {
+
+class Texture;
+
+/// The interface's drawing: textured triangles in window pixels from the top left, drawn over the 3D picture in the
+/// order given, batched while texture and clip stay the same.
+namespace Canvas {
+
+struct Vertex {
+    Vec2 position;
+    Vec2 uv;
+    Color color;
+};
+
+/// Quads of four vertices each: top left, top right, bottom right, bottom left. A null texture is plain white.
+void DrawQuads(const Texture* texture, std::span<const Vertex> vertices);
+/// Nothing outside the rectangle is drawn until the clip is changed again.
+void SetClip(const Rect& pixels);
+void ClearClip();
+
+}  // namespace Canvas
+}  // namespace engine

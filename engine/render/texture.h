@@ -1,0 +1,43 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string_view>
+#include <vector>
+
+#include "engine/base/math.h"
+
+namespace engine {
+
+/// A picture: its pixels stay in memory, and go to the GPU when something draws with it. Loads a PNG of content or
+/// of the baked folder by name. v runs upward.
+class Texture {
+public:
+    enum class Filter { Point, Linear };
+    enum class Wrap { Repeat, Clamp };
+
+    static std::shared_ptr<Texture> Load(std::string_view name);
+    /// Rows from the top, 4 bytes a pixel.
+    static std::shared_ptr<Texture> FromPixels(Vec2Int size, std::vector<std::uint8_t> rgba);
+
+    Vec2Int size() const { return size_; }
+    const std::vector<std::uint8_t>& pixels() const { return rgba; }
+    /// Rewrites a region; the GPU copy follows at the next draw.
+    void Update(Vec2Int at, Vec2Int size, const std::uint8_t* rgba);
+
+    Filter filter = Filter::Point;
+    Wrap wrap = Wrap::Repeat;
+
+    std::uint32_t version() const { return version_; }
+    /// The GL name, made or refreshed on the first use in a frame that draws.
+    std::uint32_t GpuHandle();
+
+private:
+    Vec2Int size_{};
+    std::vector<std::uint8_t> rgba;
+    std::uint32_t version_ = 0;
+    std::uint32_t uploadedVersion = 0;
+    std::uint32_t handle = 0;
+};
+
+}  // namespace engine

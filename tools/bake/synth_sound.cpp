@@ -86,8 +86,9 @@ void AddLayer(const SoundLayer& layer, engine::Random& random, std::vector<float
 }
 
 void BakeSoundFile(const std::string& name) {
+    if (!NamesType(name, "SynthSound")) return;  // the folder also holds files for others
     std::shared_ptr<SynthSound> sound = engine::LoadAsset<SynthSound>(name);
-    if (!sound) return engine::LogError("{}: not a synthesised sound", name);
+    if (!sound) return;
     if (std::optional<std::vector<float>> samples = Synthesize(*sound, name)) {
         WriteBaked(name + ".wav", EncodeWav(*samples, kSampleRate));
     }

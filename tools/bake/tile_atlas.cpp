@@ -39,8 +39,9 @@ void Paint(const TilePixels& tile, int index, int columns, int width, std::vecto
 }
 
 void BakeAtlasFile(const std::string& name) {
+    if (!NamesType(name, "TileAtlas")) return;  // the folder also holds files for others
     std::shared_ptr<TileAtlas> atlas = engine::LoadAsset<TileAtlas>(name);
-    if (!atlas) return engine::LogError("{}: not a tile atlas", name);
+    if (!atlas) return;
     if (std::optional<std::string> png = BakeAtlas(*atlas, name)) WriteBaked(name + ".png", *png);
 }
 

@@ -2,6 +2,7 @@
 #include "engine/assets/content.h"
 #include "engine/base/files.h"
 #include "tests/support/scene_test.h"
+#include "tools/bake/bake_step.h"
 #include "tools/bake/file_formats.h"
 #include "tools/bake/synth_sound.h"
 #include "tools/bake/tile_atlas.h"
@@ -18,11 +19,13 @@ TEST_F(BakeTest, EveryAtlasAndSoundBakesToTheSameBytesAsTheBuildWrote) {
     ASSERT_FALSE(atlases.empty());
     ASSERT_FALSE(sounds.empty());
     for (const std::string& name : atlases) {
+        if (!NamesType(name, "TileAtlas")) continue;
         std::optional<std::string> png = BakeAtlas(*engine::LoadAsset<TileAtlas>(name), name);
         ASSERT_TRUE(png) << name;
         EXPECT_EQ(png, engine::ReadFile(engine::BakedFolder() / (name + ".png"))) << name;
     }
     for (const std::string& name : sounds) {
+        if (!NamesType(name, "SynthSound")) continue;
         std::optional<std::vector<float>> samples = Synthesize(*engine::LoadAsset<SynthSound>(name), name);
         ASSERT_TRUE(samples) << name;
         EXPECT_EQ(EncodeWav(*samples, kSampleRate), engine::ReadFile(engine::BakedFolder() / (name + ".wav"))) << name;

@@ -8,6 +8,8 @@
 
 #include <charconv>
 
+#include "engine/base/text.h"
+
 namespace engine {
 namespace {
 
@@ -71,6 +73,7 @@ std::string ToBase64(ByteView data) {
 }
 
 std::optional<Bytes> FromBase64(std::string_view text) {
+    text = Trim(text);
     if (text.empty()) return Bytes{};
     Bytes data(text.size());
     int length = EVP_DecodeBlock(data.data(), AsBytes(text).data(), static_cast<int>(text.size()));

@@ -18,7 +18,7 @@ void Component::SetEnabled(bool enabled) {
 
 RoutineHandle Component::StartRoutine(Routine routine) {
     if (!routine || finished) return {};
-    if (!object_->active()) {
+    if (!object_->active() || !enabled_) {
         LogWarning("{} cannot start a routine on the inactive {}", type_->name, object_->path());
         return {};
     }
@@ -54,13 +54,12 @@ bool Component::Receive(std::string_view name, std::span<const Value> arguments)
 
 bool Component::TryCall(std::string_view name, const TypeInfo::Message& message, std::span<const Value> arguments) {
     Routine routine;
-    try {
-        if (!message.call(static_cast<char*>(instance()) + message.offset, arguments, routine)) return false;
-    } catch (const std::exception& exception) {
-        LogEscapedException(type_->name, name, exception);
-    }
-    StartRoutine(std::move(routine));
-    return true;
+    bool fits = true;
+    Guard(type_->name, name, [&] {
+        fits = message.call(static_cast<char*>(instance()) + message.offset, arguments, routine);
+    });
+    if (fits) StartRoutine(std::move(routine));
+    return fits;
 }
 
 }  // namespace engine

@@ -189,9 +189,10 @@ bool Object::Deliver(std::string_view message, std::span<const Value> arguments,
     for (Object* above = parent_; above && reach == Reach::Ancestors; above = above->parent_) {
         receivers.insert(receivers.end(), above->components.begin(), above->components.end());
     }
-    std::erase_if(receivers, [](Component* receiver) { return !receiver->object()->active_; });
     bool received = false;
-    for (Component* receiver : receivers) received |= receiver->Receive(message, arguments);
+    for (Component* receiver : receivers) {
+        if (receiver->object()->active_) received |= receiver->Receive(message, arguments);
+    }
     return received;
 }
 

@@ -90,8 +90,7 @@ bool ReadZone(DateScanner& scanner, std::optional<int>& offset) {
 
 bool IsPossible(const Date& date) {
     return date.year >= 1 && date.year <= 9999 && date.month >= 1 && date.month <= 12 && date.day >= 1 &&
-           date.day <= DaysInMonth(date.year, date.month) && date.hour <= 23 && date.minute <= 59 &&
-           date.second <= 59;
+           date.day <= DaysInMonth(date.year, date.month) && date.hour <= 23 && date.minute <= 59 && date.second <= 59;
 }
 
 }  // namespace

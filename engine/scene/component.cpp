@@ -55,9 +55,8 @@ bool Component::Receive(std::string_view name, std::span<const Value> arguments)
 bool Component::TryCall(std::string_view name, const TypeInfo::Message& message, std::span<const Value> arguments) {
     Routine routine;
     bool fits = true;
-    Guard(type_->name, name, [&] {
-        fits = message.call(static_cast<char*>(instance()) + message.offset, arguments, routine);
-    });
+    Guard(type_->name, name,
+          [&] { fits = message.call(static_cast<char*>(instance()) + message.offset, arguments, routine); });
     if (fits) StartRoutine(std::move(routine));
     return fits;
 }

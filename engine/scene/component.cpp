@@ -19,7 +19,7 @@ void Component::SetEnabled(bool enabled) {
 RoutineHandle Component::StartRoutine(Routine routine) {
     if (!routine || finished) return {};
     if (!object_->active() || !enabled_) {
-        LogWarning("{} cannot start a routine on the inactive {}", type_->name, object_->path());
+        LogWarning("{} on {} cannot start a routine while it is switched off", type_->name, object_->path());
         return {};
     }
     hostsRoutines = true;

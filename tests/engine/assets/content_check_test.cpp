@@ -24,7 +24,9 @@ TEST_F(ContentCheckTest, EachFaultNamesItsFileLineAndName) {
 - {use: test/missing, name: five}
 - {use: test/probe_pair, with: {sped: 3}}
 - {name: six, components: {Probe: {speed: fast, fired: Probe.Shout}}}
+- {use: test/probe_pair, override: {nobody: {tag: x}}}
 )");
+    WriteFile(folder.path() / "templates/faulty_loop.yaml", "use: faulty_loop\n");
     WriteFile(folder.path() / "templates/faulty_template.yaml", "name: x\ncomponents:\n  Probe: {mode: sideways}\n");
     WriteFile(folder.path() / "config/faulty_type.yaml", "type: WideProbeSetings\ncount: 1\n");
     WriteFile(folder.path() / "config/faulty_field.yaml", "type: WideProbeSettings\ncount: 1\nwidht: 2\n");
@@ -43,6 +45,8 @@ TEST_F(ContentCheckTest, EachFaultNamesItsFileLineAndName) {
                              HasSubstr("scenes/faulty_scene.yaml:9: Probe.speed: expected a number, not \"fast\""),
                              HasSubstr("scenes/faulty_scene.yaml:9: Probe.fired: expected a handler that exists, "
                                        "not \"Probe.Shout\""),
+                             HasSubstr("scenes/faulty_scene.yaml:10: there is no object \"nobody\" to override"),
+                             HasSubstr("templates/faulty_loop.yaml:1: a template uses itself"),
                              HasSubstr("templates/faulty_template.yaml:3: Probe.mode: expected one of its choices, "
                                        "not \"sideways\""),
                              HasSubstr("config/faulty_type.yaml:1: there is no type \"WideProbeSetings\""),

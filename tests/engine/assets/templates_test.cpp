@@ -64,6 +64,10 @@ TEST_F(TemplatesTest, AConfigurationIsSharedAndClonesAsItsFullClass) {
     EXPECT_NE(clone, shared);
     EXPECT_EQ(clone->width, 1.5f);
     EXPECT_FALSE(LoadAsset<ProbeSettings>("../test-content/config/wide_probe"));
+
+    struct Undescribed : ProbeSettings {};
+    EXPECT_FALSE(CloneAsset<ProbeSettings>(Undescribed()));
+    EXPECT_THAT(TakeErrors(), ElementsAre("This ProbeSettings cannot be cloned: its own class is not described"));
 }
 
 TEST_F(TemplatesTest, ASceneReplacesWhatIsNotKeptAndCanBeAddedTo) {

@@ -103,6 +103,12 @@ TEST_F(SearchTest, MessagesReachAnObjectItsAncestorsOrItsDescendants) {
     EXPECT_TRUE(Broadcast("Hear", Array{5, "all"}));
     EXPECT_THAT(Journal(), ElementsAre("top Hear 5 all", "mid Hear 5 all", "low Hear 5 all", "mid Hear 5 all"));
 
+    ProbeSettings settings;
+    settings.count = 6;
+    EXPECT_TRUE(low->Send("Configure", settings));
+    EXPECT_TRUE(low->Send("Hear", nullptr, "null"));
+    EXPECT_THAT(Journal(), ElementsAre("low Configure 6", "low Hear 0 null"));
+
     EXPECT_TRUE(low->Send("Hear", "one", 1));
     EXPECT_THAT(TakeErrors(), ElementsAre("Probe.Hear does not take [\"one\",1]"));
 

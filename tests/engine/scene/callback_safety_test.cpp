@@ -29,7 +29,8 @@ protected:
         };
     }
 
-    /// A host with a child, a bystander, and the host's probe reaching every site in turn.
+    /// A host with a child, a bystander, and the host's probe reaching every site in turn, until another scene
+    /// replaces them.
     void Play() {
         Ref<Object> host = Object::Create("host");
         Object::Create("child", host)->Add<Probe>();
@@ -44,7 +45,7 @@ protected:
         if (host) host->Send("Hear", 1, "x");
         if (probe) probe->fired();
         RunSeconds(1.5);
-        Destroy(host);
+        LoadScene("probes");  // the host disables and is destroyed while the scene unloads
         RunFrames(2);
     }
 
@@ -103,9 +104,9 @@ TEST_F(CallbackSafetyTest, AnExceptionAnywhereIsLoggedAndTheFrameGoesOn) {
         Play();
         EXPECT_TRUE(acted);
         EXPECT_THAT(TakeErrors(), ElementsAre(HasSubstr(": boom")));
-        int updates = static_cast<int>(std::ranges::count(Probe::journal, "other Update"));
+        int updates = static_cast<int>(std::ranges::count(Probe::journal, "first Update"));
         RunFrames();
-        EXPECT_EQ(std::ranges::count(Probe::journal, "other Update"), updates + 1);
+        EXPECT_EQ(std::ranges::count(Probe::journal, "first Update"), updates + 1);
         ResetWorld();
     }
 

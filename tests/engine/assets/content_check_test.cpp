@@ -25,6 +25,7 @@ TEST_F(ContentCheckTest, EachFaultNamesItsFileLineAndName) {
 - {use: test/probe_pair, with: {sped: 3}}
 - {name: six, components: {Probe: {speed: fast, fired: Probe.Shout}}}
 - {use: test/probe_pair, override: {nobody: {tag: x}}}
+- {name: seven, layer: 32, active: yes, position: [1, 2]}
 )");
     WriteFile(folder.path() / "templates/faulty_loop.yaml", "use: faulty_loop\n");
     WriteFile(folder.path() / "templates/faulty_template.yaml", "name: x\ncomponents:\n  Probe: {mode: sideways}\n");
@@ -46,6 +47,10 @@ TEST_F(ContentCheckTest, EachFaultNamesItsFileLineAndName) {
                              HasSubstr("scenes/faulty_scene.yaml:9: Probe.fired: expected a handler that exists, "
                                        "not \"Probe.Shout\""),
                              HasSubstr("scenes/faulty_scene.yaml:10: there is no object \"nobody\" to override"),
+                             HasSubstr("scenes/faulty_scene.yaml:11: layer: expected a layer from 0 to 31, not \"32\""),
+                             HasSubstr("scenes/faulty_scene.yaml:11: active: expected true or false, not \"yes\""),
+                             HasSubstr("scenes/faulty_scene.yaml:11: position: expected a list of 3 numbers, "
+                                       "not \"[1,2]\""),
                              HasSubstr("templates/faulty_loop.yaml:1: a template uses itself"),
                              HasSubstr("templates/faulty_template.yaml:3: Probe.mode: expected one of its choices, "
                                        "not \"sideways\""),

@@ -4,6 +4,7 @@
 #include "engine/assets/node_expansion.h"
 #include "engine/base/log.h"
 #include "engine/base/text.h"
+#include "engine/scene/layers.h"
 #include "engine/scene/world.h"
 
 namespace engine {
@@ -50,9 +51,8 @@ private:
     }
 
     static void ReadLayer(Object& object, const Value& key, const Value& value) {
-        constexpr int kLayers = 32;
         int layer = Read(key, value, object.layer());
-        if (layer < 0 || layer >= kLayers) {
+        if (layer < 0 || layer >= kLayerCount) {
             Reader::ForContent(key.AsText()).Fail(value, "a layer from 0 to 31");
         } else {
             object.SetLayer(layer);

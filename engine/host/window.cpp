@@ -47,6 +47,8 @@ bool OpenOffScreen(std::string& failure) {
 
 bool OpenShown(const std::string& title, Vec2Int size, std::string& failure) {
     SDL_SetHint(SDL_HINT_VIDEO_X11_FORCE_EGL, "1");
+    // SDL would otherwise fall back to its invisible drivers; those only serve when SDL_VIDEODRIVER asks for them.
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11,wayland");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         failure = fmt::format("there is no display ({})", SDL_GetError());
         return false;

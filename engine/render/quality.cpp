@@ -4,7 +4,6 @@
 #include "engine/scene/frame.h"
 
 namespace engine::Quality {
-namespace {
 
 /// config/quality.yaml.
 struct QualitySettings {
@@ -12,6 +11,8 @@ struct QualitySettings {
 
     std::vector<Level> levels;
 };
+
+namespace {
 
 struct State {
     std::vector<Level> levels;

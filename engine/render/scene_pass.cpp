@@ -211,9 +211,10 @@ const std::vector<Light*>& LiveLights() { return lights; }
 void JoinLights(Light* light) { lights.push_back(light); }
 void LeaveLights(Light* light) { std::erase(lights, light); }
 
-void DrawCamera(Camera& camera) {
-    Vec2Int target = camera.targetSize();
+void DrawCamera(Camera& camera, Vec2Int target) {
+    Vec2 scale = Vec2(target) / Vec2(camera.targetSize());
     Rect rect = camera.pixelRect();
+    rect = {rect.x * scale.x, rect.y * scale.y, rect.width * scale.x, rect.height * scale.y};
     int x = RoundToInt(rect.x), y = RoundToInt(target.y - rect.y - rect.height);
     int width = RoundToInt(rect.width), height = RoundToInt(rect.height);
     if (width <= 0 || height <= 0) return;
@@ -300,12 +301,14 @@ void DrawScene() {
         ClearBound(scaledSize);
     }
     for (Camera* camera : CamerasInOrder()) {
+        Vec2Int target = scaled ? scaledSize : size;
         if (camera->targetTexture) {
             if (!camera->targetTexture->BindAsTarget()) continue;
+            target = camera->targetTexture->size();
         } else {
             (scaled ? scaledScene : frame).Bind();
         }
-        DrawCamera(*camera);
+        DrawCamera(*camera, target);
     }
     if (scaled) {
         glBindFramebuffer(GL_READ_FRAMEBUFFER, scaledScene.name());

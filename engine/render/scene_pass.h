@@ -2,6 +2,8 @@
 
 #include <vector>
 
+#include "engine/base/math.h"
+
 namespace engine {
 class Camera;
 class Light;
@@ -16,7 +18,7 @@ void LeaveCameras(Camera* camera);
 const std::vector<Light*>& LiveLights();
 void JoinLights(Light* light);
 void LeaveLights(Light* light);
-/// Draws one camera into the bound target of that size.
-void DrawCamera(Camera& camera);
+/// Draws one camera into the bound target of that size in pixels.
+void DrawCamera(Camera& camera, Vec2Int target);
 
 }  // namespace engine::render

@@ -19,6 +19,8 @@ void CopyFrameToScreen(Vec2Int size);
 std::vector<std::uint8_t> ReadFrame(Vec2Int& size);
 /// Binds the frame's framebuffer; false before anything was drawn into it.
 bool BindFrame();
+/// Returns when the GPU has done all that was asked of it, so that a benchmark measures the drawing itself.
+void WaitForGpu();
 /// Before the context goes.
 void ReleaseFrameTargets();
 

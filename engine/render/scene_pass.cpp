@@ -369,6 +369,10 @@ std::vector<std::uint8_t> ReadFrame(Vec2Int& size) {
     return rows;
 }
 
+void WaitForGpu() {
+    if (gl::Available()) glFinish();
+}
+
 void ReleaseFrameTargets() {
     ReleaseCanvas();
     frame.Release();

@@ -4,6 +4,8 @@
 #include <EGL/eglext.h>
 #include <SDL.h>
 
+#include <cstdlib>
+
 #include "engine/base/log.h"
 #include "engine/render/frame_target.h"
 
@@ -46,6 +48,10 @@ bool OpenOffScreen(std::string& failure) {
 }
 
 bool OpenShown(const std::string& title, Vec2Int size, std::string& failure) {
+    if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY") && !std::getenv("SDL_VIDEODRIVER")) {
+        failure = "there is no display (neither DISPLAY nor WAYLAND_DISPLAY is set)";
+        return false;
+    }
     SDL_SetHint(SDL_HINT_VIDEO_X11_FORCE_EGL, "1");
     // SDL would otherwise fall back to its invisible drivers; those only serve when SDL_VIDEODRIVER asks for them.
     SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11,wayland");
@@ -82,7 +88,7 @@ void ReleaseEverything() {
         eglMakeCurrent(state.display, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
         eglDestroyContext(state.display, state.eglContext);
     }
-    if (state.display != EGL_NO_DISPLAY) eglTerminate(state.display);
+    // The display stays initialised: terminating it unloads the driver, which strands what the driver keeps.
     if (SDL_WasInit(SDL_INIT_VIDEO)) SDL_QuitSubSystem(SDL_INIT_VIDEO);
     std::uint32_t generation = state.generation;
     state = {};

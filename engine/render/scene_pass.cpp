@@ -25,8 +25,10 @@ namespace {
 
 std::vector<Camera*> cameras;
 std::vector<Light*> lights;
-Framebuffer frame;        // the window's picture, interface included
-Framebuffer scaledScene;  // the 3D picture when it is drawn at a lower resolution
+// Never destroyed, so that nothing calls GL while the process ends.
+Framebuffer& frame = *std::make_unique<Framebuffer>().release();  // the window's picture, interface included
+Framebuffer& scaledScene =
+    *std::make_unique<Framebuffer>().release();  // the 3D picture when it is drawn at a lower resolution
 bool sceneDrawn = false;
 bool frameDrawn = false;
 

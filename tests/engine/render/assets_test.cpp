@@ -115,16 +115,20 @@ TEST_F(RenderAssetsTest, AScreenshotIsAPngOfTheLastFrame) {
 }
 
 TEST_F(RenderAssetsTest, WithoutADisplayOpeningAWindowSaysSoAndFails) {
-    const char* display = std::getenv("DISPLAY");
-    std::string kept = display ? display : "";
-    setenv("DISPLAY", ":97", 1);
-    unsetenv("WAYLAND_DISPLAY");
+    std::vector<std::pair<std::string, std::optional<std::string>>> kept;
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"}) {
+        const char* value = std::getenv(name);
+        kept.emplace_back(name, value ? std::optional<std::string>(value) : std::nullopt);
+        unsetenv(name);
+    }
     EXPECT_FALSE(Window::Instance().Open("no display", kSize, Window::Mode::Shown));
     EXPECT_FALSE(Window::Instance().isOpen());
     std::vector<std::string> errors = TakeErrors();
     ASSERT_EQ(errors.size(), 1u);
-    EXPECT_THAT(errors[0], testing::StartsWith("Cannot draw: "));
-    display ? setenv("DISPLAY", kept.c_str(), 1) : unsetenv("DISPLAY");
+    EXPECT_THAT(errors[0], testing::StartsWith("Cannot draw: there is no display"));
+    for (const auto& [name, value] : kept) {
+        if (value) setenv(name.c_str(), value->c_str(), 1);
+    }
 
     EXPECT_FALSE(SaveScreenshot("never.png"));
     EXPECT_THAT(TakeErrors(), testing::ElementsAre("There is no drawn frame for the screenshot never.png"));

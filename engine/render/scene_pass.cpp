@@ -32,7 +32,13 @@ Framebuffer& scaledScene =
 bool sceneDrawn = false;
 bool frameDrawn = false;
 
-// What one camera's draws share.
+struct PointLight {
+    Vec3 position;
+    float range;
+    Vec3 color;
+};
+
+// What one camera's draws share, and the GL state they left, so that nothing is set twice in a row.
 struct View {
     Mat4 view;
     Mat4 viewProjection;
@@ -40,7 +46,14 @@ struct View {
     Vec3 forward;
     Vec3 skyRight, skyUp;
     Light* sun = nullptr;
-    int pointLights = 0;
+    std::vector<PointLight> pointLights;
+    int mostPointLights = 0;
+
+    GLuint program = 0;
+    std::vector<GLuint> prepared;  // programs that have this camera's uniforms
+    const Material* material = nullptr;
+    int blend = -1;
+    int culling = -1;
 };
 
 struct Sorted {
@@ -59,7 +72,16 @@ Light* FindSun() {
 
 Vec3 Rgb(Color color, float scale = 1) { return Vec3{color.r, color.g, color.b} * scale; }
 
-void SetFog(const SurfaceProgram& program, bool additive) {
+std::vector<PointLight> PointLights() {
+    std::vector<PointLight> found;
+    for (Light* light : lights) {
+        if (light->kind != Light::Kind::Point || light->range <= 0) continue;
+        found.push_back({light->object()->position(), light->range, Rgb(light->color, light->intensity)});
+    }
+    return found;
+}
+
+void SetFog(const SurfaceProgram& program) {
     Vec3 parameters{0, 1, 0};
     if (RenderSettings::fogMode == RenderSettings::FogMode::Exponential) {
         parameters.z = std::max(RenderSettings::fogDensity, 1e-6f);
@@ -68,12 +90,11 @@ void SetFog(const SurfaceProgram& program, bool additive) {
         parameters = {-1 / span, RenderSettings::fogEnd / span, 0};
     }
     glUniform3fv(program.fogParameters, 1, &parameters.x);
-    // Additive light fades to nothing in the fog.
-    Vec3 color = additive ? Vec3{0} : Rgb(RenderSettings::fogColor);
+    Vec3 color = Rgb(RenderSettings::fogColor);
     glUniform3fv(program.fogColor, 1, &color.x);
 }
 
-void SetLights(const SurfaceProgram& program, const View& view, const Bounds& bounds) {
+void SetSun(const SurfaceProgram& program, const View& view) {
     Vec3 ambient = Rgb(RenderSettings::ambientLight);
     Vec3 sunColor{0}, sunDirection = kDown;
     if (view.sun) {
@@ -83,31 +104,36 @@ void SetLights(const SurfaceProgram& program, const View& view, const Bounds& bo
     glUniform3fv(program.ambient, 1, &ambient.x);
     glUniform3fv(program.sunColor, 1, &sunColor.x);
     glUniform3fv(program.sunDirection, 1, &sunDirection.x);
+    glUniform1i(program.pointCount, 0);
+}
 
-    std::vector<std::pair<float, Light*>> reaching;
-    for (Light* light : lights) {
-        if (light->kind != Light::Kind::Point || light->range <= 0) continue;
-        Vec3 at = light->object()->position();
-        float distance = glm::distance(glm::clamp(at, bounds.min, bounds.max), at);
-        if (distance < light->range) reaching.emplace_back(distance, light);
+// The nearest point lights that reach the bounds.
+void SetPointLights(const SurfaceProgram& program, const View& view, const Bounds& bounds) {
+    std::pair<float, const PointLight*> nearest[kMostPointLights];
+    int count = 0;
+    for (const PointLight& light : view.pointLights) {
+        float distance = glm::distance(glm::clamp(light.position, bounds.min, bounds.max), light.position);
+        if (distance >= light.range) continue;
+        int at = count < view.mostPointLights ? count++ : count;
+        while (at > 0 && nearest[at - 1].first > distance) {
+            if (at < view.mostPointLights) nearest[at] = nearest[at - 1];
+            --at;
+        }
+        if (at < view.mostPointLights) nearest[at] = {distance, &light};
     }
-    int count = std::min(static_cast<int>(reaching.size()), view.pointLights);
-    std::partial_sort(reaching.begin(), reaching.begin() + count, reaching.end(),
-                      [](auto& a, auto& b) { return a.first < b.first; });
-    const auto& nearest = reaching;
     Vec4 positions[kMostPointLights];
     Vec3 colors[kMostPointLights];
     for (int index = 0; index < count; ++index) {
-        Light& light = *nearest[index].second;
-        positions[index] = Vec4(light.object()->position(), 1 / (light.range * light.range));
-        colors[index] = Rgb(light.color, light.intensity);
+        const PointLight& light = *nearest[index].second;
+        positions[index] = Vec4(light.position, 1 / (light.range * light.range));
+        colors[index] = light.color;
     }
     glUniform4fv(program.pointPositions, kMostPointLights, &positions[0].x);
     glUniform3fv(program.pointColors, kMostPointLights, &colors[0].x);
     glUniform1i(program.pointCount, count);
 }
 
-void SetMaterial(const SurfaceProgram& program, Material& material) {
+void SetMaterial(const SurfaceProgram& program, const Material& material) {
     Color color = material.color();
     glUniform4f(program.color, color.r, color.g, color.b, color.a);
     glUniform1f(program.cutoff, material.GetFloat("cutoff"));
@@ -118,7 +144,8 @@ void SetMaterial(const SurfaceProgram& program, Material& material) {
     if (!texture || !texture->GpuHandle()) glBindTexture(GL_TEXTURE_2D, WhiteTexture());
 }
 
-void SetBlend(Shader::Blend blend) {
+void SetBlend(View& view, Shader::Blend blend) {
+    if (std::exchange(view.blend, int(blend)) == int(blend)) return;
     if (blend == Shader::Blend::Transparent) {
         glEnable(GL_BLEND);
         glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
@@ -130,44 +157,57 @@ void SetBlend(Shader::Blend blend) {
     }
 }
 
-void DrawOne(const View& view, Draw& draw) {
-    Material& material = *draw.material;
+void SetCulling(View& view, bool culling) {
+    if (std::exchange(view.culling, int(culling)) == int(culling)) return;
+    culling ? glEnable(GL_CULL_FACE) : glDisable(GL_CULL_FACE);
+}
+
+void UseProgram(View& view, const SurfaceProgram& program, bool lit, bool fog) {
+    if (view.program == program.name) return;
+    view.program = program.name;
+    view.material = nullptr;
+    glUseProgram(program.name);
+    if (std::ranges::find(view.prepared, program.name) != view.prepared.end()) return;
+    view.prepared.push_back(program.name);
+    glUniformMatrix4fv(program.viewProjection, 1, GL_FALSE, &view.viewProjection[0][0]);
+    if (fog) {
+        glUniformMatrix4fv(program.view, 1, GL_FALSE, &view.view[0][0]);
+        SetFog(program);
+    }
+    if (lit) SetSun(program, view);
+}
+
+void DrawOne(View& view, Draw& draw) {
+    const Material& material = *draw.material;
     const Shader& shader = *material.shader();
     if (!draw.mesh->PrepareGpu()) return;
     Mesh::Range range = draw.mesh->range(draw.submesh);
     if (range.count == 0) return;
     bool lit = shader.lighting() == Shader::Lighting::Lit;
-    bool fog = shader.fog() && RenderSettings::fog;
+    // Additive light fades to nothing in the fog rather than to its colour, so it goes without.
+    bool fog = shader.fog() && RenderSettings::fog && shader.blend() != Shader::Blend::Additive;
     const SurfaceProgram& program = Surface(lit, fog, shader.blend() == Shader::Blend::Cutout);
     if (!program.name) return;
-    glUseProgram(program.name);
+    UseProgram(view, program, lit, fog);
     glUniformMatrix4fv(program.model, 1, GL_FALSE, &draw.model[0][0]);
-    glUniformMatrix4fv(program.viewProjection, 1, GL_FALSE, &view.viewProjection[0][0]);
-    if (fog) {
-        glUniformMatrix4fv(program.view, 1, GL_FALSE, &view.view[0][0]);
-        SetFog(program, shader.blend() == Shader::Blend::Additive);
-    }
     if (lit) {
         glm::mat3 normalMatrix = glm::transpose(glm::inverse(glm::mat3(draw.model)));
         glUniformMatrix3fv(program.normalMatrix, 1, GL_FALSE, &normalMatrix[0][0]);
-        SetLights(program, view, draw.bounds);
+        if (!view.pointLights.empty() && view.mostPointLights > 0) SetPointLights(program, view, draw.bounds);
     }
-    SetMaterial(program, material);
-    SetBlend(shader.blend());
-    if (draw.twoSided) {
-        glDisable(GL_CULL_FACE);
-    } else {
-        glEnable(GL_CULL_FACE);
-    }
+    if (std::exchange(view.material, &material) != &material) SetMaterial(program, material);
+    SetBlend(view, shader.blend());
+    SetCulling(view, !draw.twoSided);
     glBindVertexArray(draw.mesh->vertexArray());
     glDrawElements(GL_TRIANGLES, GLsizei(range.count), GL_UNSIGNED_INT,
                    reinterpret_cast<void*>(std::uintptr_t(range.first) * 4));
 }
 
-void DrawSky(const View& view, Material& sky) {
+void DrawSky(View& view, Material& sky) {
     const SkyProgram& program = Sky();
     if (!program.name) return;
     glUseProgram(program.name);
+    view.program = program.name;
     glUniform3fv(program.forward, 1, &view.forward.x);
     glUniform3fv(program.right, 1, &view.skyRight.x);
     glUniform3fv(program.up, 1, &view.skyUp.x);
@@ -175,8 +215,8 @@ void DrawSky(const View& view, Material& sky) {
     glUniform3fv(program.top, 1, &top.x);
     glUniform3fv(program.horizon, 1, &horizon.x);
     glUniform3fv(program.bottom, 1, &bottom.x);
-    glDisable(GL_BLEND);
-    glDisable(GL_CULL_FACE);
+    SetBlend(view, Shader::Blend::Opaque);
+    SetCulling(view, false);
     glDepthMask(GL_FALSE);
     glBindVertexArray(0);
     glDrawArrays(GL_TRIANGLES, 0, 3);
@@ -235,7 +275,8 @@ void DrawCamera(Camera& camera, Vec2Int target) {
     view.skyUp = camera.object()->up() * halfHeight;
     view.skyRight = camera.object()->right() * (halfHeight * camera.aspect());
     view.sun = FindSun();
-    view.pointLights = Clamp(Quality::current().pointLights, 0, kMostPointLights);
+    view.pointLights = PointLights();
+    view.mostPointLights = Clamp(Quality::current().pointLights, 0, kMostPointLights);
 
     std::vector<Draw> draws = Collect(camera, Frustum::FromMatrix(view.viewProjection));
     std::vector<Sorted> opaque, transparent;

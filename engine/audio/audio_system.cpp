@@ -1,6 +1,7 @@
 #include <AL/al.h>
 #include <AL/alc.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 
@@ -36,6 +37,7 @@ struct AudioSource::Voice {
     bool Sounding(double now) const { return !paused && !Ended(now); }
     void Fold(double now) {
         playhead = Playhead(now);
+        if (loop && clip->length() > 0) playhead = std::fmod(playhead, static_cast<double>(clip->length()));
         since = now;
     }
 };
@@ -45,9 +47,10 @@ using Voice = AudioSource::Voice;
 struct AudioSystem {
     enum class DeviceState { Untried, Open, Absent };
 
+    // Never destroyed, since clips and sources may outlive any static.
     static AudioSystem& Get() {
-        static AudioSystem system;
-        return system;
+        static AudioSystem* const system = std::make_unique<AudioSystem>().release();
+        return *system;
     }
 
     static bool MightHaveDevice();
@@ -169,6 +172,7 @@ void AudioSystem::Apply(const Voice& voice) const {
 void AudioSystem::Follow(AudioSource& source, double now) {
     auto follow = [&](Voice& voice) {
         voice.Fold(now);
+        voice.loop = &voice == source.voice.get() && source.loop;
         voice.volume = source.volume * voice.scale;
         voice.pitch = source.pitch;
         voice.spatialBlend = source.spatialBlend;

@@ -141,6 +141,17 @@ TEST_F(AudioTest, APausedSourceGoesOnWhereItStopped) {
     EXPECT_TRUE(source->isPlaying());
 }
 
+TEST_F(AudioTest, ALoopThatIsTurnedOffEndsWithItsRound) {
+    source->loop = true;
+    source->Play();
+    RunSeconds(1.2);
+    source->loop = false;
+    RunSeconds(0.25);
+    EXPECT_TRUE(source->isPlaying());
+    RunSeconds(0.1);
+    EXPECT_FALSE(source->isPlaying());
+}
+
 TEST_F(AudioTest, OneShotsPlayOverTheSourceAndEndWithIt) {
     source->PlayOneShot(HalfSecond(), 0.5f);
     EXPECT_TRUE(source->isPlaying());

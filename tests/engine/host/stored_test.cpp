@@ -150,3 +150,50 @@ TEST_F(StoredTest, EachDataFolderIsADeviceOfItsOwn) {
 }
 
 }  // namespace
+
+namespace {
+
+/// Sets the locale's variables for one test and puts them back after it.
+class LanguageTest : public testing::Test {
+protected:
+    ~LanguageTest() override {
+        for (const auto& [name, value] : saved) value ? setenv(name, value->c_str(), 1) : unsetenv(name);
+    }
+
+    void Set(const char* name, const char* value) { value ? setenv(name, value, 1) : unsetenv(name); }
+
+    std::vector<std::pair<const char*, std::optional<std::string>>> saved = [] {
+        std::vector<std::pair<const char*, std::optional<std::string>>> values;
+        for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
+            const char* value = std::getenv(name);
+            values.emplace_back(name, value ? std::optional<std::string>(value) : std::nullopt);
+        }
+        return values;
+    }();
+};
+
+TEST_F(LanguageTest, TheSystemLanguageComesFromTheLocale) {
+    struct Case {
+        const char* all;
+        const char* messages;
+        const char* lang;
+        std::string language;
+    };
+    const Case cases[] = {
+        {nullptr, nullptr, "zh_TW.UTF-8", "zh_TW"},
+        {nullptr, nullptr, "de_DE@euro", "de_DE"},
+        {"ru_RU.UTF-8", nullptr, "en_GB.UTF-8", "ru_RU"},
+        {nullptr, "fr_FR", "en_GB", "fr_FR"},
+        {nullptr, nullptr, "C.UTF-8", "en_US"},
+        {nullptr, nullptr, nullptr, "en_US"},
+        {"", nullptr, "POSIX", "en_US"},
+    };
+    for (const Case& test : cases) {
+        Set("LC_ALL", test.all);
+        Set("LC_MESSAGES", test.messages);
+        Set("LANG", test.lang);
+        EXPECT_EQ(engine::Device::language(), test.language) << (test.lang ? test.lang : "no LANG");
+    }
+}
+
+}  // namespace

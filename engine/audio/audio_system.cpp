@@ -55,6 +55,7 @@ struct AudioSystem {
 
     static bool MightHaveDevice();
     bool OpenDevice();
+    void CloseDevice();
     void Start(Voice& voice);
     void Release(Voice& voice);
     void Upload(AudioClip& clip);
@@ -70,6 +71,8 @@ struct AudioSystem {
     Vec3 listenerPosition{};
     Quat listenerRotation{};
     DeviceState state = DeviceState::Untried;
+    ALCdevice* device = nullptr;
+    ALCcontext* context = nullptr;
 };
 
 namespace {
@@ -94,11 +97,12 @@ const FrameHook resetting(FramePhase::Reset, [] { AudioSystem::Get().StopAll(); 
 
 }  // namespace
 
-// Without a device OpenAL tries every back end and prints what failed; where nothing could answer it is not asked.
+// Without a device OpenAL tries every back end and prints what failed; where nothing could answer it is not asked,
+// unless its back ends were chosen by hand.
 bool AudioSystem::MightHaveDevice() {
     namespace fs = std::filesystem;
     std::error_code ignored;
-    if (fs::exists("/dev/snd", ignored) || std::getenv("PULSE_SERVER")) return true;
+    if (std::getenv("ALSOFT_DRIVERS") || std::getenv("PULSE_SERVER") || fs::exists("/dev/snd", ignored)) return true;
     const char* runtime = std::getenv("XDG_RUNTIME_DIR");
     return runtime && fs::exists(fs::path(runtime) / "pulse/native", ignored);
 }
@@ -107,17 +111,34 @@ bool AudioSystem::OpenDevice() {
     if (state != DeviceState::Untried) return state == DeviceState::Open;
     state = DeviceState::Absent;
     setenv("ALSOFT_LOGLEVEL", "0", 0);
-    ALCdevice* device = MightHaveDevice() ? alcOpenDevice(nullptr) : nullptr;
-    ALCcontext* context = device ? alcCreateContext(device, nullptr) : nullptr;
+    device = MightHaveDevice() ? alcOpenDevice(nullptr) : nullptr;
+    context = device ? alcCreateContext(device, nullptr) : nullptr;
     if (!context || !alcMakeContextCurrent(context)) {
-        if (context) alcDestroyContext(context);
-        if (device) alcCloseDevice(device);
+        CloseDevice();
         Log("There is no sound device, so sounds play silently");
         return false;
     }
     alDistanceModel(AL_NONE);  // distance is worked out here, by each source's own roll-off
     state = DeviceState::Open;
+    // OpenAL complains at exit of a device that is still open.
+    std::atexit([] { Get().CloseDevice(); });
     return true;
+}
+
+void AudioSystem::CloseDevice() {
+    if (state == DeviceState::Open) {
+        for (AudioSource* source : sources) {
+            if (source->voice) Release(*source->voice);
+            for (auto& oneShot : source->oneShots) Release(*oneShot);
+        }
+        for (auto& voice : loose) Release(*voice);
+        alcMakeContextCurrent(nullptr);
+    }
+    if (context) alcDestroyContext(context);
+    if (device) alcCloseDevice(device);
+    context = nullptr;
+    device = nullptr;
+    state = DeviceState::Absent;
 }
 
 void AudioSystem::Upload(AudioClip& clip) {

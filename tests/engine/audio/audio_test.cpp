@@ -1,5 +1,6 @@
 #include "engine/assets/templates.h"
 #include "engine/audio/audio_source.h"
+#include "engine/base/log.h"
 #include "engine/scene/object.h"
 #include "tests/support/scene_test.h"
 
@@ -186,6 +187,40 @@ TEST_F(AudioTest, ContentNamesTheClipAndASourcePlaysOnAwake) {
     Audio::SetMasterVolume(2);
     EXPECT_EQ(Audio::masterVolume(), 1);
     RunSeconds(1);
+}
+
+}  // namespace
+
+namespace {
+
+// OpenAL's device that plays into nothing. The device is chosen at the first sound of a process, and ctest runs each
+// test in a process of its own.
+TEST_F(AudioTest, ADeviceThatPlaysIntoNothingServesTheSameStates) {
+    setenv("ALSOFT_DRIVERS", "null", 1);
+    std::vector<std::string> lines;
+    Subscription listening = ListenToLog([&](LogLevel, std::string_view line) { lines.emplace_back(line); });
+    Ref<Object> ears = Object::Create("ears");
+    ears->Add<AudioListener>();
+    ears->SetPosition({0, 0, -5});
+    source->spatialBlend = 1;
+    source->Play();
+    source->PlayOneShot(HalfSecond());
+    Audio::PlayAt(HalfSecond(), {3, 0, 0});
+    RunSeconds(0.2);
+    source->Pause();
+    RunSeconds(0.5);
+    EXPECT_FALSE(source->isPlaying());
+    source->Play();
+    RunSeconds(0.2);
+    EXPECT_TRUE(source->isPlaying());
+    RunSeconds(0.2);
+    EXPECT_FALSE(source->isPlaying());
+    source->loop = true;
+    source->Play();
+    RunSeconds(1);
+    EXPECT_TRUE(source->isPlaying());
+    EXPECT_THAT(lines, testing::IsEmpty());
+    unsetenv("ALSOFT_DRIVERS");
 }
 
 }  // namespace

@@ -15,12 +15,14 @@ struct Outcome {
 };
 
 /// Runs velk-drive on a script, without a shell between.
-Outcome Drive(const std::string& script) {
+Outcome Drive(const std::string& script, std::vector<std::string> options = {}) {
     engine::TemporaryFolder folder;
     std::filesystem::path file = folder.path() / "script.lua", errors = folder.path() / "errors.txt";
     engine::WriteFile(file, script);
     std::string program = (engine::ProgramFolder() / "velk-drive").string();
-    std::vector<std::string> arguments{program, file.string(), "first", "second"};
+    std::vector<std::string> arguments{program};
+    arguments.insert(arguments.end(), options.begin(), options.end());
+    arguments.insert(arguments.end(), {file.string(), "first", "second"});
     std::vector<char*> argv;
     for (std::string& argument : arguments) argv.push_back(argument.data());
     argv.push_back(nullptr);
@@ -82,6 +84,16 @@ TEST(DriveTest, TheExitStatusSaysWhetherTheScriptAndTheLogWereSound) {
         EXPECT_EQ(outcome.status, test.status) << test.name << "\n" << outcome.errors;
         EXPECT_THAT(outcome.errors, testing::HasSubstr(test.printed)) << test.name;
     }
+}
+
+TEST(DriveTest, PreferencesGoToTheDataFolderThatItIsGiven) {
+    engine::TemporaryFolder data;
+    Outcome outcome = Drive("pref('name', 'Ada')\npref('volume', 3)\npref('gamma', 0.5)\nframe()",
+                            {"--data-dir", data.path().string()});
+    EXPECT_EQ(outcome.status, 0) << outcome.errors;
+    std::string stored = engine::ReadFile(data.path() / "preferences.json").value_or("");
+    EXPECT_THAT(stored,
+                testing::AllOf(testing::HasSubstr("Ada"), testing::HasSubstr("volume"), testing::HasSubstr("0.5")));
 }
 
 }  // namespace

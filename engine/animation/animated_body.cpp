@@ -68,6 +68,10 @@ int AnimatedBody::BoneIndex(const std::string& name) {
     return index;
 }
 
+void AnimatedBody::Bind(const AnimationClip& clip) {
+    for (const BoneTrack& track : clip.tracks()) BoneIndex(track.bone);
+}
+
 AnimatedBody::Pose& AnimatedBody::FreshPose(Pose& pose) const {
     pose.assign(bones.size(), Sample{});
     return pose;

@@ -40,6 +40,9 @@ protected:
 
     virtual void Animate(float delta) = 0;
 
+    /// Finds the bones that the clip moves.
+    void Bind(const AnimationClip& clip);
+    std::size_t boneCount() const { return bones.size(); }
     /// Sized for every bone found so far, and empty.
     Pose& FreshPose(Pose& pose) const;
     /// Adds the clip at that local time. With a mask, only bones whose entry is true take part.

@@ -2,6 +2,7 @@
 
 #include <recastnavigation/DetourCrowd.h>
 
+#include "engine/base/log.h"
 #include "engine/navigation/nav_mesh_detail.h"
 #include "engine/scene/frame.h"
 #include "engine/scene/time.h"
@@ -130,7 +131,13 @@ void NavMeshAgent::Place(Vec3 position) {
     params.radius = 0.1f;
     params.height = 1;
     slot = crowd.crowd->addAgent(ToDetour(nearest->second), &params);
-    if (slot < 0) return;
+    if (slot < 0) {
+        if (!std::exchange(crowdWasFull, true)) {
+            LogWarning("{} waits: {} agents walk already", object()->path(), NavCrowd::kMaxAgents);
+        }
+        return;
+    }
+    crowdWasFull = false;
     SyncParameters();
     written = nearest->second;
     object()->SetPosition(written);

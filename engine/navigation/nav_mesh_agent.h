@@ -64,6 +64,7 @@ private:
     bool stopped = false;
     bool arrived = false;
     bool partial = false;
+    bool crowdWasFull = false;
 };
 
 }  // namespace engine

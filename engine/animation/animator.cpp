@@ -15,7 +15,10 @@ float PassLength(const AnimatorState& state) {
 }  // namespace
 
 void Animator::Describe(Type<Animator>& type) {
-    type.Base<AnimatedBody>().Property("graph", &Animator::graph, &Animator::SetGraph).Field("speed", &Animator::speed);
+    type.Base<AnimatedBody>()
+        .Property("graph", &Animator::graph, &Animator::SetGraph)
+        .Field("speed", &Animator::speed)
+        .Field("lookAtBone", &Animator::lookAtBone);
 }
 
 void Animator::SetGraph(std::shared_ptr<AnimatorGraph> graph) {
@@ -214,6 +217,9 @@ void Animator::PoseLayer(LayerPlay& play, const AnimatorLayer& layer) {
 
 void Animator::Animate(float delta) {
     if (!graph_) return;
+    // A bone that no clip moves would otherwise keep turning further with every pass.
+    if (looking && looking->localRotation() == lookApplied) looking->SetLocalRotation(lookBase);
+    looking = nullptr;
     delta *= std::max(speed, 0.f);
     std::vector<const ClipEvent*> events;
     FreshPose(pose);
@@ -222,7 +228,24 @@ void Animator::Animate(float delta) {
         Blend(pose, layers[index].pose, index == 0 ? 1 : layers[index].weight);
     }
     Write(pose);
+    Look();
     Send(events);
+}
+
+void Animator::SetLookAt(Vec3 target, float weight) {
+    lookTarget = target;
+    lookWeight = Clamp01(weight);
+}
+
+void Animator::Look() {
+    if (lookWeight <= 0) return;
+    Ref<Object> bone = Bone(lookAtBone);
+    if (!bone) return;
+    lookBase = bone->localRotation();
+    Quat turn = FromToRotation(bone->forward(), lookTarget - bone->position());
+    bone->SetRotation(Slerp(Quat(), turn, lookWeight) * bone->rotation());
+    looking = bone;
+    lookApplied = bone->localRotation();
 }
 
 }  // namespace engine

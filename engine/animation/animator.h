@@ -54,7 +54,12 @@ public:
     float layerWeight(int layer) const;
     void SetLayerWeight(int layer, float weight);
 
+    /// Turns the look-at bone's forward toward a point in the world after each pass, by `weight` (0 to 1), until it is
+    /// set again.
+    void SetLookAt(Vec3 target, float weight);
+
     float speed = 1;
+    std::string lookAtBone = "head";
 
 protected:
     void Animate(float delta) override;
@@ -82,11 +87,16 @@ private:
     void StepLayer(int index, float delta, std::vector<const ClipEvent*>& events);
     void PoseLayer(LayerPlay& play, const AnimatorLayer& layer);
     AnimatorStateInfo Info(int layer, int state, double time) const;
+    void Look();
 
     std::shared_ptr<AnimatorGraph> graph_;
     std::vector<double> values;  // per parameter; bools and triggers are 0 or 1
     std::vector<LayerPlay> layers;
     std::set<std::string, std::less<>> warned;
+    Vec3 lookTarget;
+    float lookWeight = 0;
+    Ref<Object> looking;  // the bone it turned last, and its local rotation before and after
+    Quat lookBase, lookApplied;
     Pose pose;
 };
 

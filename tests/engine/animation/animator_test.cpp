@@ -110,6 +110,20 @@ TEST_F(AnimatorTest, ABoneOverriddenInLateUpdateKeepsItsOverride) {
     EXPECT_NEAR(Angle(LocalRotation("chest"), Euler(2, 0, 0) * Euler(-10, 0, 0)), 0, 0.1);
 }
 
+TEST_F(AnimatorTest, TheHeadTurnsTowardWhatItLooksAt) {
+    Ref<Object> head = figure->FindDescendant("head");
+    Vec3 eyes = head->position();
+    animator->SetLookAt(eyes + Vec3(2, 0, 2), 1);
+    RunFrames();
+    EXPECT_NEAR(Angle(head->forward(), Vec3(1, 0, 1)), 0, 0.5);
+    animator->SetLookAt(eyes + Vec3(2, 0, 2), 0.5f);
+    RunFrames(2);
+    EXPECT_NEAR(Angle(head->forward(), kForward), 22.5, 0.5) << "halfway, as each pass starts from the animated pose";
+    animator->SetLookAt({}, 0);
+    RunFrames(2);
+    EXPECT_NEAR(Angle(head->forward(), kForward), 0, 0.5);
+}
+
 TEST_F(AnimatorTest, ConditionsAreReadFromText) {
     using Test = AnimatorCondition::Test;
     struct Case {

@@ -155,6 +155,30 @@ TEST_F(NavMeshTest, TwoAgentsPassEachOtherAndArrive) {
     }
 }
 
+TEST_F(NavMeshTest, AgentsWalkTheSameWayEveryTime) {
+    auto walk = [] {
+        SetActiveNavMesh(yard);
+        std::vector<Ref<NavMeshAgent>> agents;
+        for (int index = 0; index < 4; ++index) {
+            float x = index * 2.f - 3;
+            agents.push_back(MakeAgent(fmt::format("agent{}", index), {x, 0, -3}));
+            agents.back()->SetDestination({-x, 0, -7});
+        }
+        std::vector<Vec3> track;
+        for (int frame = 0; frame < 90; ++frame) {
+            RunFrames();
+            for (const auto& agent : agents) track.push_back(agent->object()->position());
+        }
+        for (const auto& agent : agents) Destroy(agent->object());
+        SetActiveNavMesh(nullptr);
+        RunFrames();
+        return track;
+    };
+    std::vector<Vec3> first = walk();
+    EXPECT_GT(glm::distance(first[3], first.back()), 2) << "the last agent has walked";
+    EXPECT_EQ(walk(), first);
+}
+
 TEST_F(NavMeshTest, AnAgentStopsShortOfAnUnreachableGoalAndWarps) {
     SetActiveNavMesh(yard);
     Ref<NavMeshAgent> agent = MakeAgent("walker", {5, 0, 2});

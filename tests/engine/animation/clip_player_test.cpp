@@ -23,6 +23,14 @@ std::shared_ptr<AnimationClip> MakeClip(std::string name, WrapMode wrap, float l
     return clip;
 }
 
+std::vector<std::string> Fired(const AnimationClip& clip, double from, double to, bool fromIncluded) {
+    std::vector<const ClipEvent*> events;
+    clip.CollectEvents(from, to, fromIncluded, events);
+    std::vector<std::string> fired;
+    for (const ClipEvent* event : events) fired.push_back(event->message);
+    return fired;
+}
+
 TEST(AnimationClipTest, ChannelsInterpolateBetweenKeysAndHoldBeyondThem) {
     auto walk = LoadAsset<AnimationClip>("animations/figure/walk");
     ASSERT_TRUE(walk);
@@ -79,12 +87,10 @@ TEST(AnimationClipTest, EventsFireOncePerPass) {
     };
     for (const Case& test : cases) {
         auto clip = MakeClip("clip", test.wrap, 1, {{0, "start"}, {0.5f, "middle"}, {1, "end"}});
-        std::vector<const ClipEvent*> events;
-        clip->CollectEvents(test.from, test.to, test.fromIncluded, events);
-        std::vector<std::string> fired;
-        for (const ClipEvent* event : events) fired.push_back(event->message);
-        EXPECT_EQ(fired, test.fired) << test.from << " to " << test.to;
+        EXPECT_EQ(Fired(*clip, test.from, test.to, test.fromIncluded), test.fired) << test.from << " to " << test.to;
     }
+    auto instant = MakeClip("instant", WrapMode::Loop, 0, {{0, "start"}});
+    EXPECT_THAT(Fired(*instant, 0, 5, true), ElementsAre("start")) << "a loop without length passes once";
 }
 
 class ClipPlayerTest : public SceneTest {

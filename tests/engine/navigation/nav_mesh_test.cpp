@@ -119,8 +119,11 @@ TEST_F(NavMeshTest, NothingWalkableOrBrokenTrianglesGiveNoMesh) {
     broken.indices.back() = 1000;
     EXPECT_FALSE(NavMesh::Build(broken, {}));
     EXPECT_FALSE(NavMesh::Build({}, {}));
+    NavGeometry vast;
+    AddQuad(vast, {0, 0, 0}, {0, 0, 2000}, {2000, 0, 2000}, {2000, 0, 0});
+    EXPECT_FALSE(NavMesh::Build(vast, {.agentRadius = 0.1f}));
     EXPECT_THAT(TakeErrors(), ElementsAre(HasSubstr("no walkable surface"), HasSubstr("whole triangles"),
-                                          HasSubstr("whole triangles")));
+                                          HasSubstr("whole triangles"), HasSubstr("too large")));
 }
 
 Ref<NavMeshAgent> MakeAgent(const std::string& name, Vec3 position) {

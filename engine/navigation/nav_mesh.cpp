@@ -179,7 +179,7 @@ bool IsWholeTile(ByteView tile) {
 
 void NavGeometry::Add(std::span<const Vec3> points, std::span<const int> triangles, const Mat4& toWorld) {
     int base = static_cast<int>(positions.size());
-    for (Vec3 point : points) positions.push_back(Vec3(toWorld * Vec4(point, 1)));
+    for (const Vec3& point : points) positions.push_back(Vec3(toWorld * Vec4(point, 1)));
     for (std::size_t first = 0; first + 2 < triangles.size(); first += 3) {
         auto corners = triangles.subspan(first, 3);
         if (!std::ranges::all_of(corners, [&](int index) { return IsIndexOf(points, index); })) continue;

@@ -43,7 +43,7 @@ public:
     float speed = 3.5f;          // units per second
     float acceleration = 8;      // units per second per second
     float angularSpeed = 120;    // degrees per second that the object turns toward its way; 0 leaves it alone
-    float stoppingDistance = 0;  // it halts this far from the end of its path
+    float stoppingDistance = 0;  // it halts this far from the end of its path, and never nearer than 0.05
     float radius = 0.5f;
     float height = 2;
     int avoidance = 4;  // how carefully it steers round other agents, 0 (not at all) to 4

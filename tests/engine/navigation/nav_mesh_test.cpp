@@ -70,7 +70,7 @@ TEST_F(NavMeshTest, APathGoesRoundTheWallAndUpTheRamp) {
     ASSERT_GE(round.corners.size(), 4u);
     EXPECT_NEAR(glm::distance(round.corners.front(), Vec3(-5, 0, 5)), 0, 0.2);
     EXPECT_NEAR(glm::distance(round.corners.back(), Vec3(5, 0, 5)), 0, 0.2);
-    for (Vec3 corner : round.corners) EXPECT_LT(corner.z, 5.2) << "no corner lies beyond the goal's row";
+    for (const Vec3& corner : round.corners) EXPECT_LT(corner.z, 5.2) << "no corner lies beyond the goal's row";
     auto roundTheEnd = [](Vec3 corner) { return corner.z < -2 && std::abs(corner.x) < 1.5f; };
     EXPECT_GE(std::ranges::count_if(round.corners, roundTheEnd), 2);
     EXPECT_GT(round.Length(), 2 * std::hypot(5.f, 7.f));

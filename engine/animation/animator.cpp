@@ -100,7 +100,7 @@ bool Animator::Play(std::string_view state, int layer, float normalizedTime) {
 }
 
 AnimatorStateInfo Animator::Info(int layer, int state, double time) const {
-    if (!IsIndexOf(layers, layer) || state < 0) return {};
+    if (!IsIndexOf(layers, layer) || !IsIndexOf(graph_->layers[layer].states, state)) return {};
     const AnimatorState& definition = graph_->layers[layer].states[state];
     return {.name = definition.name,
             .normalizedTime = static_cast<float>(time / PassLength(definition)),

@@ -13,12 +13,10 @@ void ClipPlayer::Start() {
 }
 
 ClipPlayer::State* ClipPlayer::Find(std::string_view name) {
-    bool same = states.size() == clips.size() &&
-                std::ranges::equal(states, clips, {}, &State::clip, [](const auto& clip) { return clip; });
-    if (!same) {
+    auto given = clips | std::views::filter([](const auto& clip) { return clip != nullptr; });
+    if (!std::ranges::equal(states, given, {}, &State::clip)) {
         std::vector<State> old = std::exchange(states, {});
-        for (const auto& clip : clips) {
-            if (!clip) continue;
+        for (const auto& clip : given) {
             clip->Prepare();
             auto kept = std::ranges::find(old, clip, &State::clip);
             states.push_back(kept != old.end() ? *kept : State{.clip = clip});

@@ -151,11 +151,11 @@ TEST_F(AnimatorTest, ConditionsAreReadFromText) {
 }
 
 TEST_F(AnimatorTest, AGraphThatDoesNotFitIsReportedAndItsFaultyTransitionsDropped) {
-    AnimatorGraph graph;
-    graph.name = "broken";
-    graph.parameters = {{.name = "Speed"}, {.name = "Jump", .type = ParameterKind::Trigger}};
+    auto graph = std::make_shared<AnimatorGraph>();
+    graph->name = "broken";
+    graph->parameters = {{.name = "Speed"}, {.name = "Jump", .type = ParameterKind::Trigger}};
     auto when = [](const char* text) { return *AnimatorCondition::FromContent(Value(text)); };
-    AnimatorLayer& layer = graph.layers.emplace_back(AnimatorLayer{.name = "body", .start = "nap"});
+    AnimatorLayer& layer = graph->layers.emplace_back(AnimatorLayer{.name = "body", .start = "nap"});
     layer.states = {{.name = "idle"}, {.name = "walk"}};
     layer.transitions = {
         {.from = "idle", .to = "run"},
@@ -163,11 +163,20 @@ TEST_F(AnimatorTest, AGraphThatDoesNotFitIsReportedAndItsFaultyTransitionsDroppe
         {.from = "idle", .to = "walk", .when = {when("Jump > 1")}},
         {.from = "any", .to = "walk", .when = {when("Speed > 1")}},
     };
-    graph.Prepare();
-    EXPECT_THAT(TakeErrors(), ElementsAre(HasSubstr("unknown state nap"), HasSubstr("no state run"),
-                                          HasSubstr("no parameter Pace"), HasSubstr("parameter Jump in a way")));
-    ASSERT_EQ(layer.transitions.size(), 1u);
-    EXPECT_EQ(layer.transitions[0].fromIndex, -1);
+    graph->layers.push_back({.name = "empty"});
+    graph->Prepare();
+    EXPECT_THAT(TakeErrors(),
+                ElementsAre(HasSubstr("unknown state nap"), HasSubstr("no state run"), HasSubstr("no parameter Pace"),
+                            HasSubstr("parameter Jump in a way"), HasSubstr("layer empty without states")));
+    ASSERT_EQ(graph->layers[0].transitions.size(), 1u);
+    EXPECT_EQ(graph->layers[0].transitions[0].fromIndex, -1);
+
+    animator->SetGraph(graph);
+    animator->SetFloat("Speed", 2);
+    RunSeconds(0.2);
+    EXPECT_EQ(Current(), "walk");
+    EXPECT_EQ(Current(1), "") << "a layer without states plays nothing";
+    EXPECT_FALSE(animator->Play("idle", 1));
     EXPECT_EQ(animator->GetFloat("Pace"), 0) << "an unknown name is only a warning";
 }
 

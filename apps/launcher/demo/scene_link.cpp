@@ -1,4 +1,4 @@
-#include "apps/launcher/scene_link.h"
+#include "apps/launcher/demo/scene_link.h"
 
 #include "engine/scene/scene.h"
 

@@ -73,7 +73,7 @@ void Mesh::Clear() {
 
 void Mesh::RecalculateBounds() {
     bounds_ = {};
-    for (Vec3 position : positions_) bounds_.Include(position);
+    for (const Vec3& position : positions_) bounds_.Include(position);
 }
 
 void Mesh::RecalculateNormals() {

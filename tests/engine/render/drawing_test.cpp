@@ -157,7 +157,7 @@ TEST_F(DrawingTest, TheCanvasDrawsOverTheSceneAndItsClipCuts) {
     AddCamera()->background = Color::FromBytes(0, 0, 255);
     auto white = [](Rect rect) {
         std::vector<Canvas::Vertex> quad;
-        for (Vec2 corner : {rect.min(), Vec2{rect.max().x, rect.y}, rect.max(), Vec2{rect.x, rect.max().y}})
+        for (const Vec2& corner : {rect.min(), Vec2{rect.max().x, rect.y}, rect.max(), Vec2{rect.x, rect.max().y}})
             quad.push_back({corner, {0, 0}, kWhite});
         Canvas::DrawQuads(nullptr, quad);
     };

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/base/log.h"
 #include "engine/host/window.h"
 #include "engine/render/camera.h"
 #include "engine/render/canvas_pass.h"
@@ -381,10 +382,22 @@ const FrameHook draw(FramePhase::Draw, &DrawPhase);
 
 }  // namespace
 
+namespace {
+
+// A fault of the drawing layer shows here rather than as a wrong picture.
+void ReportGlErrors() {
+    for (GLenum error = glGetError(); error != GL_NO_ERROR; error = glGetError()) {
+        LogError("GL reports error {:#x} in drawing", error);
+    }
+}
+
+}  // namespace
+
 void EnsureSceneDrawn() {
     if (sceneDrawn || !gl::Available()) return;
     sceneDrawn = true;
     DrawScene();
+    ReportGlErrors();
 }
 
 bool BindFrame() {
@@ -394,7 +407,9 @@ bool BindFrame() {
 }
 
 void FinishFrame() {
-    if (gl::Available()) FlushCanvas();
+    if (!gl::Available()) return;
+    FlushCanvas();
+    ReportGlErrors();
 }
 
 void CopyFrameToScreen(Vec2Int size) {

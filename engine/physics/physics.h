@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/base/math.h"
+#include "engine/scene/layers.h"
 #include "engine/scene/ref.h"
 #include "engine/scene/type.h"
 
@@ -23,7 +24,6 @@ class RigidBody;
 /// Bit n stands for layer n.
 using LayerMask = std::uint32_t;
 inline constexpr LayerMask kAllLayers = ~LayerMask{0};
-inline constexpr int kLayerCount = 32;
 
 /// Whether a query sees trigger colliders.
 enum class QueryTriggers { Hit, Ignore };
@@ -67,8 +67,7 @@ struct PhysicsSettings {
     static void Describe(Type<PhysicsSettings>& type);
 
     Vec3 gravity{0, -9.81f, 0};
-    std::vector<std::string> layers;                  // names, by number
-    std::vector<std::array<std::string, 2>> ignored;  // pairs of layer names that pass through each other
+    std::vector<std::array<std::string, 2>> ignored;  // pairs of names of config/layers.yaml that pass through
 };
 
 struct Physics {
@@ -98,11 +97,7 @@ struct Physics {
     /// Colliders on layers that ignore each other neither touch nor trigger. Queries go by their masks alone.
     static bool LayersCollide(int layer, int otherLayer);
     static void SetLayersCollide(int layer, int otherLayer, bool collide);
-    /// -1 for a name that config/physics.yaml does not give.
-    static int LayerFromName(std::string_view name);
-    /// Empty for a layer without a name.
-    static std::string LayerName(int layer);
-    /// Replaces the gravity, the names and the whole table.
+    /// Replaces the gravity and the whole table.
     static void Apply(const PhysicsSettings& settings);
 };
 

@@ -487,23 +487,12 @@ void PhysicsWorld::Reset() {
 // Settings.
 
 void PhysicsWorld::Apply(const PhysicsSettings& settings) {
-    layerNames_ = {};
-    for (int layer = 0; layer < std::min<int>(kLayerCount, std::ssize(settings.layers)); ++layer) {
-        layerNames_[layer] = settings.layers[layer];
-    }
     collisionMasks.fill(~std::uint32_t{0});
-    auto layerOf = [&](const std::string& name) {
-        auto found = std::ranges::find(layerNames_, name);
-        return name.empty() || found == layerNames_.end() ? -1 : static_cast<int>(found - layerNames_.begin());
-    };
     for (const auto& [first, second] : settings.ignored) {
-        int a = layerOf(first), b = layerOf(second);
-        if (a < 0 || b < 0) {
-            LogError("{}: there is no layer \"{}\"", kSettingsFile, a < 0 ? first : second);
-            continue;
-        }
-        collisionMasks[a] &= ~(1u << b);
-        collisionMasks[b] &= ~(1u << a);
+        std::optional<int> a = LayerNamed(first), b = LayerNamed(second);
+        if (!a || !b) continue;
+        collisionMasks[*a] &= ~(1u << *b);
+        collisionMasks[*b] &= ~(1u << *a);
     }
     SetGravity(settings.gravity);
     RefreshAllPairs();

@@ -102,7 +102,6 @@ public:
     void SetLayersCollide(int layer, int otherLayer, bool collide);
     Vec3 gravity() const { return gravity_; }
     void SetGravity(Vec3 gravity);
-    const std::array<std::string, kLayerCount>& layerNames() const { return layerNames_; }
 
 private:
     PhysicsWorld();
@@ -140,7 +139,6 @@ private:
 
     Vec3 gravity_;
     std::array<std::uint32_t, kLayerCount> collisionMasks;
-    std::array<std::string, kLayerCount> layerNames_;
 };
 
 }  // namespace engine::detail

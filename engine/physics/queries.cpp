@@ -116,9 +116,7 @@ std::vector<Ref<Collider>> Overlap(btCollisionShape& shape, const btTransform& p
 }  // namespace
 
 void PhysicsSettings::Describe(Type<PhysicsSettings>& type) {
-    type.Field("gravity", &PhysicsSettings::gravity)
-        .Field("layers", &PhysicsSettings::layers)
-        .Field("ignored", &PhysicsSettings::ignored);
+    type.Field("gravity", &PhysicsSettings::gravity).Field("ignored", &PhysicsSettings::ignored);
 }
 
 std::optional<RaycastHit> Physics::Raycast(const Ray& ray, float maxDistance, LayerMask mask, QueryTriggers triggers) {
@@ -168,16 +166,6 @@ bool Physics::LayersCollide(int layer, int otherLayer) {
 
 void Physics::SetLayersCollide(int layer, int otherLayer, bool collide) {
     PhysicsWorld::Instance().SetLayersCollide(layer, otherLayer, collide);
-}
-
-int Physics::LayerFromName(std::string_view name) {
-    const auto& names = PhysicsWorld::Instance().layerNames();
-    auto found = std::ranges::find(names, name);
-    return name.empty() || found == names.end() ? -1 : static_cast<int>(found - names.begin());
-}
-
-std::string Physics::LayerName(int layer) {
-    return IsIndexOf(PhysicsWorld::Instance().layerNames(), layer) ? PhysicsWorld::Instance().layerNames()[layer] : "";
 }
 
 void Physics::Apply(const PhysicsSettings& settings) { PhysicsWorld::Instance().Apply(settings); }

@@ -94,18 +94,18 @@ TEST_F(BodiesTest, ForcesActByTheirMode) {
 
 TEST_F(BodiesTest, IgnoredLayersPassThroughEachOther) {
     Physics::Apply(*LoadAsset<PhysicsSettings>("config/test_physics"));
-    Box("floor", {0, -0.5f, 0}, {10, 1, 10}, Physics::LayerFromName("Cubes"));
+    Box("floor", {0, -0.5f, 0}, {10, 1, 10}, *LayerNamed("Cubes"));
     Ref<Object> player = Ball("player", {-2, 1, 0}, 0.5f)->object();
-    player->SetLayer(Physics::LayerFromName("Player"));
+    player->SetLayer(*LayerNamed("Player"));
     player->Add<RigidBody>();
     Ref<Object> other = Ball("other", {2, 1, 0}, 0.5f)->object();
-    other->SetLayer(Physics::LayerFromName("ThisPlayer"));
+    other->SetLayer(*LayerNamed("ThisPlayer"));
     other->Add<RigidBody>();
     RunSeconds(1);
     EXPECT_LT(player->position().y, -3);
     EXPECT_NEAR(other->position().y, 0.5f, 0.02f);
 
-    Physics::SetLayersCollide(Physics::LayerFromName("Player"), Physics::LayerFromName("Cubes"), true);
+    Physics::SetLayersCollide(*LayerNamed("Player"), *LayerNamed("Cubes"), true);
     player->SetPosition({-2, 1, 0});
     player->Get<RigidBody>()->SetVelocity({});
     RunSeconds(1);

@@ -173,13 +173,9 @@ TEST_F(QueriesTest, QueriesSeeWhatCodeAndAnimationMovedSinceTheLastStep) {
     EXPECT_FALSE(Physics::Raycast({{0, 3, -20}, kForward}, 15));
 }
 
-TEST_F(QueriesTest, SettingsNameTheLayersAndTheirTable) {
+TEST_F(QueriesTest, SettingsGiveGravityAndTheLayersThatIgnoreEachOther) {
     Physics::Apply(*LoadAsset<PhysicsSettings>("config/test_physics"));
     EXPECT_EQ(Physics::gravity(), Vec3(0, -20, 0));
-    EXPECT_EQ(Physics::LayerFromName("Player"), 10);
-    EXPECT_EQ(Physics::LayerFromName("Nowhere"), -1);
-    EXPECT_EQ(Physics::LayerFromName(""), -1);
-    EXPECT_EQ(Physics::LayerName(8), "Cubes");
     EXPECT_FALSE(Physics::LayersCollide(10, 8));
     EXPECT_FALSE(Physics::LayersCollide(8, 10));
     EXPECT_TRUE(Physics::LayersCollide(10, 9));
@@ -189,8 +185,9 @@ TEST_F(QueriesTest, SettingsNameTheLayersAndTheirTable) {
     EXPECT_TRUE(Physics::LayersCollide(8, 10));
     Physics::SetLayersCollide(3, 33, false);
     EXPECT_THAT(TakeErrors(), ElementsAre(testing::HasSubstr("no layers 3 and 33")));
-    Physics::Apply({.layers = {"Default"}, .ignored = {{"Default", "Nowhere"}}});
-    EXPECT_THAT(TakeErrors(), ElementsAre(testing::HasSubstr("no layer \"Nowhere\"")));
+    Physics::Apply({.ignored = {{"Default", "Nowhere"}}});
+    EXPECT_THAT(TakeErrors(), ElementsAre(testing::HasSubstr("no layer called \"Nowhere\"")));
+    EXPECT_TRUE(Physics::LayersCollide(10, 8));
 }
 
 }  // namespace

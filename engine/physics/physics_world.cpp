@@ -94,6 +94,12 @@ std::unique_ptr<btCollisionShape> BuildShape(const Collider& collider, ColliderS
     return nullptr;
 }
 
+// A trigger keeps a Bullet object of its own, since Bullet knows triggers only by object; a mesh does too, since Bullet
+// moves no mesh in a body. Both then follow the body's object.
+bool JoinsCompound(const Collider& collider) {
+    return !collider.isTrigger() && collider.shape().kind != ColliderShape::Kind::Mesh;
+}
+
 bool SamePlace(const btTransform& a, const btTransform& b) {
     constexpr float kTolerance = 1e-5f;
     return (a.getOrigin() - b.getOrigin()).length2() < kTolerance * kTolerance &&
@@ -153,7 +159,7 @@ Collider* PhysicsWorld::Resolve(const btCollisionObject* object, int part) const
 // Membership.
 
 void PhysicsWorld::Join(Collider& collider) {
-    colliders.emplace(collider.instanceId(), &collider);
+    colliders.Add(collider);
     ColliderState& state = collider.state();
     state.shapeStale = true;
     state.layer = -1;
@@ -171,7 +177,7 @@ void PhysicsWorld::Leave(Collider& collider) {
     state.body = nullptr;
     state.inCompound = false;
     state.shapeStale = true;
-    colliders.erase(collider.instanceId());
+    colliders.Remove(collider);
     membershipStale = true;
     WakeAllBodies();
 }
@@ -182,7 +188,7 @@ void PhysicsWorld::Reshape(Collider& collider) {
 }
 
 void PhysicsWorld::Join(RigidBody& body) {
-    bodies.emplace(body.instanceId(), &body);
+    bodies.Add(body);
     body.state().partsStale = true;
     membershipStale = true;
 }
@@ -197,7 +203,7 @@ void PhysicsWorld::Leave(RigidBody& body) {
         state.inCompound = false;
         state.layer = -1;  // so that the next refresh places it anew
     }
-    bodies.erase(body.instanceId());
+    bodies.Remove(body);
     membershipStale = true;
 }
 
@@ -229,7 +235,7 @@ void PhysicsWorld::RefreshMembership() {
         if (body) group = body->instanceId();
         if (!group) group = id;
         ColliderState& state = collider->state();
-        bool inCompound = body && !collider->isTrigger();
+        bool inCompound = body && JoinsCompound(*collider);
         if (body != state.body || inCompound != state.inCompound || group != state.group ||
             collider->object()->layer() != state.layer) {
             Relocate(*collider, body, group);
@@ -246,7 +252,7 @@ void PhysicsWorld::Relocate(Collider& collider, RigidBody* body, std::uint64_t g
     }
     bool wasInCompound = state.inCompound;
     state.body = body;
-    state.inCompound = body && !collider.isTrigger();
+    state.inCompound = body && JoinsCompound(collider);
     if (state.inCompound != wasInCompound) state.shapeStale = true;  // its margin differs
     state.group = group;
     state.layer = collider.object()->layer();
@@ -388,7 +394,10 @@ void PhysicsWorld::RefreshMembershipIfStale() {
 
 void PhysicsWorld::Sync() {
     RefreshMembershipIfStale();
-    for (auto& [id, collider] : colliders) SyncCollider(*collider);
+    for (auto& [id, collider] : colliders) {
+        const ColliderState& state = collider->state();
+        if (state.shapeStale || collider->object()->placeVersion() != state.placeVersion) SyncCollider(*collider);
+    }
     for (auto& [id, body] : bodies) SyncBody(*body);
 }
 

@@ -72,6 +72,20 @@ struct Touch {
     std::vector<ContactPoint> contacts;  // as seen by `first`
 };
 
+/// Components in the order of their creation, with their ids: quick to walk in every query.
+template <class T>
+class Roster : public std::vector<std::pair<std::uint64_t, T*>> {
+public:
+    void Add(T& member) {
+        auto at = std::ranges::lower_bound(*this, member.instanceId(), {}, &std::pair<std::uint64_t, T*>::first);
+        if (at == this->end() || at->first != member.instanceId()) this->insert(at, {member.instanceId(), &member});
+    }
+    void Remove(const T& member) {
+        auto at = std::ranges::lower_bound(*this, member.instanceId(), {}, &std::pair<std::uint64_t, T*>::first);
+        if (at != this->end() && at->first == member.instanceId()) this->erase(at);
+    }
+};
+
 class PhysicsWorld {
 public:
     static PhysicsWorld& Instance();
@@ -131,8 +145,8 @@ private:
     std::unique_ptr<btOverlapFilterCallback> filter;
     std::unique_ptr<btDiscreteDynamicsWorld> dynamics;
 
-    std::map<std::uint64_t, Collider*> colliders;  // live ones, by instance id
-    std::map<std::uint64_t, RigidBody*> bodies;
+    Roster<Collider> colliders;  // the live ones
+    Roster<RigidBody> bodies;
     std::uint64_t seenTreeVersion = 0;
     bool membershipStale = true;
     std::map<PairKey, Touch> touching;

@@ -18,9 +18,10 @@ enum class ForceMode {
     VelocityChange,  // units per second, at once, whatever the mass
 };
 
-/// Moves its object by the simulation. Its shape is made of the non-trigger colliders on its object and below it, up
-/// to another body. A kinematic body follows its object, which code moves; any other writes its object's place after
-/// each physics step, and takes the place that code gives the object. The centre of mass is the object's origin.
+/// Moves its object by the simulation. Its shape is made of the solid box, sphere and capsule colliders on its object
+/// and below it, up to another body; triggers and meshes there follow it. A kinematic body follows its object, which
+/// code moves; any other writes its object's place after each physics step, and takes the place that code gives the
+/// object. The centre of mass is the object's origin.
 class RigidBody : public Component {
 public:
     static void Describe(Type<RigidBody>& type);

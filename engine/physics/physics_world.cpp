@@ -414,6 +414,7 @@ void PhysicsWorld::SyncCollider(Collider& collider) {
             RemoveStandalone(collider);
         }
         state.scale = object.scale();
+        state.shape.reset();  // before the triangles it may hold
         state.shape = BuildShape(collider, state);
         state.shapeStale = false;
         if (!state.inCompound) AddStandalone(collider);

@@ -174,5 +174,19 @@ TEST_F(BodiesTest, StaticThingsNeverMeetAndTriggersIgnoreEachOtherUnlessOneMoves
                             "loot TriggerEnter post", "pad TriggerEnter loot", "loot TriggerEnter pad"));
 }
 
+TEST_F(BodiesTest, ABodyThatDestroysItselfOnLandingEndsItsCollision) {
+    Box("floor", {0, -0.5f, 0}, {10, 1, 10})->object()->Add<ContactRecorder>();
+    Ref<Object> crate = Box("crate", {0, 1, 0}, Vec3(1))->object();
+    crate->Add<RigidBody>();
+    crate->Add<ContactRecorder>();
+    ContactRecorder::action = [](ContactRecorder& recorder, const std::string& event) {
+        if (event == "CollisionEnter" && recorder.object()->name() == "crate") Destroy(recorder.object());
+    };
+    RunSeconds(1);
+    EXPECT_FALSE(crate);
+    EXPECT_THAT(ContactRecorder::Changes(),
+                ElementsAre("floor CollisionEnter crate", "crate CollisionEnter floor", "floor CollisionExit nothing"));
+}
+
 }  // namespace
 }  // namespace engine

@@ -105,7 +105,12 @@ using detail::PhysicsWorld;
 using Kind = detail::ColliderShape::Kind;
 
 void Collider::Describe(Type<Collider>& type) {
-    type.Property("isTrigger", &Collider::isTrigger, &Collider::SetTrigger);
+    type.Property("isTrigger", &Collider::isTrigger, &Collider::SetTrigger)
+        .Property("material", &Collider::material, &Collider::SetMaterial);
+}
+
+void Collider::SetMaterial(std::shared_ptr<PhysicsMaterial> material) {
+    if (std::exchange(material_, std::move(material)) != material_) Reshape();
 }
 
 Collider::Collider() : state_(std::make_unique<detail::ColliderState>()) {}

@@ -40,6 +40,9 @@ public:
 
     bool isTrigger() const { return isTrigger_; }
     void SetTrigger(bool trigger);
+    /// May be null, which feels like a material of the defaults. A body feels like its first collider.
+    const std::shared_ptr<PhysicsMaterial>& material() const { return material_; }
+    void SetMaterial(std::shared_ptr<PhysicsMaterial> material);
     /// The body it moves with, if any.
     Ref<RigidBody> attachedRigidbody() const;
     /// Its box along the world's axes.
@@ -59,6 +62,7 @@ protected:
 
 private:
     std::unique_ptr<detail::ColliderState> state_;
+    std::shared_ptr<PhysicsMaterial> material_;
     bool isTrigger_ = false;
 };
 

@@ -62,6 +62,16 @@ struct ControllerColliderHit {
     float moveLength = 0;
 };
 
+/// How a surface feels, and the name by which the game chooses its sounds and effects. Two surfaces that touch take
+/// the average of their friction and of their bounciness. A content file of its own, with `type: PhysicsMaterial`.
+struct PhysicsMaterial {
+    static void Describe(Type<PhysicsMaterial>& type);
+
+    std::string name;
+    float friction = 0.6f;  // 0 slides freely
+    float bounciness = 0;   // 1 gives back all the speed of an impact
+};
+
 /// The content file config/physics.yaml, read when the simulation starts and again after each reset of the world.
 struct PhysicsSettings {
     static void Describe(Type<PhysicsSettings>& type);

@@ -100,6 +100,24 @@ bool JoinsCompound(const Collider& collider) {
     return !collider.isTrigger() && collider.shape().kind != ColliderShape::Kind::Mesh;
 }
 
+void Feel(btCollisionObject& object, const Collider* collider) {
+    static const PhysicsMaterial kDefault;
+    const PhysicsMaterial& material = collider && collider->material() ? *collider->material() : kDefault;
+    object.setFriction(std::max(material.friction, 0.f));
+    object.setRestitution(Clamp01(material.bounciness));
+    object.setCollisionFlags(object.getCollisionFlags() | btCollisionObject::CF_CUSTOM_MATERIAL_CALLBACK);
+}
+
+// Bullet would multiply the two sides' values, so that one surface without bounce would stop every bounce.
+bool AverageMaterials(btManifoldPoint& point, const btCollisionObjectWrapper* first, int, int,
+                      const btCollisionObjectWrapper* second, int, int) {
+    const btCollisionObject& a = *first->getCollisionObject();
+    const btCollisionObject& b = *second->getCollisionObject();
+    point.m_combinedFriction = (a.getFriction() + b.getFriction()) / 2;
+    point.m_combinedRestitution = (a.getRestitution() + b.getRestitution()) / 2;
+    return true;
+}
+
 bool SamePlace(const btTransform& a, const btTransform& b) {
     constexpr float kTolerance = 1e-5f;
     return (a.getOrigin() - b.getOrigin()).length2() < kTolerance * kTolerance &&
@@ -135,6 +153,7 @@ PhysicsWorld::PhysicsWorld()
                                                          configuration.get())) {
     dynamics->getPairCache()->setOverlapFilterCallback(filter.get());
     dynamics->setForceUpdateAllAabbs(false);
+    gContactAddedCallback = &AverageMaterials;
     Reset();
 }
 
@@ -279,6 +298,7 @@ void PhysicsWorld::AddStandalone(Collider& collider) {
         state.motion == Motion::Static ? btCollisionObject::CF_STATIC_OBJECT : btCollisionObject::CF_KINEMATIC_OBJECT;
     if (collider.isTrigger()) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
     object.setCollisionFlags(flags);
+    Feel(object, &collider);
     // A sleeping static object is neither refreshed nor tested against other sleepers in each step.
     object.forceActivationState(state.motion == Motion::Static ? ISLAND_SLEEPING : DISABLE_DEACTIVATION);
     dynamics->addCollisionObject(&object, btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
@@ -355,6 +375,7 @@ void PhysicsWorld::Configure(RigidBody& body) {
     rigid.setAngularFactor(body.freezeRotation() ? 0 : 1);
     if (body.freezeRotation()) rigid.setAngularVelocity(btVector3(0, 0, 0));
     rigid.setDamping(0, 0);
+    Feel(rigid, state.parts.empty() ? nullptr : state.parts.front());
     rigid.updateInertiaTensor();
     // Continuous collision keeps a fast small body from passing through a thin wall between two steps.
     float smallest = 0;

@@ -115,6 +115,12 @@ std::vector<Ref<Collider>> Overlap(btCollisionShape& shape, const btTransform& p
 
 }  // namespace
 
+void PhysicsMaterial::Describe(Type<PhysicsMaterial>& type) {
+    type.Field("name", &PhysicsMaterial::name)
+        .Field("friction", &PhysicsMaterial::friction)
+        .Field("bounciness", &PhysicsMaterial::bounciness);
+}
+
 void PhysicsSettings::Describe(Type<PhysicsSettings>& type) {
     type.Field("gravity", &PhysicsSettings::gravity).Field("ignored", &PhysicsSettings::ignored);
 }

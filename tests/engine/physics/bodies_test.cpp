@@ -188,5 +188,23 @@ TEST_F(BodiesTest, ABodyThatDestroysItselfOnLandingEndsItsCollision) {
                 ElementsAre("floor CollisionEnter crate", "crate CollisionEnter floor", "floor CollisionExit nothing"));
 }
 
+TEST_F(BodiesTest, MaterialsBounceByTheAverageOfBothSides) {
+    Box("floor", {0, -0.5f, 0}, {20, 1, 20});
+    auto rubber = LoadAsset<PhysicsMaterial>("physics/rubber");
+    ASSERT_TRUE(rubber);
+    EXPECT_EQ(rubber->name, "rubber");
+    float highest[2] = {};
+    Ref<SphereCollider> balls[2] = {Ball("plain", {-2, 3, 0}, 0.5f), Ball("bouncy", {2, 3, 0}, 0.5f)};
+    balls[1]->SetMaterial(rubber);
+    for (Ref<SphereCollider>& ball : balls) ball->object()->Add<RigidBody>();
+    RunSeconds(0.8);  // until both have landed
+    for (int frame = 0; frame < 60; ++frame) {
+        RunFrames(1);
+        for (int index : {0, 1}) highest[index] = std::max(highest[index], balls[index]->object()->position().y);
+    }
+    EXPECT_LT(highest[0], 0.55f);
+    EXPECT_GT(highest[1], 0.9f);  // half the speed of the impact gives back a quarter of the fall of 2.5
+}
+
 }  // namespace
 }  // namespace engine

@@ -52,11 +52,13 @@ void Slider::Show() {
     Ref<Widget> widget = object()->Get<Widget>();
     if (!thumb || !widget) return;
     Rect area = widget->localRect();
+    // Along the track at the value, across it in the middle.
+    Vec2 centre = area.center();
     Vec3 at = thumb->localPosition();
     if (direction == Direction::Horizontal) {
-        at.x = area.x + value_ * area.width;
+        at = {area.x + value_ * area.width, centre.y, at.z};
     } else {
-        at.y = area.max().y - value_ * area.height;
+        at = {centre.x, area.max().y - value_ * area.height, at.z};
     }
     thumb->SetLocalPosition(at);
 }

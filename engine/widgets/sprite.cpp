@@ -47,16 +47,15 @@ void Sprite::Fill(DrawContext& context) {
     DrawImage image = frame ? ImageOf(atlas.get()) : DrawImage{};
     Rect uv = frame ? frame->rect : Rect{0, 0, 1, 1};
     Color tint = finalColor();
-    if (kind == SpriteKind::Sliced && frame) return FillSliced(context, image, *frame, tint);
-    if (kind == SpriteKind::Filled) {
-        return fillDirection == FillDirection::Radial ? FillRadial(context, image, uv, tint)
-                                                      : FillPart(context, image, uv, tint);
-    }
+    if (kind == SpriteKind::Sliced && frame) return FillSliced(context, image, *frame, tint, screenRect());
+    if (kind == SpriteKind::Filled && fillDirection == FillDirection::Radial)
+        return FillRadial(context, image, uv, tint);
+    if (kind == SpriteKind::Filled) return FillPart(context, image, frame, uv, tint);
     context.Quad(image, screenRect(), uv, tint);
 }
 
-void Sprite::FillSliced(DrawContext& context, const DrawImage& image, const SpriteFrame& frame, Color tint) {
-    const Rect& area = screenRect();
+void Sprite::FillSliced(DrawContext& context, const DrawImage& image, const SpriteFrame& frame, Color tint,
+                        const Rect& area) {
     Vec4 border = frame.border * atlas->pixelSize;
     Vec2 scale = screenScale();
     // Edges never overlap: a widget smaller than its edges shrinks them.
@@ -79,9 +78,11 @@ void Sprite::FillSliced(DrawContext& context, const DrawImage& image, const Spri
     }
 }
 
-void Sprite::FillPart(DrawContext& context, const DrawImage& image, Rect uv, Color tint) {
+void Sprite::FillPart(DrawContext& context, const DrawImage& image, const SpriteFrame* frame, Rect uv, Color tint) {
     float amount = Clamp01(fillAmount);
     Rect area = screenRect();
+    // A picture with edges keeps them: the filled part is sliced, not cut, so a bar keeps its rounded ends.
+    bool sliced = frame && frame->border != Vec4{};
     if (fillDirection == FillDirection::Horizontal) {
         float cut = area.width * (1 - amount), cutUv = uv.width * (1 - amount);
         if (invertFill) area.x += cut, uv.x += cutUv;
@@ -93,6 +94,7 @@ void Sprite::FillPart(DrawContext& context, const DrawImage& image, Rect uv, Col
         area.height -= cut;
         uv.height -= cutUv;
     }
+    if (sliced) return FillSliced(context, image, *frame, tint, area);
     context.Quad(image, area, uv, tint);
 }
 

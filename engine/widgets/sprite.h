@@ -51,8 +51,9 @@ public:
     void Fill(DrawContext& context) override;
 
 private:
-    void FillSliced(DrawContext& context, const DrawImage& image, const SpriteFrame& frame, Color tint);
-    void FillPart(DrawContext& context, const DrawImage& image, Rect uv, Color tint);
+    void FillSliced(DrawContext& context, const DrawImage& image, const SpriteFrame& frame, Color tint,
+                    const Rect& area);
+    void FillPart(DrawContext& context, const DrawImage& image, const SpriteFrame* frame, Rect uv, Color tint);
     void FillRadial(DrawContext& context, const DrawImage& image, Rect uv, Color tint);
 };
 

@@ -99,3 +99,53 @@ TEST_F(LayoutTest, DepthOrdersPanelsAndWidgetsAndAClipCutsTheQuads) {
 
 }  // namespace
 }  // namespace engine
+
+namespace engine {
+namespace {
+
+TEST_F(LayoutTest, SlicedAndFilledSpritesKeepTheirCornersAndCutTheirFill) {
+    auto atlas = std::make_shared<SpriteAtlas>();
+    atlas->texture = "textures/ui/widgets";
+    atlas->pixelSize = 0.5f;
+    atlas->sprites["panel"] = {{0, 0, 40, 40}, {16, 16, 16, 16}};
+    atlas->sprites["white"] = {{0, 0, 4, 4}, {}};
+    Ref<Sprite> panel = Make<Sprite>("panel", {200, 100}, {100, 100});
+    panel->atlas = atlas;
+    panel->sprite = "panel";
+    panel->kind = SpriteKind::Sliced;
+    Layout();
+    DrawList list;
+    DrawContext context{list, 2, std::nullopt};
+    panel->Fill(context);
+    ASSERT_EQ(list.quadCount(), 9u);
+    const auto& corner = list.list()[0].vertices;
+    EXPECT_EQ(corner[0].position, Vec2(0, 100));   // the top left, at 2 pixels a unit
+    EXPECT_EQ(corner[2].position, Vec2(16, 116));  // 16 texture pixels at half a unit each
+    EXPECT_EQ(corner[2].uv, Vec2(16, 16));
+
+    list.Clear();
+    panel->kind = SpriteKind::Filled;
+    panel->fillAmount = 0.25f;
+    panel->Fill(context);
+    ASSERT_EQ(list.quadCount(), 9u);
+    const auto& bar = list.list()[0].vertices;
+    EXPECT_EQ(bar[bar.size() - 2].position, Vec2(100, 300));  // a quarter of 400 pixels
+    EXPECT_EQ(bar[2].position, Vec2(16, 116));                // with whole corners
+
+    list.Clear();
+    panel->sprite = "white";
+    panel->fillDirection = FillDirection::Vertical;
+    panel->Fill(context);
+    ASSERT_EQ(list.quadCount(), 1u);
+    EXPECT_EQ(list.list()[0].vertices[0].position, Vec2(0, 250));  // the bottom quarter of 100..300
+    EXPECT_EQ(list.list()[0].vertices[0].uv, Vec2(0, 3));
+
+    list.Clear();
+    panel->fillDirection = FillDirection::Radial;
+    panel->fillAmount = 0.5f;
+    panel->Fill(context);
+    EXPECT_EQ(list.quadCount(), 24u);
+}
+
+}  // namespace
+}  // namespace engine

@@ -19,6 +19,7 @@ void Button::Describe(Type<Button>& type) {
         .Field("pressedScale", &Button::pressedScale)
         .Field("duration", &Button::duration)
         .Field("click", &Button::click)
+        .Property("normalSprite", &Button::normalSprite, &Button::SetNormalSprite)
         .Property("isEnabled", &Button::isEnabled, &Button::SetIsEnabled);
 }
 
@@ -27,9 +28,15 @@ void Button::SetIsEnabled(bool enabled) {
     if (started) Show();
 }
 
+void Button::SetNormalSprite(std::string sprite) {
+    normalSprite_ = std::move(sprite);
+    normalSpriteSet = true;
+    if (started) Show();
+}
+
 void Button::Start() {
     if (!target) target = object()->Get<Widget>();
-    if (auto sprite = target.As<Sprite>()) normalSprite = sprite->sprite;
+    if (auto sprite = target.As<Sprite>(); sprite && !normalSpriteSet) normalSprite_ = sprite->sprite;
     baseScale = object()->localScale();
     started = true;
     Show();
@@ -59,8 +66,9 @@ void Button::Show() {
     if (target) {
         target->color = std::array{normal, hover, pressed, disabled}[index];
         if (auto sprite = target.As<Sprite>()) {
-            const std::string& named = *std::array{&normalSprite, &hoverSprite, &pressedSprite, &disabledSprite}[index];
-            sprite->sprite = named.empty() ? normalSprite : named;
+            const std::string& named =
+                *std::array{&normalSprite_, &hoverSprite, &pressedSprite, &disabledSprite}[index];
+            sprite->sprite = named.empty() ? normalSprite_ : named;
         }
     }
     if (changed && (hoverScale != Vec3{1} || pressedScale != Vec3{1})) {

@@ -27,6 +27,9 @@ public:
     float duration = 0.12f;  // seconds of the scale tween
     Signal<> click;
 
+    /// The sprite of the normal state: at first the target's own.
+    const std::string& normalSprite() const { return normalSprite_; }
+    void SetNormalSprite(std::string sprite);
     bool isEnabled() const { return enabled_; }
     void SetIsEnabled(bool enabled);
     State state() const { return state_; }
@@ -44,7 +47,8 @@ private:
     bool down = false;
     bool started = false;
     State state_ = State::Normal;
-    std::string normalSprite;
+    std::string normalSprite_;
+    bool normalSpriteSet = false;
     Vec3 baseScale{1};
 };
 

@@ -17,6 +17,7 @@ struct Pending {
     std::optional<Vec2> down, up;
     std::string text;
     std::vector<std::string> keys;
+    float wheel = 0;
 };
 
 struct State {
@@ -187,6 +188,8 @@ void PointerUp(Vec2 pixels) {
 }
 
 void TypeText(std::string_view text) { Current().pending.text += text; }
+void Wheel(float steps) { Current().pending.wheel += steps; }
+float wheel() { return Current().frame.wheel; }
 void PressKey(std::string_view key) { Current().pending.keys.emplace_back(key); }
 
 const DrawList& drawList() { return Current().list; }

@@ -31,6 +31,10 @@ void PointerDown(Vec2 pixels);
 void PointerUp(Vec2 pixels);
 void TypeText(std::string_view text);
 void PressKey(std::string_view key);
+void Wheel(float steps);
+
+/// The wheel's steps since the last frame, positive upward, for a caller that scrolls an area.
+float wheel();
 
 /// What the last frame asked for.
 const DrawList& drawList();

@@ -296,3 +296,38 @@ TEST_F(EventsTest, APopupListChoosesAnItemAndClosesOnAPressElsewhere) {
 
 }  // namespace
 }  // namespace engine
+
+namespace engine {
+namespace {
+
+TEST_F(EventsTest, AButtonShowsItsStateOnItsTarget) {
+    Ref<Sprite> background = Make<Sprite>("play", {120, 48}, {300, 300});
+    background->sprite = "panel";
+    Ref<Button> button = background->object()->Add<Button>();
+    button->hover = *Color::Parse("ffc94d");
+    button->hoverSprite = "panel_hover";
+    button->hoverScale = {1.1f, 1.1f, 1};
+    RunFrames();
+
+    UiEvents::MouseMove(Pixels({300, 300}));
+    EXPECT_EQ(button->state(), Button::State::Hover);
+    EXPECT_EQ(background->color, button->hover);
+    EXPECT_EQ(background->sprite, "panel_hover");
+    RunSeconds(0.5);
+    EXPECT_NEAR(background->object()->localScale().x, 1.1f, 1e-4f);
+
+    UiEvents::PointerDown(UiEvents::kLeftMouse, Pixels({300, 300}));
+    EXPECT_EQ(button->state(), Button::State::Pressed);
+    EXPECT_EQ(background->color, button->pressed);
+    EXPECT_EQ(background->sprite, "panel");
+    button->SetNormalSprite("panel_on");
+    EXPECT_EQ(background->sprite, "panel_on");
+    UiEvents::PointerUp(UiEvents::kLeftMouse, Pixels({300, 300}));
+    UiEvents::MouseMove(Pixels({900, 10}));
+    EXPECT_EQ(button->state(), Button::State::Normal);
+    RunSeconds(0.5);
+    EXPECT_NEAR(background->object()->localScale().x, 1, 1e-4f);
+}
+
+}  // namespace
+}  // namespace engine

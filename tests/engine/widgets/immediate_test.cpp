@@ -37,8 +37,12 @@ TEST_F(ImmediateTest, ButtonsClickAndFieldsTakeTypingInTheFrameAfterTheInput) {
     EXPECT_EQ(frame(2), std::pair(true, false));
     EXPECT_EQ(line, "abde");
     Immediate::TypeText("lost");
+    Immediate::Wheel(-2);
     frame(2);
     EXPECT_EQ(line, "abde");
+    EXPECT_EQ(Immediate::wheel(), -2);
+    frame(2);
+    EXPECT_EQ(Immediate::wheel(), 0);
 
     // A press outside the clip of an area misses what the area cut off.
     Immediate::PointerDown({240, 40});

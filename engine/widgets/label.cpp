@@ -59,11 +59,17 @@ const TextLayout& Label::LayoutNow(float pixelScale) {
     return layout_;
 }
 
-void Label::Measure(float pixelScale) { LayoutNow(pixelScale * std::max(screenScale().y, 0.01f)); }
+void Label::Measure(float pixelScale) {
+    if (overflow == Overflow::ResizeFreely || overflow == Overflow::ResizeHeight) {
+        LayoutNow(pixelScale * std::max(screenScale().y, 0.01f));
+    }
+}
 
 void Label::Fill(DrawContext& context) {
     std::shared_ptr<Font> face = Font::Get(font);
     if (!face) return;
+    // Its box is known only now: stretching sides set it in this layout.
+    LayoutNow(context.pixelScale * std::max(screenScale().y, 0.01f));
     Color tint = finalColor();
     DrawImage image{.font = face.get()};
     Vec2 corner = localRect().min();

@@ -149,3 +149,26 @@ TEST_F(LayoutTest, SlicedAndFilledSpritesKeepTheirCornersAndCutTheirFill) {
 
 }  // namespace
 }  // namespace engine
+
+namespace engine {
+namespace {
+
+TEST_F(LayoutTest, AStretchedLabelSetsItsTextInTheBoxOfTheSameLayout) {
+    Ref<Widget> bar = Make("bar", {300, 40}, {400, 100});
+    Ref<Label> label = Make<Label>("caption", {}, {}, bar->object());
+    label->left = 0;
+    label->right = 0;
+    label->top = 0;
+    label->bottom = 0;
+    label->align = TextAlign::Right;
+    label->SetText("x");
+    Layout();
+    DrawList list;
+    root->Collect(list);
+    ASSERT_EQ(list.quadCount(), 1u);
+    float right = list.list()[0].vertices[1].position.x / root->pixelScale();
+    EXPECT_NEAR(right, bar->screenRect().max().x, 3);
+}
+
+}  // namespace
+}  // namespace engine

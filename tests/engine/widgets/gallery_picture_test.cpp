@@ -19,7 +19,7 @@ protected:
         Window& window = Window::Instance();
         if (!window.isOpen() && !window.Open("gallery", kSize, Window::Mode::OffScreen)) {
             TakeErrors();
-            GTEST_SKIP() << "no off-screen GL ES 3 context here";
+            FAIL() << "No off-screen GL ES 3 context could be made here; drawing tests need Mesa's EGL";
         }
         window.SetSize(kSize);
         UiRoot::SetWindowSize(kSize);

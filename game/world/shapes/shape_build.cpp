@@ -26,13 +26,15 @@ std::vector<engine::Vec3> Signs(std::string_view text) {
 
 std::vector<engine::Vec3> Coords(std::initializer_list<float> xyz) {
     std::vector<engine::Vec3> points;
-    for (auto it = xyz.begin(); it + 2 < xyz.end(); it += 3) points.push_back({it[0], it[1], it[2]});
+    const float* v = std::data(xyz);
+    for (std::size_t i = 0; i + 3 <= xyz.size(); i += 3) points.push_back({v[i], v[i + 1], v[i + 2]});
     return points;
 }
 
 std::vector<engine::Vec2> Uvs(std::initializer_list<float> uv) {
     std::vector<engine::Vec2> list;
-    for (auto it = uv.begin(); it + 1 < uv.end(); it += 2) list.push_back({it[0], it[1]});
+    const float* v = std::data(uv);
+    for (std::size_t i = 0; i + 2 <= uv.size(); i += 2) list.push_back({v[i], v[i + 1]});
     return list;
 }
 

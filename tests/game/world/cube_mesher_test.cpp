@@ -89,7 +89,8 @@ TEST_F(CubeMesherTest, ShapesHideTheSidesTheirFlagsClose) {
 TEST_F(CubeMesherTest, DataBytesBeyondTheShapesAreThePlainCube) {
     world.cubes.Set(5, 5, 5, kStone, 200);
     world.cubes.Set(6, 5, 5, kStone, 92);
-    const MeshArrays& solid = Mesh().pass(MeshPass::SolidAtlas0);
+    BlockMesh mesh = Mesh();
+    const MeshArrays& solid = mesh.pass(MeshPass::SolidAtlas0);
     EXPECT_EQ(solid.positions.size(), 40u);
     EXPECT_TRUE(SideHidden(types, kStone, 255, kStone, 92, 4));
 }

@@ -3,6 +3,7 @@
 #include <typeindex>
 
 #include "engine/assets/content.h"
+#include "engine/base/log.h"
 
 namespace engine {
 namespace {
@@ -27,6 +28,16 @@ std::shared_ptr<void> detail::LoadDescribedAsset(const TypeInfo& type, std::stri
     const Value* file = FindContent(name);
     Reader reader = Reader::ForContent(type.name);
     return file ? ReadNewRecord(*file, type, reader) : nullptr;
+}
+
+std::shared_ptr<void> detail::CloneRecord(const void* whole, const std::type_info& type, const TypeInfo& base) {
+    const TypeInfo* info = TypeInfo::Find(type);
+    if (!info || !info->makeRecord || !info->IsA(base)) {
+        LogError("This {} cannot be cloned: its own class is not described", base.name);
+        return nullptr;
+    }
+    std::shared_ptr<void> copy = info->makeRecord(whole);
+    return {copy, info->Upcast(copy.get(), base)};
 }
 
 void ForgetAssets() { Assets().clear(); }

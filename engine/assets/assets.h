@@ -12,6 +12,8 @@ namespace detail {
 
 std::shared_ptr<void>& CachedAsset(const std::type_info& type, std::string_view name);
 std::shared_ptr<void> LoadDescribedAsset(const TypeInfo& type, std::string_view name);
+/// A copy of `whole`, whose class is `type`, as a pointer to its base `base`.
+std::shared_ptr<void> CloneRecord(const void* whole, const std::type_info& type, const TypeInfo& base);
 
 }  // namespace detail
 
@@ -31,13 +33,12 @@ std::shared_ptr<T> LoadAsset(std::string_view name) {
     return std::static_pointer_cast<T>(cached);
 }
 
-/// A private copy of a described asset, of its full class.
+/// A private copy of a described asset, of its full class. Null, with an error, when that class is not described.
 template <class T>
 std::shared_ptr<T> CloneAsset(const T& asset) {
     if constexpr (std::is_polymorphic_v<T>) {
-        const TypeInfo& type = *TypeInfo::Find(typeid(asset));
-        std::shared_ptr<void> copy = type.makeRecord(dynamic_cast<const void*>(&asset));
-        return {copy, static_cast<T*>(type.Upcast(copy.get(), TypeOf<T>()))};
+        return std::static_pointer_cast<T>(
+            detail::CloneRecord(dynamic_cast<const void*>(&asset), typeid(asset), TypeOf<T>()));
     } else {
         return std::make_shared<T>(asset);
     }

@@ -33,6 +33,11 @@ void IncludeTestContent() {
     if (Roots().back() != folder) Roots().push_back(folder);
 }
 
+Subscription IncludeContentFolder(const fs::path& folder) {
+    Roots().push_back(folder);
+    return Subscription([folder] { std::erase(Roots(), folder); });
+}
+
 std::optional<fs::path> FindContentFile(std::string_view name) {
     if (!IsContainedPath(name)) return std::nullopt;
     std::error_code ignored;

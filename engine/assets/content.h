@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/base/subscription.h"
 #include "engine/base/value.h"
 
 /// The content files. A name is a path below content/, such as "config/bots"; the baker's output appears at the same
@@ -16,6 +17,8 @@ const std::filesystem::path& ContentFolder();
 const std::filesystem::path& BakedFolder();
 /// Lets tests and tools see tests/content as well.
 void IncludeTestContent();
+/// Lets a test see a folder of its own until the subscription ends. Files once read stay known by their names.
+[[nodiscard]] Subscription IncludeContentFolder(const std::filesystem::path& folder);
 
 /// `name` includes its extension.
 std::optional<std::filesystem::path> FindContentFile(std::string_view name);

@@ -2,6 +2,7 @@
 
 #include "engine/assets/content.h"
 #include "engine/assets/templates.h"
+#include "engine/base/log.h"
 
 namespace engine {
 namespace {
@@ -28,8 +29,13 @@ ContentCheck::ContentCheck(std::string_view folder, Check check) { Checks().empl
 void CheckAllContent() {
     for (const std::string& name : ListContent("")) {
         const Value* file = FindContent(name);
-        const TypeInfo* type = file ? TypeInfo::Find((*file)["type"].AsText()) : nullptr;
-        if (type) detail::LoadDescribedAsset(*type, name);
+        const Value& typeName = file ? (*file)["type"] : Value();
+        const TypeInfo* type = typeName.isText() ? TypeInfo::Find(typeName.AsText()) : nullptr;
+        if (type) {
+            detail::LoadDescribedAsset(*type, name);
+        } else if (name.starts_with("config/") && !typeName.isNull()) {
+            LogError("{}: there is no type \"{}\"", typeName.where(), typeName.ToString());
+        }
     }
     for (const auto& [folder, check] : Checks()) {
         for (const std::string& name : ListContent(folder)) check(name);

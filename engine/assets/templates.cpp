@@ -4,6 +4,7 @@
 #include "engine/assets/node_expansion.h"
 #include "engine/base/log.h"
 #include "engine/base/text.h"
+#include "engine/scene/layers.h"
 #include "engine/scene/world.h"
 
 namespace engine {
@@ -40,13 +41,22 @@ private:
         const std::string& name = key.AsText();
         if (name == "name") return object.SetName(Read<std::string>(key, value));
         if (name == "tag") return object.SetTag(Read<std::string>(key, value));
-        if (name == "layer") return object.SetLayer(Read<int>(key, value));
+        if (name == "layer") return ReadLayer(object, key, value);
         if (name == "active") return World::Instance().SetActiveQuietly(object, Read(key, value, true));
         if (name == "position") return object.SetLocalPosition(Read<Vec3>(key, value));
         if (name == "rotation") return object.SetLocalRotation(Read<Quat>(key, value));
         if (name == "scale") return object.SetLocalScale(Read(key, value, Vec3{1}));
         if (name == "components") return AddComponents(object, Read<Table>(key, value));
         if (name != "children") LogError("{}: an object has no key \"{}\"", key.where(), name);
+    }
+
+    static void ReadLayer(Object& object, const Value& key, const Value& value) {
+        int layer = Read(key, value, object.layer());
+        if (layer < 0 || layer >= kLayerCount) {
+            Reader::ForContent(key.AsText()).Fail(value, "a layer from 0 to 31");
+        } else {
+            object.SetLayer(layer);
+        }
     }
 
     // "Type#second" allows several components of one type in a table.

@@ -8,6 +8,8 @@
 
 #include <charconv>
 
+#include "engine/base/text.h"
+
 namespace engine {
 namespace {
 
@@ -71,12 +73,22 @@ std::string ToBase64(ByteView data) {
 }
 
 std::optional<Bytes> FromBase64(std::string_view text) {
-    if (text.empty()) return Bytes{};
-    Bytes data(text.size());
-    int length = EVP_DecodeBlock(data.data(), AsBytes(text).data(), static_cast<int>(text.size()));
-    length -= text.ends_with("==") ? 2 : text.ends_with('=') ? 1 : 0;
-    if (length < 0) return std::nullopt;
-    data.resize(length);
+    constexpr std::string_view kDigits = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+    text = Trim(text);
+    std::size_t padding = text.ends_with("==") ? 2 : text.ends_with('=') ? 1 : 0;
+    if (text.size() % 4 != 0) return std::nullopt;
+    Bytes data;
+    std::uint32_t bits = 0;
+    for (std::size_t at = 0; at < text.size() - padding; ++at) {
+        std::size_t digit = kDigits.find(text[at]);
+        if (digit == kDigits.npos) return std::nullopt;
+        bits = bits << 6 | static_cast<std::uint32_t>(digit);
+        if (at % 4 == 3) {
+            data.insert(data.end(), {std::uint8_t(bits >> 16), std::uint8_t(bits >> 8), std::uint8_t(bits)});
+        }
+    }
+    if (padding == 1) data.insert(data.end(), {std::uint8_t(bits >> 10), std::uint8_t(bits >> 2)});
+    if (padding == 2) data.push_back(std::uint8_t(bits >> 4));
     return data;
 }
 

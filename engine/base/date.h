@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -15,8 +16,15 @@ struct Date {
     static Date Utc(double unixSeconds);
     static Date Local(double unixSeconds);
 
+    /// Reads "yyyy-MM-dd", "yyyy-MM-dd HH:mm:ss" (also with "T", fractions of a second and a zone such as "Z" or
+    /// "+03:00") and the invariant "MM/dd/yyyy HH:mm:ss" (the time may be missing). Without a zone the fields stay as
+    /// written; with one they become UTC. Nothing for any other text or an impossible date.
+    static std::optional<Date> Parse(std::string_view text);
+
     /// Reads the fields as UTC.
     double ToUnix() const;
+    /// Reads the fields as the device's local time.
+    double LocalToUnix() const;
     /// Fills yyyy, yy, MM, dd, HH, mm and ss.
     std::string ToString(std::string_view pattern) const;
 };

@@ -103,6 +103,35 @@ std::string FirstCharacters(std::string_view text, std::size_t count) {
     return EncodeUtf8(DecodeUtf8(text).substr(0, count));
 }
 
+std::u16string ToUtf16(std::string_view text) {
+    std::u16string units;
+    for (char32_t character : DecodeUtf8(text)) {
+        if (character < 0x10000) {
+            units.push_back(static_cast<char16_t>(character));
+        } else {
+            character -= 0x10000;
+            units.push_back(static_cast<char16_t>(0xD800 + (character >> 10)));
+            units.push_back(static_cast<char16_t>(0xDC00 + (character & 0x3FF)));
+        }
+    }
+    return units;
+}
+
+std::string FromUtf16(std::u16string_view text) {
+    auto isHigh = [](char32_t unit) { return unit >= 0xD800 && unit < 0xDC00; };
+    auto isLow = [](char32_t unit) { return unit >= 0xDC00 && unit < 0xE000; };
+    std::u32string characters;
+    for (std::size_t at = 0; at < text.size(); ++at) {
+        char32_t unit = text[at];
+        if (isHigh(unit) && at + 1 < text.size() && isLow(text[at + 1])) {
+            characters.push_back(0x10000 + ((unit - 0xD800) << 10) + (text[++at] - 0xDC00));
+        } else {
+            characters.push_back(isHigh(unit) || isLow(unit) ? kReplacementCharacter : unit);
+        }
+    }
+    return EncodeUtf8(characters);
+}
+
 std::string UrlEncode(std::string_view text) {
     std::string encoded;
     for (std::uint8_t byte : AsBytes(text)) {

@@ -31,6 +31,9 @@ std::u32string DecodeUtf8(std::string_view text);
 std::string EncodeUtf8(std::u32string_view text);
 std::size_t CharacterCount(std::string_view text);
 std::string FirstCharacters(std::string_view text, std::size_t count);
+/// For formats that count in 16-bit code units. A lone surrogate becomes U+FFFD.
+std::u16string ToUtf16(std::string_view text);
+std::string FromUtf16(std::u16string_view text);
 
 /// Percent-encoding for addresses and forms. Decoding also reads "+" as a space.
 std::string UrlEncode(std::string_view text);

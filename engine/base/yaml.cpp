@@ -126,6 +126,8 @@ std::optional<Value> ParseYaml(std::string_view text, std::string_view fileName)
     }
 }
 
+Value ParseYamlScalar(std::string_view text) { return FromPlainScalar(text); }
+
 std::optional<Value> ReadYamlFile(const std::filesystem::path& path) {
     std::optional<std::string> text = ReadFile(path);
     if (!text) {

@@ -13,6 +13,9 @@ namespace engine {
 /// aliases and the merge key "<<" work. A fault is logged with its line and gives nothing.
 std::optional<Value> ParseYaml(std::string_view text, std::string_view fileName);
 
+/// One unquoted word as YAML reads it: null, bool, a number, or else the text itself.
+Value ParseYamlScalar(std::string_view text);
+
 std::optional<Value> ReadYamlFile(const std::filesystem::path& path);
 
 }  // namespace engine

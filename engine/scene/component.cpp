@@ -18,8 +18,8 @@ void Component::SetEnabled(bool enabled) {
 
 RoutineHandle Component::StartRoutine(Routine routine) {
     if (!routine || finished) return {};
-    if (!object_->active()) {
-        LogWarning("{} cannot start a routine on the inactive {}", type_->name, object_->path());
+    if (!object_->active() || !enabled_) {
+        LogWarning("{} on {} cannot start a routine while it is switched off", type_->name, object_->path());
         return {};
     }
     hostsRoutines = true;
@@ -54,13 +54,11 @@ bool Component::Receive(std::string_view name, std::span<const Value> arguments)
 
 bool Component::TryCall(std::string_view name, const TypeInfo::Message& message, std::span<const Value> arguments) {
     Routine routine;
-    try {
-        if (!message.call(static_cast<char*>(instance()) + message.offset, arguments, routine)) return false;
-    } catch (const std::exception& exception) {
-        LogEscapedException(type_->name, name, exception);
-    }
-    StartRoutine(std::move(routine));
-    return true;
+    bool fits = true;
+    Guard(type_->name, name,
+          [&] { fits = message.call(static_cast<char*>(instance()) + message.offset, arguments, routine); });
+    if (fits) StartRoutine(std::move(routine));
+    return fits;
 }
 
 }  // namespace engine

@@ -46,8 +46,8 @@ public:
     /// Between Enable and Disable: it is enabled, on an active object.
     bool live() const { return live_; }
 
-    /// Runs the first step at once. The routine ends when this component's object is deactivated or the component is
-    /// destroyed; on an inactive object it does not start.
+    /// Runs the first step at once. The routine ends when this component is disabled or destroyed, or its object is
+    /// deactivated; on a disabled component or an inactive object it does not start.
     RoutineHandle StartRoutine(Routine routine);
     void StopAllRoutines();
 

@@ -8,4 +8,8 @@ void LogEscapedException(std::string_view where, std::string_view what, const st
     LogError("Exception in {}{}{}: {}", where, what.empty() ? "" : ".", what, exception.what());
 }
 
+void LogEscapedException(std::string_view where, std::string_view what) {
+    LogError("Exception in {}{}{}: something that is no std::exception", where, what.empty() ? "" : ".", what);
+}
+
 }  // namespace engine

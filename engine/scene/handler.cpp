@@ -30,7 +30,7 @@ bool Handler::Read(const Value& value, Reader& reader) {
 
     arguments = value["with"].AsArray();
     for (const std::string& word : std::span(words).subspan(1)) {
-        arguments.push_back(ParseYaml(word, value.where()).value_or(word));
+        arguments.push_back(ParseYamlScalar(word).WithOriginOf(value));
     }
     searchFrom = reader.owner();
     return !value.Has("target") || Codec<Ref<Object>>::Read(value["target"], searchFrom, reader);

@@ -3,12 +3,11 @@
 #include "engine/base/log.h"
 #include "engine/base/text.h"
 #include "engine/scene/component.h"
+#include "engine/scene/layers.h"
 #include "engine/scene/world.h"
 
 namespace engine {
 namespace {
-
-constexpr int kLastLayer = 31;
 
 Vec3 DivideOrKeep(Vec3 value, Vec3 divisor) {
     for (int axis = 0; axis < 3; ++axis) {
@@ -37,7 +36,7 @@ Object::~Object() = default;
 std::uint64_t Object::treeVersion() { return World::Instance().treeVersion; }
 
 void Object::SetLayer(int layer) {
-    if (layer < 0 || layer > kLastLayer) return LogError("{} cannot be on layer {}", path(), layer);
+    if (layer < 0 || layer >= kLayerCount) return LogError("{} cannot be on layer {}", path(), layer);
     if (std::exchange(layer_, layer) != layer) ++World::Instance().treeVersion;
 }
 
@@ -189,9 +188,10 @@ bool Object::Deliver(std::string_view message, std::span<const Value> arguments,
     for (Object* above = parent_; above && reach == Reach::Ancestors; above = above->parent_) {
         receivers.insert(receivers.end(), above->components.begin(), above->components.end());
     }
-    std::erase_if(receivers, [](Component* receiver) { return !receiver->object()->active_; });
     bool received = false;
-    for (Component* receiver : receivers) received |= receiver->Receive(message, arguments);
+    for (Component* receiver : receivers) {
+        if (receiver->object()->active_) received |= receiver->Receive(message, arguments);
+    }
     return received;
 }
 

@@ -46,7 +46,9 @@ void RoutineHandle::Stop() {
     if (auto locked = run.lock()) locked->Stop();
 }
 
-RoutineRun::RoutineRun(Component& host, Routine routine) : host(&host) { stack.push_back(std::move(routine)); }
+RoutineRun::RoutineRun(Component& host, Routine routine) : host(&host), hostName(host.type().name) {
+    stack.push_back(std::move(routine));
+}
 
 bool RoutineRun::running() const { return !stopped && !stack.empty(); }
 
@@ -86,12 +88,7 @@ bool RoutineRun::IsWaitOver() {
     if (wait.kind != Wait::Kind::Condition) return ClockOf(wait.kind) + kTimeSlack >= wakeTime;
     bool wasStepping = std::exchange(stepping, true);
     bool over = false;
-    try {
-        over = wait.condition();
-    } catch (const std::exception& exception) {
-        LogEscapedException(host->type().name, "a routine's condition", exception);
-        stopped = true;
-    }
+    if (!Guard(hostName, "a routine's condition", [&] { over = wait.condition(); })) stopped = true;
     stepping = wasStepping;
     return over;
 }
@@ -112,7 +109,7 @@ bool RoutineRun::ResumeInnermost() {
     frame.resume();
     Routine::promise_type& promise = frame.promise();
     if (promise.failure) {
-        Guard("a routine of " + host->type().name, [&] { std::rethrow_exception(promise.failure); });
+        Guard(hostName, "a routine", [&] { std::rethrow_exception(promise.failure); });
         stopped = true;
     } else if (frame.done()) {
         Unwind(stack.size() - 1);

@@ -32,6 +32,7 @@ private:
     void Unwind(std::size_t depth);
 
     Ref<Component> host;
+    std::string_view hostName;  // of its type, which outlives it
     std::vector<Routine> stack;
     Wait wait;
     double wakeTime = 0;

@@ -102,8 +102,10 @@ void World::RefreshActivity(Component& component) {
         }
         Call(component, &Component::Enable, "Enable");
     }
-    if (!object.active_) component.StopAllRoutines();
-    if (!object.active_ || !component.enabled_) SwitchOff(component);
+    if (!object.active_ || !component.enabled_) {
+        component.StopAllRoutines();
+        SwitchOff(component);
+    }
 }
 
 void World::SwitchOff(Component& component) {
@@ -117,11 +119,7 @@ void World::ForgetWaking(Component& component) {
 }
 
 void World::Call(Component& component, Method method, std::string_view name) {
-    try {
-        (component.*method)();
-    } catch (const std::exception& exception) {
-        LogEscapedException(component.type_->name, name, exception);
-    }
+    Guard(component.type_->name, name, [&] { (component.*method)(); });
 }
 
 void World::JoinFrameLists(Component& component) {

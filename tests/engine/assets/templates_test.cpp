@@ -32,6 +32,30 @@ TEST_F(TemplatesTest, ACopyHasTheFieldsAndItsInnerReferencesLeadIntoTheCopy) {
     EXPECT_EQ(Probe::journal.back(), "pair Hear 4 times");
 }
 
+TEST_F(TemplatesTest, ACopyOfALivingTreeKeepsItsReferencesToTheOutside) {
+    Ref<Object> outside = Object::Create("outside");
+    Ref<Object> original = Object::Create("original");
+    Ref<Object> inner = Object::Create("inner", original);
+    Ref<Probe> probe = original->Add<Probe>();
+    probe->partner = outside->Add<Probe>();
+    probe->spawns = inner;
+    probe->rows.resize(2);
+    probe->rows[0].marker = outside;
+    probe->rows[1].marker = original;
+    probe->speed = 4;
+    probe->SetEnabled(false);
+
+    Ref<Object> copy = Instantiate(original);
+    Ref<Probe> copied = copy->Get<Probe>();
+    EXPECT_EQ(copied->partner, probe->partner);
+    EXPECT_EQ(copied->spawns, copy->Find("inner"));
+    EXPECT_EQ(copied->rows.at(0).marker, outside);
+    EXPECT_EQ(copied->rows.at(1).marker, copy);
+    EXPECT_EQ(copied->speed, 4);
+    EXPECT_FALSE(copied->enabled());
+    EXPECT_EQ(copy->name(), "original");
+}
+
 TEST_F(TemplatesTest, AConfigurationIsSharedAndClonesAsItsFullClass) {
     auto shared = LoadAsset<ProbeSettings>("config/wide_probe");
     EXPECT_EQ(shared, LoadTemplate("test/probe_pair")->Get<Probe>()->settings);
@@ -40,6 +64,10 @@ TEST_F(TemplatesTest, AConfigurationIsSharedAndClonesAsItsFullClass) {
     EXPECT_NE(clone, shared);
     EXPECT_EQ(clone->width, 1.5f);
     EXPECT_FALSE(LoadAsset<ProbeSettings>("../test-content/config/wide_probe"));
+
+    struct Undescribed : ProbeSettings {};
+    EXPECT_FALSE(CloneAsset<ProbeSettings>(Undescribed()));
+    EXPECT_THAT(TakeErrors(), ElementsAre("This ProbeSettings cannot be cloned: its own class is not described"));
 }
 
 TEST_F(TemplatesTest, ASceneReplacesWhatIsNotKeptAndCanBeAddedTo) {

@@ -18,6 +18,7 @@ void Probe::Describe(engine::Type<Probe>& type) {
         .Field("settings", &Probe::settings)
         .Field("fired", &Probe::fired)
         .Message("Hear", &Probe::Hear)
+        .Message("Configure", &Probe::Configure)
         .Message("Count", &Probe::Count);
 }
 

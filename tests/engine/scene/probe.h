@@ -33,6 +33,7 @@ struct Probe : engine::Component {
     void Destroy() override { Note("Destroy"); }
 
     void Hear(int number, const std::string& word) { Note(fmt::format("Hear {} {}", number, word)); }
+    void Configure(const ProbeSettings& given) { Note(fmt::format("Configure {}", given.count)); }
     engine::Routine Count(int steps);
     void Note(const std::string& event);
     void Act(const std::string& event);

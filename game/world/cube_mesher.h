@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/base/math.h"
+#include "engine/render/mesh.h"
 #include "game/world/cube_types.h"
 #include "game/world/cube_world.h"
 
@@ -14,17 +15,12 @@ namespace velk::map {
 inline constexpr int kVertexBudget = 65016;
 inline constexpr int kMaxWaterLevel = 7;
 
-struct VertexColor {
-    std::uint8_t r = 0, g = 0, b = 0, a = 0;
-    bool operator==(const VertexColor&) const = default;
-};
-
 /// One mesh of a render block, its positions relative to the block's first cube.
 struct MeshArrays {
     std::vector<engine::Vec3> positions, normals;
     std::vector<engine::Vec2> uv;
-    std::vector<std::uint32_t> indices;  // a plain side is a quad indexed 0 1 2 2 3 0
-    std::vector<VertexColor> colors;     // empty until the vertex light colours the mesh
+    std::vector<std::uint32_t> indices;   // a plain side is a quad indexed 0 1 2 2 3 0
+    std::vector<engine::Color32> colors;  // empty until the vertex light colours the mesh
 
     bool empty() const { return indices.empty(); }
 };

@@ -10,6 +10,7 @@ const Vec3 kSunDirection = glm::normalize(Vec3{-0.2f, -0.5f, -0.2f});  // the wa
 constexpr float kSunShade = 0.1f;
 constexpr float kCornerShare = 0.33f;  // not a third: three equal samples give 0.99 of their colour
 constexpr float kTriangleLift = 0.05f;
+constexpr engine::Color32 kUncolored{0, 0, 0, 0};
 
 struct Lighter {
     const CubeWorld& world;
@@ -23,7 +24,7 @@ struct Lighter {
         return static_cast<std::uint8_t>(std::min(255.f, sunLevel * tintChannel + coloured.Get(c.x, c.y, c.z)));
     }
 
-    VertexColor At(Vec3 pos, Vec3 normal) const {
+    engine::Color32 At(Vec3 pos, Vec3 normal) const {
         engine::Vec3Int c{engine::RoundToInt(pos.x), engine::RoundToInt(pos.y), engine::RoundToInt(pos.z)};
         if (!world.IsInWorld(c.x, c.y, c.z)) return {0, 0, 0, 255};
         float s = light.sun.Get(c.x, c.y, c.z);
@@ -33,7 +34,7 @@ struct Lighter {
     }
 
     // Eight samples around the face's front cell, three to a corner.
-    std::array<VertexColor, 4> Corners(Vec3 pos, Vec3 normal) const {
+    std::array<engine::Color32, 4> Corners(Vec3 pos, Vec3 normal) const {
         Vec3 a, b;
         if (std::abs(normal.x) == 1) {
             a = {0, 1, 0}, b = {0, 0, normal.x};
@@ -42,7 +43,7 @@ struct Lighter {
         } else if (std::abs(normal.z) == 1) {
             a = {0, 1, 0}, b = {-normal.z, 0, 0};
         } else {
-            VertexColor one = At(pos, normal);
+            engine::Color32 one = At(pos, normal);
             auto corner = Mix(one, one, one);
             return {corner, corner, corner, corner};
         }
@@ -51,7 +52,7 @@ struct Lighter {
                 Mix(s(-1, 0), s(0, 1), s(-1, 1))};
     }
 
-    static VertexColor Mix(VertexColor p, VertexColor q, VertexColor r) {
+    static engine::Color32 Mix(engine::Color32 p, engine::Color32 q, engine::Color32 r) {
         auto channel = [](int sum) {
             return static_cast<std::uint8_t>(engine::RoundToInt(engine::Clamp01(kCornerShare * sum / 255.f) * 255));
         };
@@ -61,7 +62,7 @@ struct Lighter {
 
 void ColorSolid(MeshArrays& mesh, const Lighter& lighter) {
     if (mesh.empty()) return;
-    mesh.colors.assign(mesh.positions.size(), {});
+    mesh.colors.assign(mesh.positions.size(), kUncolored);
     const auto& idx = mesh.indices;
     const auto& pos = mesh.positions;
     const auto& normal = mesh.normals;
@@ -71,7 +72,7 @@ void ColorSolid(MeshArrays& mesh, const Lighter& lighter) {
         if (j + 5 < idx.size() && idx[j + 3] == t2) {  // a quad: 0 1 2 2 3 0
             Vec3 front = (pos[t0] + pos[t2] + normal[t0]) / 2.f + lighter.origin;
             if (lighter.quality < 1) {
-                VertexColor color = lighter.At(front, normal[t0]);
+                engine::Color32 color = lighter.At(front, normal[t0]);
                 for (std::size_t k = j; k < j + 6; ++k) mesh.colors[idx[k]] = color;
             } else {
                 auto corners = lighter.Corners(front, normal[t0]);
@@ -84,14 +85,14 @@ void ColorSolid(MeshArrays& mesh, const Lighter& lighter) {
             j += 6;
         } else {
             Vec3 center = (pos[t0] + pos[t1] + pos[t2]) / 3.f + kTriangleLift * normal[t0] + lighter.origin;
-            VertexColor color = lighter.At(center, normal[t0]);
+            engine::Color32 color = lighter.At(center, normal[t0]);
             mesh.colors[t0] = mesh.colors[t1] = mesh.colors[t2] = color;
             j += 3;
         }
     }
 }
 
-VertexColor Tinted(const Lighter& lighter, float s, engine::Vec3Int level) {
+engine::Color32 Tinted(const Lighter& lighter, float s, engine::Vec3Int level) {
     const SkyTint& t = lighter.tint;
     const WorldLight& light = lighter.light;
     auto channel = [&](float sunColor, float moonColor, const LightData& coloured) {
@@ -106,7 +107,7 @@ VertexColor Tinted(const Lighter& lighter, float s, engine::Vec3Int level) {
 // Each vertex from the cell its position and normal point into, without the sun's direction or smoothing.
 void ColorTransparent(MeshArrays& mesh, const Lighter& lighter) {
     if (mesh.empty()) return;
-    mesh.colors.assign(mesh.positions.size(), {});
+    mesh.colors.assign(mesh.positions.size(), kUncolored);
     for (std::size_t j = 0; j < mesh.positions.size(); ++j) {
         Vec3 v = mesh.positions[j] + lighter.origin + 0.5f + mesh.normals[j];
         engine::Vec3Int c{engine::Narrow(v.x), engine::Narrow(std::ceil(v.y)), engine::Narrow(v.z)};
@@ -118,7 +119,7 @@ void ColorTransparent(MeshArrays& mesh, const Lighter& lighter) {
 // Six vertices to a face; the sun is read at the face's centre rounded, the coloured light at it truncated.
 void ColorWater(MeshArrays& mesh, const Lighter& lighter) {
     if (mesh.empty()) return;
-    mesh.colors.assign(mesh.positions.size(), {});
+    mesh.colors.assign(mesh.positions.size(), kUncolored);
     for (std::size_t c = 0; c + 5 < mesh.positions.size(); c += 6) {
         Vec3 p = (mesh.normals[c] + mesh.positions[c] + mesh.positions[c + 2]) / 2.f + lighter.origin;
         engine::Vec3Int rounded{engine::RoundToInt(p.x), engine::RoundToInt(p.y), engine::RoundToInt(p.z)};
@@ -127,7 +128,7 @@ void ColorWater(MeshArrays& mesh, const Lighter& lighter) {
         if (!world.IsInWorld(rounded.x, rounded.y, rounded.z) ||
             !world.IsInWorld(truncated.x, truncated.y, truncated.z))
             continue;
-        VertexColor color = Tinted(lighter, lighter.light.sun.Get(rounded.x, rounded.y, rounded.z), truncated);
+        engine::Color32 color = Tinted(lighter, lighter.light.sun.Get(rounded.x, rounded.y, rounded.z), truncated);
         std::fill(mesh.colors.begin() + static_cast<std::ptrdiff_t>(c),
                   mesh.colors.begin() + static_cast<std::ptrdiff_t>(c) + 6, color);
     }

@@ -27,7 +27,7 @@ protected:
     WorldLight light{16, 16, 16};
 };
 
-constexpr VertexColor Grey(int level, int alpha = 255) {
+constexpr engine::Color32 Grey(int level, int alpha = 255) {
     auto l = static_cast<std::uint8_t>(level);
     return {l, l, l, static_cast<std::uint8_t>(alpha)};
 }
@@ -39,8 +39,8 @@ TEST_F(VertexLightTest, AtTheLowestQualityAFaceHasOneColourWithoutTheSun) {
     BlockMesh mesh = Colored(0);
     const MeshArrays& solid = mesh.pass(MeshPass::SolidAtlas0);
     ASSERT_EQ(solid.colors.size(), 24u);
-    for (int k = 0; k < 4; ++k) EXPECT_EQ(solid.colors[k], (VertexColor{255, 240, 240, 255}));  // the top
-    for (int k = 4; k < 8; ++k) EXPECT_EQ(solid.colors[k], Grey(240));                          // the bottom
+    for (int k = 0; k < 4; ++k) EXPECT_EQ(solid.colors[k], (engine::Color32{255, 240, 240, 255}));  // the top
+    for (int k = 4; k < 8; ++k) EXPECT_EQ(solid.colors[k], Grey(240));                              // the bottom
 }
 
 TEST_F(VertexLightTest, SmoothedCornersLeanTowardTheSun) {
@@ -78,12 +78,12 @@ TEST_F(VertexLightTest, TransparentVerticesReadTheCellTheyFaceAndOnlyTheMoonAtNi
         for (std::size_t k = 0; k < glass.positions.size(); ++k)
             if (glass.positions[k] == position && glass.normals[k] == normal) return glass.colors[k];
         ADD_FAILURE() << "no such vertex";
-        return VertexColor{};
+        return engine::Color32{};
     };
-    EXPECT_EQ(at({5.5f, 4.5f, 4.5f}, {1, 0, 0}), (VertexColor{160, 0, 0, 255}));
-    EXPECT_EQ(at({5.5f, 5.5f, 4.5f}, {1, 0, 0}), (VertexColor{0, 0, 0, 255}));
-    EXPECT_EQ(at({4.5f, 4.5f, 4.5f}, {-1, 0, 0}), (VertexColor{0, 80, 0, 255}));
-    EXPECT_EQ(at({4.5f, 5.5f, 4.5f}, {0, 1, 0}), (VertexColor{12, 12, 36, 255}));  // 240 by the moon's colour
+    EXPECT_EQ(at({5.5f, 4.5f, 4.5f}, {1, 0, 0}), (engine::Color32{160, 0, 0, 255}));
+    EXPECT_EQ(at({5.5f, 5.5f, 4.5f}, {1, 0, 0}), (engine::Color32{0, 0, 0, 255}));
+    EXPECT_EQ(at({4.5f, 4.5f, 4.5f}, {-1, 0, 0}), (engine::Color32{0, 80, 0, 255}));
+    EXPECT_EQ(at({4.5f, 5.5f, 4.5f}, {0, 1, 0}), (engine::Color32{12, 12, 36, 255}));  // 240 by the moon's colour
 }
 
 }  // namespace

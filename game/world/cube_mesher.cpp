@@ -62,7 +62,7 @@ void Collect(BlockCubes& block, int blockX, int blockZ) {
 }
 
 bool InPass(const CubeTypes& types, const Collected& cube, MeshPass pass) {
-    return types.Block(cube.type).atlas == PassAtlas(pass) && types.DrawType(cube.type) == PassDrawType(pass);
+    return types.Has(cube.type) && types.Block(cube.type).atlas == PassAtlas(pass) && types.DrawType(cube.type) == PassDrawType(pass);
 }
 
 // Leaves out the cubes from the one at which the count reaches the budget, for this pass and the later ones.

@@ -16,6 +16,8 @@ struct CubeWorld {
     /// Render blocks along x and z; cells beyond the last full block belong to none.
     int blocksX() const { return sizeX / kBlockSize; }
     int blocksZ() const { return sizeZ / kBlockSize; }
+    /// Whether the render block's column holds a cube other than air, and so is drawn.
+    bool BlockHasCubes(int blockX, int blockZ) const;
 
     int sizeX, sizeY, sizeZ;
     CubeGrid cubes;

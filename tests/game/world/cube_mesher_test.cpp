@@ -38,6 +38,16 @@ TEST_F(CubeMesherTest, ALoneCubeHasSixQuadsWithItsTile) {
     EXPECT_EQ(Mesh(1, 0).pass(MeshPass::SolidAtlas0).positions[0], engine::Vec3(4.5f, 5.5f, 4.5f));
 }
 
+TEST_F(CubeMesherTest, OnlyColumnsWithCubesAreBlocks) {
+    CubeWorld tall(48, 20, 32);
+    tall.cubes.SetType(20, 19, 3, 256);  // a type whose low byte is 0
+    tall.cubes.SetData(5, 5, 5, 3);      // air with a data byte
+    EXPECT_FALSE(tall.BlockHasCubes(0, 0));
+    EXPECT_TRUE(tall.BlockHasCubes(1, 0));
+    EXPECT_FALSE(tall.BlockHasCubes(2, 1));
+    EXPECT_EQ(CubeWorld(200, 50, 200).blocksX(), 12);
+}
+
 TEST_F(CubeMesherTest, SidesBetweenNeighboursAndTowardTheOutsideAreHidden) {
     world.cubes.Set(5, 5, 5, kStone, 0);
     world.cubes.Set(6, 5, 5, kStone, 0);

@@ -1,6 +1,8 @@
 // Reading, lighting and meshing a built-up map of the largest battle size.
 #include <benchmark/benchmark.h>
 
+#include <map>
+
 #include "engine/base/compress.h"
 #include "engine/base/log.h"
 #include "game/world/cube_mesher.h"
@@ -55,32 +57,76 @@ std::vector<ItemLight> Lamps(const CubeWorld& world) {
     return lamps;
 }
 
-void ReadLightAndMesh(benchmark::State& state) {
-    engine::SetPrintedLogLevel(engine::LogLevel::Error);
-    int size = static_cast<int>(state.range(0));
+struct BuiltMap {
     CubeTypes types = BenchTypes();
-    CubeWorld source = BuiltUp(size, 64, size);
-    engine::Bytes body = {0x05, 0x0A, static_cast<std::uint8_t>(size), 64, static_cast<std::uint8_t>(size), 0};
-    source.cubes.Save(body);
-    body.insert(body.end(), 8, 0);
-    engine::Bytes file = engine::Deflate(body);
-    auto lamps = Lamps(source);
+    engine::Bytes file;
+    std::vector<ItemLight> lamps;
+};
+
+const BuiltMap& Map(int size) {
+    static std::map<int, BuiltMap> maps;
+    auto [it, added] = maps.try_emplace(size);
+    if (added) {
+        engine::SetPrintedLogLevel(engine::LogLevel::Error);
+        CubeWorld source = BuiltUp(size, 64, size);
+        engine::Bytes body = {0x05, 0x0A, static_cast<std::uint8_t>(size), 64, static_cast<std::uint8_t>(size), 0};
+        source.cubes.Save(body);
+        body.insert(body.end(), 8, 0);  // no items
+        it->second.file = engine::Deflate(body);
+        it->second.lamps = Lamps(source);
+    }
+    return it->second;
+}
+
+std::size_t MeshAll(const CubeWorld& world, const CubeTypes& types, const WorldLight& light) {
+    std::size_t vertices = 0;
+    for (int bx = 0; bx < world.blocksX(); ++bx)
+        for (int bz = 0; bz < world.blocksZ(); ++bz) {
+            BlockMesh mesh = MeshBlock(world, types, bx, bz);
+            ColorBlock(mesh, world, light, {}, 2);
+            for (const auto& pass : mesh.passes) vertices += pass.positions.size();
+        }
+    return vertices;
+}
+
+void ReadLightAndMesh(benchmark::State& state) {
+    int size = static_cast<int>(state.range(0));
+    const BuiltMap& map = Map(size);
     for (auto _ : state) {
         NoItems items;
-        auto world = ReadMap(file, types, items);
-        WorldLight light = CalculateLight(*world, types, lamps);
-        std::size_t vertices = 0;
-        for (int bx = 0; bx < world->blocksX(); ++bx)
-            for (int bz = 0; bz < world->blocksZ(); ++bz) {
-                BlockMesh mesh = MeshBlock(*world, types, bx, bz);
-                ColorBlock(mesh, *world, light, {}, 2);
-                for (const auto& pass : mesh.passes) vertices += pass.positions.size();
-            }
-        benchmark::DoNotOptimize(vertices);
+        auto world = ReadMap(map.file, map.types, items);
+        WorldLight light = CalculateLight(*world, map.types, map.lamps);
+        benchmark::DoNotOptimize(MeshAll(*world, map.types, light));
     }
     state.SetComplexityN(static_cast<std::int64_t>(size) * size);
 }
 
-BENCHMARK(ReadLightAndMesh)->Arg(80)->Arg(160)->Arg(240)->Unit(benchmark::kMillisecond)->Complexity();
+void ReadMapFile(benchmark::State& state) {
+    const BuiltMap& map = Map(240);
+    for (auto _ : state) {
+        NoItems items;
+        benchmark::DoNotOptimize(ReadMap(map.file, map.types, items));
+    }
+}
+
+void LightWorld(benchmark::State& state) {
+    const BuiltMap& map = Map(240);
+    NoItems items;
+    auto world = ReadMap(map.file, map.types, items);
+    for (auto _ : state) benchmark::DoNotOptimize(CalculateLight(*world, map.types, map.lamps));
+}
+
+void MeshAndColorWorld(benchmark::State& state) {
+    const BuiltMap& map = Map(240);
+    NoItems items;
+    auto world = ReadMap(map.file, map.types, items);
+    WorldLight light = CalculateLight(*world, map.types, map.lamps);
+    for (auto _ : state) benchmark::DoNotOptimize(MeshAll(*world, map.types, light));
+}
+
+BENCHMARK(ReadLightAndMesh)->Arg(80)->Arg(160)->Arg(240)->Unit(benchmark::kMillisecond)->Complexity(benchmark::oN);
+BENCHMARK(ReadMapFile)->Unit(benchmark::kMillisecond);
+BENCHMARK(LightWorld)->Unit(benchmark::kMillisecond);
+BENCHMARK(MeshAndColorWorld)->Unit(benchmark::kMillisecond);
 
 }  // namespace

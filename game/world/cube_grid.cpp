@@ -66,6 +66,15 @@ int CubeGrid::Type(int x, int y, int z) const {
     return type;
 }
 
+std::pair<int, int> CubeGrid::Get(int x, int y, int z) const {
+    const Chunk* chunk = Find(x, y, z);
+    if (!chunk) return {0, 0};
+    int cell = CellIndex(x, y, z);
+    int type = chunk->type ? (*chunk->type)[cell] : 0;
+    if (chunk->type && chunk->xtype) type |= Nibble((*chunk->xtype)[cell >> 1], x) << 8;
+    return {type, chunk->data ? (*chunk->data)[cell] : 0};
+}
+
 std::uint8_t CubeGrid::Data(int x, int y, int z) const {
     const Chunk* chunk = Find(x, y, z);
     return chunk && chunk->data ? (*chunk->data)[CellIndex(x, y, z)] : 0;

@@ -35,6 +35,8 @@ public:
 
     int Type(int x, int y, int z) const;
     std::uint8_t Data(int x, int y, int z) const;
+    /// The type and the data byte with one lookup.
+    std::pair<int, int> Get(int x, int y, int z) const;
     void SetType(int x, int y, int z, int type);
     void Set(int x, int y, int z, int type, int data);
     void SetData(int x, int y, int z, int data);

@@ -39,9 +39,8 @@ int VisibleSides(const BlockCubes& block, int x, int y, int z, int type, int sha
     for (int side = 0; side < 6; ++side) {
         auto n = engine::Vec3Int{x, y, z} + kSideOffsets[side];
         if (!block.world.IsInWorld(n.x, n.y, n.z)) continue;
-        const CubeGrid& cubes = block.world.cubes;
-        if (!SideHidden(block.types, type, shape, cubes.Type(n.x, n.y, n.z), cubes.Data(n.x, n.y, n.z), side))
-            mask |= 1 << side;
+        auto [neighbourType, neighbourData] = block.world.cubes.Get(n.x, n.y, n.z);
+        if (!SideHidden(block.types, type, shape, neighbourType, neighbourData, side)) mask |= 1 << side;
     }
     return mask;
 }
@@ -53,16 +52,17 @@ void Collect(BlockCubes& block, int blockX, int blockZ) {
     for (int x = blockX * kBlockSize; x < (blockX + 1) * kBlockSize; ++x)
         for (int y = 0; y < world.sizeY; ++y)
             for (int z = blockZ * kBlockSize; z < (blockZ + 1) * kBlockSize; ++z) {
-                int type = world.cubes.Type(x, y, z);
+                auto [type, data] = world.cubes.Get(x, y, z);
                 if ((type | kWaterType) == kWaterType) continue;  // air and water
-                int shape = ShapeOf(world.cubes.Data(x, y, z));
+                int shape = ShapeOf(data);
                 int mask = VisibleSides(block, x, y, z, type, shape);
                 if (mask != 0) block.cubes.push_back({x, y, z, type, shape, mask});
             }
 }
 
 bool InPass(const CubeTypes& types, const Collected& cube, MeshPass pass) {
-    return types.Has(cube.type) && types.Block(cube.type).atlas == PassAtlas(pass) && types.DrawType(cube.type) == PassDrawType(pass);
+    return types.Has(cube.type) && types.Block(cube.type).atlas == PassAtlas(pass) &&
+           types.DrawType(cube.type) == PassDrawType(pass);
 }
 
 // Leaves out the cubes from the one at which the count reaches the budget, for this pass and the later ones.

@@ -129,7 +129,8 @@ void LightItems(const CubeWorld& world, const CubeTypes& types, std::span<const 
 }  // namespace
 
 bool LetsLightIn(const CubeGrid& cubes, const CubeTypes& types, int x, int y, int z) {
-    return cubes.Data(x, y, z) != 0 || types.DrawType(cubes.Type(x, y, z)) != CubeDrawType::Solid;
+    auto [type, data] = cubes.Get(x, y, z);
+    return data != 0 || types.DrawType(type) != CubeDrawType::Solid;
 }
 
 WorldLight CalculateLight(const CubeWorld& world, const CubeTypes& types, std::span<const ItemLight> items) {

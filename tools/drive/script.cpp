@@ -60,6 +60,7 @@ Script::Script(Drive& drive) : drive_(drive), state(luaL_newstate()) {
     AddTimeCalls(state);
     AddSceneCalls(state);
     AddInputCalls(state);
+    AddWidgetCalls(state);
     AddCall<ExpectErrorCall>(state, "expect_error");
 }
 

@@ -61,7 +61,12 @@ const Case kCases[] = {
         assert(arg[1] == "first" and select(2, ...) == "second")
         local calls = 0
         assert(wait_until(function() calls = calls + 1; return calls == 3 and "done" end, 1) == "done")
-        assert(type(require("steps")) == "table"))",
+        assert(type(require("steps")) == "table")
+        local walker = all("DemoWalker")[1]
+        assert(#all("DemoWalker") == 1 and walker.object == find("player"))
+        assert(walker.position.z == find("player").position.z)
+        walker.speed = 2.5
+        assert(all("DemoWalker")[1].speed == 2.5 and #all("Component") > 10))",
      0, ""},
     {"a failing script fails", "frame()\nerror('on purpose')", 1, "script.lua:2: on purpose"},
     {"an unexpected error line fails", "console('clr')\nframe()\nerror('not reached')", 1,
@@ -74,6 +79,12 @@ const Case kCases[] = {
     {"a malformed pattern fails at once", "expect_error('[')", 1, "malformed pattern"},
     {"wait_until fails on time-out", "wait_until(function() return false end, 0.5)", 1,
      "wait_until: still false after 0.5 s"},
+    {"a field that does not fit fails", "frame()\nall('DemoWalker')[1].speed = 'fast'", 1,
+     "DemoWalker.speed cannot take"},
+    {"an unknown field fails", "frame()\nall('DemoWalker')[1].sped = 1", 1, "DemoWalker has no field sped"},
+    {"an unknown type fails", "all('Nothing')", 1, "no component type is called Nothing"},
+    {"a widget that is not shown cannot be clicked", "frame()\nclick('demo/course/beacon')", 1,
+     "no active widget at demo/course/beacon"},
     {"a set that does not fit fails", "local demo = find('demo')\nframe()\nfind('demo').position = 'up'", 1,
      "expected a vector"},
 };

@@ -15,7 +15,7 @@ struct Outcome {
 };
 
 /// Runs velk-drive on a script, without a shell between.
-Outcome Drive(const std::string& script, std::vector<std::string> options = {}) {
+Outcome Drive(const std::string& script, std::vector<std::string> options = {}, std::string temporaryFolder = {}) {
     engine::TemporaryFolder folder;
     std::filesystem::path file = folder.path() / "script.lua", errors = folder.path() / "errors.txt";
     engine::WriteFile(file, script);
@@ -31,9 +31,17 @@ Outcome Drive(const std::string& script, std::vector<std::string> options = {}) 
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, 2, errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    std::vector<char*> environment;
+    std::string temporary = "TMPDIR=" + temporaryFolder;
+    for (char** variable = environ; *variable; ++variable) {
+        if (temporaryFolder.empty() || std::string_view(*variable).substr(0, 7) != "TMPDIR=")
+            environment.push_back(*variable);
+    }
+    if (!temporaryFolder.empty()) environment.push_back(temporary.data());
+    environment.push_back(nullptr);
     pid_t child = 0;
     Outcome outcome;
-    if (posix_spawn(&child, program.c_str(), &actions, nullptr, argv.data(), environ) == 0) {
+    if (posix_spawn(&child, program.c_str(), &actions, nullptr, argv.data(), environment.data()) == 0) {
         int status = 0;
         waitpid(child, &status, 0);
         outcome.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
@@ -105,6 +113,13 @@ TEST(DriveTest, PreferencesGoToTheDataFolderThatItIsGiven) {
     std::string stored = engine::ReadFile(data.path() / "preferences.json").value_or("");
     EXPECT_THAT(stored,
                 testing::AllOf(testing::HasSubstr("Ada"), testing::HasSubstr("volume"), testing::HasSubstr("0.5")));
+}
+
+TEST(DriveTest, ATemporaryDataFolderIsGoneAfterwardsEvenWithPreferencesStillToWrite) {
+    engine::TemporaryFolder temporary;
+    Outcome outcome = Drive("frame()\npref('late', 1)", {}, temporary.path().string());
+    EXPECT_EQ(outcome.status, 0) << outcome.errors;
+    EXPECT_TRUE(std::filesystem::is_empty(temporary.path()));
 }
 
 }  // namespace

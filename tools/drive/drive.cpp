@@ -7,6 +7,7 @@
 #include "engine/base/clock.h"
 #include "engine/base/log.h"
 #include "engine/base/random.h"
+#include "engine/host/preferences.h"
 #include "engine/host/window.h"
 #include "engine/render/screenshot.h"
 #include "engine/scene/frame.h"
@@ -35,6 +36,8 @@ Drive::Drive(DriveOptions options) : options_(std::move(options)) {
 
 Drive::~Drive() {
     engine::ResetWorld();
+    // Now, and not at exit, when a temporary data folder is already gone and writing would make it again.
+    engine::Preferences::Save();
     engine::Window::Instance().Close();
     current = nullptr;
 }

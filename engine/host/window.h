@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "engine/base/math.h"
@@ -30,6 +31,8 @@ public:
     void SetFullscreen(bool fullscreen);
     /// Shows what the last frame drew.
     void Present();
+    /// Grows with every context that Open makes, so that GL names of an older one are known to be gone.
+    std::uint32_t contextGeneration() const;
 
     /// The input layer hands over what the system says of the window.
     void Handle(Event event, Vec2Int newSize = {});

@@ -16,9 +16,14 @@ public:
     enum class Filter { Point, Linear };
     enum class Wrap { Repeat, Clamp };
 
+    /// `name` is a content name without ".png". Null, with an error logged, when the file is missing or unreadable.
     static std::shared_ptr<Texture> Load(std::string_view name);
     /// Rows from the top, 4 bytes a pixel.
     static std::shared_ptr<Texture> FromPixels(Vec2Int size, std::vector<std::uint8_t> rgba);
+
+    Texture() = default;
+    Texture(const Texture&) = delete;
+    ~Texture();
 
     Vec2Int size() const { return size_; }
     const std::vector<std::uint8_t>& pixels() const { return rgba; }
@@ -33,11 +38,16 @@ public:
     std::uint32_t GpuHandle();
 
 private:
+    friend class RenderTexture;
+
     Vec2Int size_{};
     std::vector<std::uint8_t> rgba;
     std::uint32_t version_ = 0;
     std::uint32_t uploadedVersion = 0;
     std::uint32_t handle = 0;
+    std::uint32_t handleGeneration = 0;                   // of the context that made `handle`
+    std::uint32_t (*external)(const Texture&) = nullptr;  // a render texture's colour, which lives on the GPU only
+    const void* owner = nullptr;
 };
 
 }  // namespace engine

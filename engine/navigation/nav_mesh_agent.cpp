@@ -1,0 +1,265 @@
+#include "engine/navigation/nav_mesh_agent.h"
+
+#include <recastnavigation/DetourCrowd.h>
+
+#include "engine/base/log.h"
+#include "engine/navigation/nav_mesh_detail.h"
+#include "engine/scene/frame.h"
+#include "engine/scene/time.h"
+
+namespace engine {
+
+/// The agents of the active mesh, which steer round each other.
+struct NavCrowd {
+    static constexpr int kMaxAgents = 256;
+    static constexpr float kMaxAgentRadius = 2;
+
+    struct Free {
+        void operator()(dtCrowd* crowd) const { dtFreeCrowd(crowd); }
+    };
+
+    std::shared_ptr<NavMesh> mesh;
+    std::unique_ptr<dtCrowd, Free> crowd;
+    std::uint64_t meshVersion = 0;
+    std::map<std::uint64_t, NavMeshAgent*> agents;  // in the order of creation
+
+    static NavCrowd& Instance() {
+        static NavCrowd instance;
+        return instance;
+    }
+
+    void Follow(const std::shared_ptr<NavMesh>& active);
+    void Step();
+
+    /// The mesh point nearest to `position`, near enough for an agent to stand on.
+    std::optional<std::pair<dtPolyRef, Vec3>> Nearest(Vec3 position) const {
+        if (!mesh) return std::nullopt;
+        NavMesh::Detail& detail = mesh->detail();
+        Vec3 nearest;
+        dtPolyRef polygon = 0;
+        detail.query->findNearestPoly(ToDetour(position), ToDetour(detail.searchExtents), &detail.filter, &polygon,
+                                      &nearest.x);
+        if (!polygon) return std::nullopt;
+        return std::pair{polygon, nearest};
+    }
+    const dtCrowdAgent* Agent(int slot) const { return slot >= 0 ? crowd->getAgent(slot) : nullptr; }
+};
+
+namespace {
+
+void SetAvoidanceLevels(dtCrowd& crowd) {
+    // From coarse to fine sampling of the velocities an agent might take.
+    const std::uint8_t divisions[] = {5, 5, 7, 7};
+    const std::uint8_t rings[] = {2, 2, 2, 3};
+    const std::uint8_t depths[] = {1, 2, 2, 3};
+    for (int level = 0; level < 4; ++level) {
+        dtObstacleAvoidanceParams params = *crowd.getObstacleAvoidanceParams(0);
+        params.velBias = 0.5f;
+        params.adaptiveDivs = divisions[level];
+        params.adaptiveRings = rings[level];
+        params.adaptiveDepth = depths[level];
+        crowd.setObstacleAvoidanceParams(level, &params);
+    }
+}
+
+const FrameHook stepAgents(FramePhase::Network, [] { NavCrowd::Instance().Step(); });
+
+}  // namespace
+
+void NavCrowd::Follow(const std::shared_ptr<NavMesh>& active) {
+    meshVersion = ActiveNavMeshVersion();
+    for (auto& [id, agent] : agents) agent->slot = -1;
+    crowd.reset();
+    mesh = active;
+    if (!mesh) return;
+    crowd.reset(dtAllocCrowd());
+    crowd->init(kMaxAgents, kMaxAgentRadius, mesh->detail().mesh);
+    SetAvoidanceLevels(*crowd);
+}
+
+void NavCrowd::Step() {
+    if (meshVersion != ActiveNavMeshVersion()) Follow(ActiveNavMesh());
+    if (!crowd) return;
+    std::vector<Ref<NavMeshAgent>> walking;
+    for (auto& [id, agent] : agents) walking.emplace_back(agent);
+    for (const Ref<NavMeshAgent>& agent : walking) {
+        if (agent->slot < 0 || glm::distance(agent->object()->position(), agent->written) > 1e-3f) {
+            agent->Place(agent->object()->position());
+        }
+        if (agent->slot >= 0) agent->SyncParameters();
+    }
+    float delta = Time::delta();
+    if (delta > 0) crowd->update(delta, nullptr);
+    for (const Ref<NavMeshAgent>& agent : walking) {
+        if (agent && agent->slot >= 0) agent->FollowCrowd(delta);
+    }
+}
+
+void NavMeshAgent::Describe(Type<NavMeshAgent>& type) {
+    type.Field("speed", &NavMeshAgent::speed)
+        .Field("acceleration", &NavMeshAgent::acceleration)
+        .Field("angularSpeed", &NavMeshAgent::angularSpeed)
+        .Field("stoppingDistance", &NavMeshAgent::stoppingDistance)
+        .Field("radius", &NavMeshAgent::radius)
+        .Field("height", &NavMeshAgent::height)
+        .Field("avoidance", &NavMeshAgent::avoidance);
+}
+
+void NavMeshAgent::Enable() {
+    NavCrowd::Instance().agents[instanceId()] = this;
+    if (ActiveNavMesh()) Place(object()->position());
+}
+
+void NavMeshAgent::Disable() {
+    Leave();
+    NavCrowd::Instance().agents.erase(instanceId());
+}
+
+void NavMeshAgent::Leave() {
+    NavCrowd& crowd = NavCrowd::Instance();
+    if (slot >= 0 && crowd.crowd) crowd.crowd->removeAgent(slot);
+    slot = -1;
+}
+
+void NavMeshAgent::Place(Vec3 position) {
+    NavCrowd& crowd = NavCrowd::Instance();
+    if (crowd.meshVersion != ActiveNavMeshVersion()) crowd.Follow(ActiveNavMesh());
+    Leave();
+    auto nearest = crowd.Nearest(position);
+    if (!nearest || !crowd.crowd) return;
+    dtCrowdAgentParams params{};
+    params.radius = 0.1f;
+    params.height = 1;
+    slot = crowd.crowd->addAgent(ToDetour(nearest->second), &params);
+    if (slot < 0) {
+        if (!std::exchange(crowdWasFull, true)) {
+            LogWarning("{} waits: {} agents walk already", object()->path(), NavCrowd::kMaxAgents);
+        }
+        return;
+    }
+    crowdWasFull = false;
+    SyncParameters();
+    written = nearest->second;
+    object()->SetPosition(written);
+    RequestTarget();
+}
+
+void NavMeshAgent::SyncParameters() {
+    dtCrowdAgentParams params{};
+    params.radius = Clamp(radius, 0.01f, NavCrowd::kMaxAgentRadius);
+    params.height = std::max(height, 0.01f);
+    params.maxAcceleration = std::max(acceleration, 0.f);
+    params.maxSpeed = std::max(speed, 0.f);
+    params.collisionQueryRange = params.radius * 12;
+    params.pathOptimizationRange = params.radius * 30;
+    params.separationWeight = 2;
+    params.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO;
+    if (avoidance > 0) params.updateFlags |= DT_CROWD_OBSTACLE_AVOIDANCE | DT_CROWD_SEPARATION;
+    params.obstacleAvoidanceType = static_cast<std::uint8_t>(Clamp(avoidance, 1, 4) - 1);
+    NavCrowd::Instance().crowd->updateAgentParameters(slot, &params);
+}
+
+void NavMeshAgent::RequestTarget() {
+    if (slot < 0) return;
+    NavCrowd& crowd = NavCrowd::Instance();
+    arrived = false;
+    if (stopped || !wanted) {
+        crowd.crowd->requestMoveVelocity(slot, ToDetour(Vec3(0)));
+        return;
+    }
+    auto nearest = crowd.Nearest(*wanted);
+    if (nearest) crowd.crowd->requestMoveTarget(slot, nearest->first, ToDetour(nearest->second));
+}
+
+bool NavMeshAgent::SetDestination(Vec3 destination) {
+    if (slot < 0 || !NavCrowd::Instance().Nearest(destination)) return false;
+    wanted = destination;
+    pathEnd = destination;
+    RequestTarget();
+    return true;
+}
+
+Vec3 NavMeshAgent::destination() const {
+    if (hasPath()) return pathEnd;
+    return wanted.value_or(object()->position());
+}
+
+void NavMeshAgent::ResetPath() {
+    wanted.reset();
+    if (slot >= 0) NavCrowd::Instance().crowd->resetMoveTarget(slot);
+    arrived = false;
+}
+
+bool NavMeshAgent::Warp(Vec3 position) {
+    if (!NavCrowd::Instance().Nearest(position)) return false;
+    wanted.reset();
+    Place(position);
+    return slot >= 0;
+}
+
+void NavMeshAgent::SetStopped(bool stop) {
+    if (stop == stopped) return;
+    stopped = stop;
+    RequestTarget();
+}
+
+bool NavMeshAgent::pathPending() const {
+    const dtCrowdAgent* agent = NavCrowd::Instance().Agent(slot);
+    if (!agent || stopped) return false;
+    auto state = agent->targetState;
+    return state == DT_CROWDAGENT_TARGET_REQUESTING || state == DT_CROWDAGENT_TARGET_WAITING_FOR_QUEUE ||
+           state == DT_CROWDAGENT_TARGET_WAITING_FOR_PATH;
+}
+
+bool NavMeshAgent::hasPath() const {
+    const dtCrowdAgent* agent = NavCrowd::Instance().Agent(slot);
+    if (!agent || !wanted) return false;
+    return agent->targetState == DT_CROWDAGENT_TARGET_VALID || ((arrived || stopped) && !pathPending());
+}
+
+NavPathStatus NavMeshAgent::pathStatus() const {
+    if (!hasPath()) return NavPathStatus::Invalid;
+    return partial ? NavPathStatus::Partial : NavPathStatus::Complete;
+}
+
+float NavMeshAgent::remainingDistance() const {
+    const dtCrowdAgent* agent = NavCrowd::Instance().Agent(slot);
+    if (pathPending()) return kInfinity;
+    if (!hasPath()) return 0;
+    Vec3 at = FromDetour(agent->npos);
+    if (agent->targetState != DT_CROWDAGENT_TARGET_VALID || agent->ncorners == 0) return glm::distance(at, pathEnd);
+    float distance = 0;
+    for (int corner = 0; corner < agent->ncorners; ++corner) {
+        Vec3 next = FromDetour(&agent->cornerVerts[corner * 3]);
+        distance += glm::distance(at, next);
+        at = next;
+    }
+    return distance + glm::distance(at, pathEnd);
+}
+
+Vec3 NavMeshAgent::velocity() const {
+    const dtCrowdAgent* agent = NavCrowd::Instance().Agent(slot);
+    return agent ? FromDetour(agent->vel) : Vec3(0);
+}
+
+void NavMeshAgent::FollowCrowd(float delta) {
+    constexpr float kArrival = 0.05f;  // the crowd slows toward the end of a path and would never quite get there
+    NavCrowd& crowd = NavCrowd::Instance();
+    const dtCrowdAgent* agent = crowd.Agent(slot);
+    if (agent->targetState == DT_CROWDAGENT_TARGET_VALID) {
+        pathEnd = FromDetour(agent->corridor.getTarget());
+        partial = agent->corridor.getLastPoly() != agent->targetRef;
+        if (!arrived && remainingDistance() <= std::max(stoppingDistance, kArrival)) {
+            arrived = true;
+            crowd.crowd->requestMoveVelocity(slot, ToDetour(Vec3(0)));
+        }
+    }
+    written = FromDetour(agent->npos);
+    object()->SetPosition(written);
+    Vec3 heading{agent->vel[0], 0, agent->vel[2]};
+    if (angularSpeed > 0 && LengthSquared(heading) > 0.01f) {
+        object()->SetRotation(RotateTowards(object()->rotation(), LookRotation(heading), angularSpeed * delta));
+    }
+}
+
+}  // namespace engine

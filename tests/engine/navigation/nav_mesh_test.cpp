@@ -1,0 +1,224 @@
+#include "engine/navigation/nav_mesh.h"
+
+#include "engine/navigation/nav_mesh_agent.h"
+#include "tests/support/scene_test.h"
+
+namespace engine {
+namespace {
+
+using testing::ElementsAre;
+using testing::HasSubstr;
+
+void AddQuad(NavGeometry& geometry, Vec3 a, Vec3 b, Vec3 c, Vec3 d) {
+    const Vec3 corners[] = {a, b, c, d};
+    const int triangles[] = {0, 1, 2, 0, 2, 3};
+    geometry.Add(corners, triangles);
+}
+
+// The twelve triangles of a box, wound one way on some faces and the other way on others.
+void AddBox(NavGeometry& geometry, Vec3 low, Vec3 high) {
+    Vec3 size = high - low;
+    const Vec3 corners[] = {{0, 0, 0}, {1, 0, 0}, {1, 0, 1}, {0, 0, 1}, {0, 1, 0}, {1, 1, 0}, {1, 1, 1}, {0, 1, 1}};
+    const int triangles[] = {0, 1, 2, 0, 2, 3, 4, 6, 5, 4, 7, 6, 0, 4, 5, 0, 5, 1,
+                             1, 5, 6, 1, 6, 2, 2, 6, 7, 2, 7, 3, 3, 7, 4, 3, 4, 0};
+    geometry.Add(corners, triangles, Compose(low, Quat(), size));
+}
+
+// A 20 by 20 floor with a wall across most of it at x = 0 from z = -2 on, a platform 1 high in the corner that a ramp
+// leads up to, and an island of floor that nothing reaches.
+NavGeometry Yard() {
+    NavGeometry yard;
+    AddQuad(yard, {-10, 0, -10}, {-10, 0, 10}, {10, 0, 10}, {10, 0, -10});
+    AddBox(yard, {-0.25f, 0, -2}, {0.25f, 2, 10});
+    AddBox(yard, {-9, 0, -10}, {-5, 1, -8});
+    AddQuad(yard, {-9, 1, -8}, {-5, 1, -8}, {-5, 0, -5}, {-9, 0, -5});
+    AddQuad(yard, {20, 0, 0}, {24, 0, 0}, {24, 0, 4}, {20, 0, 4});
+    return yard;
+}
+
+class NavMeshTest : public SceneTest {
+protected:
+    static void SetUpTestSuite() { yard = NavMesh::Build(Yard(), {.agentRadius = 0.5f}); }
+    static void TearDownTestSuite() { yard.reset(); }
+
+    static inline std::shared_ptr<NavMesh> yard;
+};
+
+TEST_F(NavMeshTest, TheNearestPointLiesOnTheWalkableSurface) {
+    ASSERT_TRUE(yard);
+    auto above = yard->SamplePosition({3, 1.5f, 3}, 2);
+    ASSERT_TRUE(above);
+    EXPECT_NEAR(above->position.x, 3, 0.01);
+    EXPECT_NEAR(above->position.y, 0, 0.1);
+    EXPECT_NEAR(above->distance, 1.5, 0.1);
+
+    auto onPlatform = yard->SamplePosition({-7, 1.2f, -9}, 1);
+    ASSERT_TRUE(onPlatform);
+    EXPECT_NEAR(onPlatform->position.y, 1, 0.1);
+
+    auto besideWall = yard->SamplePosition({0, 0, 5}, 2);
+    ASSERT_TRUE(besideWall);
+    EXPECT_GE(std::abs(besideWall->position.x), 0.7);  // the wall's half width and the agent's radius
+
+    EXPECT_FALSE(yard->SamplePosition({15, 0, -5}, 2));
+    EXPECT_FALSE(yard->SamplePosition({3, 3, 3}, 2));
+}
+
+TEST_F(NavMeshTest, APathGoesRoundTheWallAndUpTheRamp) {
+    NavPath round = yard->FindPath({-5, 0, 5}, {5, 0, 5});
+    ASSERT_EQ(round.status, NavPathStatus::Complete);
+    ASSERT_GE(round.corners.size(), 4u);
+    EXPECT_NEAR(glm::distance(round.corners.front(), Vec3(-5, 0, 5)), 0, 0.2);
+    EXPECT_NEAR(glm::distance(round.corners.back(), Vec3(5, 0, 5)), 0, 0.2);
+    for (const Vec3& corner : round.corners) EXPECT_LT(corner.z, 5.2) << "no corner lies beyond the goal's row";
+    auto roundTheEnd = [](Vec3 corner) { return corner.z < -2 && std::abs(corner.x) < 1.5f; };
+    EXPECT_GE(std::ranges::count_if(round.corners, roundTheEnd), 2);
+    EXPECT_GT(round.Length(), 2 * std::hypot(5.f, 7.f));
+
+    NavPath up = yard->FindPath({0, 0, -4}, {-7, 1, -9});
+    ASSERT_EQ(up.status, NavPathStatus::Complete);
+    EXPECT_NEAR(up.corners.back().y, 1, 0.1);
+    auto atTheRampsFoot = [](Vec3 corner) { return corner.z > -6 && corner.x < -4 && corner.x > -9; };
+    EXPECT_TRUE(std::ranges::any_of(up.corners, atTheRampsFoot)) << "a one-unit step is too high to climb";
+}
+
+TEST_F(NavMeshTest, APathToTheIslandEndsAtTheNearestReachablePoint) {
+    NavPath partial = yard->FindPath({5, 0, 2}, {22, 0, 2});
+    ASSERT_EQ(partial.status, NavPathStatus::Partial);
+    EXPECT_NEAR(partial.corners.back().x, 9.5, 0.3);
+    EXPECT_NEAR(partial.corners.back().z, 2, 0.3);
+
+    EXPECT_EQ(yard->FindPath({5, 0, 2}, {50, 0, 2}).status, NavPathStatus::Invalid);
+    EXPECT_TRUE(yard->FindPath({5, 0, 2}, {50, 0, 2}).corners.empty());
+}
+
+TEST_F(NavMeshTest, ItSurvivesARoundTripThroughBytesAndRefusesBrokenOnes) {
+    Bytes bytes = yard->Save();
+    auto loaded = NavMesh::FromBytes(bytes);
+    ASSERT_TRUE(loaded);
+    EXPECT_EQ(loaded->settings().agentRadius, 0.5f);
+    EXPECT_EQ(loaded->FindPath({-5, 0, 5}, {5, 0, 5}).corners, yard->FindPath({-5, 0, 5}, {5, 0, 5}).corners);
+    EXPECT_EQ(loaded->Save(), bytes);
+
+    Bytes truncated(bytes.begin(), bytes.end() - 16);
+    Bytes wrongMagic = bytes;
+    wrongMagic[0] ^= 1;
+    Bytes shortTile = bytes;
+    shortTile.resize(80);
+    for (const Bytes& broken : {truncated, wrongMagic, shortTile, Bytes()}) {
+        EXPECT_FALSE(NavMesh::FromBytes(broken));
+        EXPECT_THAT(TakeErrors(), ElementsAre(HasSubstr("no navigation mesh")));
+    }
+}
+
+TEST_F(NavMeshTest, NothingWalkableOrBrokenTrianglesGiveNoMesh) {
+    NavGeometry walls;
+    AddQuad(walls, {0, 0, 0}, {0, 2, 0}, {0, 2, 4}, {0, 0, 4});
+    EXPECT_FALSE(NavMesh::Build(walls, {}));
+    NavGeometry broken = Yard();
+    broken.indices.back() = 1000;
+    EXPECT_FALSE(NavMesh::Build(broken, {}));
+    EXPECT_FALSE(NavMesh::Build({}, {}));
+    NavGeometry vast;
+    AddQuad(vast, {0, 0, 0}, {0, 0, 2000}, {2000, 0, 2000}, {2000, 0, 0});
+    EXPECT_FALSE(NavMesh::Build(vast, {.agentRadius = 0.1f}));
+    EXPECT_THAT(TakeErrors(), ElementsAre(HasSubstr("no walkable surface"), HasSubstr("whole triangles"),
+                                          HasSubstr("whole triangles"), HasSubstr("too large")));
+}
+
+Ref<NavMeshAgent> MakeAgent(const std::string& name, Vec3 position) {
+    Ref<Object> body = Object::Create(name);
+    body->SetPosition(position);
+    Ref<NavMeshAgent> agent = body->Add<NavMeshAgent>();
+    agent->speed = 3;
+    return agent;
+}
+
+TEST_F(NavMeshTest, TwoAgentsPassEachOtherAndArrive) {
+    SetActiveNavMesh(yard);
+    Ref<NavMeshAgent> west = MakeAgent("west", {-4, 0, -4});
+    Ref<NavMeshAgent> east = MakeAgent("east", {4, 0, -4});
+    ASSERT_TRUE(west->SetDestination({4, 0, -4.1f}));
+    ASSERT_TRUE(east->SetDestination({-4, 0, -3.9f}));
+    EXPECT_TRUE(west->pathPending());
+    EXPECT_EQ(west->remainingDistance(), kInfinity);
+
+    float closest = kInfinity;
+    for (int frame = 0; frame < 8 * 60; ++frame) {
+        RunFrames();
+        closest = std::min(closest, glm::distance(west->object()->position(), east->object()->position()));
+        if (frame == 60) EXPECT_GT(west->object()->forward().x, 0.9f) << "it turns toward where it walks";
+    }
+    EXPECT_GT(closest, 1.2f) << "they steer round each other well before their radii of 0.5 touch";
+    for (const auto& [agent, goal] : {std::pair{west, Vec3(4, 0, -4.1f)}, std::pair{east, Vec3(-4, 0, -3.9f)}}) {
+        EXPECT_LT(glm::distance(agent->object()->position(), goal), 0.2f);
+        EXPECT_TRUE(agent->hasPath());
+        EXPECT_LT(agent->remainingDistance(), 0.2f);
+        EXPECT_LT(glm::length(agent->velocity()), 0.1f);
+    }
+}
+
+TEST_F(NavMeshTest, AgentsWalkTheSameWayEveryTime) {
+    auto walk = [] {
+        SetActiveNavMesh(yard);
+        std::vector<Ref<NavMeshAgent>> agents;
+        for (int index = 0; index < 4; ++index) {
+            float x = index * 2.f - 3;
+            agents.push_back(MakeAgent(fmt::format("agent{}", index), {x, 0, -3}));
+            agents.back()->SetDestination({-x, 0, -7});
+        }
+        std::vector<Vec3> track;
+        for (int frame = 0; frame < 90; ++frame) {
+            RunFrames();
+            for (const auto& agent : agents) track.push_back(agent->object()->position());
+        }
+        for (const auto& agent : agents) Destroy(agent->object());
+        SetActiveNavMesh(nullptr);
+        RunFrames();
+        return track;
+    };
+    std::vector<Vec3> first = walk();
+    EXPECT_GT(glm::distance(first[3], first.back()), 2) << "the last agent has walked";
+    EXPECT_EQ(walk(), first);
+}
+
+TEST_F(NavMeshTest, AnAgentStopsShortOfAnUnreachableGoalAndWarps) {
+    SetActiveNavMesh(yard);
+    Ref<NavMeshAgent> agent = MakeAgent("walker", {5, 0, 2});
+    agent->stoppingDistance = 1;
+    ASSERT_TRUE(agent->SetDestination({21, 0, 2}));
+    RunSeconds(6);
+    EXPECT_EQ(agent->pathStatus(), NavPathStatus::Partial);
+    EXPECT_NEAR(agent->destination().x, 9.5, 0.3);
+    EXPECT_NEAR(agent->object()->position().x, 8.5, 0.3);
+    EXPECT_LE(agent->remainingDistance(), 1);
+
+    agent->SetStopped(true);
+    EXPECT_FALSE(agent->Warp({15, 0, 2}));
+    ASSERT_TRUE(agent->Warp({-5, 0, 5}));
+    RunFrames();
+    EXPECT_NEAR(glm::distance(agent->object()->position(), Vec3(-5, 0, 5)), 0, 0.1);
+    EXPECT_FALSE(agent->hasPath());
+
+    agent->SetStopped(false);
+    agent->stoppingDistance = 0;
+    ASSERT_TRUE(agent->SetDestination({-5, 0, 8}));
+    agent->object()->SetPosition({-8, 0, 8});
+    RunSeconds(2);
+    EXPECT_NEAR(agent->object()->position().x, -5, 0.3) << "moved by hand, it walks on from where it was put";
+}
+
+TEST_F(NavMeshTest, AnAgentWithoutAMeshStaysWhereItIs) {
+    Ref<NavMeshAgent> agent = MakeAgent("lost", {1, 0, 1});
+    EXPECT_FALSE(agent->isOnNavMesh());
+    EXPECT_FALSE(agent->SetDestination({2, 0, 2}));
+    RunFrames(10);
+    EXPECT_EQ(agent->object()->position(), Vec3(1, 0, 1));
+    SetActiveNavMesh(yard);
+    RunFrames();
+    EXPECT_TRUE(agent->isOnNavMesh());
+    EXPECT_TRUE(agent->SetDestination({2, 0, 2}));
+}
+
+}  // namespace
+}  // namespace engine

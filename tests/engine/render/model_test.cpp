@@ -1,0 +1,66 @@
+#include "engine/render/model.h"
+#include "engine/assets/templates.h"
+#include "engine/base/yaml.h"
+#include "engine/render/mesh_renderer.h"
+#include "tests/engine/render/render_fixture.h"
+
+namespace engine {
+namespace {
+
+using ModelTest = RenderTest;
+
+TEST_F(ModelTest, AModelKeyGivesAnObjectForEachBone) {
+    Ref<Object> figure = Instantiate(LoadTemplate("test/figure"));
+    ASSERT_TRUE(figure);
+    Ref<Object> body = figure->Find("body");
+    ASSERT_TRUE(body);
+    EXPECT_EQ(body->parent(), figure);
+    EXPECT_EQ(figure->Find("body/head")->parent(), body);
+    EXPECT_EQ(figure->FindDescendant("hand")->localPosition(), Vec3(0.75f, 0.75f, 0));
+    EXPECT_NEAR(EulerAngles(figure->FindDescendant("head")->localRotation()).y, 45, 1e-3f);
+    EXPECT_TRUE(figure->Find("badge"));
+    EXPECT_EQ(figure->FindDescendant("head")->layer(), 3);
+    EXPECT_FALSE(figure->FindDescendant("hand")->Get<MeshRenderer>());
+
+    Ref<MeshRenderer> renderer = body->Get<MeshRenderer>();
+    ASSERT_TRUE(renderer && renderer->mesh);
+    EXPECT_EQ(renderer->sharedMaterials().size(), 2u);
+    EXPECT_EQ(renderer->mesh->vertexCount(), 24);
+    EXPECT_EQ(renderer->mesh->indices(0).size(), 12u);  // front and back are textured
+    EXPECT_EQ(renderer->mesh->indices(1).size(), 24u);
+    EXPECT_EQ(renderer->mesh->bounds().min, Vec3(-0.5f, 0, -0.5f));
+    EXPECT_EQ(renderer->mesh->bounds().max, Vec3(0.5f, 1, 0.5f));
+}
+
+TEST_F(ModelTest, FacesShowTheirRegionsAndColours) {
+    Ref<Object> figure = Instantiate(LoadTemplate("test/figure"));
+    Ref<Camera> camera = AddCamera({0, 0.25f, 3});
+    camera->object()->LookAt({0, 0.25f, 0});
+    EXPECT_EQ(Draw().At(32, 32), Color::FromBytes(255, 0, 0));
+    camera->object()->SetPosition({0, 0.25f, -3});
+    camera->object()->LookAt({0, 0.25f, 0});
+    EXPECT_EQ(Draw().At(32, 32), Color::FromBytes(0, 0, 255));
+    camera->object()->SetPosition({0, 3, 0.01f});
+    camera->object()->LookAt({0, 0, 0});
+    Picture above = Draw();
+    EXPECT_EQ(above.At(32, 32), Color::FromBytes(255, 255, 0));  // the head
+    EXPECT_EQ(above.At(44, 44), Color::FromBytes(0, 255, 0));    // a corner of the body's top
+}
+
+TEST_F(ModelTest, AFaultyModelNamesItsLine) {
+    const char* text = R"(bones:
+  - name: body
+    boxes:
+      - {size: [1, 0, 1], shine: 1}
+  - {name: arm, parent: leg}
+  - {name: hand, boxes: [{size: 1, uv: [0, 0]}]}
+)";
+    EXPECT_FALSE(Model::Read(*ParseYaml(text, "bad.yaml"), "bad"));
+    EXPECT_THAT(TakeErrors(), testing::ElementsAre("bad.yaml:4: a model has no key \"shine\" here",
+                                                   "bad.yaml:4: a box needs a size above 0 on each axis",
+                                                   "bad.yaml:5: there is no earlier bone \"leg\"",
+                                                   "bad.yaml:6: a texture region needs the model's texture"));
+}
+
+}  // namespace
+}  // namespace engine

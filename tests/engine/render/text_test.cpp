@@ -31,7 +31,7 @@ TEST_F(WorldTextTest, ALabelFacesTheCameraOrLiesFlat) {
     // Seen from the side, a billboard still shows its whole face, and a flat label almost nothing.
     camera->object()->SetPosition({-3, 0, 0});
     camera->object()->LookAt({0, 0, 0});
-    EXPECT_NEAR(CountNear(Draw(), label->color), facing, facing / 5);
+    EXPECT_NEAR(CountNear(Draw(), label->color), facing, facing / 5.0);
     label->billboard = false;
     EXPECT_LT(CountNear(Draw(), label->color), 10);
 

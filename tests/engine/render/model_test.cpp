@@ -77,6 +77,11 @@ TEST_F(ModelTest, ASceneFileSetsTheLightTheFogAndTheSky) {
     EXPECT_GT(sky.b, sky.r + 0.2f) << Describe(sky);
     EXPECT_NEAR(horizon.r, RenderSettings::fogColor.r, 0.03f) << Describe(horizon);
     EXPECT_GT(near.g, near.r + 0.2f) << Describe(near);  // the field, lit and clear of fog
+
+    LoadScene("probes");
+    RunFrames();
+    EXPECT_FALSE(RenderSettings::fog);
+    EXPECT_FALSE(RenderSettings::skybox);
 }
 
 }  // namespace

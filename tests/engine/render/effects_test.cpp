@@ -1,5 +1,5 @@
-#include "engine/render/line_renderer.h"
-#include "engine/render/particle_system.h"
+#include "engine/render/effects/line_renderer.h"
+#include "engine/render/effects/particle_system.h"
 #include "engine/render/quality.h"
 #include "tests/engine/render/render_fixture.h"
 

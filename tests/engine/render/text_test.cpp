@@ -1,4 +1,4 @@
-#include "engine/render/text_renderer.h"
+#include "engine/render/effects/text_renderer.h"
 #include "tests/engine/render/render_fixture.h"
 
 namespace engine {

@@ -1,4 +1,4 @@
-#include "engine/render/particle_system.h"
+#include "engine/render/effects/particle_system.h"
 
 #include "engine/base/random.h"
 #include "engine/render/camera.h"

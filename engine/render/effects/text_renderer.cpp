@@ -1,4 +1,4 @@
-#include "engine/render/text_renderer.h"
+#include "engine/render/effects/text_renderer.h"
 
 #include <glm/gtc/matrix_transform.hpp>
 

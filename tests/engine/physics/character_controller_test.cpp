@@ -141,6 +141,15 @@ TEST_F(CharacterControllerTest, FlagsSayWhereAMoveWasStoppedAndEachHitIsReported
     walker->object()->SetPosition({-8, 5, 0});
     EXPECT_EQ(walker->Move({0.1f, 0, 0}), CollisionFlags::None);
     EXPECT_FALSE(walker->isGrounded());
+
+    const Ray down{{-7.9f, 10, 0}, kDown};
+    EXPECT_EQ(Physics::Raycast(down)->collider, walker);
+    walker->SetDetectCollisions(false);
+    EXPECT_EQ(Physics::Raycast(down)->collider->object()->name(), "ground");
+    EXPECT_EQ(walker->Move({0, -10, 0}), CollisionFlags::Below);  // its own moves still collide
+    walker->SetEnabled(false);
+    EXPECT_EQ(walker->Move({0, 10, 0}), CollisionFlags::None);
+    EXPECT_NEAR(walker->object()->position().y, kSkin, 1e-3);
 }
 
 TEST_F(CharacterControllerTest, AJumpLeavesTheGroundAtItsFirstSmallStep) {

@@ -1,7 +1,5 @@
 #include "engine/physics/physics_world.h"
 
-#include <unordered_map>
-
 #include "engine/assets/assets.h"
 #include "engine/base/log.h"
 #include "engine/physics/bullet.h"
@@ -158,7 +156,7 @@ PhysicsWorld::PhysicsWorld()
 }
 
 Motion PhysicsWorld::MotionOf(const Collider& collider) {
-    if (dynamic_cast<const CharacterController*>(&collider)) return Motion::Kinematic;
+    if (collider.state().controller) return Motion::Kinematic;
     return collider.state().body ? Motion::Kinematic : Motion::Static;
 }
 
@@ -182,6 +180,7 @@ void PhysicsWorld::Join(Collider& collider) {
     ColliderState& state = collider.state();
     state.shapeStale = true;
     state.layer = -1;
+    state.controller = dynamic_cast<CharacterController*>(&collider) != nullptr;
     membershipStale = true;
 }
 
@@ -237,23 +236,31 @@ void PhysicsWorld::Reconfigure(RigidBody& body) {
 void PhysicsWorld::RefreshMembership() {
     membershipStale = false;
     seenTreeVersion = Object::treeVersion();
-    std::unordered_map<const Object*, RigidBody*> bodyOn;
-    std::unordered_map<const Object*, std::uint64_t> controllerOn;
-    for (auto& [id, body] : bodies) bodyOn.emplace(body->object(), body);
+    // Few objects hold bodies or controllers, so sorted lists serve better than tables.
+    std::vector<std::pair<const Object*, RigidBody*>> bodyOn;
+    std::vector<std::pair<const Object*, std::uint64_t>> controllerOn;
+    for (auto& [id, body] : bodies) bodyOn.emplace_back(body->object(), body);
     for (auto& [id, collider] : colliders) {
-        if (dynamic_cast<CharacterController*>(collider)) controllerOn.emplace(collider->object(), id);
+        if (collider->state().controller) controllerOn.emplace_back(collider->object(), id);
     }
+    std::ranges::sort(bodyOn);
+    std::ranges::sort(controllerOn);
+    auto find = [](const auto& list, const Object* object) {
+        auto found = std::ranges::lower_bound(list, object, {}, &std::decay_t<decltype(list[0])>::first);
+        return found != list.end() && found->first == object ? found->second : decltype(found->second){};
+    };
     for (auto& [id, collider] : colliders) {
-        bool controller = dynamic_cast<CharacterController*>(collider) != nullptr;
+        ColliderState& state = collider->state();
         RigidBody* body = nullptr;
-        std::uint64_t group = controller ? id : 0;
-        for (const Object* above = collider->object(); above && !(body && group); above = above->parent().get()) {
-            if (auto found = bodyOn.find(above); !controller && !body && found != bodyOn.end()) body = found->second;
-            if (auto found = controllerOn.find(above); !group && found != controllerOn.end()) group = found->second;
+        std::uint64_t group = state.controller ? id : 0;
+        if (!bodyOn.empty() || !controllerOn.empty()) {
+            for (Ref<Object> above = collider->object(); above && !(body && group); above = above->parent()) {
+                if (!state.controller && !body) body = find(bodyOn, above.get());
+                if (!group) group = find(controllerOn, above.get());
+            }
         }
         if (body) group = body->instanceId();
         if (!group) group = id;
-        ColliderState& state = collider->state();
         bool inCompound = body && JoinsCompound(*collider);
         if (body != state.body || inCompound != state.inCompound || group != state.group ||
             collider->object()->layer() != state.layer) {

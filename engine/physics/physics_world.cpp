@@ -217,6 +217,7 @@ void PhysicsWorld::Leave(RigidBody& body) {
         ColliderState& state = collider->state();
         if (state.body != &body) continue;
         RemoveStandalone(*collider);
+        state.shapeStale = state.shapeStale || state.inCompound;  // a part's box has a body's margin
         state.body = nullptr;
         state.inCompound = false;
         state.layer = -1;  // so that the next refresh places it anew

@@ -60,7 +60,7 @@ std::unique_ptr<btCollisionShape> BuildMesh(const MeshCollider& mesh, ColliderSt
     state.triangles.reset();
     if (mesh.indices().empty()) return nullptr;
     state.vertices.clear();
-    for (Vec3 position : mesh.positions()) {
+    for (const Vec3& position : mesh.positions()) {
         Vec3 scaled = position * scale;
         state.vertices.insert(state.vertices.end(), {scaled.x, scaled.y, scaled.z});
     }

@@ -109,9 +109,9 @@ TEST_F(CharacterControllerTest, GlidesOverTheSeamsOfAFloorOfManyMeshesTheSameWay
         {{0, 0, -5}, {0, 0, 0.1f}},              // along one
         {{-5, 0, -5}, {0.1f, 0, 0.1f}},          // through the corners
     };
-    for (auto [from, perStep] : walks) {
+    for (const auto& [from, perStep] : walks) {
         std::vector<Vec3> feet = walk(from, perStep);
-        for (Vec3 foot : feet) ASSERT_NEAR(foot.y, kSkin, 1e-4) << foot.x << " " << foot.z;
+        for (const Vec3& foot : feet) ASSERT_NEAR(foot.y, kSkin, 1e-4) << foot.x << " " << foot.z;
         EXPECT_NEAR(glm::distance(feet.back(), from + perStep * 90.f + Vec3(0, kSkin, 0)), 0, 1e-3);
         EXPECT_EQ(walk(from, perStep), feet);
     }
@@ -155,7 +155,7 @@ TEST_F(CharacterControllerTest, FlagsSayWhereAMoveWasStoppedAndEachHitIsReported
 TEST_F(CharacterControllerTest, AJumpLeavesTheGroundAtItsFirstSmallStep) {
     Ground();
     Ref<CharacterController> walker = Walker({});
-    for (Vec3 jump : {Vec3(0.1f, 0.014f, 0), Vec3(0, 0.014f, 0)}) {
+    for (const Vec3& jump : {Vec3(0.1f, 0.014f, 0), Vec3(0, 0.014f, 0)}) {
         for (int step = 0; step < 3; ++step) walker->Move({0, -0.1f, 0});
         ASSERT_TRUE(walker->isGrounded());
         float before = walker->object()->position().y;

@@ -5,7 +5,6 @@ namespace engine {
 namespace {
 
 using testing::ElementsAre;
-using testing::IsEmpty;
 
 constexpr float kClose = 1e-3f;
 constexpr int kMist = 3;

@@ -490,13 +490,20 @@ void PhysicsWorld::ApplyDrag(RigidBody& body) {
     rigid.setAngularVelocity(rigid.getAngularVelocity() * std::max(0.f, 1 - Time::kPhysicsStep * body.angularDrag()));
 }
 
-void PhysicsWorld::WriteBack(RigidBody& body) {
-    BodyState& state = body.state();
-    const btTransform& place = state.rigid->getWorldTransform();
-    Object& object = *body.object();
-    object.SetPosition(FromBullet(place.getOrigin()));
-    object.SetRotation(FromBullet(place.getRotation()));
-    state.writtenVersion = object.placeVersion();
+// Outer bodies first, so that a body below another, as in a ragdoll, is placed after the one that carries it.
+void PhysicsWorld::WriteBack(std::vector<RigidBody*>& moving) {
+    auto depth = [](const RigidBody* body) {
+        int levels = 0;
+        for (Ref<Object> above = body->object()->parent(); above; above = above->parent()) ++levels;
+        return levels;
+    };
+    std::ranges::sort(moving, {}, [&](const RigidBody* body) { return std::pair{depth(body), body->instanceId()}; });
+    for (RigidBody* body : moving) {
+        const btTransform& place = body->state().rigid->getWorldTransform();
+        body->object()->SetPosition(FromBullet(place.getOrigin()));
+        body->object()->SetRotation(FromBullet(place.getRotation()));
+    }
+    for (RigidBody* body : moving) body->state().writtenVersion = body->object()->placeVersion();
 }
 
 void PhysicsWorld::Step() {
@@ -511,9 +518,8 @@ void PhysicsWorld::Step() {
     }
     for (RigidBody* body : moving) ApplyDrag(*body);
     dynamics->stepSimulation(Time::kPhysicsStep, 0, Time::kPhysicsStep);
-    for (RigidBody* body : moving) {
-        if (body->state().rigid->isActive()) WriteBack(*body);
-    }
+    std::erase_if(moving, [](const RigidBody* body) { return !body->state().rigid->isActive(); });
+    WriteBack(moving);
     Report(GatherTouches());
 }
 

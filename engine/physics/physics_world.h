@@ -132,7 +132,7 @@ private:
     void AddBody(RigidBody& body);
     void RemoveBody(RigidBody& body);
     void SyncBody(RigidBody& body);
-    void WriteBack(RigidBody& body);
+    void WriteBack(std::vector<RigidBody*>& moving);
     void ApplyDrag(RigidBody& body);
     void RefreshAllPairs();
     std::map<PairKey, Touch> GatherTouches();

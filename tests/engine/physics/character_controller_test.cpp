@@ -147,6 +147,7 @@ TEST_F(CharacterControllerTest, FlagsSayWhereAMoveWasStoppedAndEachHitIsReported
     walker->SetDetectCollisions(false);
     EXPECT_EQ(Physics::Raycast(down)->collider->object()->name(), "ground");
     EXPECT_EQ(walker->Move({0, -10, 0}), CollisionFlags::Below);  // its own moves still collide
+    EXPECT_EQ(walker->Move({0, std::nanf(""), 0}), CollisionFlags::None);
     walker->SetEnabled(false);
     EXPECT_EQ(walker->Move({0, 10, 0}), CollisionFlags::None);
     EXPECT_NEAR(walker->object()->position().y, kSkin, 1e-3);

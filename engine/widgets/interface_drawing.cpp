@@ -1,4 +1,3 @@
-#include "engine/assets/assets.h"
 #include "engine/host/window.h"
 #include "engine/render/canvas.h"
 #include "engine/render/font.h"
@@ -33,11 +32,7 @@ Texture* FontTexture(const Font& font) {
 
 Texture* TextureOf(const DrawImage& image) {
     if (image.font) return FontTexture(*image.font);
-    if (image.texture) return image.texture.get();
-    if (image.textureName.empty()) return nullptr;
-    std::shared_ptr<Texture> named = LoadAsset<Texture>(image.textureName);
-    if (named) named->filter = Texture::Filter::Linear;  // the interface scales its pictures
-    return named.get();
+    return image.texture.get();
 }
 
 void Submit(const DrawList& list) {

@@ -68,4 +68,8 @@ public:
     void Fill(DrawContext& context) override;
 };
 
+/// Logs, with file and line, each sprite that an object of content or one below it names and its atlas lacks: the
+/// content check's part for widgets. Names given by template arguments are checked where they are written.
+void CheckSpriteNames(const Value& node);
+
 }  // namespace engine

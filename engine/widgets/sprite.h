@@ -69,7 +69,7 @@ public:
 };
 
 /// Logs, with file and line, each sprite that an object of content or one below it names and its atlas lacks: the
-/// content check's part for widgets. Names given by template arguments are checked where they are written.
+/// content check's part for widgets. Names that reach a template as arguments are not looked up.
 void CheckSpriteNames(const Value& node);
 
 }  // namespace engine

@@ -34,8 +34,8 @@ void CheckAtlasFile(const std::string& name) {
     }
 }
 
-// The files as written, not expanded, so that nothing else is reported twice: names that come in as a template's
-// arguments are left to the place that writes them.
+// The files as written, not expanded, so that nothing else is reported twice; a name that comes in as a template's
+// argument is not looked up.
 void CheckObjectFile(const std::string& name) {
     const Value* file = FindContent(name);
     if (!file) return;

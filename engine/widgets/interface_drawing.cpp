@@ -10,28 +10,8 @@
 namespace engine {
 namespace {
 
-struct AtlasTexture {
-    std::shared_ptr<Texture> texture;
-    std::uint32_t version = 0;
-};
-
-Texture* FontTexture(const Font& font) {
-    static std::map<const Font*, AtlasTexture> textures;
-    AtlasTexture& atlas = textures[&font];
-    Vec2Int size{Font::kAtlasSize, Font::kAtlasSize};
-    if (!atlas.texture) {
-        atlas.texture = Texture::FromPixels(size, font.atlasPixels());
-        atlas.texture->filter = Texture::Filter::Linear;
-        atlas.texture->wrap = Texture::Wrap::Clamp;
-    } else if (atlas.version != font.atlasVersion()) {
-        atlas.texture->Update({0, 0}, size, font.atlasPixels().data());
-    }
-    atlas.version = font.atlasVersion();
-    return atlas.texture.get();
-}
-
 Texture* TextureOf(const DrawImage& image) {
-    if (image.font) return FontTexture(*image.font);
+    if (image.font) return &image.font->AtlasTexture();
     return image.texture.get();
 }
 

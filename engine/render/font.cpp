@@ -126,7 +126,7 @@ const Font::Glyph* Font::Rasterise(char32_t character, int pixelSize) {
     return &*slot;
 }
 
-Texture& Font::AtlasTexture() {
+const std::shared_ptr<Texture>& Font::AtlasTexture() {
     Vec2Int size{kAtlasSize, kAtlasSize};
     if (!texture) {
         texture = Texture::FromPixels(size, atlas);
@@ -136,7 +136,7 @@ Texture& Font::AtlasTexture() {
         texture->Update({0, 0}, size, atlas.data());
     }
     textureVersion = version;
-    return *texture;
+    return texture;
 }
 
 bool Font::Place(Vec2Int size, Vec2Int& at) {

@@ -48,7 +48,7 @@ public:
     std::uint32_t atlasGeneration() const { return generation; }
     /// The atlas as a texture, smoothly sampled, brought up to date with the glyphs made so far. One for the interface
     /// and the world alike.
-    Texture& AtlasTexture();
+    const std::shared_ptr<Texture>& AtlasTexture();
 
 private:
     struct Faces;

@@ -11,7 +11,7 @@ namespace engine {
 namespace {
 
 Texture* TextureOf(const DrawImage& image) {
-    if (image.font) return &image.font->AtlasTexture();
+    if (image.font) return image.font->AtlasTexture().get();
     return image.texture.get();
 }
 

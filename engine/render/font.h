@@ -44,10 +44,6 @@ public:
     const Glyph* Find(char32_t character, int pixelSize);
     Metrics metrics(int pixelSize);
 
-    /// Rows from the top, 4 bytes a pixel: white, with the coverage in alpha.
-    const std::vector<std::uint8_t>& atlasPixels() const { return atlas; }
-    /// Grows with every change to the atlas.
-    std::uint32_t atlasVersion() const { return version; }
     /// Grows when the atlas was emptied, so that text laid out before must be laid out again.
     std::uint32_t atlasGeneration() const { return generation; }
     /// The atlas as a texture, smoothly sampled, brought up to date with the glyphs made so far. One for the interface

@@ -87,6 +87,20 @@ TEST_F(ImageMapTest, ThePngFormCountsRowsFromTheBottom) {
     ExpectSmallMap(ReadMap(Png(SmallImageMap(), kSide), types, journal));
 }
 
+TEST_F(ImageMapTest, TheBigPictureHoldsALargerWorld) {
+    constexpr std::size_t kBig = 2048 * 2048;
+    engine::Bytes bytes(4 * kBig + 3);  // bytes past the last whole pixel are ignored
+    std::size_t cell = 223 + 224 * (5 + 224 * std::size_t{124});
+    bytes[cell] = kStone;
+    bytes[12 * kBig / 8 + 46080 + 3] = 2;
+    auto world = ReadMap(engine::Deflate(bytes), types, journal);
+    ASSERT_TRUE(world);
+    EXPECT_EQ(world->sizeX, 224);
+    EXPECT_EQ(world->sizeY, 125);
+    EXPECT_EQ(world->cubes.Type(223, 124, 5), kStone);
+    EXPECT_THAT(journal.lines, ElementsAre("wire 0 from 0 to 0 delay 0 target 1 at 0 0 0"));
+}
+
 TEST_F(ImageMapTest, WrongSizesDamagedPicturesAndUnknownAreasAreLogged) {
     EXPECT_FALSE(ReadMap(Png(engine::Bytes(8 * 8 * 4), 8), types, journal));
     EXPECT_THAT(TakeErrors(), ElementsAre("Bad map size"));

@@ -175,6 +175,17 @@ TEST_F(DrawingTest, TheCanvasDrawsOverTheSceneAndItsClipCuts) {
     EXPECT_EQ(picture.At(50, 50), kWhite);
 }
 
+TEST_F(DrawingTest, ACanvasTextureMayGoBeforeTheFrameIsFinished) {
+    AddCamera();
+    engine::RunFrame(1.0 / 60, true);
+    auto texture = Texture::FromPixels({1, 1}, {255, 0, 0, 255});
+    const Canvas::Vertex quad[] = {
+        {{0, 0}, {0, 0}, kWhite}, {{64, 0}, {1, 0}, kWhite}, {{64, 64}, {1, 1}, kWhite}, {{0, 64}, {0, 1}, kWhite}};
+    Canvas::DrawQuads(texture.get(), quad);
+    texture.reset();
+    EXPECT_EQ(CaptureFrame().size, kSize);
+}
+
 TEST_F(DrawingTest, TheSkyRunsFromTheHorizonUp) {
     auto sky = MakeMaterial("sky");
     sky->SetColor("top", Color::FromBytes(0, 0, 255));

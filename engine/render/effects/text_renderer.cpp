@@ -13,27 +13,6 @@
 namespace engine {
 namespace {
 
-struct AtlasTexture {
-    std::shared_ptr<Texture> texture;
-    std::uint32_t version = 0;
-};
-
-// The font's atlas as a texture, brought up to date with it.
-std::shared_ptr<Texture> AtlasOf(const Font& font) {
-    static std::map<const Font*, AtlasTexture> textures;
-    AtlasTexture& atlas = textures[&font];
-    Vec2Int size{Font::kAtlasSize, Font::kAtlasSize};
-    if (!atlas.texture) {
-        atlas.texture = Texture::FromPixels(size, font.atlasPixels());
-        atlas.texture->filter = Texture::Filter::Linear;
-        atlas.texture->wrap = Texture::Wrap::Clamp;
-    } else if (atlas.version != font.atlasVersion()) {
-        atlas.texture->Update({0, 0}, size, font.atlasPixels().data());
-    }
-    atlas.version = font.atlasVersion();
-    return atlas.texture;
-}
-
 // A glyph's quad in units, x to the right and y up, from its rectangle in pixels with y down.
 void AddGlyph(TextRenderer::Quads& quads, const Font::Glyph& glyph, Vec2 pen, float scale) {
     Vec2 topLeft = pen + glyph.offset;
@@ -125,7 +104,7 @@ Bounds TextRenderer::worldBounds() {
 
 void TextRenderer::Collect(const Camera& camera, std::vector<render::Draw>& draws) {
     if (!Refresh()) return;
-    ownMaterial->SetTexture("texture", AtlasOf(*Font::Get(face)));
+    ownMaterial->SetTexture("texture", Font::Get(face)->AtlasTexture());
     Mat4 place = object()->worldMatrix();
     if (billboard) {
         place = glm::translate(Mat4{1}, object()->position()) * glm::mat4_cast(camera.object()->rotation()) *

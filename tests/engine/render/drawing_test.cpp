@@ -105,6 +105,23 @@ TEST_F(DrawingTest, ADepthOnlyCameraDrawsOverAnother) {
     EXPECT_EQ(picture.At(1, 1), Color::FromBytes(0, 255, 0));
 }
 
+TEST_F(DrawingTest, AViewportDrawsOnlyItsRectangleFromTheTopLeft) {
+    AddCamera()->background = Color::FromBytes(255, 0, 0);
+    Ref<Camera> corner = AddCamera();
+    corner->depth = 1;
+    corner->viewport = {0.5f, 0, 0.5f, 0.5f};
+    corner->background = Color::FromBytes(0, 0, 255);
+    AddBox({0, 0, 0}, MakeMaterial("unlit", Color::FromBytes(0, 255, 0)));
+    corner->cullingMask = 0;
+
+    Picture picture = Draw();
+    EXPECT_EQ(picture.At(48, 16), Color::FromBytes(0, 0, 255));
+    EXPECT_EQ(picture.At(48, 48), Color::FromBytes(255, 0, 0));
+    EXPECT_EQ(picture.At(32, 40), Color::FromBytes(0, 255, 0));  // the first camera's box, below the corner
+    corner->clear = Camera::Clear::Nothing;
+    EXPECT_EQ(Draw().At(48, 16), Color::FromBytes(255, 0, 0));
+}
+
 TEST_F(DrawingTest, ARenderTextureReceivesAPictureThatOthersCanShow) {
     auto target = std::make_shared<RenderTexture>(Vec2Int{16, 8});
     Ref<Camera> offscreen = AddCamera();

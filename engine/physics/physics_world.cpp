@@ -489,7 +489,10 @@ void PhysicsWorld::SyncBody(RigidBody& body) {
     }
     btTransform inverse = rigid.getWorldTransform().inverse();
     for (int child = 0; child < std::ssize(state.parts); ++child) {
-        btTransform local = inverse * PlaceOf(*state.parts[child]);
+        Collider& part = *state.parts[child];
+        std::uint32_t version = part.object()->placeVersion();
+        if (std::exchange(part.state().partVersion, version) == version) continue;
+        btTransform local = inverse * PlaceOf(part);
         if (IsFinite(FromBullet(local.getOrigin())) && !SamePlace(local, state.compound->getChildTransform(child))) {
             state.compound->updateChildTransform(child, local, true);
         }

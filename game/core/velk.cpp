@@ -1,5 +1,6 @@
 #include "game/core/velk.h"
 
+#include "engine/scene/component.h"
 #include "engine/scene/scene.h"
 
 namespace velk {
@@ -18,6 +19,7 @@ Slot<AssetsScript3> Velk::ASS3;
 Slot<AssetBundle4> Velk::ASS4;
 Slot<AssetBundle5> Velk::ASS5;
 Slot<AssetsScript6> Velk::ASS6;
+Slot<engine::Component> Velk::appHost;
 
 void Velk::SendMonoMessage(std::string_view method, const engine::Array& parameters) {
     engine::Value argument = parameters.size() == 1 ? parameters.front() : engine::Value(parameters);

@@ -5,6 +5,10 @@
 #include "engine/base/value.h"
 #include "engine/scene/ref.h"
 
+namespace engine {
+class Component;
+}
+
 /// The service locator of the client. Each application singleton is a component that takes its slot when it wakes and
 /// gives it back when it is destroyed; the rest of the program reaches it only through the slot, which may be empty
 /// at any time, so every caller checks it.
@@ -64,6 +68,9 @@ public:
     static Slot<AssetBundle4> ASS4;
     static Slot<AssetBundle5> ASS5;
     static Slot<AssetsScript6> ASS6;
+    /// Hosts the deferred calls of owners that are no components. The application state holder takes it when it
+    /// wakes, so that those calls survive scene changes.
+    static Slot<engine::Component> appHost;
 
     /// Calls the method of that name on every component that has one, on every active object, once per object. One
     /// parameter is passed as itself; none or several as one array. A method that is missing everywhere is no error.

@@ -67,6 +67,18 @@ TEST(AuxFuncTest, DigestsCompressionAndSignatures) {
     EXPECT_EQ(AuxFunc::Unzip(AuxFunc::Zip("hello ñ")), "hello ñ");
     EXPECT_EQ(AuxFunc::Unzip(engine::AsBytes("not gzip")), std::nullopt);
 
+    // A key made for this test, and its signature of "room name".
+    const std::string key =
+        "<RSAKeyValue><Modulus>u9HP04CxLTF5sr2z4qYgQYPky+ETI2ixTMwAZeCFnPft2Kwn+qJaLYZNu+h/ckJXR4uznfEYptCBmcmtc3XTdDp"
+        "XSHKU+RfdX69wLEh0eabfh7RGM2gKbYbpfhfm9i4DlDhFABJREhKvhgXtui/xSTj0nMDoKzTmyxifFPboQkU=</Modulus><Exponent>AQAB"
+        "</Exponent></RSAKeyValue>";
+    const std::string signature =
+        "qN73OKIXUIjzhRM7pRmBWslWIgShab0SR35Qqg//a5P6X8QYpgx+tEcRZwW3oSRk1gzStlZPmwNewB7lxp9+yOL0o1YPsHXeC7myXPG2Yl/"
+        "AbPQ"
+        "+lbyjA/Jf+8Ip2hQ6zkkumy9KOY4+6N5XyQzJZVxtHl7mnjkYCzNGXDpNF40=";
+    EXPECT_TRUE(AuxFunc::VerifyData("room name", signature, key));
+    EXPECT_FALSE(AuxFunc::VerifyData("room name!", signature, key));
+    EXPECT_FALSE(AuxFunc::VerifyData("room name", "A" + signature.substr(1), key));
     EXPECT_FALSE(AuxFunc::VerifyData("text", "c2ln", "<RSAKeyValue><Modulus>AQAB</Modulus></RSAKeyValue>"));
     EXPECT_FALSE(AuxFunc::VerifyData("text", "not base64!",
                                      "<RSAKeyValue><Modulus>AQAB</Modulus><Exponent>AQAB"

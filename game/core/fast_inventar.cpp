@@ -15,7 +15,7 @@ namespace {
 
 constexpr double kSecondsPerDay = 86400;
 
-ItemTextContext* context = nullptr;
+ItemTextContext* installed = nullptr;
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
@@ -33,11 +33,11 @@ FastInventar Lenient(InventarType type, std::string_view number) {
 }
 
 std::optional<FastInventar> SkinFromCode(std::string_view text) {
-    if (!context) {
+    if (!installed) {
         engine::LogError("The weapon skin \"{}\" cannot be read without the skin registry", text);
         return std::nullopt;
     }
-    std::optional<int> id = context->InternSkinCode(text.substr(1));
+    std::optional<int> id = installed->InternSkinCode(text.substr(1));
     if (!id) {
         engine::LogError("The weapon skin \"{}\" has an unknown code", text);
         return std::nullopt;
@@ -86,7 +86,9 @@ std::string_view ToShortString(BoxInventarType type) {
     }
 }
 
-void FastInventar::SetContext(ItemTextContext* newContext) { context = newContext; }
+void FastInventar::SetContext(ItemTextContext* context) { installed = context; }
+
+ItemTextContext* FastInventar::context() { return installed; }
 
 std::string FastInventar::ToString() const { return fmt::format("{}{}", ToShortString(type), num); }
 
@@ -128,11 +130,11 @@ int FastInventar::GetFICountFromString(FastInventar item, std::string_view count
     if (item.type != InventarType::Spec) return data::TryConvert::ToInt32(count, 0);
     if (count.empty()) return 0;
     if (count.front() == '+') return SaturatedInt(GetSpecItemEndTime(item.num, count));
-    if (!context) {
+    if (!installed) {
         engine::LogError("The end time \"{}\" of special item {} cannot be read without the numerals", count, item.num);
         return 0;
     }
-    std::optional<std::int64_t> end = context->ReadNumeral(count);
+    std::optional<std::int64_t> end = installed->ReadNumeral(count);
     if (!end) {
         engine::LogError("The end time \"{}\" of special item {} is no numeral", count, item.num);
         return 0;
@@ -141,11 +143,11 @@ int FastInventar::GetFICountFromString(FastInventar item, std::string_view count
 }
 
 double FastInventar::GetSpecItemEndTime(int specItemId, std::string_view days) {
-    if (!context) {
+    if (!installed) {
         engine::LogError("Special item {} cannot be extended without the profile", specItemId);
         return 0;
     }
-    double start = std::max(context->SpecItemEnd(specItemId), context->ServerTime());
+    double start = std::max(installed->SpecItemEnd(specItemId), installed->ServerTime());
     return start + data::TryConvert::ToInt32(days, 0) * kSecondsPerDay;
 }
 
@@ -154,7 +156,7 @@ std::string FastInventar::Serialize(std::span<const FastInventar> items) {
     for (const FastInventar& item : items) {
         if (!text.empty()) text += ';';
         std::optional<std::string> code;
-        if (item.type == InventarType::WeaponSkin && context) code = context->StattrackCode(item.num);
+        if (item.type == InventarType::WeaponSkin && installed) code = installed->StattrackCode(item.num);
         text += code ? "q" + *code : item.ToString();
     }
     return text;

@@ -56,6 +56,8 @@ public:
     virtual std::optional<int> InternSkinCode(std::string_view code) = 0;
     /// The code of a stattrack copy, nothing for any other skin id.
     virtual std::optional<std::string> StattrackCode(int skinId) = 0;
+    /// The stattrack copy of a catalogue skin of the skin group; nothing for any other.
+    virtual std::optional<int> StattrackSkinId(int skinId) = 0;
     /// Unix seconds.
     virtual double SpecItemEnd(int specItemId) = 0;
     virtual double ServerTime() = 0;
@@ -77,6 +79,7 @@ struct FastInventar {
     static const FastInventar NONE;
 
     static void SetContext(ItemTextContext* context);
+    static ItemTextContext* context();
 
     std::string ToString() const;
     /// An empty text gives NONE. A malformed one is logged and gives nothing.

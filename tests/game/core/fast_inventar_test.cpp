@@ -23,6 +23,10 @@ public:
         if (skinId < 1000) return std::nullopt;
         return std::string(1, static_cast<char>('A' + skinId - 1000)) + "x";
     }
+    std::optional<int> StattrackSkinId(int skinId) override {
+        if (skinId >= 100) return std::nullopt;  // charms
+        return 1000 + skinId;
+    }
     double SpecItemEnd(int specItemId) override { return specItemId == 2 ? 2e9 : 0; }
     double ServerTime() override { return 1.7e9; }
     std::optional<std::int64_t> ReadNumeral(std::string_view text) override {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <map>
 #include <mutex>
 #include <string>
@@ -54,8 +55,9 @@ public:
     /// The profile allows the console to be opened.
     bool canOpen = false;
     bool show = false;
-    bool stop = false;
-    bool collapse = true;
+    // Read by the log's listener on any thread.
+    std::atomic<bool> stop = false;
+    std::atomic<bool> collapse = true;
     std::string filter;
     int maxLinesConsoleSave = 300;
 
@@ -83,7 +85,7 @@ private:
     bool waitForUp = false;
     engine::Vec2 waitDownPos;
     float scrollPos = 0;
-    bool scrollToEnd = false;
+    std::atomic<bool> scrollToEnd = false;
     std::string typed;
     engine::Subscription commandLines;
     engine::Subscription listening;

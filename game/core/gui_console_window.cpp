@@ -7,6 +7,8 @@
 #include "engine/host/window.h"
 #include "engine/input/input.h"
 #include "engine/widgets/immediate.h"
+#include "engine/widgets/text_input.h"
+#include "engine/widgets/ui_events.h"
 #include "game/core/gui_console.h"
 #include "game/core/localize.h"
 
@@ -34,6 +36,12 @@ engine::Vec2 ScreenSize() {
     return {std::max(size.x, 1), std::max(size.y, 1)};
 }
 
+bool TypingInTheInterface() {
+    engine::Ref<engine::Object> selected = engine::UiEvents::selected();
+    engine::Ref<engine::TextInput> input = selected ? selected->Get<engine::TextInput>() : nullptr;
+    return input && input->focused();
+}
+
 engine::Color ColorOf(GUIConsole::LogType type) {
     switch (type) {
         case GUIConsole::LogType::Error:
@@ -53,7 +61,7 @@ void GUIConsole::LateUpdate() {
 
 /// Screen y grows downward here: a swipe down from the top edge opens the window, one up closes it.
 void GUIConsole::FollowSwipe() {
-    if (!canOpen) return;
+    if (!canOpen || TypingInTheInterface()) return;
     engine::Vec2 screen = ScreenSize();
     engine::Vec2 point = engine::Input::mousePosition();
     if (waitForUp && engine::Input::MouseButtonUp(0)) {

@@ -22,7 +22,7 @@ enum class InventarType : std::int32_t {
     Items = 3,
     Weapons = 4,
     WeaponSkin = 6,
-    Spec = 7,
+    Spec = 7,  // special items
     Skin = 8,
     Dress = 9,
     Money = 10,  // silver: the number is 0 and the amount travels as the count

@@ -11,8 +11,12 @@
 namespace velk::game::GameUtils {
 namespace {
 
-/// The layer of the block world.
-constexpr engine::LayerMask kBlockWorldMask = 1u << 8;
+/// Only the block world stops a blast.
+engine::LayerMask BlockWorldMask() {
+    std::optional<int> layer = engine::LayerNamed("Cubes");
+    return layer ? engine::LayerMask{1} << *layer : 0;
+}
+
 constexpr float kGrazingAngle = 80;  // degrees between the wall's normal and the way back to the blast
 constexpr float kObliqueAngle = 50;
 constexpr float kNearWall = 1;  // a wall this close to the blast always stops it
@@ -98,7 +102,8 @@ float ExplosionRaycast(engine::Vec3 origin, engine::Vec3 target, float normalDam
     float length = glm::length(way);
     if (length == 0) return normalDamage;
     float damage = normalDamage;
-    for (const engine::RaycastHit& hit : engine::Physics::RaycastAll({origin, way / length}, length, kBlockWorldMask)) {
+    for (const engine::RaycastHit& hit :
+         engine::Physics::RaycastAll({origin, way / length}, length, BlockWorldMask())) {
         float angle = engine::Angle(hit.normal, -way);
         if (angle >= kGrazingAngle) continue;
         if (angle > kObliqueAngle && glm::distance(hit.point, origin) > kNearWall) {

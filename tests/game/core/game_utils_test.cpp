@@ -1,6 +1,7 @@
 #include "game/core/game_utils.h"
 
 #include "engine/physics/collider.h"
+#include "engine/scene/layers.h"
 #include "tests/support/scene_test.h"
 
 namespace velk::game {
@@ -17,7 +18,7 @@ protected:
         Ref<Object> wall = Object::Create("wall");
         wall->SetPosition({x, 0, 0});
         wall->SetRotation(engine::Euler(0, degrees, 0));
-        wall->SetLayer(8);
+        wall->SetLayer(*engine::LayerNamed("Cubes"));
         wall->Add<engine::BoxCollider>()->SetSize({0.2f, 4, length});
         return wall;
     }
@@ -47,6 +48,8 @@ TEST_F(GameUtilsTest, BlastsAreStoppedHalvedOrLeftByTheWallsBetween) {
         for (const Ref<Object>& wall : walls) engine::Destroy(wall);
         RunFrames();
     }
+    Wall(5, 10)->SetLayer(0);  // no block
+    EXPECT_FLOAT_EQ(GameUtils::ExplosionRaycast({0, 0, 0}, {10, 0, 0}, 100), 100);
     Wall(3, 85, 100);
     EXPECT_FLOAT_EQ(GameUtils::ExplosionRaycast({0, 0, 0}, {10, 0, 0}, 100), 100);
     EXPECT_FLOAT_EQ(GameUtils::ExplosionRaycast({1, 1, 1}, {1, 1, 1}, 100), 100);

@@ -53,7 +53,11 @@ engine::Color ColorOf(GUIConsole::LogType type) {
 
 }  // namespace
 
-void GUIConsole::Update() { FollowSwipe(); }
+void GUIConsole::Update() {
+    // The window waits for clicks, so the pointer is free while it is open.
+    if (show && engine::Input::pointerCaptured()) engine::Input::SetPointerCaptured(false);
+    FollowSwipe();
+}
 
 void GUIConsole::LateUpdate() {
     if (show) DrawWindow();

@@ -156,9 +156,11 @@ TEST_F(GUIConsoleTest, ASwipeDownFromTheTopOpensTheWindowWhenAllowed) {
     console->canOpen = true;
     swipe(0.5f, 0.95f);
     EXPECT_FALSE(console->show);
+    engine::Input::SetPointerCaptured(true);
     swipe(0.05f, 0.9f);
     EXPECT_TRUE(console->show);
     RunFrames(3);  // the window draws
+    EXPECT_FALSE(engine::Input::pointerCaptured());
     swipe(0.8f, 0.3f);
     EXPECT_FALSE(console->show);
 }

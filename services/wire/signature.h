@@ -1,7 +1,9 @@
 #pragma once
 
+#include <cstdint>
 #include <map>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -25,5 +27,12 @@ std::string SignFields(const RequestFields& fields, std::string_view signingKey)
 std::string KeyedDigest(std::string_view text, std::string_view signingKey);
 /// Compares "sig" with the signature of the other fields, in the same time wherever they differ.
 bool HasValidSignature(const RequestFields& fields, std::string_view signingKey);
+
+/// A signed purchase answer: "status^tag^payload...^digest^time", where the digest covers the player id, the payload
+/// fields without separators and the server time (Unix seconds), then the key. Status and tag are not covered.
+std::string SignedAnswer(std::int64_t playerId, std::string_view status, std::string_view tag,
+                         std::span<const std::string> payload, std::int64_t serverTime, std::string_view signingKey);
+/// Whether the answer has at least four fields and a digest that matches.
+bool HasValidAnswerSignature(std::string_view answer, std::int64_t playerId, std::string_view signingKey);
 
 }  // namespace services::wire

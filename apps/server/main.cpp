@@ -39,6 +39,7 @@ int main(int argumentCount, char** arguments) {
                    "32 hexadecimal digits shared with the clients; without it the key "
                    "kept in the data folder, made on the first start");
     CLI11_PARSE(app, argumentCount, arguments);
+    engine::SetPrintedLogLevel(engine::LogLevel::Info);
     if (!signingKey.empty()) options.signingKey = signingKey;
 
     // Blocked before any thread starts, so that every thread leaves them to sigwait.

@@ -16,7 +16,9 @@ struct Reader {
         ok = false;
     }
 
+    /// Absent is 0.
     int Count(const engine::Value& value) {
+        if (value.isNull()) return 0;
         if (!value.isInteger() || value.AsInt64() < 0 || value.AsInt64() > INT32_MAX) {
             Fault(value, "expected a whole number of at least 0");
             return 0;

@@ -36,8 +36,8 @@ struct BackendSettings {
     engine::Value tasks;  // the task list of the login reply, as content writes it
 };
 
-/// Nothing, with the fault logged, for a missing or malformed file, a negative number, or a lose-point threshold
-/// that is not positive.
+/// An absent count of the new player is 0. Nothing, with the fault logged, for a missing or malformed file, a negative
+/// count, an absent lose-point parameter, or a threshold that is not positive.
 std::optional<BackendSettings> ReadBackendSettings(const std::filesystem::path& file);
 
 }  // namespace services

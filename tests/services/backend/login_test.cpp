@@ -1,5 +1,6 @@
 #include "engine/base/crypto.h"
 #include "engine/base/json.h"
+#include "engine/base/log.h"
 #include "engine/base/text.h"
 #include "tests/services/backend/backend_fixture.h"
 
@@ -100,6 +101,36 @@ TEST_F(LoginTest, TheChannelCheckGivesTheSecretOfTheLogin) {
         EXPECT_FALSE(refused->Has("secret"));
     }
     EXPECT_EQ(SignIn("chn@u1", newSecret).id, login.id);
+}
+
+TEST_F(LoginTest, NoLogLineHoldsATokenOrSecret) {
+    std::vector<std::string> lines;
+    engine::Subscription listening =
+        engine::ListenToLog([&](engine::LogLevel, std::string_view line) { lines.emplace_back(line); });
+    HttpReply check = Get("pubapi.php", {{"uid", "u9"}, {"name", "Cy"}, {"ext", "channel-proof-9"}});
+    std::string secret = (*engine::ParseJson(check.body))["secret"].AsText();
+    Login login = SignIn("chn@u9", secret);
+    ASSERT_GT(login.id, 0);
+    Send(1, {{"uid", "chn@u9"}, {"secret", "guessed-secret-9"}});
+    Send(8, {{"id", std::to_string(login.id)}, {"token", login.token + "0"}});
+    Get("pubapi.php", {{"uid", "u9"}, {"name", "Cy"}, {"ext", "forged-proof-9"}});
+    ASSERT_FALSE(lines.empty());
+    for (const std::string& line : lines) {
+        for (const std::string& hidden : {secret, login.token, std::string("guessed-secret-9"),
+                                          std::string("channel-proof-9"), std::string("forged-proof-9")}) {
+            EXPECT_FALSE(engine::Contains(line, hidden)) << line;
+        }
+    }
+}
+
+TEST_F(LoginTest, TheReplyCarriesTheKeptPublicKey) {
+    Login login = SignIn("mob@keys", "k");
+    std::string xml = login.reply["pub"].AsText();
+    std::size_t start = xml.find("<Modulus>") + 9;
+    std::optional<engine::Bytes> modulus = engine::FromBase64(xml.substr(start, xml.find("</Modulus>") - start));
+    ASSERT_TRUE(modulus);
+    EXPECT_EQ(modulus->size(), 256u);
+    EXPECT_TRUE(engine::Contains(xml, "<Exponent>AQAB</Exponent>"));
 }
 
 }  // namespace

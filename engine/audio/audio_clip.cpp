@@ -110,7 +110,9 @@ std::shared_ptr<AudioClip> AudioClip::FromWav(std::string_view name, std::string
 AudioClip::~AudioClip() { detail::ReleaseDeviceBuffer(deviceBuffer); }
 
 float AudioClip::length() const {
-    return sampleRate_ > 0 ? static_cast<float>(samples_.size() / channels_) / static_cast<float>(sampleRate_) : 0;
+    if (sampleRate_ <= 0) return 0;
+    std::size_t frames = samples_.size() / channels_;  // a frame holds a sample of each channel
+    return static_cast<float>(frames) / static_cast<float>(sampleRate_);
 }
 
 }  // namespace engine

@@ -159,10 +159,11 @@ void AudioSystem::Start(Voice& voice) {
     voice.paused = false;
     if (voice.device || !OpenDevice()) return;
     Upload(*voice.clip);
+    if (!voice.clip->deviceBuffer) return;
     alGetError();
     alGenSources(1, &voice.device);
     // Past the device's number of voices a sound plays silently.
-    if (alGetError() != AL_NO_ERROR || !voice.clip->deviceBuffer) return void(voice.device = 0);
+    if (alGetError() != AL_NO_ERROR) return void(voice.device = 0);
     alSourcei(voice.device, AL_BUFFER, static_cast<ALint>(voice.clip->deviceBuffer));
     alSourcei(voice.device, AL_SOURCE_RELATIVE, AL_TRUE);
     Apply(voice);
@@ -224,7 +225,6 @@ void AudioSystem::Settle() {
     }
     std::erase_if(loose, ended);
     if (state != DeviceState::Open) return;
-    alListenerf(AL_GAIN, 1);
     for (AudioSource* source : sources) {
         if (source->voice && source->voice->device) Apply(*source->voice);
         for (const auto& oneShot : source->oneShots) {

@@ -85,7 +85,7 @@ bool Apply(State& state, const Event& event) {
     switch (event.kind) {
         case Event::Kind::Key: event.down ? state.keys.Press(event.key) : state.keys.Release(event.key); return true;
         case Event::Kind::MouseMove:
-            state.mousePosition = event.position;
+            if (!state.captured) state.mousePosition = event.position;
             state.mouseDelta += event.delta;
             return true;
         case Event::Kind::MouseButton:
@@ -114,9 +114,8 @@ void TakeEvents() {
 }
 
 void Forget() {
-    bool captured = Current().captured;
+    if (Current().captured) detail::CapturePointer(false);
     Current() = {};
-    Current().captured = captured;
 }
 
 const FrameHook taking(FramePhase::Input, &TakeEvents);

@@ -3,6 +3,7 @@
 #include <map>
 
 #include "engine/base/text.h"
+#include "engine/host/window.h"
 #include "engine/input/input.h"
 #include "engine/input/system_events.h"
 
@@ -88,7 +89,18 @@ void QueueWheel(const SDL_MouseWheelEvent& wheel) {
     Queue({.kind = Event::Kind::Wheel, .delta = Vec2(wheel.preciseX, wheel.preciseY) * sign});
 }
 
-void Translate(const SDL_Event& event) {
+void HandleWindowEvent(const SDL_WindowEvent& event, bool& closeRequested) {
+    Window& window = Window::Instance();
+    switch (event.event) {
+        case SDL_WINDOWEVENT_FOCUS_GAINED: return window.Handle(Window::Event::FocusGained);
+        case SDL_WINDOWEVENT_FOCUS_LOST: return window.Handle(Window::Event::FocusLost);
+        case SDL_WINDOWEVENT_SIZE_CHANGED: return window.Handle(Window::Event::Resized, {event.data1, event.data2});
+        case SDL_WINDOWEVENT_CLOSE: closeRequested = true; return;
+        default: return;
+    }
+}
+
+void Translate(const SDL_Event& event, bool& closeRequested) {
     switch (event.type) {
         case SDL_KEYDOWN:
         case SDL_KEYUP: return QueueKey(event.key);
@@ -100,6 +112,8 @@ void Translate(const SDL_Event& event) {
         case SDL_FINGERMOTION: return QueueTouch(event.tfinger, true);
         case SDL_FINGERUP: return QueueTouch(event.tfinger, false);
         case SDL_TEXTINPUT: return Queue({.kind = Event::Kind::Text, .text = event.text.text});
+        case SDL_WINDOWEVENT: return HandleWindowEvent(event.window, closeRequested);
+        case SDL_QUIT: closeRequested = true; return;
         default: return;
     }
 }
@@ -108,8 +122,11 @@ void Translate(const SDL_Event& event) {
 
 void PumpSystemEvents() {
     if (!VideoIsUp()) return;
+    // A closed window also says that the program should quit; the game hears it once.
+    bool closeRequested = false;
     SDL_Event event;
-    while (SDL_PollEvent(&event)) Translate(event);
+    while (SDL_PollEvent(&event)) Translate(event, closeRequested);
+    if (closeRequested) Window::Instance().Handle(Window::Event::CloseRequested);
 }
 
 void CapturePointer(bool captured) {

@@ -30,7 +30,6 @@ public:
     const std::shared_ptr<Shader>& shader() const { return shader_; }
     void SetShader(std::shared_ptr<Shader> shader);
 
-    bool HasProperty(std::string_view name) const { return properties.contains(name); }
     Color color(std::string_view name = "color") const;
     void SetColor(std::string_view name, Color color);
     void SetColor(Color color) { SetColor("color", color); }

@@ -44,11 +44,6 @@ void Mesh::SetColors(std::vector<Color32> colors) {
     verticesChanged = true;
 }
 
-void Mesh::SetSubmeshCount(int count) {
-    submeshes.resize(std::max(count, 0));
-    indicesChanged = true;
-}
-
 const std::vector<std::uint32_t>& Mesh::indices(int submesh) const {
     static const std::vector<std::uint32_t> none;
     return IsIndexOf(submeshes, submesh) ? submeshes[submesh] : none;
@@ -73,7 +68,7 @@ void Mesh::Clear() {
 
 void Mesh::RecalculateBounds() {
     bounds_ = {};
-    for (Vec3 position : positions_) bounds_.Include(position);
+    for (const Vec3& position : positions_) bounds_.Include(position);
 }
 
 void Mesh::RecalculateNormals() {

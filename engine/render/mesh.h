@@ -38,8 +38,6 @@ public:
     void SetColors(std::vector<Color32> colors);
 
     int submeshCount() const { return static_cast<int>(submeshes.size()); }
-    /// Grows or shrinks the list of submeshes; new ones are empty.
-    void SetSubmeshCount(int count);
     /// Three a triangle, clockwise seen from the front. An unknown submesh has none.
     const std::vector<std::uint32_t>& indices(int submesh = 0) const;
     /// Grows the list of submeshes when needed.

@@ -162,7 +162,7 @@ private:
         float across = glm::length(along), high = glm::length(upward);
         Vec3 center = side.normal * half;
         Vec2 corners[] = {{-1, -1}, {-1, 1}, {1, 1}, {1, -1}};
-        for (Vec2 corner : corners) {
+        for (const Vec2& corner : corners) {
             Vec3 local = center + side.right * (across * corner.x) + side.up * (high * corner.y);
             parts.positions.push_back(offset + turn * local);
             parts.normals.push_back(turn * side.normal);

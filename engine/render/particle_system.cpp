@@ -203,7 +203,7 @@ void ParticleSystem::Collect(const Camera& camera, std::vector<render::Draw>& dr
         Vec3 center = ToWorld(particle->position);
         Color32 color = Color32::From(ColorAt(colorOverLife, life));
         auto base = static_cast<std::uint32_t>(positions.size());
-        for (Vec2 corner : {Vec2{-1, -1}, Vec2{-1, 1}, Vec2{1, 1}, Vec2{1, -1}}) {
+        for (const Vec2& corner : {Vec2{-1, -1}, Vec2{-1, 1}, Vec2{1, 1}, Vec2{1, -1}}) {
             positions.push_back(center + (right * corner.x + up * corner.y) * half);
             uv.push_back((corner + 1.f) / 2.f);
             colors.push_back(color);

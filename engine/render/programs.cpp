@@ -54,9 +54,9 @@ void main() {
     color.rgb *= light;
 #endif
 #ifdef FOG
-    float depth = abs((uView * world).z);
-    vFog = clamp(uFogParameters.z > 0.0 ? exp(-uFogParameters.z * depth)
-                                        : depth * uFogParameters.x + uFogParameters.y, 0.0, 1.0);
+    // Linear fog is left unclamped here, so that it interpolates exactly; the fragment clamps it.
+    float depth = -(uView * world).z;  // signed, so that a vertex behind the camera still interpolates right
+    vFog = uFogParameters.z > 0.0 ? exp(-uFogParameters.z * depth) : depth * uFogParameters.x + uFogParameters.y;
 #endif
     vColor = color;
 }
@@ -79,7 +79,7 @@ void main() {
     if (color.a < uCutoff) discard;
 #endif
 #ifdef FOG
-    color.rgb = mix(uFogColor, color.rgb, vFog);
+    color.rgb = mix(uFogColor, color.rgb, clamp(vFog, 0.0, 1.0));
 #endif
     fragColor = color;
 }

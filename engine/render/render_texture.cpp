@@ -22,11 +22,6 @@ RenderTexture::RenderTexture(Vec2Int size)
 
 RenderTexture::~RenderTexture() { texture_->owner = nullptr; }
 
-void RenderTexture::SetSize(Vec2Int size) {
-    size_ = glm::max(size, Vec2Int{1});
-    texture_->size_ = size_;
-}
-
 bool RenderTexture::BindAsTarget() {
     if (!framebuffer->Prepare(size_, true)) return false;
     framebuffer->Bind();

@@ -21,8 +21,6 @@ public:
     ~RenderTexture();
 
     Vec2Int size() const { return size_; }
-    /// Takes effect at the next draw into it.
-    void SetSize(Vec2Int size);
     /// Lives on the GPU only; its pixels() stay empty.
     const std::shared_ptr<Texture>& texture() const { return texture_; }
     /// What was last drawn into it, rows from the top, 4 bytes a pixel; empty without a GL context.

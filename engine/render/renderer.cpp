@@ -19,8 +19,19 @@ void Renderer::Describe(Type<Renderer>& type) {
     type.Base<Component>().Property("materials", &Renderer::sharedMaterials, &Renderer::SetSharedMaterials);
 }
 
-void Renderer::Enable() { Live().push_back(this); }
-void Renderer::Disable() { std::erase(Live(), this); }
+void Renderer::Enable() {
+    liveIndex = Live().size();
+    Live().push_back(this);
+}
+
+// The last one takes the leaver's place, so that leaving costs the same however many there are.
+void Renderer::Disable() {
+    std::vector<Renderer*>& live = Live();
+    if (liveIndex >= live.size() || live[liveIndex] != this) return;
+    live[liveIndex] = live.back();
+    live[liveIndex]->liveIndex = liveIndex;
+    live.pop_back();
+}
 
 void Renderer::SetSharedMaterials(std::vector<std::shared_ptr<Material>> materials) {
     sharedMaterials_ = std::move(materials);

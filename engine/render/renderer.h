@@ -58,10 +58,11 @@ private:
 
     std::vector<std::shared_ptr<Material>> sharedMaterials_;
     std::vector<bool> owned;
+    std::size_t liveIndex = 0;
 };
 
 namespace render {
-/// The renderers between Enable and Disable, in the order of their enabling.
+/// The renderers between Enable and Disable.
 const std::vector<Renderer*>& LiveRenderers();
 }  // namespace render
 

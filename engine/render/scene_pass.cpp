@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/base/log.h"
 #include "engine/host/window.h"
 #include "engine/render/camera.h"
 #include "engine/render/canvas_pass.h"
@@ -249,23 +250,12 @@ std::vector<Draw> Collect(const Camera& camera, const Frustum& frustum) {
 const std::vector<Camera*>& LiveCameras() { return cameras; }
 void JoinCameras(Camera* camera) { cameras.push_back(camera); }
 void LeaveCameras(Camera* camera) { std::erase(cameras, camera); }
-const std::vector<Light*>& LiveLights() { return lights; }
 void JoinLights(Light* light) { lights.push_back(light); }
 void LeaveLights(Light* light) { std::erase(lights, light); }
 
-void DrawCamera(Camera& camera, Vec2Int target) {
-    Vec2 scale = Vec2(target) / Vec2(camera.targetSize());
-    Rect rect = camera.pixelRect();
-    rect = {rect.x * scale.x, rect.y * scale.y, rect.width * scale.x, rect.height * scale.y};
-    int x = RoundToInt(rect.x), y = RoundToInt(target.y - rect.y - rect.height);
-    int width = RoundToInt(rect.width), height = RoundToInt(rect.height);
-    if (width <= 0 || height <= 0) return;
-    glViewport(x, y, width, height);
-    glEnable(GL_SCISSOR_TEST);
-    glScissor(x, y, width, height);
-    Material* sky = camera.clear == Camera::Clear::Sky ? RenderSettings::skybox.get() : nullptr;
-    Clear(camera, sky != nullptr);
+namespace {
 
+View MakeView(const Camera& camera) {
     View view;
     view.view = camera.viewMatrix();
     view.viewProjection = camera.projectionMatrix() * view.view;
@@ -277,9 +267,11 @@ void DrawCamera(Camera& camera, Vec2Int target) {
     view.sun = FindSun();
     view.pointLights = PointLights();
     view.mostPointLights = Clamp(Quality::current().pointLights, 0, kMostPointLights);
+    return view;
+}
 
-    std::vector<Draw> draws = Collect(camera, Frustum::FromMatrix(view.viewProjection));
-    std::vector<Sorted> opaque, transparent;
+// Opaque things front to back, so that the depth test spares the pixels behind them; blended ones back to front.
+void Sort(std::vector<Draw>& draws, const View& view, std::vector<Sorted>& opaque, std::vector<Sorted>& transparent) {
     for (Draw& draw : draws) {
         if (!draw.material || !draw.mesh) continue;
         float distance = glm::dot(draw.bounds.center() - view.position, view.forward);
@@ -292,6 +284,25 @@ void DrawCamera(Camera& camera, Vec2Int target) {
     std::sort(transparent.begin(), transparent.end(), [](const Sorted& a, const Sorted& b) {
         return a.distance != b.distance ? a.distance > b.distance : a.order < b.order;
     });
+}
+
+/// Into the bound target of that size in pixels.
+void DrawCamera(Camera& camera, Vec2Int target) {
+    Vec2 scale = Vec2(target) / Vec2(camera.targetSize());
+    Rect rect = camera.pixelRect();
+    int x = RoundToInt(rect.x * scale.x), y = RoundToInt(target.y - (rect.y + rect.height) * scale.y);
+    int width = RoundToInt(rect.width * scale.x), height = RoundToInt(rect.height * scale.y);
+    if (width <= 0 || height <= 0) return;
+    glViewport(x, y, width, height);
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(x, y, width, height);
+    Material* sky = camera.clear == Camera::Clear::Sky ? RenderSettings::skybox.get() : nullptr;
+    Clear(camera, sky != nullptr);
+
+    View view = MakeView(camera);
+    std::vector<Draw> draws = Collect(camera, Frustum::FromMatrix(view.viewProjection));
+    std::vector<Sorted> opaque, transparent;
+    Sort(draws, view, opaque, transparent);
 
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
@@ -308,8 +319,6 @@ void DrawCamera(Camera& camera, Vec2Int target) {
     glDisable(GL_SCISSOR_TEST);
     glBindVertexArray(0);
 }
-
-namespace {
 
 std::vector<Camera*> CamerasInOrder() {
     std::vector<Camera*> ordered = cameras;
@@ -373,10 +382,22 @@ const FrameHook draw(FramePhase::Draw, &DrawPhase);
 
 }  // namespace
 
+namespace {
+
+// A fault of the drawing layer shows here rather than as a wrong picture.
+void ReportGlErrors() {
+    for (GLenum error = glGetError(); error != GL_NO_ERROR; error = glGetError()) {
+        LogError("GL reports error {:#x} in drawing", error);
+    }
+}
+
+}  // namespace
+
 void EnsureSceneDrawn() {
     if (sceneDrawn || !gl::Available()) return;
     sceneDrawn = true;
     DrawScene();
+    ReportGlErrors();
 }
 
 bool BindFrame() {
@@ -386,7 +407,9 @@ bool BindFrame() {
 }
 
 void FinishFrame() {
-    if (gl::Available()) FlushCanvas();
+    if (!gl::Available()) return;
+    FlushCanvas();
+    ReportGlErrors();
 }
 
 void CopyFrameToScreen(Vec2Int size) {

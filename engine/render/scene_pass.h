@@ -2,8 +2,6 @@
 
 #include <vector>
 
-#include "engine/base/math.h"
-
 namespace engine {
 class Camera;
 class Light;
@@ -15,10 +13,7 @@ namespace engine::render {
 const std::vector<Camera*>& LiveCameras();
 void JoinCameras(Camera* camera);
 void LeaveCameras(Camera* camera);
-const std::vector<Light*>& LiveLights();
 void JoinLights(Light* light);
 void LeaveLights(Light* light);
-/// Draws one camera into the bound target of that size in pixels.
-void DrawCamera(Camera& camera, Vec2Int target);
 
 }  // namespace engine::render

@@ -31,7 +31,7 @@ std::shared_ptr<Mesh> Box() {
             v[(axis + 2) % 3] = 1;
             if (side < 0) std::swap(u, v);
             auto base = static_cast<std::uint32_t>(positions.size());
-            for (Vec2 corner : {Vec2{-1, -1}, Vec2{1, -1}, Vec2{1, 1}, Vec2{-1, 1}}) {
+            for (const Vec2& corner : {Vec2{-1, -1}, Vec2{1, -1}, Vec2{1, 1}, Vec2{-1, 1}}) {
                 positions.push_back((normal + u * corner.x + v * corner.y) * 0.5f);
                 normals.push_back(normal);
             }
@@ -81,7 +81,8 @@ void VisibleBoxes(benchmark::State& state) {
     for (int index = 0; index < count; ++index) {
         Ref<Object> box = Object::Create("box");
         float spacing = 40.f / static_cast<float>(side);
-        box->SetPosition({(index % side - side / 2) * spacing, (index / side - side / 2) * spacing * 0.55f, 0});
+        int column = index % side - side / 2, row = index / side - side / 2;
+        box->SetPosition({static_cast<float>(column) * spacing, static_cast<float>(row) * spacing * 0.55f, 0});
         box->SetLocalScale(Vec3{spacing * 0.3f});
         box->SetRotation(Euler(20, 30, 0));
         Ref<MeshRenderer> renderer = box->Add<MeshRenderer>();

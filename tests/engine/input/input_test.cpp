@@ -118,3 +118,21 @@ TEST_F(InputTest, EventsWaitForTheInputPhase) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(InputTest, ACapturedPointerOnlyMoves) {
+    Input::Queue(M({10, 10}, {}));
+    RunFrames(1);
+    Input::SetPointerCaptured(true);
+    Input::Queue(M({50, 60}, {3, 4}));
+    RunFrames(1);
+    EXPECT_EQ(Input::mousePosition(), Vec2(10, 10));
+    EXPECT_EQ(Input::mouseDelta(), Vec2(3, 4));
+    Input::SetPointerCaptured(false);
+    Input::Queue(M({50, 60}, {0, 0}));
+    RunFrames(1);
+    EXPECT_EQ(Input::mousePosition(), Vec2(50, 60));
+}
+
+}  // namespace

@@ -114,6 +114,26 @@ TEST_F(RenderAssetsTest, AScreenshotIsAPngOfTheLastFrame) {
     EXPECT_EQ(word(20), kSize.y);
 }
 
+TEST_F(RenderAssetsTest, TheWindowTellsOfFocusAndSizeOnlyWhenTheyChange) {
+    Window& window = Window::Instance();
+    std::vector<std::string> heard;
+    Ref<Object> listener = Object::Create("listener");
+    window.focusChanged.Add(listener.get(), [&](bool focused) { heard.push_back(focused ? "focus" : "blur"); });
+    window.resized.Add(listener.get(), [&](Vec2Int size) { heard.push_back(fmt::format("{}x{}", size.x, size.y)); });
+    bool focused = window.focused();
+    window.Handle(focused ? Window::Event::FocusGained : Window::Event::FocusLost);
+    window.Handle(focused ? Window::Event::FocusLost : Window::Event::FocusGained);
+    window.Handle(Window::Event::Resized, {40, 30});
+    window.Handle(Window::Event::Resized, {40, 30});
+    EXPECT_THAT(heard, testing::ElementsAre(focused ? "blur" : "focus", "40x30"));
+    EXPECT_EQ(window.size(), Vec2Int(40, 30));
+
+    AddCamera()->background = Color::FromBytes(0, 0, 255);
+    EXPECT_EQ(Draw().size, Vec2Int(40, 30));
+    window.SetSize(kSize);
+    EXPECT_EQ(Draw().size, kSize);
+}
+
 TEST_F(RenderAssetsTest, WithoutADisplayOpeningAWindowSaysSoAndFails) {
     std::vector<std::pair<std::string, std::optional<std::string>>> kept;
     for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"}) {

@@ -62,9 +62,14 @@ TEST_F(DrawingTest, FogReachesItsColourFarAway) {
     far->SetLocalScale(Vec3{20});
     far->SetPosition({20, 0, 60});
     near->Get<MeshRenderer>()->SetSharedMaterial(MakeMaterial("vertex_colored"));
+    // A floor that reaches behind the camera is clear of fog where it is near.
+    Ref<Object> floor = AddBox({0, -1, 0}, MakeMaterial("vertex_colored", Color::FromBytes(0, 255, 0)), Quad());
+    floor->SetRotation(Euler(90, 0, 0));
+    floor->SetLocalScale(Vec3{100});
     AddCamera()->farClip = 200;
 
     Picture picture = Draw();
+    EXPECT_EQ(picture.At(kMiddle, 63), Color::FromBytes(0, 255, 0)) << Describe(picture.At(kMiddle, 63));
     EXPECT_EQ(picture.At(kMiddle + 20, kMiddle), RenderSettings::fogColor) << Describe(picture.At(kMiddle + 20, 32));
     Color close = picture.At(kMiddle - 10, kMiddle);
     EXPECT_GT(close.g, 0.8f) << Describe(close);
@@ -152,7 +157,7 @@ TEST_F(DrawingTest, TheCanvasDrawsOverTheSceneAndItsClipCuts) {
     AddCamera()->background = Color::FromBytes(0, 0, 255);
     auto white = [](Rect rect) {
         std::vector<Canvas::Vertex> quad;
-        for (Vec2 corner : {rect.min(), Vec2{rect.max().x, rect.y}, rect.max(), Vec2{rect.x, rect.max().y}})
+        for (const Vec2& corner : {rect.min(), Vec2{rect.max().x, rect.y}, rect.max(), Vec2{rect.x, rect.max().y}})
             quad.push_back({corner, {0, 0}, kWhite});
         Canvas::DrawQuads(nullptr, quad);
     };

@@ -78,7 +78,7 @@ TEST_F(CameraTest, PointsAndRaysAgreeWithTheView) {
     EXPECT_LT(camera->WorldToScreenPoint({11, 3, 3}).y, size.y / 2.f);  // higher is nearer the top
     EXPECT_LT(camera->WorldToViewportPoint({-5, 2, 3}).z, 0);
 
-    for (Vec3 point : {Vec3{4, 2.5f, 2}, Vec3{30, -7, 12}, Vec3{2, 2, 3.2f}}) {
+    for (const Vec3& point : {Vec3{4, 2.5f, 2}, Vec3{30, -7, 12}, Vec3{2, 2, 3.2f}}) {
         Vec3 back = camera->ScreenToWorldPoint(camera->WorldToScreenPoint(point));
         EXPECT_NEAR(glm::distance(back, point), 0, 1e-3f) << point.x << " " << point.y;
         Ray ray = camera->ScreenPointToRay(Vec2(camera->WorldToScreenPoint(point)));

@@ -1,7 +1,10 @@
 #include "engine/render/model.h"
 #include "engine/assets/templates.h"
 #include "engine/base/yaml.h"
+#include "engine/render/light.h"
 #include "engine/render/mesh_renderer.h"
+#include "engine/render/render_settings.h"
+#include "engine/scene/scene.h"
 #include "tests/engine/render/render_fixture.h"
 
 namespace engine {
@@ -60,6 +63,20 @@ TEST_F(ModelTest, AFaultyModelNamesItsLine) {
                                                    "bad.yaml:4: a box needs a size above 0 on each axis",
                                                    "bad.yaml:5: there is no earlier bone \"leg\"",
                                                    "bad.yaml:6: a texture region needs the model's texture"));
+}
+
+TEST_F(ModelTest, ASceneFileSetsTheLightTheFogAndTheSky) {
+    LoadScene("lit_yard");
+    RunFrames();
+    ASSERT_TRUE(Camera::main());
+    EXPECT_TRUE(RenderSettings::fog);
+    EXPECT_EQ(RenderSettings::sun, FindObject("sun")->Get<Light>());
+
+    Picture picture = Draw();
+    Color sky = picture.At(32, 0), horizon = picture.At(32, 20), near = picture.At(2, 63);
+    EXPECT_GT(sky.b, sky.r + 0.2f) << Describe(sky);
+    EXPECT_NEAR(horizon.r, RenderSettings::fogColor.r, 0.03f) << Describe(horizon);
+    EXPECT_GT(near.g, near.r + 0.2f) << Describe(near);  // the field, lit and clear of fog
 }
 
 }  // namespace

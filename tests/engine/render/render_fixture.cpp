@@ -29,7 +29,7 @@ std::shared_ptr<Mesh> RenderTest::Cube() {
             v[(axis + 2) % 3] = 1;
             if (side < 0) std::swap(u, v);
             auto base = static_cast<std::uint32_t>(positions.size());
-            for (Vec2 corner : {Vec2{-1, -1}, Vec2{1, -1}, Vec2{1, 1}, Vec2{-1, 1}}) {
+            for (const Vec2& corner : {Vec2{-1, -1}, Vec2{1, -1}, Vec2{1, 1}, Vec2{-1, 1}}) {
                 positions.push_back((normal + u * corner.x + v * corner.y) * 0.5f);
                 normals.push_back(normal);
             }

@@ -1,0 +1,198 @@
+#include "engine/scene/frame.h"
+#include "tests/engine/physics/physics_fixture.h"
+
+namespace engine {
+namespace {
+
+using testing::ElementsAre;
+
+constexpr float kStep = 0.02f;  // seconds
+constexpr float kGravity = -9.81f;
+constexpr float kPress = -5;  // the extra fall speed that keeps a walker on the ground
+constexpr float kSkin = 0.02f;
+
+class CharacterControllerTest : public PhysicsTest {
+protected:
+    static Ref<BoxCollider> Ground() { return Box("ground", {0, -0.5f, 0}, {40, 1, 40}); }
+
+    static Ref<CharacterController> Walker(Vec3 feet) {
+        Ref<CharacterController> walker = Place("walker", feet)->Add<CharacterController>();
+        walker->SetRadius(0.4f);
+        walker->SetHeight(1.8f);
+        walker->SetCenter({0, 0.9f, 0});
+        walker->SetStepOffset(0.5f);
+        walker->SetSlopeLimit(45);
+        walker->SetSkinWidth(kSkin);
+        for (int step = 0; step < 3; ++step) walker->Move({0, -0.1f, 0});
+        return walker;
+    }
+
+    /// Walks as a player does: falling under gravity, pressed to the ground while on it. The feet after each step.
+    static std::vector<Vec3> Stride(CharacterController& walker, Vec3 perStep, int steps) {
+        std::vector<Vec3> feet;
+        float fall = 0;
+        for (int step = 0; step < steps; ++step) {
+            fall += kGravity * kStep;
+            float press = walker.isGrounded() ? kPress : 0;
+            CollisionFlags flags = walker.Move({perStep.x, (fall + press) * kStep, perStep.z});
+            if (Has(flags, CollisionFlags::Below)) fall = 0;
+            feet.push_back(walker.object()->position());
+        }
+        return feet;
+    }
+};
+
+TEST_F(CharacterControllerTest, ClimbsStepsUpToItsOffsetAndNoHigher) {
+    struct Case {
+        float height;
+        bool climbs;
+    };
+    for (Case test : {Case{0.3f, true}, Case{0.5f, true}, Case{0.6f, false}, Case{1, false}}) {
+        SCOPED_TRACE(test.height);
+        Ground();
+        Box("step", {0, test.height / 2, 3}, {4, test.height, 4});
+        Ref<CharacterController> walker = Walker({});
+        Vec3 feet = Stride(*walker, {0, 0, 0.1f}, 40).back();
+        if (test.climbs) {
+            EXPECT_NEAR(feet.y, test.height + kSkin, 1e-3);
+            EXPECT_GT(feet.z, 3.5f);
+        } else {
+            EXPECT_NEAR(feet.y, kSkin, 1e-3);
+            EXPECT_NEAR(feet.z, 1 - 0.4f - kSkin, 2e-3);
+        }
+        EXPECT_TRUE(walker->isGrounded());
+        ResetWorld();
+    }
+}
+
+TEST_F(CharacterControllerTest, WalksUpSlopesUpToItsLimitAndNoSteeper) {
+    struct Case {
+        float degrees;
+        bool climbs;
+    };
+    for (Case test : {Case{30, true}, Case{45, true}, Case{50, false}, Case{60, false}}) {
+        SCOPED_TRACE(test.degrees);
+        Ground();
+        constexpr float kLength = 6;
+        float rise = kLength * std::tan(test.degrees * kDegToRad);
+        Ref<MeshCollider> ramp = Place("ramp", {})->Add<MeshCollider>();
+        const Vec3 corners[] = {{-2, 0, 0}, {-2, rise, kLength}, {2, rise, kLength}, {2, 0, 0}};
+        const std::uint32_t triangles[] = {0, 1, 2, 0, 2, 3};
+        ramp->SetMesh(corners, triangles);
+        Ref<CharacterController> walker = Walker({0, 0, -1});
+        Vec3 feet = Stride(*walker, {0, 0, 0.1f}, 50).back();
+        if (test.climbs) {
+            EXPECT_NEAR(feet.z, 4, 0.01);
+            EXPECT_GT(feet.y, 0.9f * feet.z * std::tan(test.degrees * kDegToRad));
+        } else {
+            EXPECT_LT(feet.z, 0);
+            EXPECT_NEAR(feet.y, kSkin, 1e-3);
+        }
+        ResetWorld();
+    }
+}
+
+TEST_F(CharacterControllerTest, GlidesOverTheSeamsOfAFloorOfManyMeshesTheSameWayEachTime) {
+    for (int x = -6; x < 6; ++x) {
+        for (int z = -6; z < 6; ++z) Tile(fmt::format("tile {} {}", x, z), Vec3(x, 0, z), 1);
+    }
+    auto walk = [&](Vec3 from, Vec3 perStep) {
+        Ref<CharacterController> walker = Walker(from);
+        std::vector<Vec3> feet = Stride(*walker, perStep, 90);
+        EXPECT_TRUE(walker->isGrounded());
+        Destroy(walker->object());
+        RunFrames(1);
+        return feet;
+    };
+    const std::pair<Vec3, Vec3> walks[] = {
+        {{-4.3f, 0, -4.7f}, {0.07f, 0, 0.05f}},  // across the seams
+        {{0, 0, -5}, {0, 0, 0.1f}},              // along one
+        {{-5, 0, -5}, {0.1f, 0, 0.1f}},          // through the corners
+    };
+    for (auto [from, perStep] : walks) {
+        std::vector<Vec3> feet = walk(from, perStep);
+        for (Vec3 foot : feet) ASSERT_NEAR(foot.y, kSkin, 1e-4) << foot.x << " " << foot.z;
+        EXPECT_NEAR(glm::distance(feet.back(), from + perStep * 90.f + Vec3(0, kSkin, 0)), 0, 1e-3);
+        EXPECT_EQ(walk(from, perStep), feet);
+    }
+}
+
+TEST_F(CharacterControllerTest, FlagsSayWhereAMoveWasStoppedAndEachHitIsReported) {
+    Ground();
+    Box("wall", {2, 1.5f, 0}, {1, 3, 10});
+    Box("ceiling", {-3, 2.5f, 0}, {2, 1, 2});
+    Ref<CharacterController> walker = Walker({});
+    Ref<ContactRecorder> recorder = walker->object()->Add<ContactRecorder>();
+
+    EXPECT_EQ(walker->Move({0, -0.1f, 0}), CollisionFlags::Below);
+    EXPECT_EQ(walker->Move({2, -0.1f, 0}), CollisionFlags::Sides | CollisionFlags::Below);
+    EXPECT_NEAR(walker->object()->position().x, 1.5f - 0.4f - kSkin, 2e-3);
+    auto wallHit = std::ranges::find(recorder->hits, "wall", [](auto& hit) { return hit.collider->object()->name(); });
+    ASSERT_NE(wallHit, recorder->hits.end());
+    const ControllerColliderHit& hit = *wallHit;
+    EXPECT_NEAR(glm::distance(hit.normal, -kRight), 0, 1e-3);
+    EXPECT_NEAR(hit.point.x, 1.5f, 2e-3);
+    EXPECT_NEAR(hit.moveLength, glm::length(Vec3(2, -0.1f, 0)), 1e-5);
+    EXPECT_EQ(hit.controller, walker);
+
+    walker->object()->SetPosition({-3, kSkin, 0});
+    EXPECT_EQ(walker->Move({0, 0.5f, 0}), CollisionFlags::Above);
+    EXPECT_NEAR(walker->object()->position().y, 2 - 1.8f - kSkin, 1e-3);
+    walker->object()->SetPosition({-8, 5, 0});
+    EXPECT_EQ(walker->Move({0.1f, 0, 0}), CollisionFlags::None);
+    EXPECT_FALSE(walker->isGrounded());
+}
+
+TEST_F(CharacterControllerTest, AJumpLeavesTheGroundAtItsFirstSmallStep) {
+    Ground();
+    Ref<CharacterController> walker = Walker({});
+    for (Vec3 jump : {Vec3(0.1f, 0.014f, 0), Vec3(0, 0.014f, 0)}) {
+        for (int step = 0; step < 3; ++step) walker->Move({0, -0.1f, 0});
+        ASSERT_TRUE(walker->isGrounded());
+        float before = walker->object()->position().y;
+        EXPECT_EQ(walker->Move(jump), CollisionFlags::None);
+        EXPECT_FALSE(walker->isGrounded());
+        EXPECT_NEAR(walker->object()->position().y - before, 0.014f, 1e-5);
+    }
+}
+
+TEST_F(CharacterControllerTest, FallsOntoThinFloorsAtAnySpeedAndPushesNoBody) {
+    Box("plate", {0, -10, 0}, {4, 0.02f, 4});
+    Tile("sheet", {10, -10, -2}, 4);
+    for (float x : {0.f, 12.f}) {
+        Ref<CharacterController> walker = Walker({x, 0, 0});
+        for (int step = 0; step < 20; ++step) walker->Move({0, -1.5f, 0});
+        EXPECT_TRUE(walker->isGrounded());
+        EXPECT_NEAR(walker->object()->position().y, (x == 0 ? -9.99f : -10) + kSkin, 1e-3);
+    }
+
+    Ground();
+    Ref<SphereCollider> ball = Ball("ball", {0, 0.5f, 2}, 0.5f);
+    ball->object()->Add<RigidBody>();
+    RunSeconds(1);
+    Vec3 resting = ball->object()->position();
+    Ref<CharacterController> walker = Walker({});
+    for (int step = 0; step < 20; ++step) {
+        walker->Move({0, -0.1f, 0.1f});
+        RunFrames(1);
+    }
+    EXPECT_NEAR(glm::distance(ball->object()->position(), resting), 0, 1e-3);
+    EXPECT_NEAR(walker->object()->position().z, 2 - 0.9f - kSkin, 0.01);
+}
+
+TEST_F(CharacterControllerTest, SetsOffTriggersOnTheWay) {
+    Ground();
+    Box("gate", {0, 1, 3}, Vec3(2))->SetTrigger(true);
+    FindObject("gate")->Add<ContactRecorder>();
+    Ref<CharacterController> walker = Walker({});
+    walker->object()->Add<ContactRecorder>();
+    for (int step = 0; step < 60; ++step) {
+        walker->Move({0, -0.1f, 0.1f});
+        RunFrames(2);
+    }
+    EXPECT_THAT(ContactRecorder::Changes(), ElementsAre("gate TriggerEnter walker", "walker TriggerEnter gate",
+                                                        "gate TriggerExit walker", "walker TriggerExit gate"));
+}
+
+}  // namespace
+}  // namespace engine

@@ -21,6 +21,7 @@ namespace {
 constexpr std::string_view kEntryScript = "/mainScript.php";
 constexpr std::string_view kChannelScript = "/pubapi.php";
 constexpr int kPresenceCode = 32;  // the one request that also comes as a GET
+constexpr std::size_t kLargestRequest = 1 << 20;  // bytes; forms are small, and a body is held whole
 
 /// Nothing when a field comes twice: which copy was signed is unclear.
 std::optional<wire::RequestFields> FieldsOf(const httplib::Request& request) {
@@ -91,6 +92,7 @@ Answer Backend::Running::Dispatch(const httplib::Request& request, bool presence
 }
 
 void Backend::Running::Route() {
+    server.set_payload_max_length(kLargestRequest);
     AddLoginHandlers(dispatcher);
     AddPresenceHandlers(dispatcher);
     AddMoneyHandlers(dispatcher);

@@ -99,5 +99,10 @@ TEST_F(RequestTest, AFieldSentTwiceIsRefused) {
     EXPECT_EQ(PostBody(body).body, "error");
 }
 
+TEST_F(RequestTest, AnOversizedRequestIsRefusedUnread) {
+    EXPECT_EQ(PostBody("a=" + std::string(2 << 20, 'x')).status, 413);
+    EXPECT_EQ(Send(32, {{"a", std::string(1000, 'x')}}).body, "1");
+}
+
 }  // namespace
 }  // namespace services

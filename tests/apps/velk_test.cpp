@@ -5,14 +5,14 @@
 
 namespace {
 
-TEST(VelkTest, WithoutADisplayItSaysSoInOneLineAndFails) {
+TEST(VelkProgramTest, WithoutADisplayItSaysSoInOneLineAndFails) {
     ProgramRun run = RunProgram("velk", {}, {{"DISPLAY", ""}, {"WAYLAND_DISPLAY", ""}});
     EXPECT_NE(run.status, 0);
     EXPECT_THAT(run.errors, testing::HasSubstr("no display"));
     EXPECT_EQ(std::ranges::count(run.errors, '\n'), 1) << run.errors;
 }
 
-TEST(VelkTest, AWrongCommandLineFailsBeforeAnyWindow) {
+TEST(VelkProgramTest, AWrongCommandLineFailsBeforeAnyWindow) {
     ProgramRun run = RunProgram("velk", {"--server", "nowhere"}, {{"DISPLAY", ""}, {"WAYLAND_DISPLAY", ""}});
     EXPECT_NE(run.status, 0);
     EXPECT_THAT(run.errors, testing::HasSubstr("--server: expected HOST:PORT"));

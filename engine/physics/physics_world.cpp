@@ -1,7 +1,5 @@
 #include "engine/physics/physics_world.h"
 
-#include <unordered_map>
-
 #include "engine/assets/assets.h"
 #include "engine/base/log.h"
 #include "engine/physics/bullet.h"
@@ -62,7 +60,7 @@ std::unique_ptr<btCollisionShape> BuildMesh(const MeshCollider& mesh, ColliderSt
     state.triangles.reset();
     if (mesh.indices().empty()) return nullptr;
     state.vertices.clear();
-    for (Vec3 position : mesh.positions()) {
+    for (const Vec3& position : mesh.positions()) {
         Vec3 scaled = position * scale;
         state.vertices.insert(state.vertices.end(), {scaled.x, scaled.y, scaled.z});
     }
@@ -124,6 +122,17 @@ bool SamePlace(const btTransform& a, const btTransform& b) {
            std::abs(a.getRotation().dot(b.getRotation())) > 1 - kTolerance;
 }
 
+// A place that is no number would spoil Bullet's tree of bounds for every other object.
+bool Placeable(const Object& object) {
+    Quat rotation = object.rotation();
+    if (IsFinite(object.position()) && IsFinite(Vec3(rotation.x, rotation.y, rotation.z)) &&
+        std::isfinite(rotation.w)) {
+        return true;
+    }
+    LogError("{} has a place that is no number; its physics stays where it was", object.path());
+    return false;
+}
+
 void RunStep() { PhysicsWorld::Instance().Step(); }
 void ResetSimulation() { PhysicsWorld::Instance().Reset(); }
 
@@ -158,7 +167,7 @@ PhysicsWorld::PhysicsWorld()
 }
 
 Motion PhysicsWorld::MotionOf(const Collider& collider) {
-    if (dynamic_cast<const CharacterController*>(&collider)) return Motion::Kinematic;
+    if (collider.state().controller) return Motion::Kinematic;
     return collider.state().body ? Motion::Kinematic : Motion::Static;
 }
 
@@ -182,6 +191,7 @@ void PhysicsWorld::Join(Collider& collider) {
     ColliderState& state = collider.state();
     state.shapeStale = true;
     state.layer = -1;
+    state.controller = dynamic_cast<CharacterController*>(&collider) != nullptr;
     membershipStale = true;
 }
 
@@ -218,6 +228,7 @@ void PhysicsWorld::Leave(RigidBody& body) {
         ColliderState& state = collider->state();
         if (state.body != &body) continue;
         RemoveStandalone(*collider);
+        state.shapeStale = state.shapeStale || state.inCompound;  // a part's box has a body's margin
         state.body = nullptr;
         state.inCompound = false;
         state.layer = -1;  // so that the next refresh places it anew
@@ -237,23 +248,31 @@ void PhysicsWorld::Reconfigure(RigidBody& body) {
 void PhysicsWorld::RefreshMembership() {
     membershipStale = false;
     seenTreeVersion = Object::treeVersion();
-    std::unordered_map<const Object*, RigidBody*> bodyOn;
-    std::unordered_map<const Object*, std::uint64_t> controllerOn;
-    for (auto& [id, body] : bodies) bodyOn.emplace(body->object(), body);
+    // Few objects hold bodies or controllers, so sorted lists serve better than tables.
+    std::vector<std::pair<const Object*, RigidBody*>> bodyOn;
+    std::vector<std::pair<const Object*, std::uint64_t>> controllerOn;
+    for (auto& [id, body] : bodies) bodyOn.emplace_back(body->object(), body);
     for (auto& [id, collider] : colliders) {
-        if (dynamic_cast<CharacterController*>(collider)) controllerOn.emplace(collider->object(), id);
+        if (collider->state().controller) controllerOn.emplace_back(collider->object(), id);
     }
+    std::ranges::sort(bodyOn);
+    std::ranges::sort(controllerOn);
+    auto find = [](const auto& list, const Object* object) {
+        auto found = std::ranges::lower_bound(list, object, {}, &std::decay_t<decltype(list[0])>::first);
+        return found != list.end() && found->first == object ? found->second : decltype(found->second){};
+    };
     for (auto& [id, collider] : colliders) {
-        bool controller = dynamic_cast<CharacterController*>(collider) != nullptr;
+        ColliderState& state = collider->state();
         RigidBody* body = nullptr;
-        std::uint64_t group = controller ? id : 0;
-        for (const Object* above = collider->object(); above && !(body && group); above = above->parent().get()) {
-            if (auto found = bodyOn.find(above); !controller && !body && found != bodyOn.end()) body = found->second;
-            if (auto found = controllerOn.find(above); !group && found != controllerOn.end()) group = found->second;
+        std::uint64_t group = state.controller ? id : 0;
+        if (!bodyOn.empty() || !controllerOn.empty()) {
+            for (Ref<Object> above = collider->object(); above && !(body && group); above = above->parent()) {
+                if (!state.controller && !body) body = find(bodyOn, above.get());
+                if (!group) group = find(controllerOn, above.get());
+            }
         }
         if (body) group = body->instanceId();
         if (!group) group = id;
-        ColliderState& state = collider->state();
         bool inCompound = body && JoinsCompound(*collider);
         if (body != state.body || inCompound != state.inCompound || group != state.group ||
             collider->object()->layer() != state.layer) {
@@ -427,6 +446,7 @@ void PhysicsWorld::SyncCollider(Collider& collider) {
     const Object& object = *collider.object();
     std::uint32_t version = object.placeVersion();
     bool moved = std::exchange(state.placeVersion, version) != version;
+    if (moved && !state.inCompound && !Placeable(object)) return;  // a body looks after its parts
     if (moved && object.scale() != state.scale) state.shapeStale = true;
     if (state.shapeStale) {
         if (state.inCompound) {
@@ -457,7 +477,8 @@ void PhysicsWorld::SyncBody(RigidBody& body) {
         RemoveBody(body);
         AddBody(body);
     }
-    if (std::uint32_t version = object.placeVersion(); version != state.writtenVersion) {
+    if (std::uint32_t version = object.placeVersion();
+        std::exchange(state.writtenVersion, version) != version && Placeable(object)) {
         btTransform place = ToBullet(object.position(), object.rotation());
         rigid.setWorldTransform(place);
         if (!body.isKinematic()) {
@@ -465,12 +486,14 @@ void PhysicsWorld::SyncBody(RigidBody& body) {
             rigid.activate(true);
         }
         dynamics->updateSingleAabb(&rigid);
-        state.writtenVersion = object.placeVersion();
     }
     btTransform inverse = rigid.getWorldTransform().inverse();
     for (int child = 0; child < std::ssize(state.parts); ++child) {
-        btTransform local = inverse * PlaceOf(*state.parts[child]);
-        if (!SamePlace(local, state.compound->getChildTransform(child))) {
+        Collider& part = *state.parts[child];
+        std::uint32_t version = part.object()->placeVersion();
+        if (std::exchange(part.state().partVersion, version) == version) continue;
+        btTransform local = inverse * PlaceOf(part);
+        if (IsFinite(FromBullet(local.getOrigin())) && !SamePlace(local, state.compound->getChildTransform(child))) {
             state.compound->updateChildTransform(child, local, true);
         }
     }
@@ -482,13 +505,20 @@ void PhysicsWorld::ApplyDrag(RigidBody& body) {
     rigid.setAngularVelocity(rigid.getAngularVelocity() * std::max(0.f, 1 - Time::kPhysicsStep * body.angularDrag()));
 }
 
-void PhysicsWorld::WriteBack(RigidBody& body) {
-    BodyState& state = body.state();
-    const btTransform& place = state.rigid->getWorldTransform();
-    Object& object = *body.object();
-    object.SetPosition(FromBullet(place.getOrigin()));
-    object.SetRotation(FromBullet(place.getRotation()));
-    state.writtenVersion = object.placeVersion();
+// Outer bodies first, so that a body below another, as in a ragdoll, is placed after the one that carries it.
+void PhysicsWorld::WriteBack(std::vector<RigidBody*>& moving) {
+    auto depth = [](const RigidBody* body) {
+        int levels = 0;
+        for (Ref<Object> above = body->object()->parent(); above; above = above->parent()) ++levels;
+        return levels;
+    };
+    std::ranges::sort(moving, {}, [&](const RigidBody* body) { return std::pair{depth(body), body->instanceId()}; });
+    for (RigidBody* body : moving) {
+        const btTransform& place = body->state().rigid->getWorldTransform();
+        body->object()->SetPosition(FromBullet(place.getOrigin()));
+        body->object()->SetRotation(FromBullet(place.getRotation()));
+    }
+    for (RigidBody* body : moving) body->state().writtenVersion = body->object()->placeVersion();
 }
 
 void PhysicsWorld::Step() {
@@ -503,9 +533,8 @@ void PhysicsWorld::Step() {
     }
     for (RigidBody* body : moving) ApplyDrag(*body);
     dynamics->stepSimulation(Time::kPhysicsStep, 0, Time::kPhysicsStep);
-    for (RigidBody* body : moving) {
-        if (body->state().rigid->isActive()) WriteBack(*body);
-    }
+    std::erase_if(moving, [](const RigidBody* body) { return !body->state().rigid->isActive(); });
+    WriteBack(moving);
     Report(GatherTouches());
 }
 

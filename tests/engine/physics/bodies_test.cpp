@@ -1,4 +1,5 @@
 #include "engine/assets/assets.h"
+#include "engine/assets/templates.h"
 #include "tests/engine/physics/physics_fixture.h"
 
 namespace engine {
@@ -204,6 +205,35 @@ TEST_F(BodiesTest, MaterialsBounceByTheAverageOfBothSides) {
     }
     EXPECT_LT(highest[0], 0.55f);
     EXPECT_GT(highest[1], 0.9f);  // half the speed of the impact gives back a quarter of the fall of 2.5
+}
+
+TEST_F(BodiesTest, ABodyBelowAnotherFallsOnItsOwnAsARagdollsBonesDo) {
+    Ref<Object> hips = Box("hips", {0, 10, 0}, Vec3(0.5f))->object();
+    Ref<Object> leg = Box("leg", {}, Vec3(0.5f))->object();
+    leg->SetParent(hips, false);
+    leg->SetLocalPosition({2, 0, 0});
+    leg->Add<RigidBody>();  // the inner body first, which the outer one must not drag along
+    hips->Add<RigidBody>();
+    RunSeconds(0.5);
+    EXPECT_LT(hips->position().y, 9);
+    EXPECT_NEAR(leg->position().y, hips->position().y, 1e-3);
+    EXPECT_NEAR(leg->position().x, 2, 1e-3);
+}
+
+TEST_F(BodiesTest, ContentSetsUpCollidersBodiesAndControllers) {
+    Ref<Object> crate = Instantiate(LoadTemplate("test/crate"), {0, 5, 0}, {});
+    Ref<BoxCollider> box = crate->Get<BoxCollider>();
+    EXPECT_EQ(box->size(), Vec3(1, 2, 1));
+    EXPECT_EQ(box->material()->name, "rubber");
+    Ref<RigidBody> body = crate->Get<RigidBody>();
+    EXPECT_EQ(body->mass(), 20);
+    EXPECT_TRUE(body->freezeRotation());
+    EXPECT_EQ(crate->Find("sensor")->Get<Collider>()->attachedRigidbody(), body);
+    Ref<CharacterController> pilot = crate->Find("pilot")->Get<CharacterController>();
+    EXPECT_EQ(pilot->slopeLimit(), 50);
+    EXPECT_EQ(pilot->stepOffset(), 0.4f);
+    EXPECT_FALSE(pilot->attachedRigidbody());
+    EXPECT_EQ(Physics::Raycast({{0, 20, 0}, kDown}, kInfinity, 1u << 13, QueryTriggers::Ignore)->collider, pilot);
 }
 
 }  // namespace

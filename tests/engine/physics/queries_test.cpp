@@ -5,7 +5,6 @@ namespace engine {
 namespace {
 
 using testing::ElementsAre;
-using testing::IsEmpty;
 
 constexpr float kClose = 1e-3f;
 constexpr int kMist = 3;
@@ -67,6 +66,8 @@ TEST_F(QueriesTest, RaysFindTheNearestColliderThatTheirMaskAndTriggerChoiceAllow
         {"a capsule's side", {-8, 0, 5}, kRight, kInfinity, all, hitTriggers, "pill", 2.5f, -kRight},
         {"a mesh from the front", {3, 0, -3}, kDown, kInfinity, all, hitTriggers, "floor", 2, kUp},
         {"not from behind", {3, -5, -3}, kUp, kInfinity, 1u << kGround, hitTriggers, "", 0, {}},
+        {"a ray without a direction", {0, 0, 3}, {}, kInfinity, all, hitTriggers, "", 0, {}},
+        {"a ray from nowhere", Vec3(kInfinity), kForward, kInfinity, all, hitTriggers, "", 0, {}},
     };
     for (const Case& test : cases) {
         SCOPED_TRACE(test.what);
@@ -188,6 +189,35 @@ TEST_F(QueriesTest, SettingsGiveGravityAndTheLayersThatIgnoreEachOther) {
     Physics::Apply({.ignored = {{"Default", "Nowhere"}}});
     EXPECT_THAT(TakeErrors(), ElementsAre(testing::HasSubstr("no layer called \"Nowhere\"")));
     EXPECT_TRUE(Physics::LayersCollide(10, 8));
+}
+
+TEST_F(QueriesTest, AMeshWhoseIndicesLeaveItsPointsIsRefusedAndLeftEmpty) {
+    Ref<MeshCollider> floor = FindObject("floor")->Get<MeshCollider>();
+    const Vec3 corners[] = {{0, 0, 0}, {0, 0, 1}, {1, 0, 0}};
+    const std::uint32_t beyond[] = {0, 1, 3};
+    floor->SetMesh(corners, beyond);
+    EXPECT_THAT(TakeErrors(), ElementsAre(testing::HasSubstr("3 indices that do not make triangles of its 3 points")));
+    EXPECT_FALSE(Physics::Raycast({{3, 0, -3}, kDown}));
+    const std::uint32_t unfinished[] = {0, 1};
+    floor->SetMesh(corners, unfinished);
+    EXPECT_EQ(TakeErrors().size(), 1u);
+    EXPECT_TRUE(floor->indices().empty());
+}
+
+TEST_F(QueriesTest, APlaceThatIsNoNumberIsRefusedAndSpoilsNothingElse) {
+    Ref<Object> crate = Box("crate", {0, 0, 30}, Vec3(1))->object();
+    crate->Add<RigidBody>()->SetUseGravity(false);
+    RunFrames(2);
+    FindObject("wall")->SetPosition(Vec3(std::nanf("")));
+    crate->SetPosition({0, std::nanf(""), 30});
+    RunFrames(2);
+    EXPECT_THAT(TakeErrors(), ElementsAre(testing::HasSubstr("wall has a place that is no number"),
+                                          testing::HasSubstr("crate has a place that is no number")));
+    std::vector<RaycastHit> hits = Physics::RaycastAll({{}, kForward}, kInfinity, kAllLayers, QueryTriggers::Ignore);
+    ASSERT_EQ(hits.size(), 3u);
+    EXPECT_NEAR(hits[0].distance, 4, kClose);  // where the wall was last
+    EXPECT_NEAR(hits[1].distance, 19, kClose);
+    EXPECT_NEAR(hits[2].distance, 29.5f, kClose);  // and the crate
 }
 
 }  // namespace

@@ -1,5 +1,5 @@
-#include "engine/render/line_renderer.h"
-#include "engine/render/particle_system.h"
+#include "engine/render/effects/line_renderer.h"
+#include "engine/render/effects/particle_system.h"
 #include "engine/render/quality.h"
 #include "tests/engine/render/render_fixture.h"
 
@@ -44,6 +44,20 @@ TEST_F(ParticleTest, BurstsAndTheRateEmitUntilACycleEnds) {
     EXPECT_EQ(system->particles().size(), 5u + 3 + 5);
 }
 
+TEST_F(ParticleTest, AReusedEffectStartsOver) {
+    Ref<ParticleSystem> sparks = MakeSystem([](ParticleSystem& system) {
+        system.rate = 10;
+        system.bursts = {{0, 4}};
+        system.lifetime = {2, 2};
+    });
+    RunSeconds(1);
+    EXPECT_GT(sparks->particles().size(), 4u);
+    sparks->object()->SetActive(false);
+    sparks->object()->ForgetWaking();
+    sparks->object()->SetActive(true);
+    EXPECT_EQ(sparks->particles().size(), 4u);
+}
+
 TEST_F(ParticleTest, GravityPullsAndLocalParticlesFollowTheirObject) {
     Ref<ParticleSystem> falling = MakeSystem([](ParticleSystem& system) {
         system.rate = 0;
@@ -84,6 +98,16 @@ TEST_F(ParticleTest, TheQualityLevelAndTheLimitCapTheNumber) {
     Ref<ParticleSystem> emitted = burst(30);
     emitted->Emit(100);
     EXPECT_EQ(emitted->particles().size(), 30u);
+
+    // Numbers from content far beyond reason still end at the limit.
+    Quality::SetLevel(static_cast<int>(Quality::levels().size()) - 1);
+    Ref<ParticleSystem> flood = MakeSystem([](ParticleSystem& system) {
+        system.rate = 1e30f;
+        system.bursts = {{0, 2'000'000'000}, {0, 2'000'000'000}};
+        system.maxParticles = 50;
+    });
+    RunFrames();
+    EXPECT_EQ(flood->particles().size(), 50u);
 }
 
 TEST_F(EffectsTest, ParticlesAndLinesDrawFacingTheCamera) {

@@ -12,18 +12,36 @@ namespace engine {
 namespace {
 
 constexpr std::int64_t kSecondsPerDay = 86'400;
-constexpr double kFirstSecond = -62'135'596'800;  // of the year 1
-constexpr double kLastSecond = 253'402'300'799;   // of the year 9999
-constexpr int kThursday = 4;                      // 1970-01-01
+constexpr std::int64_t kDaysPerEra = 146'097;       // 400 years
+constexpr std::int64_t kDaysBeforeEpoch = 719'468;  // from 0000-03-01, where eras begin, to 1970-01-01
+constexpr double kFirstSecond = -62'135'596'800;    // of the year 1
+constexpr double kLastSecond = 253'402'300'799;     // of the year 9999
+constexpr int kThursday = 4;                        // 1970-01-01
 
-// Days since 1970-01-01 of a date of the proleptic Gregorian calendar.
-std::int64_t DaysFromCivil(int year, int month, int day) {
+// Days since 1970-01-01 of a date of the proleptic Gregorian calendar. Years run from March, so that a leap day
+// comes last.
+std::int64_t DaysFromCivil(std::int64_t year, std::int64_t month, std::int64_t day) {
     year -= month <= 2;
     std::int64_t era = (year >= 0 ? year : year - 399) / 400;
     std::int64_t yearOfEra = year - era * 400;
     std::int64_t dayOfYear = (153 * (month + (month > 2 ? -3 : 9)) + 2) / 5 + day - 1;
     std::int64_t dayOfEra = yearOfEra * 365 + yearOfEra / 4 - yearOfEra / 100 + dayOfYear;
-    return era * 146'097 + dayOfEra - 719'468;
+    return era * kDaysPerEra + dayOfEra - kDaysBeforeEpoch;
+}
+
+// The inverse of DaysFromCivil, for the year, month and day.
+Date CivilFromDays(std::int64_t days) {
+    std::int64_t shifted = days + kDaysBeforeEpoch;
+    std::int64_t era = (shifted >= 0 ? shifted : shifted - kDaysPerEra + 1) / kDaysPerEra;
+    std::int64_t dayOfEra = shifted - era * kDaysPerEra;
+    std::int64_t yearOfEra = (dayOfEra - dayOfEra / 1460 + dayOfEra / 36'524 - dayOfEra / (kDaysPerEra - 1)) / 365;
+    std::int64_t dayOfYear = dayOfEra - (365 * yearOfEra + yearOfEra / 4 - yearOfEra / 100);
+    std::int64_t monthIndex = (5 * dayOfYear + 2) / 153;
+    Date date;
+    date.day = static_cast<int>(dayOfYear - (153 * monthIndex + 2) / 5 + 1);
+    date.month = static_cast<int>(monthIndex < 10 ? monthIndex + 3 : monthIndex - 9);
+    date.year = static_cast<int>(yearOfEra + era * 400 + (date.month <= 2));
+    return date;
 }
 
 int DaysInMonth(int year, int month) {
@@ -99,17 +117,7 @@ Date Date::Utc(double unixSeconds) {
     auto seconds = Narrow<std::int64_t>(std::floor(Clamp(unixSeconds, kFirstSecond, kLastSecond)));
     std::int64_t days = seconds >= 0 ? seconds / kSecondsPerDay : (seconds - kSecondsPerDay + 1) / kSecondsPerDay;
     auto ofDay = static_cast<int>(seconds - days * kSecondsPerDay);
-    // The inverse of DaysFromCivil.
-    std::int64_t shifted = days + 719'468;
-    std::int64_t era = (shifted >= 0 ? shifted : shifted - 146'096) / 146'097;
-    std::int64_t dayOfEra = shifted - era * 146'097;
-    std::int64_t yearOfEra = (dayOfEra - dayOfEra / 1460 + dayOfEra / 36'524 - dayOfEra / 146'096) / 365;
-    std::int64_t dayOfYear = dayOfEra - (365 * yearOfEra + yearOfEra / 4 - yearOfEra / 100);
-    std::int64_t monthIndex = (5 * dayOfYear + 2) / 153;
-    Date date;
-    date.day = static_cast<int>(dayOfYear - (153 * monthIndex + 2) / 5 + 1);
-    date.month = static_cast<int>(monthIndex < 10 ? monthIndex + 3 : monthIndex - 9);
-    date.year = static_cast<int>(yearOfEra + era * 400 + (date.month <= 2));
+    Date date = CivilFromDays(days);
     date.hour = ofDay / 3600;
     date.minute = ofDay / 60 % 60;
     date.second = ofDay % 60;
@@ -150,7 +158,8 @@ std::optional<Date> Date::Parse(std::string_view text) {
 }
 
 double Date::ToUnix() const {
-    return static_cast<double>(DaysFromCivil(year, month, day) * kSecondsPerDay + hour * 3600 + minute * 60 + second);
+    std::int64_t ofDay = std::int64_t{hour} * 3600 + std::int64_t{minute} * 60 + second;
+    return static_cast<double>(DaysFromCivil(year, month, day) * kSecondsPerDay + ofDay);
 }
 
 double Date::LocalToUnix() const {

@@ -54,7 +54,8 @@ bool OpenShown(const std::string& title, Vec2Int size, std::string& failure) {
     }
     SDL_SetHint(SDL_HINT_VIDEO_X11_FORCE_EGL, "1");
     // SDL would otherwise fall back to its invisible drivers; those only serve when SDL_VIDEODRIVER asks for them.
-    SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11,wayland");
+    // Wayland is tried only where it runs, since probing for it prints a complaint of its own.
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, std::getenv("WAYLAND_DISPLAY") ? "wayland,x11" : "x11");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         failure = fmt::format("there is no display ({})", SDL_GetError());
         return false;

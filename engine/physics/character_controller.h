@@ -25,7 +25,8 @@ class CharacterController : public Collider {
 public:
     static void Describe(Type<CharacterController>& type);
 
-    /// Moves by `motion` in world space, and says where it was stopped.
+    /// Moves by `motion` in world space, and says where it was stopped. A step up is tried only by a controller on
+    /// the ground. A disabled controller, or a motion that is no number, stays where it is.
     CollisionFlags Move(Vec3 motion);
     CollisionFlags collisionFlags() const { return flags; }
     /// The last move ended on the ground.

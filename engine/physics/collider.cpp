@@ -242,7 +242,7 @@ void MeshCollider::SetMesh(std::span<const Vec3> positions, std::span<const std:
     } else {
         positions_.assign(positions.begin(), positions.end());
         indices_.assign(indices.begin(), indices.end());
-        for (Vec3 position : positions_) localBounds_.Include(position);
+        for (const Vec3& position : positions_) localBounds_.Include(position);
     }
     Reshape();
 }

@@ -1,7 +1,5 @@
 #include "engine/physics/physics_world.h"
 
-#include <unordered_map>
-
 #include "engine/assets/assets.h"
 #include "engine/base/log.h"
 #include "engine/physics/bullet.h"
@@ -62,7 +60,7 @@ std::unique_ptr<btCollisionShape> BuildMesh(const MeshCollider& mesh, ColliderSt
     state.triangles.reset();
     if (mesh.indices().empty()) return nullptr;
     state.vertices.clear();
-    for (Vec3 position : mesh.positions()) {
+    for (const Vec3& position : mesh.positions()) {
         Vec3 scaled = position * scale;
         state.vertices.insert(state.vertices.end(), {scaled.x, scaled.y, scaled.z});
     }
@@ -158,7 +156,7 @@ PhysicsWorld::PhysicsWorld()
 }
 
 Motion PhysicsWorld::MotionOf(const Collider& collider) {
-    if (dynamic_cast<const CharacterController*>(&collider)) return Motion::Kinematic;
+    if (collider.state().controller) return Motion::Kinematic;
     return collider.state().body ? Motion::Kinematic : Motion::Static;
 }
 
@@ -182,6 +180,7 @@ void PhysicsWorld::Join(Collider& collider) {
     ColliderState& state = collider.state();
     state.shapeStale = true;
     state.layer = -1;
+    state.controller = dynamic_cast<CharacterController*>(&collider) != nullptr;
     membershipStale = true;
 }
 
@@ -218,6 +217,7 @@ void PhysicsWorld::Leave(RigidBody& body) {
         ColliderState& state = collider->state();
         if (state.body != &body) continue;
         RemoveStandalone(*collider);
+        state.shapeStale = state.shapeStale || state.inCompound;  // a part's box has a body's margin
         state.body = nullptr;
         state.inCompound = false;
         state.layer = -1;  // so that the next refresh places it anew
@@ -237,23 +237,31 @@ void PhysicsWorld::Reconfigure(RigidBody& body) {
 void PhysicsWorld::RefreshMembership() {
     membershipStale = false;
     seenTreeVersion = Object::treeVersion();
-    std::unordered_map<const Object*, RigidBody*> bodyOn;
-    std::unordered_map<const Object*, std::uint64_t> controllerOn;
-    for (auto& [id, body] : bodies) bodyOn.emplace(body->object(), body);
+    // Few objects hold bodies or controllers, so sorted lists serve better than tables.
+    std::vector<std::pair<const Object*, RigidBody*>> bodyOn;
+    std::vector<std::pair<const Object*, std::uint64_t>> controllerOn;
+    for (auto& [id, body] : bodies) bodyOn.emplace_back(body->object(), body);
     for (auto& [id, collider] : colliders) {
-        if (dynamic_cast<CharacterController*>(collider)) controllerOn.emplace(collider->object(), id);
+        if (collider->state().controller) controllerOn.emplace_back(collider->object(), id);
     }
+    std::ranges::sort(bodyOn);
+    std::ranges::sort(controllerOn);
+    auto find = [](const auto& list, const Object* object) {
+        auto found = std::ranges::lower_bound(list, object, {}, &std::decay_t<decltype(list[0])>::first);
+        return found != list.end() && found->first == object ? found->second : decltype(found->second){};
+    };
     for (auto& [id, collider] : colliders) {
-        bool controller = dynamic_cast<CharacterController*>(collider) != nullptr;
+        ColliderState& state = collider->state();
         RigidBody* body = nullptr;
-        std::uint64_t group = controller ? id : 0;
-        for (const Object* above = collider->object(); above && !(body && group); above = above->parent().get()) {
-            if (auto found = bodyOn.find(above); !controller && !body && found != bodyOn.end()) body = found->second;
-            if (auto found = controllerOn.find(above); !group && found != controllerOn.end()) group = found->second;
+        std::uint64_t group = state.controller ? id : 0;
+        if (!bodyOn.empty() || !controllerOn.empty()) {
+            for (Ref<Object> above = collider->object(); above && !(body && group); above = above->parent()) {
+                if (!state.controller && !body) body = find(bodyOn, above.get());
+                if (!group) group = find(controllerOn, above.get());
+            }
         }
         if (body) group = body->instanceId();
         if (!group) group = id;
-        ColliderState& state = collider->state();
         bool inCompound = body && JoinsCompound(*collider);
         if (body != state.body || inCompound != state.inCompound || group != state.group ||
             collider->object()->layer() != state.layer) {
@@ -482,13 +490,20 @@ void PhysicsWorld::ApplyDrag(RigidBody& body) {
     rigid.setAngularVelocity(rigid.getAngularVelocity() * std::max(0.f, 1 - Time::kPhysicsStep * body.angularDrag()));
 }
 
-void PhysicsWorld::WriteBack(RigidBody& body) {
-    BodyState& state = body.state();
-    const btTransform& place = state.rigid->getWorldTransform();
-    Object& object = *body.object();
-    object.SetPosition(FromBullet(place.getOrigin()));
-    object.SetRotation(FromBullet(place.getRotation()));
-    state.writtenVersion = object.placeVersion();
+// Outer bodies first, so that a body below another, as in a ragdoll, is placed after the one that carries it.
+void PhysicsWorld::WriteBack(std::vector<RigidBody*>& moving) {
+    auto depth = [](const RigidBody* body) {
+        int levels = 0;
+        for (Ref<Object> above = body->object()->parent(); above; above = above->parent()) ++levels;
+        return levels;
+    };
+    std::ranges::sort(moving, {}, [&](const RigidBody* body) { return std::pair{depth(body), body->instanceId()}; });
+    for (RigidBody* body : moving) {
+        const btTransform& place = body->state().rigid->getWorldTransform();
+        body->object()->SetPosition(FromBullet(place.getOrigin()));
+        body->object()->SetRotation(FromBullet(place.getRotation()));
+    }
+    for (RigidBody* body : moving) body->state().writtenVersion = body->object()->placeVersion();
 }
 
 void PhysicsWorld::Step() {
@@ -503,9 +518,8 @@ void PhysicsWorld::Step() {
     }
     for (RigidBody* body : moving) ApplyDrag(*body);
     dynamics->stepSimulation(Time::kPhysicsStep, 0, Time::kPhysicsStep);
-    for (RigidBody* body : moving) {
-        if (body->state().rigid->isActive()) WriteBack(*body);
-    }
+    std::erase_if(moving, [](const RigidBody* body) { return !body->state().rigid->isActive(); });
+    WriteBack(moving);
     Report(GatherTouches());
 }
 

@@ -46,6 +46,7 @@ struct ColliderState {
     int layer = -1;
     std::uint64_t group = 0;  // colliders of one group never meet: those of a body, or of a controller's tree
     Motion motion = Motion::Static;
+    bool controller = false;  // it is a CharacterController
 };
 
 struct BodyState {
@@ -131,7 +132,7 @@ private:
     void AddBody(RigidBody& body);
     void RemoveBody(RigidBody& body);
     void SyncBody(RigidBody& body);
-    void WriteBack(RigidBody& body);
+    void WriteBack(std::vector<RigidBody*>& moving);
     void ApplyDrag(RigidBody& body);
     void RefreshAllPairs();
     std::map<PairKey, Touch> GatherTouches();

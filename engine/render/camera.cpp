@@ -3,8 +3,8 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/host/window.h"
+#include "engine/render/gpu/scene_pass.h"
 #include "engine/render/render_texture.h"
-#include "engine/render/scene_pass.h"
 
 namespace engine {
 namespace {

@@ -4,10 +4,10 @@
 #include <vector>
 
 #include "engine/host/window.h"
-#include "engine/render/canvas_pass.h"
 #include "engine/render/frame_target.h"
+#include "engine/render/gpu/canvas_pass.h"
+#include "engine/render/gpu/programs.h"
 #include "engine/render/mesh.h"
-#include "engine/render/programs.h"
 #include "engine/render/texture.h"
 
 namespace engine {

@@ -4,6 +4,7 @@
 #include FT_FREETYPE_H
 
 #include "engine/base/log.h"
+#include "engine/render/texture.h"
 
 namespace engine {
 namespace {
@@ -123,6 +124,19 @@ const Font::Glyph* Font::Rasterise(char32_t character, int pixelSize) {
                   static_cast<float>(size.y)},
     };
     return &*slot;
+}
+
+const std::shared_ptr<Texture>& Font::AtlasTexture() {
+    Vec2Int size{kAtlasSize, kAtlasSize};
+    if (!texture) {
+        texture = Texture::FromPixels(size, atlas);
+        texture->filter = Texture::Filter::Linear;
+        texture->wrap = Texture::Wrap::Clamp;
+    } else if (textureVersion != version) {
+        texture->Update({0, 0}, size, atlas.data());
+    }
+    textureVersion = version;
+    return texture;
 }
 
 bool Font::Place(Vec2Int size, Vec2Int& at) {

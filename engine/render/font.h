@@ -11,6 +11,8 @@
 
 namespace engine {
 
+class Texture;
+
 /// The faces the interface is written in. Every face falls back to a CJK face for what it lacks.
 enum class FontFace { Regular, Bold, Icons };
 
@@ -42,12 +44,11 @@ public:
     const Glyph* Find(char32_t character, int pixelSize);
     Metrics metrics(int pixelSize);
 
-    /// Rows from the top, 4 bytes a pixel: white, with the coverage in alpha.
-    const std::vector<std::uint8_t>& atlasPixels() const { return atlas; }
-    /// Grows with every change to the atlas. A full atlas is emptied, which also makes every cached glyph invalid.
-    std::uint32_t atlasVersion() const { return version; }
     /// Grows when the atlas was emptied, so that text laid out before must be laid out again.
     std::uint32_t atlasGeneration() const { return generation; }
+    /// The atlas as a texture, smoothly sampled, brought up to date with the glyphs made so far. One for the interface
+    /// and the world alike.
+    const std::shared_ptr<Texture>& AtlasTexture();
 
 private:
     struct Faces;
@@ -57,11 +58,13 @@ private:
 
     std::unique_ptr<Faces> faces;
     std::unordered_map<std::uint64_t, std::optional<Glyph>> glyphs;
-    std::vector<std::uint8_t> atlas;
-    Vec2Int shelf{1, 1};  // the pen of the packer
+    std::vector<std::uint8_t> atlas;  // rows from the top, 4 bytes a pixel: white, with the coverage in alpha
+    Vec2Int shelf{1, 1};              // the pen of the packer
     int shelfHeight = 0;
     std::uint32_t version = 1;
     std::uint32_t generation = 1;
+    std::shared_ptr<Texture> texture;
+    std::uint32_t textureVersion = 0;
 };
 
 }  // namespace engine

@@ -1,6 +1,6 @@
 #include "engine/render/light.h"
 
-#include "engine/render/scene_pass.h"
+#include "engine/render/gpu/scene_pass.h"
 
 namespace engine {
 

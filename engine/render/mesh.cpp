@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "engine/base/log.h"
-#include "engine/render/gl.h"
+#include "engine/render/gpu/gl.h"
 
 namespace engine {
 namespace {

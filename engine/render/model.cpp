@@ -72,6 +72,7 @@ public:
         CheckKeys(file, {"texture", "unit", "shader", "bones"});
         if (file.Has("texture")) texture = LoadAsset<Texture>(file["texture"].AsText());
         if (file.Has("unit")) unit = engine::Read<float>(file["unit"], "model unit").value_or(kDefaultUnit);
+        if (!(unit > 0)) Fault(file["unit"], "a model's unit must be above 0");
         auto shader = file.Has("shader") ? LoadAsset<Shader>(file["shader"].AsText()) : nullptr;
         model->materials_ = {std::make_shared<Material>(shader), std::make_shared<Material>(shader)};
         model->materials_[0]->SetName(name);
@@ -102,6 +103,9 @@ private:
         Model::Bone bone;
         bone.name = node["name"].AsText();
         if (bone.name.empty()) Fault(node, "a bone needs a name");
+        if (std::ranges::find(model.bones_, bone.name, &Model::Bone::name) != model.bones_.end()) {
+            Fault(node["name"], fmt::format("a second bone is named \"{}\"", bone.name));
+        }
         Vec3 parentPivot{0};
         if (node.Has("parent")) {
             auto parent = std::ranges::find(model.bones_, node["parent"].AsText(), &Model::Bone::name);

@@ -19,8 +19,13 @@ struct State {
     int level = -1;
 };
 
-State& Current() {
+State& Stored() {
     static State state;
+    return state;
+}
+
+State& Current() {
+    State& state = Stored();
     if (state.levels.empty()) {
         auto settings = LoadAsset<QualitySettings>("config/quality");
         if (settings) state.levels = settings->levels;
@@ -32,7 +37,7 @@ State& Current() {
 }
 
 // Content is read again after a reset, and the level goes back to the highest.
-const FrameHook forget(FramePhase::Reset, [] { Current() = {}; });
+const FrameHook forget(FramePhase::Reset, [] { Stored() = {}; });
 
 }  // namespace
 

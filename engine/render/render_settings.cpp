@@ -19,7 +19,10 @@ void RenderSettings::Reset() {
 }
 
 namespace {
+
+const Environment* inForce = nullptr;
 const FrameHook reset(FramePhase::Reset, &RenderSettings::Reset);
+
 }  // namespace
 
 void Environment::Describe(Type<Environment>& type) {
@@ -36,6 +39,7 @@ void Environment::Describe(Type<Environment>& type) {
 }
 
 void Environment::Wake() {
+    inForce = this;
     RenderSettings::fog = fog;
     RenderSettings::fogMode = fogMode;
     RenderSettings::fogColor = fogColor;
@@ -45,6 +49,12 @@ void Environment::Wake() {
     RenderSettings::ambientLight = ambientLight;
     RenderSettings::skybox = skybox;
     RenderSettings::sun = sun;
+}
+
+void Environment::Destroy() {
+    if (inForce != this) return;
+    inForce = nullptr;
+    RenderSettings::Reset();
 }
 
 }  // namespace engine

@@ -28,7 +28,8 @@ struct RenderSettings {
     static void Reset();
 };
 
-/// Sets the scene's RenderSettings from content when it wakes.
+/// Sets the scene's RenderSettings from content when it wakes. When it goes with its scene, the defaults come back,
+/// so that a scene without one is not drawn in the light of the last.
 class Environment : public Component {
 public:
     static void Describe(Type<Environment>& type);
@@ -44,6 +45,7 @@ public:
     Ref<Light> sun;
 
     void Wake() override;
+    void Destroy() override;
 };
 
 }  // namespace engine

@@ -1,7 +1,7 @@
 #include "engine/render/render_texture.h"
 
-#include "engine/render/framebuffer.h"
-#include "engine/render/gl.h"
+#include "engine/render/gpu/framebuffer.h"
+#include "engine/render/gpu/gl.h"
 #include "engine/render/texture.h"
 
 namespace engine {

@@ -6,7 +6,7 @@
 
 #include "engine/assets/content.h"
 #include "engine/base/log.h"
-#include "engine/render/gl.h"
+#include "engine/render/gpu/gl.h"
 
 namespace engine {
 

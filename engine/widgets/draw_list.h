@@ -13,12 +13,11 @@ namespace engine {
 class Font;
 class Texture;
 
-/// What a batch of quads is drawn with: a font's glyph atlas, a texture, a texture of content by name, or nothing
-/// (plain white). Texture coordinates are in the picture's pixels from its top left; drawing converts them.
+/// What a batch of quads is drawn with: a font's glyph atlas, a texture, or nothing (plain white). Texture coordinates
+/// are in the picture's pixels from its top left; drawing converts them.
 struct DrawImage {
-    const Font* font = nullptr;
+    Font* font = nullptr;
     std::shared_ptr<Texture> texture;
-    std::string textureName;
     bool normalized = false;  // texture coordinates run from 0 to 1 over the picture, still from its top left
 
     bool operator==(const DrawImage&) const = default;

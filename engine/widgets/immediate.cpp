@@ -2,6 +2,7 @@
 
 #include "engine/base/text.h"
 #include "engine/scene/frame.h"
+#include "engine/scene/time.h"
 #include "engine/widgets/text_layout.h"
 
 namespace engine::Immediate {
@@ -29,6 +30,7 @@ struct State {
     int focused = -1;                          // the field that gets typing
     std::vector<std::pair<Rect, Vec2>> areas;  // clips in units, and their offsets
     DrawList list;
+    int builtInFrame = -1;
 };
 
 State& Current() {
@@ -102,6 +104,10 @@ bool Press(int id, Rect area, bool& down) {
 
 void Forget() { Current() = {}; }
 
+// Input that no caller took in its frame is gone, so that a window that opens later does not get it.
+void DropUntaken() { Current().pending = {}; }
+
+FrameHook settle(FramePhase::Settle, &DropUntaken);
 FrameHook reset(FramePhase::Reset, &Forget);
 
 }  // namespace
@@ -113,6 +119,7 @@ void Begin(float scale) {
     state.nextId = 0;
     state.areas.clear();
     state.list.Clear();
+    state.builtInFrame = Time::frame();
 }
 
 void End() { Current().areas.clear(); }
@@ -192,6 +199,9 @@ void Wheel(float steps) { Current().pending.wheel += steps; }
 float wheel() { return Current().frame.wheel; }
 void PressKey(std::string_view key) { Current().pending.keys.emplace_back(key); }
 
-const DrawList& drawList() { return Current().list; }
+const DrawList& drawList() {
+    static const DrawList nothing;
+    return Current().builtInFrame == Time::frame() ? Current().list : nothing;
+}
 
 }  // namespace engine::Immediate

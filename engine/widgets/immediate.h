@@ -36,7 +36,8 @@ void Wheel(float steps);
 /// The wheel's steps since the last frame, positive upward, for a caller that scrolls an area.
 float wheel();
 
-/// What the last frame asked for.
+/// What this frame asked for; nothing in a frame that did not call Begin. Input that no Begin took in its frame is
+/// dropped.
 const DrawList& drawList();
 
 }  // namespace engine::Immediate

@@ -1,4 +1,3 @@
-#include "engine/assets/assets.h"
 #include "engine/host/window.h"
 #include "engine/render/canvas.h"
 #include "engine/render/font.h"
@@ -11,33 +10,9 @@
 namespace engine {
 namespace {
 
-struct AtlasTexture {
-    std::shared_ptr<Texture> texture;
-    std::uint32_t version = 0;
-};
-
-Texture* FontTexture(const Font& font) {
-    static std::map<const Font*, AtlasTexture> textures;
-    AtlasTexture& atlas = textures[&font];
-    Vec2Int size{Font::kAtlasSize, Font::kAtlasSize};
-    if (!atlas.texture) {
-        atlas.texture = Texture::FromPixels(size, font.atlasPixels());
-        atlas.texture->filter = Texture::Filter::Linear;
-        atlas.texture->wrap = Texture::Wrap::Clamp;
-    } else if (atlas.version != font.atlasVersion()) {
-        atlas.texture->Update({0, 0}, size, font.atlasPixels().data());
-    }
-    atlas.version = font.atlasVersion();
-    return atlas.texture.get();
-}
-
 Texture* TextureOf(const DrawImage& image) {
-    if (image.font) return FontTexture(*image.font);
-    if (image.texture) return image.texture.get();
-    if (image.textureName.empty()) return nullptr;
-    std::shared_ptr<Texture> named = LoadAsset<Texture>(image.textureName);
-    if (named) named->filter = Texture::Filter::Linear;  // the interface scales its pictures
-    return named.get();
+    if (image.font) return image.font->AtlasTexture().get();
+    return image.texture.get();
 }
 
 void Submit(const DrawList& list) {

@@ -1,11 +1,17 @@
 #include "engine/widgets/sprite.h"
 
+#include "engine/render/texture.h"
+
 namespace engine {
 namespace {
 
 constexpr int kRadialSlices = 48;
 
-DrawImage ImageOf(const SpriteAtlas* atlas) { return atlas ? DrawImage{.textureName = atlas->texture} : DrawImage{}; }
+DrawImage ImageOf(const SpriteAtlas& atlas) {
+    // The interface scales its shapes, so an atlas is sampled smoothly.
+    if (atlas.texture) atlas.texture->filter = Texture::Filter::Linear;
+    return {.texture = atlas.texture};
+}
 
 // Where a ray from the middle of a rectangle at an angle clockwise from straight up leaves it, 0..1 in each axis.
 Vec2 EdgePoint(float degrees) {
@@ -44,7 +50,7 @@ void Sprite::Describe(Type<Sprite>& type) {
 
 void Sprite::Fill(DrawContext& context) {
     const SpriteFrame* frame = atlas ? atlas->Find(sprite) : nullptr;
-    DrawImage image = frame ? ImageOf(atlas.get()) : DrawImage{};
+    DrawImage image = frame ? ImageOf(*atlas) : DrawImage{};
     Rect uv = frame ? frame->rect : Rect{0, 0, 1, 1};
     Color tint = finalColor();
     if (kind == SpriteKind::Sliced && frame) return FillSliced(context, image, *frame, tint, screenRect());
@@ -115,12 +121,12 @@ void Sprite::FillRadial(DrawContext& context, const DrawImage& image, Rect uv, C
 }
 
 void UiTexture::Describe(Type<UiTexture>& type) {
-    type.Base<Widget>().Field("texture", &UiTexture::textureName).Field("uvRect", &UiTexture::uvRect);
+    type.Base<Widget>().Field("texture", &UiTexture::texture).Field("uvRect", &UiTexture::uvRect);
 }
 
 void UiTexture::Fill(DrawContext& context) {
-    if (!texture && textureName.empty()) return;
-    DrawImage image{.texture = texture, .textureName = texture ? "" : textureName, .normalized = true};
+    if (!texture) return;
+    DrawImage image{.texture = texture, .normalized = true};
     context.Quad(image, screenRect(), uvRect, finalColor());
 }
 

@@ -24,7 +24,7 @@ struct SpriteAtlas {
 
     const SpriteFrame* Find(const std::string& name) const;
 
-    std::string texture;  // its content name
+    std::shared_ptr<Texture> texture;
     float pixelSize = 1;  // units per texture pixel, for the edges of sliced pictures
     std::map<std::string, SpriteFrame> sprites;
 };
@@ -62,12 +62,14 @@ class UiTexture : public Widget {
 public:
     static void Describe(Type<UiTexture>& type);
 
-    /// Set by code; it wins over `textureName`.
     std::shared_ptr<Texture> texture;
-    std::string textureName;  // content name
     Rect uvRect{0, 0, 1, 1};  // the part shown, 0 to 1 from the top left
 
     void Fill(DrawContext& context) override;
 };
+
+/// Logs, with file and line, each sprite that an object of content or one below it names and its atlas lacks: the
+/// content check's part for widgets. Names that reach a template as arguments are not looked up.
+void CheckSpriteNames(const Value& node);
 
 }  // namespace engine

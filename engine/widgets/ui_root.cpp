@@ -45,6 +45,12 @@ Rect Intersect(const Rect& a, const Rect& b) {
     return {low.x, low.y, high.x - low.x, high.y - low.y};
 }
 
+// A scale of 0 hides a tree, which must still be placed; a tiny one keeps the division by it finite.
+Vec2 NonZero(Vec3 scale) {
+    constexpr float kTiny = 1e-6f;
+    return {scale.x == 0 ? kTiny : scale.x, scale.y == 0 ? kTiny : scale.y};
+}
+
 bool TakesPointer(const Widget& widget) {
     if (widget.raycastTarget) return true;
     for (Component* component : widget.object()->componentList()) {
@@ -126,10 +132,7 @@ UiRoot::Frame UiRoot::Place(Widget& widget, const Frame& parent, Vec3 position, 
                         widget.pivot.x, position.x, widget.size.x);
     local.y = PlaceAxis(target.y, target.height, widget.top, widget.bottom, Fraction(widget.anchor, true),
                         widget.pivot.y, position.y, widget.size.y);
-    Frame frame{parent.origin + parent.scale * local, parent.scale * Vec2(scale), widget.localRect()};
-    if (frame.scale.x == 0) frame.scale.x = 1e-6f;
-    if (frame.scale.y == 0) frame.scale.y = 1e-6f;
-    return frame;
+    return {parent.origin + parent.scale * local, parent.scale * NonZero(scale), widget.localRect()};
 }
 
 void UiRoot::StartGroup(Panel& panel, int parentGroup) {
@@ -151,7 +154,7 @@ void UiRoot::Visit(Object& object, const Frame& frame, float alpha, int group) {
         if (widget && dynamic_cast<UiRoot*>(widget.get())) continue;  // it lays its own tree out
         if (!widget || !widget->enabled()) {
             Vec2 position = child->localPosition();
-            Vec2 scale = child->localScale();
+            Vec2 scale = NonZero(child->localScale());
             Frame inner{frame.origin + frame.scale * position,
                         frame.scale * scale,
                         {(frame.target.x - position.x) / scale.x, (frame.target.y - position.y) / scale.y,

@@ -43,6 +43,11 @@ void WriteBaked(std::string_view name, std::string_view contents) {
     engine::WriteFile(engine::BakedFolder() / name, contents);
 }
 
+bool NamesType(const std::string& name, std::string_view type) {
+    const engine::Value* file = engine::FindContent(name);
+    return file && (*file)["type"].AsText() == type;
+}
+
 bool BakeAll() {
     std::atomic<int> errors = 0;
     auto counting =

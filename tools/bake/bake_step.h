@@ -21,6 +21,10 @@ struct BakeStep {
 /// `name` is a content name with its extension.
 void WriteBaked(std::string_view name, std::string_view contents);
 
+/// The YAML file of that content name says `type: <type>` at its top, as what a step bakes does where a folder is
+/// shared with other kinds of file.
+bool NamesType(const std::string& name, std::string_view type);
+
 /// Bakes what is out of date. False when an error was logged.
 bool BakeAll();
 

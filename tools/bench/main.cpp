@@ -1,4 +1,13 @@
-// velk-bench: the benchmarks of this folder. Takes Google Benchmark's options.
+// velk-bench: the benchmarks of this folder, on content/ and tests/content/. Takes Google Benchmark's options.
 #include <benchmark/benchmark.h>
 
-BENCHMARK_MAIN();
+#include "engine/assets/content.h"
+
+int main(int argumentCount, char** arguments) {
+    benchmark::Initialize(&argumentCount, arguments);
+    if (benchmark::ReportUnrecognizedArguments(argumentCount, arguments)) return 1;
+    engine::IncludeTestContent();
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

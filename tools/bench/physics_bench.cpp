@@ -90,6 +90,25 @@ void RayAllHits(benchmark::State& state) {
     engine::ResetWorld();
 }
 
+// As after a shot: a new object, so that the colliders' membership of bodies is looked at again before the ray.
+void RayAfterNewObject(benchmark::State& state) {
+    BuildWorld();
+    for (int index = 0; index < 16; ++index) {
+        engine::Ref<engine::Object> figure = engine::Object::Create("figure");
+        figure->SetPosition({10.f + 5 * index, 0, 10});
+        figure->Add<engine::CharacterController>();
+    }
+    std::vector<engine::Ray> rays = Rays(true);
+    std::size_t next = 0;
+    for (auto _ : state) {
+        engine::Ref<engine::Object> bullet = engine::Object::Create("bullet");
+        benchmark::DoNotOptimize(engine::Physics::Raycast(rays[next++ % rays.size()], 10));
+        engine::Destroy(bullet);
+        if (next % 64 == 0) engine::RunFrame(1.0 / 60);
+    }
+    engine::ResetWorld();
+}
+
 void ControllerStep(benchmark::State& state) {
     BuildWorld();
     engine::Ref<engine::Object> walker = engine::Object::Create("walker");
@@ -118,6 +137,7 @@ void RebuildBlock(benchmark::State& state) {
 BENCHMARK(RayDown)->Unit(benchmark::kMicrosecond);
 BENCHMARK(RayAcross)->Unit(benchmark::kMicrosecond);
 BENCHMARK(RayAllHits)->Unit(benchmark::kMicrosecond);
+BENCHMARK(RayAfterNewObject)->Unit(benchmark::kMicrosecond);
 BENCHMARK(ControllerStep)->Unit(benchmark::kMicrosecond);
 BENCHMARK(RebuildBlock)->Unit(benchmark::kMicrosecond);
 

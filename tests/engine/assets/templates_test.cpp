@@ -92,6 +92,19 @@ TEST_F(TemplatesTest, ASceneReplacesWhatIsNotKeptAndCanBeAddedTo) {
     EXPECT_THAT(TakeErrors(), ElementsAre("There is no scene \"missing\""));
 }
 
+TEST_F(TemplatesTest, AHandlerCallsTheNearestReceiverOrTheObjectItNames) {
+    Ref<Object> top = Object::Create("top");
+    Ref<Probe> sender = Object::Create("sender", top)->Add<Probe>();
+    top->Add<Probe>();
+    Object::Create("other", top)->Add<Probe>();
+    Value fields =
+        *ParseYaml("fired: [Probe.Hear 1 near, {call: Probe.Hear, target: ../other, with: [2, far]}]", "handlers.yaml");
+    ASSERT_TRUE(sender->type().ReadFields(sender->instance(), fields.AsTable(), sender->object()));
+    Probe::journal.clear();
+    sender->fired();
+    EXPECT_THAT(Probe::journal, ElementsAre("sender Hear 1 near", "other Hear 2 far"));
+}
+
 TEST_F(TemplatesTest, AFaultNamesItsFileLineAndField) {
     const std::pair<std::string, std::string> cases[] = {
         {"sped: 1", "bad.yaml:2: Probe has no field \"sped\""},

@@ -206,5 +206,18 @@ TEST_F(BodiesTest, MaterialsBounceByTheAverageOfBothSides) {
     EXPECT_GT(highest[1], 0.9f);  // half the speed of the impact gives back a quarter of the fall of 2.5
 }
 
+TEST_F(BodiesTest, ABodyBelowAnotherFallsOnItsOwnAsARagdollsBonesDo) {
+    Ref<Object> hips = Box("hips", {0, 10, 0}, Vec3(0.5f))->object();
+    Ref<Object> leg = Box("leg", {}, Vec3(0.5f))->object();
+    leg->SetParent(hips, false);
+    leg->SetLocalPosition({2, 0, 0});
+    leg->Add<RigidBody>();  // the inner body first, which the outer one must not drag along
+    hips->Add<RigidBody>();
+    RunSeconds(0.5);
+    EXPECT_LT(hips->position().y, 9);
+    EXPECT_NEAR(leg->position().y, hips->position().y, 1e-3);
+    EXPECT_NEAR(leg->position().x, 2, 1e-3);
+}
+
 }  // namespace
 }  // namespace engine

@@ -109,9 +109,9 @@ TEST_F(CharacterControllerTest, GlidesOverTheSeamsOfAFloorOfManyMeshesTheSameWay
         {{0, 0, -5}, {0, 0, 0.1f}},              // along one
         {{-5, 0, -5}, {0.1f, 0, 0.1f}},          // through the corners
     };
-    for (auto [from, perStep] : walks) {
+    for (const auto& [from, perStep] : walks) {
         std::vector<Vec3> feet = walk(from, perStep);
-        for (Vec3 foot : feet) ASSERT_NEAR(foot.y, kSkin, 1e-4) << foot.x << " " << foot.z;
+        for (const Vec3& foot : feet) ASSERT_NEAR(foot.y, kSkin, 1e-4) << foot.x << " " << foot.z;
         EXPECT_NEAR(glm::distance(feet.back(), from + perStep * 90.f + Vec3(0, kSkin, 0)), 0, 1e-3);
         EXPECT_EQ(walk(from, perStep), feet);
     }
@@ -141,12 +141,22 @@ TEST_F(CharacterControllerTest, FlagsSayWhereAMoveWasStoppedAndEachHitIsReported
     walker->object()->SetPosition({-8, 5, 0});
     EXPECT_EQ(walker->Move({0.1f, 0, 0}), CollisionFlags::None);
     EXPECT_FALSE(walker->isGrounded());
+
+    const Ray down{{-7.9f, 10, 0}, kDown};
+    EXPECT_EQ(Physics::Raycast(down)->collider, walker);
+    walker->SetDetectCollisions(false);
+    EXPECT_EQ(Physics::Raycast(down)->collider->object()->name(), "ground");
+    EXPECT_EQ(walker->Move({0, -10, 0}), CollisionFlags::Below);  // its own moves still collide
+    EXPECT_EQ(walker->Move({0, std::nanf(""), 0}), CollisionFlags::None);
+    walker->SetEnabled(false);
+    EXPECT_EQ(walker->Move({0, 10, 0}), CollisionFlags::None);
+    EXPECT_NEAR(walker->object()->position().y, kSkin, 1e-3);
 }
 
 TEST_F(CharacterControllerTest, AJumpLeavesTheGroundAtItsFirstSmallStep) {
     Ground();
     Ref<CharacterController> walker = Walker({});
-    for (Vec3 jump : {Vec3(0.1f, 0.014f, 0), Vec3(0, 0.014f, 0)}) {
+    for (const Vec3& jump : {Vec3(0.1f, 0.014f, 0), Vec3(0, 0.014f, 0)}) {
         for (int step = 0; step < 3; ++step) walker->Move({0, -0.1f, 0});
         ASSERT_TRUE(walker->isGrounded());
         float before = walker->object()->position().y;

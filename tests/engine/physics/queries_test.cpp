@@ -5,7 +5,6 @@ namespace engine {
 namespace {
 
 using testing::ElementsAre;
-using testing::IsEmpty;
 
 constexpr float kClose = 1e-3f;
 constexpr int kMist = 3;
@@ -67,6 +66,8 @@ TEST_F(QueriesTest, RaysFindTheNearestColliderThatTheirMaskAndTriggerChoiceAllow
         {"a capsule's side", {-8, 0, 5}, kRight, kInfinity, all, hitTriggers, "pill", 2.5f, -kRight},
         {"a mesh from the front", {3, 0, -3}, kDown, kInfinity, all, hitTriggers, "floor", 2, kUp},
         {"not from behind", {3, -5, -3}, kUp, kInfinity, 1u << kGround, hitTriggers, "", 0, {}},
+        {"a ray without a direction", {0, 0, 3}, {}, kInfinity, all, hitTriggers, "", 0, {}},
+        {"a ray from nowhere", Vec3(kInfinity), kForward, kInfinity, all, hitTriggers, "", 0, {}},
     };
     for (const Case& test : cases) {
         SCOPED_TRACE(test.what);
@@ -188,6 +189,19 @@ TEST_F(QueriesTest, SettingsGiveGravityAndTheLayersThatIgnoreEachOther) {
     Physics::Apply({.ignored = {{"Default", "Nowhere"}}});
     EXPECT_THAT(TakeErrors(), ElementsAre(testing::HasSubstr("no layer called \"Nowhere\"")));
     EXPECT_TRUE(Physics::LayersCollide(10, 8));
+}
+
+TEST_F(QueriesTest, AMeshWhoseIndicesLeaveItsPointsIsRefusedAndLeftEmpty) {
+    Ref<MeshCollider> floor = FindObject("floor")->Get<MeshCollider>();
+    const Vec3 corners[] = {{0, 0, 0}, {0, 0, 1}, {1, 0, 0}};
+    const std::uint32_t beyond[] = {0, 1, 3};
+    floor->SetMesh(corners, beyond);
+    EXPECT_THAT(TakeErrors(), ElementsAre(testing::HasSubstr("3 indices that do not make triangles of its 3 points")));
+    EXPECT_FALSE(Physics::Raycast({{3, 0, -3}, kDown}));
+    const std::uint32_t unfinished[] = {0, 1};
+    floor->SetMesh(corners, unfinished);
+    EXPECT_EQ(TakeErrors().size(), 1u);
+    EXPECT_TRUE(floor->indices().empty());
 }
 
 }  // namespace

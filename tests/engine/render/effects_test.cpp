@@ -1,5 +1,5 @@
-#include "engine/render/line_renderer.h"
-#include "engine/render/particle_system.h"
+#include "engine/render/effects/line_renderer.h"
+#include "engine/render/effects/particle_system.h"
 #include "engine/render/quality.h"
 #include "tests/engine/render/render_fixture.h"
 
@@ -42,6 +42,20 @@ TEST_F(ParticleTest, BurstsAndTheRateEmitUntilACycleEnds) {
     system->Play();
     RunSeconds(1.5);
     EXPECT_EQ(system->particles().size(), 5u + 3 + 5);
+}
+
+TEST_F(ParticleTest, AReusedEffectStartsOver) {
+    Ref<ParticleSystem> sparks = MakeSystem([](ParticleSystem& system) {
+        system.rate = 10;
+        system.bursts = {{0, 4}};
+        system.lifetime = {2, 2};
+    });
+    RunSeconds(1);
+    EXPECT_GT(sparks->particles().size(), 4u);
+    sparks->object()->SetActive(false);
+    sparks->object()->ForgetWaking();
+    sparks->object()->SetActive(true);
+    EXPECT_EQ(sparks->particles().size(), 4u);
 }
 
 TEST_F(ParticleTest, GravityPullsAndLocalParticlesFollowTheirObject) {

@@ -57,12 +57,16 @@ TEST_F(ModelTest, AFaultyModelNamesItsLine) {
       - {size: [1, 0, 1], shine: 1}
   - {name: arm, parent: leg}
   - {name: hand, boxes: [{size: 1, uv: [0, 0]}]}
+  - {name: body}
+unit: 0
 )";
     EXPECT_FALSE(Model::Read(*ParseYaml(text, "bad.yaml"), "bad"));
-    EXPECT_THAT(TakeErrors(), testing::ElementsAre("bad.yaml:4: a model has no key \"shine\" here",
+    EXPECT_THAT(TakeErrors(), testing::ElementsAre("bad.yaml:8: a model's unit must be above 0",
+                                                   "bad.yaml:4: a model has no key \"shine\" here",
                                                    "bad.yaml:4: a box needs a size above 0 on each axis",
                                                    "bad.yaml:5: there is no earlier bone \"leg\"",
-                                                   "bad.yaml:6: a texture region needs the model's texture"));
+                                                   "bad.yaml:6: a texture region needs the model's texture",
+                                                   "bad.yaml:7: a second bone is named \"body\""));
 }
 
 TEST_F(ModelTest, ASceneFileSetsTheLightTheFogAndTheSky) {
@@ -77,6 +81,11 @@ TEST_F(ModelTest, ASceneFileSetsTheLightTheFogAndTheSky) {
     EXPECT_GT(sky.b, sky.r + 0.2f) << Describe(sky);
     EXPECT_NEAR(horizon.r, RenderSettings::fogColor.r, 0.03f) << Describe(horizon);
     EXPECT_GT(near.g, near.r + 0.2f) << Describe(near);  // the field, lit and clear of fog
+
+    LoadScene("probes");
+    RunFrames();
+    EXPECT_FALSE(RenderSettings::fog);
+    EXPECT_FALSE(RenderSettings::skybox);
 }
 
 }  // namespace

@@ -69,6 +69,7 @@ TEST_F(CallbackSafetyTest, AnythingMayBeTornDownFromInsideAnyCallback) {
          [] { return !FindObject("other", Search::All); }},
         {"remove itself", [](Probe& probe) { Destroy(Ref<Component>(&probe)); }, [] { return true; }},
         {"deactivate its object", [](Probe& probe) { probe.object()->SetActive(false); }, [] { return true; }},
+        {"disable itself", [](Probe& probe) { probe.SetEnabled(false); }, [this] { return !routine.running(); }},
         {"stop its routines", [](Probe& probe) { probe.StopAllRoutines(); }, [this] { return !routine.running(); }},
         {"unload the scene", [](Probe&) { LoadScene("probes"); }, [] { return !FindObject("other", Search::All); }},
         {"spawn and destroy",

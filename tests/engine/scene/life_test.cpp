@@ -1,4 +1,6 @@
+#include "engine/scene/frame.h"
 #include "engine/scene/scene.h"
+#include "engine/scene/time.h"
 #include "tests/engine/scene/probe.h"
 #include "tests/support/scene_test.h"
 
@@ -37,6 +39,24 @@ TEST_F(LifeTest, CallbacksRunInTheirOrderAndDestructionWaitsForTheEndOfTheFrame)
     EXPECT_THAT(Journal(), ElementsAre("a Update", "a Disable", "a Destroy"));
     EXPECT_THROW(probe->speed = 1, std::logic_error);
     Destroy(object);
+}
+
+TEST_F(LifeTest, PhysicsStepsAreFixedAndAStalledFrameSlowsTheGameDown) {
+    Object::Create("body")->Add<Probe>();
+    std::vector<float> deltas;
+    Probe::action = [&](Probe&, const std::string& event) {
+        if (event == "PhysicsStep") deltas.push_back(Time::delta());
+    };
+    RunSeconds(1);
+    EXPECT_EQ(deltas.size(), 50u);
+    EXPECT_THAT(deltas, testing::Each(Time::kPhysicsStep));
+    EXPECT_NEAR(Time::now(), 1, 1e-4);
+
+    deltas.clear();
+    RunFrame(2.0);  // a stall: the game moves on by a quarter of a second at most
+    EXPECT_NEAR(Time::now(), 1.25, 1e-4);
+    EXPECT_NEAR(Time::unscaledNow(), 3, 1e-4);
+    EXPECT_EQ(deltas.size(), 12u);
 }
 
 TEST_F(LifeTest, AnInactiveTreeSleepsUntilActivatedAndADisabledComponentOnlyWakes) {

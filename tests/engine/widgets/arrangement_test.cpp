@@ -36,7 +36,8 @@ TEST_F(ArrangementTest, AGridFillsLinesOfCellsAndSkipsInactiveChildren) {
 TEST_F(ArrangementTest, ATableSizesItsCellsAndSurvivesAnInconsistentSort) {
     Ref<Object> holder = Object::Create("table", root->object());
     const Vec2 sizes[] = {{100, 20}, {40, 60}, {80, 30}, {20, 20}, {60, 10}};
-    for (int index = 0; Vec2 size : sizes) Make(fmt::format("cell{}", index++), size, {}, holder)->pivot = {0, 0};
+    for (int index = 0; const Vec2& size : sizes)
+        Make(fmt::format("cell{}", index++), size, {}, holder)->pivot = {0, 0};
     Ref<UiTable> table = holder->Add<UiTable>();
     table->columns = 2;
     table->padding = {2, 4};

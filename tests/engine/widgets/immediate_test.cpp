@@ -53,6 +53,15 @@ TEST_F(ImmediateTest, ButtonsClickAndFieldsTakeTypingInTheFrameAfterTheInput) {
     Immediate::EndArea();
     Immediate::End();
     EXPECT_GT(Immediate::drawList().quadCount(), 0u);
+
+    // A frame that asks for nothing draws nothing, and what came in meanwhile is not kept for later.
+    Immediate::TypeText("stale");
+    RunFrames();
+    EXPECT_EQ(Immediate::drawList().quadCount(), 0u);
+    Immediate::PointerDown({40, 40});
+    Immediate::PointerUp({40, 40});
+    frame(2);
+    EXPECT_EQ(line, "abde");
 }
 
 }  // namespace

@@ -105,7 +105,6 @@ namespace {
 
 TEST_F(LayoutTest, SlicedAndFilledSpritesKeepTheirCornersAndCutTheirFill) {
     auto atlas = std::make_shared<SpriteAtlas>();
-    atlas->texture = "textures/ui/widgets";
     atlas->pixelSize = 0.5f;
     atlas->sprites["panel"] = {{0, 0, 40, 40}, {16, 16, 16, 16}};
     atlas->sprites["white"] = {{0, 0, 4, 4}, {}};

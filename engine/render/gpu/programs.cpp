@@ -1,4 +1,4 @@
-#include "engine/render/programs.h"
+#include "engine/render/gpu/programs.h"
 
 #include <map>
 #include <string>

@@ -1,18 +1,18 @@
-#include "engine/render/scene_pass.h"
+#include "engine/render/gpu/scene_pass.h"
 
 #include <algorithm>
 
 #include "engine/base/log.h"
 #include "engine/host/window.h"
 #include "engine/render/camera.h"
-#include "engine/render/canvas_pass.h"
 #include "engine/render/frame_target.h"
-#include "engine/render/framebuffer.h"
 #include "engine/render/frustum.h"
+#include "engine/render/gpu/canvas_pass.h"
+#include "engine/render/gpu/framebuffer.h"
+#include "engine/render/gpu/programs.h"
 #include "engine/render/light.h"
 #include "engine/render/material.h"
 #include "engine/render/mesh.h"
-#include "engine/render/programs.h"
 #include "engine/render/quality.h"
 #include "engine/render/render_settings.h"
 #include "engine/render/render_texture.h"

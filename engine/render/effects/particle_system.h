@@ -55,7 +55,7 @@ public:
     /// Ends the emission; living particles fly on.
     void Stop();
     void Clear();
-    /// At once, past the rate and the limit of the quality level.
+    /// At once, whatever the rate. The quality level does not scale it; maxParticles still bounds it.
     void Emit(int count);
     bool isPlaying() const { return playing; }
     bool isAlive() const { return playing || !particles_.empty(); }

@@ -1,4 +1,4 @@
-#include "engine/render/particle_system.h"
+#include "engine/render/effects/particle_system.h"
 
 #include "engine/base/random.h"
 #include "engine/render/camera.h"
@@ -67,8 +67,12 @@ void ParticleSystem::Describe(Type<ParticleSystem>& type) {
         .Message("Stop", &ParticleSystem::Stop);
 }
 
+// A pool's reuse wakes it again, and the effect then starts over.
 void ParticleSystem::Wake() {
-    if (playOnAwake) Play();
+    if (!playOnAwake) return;
+    Clear();
+    playing = false;
+    Play();
 }
 
 void ParticleSystem::Enable() {

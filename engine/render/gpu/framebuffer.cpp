@@ -1,7 +1,7 @@
-#include "engine/render/framebuffer.h"
+#include "engine/render/gpu/framebuffer.h"
 
 #include "engine/base/log.h"
-#include "engine/render/gl.h"
+#include "engine/render/gpu/gl.h"
 
 namespace engine::render {
 

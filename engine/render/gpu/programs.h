@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "engine/render/gl.h"
+#include "engine/render/gpu/gl.h"
 
 /// The GL programs of the drawing layer, compiled at their first use in a context. Internal.
 namespace engine::render {

@@ -1,4 +1,4 @@
-#include "engine/render/line_renderer.h"
+#include "engine/render/effects/line_renderer.h"
 
 #include "engine/base/log.h"
 #include "engine/render/camera.h"

@@ -1,0 +1,125 @@
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include "engine/base/files.h"
+#include "tests/support/scene_test.h"
+
+extern char** environ;
+
+namespace {
+
+struct Outcome {
+    int status = -1;
+    std::string errors;  // what it printed to standard error
+};
+
+/// Runs velk-drive on a script, without a shell between.
+Outcome Drive(const std::string& script, std::vector<std::string> options = {}, std::string temporaryFolder = {}) {
+    engine::TemporaryFolder folder;
+    std::filesystem::path file = folder.path() / "script.lua", errors = folder.path() / "errors.txt";
+    engine::WriteFile(file, script);
+    std::string program = (engine::ProgramFolder() / "velk-drive").string();
+    std::vector<std::string> arguments{program};
+    arguments.insert(arguments.end(), options.begin(), options.end());
+    arguments.insert(arguments.end(), {file.string(), "first", "second"});
+    std::vector<char*> argv;
+    for (std::string& argument : arguments) argv.push_back(argument.data());
+    argv.push_back(nullptr);
+
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 2, errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    std::vector<char*> environment;
+    std::string temporary = "TMPDIR=" + temporaryFolder;
+    for (char** variable = environ; *variable; ++variable) {
+        if (temporaryFolder.empty() || std::string_view(*variable).substr(0, 7) != "TMPDIR=")
+            environment.push_back(*variable);
+    }
+    if (!temporaryFolder.empty()) environment.push_back(temporary.data());
+    environment.push_back(nullptr);
+    pid_t child = 0;
+    Outcome outcome;
+    if (posix_spawn(&child, program.c_str(), &actions, nullptr, argv.data(), environment.data()) == 0) {
+        int status = 0;
+        waitpid(child, &status, 0);
+        outcome.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+    posix_spawn_file_actions_destroy(&actions);
+    outcome.errors = engine::ReadFile(errors).value_or("");
+    return outcome;
+}
+
+struct Case {
+    const char* name;
+    const char* script;
+    int status;
+    const char* printed;  // a part of standard error
+};
+
+const Case kCases[] = {
+    {"a sound script passes",
+     R"(frame()
+        assert(scene() == "demo", scene())
+        local demo = find("demo")
+        assert(demo and demo.name == "demo" and find("no such object") == nil)
+        demo.position = {x = 1, y = 2, z = 3}
+        assert(find("demo").position.y == 2)
+        assert(arg[1] == "first" and select(2, ...) == "second")
+        local calls = 0
+        assert(wait_until(function() calls = calls + 1; return calls == 3 and "done" end, 1) == "done")
+        assert(type(require("steps")) == "table")
+        local walker = all("DemoWalker")[1]
+        assert(#all("DemoWalker") == 1 and walker.object == find("player"))
+        assert(walker.position.z == find("player").position.z)
+        walker.speed = 2.5
+        assert(all("DemoWalker")[1].speed == 2.5 and #all("Component") > 10))",
+     0, ""},
+    {"a failing script fails", "frame()\nerror('on purpose')", 1, "script.lua:2: on purpose"},
+    {"an unexpected error line fails", "console('clr')\nframe()\nerror('not reached')", 1,
+     "unexpected error: No console to run \"clr\""},
+    {"an expected error line passes", "expect_error('No console')\nconsole('clr')\nframe()", 0, ""},
+    {"an expectation allows one line", "expect_error('No console')\nconsole('a')\nconsole('b')\nframe()", 1,
+     "unexpected error: No console to run \"b\""},
+    {"an expected error that never comes fails", "expect_error('never')\nwait(1)", 1,
+     "no error matched expect_error(\"never\")"},
+    {"a malformed pattern fails at once", "expect_error('[')", 1, "malformed pattern"},
+    {"wait_until fails on time-out", "wait_until(function() return false end, 0.5)", 1,
+     "wait_until: still false after 0.5 s"},
+    {"a field that does not fit fails", "frame()\nall('DemoWalker')[1].speed = 'fast'", 1,
+     "DemoWalker.speed cannot take"},
+    {"an unknown field fails", "frame()\nall('DemoWalker')[1].sped = 1", 1, "DemoWalker has no field sped"},
+    {"an unknown type fails", "all('Nothing')", 1, "no component type is called Nothing"},
+    {"a widget that is not shown cannot be clicked", "frame()\nclick('demo/course/beacon')", 1,
+     "no active widget at demo/course/beacon"},
+    {"a set that does not fit fails", "local demo = find('demo')\nframe()\nfind('demo').position = 'up'", 1,
+     "expected a vector"},
+};
+
+TEST(DriveTest, TheExitStatusSaysWhetherTheScriptAndTheLogWereSound) {
+    for (const Case& test : kCases) {
+        Outcome outcome = Drive(test.script);
+        EXPECT_EQ(outcome.status, test.status) << test.name << "\n" << outcome.errors;
+        EXPECT_THAT(outcome.errors, testing::HasSubstr(test.printed)) << test.name;
+    }
+}
+
+TEST(DriveTest, PreferencesGoToTheDataFolderThatItIsGiven) {
+    engine::TemporaryFolder data;
+    Outcome outcome = Drive("pref('name', 'Ada')\npref('volume', 3)\npref('gamma', 0.5)\nframe()",
+                            {"--data-dir", data.path().string()});
+    EXPECT_EQ(outcome.status, 0) << outcome.errors;
+    std::string stored = engine::ReadFile(data.path() / "preferences.json").value_or("");
+    EXPECT_THAT(stored,
+                testing::AllOf(testing::HasSubstr("Ada"), testing::HasSubstr("volume"), testing::HasSubstr("0.5")));
+}
+
+TEST(DriveTest, ATemporaryDataFolderIsGoneAfterwardsEvenWithPreferencesStillToWrite) {
+    engine::TemporaryFolder temporary;
+    Outcome outcome = Drive("frame()\npref('late', 1)", {}, temporary.path().string());
+    EXPECT_EQ(outcome.status, 0) << outcome.errors;
+    EXPECT_TRUE(std::filesystem::is_empty(temporary.path()));
+}
+
+}  // namespace

@@ -1,0 +1,78 @@
+#include <climits>
+
+#include "engine/base/console.h"
+#include "engine/host/preferences.h"
+#include "engine/scene/scene.h"
+#include "tools/drive/drive.h"
+#include "tools/drive/script.h"
+#include "tools/drive/script_calls.h"
+#include "tools/drive/script_values.h"
+
+namespace velk::drive {
+namespace {
+
+int SceneCall(lua_State* state) {
+    lua_pushstring(state, engine::SceneName().c_str());
+    return 1;
+}
+
+int FindCall(lua_State* state) {
+    PushObject(state, engine::FindObject(luaL_checkstring(state, 1)));
+    return 1;
+}
+
+/// The enabled components of active objects whose class is the named one or derives from it, in creation order.
+int AllCall(lua_State* state) {
+    const char* name = luaL_checkstring(state, 1);
+    const engine::TypeInfo* type = engine::TypeInfo::Find(name);
+    if (!type) return luaL_error(state, "no component type is called %s", name);
+    lua_newtable(state);
+    lua_Integer count = 0;
+    for (const engine::Ref<engine::Component>& component : engine::FindAll(*type)) {
+        if (!component->live()) continue;
+        PushComponent(state, component);
+        lua_rawseti(state, -2, ++count);
+    }
+    return 1;
+}
+
+int ConsoleCall(lua_State* state) {
+    engine::Console::Execute(luaL_checkstring(state, 1));
+    return 0;
+}
+
+/// A whole number is stored as one, any other number as a float, a text as a text.
+int PrefCall(lua_State* state) {
+    std::string key = luaL_checkstring(state, 1);
+    if (lua_isinteger(state, 2)) {
+        lua_Integer number = lua_tointeger(state, 2);
+        luaL_argcheck(state, number >= INT_MIN && number <= INT_MAX, 2, "a whole number beyond 32 bits");
+        engine::Preferences::SetInt(key, static_cast<int>(number));
+    } else if (lua_type(state, 2) == LUA_TNUMBER) {
+        engine::Preferences::SetFloat(key, static_cast<float>(lua_tonumber(state, 2)));
+    } else {
+        engine::Preferences::SetText(key, luaL_checkstring(state, 2));
+    }
+    return 0;
+}
+
+int ScreenshotCall(lua_State* state) {
+    if (!Script::Current().drive().Screenshot(luaL_checkstring(state, 1))) {
+        return luaL_error(state, "screenshot: no picture");
+    }
+    return 0;
+}
+
+}  // namespace
+
+void AddSceneCalls(lua_State* state) {
+    AddObjectTypes(state);
+    AddCall<SceneCall>(state, "scene");
+    AddCall<FindCall>(state, "find");
+    AddCall<AllCall>(state, "all");
+    AddCall<ConsoleCall>(state, "console");
+    AddCall<PrefCall>(state, "pref");
+    AddCall<ScreenshotCall>(state, "screenshot");
+}
+
+}  // namespace velk::drive

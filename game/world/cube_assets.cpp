@@ -14,6 +14,7 @@ constexpr int kLeastTypes = 257;
 
 void BlockTypeEntry::Describe(engine::Type<BlockTypeEntry>& type) {
     type.Field("type", &BlockTypeEntry::type)
+        .Field("name", &BlockTypeEntry::name)
         .Field("kind", &BlockTypeEntry::kind)
         .Field("itemId", &BlockTypeEntry::itemId)
         .Field("atlas", &BlockTypeEntry::atlas);
@@ -50,6 +51,12 @@ std::optional<map::CubeTypes> CubeAssets::Types() const {
     }
     if (!sound) return std::nullopt;
     return map::CubeTypes(std::move(blocks));
+}
+
+std::optional<int> CubeAssets::TypeNamed(std::string_view name) const {
+    for (const BlockTypeEntry& entry : blockTypes)
+        if (entry.name == name) return entry.type;
+    return std::nullopt;
 }
 
 std::vector<engine::Ref<engine::Object>> CubeAssets::ItemTemplates() const {

@@ -19,9 +19,10 @@ struct BlockTypeEntry {
     static void Describe(engine::Type<BlockTypeEntry>& type);
 
     int type = 0;
-    int kind = 0;    // 0 a cube drawn with atlas tiles, 1 a cube that stands for a map item
-    int itemId = 0;  // kind 0: the tile of all sides, or minus a row of the side tiles; kind 1: the item number
-    int atlas = 0;   // 0 and 2 solid, 1 transparent, -2 lava
+    std::string name;  // what map sources call it
+    int kind = 0;      // 0 a cube drawn with atlas tiles, 1 a cube that stands for a map item
+    int itemId = 0;    // kind 0: the tile of all sides, or minus a row of the side tiles; kind 1: the item number
+    int atlas = 0;     // 0 and 2 solid, 1 transparent, -2 lava
 };
 
 struct ItemTemplate {
@@ -38,6 +39,8 @@ struct CubeAssets {
 
     /// The cube-type tables. Nothing, with each fault logged, when an entry's type lies outside the table.
     std::optional<map::CubeTypes> Types() const;
+    /// The type of that name, or nothing.
+    std::optional<int> TypeNamed(std::string_view name) const;
     /// The template of each item number; empty where there is none.
     std::vector<engine::Ref<engine::Object>> ItemTemplates() const;
 

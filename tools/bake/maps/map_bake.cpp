@@ -99,7 +99,7 @@ void BakeMapFile(const std::string& name) {
     WriteBaked(name + "_minimap.png", baked->minimap);
 }
 
-const BakeStep kMaps(Stage::Maps, "maps", &BakeMapFile, {"world", "scenes"});
+const BakeStep kMaps(Stage::Maps, "maps", &BakeMapFile, {"world", "scenes", "textures/world", "templates/items"});
 
 }  // namespace
 

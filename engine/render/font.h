@@ -58,8 +58,8 @@ private:
 
     std::unique_ptr<Faces> faces;
     std::unordered_map<std::uint64_t, std::optional<Glyph>> glyphs;
-    std::vector<std::uint8_t> atlas;  // rows from the top, 4 bytes a pixel: white, with the coverage in alpha
-    Vec2Int shelf{1, 1};              // the pen of the packer
+    std::vector<std::uint8_t> atlas;
+    Vec2Int shelf{1, 1};  // the pen of the packer
     int shelfHeight = 0;
     std::uint32_t version = 1;
     std::uint32_t generation = 1;

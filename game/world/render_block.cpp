@@ -40,12 +40,6 @@ PassLook LookOf(const CubeAssets& assets, map::MeshPass pass) {
     return {};
 }
 
-}  // namespace
-
-void RenderBlock::Describe(engine::Type<RenderBlock>& type) { type.Base<engine::Component>(); }
-
-namespace {
-
 engine::Ref<engine::Object> MakeMeshObject(const PassLook& look, const map::MeshArrays& arrays,
                                            const engine::Ref<engine::Object>& block) {
     if (!look.prefab) {
@@ -65,6 +59,8 @@ engine::Ref<engine::Object> MakeMeshObject(const PassLook& look, const map::Mesh
 }
 
 }  // namespace
+
+void RenderBlock::Describe(engine::Type<RenderBlock>& type) { type.Base<engine::Component>(); }
 
 void RenderBlock::SetMeshes(const map::BlockMesh& mesh, const CubeAssets& assets) {
     for (int pass = 0; pass < map::kMeshPasses; ++pass) {

@@ -42,7 +42,8 @@ void WorldCubes::Wake() {
     if (!assets) return;
     types_ = assets->Types();
     templates = assets->ItemTemplates();
-    // Velk: the world holder publishes this container as Velk::WHS once game/core's locator is on main.
+    // Velk: Velk::WHS is the slot of the world holder, which creates this container and reaches it; the container
+    // takes no slot of its own.
 }
 
 engine::Ref<RenderBlock> WorldCubes::Block(int blockX, int blockZ) const {

@@ -52,7 +52,10 @@ int TurnItem(int rotation, int quarters) {
 class Builder {
 public:
     Builder(const engine::Value& source, const CubeAssets& assets)
-        : source(source), assets(assets), templates(assets.ItemTemplates()) {}
+        : source(source),
+          assets(assets),
+          templates(assets.ItemTemplates()),
+          typeCount(assets.Types() ? static_cast<int>(assets.Types()->blocks.size()) : 0) {}
 
     std::optional<MapBuild> Build();
 
@@ -77,6 +80,7 @@ private:
     const Value& source;
     const CubeAssets& assets;
     std::vector<engine::Ref<engine::Object>> templates;
+    int typeCount;
     MapBuild build;
     bool sound = true;
 };
@@ -110,8 +114,7 @@ std::optional<int> Builder::CubeType(const Value& value) {
         Fault(value, fmt::format("there is no cube type \"{}\"", value.AsText()));
         return std::nullopt;
     }
-    auto count = assets.Types() ? static_cast<int>(assets.Types()->blocks.size()) : 0;
-    return Integer(value, "a cube type", 0, count - 1);
+    return Integer(value, "a cube type", 0, typeCount - 1);
 }
 
 bool Builder::Inside(const Value& at, Vec3Int cell) {

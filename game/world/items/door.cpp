@@ -1,5 +1,6 @@
 #include "game/world/items/door.h"
 
+#include "engine/audio/audio_source.h"
 #include "engine/base/random.h"
 #include "game/world/map_item.h"
 
@@ -63,8 +64,11 @@ void DoorScript::ChangeItemState(int newState) {
     if (IPS) IPS->state = newState;
     if (newState < 0 || newState > 2 || !TurnLeaves(newState)) return;
     const auto& sound = newState == 0 ? soundClose : soundOpen;
-    if (sound && engine::Time::now() - setupTime > kSilentSetup)
-        engine::Instantiate(sound, object()->position(), engine::Quat{});
+    if (!sound || engine::Time::now() - setupTime <= kSilentSetup) return;
+    auto played = engine::Instantiate(sound, object()->position(), engine::Quat{});
+    // A sound object goes once its clip has played.
+    auto source = played->Get<engine::AudioSource>();
+    engine::Destroy(played, source && source->clip ? source->clip->length() : 0);
 }
 
 bool DoorScript::TurnLeaves(int state) {

@@ -63,7 +63,7 @@ void ServerScript::Configure() {
 bool ServerScript::SetSigningKey(std::string_view key) {
     std::optional<std::string> parsed = wire::ParseSigningKey(key);
     if (!parsed) {
-        engine::LogError("The signing key is not 32 lower-case hexadecimal digits");
+        engine::LogError("The signing key is not 32 hexadecimal digits");
         return false;
     }
     phpSecret = std::move(*parsed);

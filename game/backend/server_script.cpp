@@ -3,6 +3,7 @@
 #include "engine/base/json.h"
 #include "engine/base/log.h"
 #include "engine/base/text.h"
+#include "engine/host/device.h"
 #include "engine/host/http.h"
 #include "engine/host/window.h"
 #include "engine/scene/guard.h"
@@ -20,10 +21,27 @@ namespace wire = services::wire;
 
 constexpr std::size_t kLongestCheckedAnswer = 127;  // bytes; longer answers are never "ban" or "error"
 constexpr int kPresenceCode = 32;
+constexpr int kLoginCode = 1;
+constexpr std::string_view kLoginVersion = "1.01";
 
 bool LooksLikeJson(std::string_view text) { return text.starts_with('{') || text.starts_with('['); }
 
 }  // namespace
+
+std::string_view SnTypeName(SnType type) {
+    switch (type) {
+        case SnType::steam: return "steam";
+        case SnType::vk: return "vk";
+        case SnType::ok: return "ok";
+        case SnType::fb: return "fb";
+        case SnType::mm: return "mm";
+        case SnType::gpg: return "gpg";
+        case SnType::mobile: return "mobile";
+        case SnType::ios: return "ios";
+        case SnType::apple: return "apple";
+    }
+    return "mobile";
+}
 
 void ServerScript::Describe(engine::Type<ServerScript>& type) {
     type.Field("phpServer", &ServerScript::phpServer)
@@ -103,6 +121,27 @@ std::shared_ptr<CoRequestPrecess> ServerScript::CoRequest(int v, wire::RequestFi
     std::shared_ptr<CoRequestPrecess> process = request->process;
     Submit(std::move(request), true);
     return process;
+}
+
+void ServerScript::LoadPlayersParams(const LoginIdentity& identity, ServerCallbackBytes funcName,
+                                     ServerCallback cbFailed) {
+    Init();
+    wire::RequestFields fields{
+        {"v", std::string(kLoginVersion)},      {"b", std::to_string(ObjectsHolderScript::kBuildNumber)},
+        {"pt", engine::Device::platformName()}, {"snt", std::string(SnTypeName(identity.sn))},
+        {"sex", std::to_string(identity.sex)},  {"age", std::to_string(identity.age)},
+    };
+    auto put = [&fields](std::string_view key, const std::optional<std::string>& value) {
+        if (value) fields[std::string(key)] = *value;
+    };
+    put("uid", identity.playerUID);
+    put("guid", identity.prewUID);
+    put("newname", identity.defaultNickname);
+    put("sn", identity.platformName);
+    put("session_key", identity.sessionKey);
+    put("secret", identity.secret);
+    if (!identity.refSite.empty()) fields["ref"] = identity.refSite;
+    RequestAuto(kLoginCode, std::move(fields), std::move(funcName), true, std::move(cbFailed));
 }
 
 void ServerScript::Submit(std::shared_ptr<Pending> request, bool isAsync) {

@@ -100,6 +100,24 @@ enum class ServerRequestCode : int {
     ClanTaskReload = 8383,
 };
 
+/// The kinds of sign-in; the login sends the member's name.
+enum class SnType { steam = 1, vk = 2, ok = 3, fb = 4, mm = 5, gpg = 6, mobile = 7, ios = 8, apple = 9 };
+std::string_view SnTypeName(SnType type);
+
+/// What the sign-in platform tells of the player for the login. Values that it does not have are left out.
+struct LoginIdentity {
+    std::optional<std::string> playerUID;        // the player's id on the platform
+    std::optional<std::string> prewUID;          // the guest id used before, after a move from a guest account
+    std::optional<std::string> defaultNickname;  // a name that the platform proposes
+    std::optional<std::string> platformName;
+    SnType sn = SnType::mobile;
+    int sex = 0;
+    int age = 0;
+    std::optional<std::string> sessionKey;
+    std::optional<std::string> secret;
+    std::string refSite;  // where the player came from; empty for nowhere
+};
+
 /// The answer as UTF-8 text. A failure callback of this type gets the network error text.
 using ServerCallback = engine::Callback<void(const std::string& text)>;
 using JSONServerCallback = engine::Callback<void(const engine::Value& json)>;
@@ -152,8 +170,8 @@ public:
     void Request(int q, services::wire::RequestFields paramData, ServerCallback cb, bool isAsync);
     /// Sent at once.
     std::shared_ptr<CoRequestPrecess> CoRequest(int v, services::wire::RequestFields p);
-    /// The login (1): sent at once, its answer as bytes. Platform values that are missing are left out.
-    void LoadPlayersParams(ServerCallbackBytes funcName, ServerCallback cbFailed);
+    /// The login (1): sent at once, its answer, the login reply container, as bytes.
+    void LoadPlayersParams(const LoginIdentity& identity, ServerCallbackBytes funcName, ServerCallback cbFailed);
     /// The profile's player id, 0 before the login.
     int serverId() const;
     bool waitingForAnswer() const { return waitingForAnswer_; }

@@ -6,6 +6,9 @@
 #include "engine/host/device.h"
 #include "engine/host/http.h"
 #include "engine/host/window.h"
+#include "engine/render/canvas.h"
+#include "engine/render/texture.h"
+#include "engine/scene/frame.h"
 #include "engine/scene/guard.h"
 #include "engine/scene/time.h"
 #include "game/backend/game_params_script.h"
@@ -25,6 +28,12 @@ constexpr int kLoginCode = 1;
 constexpr std::string_view kLoginVersion = "1.01";
 
 bool LooksLikeJson(std::string_view text) { return text.starts_with('{') || text.starts_with('['); }
+
+void DrawIndicator() {
+    if (Velk::SS) Velk::SS->DrawBusyIndicator();
+}
+
+const engine::FrameHook kIndicator(engine::FramePhase::Draw, &DrawIndicator);
 
 }  // namespace
 
@@ -46,7 +55,22 @@ std::string_view SnTypeName(SnType type) {
 void ServerScript::Describe(engine::Type<ServerScript>& type) {
     type.Field("phpServer", &ServerScript::phpServer)
         .Field("mainPhpScript", &ServerScript::mainPhpScript)
-        .Field("maxRetransmitCount", &ServerScript::maxRetransmitCount);
+        .Field("maxRetransmitCount", &ServerScript::maxRetransmitCount)
+        .Field("waitingTex", &ServerScript::waitingTex);
+}
+
+void ServerScript::DrawBusyIndicator() const {
+    if (!waitingForAnswer_ || waitingTex.empty()) return;
+    auto frame = static_cast<std::size_t>(engine::Time::unscaledNow() * kIndicatorRate) % waitingTex.size();
+    if (!waitingTex[frame]) return;
+    float left = static_cast<float>(engine::Window::Instance().size().x) - kIndicatorSize;
+    const engine::Canvas::Vertex quad[] = {
+        {{left, 0}, {0, 1}, engine::kWhite},
+        {{left + kIndicatorSize, 0}, {1, 1}, engine::kWhite},
+        {{left + kIndicatorSize, kIndicatorSize}, {1, 0}, engine::kWhite},
+        {{left, kIndicatorSize}, {0, 0}, engine::kWhite},
+    };
+    engine::Canvas::DrawQuads(waitingTex[frame].get(), quad);
 }
 
 void ServerScript::Wake() {

@@ -21,6 +21,7 @@
 namespace engine {
 class HttpRequest;
 struct HttpAnswer;
+class Texture;
 }  // namespace engine
 
 /// The backend client. Every exchange with the game backend is a numbered request sent as a signed form to its entry
@@ -175,6 +176,7 @@ public:
     /// The profile's player id, 0 before the login.
     int serverId() const;
     bool waitingForAnswer() const { return waitingForAnswer_; }
+    void DrawBusyIndicator() const;
     std::size_t queuedRequests() const { return _sheduled.size(); }
 
     // Presence ping and server clock.
@@ -205,6 +207,11 @@ public:
     int maxRetransmitCount = 3;  // after network failures
     std::string secret_token;    // of the newest login; empty before it
     int offsetServetTime = 0;    // the server's time-zone offset, seconds
+
+    /// The busy indicator's frames, shown in the top right corner while a queued request is under way.
+    std::vector<std::shared_ptr<engine::Texture>> waitingTex;
+    static constexpr float kIndicatorSize = 64;  // pixels
+    static constexpr float kIndicatorRate = 10;  // frames a second
 
     static constexpr float kQueuePoll = 0.1f;    // seconds between looks at an empty queue
     static constexpr float kFirstPing = 10;      // seconds after Configure

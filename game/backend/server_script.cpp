@@ -80,6 +80,17 @@ void ServerScript::Wake() {
 
 void ServerScript::Enable() { StartRoutine(ExecuteSheduled()); }
 
+void ServerScript::Disable() {
+    // The exchanges end with their routines, so nothing would ever answer those who wait.
+    waitingForAnswer_ = false;
+    for (const std::weak_ptr<CoRequestPrecess>& waiting : awaited) {
+        if (std::shared_ptr<CoRequestPrecess> process = waiting.lock(); process && !process->done()) {
+            process->failed = true;
+        }
+    }
+    awaited.clear();
+}
+
 void ServerScript::Start() {
     object()->KeepAcrossScenes();
     Init();
@@ -143,6 +154,11 @@ std::shared_ptr<CoRequestPrecess> ServerScript::CoRequest(int v, wire::RequestFi
     request->fields = std::move(p);
     request->process = std::make_shared<CoRequestPrecess>();
     std::shared_ptr<CoRequestPrecess> process = request->process;
+    std::erase_if(awaited, [](const std::weak_ptr<CoRequestPrecess>& waiting) {
+        std::shared_ptr<CoRequestPrecess> other = waiting.lock();
+        return !other || other->done();
+    });
+    awaited.push_back(process);
     Submit(std::move(request), true);
     return process;
 }

@@ -147,6 +147,8 @@ public:
     void Wake() override;
     /// Starts the queue.
     void Enable() override;
+    /// Ends the exchanges under way: a routine that awaits one ends as failed.
+    void Disable() override;
     void Start() override;
     void Destroy() override;
     /// Once per run: takes the slot. Sending needs the signing key by then.
@@ -243,6 +245,7 @@ private:
 
     std::string phpSecret;  // the signing key; empty until set
     std::deque<std::shared_ptr<Pending>> _sheduled;
+    std::vector<std::weak_ptr<CoRequestPrecess>> awaited;  // sent by CoRequest and not yet done
     bool waitingForAnswer_ = false;
     bool initialized = false;
     engine::RoutineHandle _imhere;

@@ -287,6 +287,15 @@ TEST_F(BackendClientTest, ARoutineWaitingOnACoRequestGetsItsAnswerOrEndsAsFailed
     EXPECT_FALSE(waiting.running());
     EXPECT_EQ(waiter->outcome, "failed");
     EXPECT_EQ(Count(TakeErrors(), "Link Error: "), 1);
+
+    // A backend client switched off under way answers nobody any more.
+    PointAt(backend.address());
+    waiter->outcome = "waiting";
+    waiting = waiter->StartRoutine(waiter->Await(838));
+    server->SetEnabled(false);
+    RunFrames(2);
+    EXPECT_FALSE(waiting.running());
+    EXPECT_EQ(waiter->outcome, "failed");
 }
 
 TEST_F(BackendClientTest, ThePingGoesAfterTenSecondsThenEveryFiveMinutesAndOnFocus) {

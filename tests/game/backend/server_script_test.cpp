@@ -1,5 +1,6 @@
 #include "game/backend/server_script.h"
 
+#include "engine/base/clock.h"
 #include "engine/base/files.h"
 #include "engine/base/text.h"
 #include "engine/host/window.h"
@@ -127,6 +128,7 @@ TEST_F(BackendClientTest, TheQueueSendsOneRequestAtATimeWithFieldsAddedWhenItSta
     server->secret_token.clear();
     server->Request(14, {}, Into(heard), false);
     RunFrames(7);
+    engine::Clock::WaitUntilIdle();
     posts = backend.posts();
     ASSERT_EQ(posts.size(), 4u);
     EXPECT_EQ(Field(posts[3], "token"), "(none)");

@@ -17,7 +17,9 @@ namespace {
 
 template <class T, class Match>
 engine::Ref<T> FindInContainer(const engine::Object& from, Match match) {
+    // A wire of a scene stands outside the container.
     auto container = from.GetInParents<WorldCubes>();
+    if (!container) container = engine::FindFirst<WorldCubes>();
     if (!container) return {};
     for (const auto& item : container->gameItems()) {
         if (!item) continue;
@@ -156,6 +158,8 @@ void WireScript::Describe(engine::Type<WireScript>& type) {
         .Field("targetType", &WireScript::targetType)
         .Field("id", &WireScript::id)
         .Field("delay", &WireScript::delay)
+        .Field("triggerId", &WireScript::triggerId)
+        .Field("targetId", &WireScript::targetId)
         .Message("SetParameters", &WireScript::SetParameters);
 }
 
@@ -174,6 +178,16 @@ void WireScript::SetParameters(int trigger1, int trigger2, int _delay, int _targ
     } else if (targetType == static_cast<int>(TriggerTargetType::coords)) {
         targetCube = {xt, yt, zt};
     }
+}
+
+void WireScript::Start() {
+    if (triggerId < 0) return;
+    CallLater(0, [this] {
+        float fifths = delay;
+        SetParameters(triggerId & 255, triggerId >> 8 & 255, 0, targetType, targetId & 255, targetId >> 8 & 255,
+                      targetId >> 16 & 255, id);
+        delay = fifths;
+    });
 }
 
 void TriggerShake::Describe(engine::Type<TriggerShake>& type) {

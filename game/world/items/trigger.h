@@ -70,7 +70,13 @@ public:
     /// Attaches itself to the trigger with id trigger1 + 256 trigger2 and looks up its target with id
     /// xt + 256 yt + 65536 zt.
     void SetParameters(int trigger1, int trigger2, int delay, int targetType, int xt, int yt, int zt, int id);
+    /// A wire of a scene attaches itself once the scene's objects have started, so that the map's items exist.
+    void Start() override;
 
+    /// Set by a scene, whose wires the map file cannot hold: the trigger's id, and the target's (a coords target's
+    /// cube packed as x + 256 y + 65536 z). A wire of the map leaves triggerId at -1.
+    int triggerId = -1;
+    int targetId = 0;
     engine::Ref<engine::Object> targetObj;
     engine::Vec3Int targetCube{0};
     int targetType = 0;  // a TriggerTargetType

@@ -309,6 +309,20 @@ TEST_F(ItemsTest, AButtonsTriggerSendsThroughItsWireToADoorThatOpensAndCloses) {
     EXPECT_THAT(listener->states, ElementsAre(1, 0));
 }
 
+TEST_F(ItemsTest, AWireOfTheSceneFindsTheMapsTriggerAndTarget) {
+    ASSERT_TRUE(Load({{kButton, 6, 2, 6, 0, {6, 2, 6, 1, 0, 0, 2, 0, 3}},
+                      {kAreaItem, 3, 1, 3, 0, {3, 1, 3, 3, 3, 3, 0, kPanel, 0, 0, 0, 0, 0, 4}}}));
+    auto wire = engine::Object::Create("wire")->Add<WireScript>();
+    wire->triggerId = 3;
+    wire->targetId = 4;
+    wire->targetType = static_cast<int>(TriggerTargetType::AA);
+    wire->delay = 2.5f;
+    RunFrames(2);
+    EXPECT_THAT(Item<TriggerScript>(0)->wires, ElementsAre(wire));
+    EXPECT_EQ(wire->targetObj, cubes->gameItems()[1]->object());
+    EXPECT_FLOAT_EQ(wire->delay, 2.5f);
+}
+
 TEST_F(ItemsTest, TriggersFireAtMostEveryHalfSecondAndOnlySomeTypesCommand) {
     ASSERT_TRUE(Load({{kButton, 6, 2, 6, 0, {6, 2, 6, 1, 0, 0, 2, 0, 7}}}));
     auto trigger = Item<TriggerScript>(0);

@@ -2,8 +2,11 @@
 
 #include <cmath>
 
+#include "engine/animation/clip_player.h"
 #include "engine/audio/audio_source.h"
 #include "engine/physics/collider.h"
+#include "engine/render/material.h"
+#include "engine/render/renderer.h"
 #include "engine/scene/scene.h"
 #include "game/core/velk.h"
 #include "game/core/velk_stream.h"
@@ -188,6 +191,47 @@ void WireScript::Start() {
                       targetId >> 16 & 255, id);
         delay = fifths;
     });
+}
+
+void TriggerAnimation::Describe(engine::Type<TriggerAnimation>& type) {
+    type.Base<engine::Component>()
+        .Field("animationON", &TriggerAnimation::animationON)
+        .Field("animationOFF", &TriggerAnimation::animationOFF)
+        .Field("onceEnter", &TriggerAnimation::onceEnter)
+        .Field("onceExit", &TriggerAnimation::onceExit)
+        .Message("SetState", &TriggerAnimation::SetState)
+        .Message("OnTriggerEnter", &TriggerAnimation::OnTriggerEnter)
+        .Message("OnTriggerExit", &TriggerAnimation::OnTriggerExit);
+}
+
+// The crossed flags are as the maps expect: onceExit limits the "on" clip and onceEnter the "off" clip.
+void TriggerAnimation::SetState(int state) {
+    if (state != 0) {
+        if (animationON.empty() || (onceExit && playedEnter)) return;
+        Play(animationON);
+        playedEnter = true;
+    } else {
+        if (animationOFF.empty() || (onceEnter && playedExit)) return;
+        Play(animationOFF);
+        playedExit = true;
+    }
+}
+
+void TriggerAnimation::Play(const std::string& clip) {
+    if (!player) player = object()->Get<engine::ClipPlayer>();
+    if (player) player->Play(clip);
+}
+
+void TriggerChangeMaterial::Describe(engine::Type<TriggerChangeMaterial>& type) {
+    type.Base<engine::Component>()
+        .Field("onMaterial", &TriggerChangeMaterial::onMaterial)
+        .Field("offMaterial", &TriggerChangeMaterial::offMaterial)
+        .Message("SetState", &TriggerChangeMaterial::SetState);
+}
+
+void TriggerChangeMaterial::SetState(int state) {
+    if (auto renderer = object()->Get<engine::Renderer>())
+        renderer->SetSharedMaterial(state != 0 ? onMaterial : offMaterial);
 }
 
 void TriggerShake::Describe(engine::Type<TriggerShake>& type) {

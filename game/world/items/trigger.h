@@ -1,13 +1,17 @@
 #pragma once
 
+#include <memory>
+#include <string>
 #include <vector>
 
 #include "engine/base/math.h"
 #include "game/world/map_item.h"
 
 namespace engine {
+class ClipPlayer;
 class Collider;
-}
+class Material;
+}  // namespace engine
 
 namespace velk {
 
@@ -82,6 +86,36 @@ public:
     int targetType = 0;  // a TriggerTargetType
     int id = 0;
     float delay = 0;  // fifths of a second
+};
+
+/// Plays a clip of the object's clip player when a trigger above it turns on or off, or when anything enters or
+/// leaves its own volume. `onceExit` plays the "on" clip only the first time; `onceEnter` the "off" clip.
+class TriggerAnimation : public engine::Component {
+public:
+    static void Describe(engine::Type<TriggerAnimation>& type);
+
+    void SetState(int state);
+    void OnTriggerEnter(engine::Ref<engine::Collider>) { SetState(1); }
+    void OnTriggerExit(engine::Ref<engine::Collider>) { SetState(0); }
+
+    std::string animationON, animationOFF;
+    bool onceEnter = false, onceExit = false;
+
+private:
+    void Play(const std::string& clip);
+
+    bool playedEnter = false, playedExit = false;
+    engine::Ref<engine::ClipPlayer> player;
+};
+
+/// Gives the object's renderer one material while a trigger above it is on and another while it is off.
+class TriggerChangeMaterial : public engine::Component {
+public:
+    static void Describe(engine::Type<TriggerChangeMaterial>& type);
+
+    void SetState(int state);
+
+    std::shared_ptr<engine::Material> onMaterial, offMaterial;
 };
 
 /// Shakes the local player's camera once per life of its object, when a "Player" collider first enters its volume.

@@ -1,9 +1,13 @@
 #include <gmock/gmock.h>
 
+#include "engine/animation/animation_clip.h"
+#include "engine/animation/clip_player.h"
+#include "engine/assets/assets.h"
 #include "engine/assets/templates.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/rigid_body.h"
 #include "engine/render/effects/particle_system.h"
+#include "engine/render/material.h"
 #include "engine/render/mesh.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/scene/scene.h"
@@ -349,6 +353,42 @@ TEST_F(ItemsTest, TriggersFireAtMostEveryHalfSecondAndOnlySomeTypesCommand) {
         EXPECT_EQ(probe->status, c.expected);
     }
     EXPECT_EQ(trigger->state, 1);  // each firing kept its state: on 1, off 0, on_off 1, period 0, onByTime 1
+}
+
+TEST_F(ItemsTest, TriggerCompanionsFollowTheStateBroadcastBelowTheTrigger) {
+    struct Case {
+        bool onceEnter, onceExit;
+        std::vector<std::string> played;  // after enter, exit, enter, exit
+    };
+    for (const Case& c :
+         {Case{false, true, {"walk", "idle", "idle", "idle"}}, Case{true, false, {"walk", "idle", "walk", "walk"}}}) {
+        auto figure = engine::Instantiate(engine::LoadTemplate("test/box_figure"));
+        auto clips = figure->Add<engine::ClipPlayer>();
+        clips->playAutomatically = false;
+        for (const char* name : {"walk", "idle", "jump"})
+            clips->clips.push_back(engine::LoadAsset<engine::AnimationClip>(fmt::format("animations/figure/{}", name)));
+        auto companion = figure->Add<TriggerAnimation>();
+        companion->animationON = "walk";
+        companion->animationOFF = "idle";
+        companion->onceEnter = c.onceEnter;
+        companion->onceExit = c.onceExit;
+        std::vector<std::string> played;
+        for (int state : {1, 0, 1, 0}) {
+            figure->SendDown("SetState", state);
+            played.push_back(clips->IsPlaying("walk") ? "walk" : clips->IsPlaying("idle") ? "idle" : "none");
+        }
+        EXPECT_EQ(played, c.played) << c.onceEnter << c.onceExit;
+    }
+
+    auto lamp = engine::Object::Create("lamp");
+    auto renderer = lamp->Add<engine::MeshRenderer>();
+    auto change = lamp->Add<TriggerChangeMaterial>();
+    change->onMaterial = std::make_shared<engine::Material>();
+    change->offMaterial = std::make_shared<engine::Material>();
+    lamp->Send("SetState", 1);
+    EXPECT_EQ(renderer->sharedMaterial(), change->onMaterial);
+    lamp->Send("SetState", 0);
+    EXPECT_EQ(renderer->sharedMaterial(), change->offMaterial);
 }
 
 TEST_F(ItemsTest, HingedDoorsOpenAwayFromTheirSideAndSoundOnlyAfterTheMapIsUp) {

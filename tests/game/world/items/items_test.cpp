@@ -14,6 +14,7 @@
 #include "game/core/velk_stream.h"
 #include "game/world/items/action_area.h"
 #include "game/world/items/door.h"
+#include "game/world/items/shake_source.h"
 #include "game/world/items/spawn_points.h"
 #include "game/world/items/trigger.h"
 #include "game/world/items/zones.h"
@@ -389,6 +390,22 @@ TEST_F(ItemsTest, TriggerCompanionsFollowTheStateBroadcastBelowTheTrigger) {
     EXPECT_EQ(renderer->sharedMaterial(), change->onMaterial);
     lamp->Send("SetState", 0);
     EXPECT_EQ(renderer->sharedMaterial(), change->offMaterial);
+}
+
+TEST_F(ItemsTest, AShakeIsFeltByDistanceAndNeedsALocalPlayer) {
+    auto source = engine::Object::Create("blast")->Add<ShakeSource>();
+    source->object()->SetPosition({5, 0, 0});
+    struct Case {
+        Vec3 at;
+        std::optional<float> felt;
+    };
+    for (const Case& c : {Case{{15, 0, 0}, 0.035f}, Case{{5.5f, 0, 0}, 0.35f}, Case{{25, 0, 0}, std::nullopt},
+                          Case{{5, 19.9f, 0}, 0.35f / 19.9f}}) {
+        auto felt = source->MagnitudeAt(c.at, 0.35f);
+        ASSERT_EQ(felt.has_value(), c.felt.has_value());
+        if (felt) EXPECT_FLOAT_EQ(*felt, *c.felt);
+    }
+    RunFrames(2);  // it starts without a battle: no local player, nothing to shake and nothing logged
 }
 
 TEST_F(ItemsTest, HingedDoorsOpenAwayFromTheirSideAndSoundOnlyAfterTheMapIsUp) {

@@ -53,10 +53,13 @@ namespace {
 
 using namespace map::testing;
 using engine::Vec3;
+using ::testing::AllOf;
 using ::testing::ElementsAre;
 using ::testing::ElementsAreArray;
 using ::testing::FloatNear;
+using ::testing::Gt;
 using ::testing::HasSubstr;
+using ::testing::Lt;
 using ::testing::Pointwise;
 
 constexpr int kMapVersion = 0x0A05;
@@ -132,6 +135,8 @@ TEST_F(ItemsTest, RecordsAreReadFromTheirBytesAndACutRecordEndsTheLoad) {
     EXPECT_EQ(std::tie(bomb->x, bomb->y, bomb->z), std::make_tuple(6, 1, 7));
     auto next = Item<BombRespawnScript>(4);
     EXPECT_EQ(std::tie(next->x, next->y, next->z), std::make_tuple(9, 1, 9));
+    RunFrames(1);
+    EXPECT_FALSE(bomb->object()->Get<engine::BoxCollider>()->enabled());  // a bomb site's box is switched off
 
     // An action area of 5 bytes reads past its end.
     auto cut = engine::Instantiate(engine::LoadTemplate("test/items/world_cubes"))->Get<WorldCubes>();
@@ -434,6 +439,20 @@ TEST_F(ItemsTest, HingedDoorsOpenAwayFromTheirSideAndSoundOnlyAfterTheMapIsUp) {
     EXPECT_EQ(props->state, 2);
     EXPECT_NEAR(engine::EulerAngles(leaf->localRotation()).y, 90, 1e-3f);
     EXPECT_TRUE(engine::FindObject("door_open"));
+
+    // A monster's hit moves the door with a chance of 1 in doorStrength; with 1 the drawn number is always 0.
+    auto Moves = [&](int strength) {
+        door->doorStrength = strength;
+        int moves = 0;
+        for (int hit = 0; hit < 1000; ++hit) {
+            int before = props->state;
+            door->MonsterHit({4, 1, 5});
+            moves += props->state != before;
+        }
+        return moves;
+    };
+    EXPECT_EQ(Moves(1), 0);
+    EXPECT_THAT(Moves(10), AllOf(Gt(60), Lt(140)));
 
     // Without its leaves a door still keeps the state.
     auto bare = engine::Object::Create("bare");

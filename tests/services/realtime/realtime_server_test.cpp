@@ -1,4 +1,7 @@
+#include <enet/enet.h>
 #include <gtest/gtest.h>
+
+#include "services/wire/realtime_frame.h"
 
 #include "tests/services/realtime/realtime_fixture.h"
 
@@ -305,6 +308,54 @@ TEST_F(RealtimeTest, DisconnectReportsDisconnectedAtOnce) {
     ASSERT_TRUE(PumpUntil([&] { return stayer.Count("userExitRoom") == 1; }));
     EXPECT_EQ(stayer.client.GetRoomById(room)->members.size(), 1u);
     EXPECT_EQ(leaver.Count("connectionLost"), 1);
+}
+
+TEST_F(RealtimeTest, StrangersAndMalformedFramesChangeNothing) {
+    HeardClient& member = LoggedIn("1");
+    HeardClient& stranger = LoggedIn("2");
+    int room = JoinGame(member, "arena", Table{{"score", 1}});
+    Rpc(stranger, room, 1, "intrusion", 1);
+    stranger.client.SetRoomVariables(room, Table{{"score", 99}});
+    stranger.client.ExtensionRequest("cas", Table{{"p", Table{{"score", 99}}}, {"e", Table{}}}, room);
+    stranger.client.LeaveRoom(room);
+    // Once this is answered the server has handled all that came before it.
+    stranger.client.ExtensionRequest("buds", Table{}, std::nullopt);
+    ASSERT_TRUE(PumpUntil([&] { return stranger.Responses("buds").size() == 1; }));
+
+    // A raw connection sends garbage, a cut frame and a malformed call; then it logs in all the same.
+    ENetHost* host = enet_host_create(nullptr, 1, 2, 0, 0);
+    ENetAddress address{.host = 0, .port = static_cast<enet_uint16>(server->port())};
+    enet_address_set_host_ip(&address, "127.0.0.1");
+    ENetPeer* peer = enet_host_connect(host, &address, 2, 0);
+    ENetEvent event;
+    auto serviceUntil = [&](ENetEventType type) {
+        return PumpUntil([&] { return enet_host_service(host, &event, 0) > 0 && event.type == type; });
+    };
+    ASSERT_TRUE(serviceUntil(ENET_EVENT_TYPE_CONNECT));
+    auto send = [&](const engine::Bytes& frame) {
+        enet_peer_send(peer, 0, enet_packet_create(frame.data(), frame.size(), ENET_PACKET_FLAG_RELIABLE));
+    };
+    engine::Bytes login = wire::WriteRealtimeFrame(
+        wire::RealtimeCode::Login, Table{{"zone", "velk"}, {"params", Table{{"get", "id=3&token=good"}}}});
+    send({0xFF, 1, 2});
+    send(engine::Bytes(login.begin(), login.end() - 3));
+    send(login);
+    ASSERT_TRUE(serviceUntil(ENET_EVENT_TYPE_RECEIVE));
+    std::optional<wire::RealtimeFrame> answer = wire::ReadRealtimeFrame({event.packet->data, event.packet->dataLength});
+    enet_packet_destroy(event.packet);
+    ASSERT_TRUE(answer);
+    EXPECT_EQ(answer->code, wire::RealtimeCode::LoginDone);
+    send(wire::WriteRealtimeFrame(wire::RealtimeCode::Extension,
+                                  Table{{"cmd", "rpc"}, {"room", room}, {"params", Table{{"e", "not a byte"}}}}));
+    enet_peer_disconnect_now(peer, 0);
+    enet_host_destroy(host);
+
+    Rpc(member, room, 1, "probe", 1);
+    ASSERT_TRUE(PumpUntil([&] { return !Relayed(member).empty(); }));
+    EXPECT_EQ(Relayed(member), std::vector<std::string>{fmt::format("{}:probe", UserId(member))});
+    EXPECT_EQ(member.client.GetRoomById(room)->variables[Value("score")], Value(1));
+    EXPECT_EQ(member.Count("roomVariablesUpdate"), 0);
+    EXPECT_EQ(member.Count("userExitRoom"), 0);
 }
 
 }  // namespace

@@ -43,6 +43,14 @@ TEST_F(RealtimeTest, LoginNamesTheUserByTheVerifiedIdAndRefusesOthers) {
     JoinGame(player, "arena");
     EXPECT_EQ(stranger.Count("roomJoin"), 0);
     EXPECT_EQ(player.client.GetRoomByName("arena")->members.size(), 1u);
+
+    // The same player logging in again takes the place of his older connection, which leaves the room.
+    HeardClient& watcher = LoggedIn("5");
+    JoinGame(watcher, "arena");
+    HeardClient& again = LoggedIn("4711");
+    ASSERT_TRUE(PumpUntil([&] { return watcher.Count("userExitRoom") == 1 && player.Count("connectionLost") == 1; }));
+    EXPECT_EQ(watcher.Of("userExitRoom")[0]["name"], Value("4711"));
+    EXPECT_EQ(again.client.MySelf()->name, "4711");
 }
 
 TEST_F(RealtimeTest, JoinOrCreateGathersPlayersWithGrowingActorNumbers) {
@@ -72,6 +80,14 @@ TEST_F(RealtimeTest, JoinOrCreateGathersPlayersWithGrowingActorNumbers) {
         EXPECT_GT(clock, 0);
         EXPECT_LT(clock, 60'000);
     }
+
+    // "tck" is answered with a batch of no events, for the clock.
+    std::size_t batches = second.Responses("rpcs").size();
+    second.client.ExtensionRequest("tck", Table{{"lag", 1.5f}}, room);
+    ASSERT_TRUE(PumpUntil([&] { return second.Responses("rpcs").size() == batches + 1; }));
+    EXPECT_TRUE(second.Responses("rpcs").back()["params"]["a"].AsArray().empty());
+    EXPECT_GE(second.Responses("rpcs").back()["params"]["t"].AsInt64(),
+              second.Responses("rpcs")[0]["params"]["t"].AsInt64());
 
     first.client.LeaveRoom(room);
     ASSERT_TRUE(PumpUntil([&] { return first.Count("userExitRoom") == 1 && third.Count("userExitRoom") == 1; }));

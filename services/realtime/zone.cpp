@@ -178,7 +178,7 @@ void Zone::JoinByName(User& user, const Value& parameters) {
 void Zone::Enter(User& user, Room& room, std::optional<int> leaving) {
     if (user.rooms.contains(room.id)) return Send(user, Code::RoomJoinError, Error(21, "already in the room"));
     // Actor numbers only grow, so that a newcomer never takes the master's place; past 31 the room is closed.
-    if (std::ssize(room.members) >= room.maxUsers || room.nextActor > kMaxActor)
+    if (std::ssize(room.members) >= room.maxUsers || (room.isGame && room.nextActor > kMaxActor))
         return Send(user, Code::RoomJoinError, Error(22, "the room is full"));
     if (leaving && *leaving != room.id && user.rooms.contains(*leaving)) Leave(user, rooms.at(*leaving), true);
     FlushRoom(room);
@@ -313,7 +313,9 @@ void Zone::RoomCall(User& user, Room& room, const Value& parameters, bool reliab
     }
     Value event = Table{{"e", code}, {"u", user.id}, {"o", content}, {"p", receivers}};
     if (caching == 4 || caching == 5) {
-        if (room.cache.size() < kMaxCachedEvents)
+        std::size_t cachedBytes = content.AsBytes().size();
+        for (const Cached& entry : room.cache) cachedBytes += entry.event["o"].AsBytes().size();
+        if (room.cache.size() < kMaxCachedEvents && cachedBytes <= kMaxCacheBytes)
             room.cache.push_back({event, caching, user.id, cacheKey});
         else
             engine::LogWarning("realtime: the cache of room {} is full; an event of {} is relayed only", room.name,

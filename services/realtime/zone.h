@@ -52,6 +52,7 @@ public:
     static constexpr int kMaxUsersPerRoom = 32;
     static constexpr std::size_t kMaxRoomVariables = 32;
     static constexpr std::size_t kMaxCachedEvents = 4096;
+    static constexpr std::size_t kMaxCacheBytes = 4 * 1024 * 1024;  // of content, in one room
     static constexpr std::size_t kChatHistory = 50;
     static constexpr std::size_t kMaxChatMessage = 4096;  // bytes of text and parameters
     static constexpr std::size_t kMaxEventContent = 64 * 1024;

@@ -309,6 +309,16 @@ TEST_F(RealtimeTest, ARoomThatUsedUpItsActorNumbersAdmitsNobodyMore) {
     visitor.client.QuickJoinOrCreateRoom({.name = "arena"}, {"games"}, {.name = "arena", .groupId = "games"}, {});
     ASSERT_TRUE(PumpUntil([&] { return visitor.Count("roomJoinError") == 1; }));
     EXPECT_TRUE(visitor.client.JoinedRooms().empty());
+
+    // Chat rooms give out no actor numbers for killers, and stay open.
+    JoinChat(stayer, "global");
+    for (int visit = 0; visit < 32; ++visit) {
+        int chat = JoinChat(visitor, "global");
+        ASSERT_NE(chat, 0) << visit;
+        visitor.client.LeaveRoom(chat);
+        ASSERT_TRUE(PumpUntil([&] { return visitor.client.JoinedRooms().empty(); }));
+    }
+    EXPECT_EQ(visitor.Count("roomJoinError"), 1);
 }
 
 TEST_F(RealtimeTest, DisconnectReportsDisconnectedAtOnce) {

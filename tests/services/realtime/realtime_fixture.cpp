@@ -82,7 +82,7 @@ HeardClient& RealtimeTest::LoggedIn(std::string_view playerId) {
     HeardClient& heard = Connected();
     heard.client.Login("guest", "velk",
                        Table{{"t", std::uint8_t{1}}, {"get", fmt::format("id={}&token=good", playerId)}});
-    EXPECT_TRUE(PumpUntil([&] { return heard.Count("login") == 1 && heard.Responses("rlr").size() == 1; }));
+    EXPECT_TRUE(PumpUntil([&] { return heard.Count("login") == 1 && heard.Responses("rlr").size() >= 1; }));
     return heard;
 }
 

@@ -191,7 +191,9 @@ TEST_F(RealtimeTest, TheCacheIsReplayedAfterTheJoinAndRemovalsNameWhatGoes) {
     // The removals carry other content than what they remove: the key names it, or without a key the content.
     Rpc(creator, room, 202, "gone 7", 0, {{"c", std::uint8_t{6}}, {"i", 7}});
     Rpc(creator, room, 150, "score", 0, {{"c", std::uint8_t{6}}});
-    ASSERT_TRUE(PumpUntil([&] { return Relayed(keeper).size() == 4; }));
+    // Once this is answered the server has handled all that came before it.
+    creator.client.ExtensionRequest("buds", Table{}, std::nullopt);
+    ASSERT_TRUE(PumpUntil([&] { return Relayed(keeper).size() == 4 && creator.Responses("buds").size() == 1; }));
 
     HeardClient& late = LoggedIn("3");
     JoinGame(late, "arena");
@@ -291,6 +293,8 @@ TEST_F(RealtimeTest, PrivateMessagesAndBuddiesAreAnswered) {
     EXPECT_EQ(ann.Responses("buds")[1]["params"]["buds"], Value(Array{}));
 
     bob.client.GoOnline(false);
+    bob.client.ExtensionRequest("buds", Table{}, std::nullopt);
+    ASSERT_TRUE(PumpUntil([&] { return bob.Responses("buds").size() == 1; }));
     ann.client.ExtensionRequest("buds", Table{{"buds", Array{Value("202")}}}, std::nullopt);
     ASSERT_TRUE(PumpUntil([&] { return ann.Responses("buds").size() == 3; }));
     EXPECT_EQ(ann.Responses("buds")[2]["params"]["buds"][0]["o"], Value(false));

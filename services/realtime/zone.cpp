@@ -25,6 +25,23 @@ std::size_t EncodedSize(const Value& value) {
 
 Value Error(int code, std::string_view message) { return Table{{"errorCode", code}, {"errorMessage", message}}; }
 
+// All or nothing: false, with the variables as they were, when the changes would pass the count or the bytes.
+bool ApplyVariables(Table& variables, const Table& changes, std::size_t byteLimit, Array& changed, Table& values) {
+    Table next = variables;
+    for (const auto& [name, value] : changes) {
+        if (value.isNull()) {
+            if (next.Remove(name)) changed.push_back(name);
+            continue;
+        }
+        next.Set(name, value);
+        changed.push_back(name);
+        values.Set(name, value);
+    }
+    if (next.size() > Zone::kMaxRoomVariables || EncodedSize(Value(next)) > byteLimit) return false;
+    variables = std::move(next);
+    return true;
+}
+
 }  // namespace
 
 Zone::Zone(ZoneSettings settings, Outbox& outbox)
@@ -150,10 +167,13 @@ void Zone::JoinOrCreate(User& user, const Value& parameters) {
     bool groupListed = std::ranges::count(parameters["groups"].AsArray(), Value(group)) > 0;
     bool kindFits = (group == kGames && isGame) || (group == kChats && !isGame);
     int maxUsers = form["max"].AsInt(kMaxUsersPerRoom);
-    const Table& variables = form["vars"].AsTable();
+    Table variables;
+    Array changed;
+    Table values;
+    bool variablesFit = ApplyVariables(variables, form["vars"].AsTable(), kMaxRoomVariableBytes, changed, values);
     if (name.empty() || name.size() > kMaxRoomName || form["name"].AsText() != name ||
         form["game"].AsBool() != isGame || !groupListed || !kindFits || maxUsers < 1 || maxUsers > kMaxUsersPerRoom ||
-        variables.size() > kMaxRoomVariables) {
+        !variablesFit) {
         engine::LogWarning("realtime: user {} asked for a room that cannot be made: {}", user.name, form.ToString());
         return Send(user, Code::RoomCreationError, Error(10, "bad room settings"));
     }
@@ -163,8 +183,7 @@ void Zone::JoinOrCreate(User& user, const Value& parameters) {
     room.group = group;
     room.isGame = isGame;
     room.maxUsers = maxUsers;
-    for (const auto& [key, value] : variables)
-        if (!value.isNull()) room.variables.Set(key, value);
+    room.variables = std::move(variables);
     roomByKey[{group, name}] = room.id;
     Enter(user, room, leaving);
 }
@@ -222,23 +241,14 @@ void Zone::Leave(User& user, Room& room, bool tellLeaver) {
 }
 
 void Zone::SetRoomVariables(User& user, Room& room, const Table& variables) {
-    FlushRoom(room);
     Array changed;
     Table values;
-    for (const auto& [key, value] : variables) {
-        if (value.isNull()) {
-            if (room.variables.Remove(key)) changed.push_back(key);
-            continue;
-        }
-        if (!room.variables.Has(key) && room.variables.size() >= kMaxRoomVariables) {
-            engine::LogWarning("realtime: user {} went past the variables of room {}", user.name, room.name);
-            continue;
-        }
-        room.variables.Set(key, value);
-        changed.push_back(key);
-        values.Set(key, value);
+    if (!ApplyVariables(room.variables, variables, kMaxRoomVariableBytes, changed, values)) {
+        engine::LogWarning("realtime: user {} went past the variables of room {}", user.name, room.name);
+        return;
     }
     if (changed.empty()) return;
+    FlushRoom(room);
     SendToRoom(room, Code::RoomVariables, Table{{"room", room.id}, {"changed", changed}, {"vars", values}});
     if (room.isGame) RoomListChanged();
 }
@@ -246,14 +256,9 @@ void Zone::SetRoomVariables(User& user, Room& room, const Table& variables) {
 void Zone::SetUserVariables(User& user, const Value& parameters) {
     Array changed;
     Table values;
-    for (const auto& [key, value] : parameters["vars"].AsTable()) {
-        if (value.isNull()) {
-            if (user.variables.Remove(key)) changed.push_back(key);
-        } else if (user.variables.Has(key) || user.variables.size() < kMaxRoomVariables) {
-            user.variables.Set(key, value);
-            changed.push_back(key);
-            values.Set(key, value);
-        }
+    if (!ApplyVariables(user.variables, parameters["vars"].AsTable(), kMaxUserVariableBytes, changed, values)) {
+        engine::LogWarning("realtime: user {} went past the variables of a user", user.name);
+        return;
     }
     if (changed.empty()) return;
     std::set<int> audience{user.id};

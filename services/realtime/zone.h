@@ -50,7 +50,10 @@ class Zone {
 public:
     static constexpr int kMaxActor = 31;  // killer ids travel in 16 bits, five of them an actor number
     static constexpr int kMaxUsersPerRoom = 32;
-    static constexpr std::size_t kMaxRoomVariables = 32;
+    static constexpr std::size_t kMaxRoomVariables = 32;  // and as many for each user
+    // So that a room with all its users fits into one frame of "room joined".
+    static constexpr std::size_t kMaxRoomVariableBytes = 64 * 1024;
+    static constexpr std::size_t kMaxUserVariableBytes = 4 * 1024;
     static constexpr std::size_t kMaxCachedEvents = 4096;
     static constexpr std::size_t kMaxCacheBytes = 4 * 1024 * 1024;  // of content, in one room
     static constexpr std::size_t kChatHistory = 50;

@@ -232,6 +232,22 @@ TEST_F(RealtimeTest, CompareAndSetTreatsNullAsAbsentAndEchoesToTheSetter) {
     EXPECT_EQ(setter.Count("roomVariablesUpdate"), 2);
 }
 
+TEST_F(RealtimeTest, VariablesPastTheirBoundsAreRefusedWhole) {
+    HeardClient& setter = LoggedIn("1");
+    int room = JoinGame(setter, "arena");
+    Table many;
+    for (int index = 0; index < 33; ++index) many.Set(fmt::format("v{}", index), index);
+    setter.client.SetRoomVariables(room, many);
+    setter.client.SetRoomVariables(room, Table{{"kept", 1}, {"big", std::string(70'000, 'x')}});
+    setter.client.SetUserVariables(Table{{"kept", 1}, {"big", std::string(5'000, 'x')}});
+    setter.client.SetRoomVariables(room, Table{{"fits", 1}});
+    setter.client.SetUserVariables(Table{{"fits", 2}});
+    ASSERT_TRUE(PumpUntil([&] { return setter.Count("userVariablesUpdate") == 1; }));
+    EXPECT_EQ(setter.Count("roomVariablesUpdate"), 1);
+    EXPECT_EQ(setter.client.GetRoomById(room)->variables, (Table{{"fits", 1}}));
+    EXPECT_EQ(setter.client.MySelf()->variables, (Table{{"fits", 2}}));
+}
+
 TEST_F(RealtimeTest, TheRoomListHoldsEveryGameRoomAndNoChatRoom) {
     HeardClient& host = LoggedIn("1");
     HeardClient& browser = LoggedIn("2");

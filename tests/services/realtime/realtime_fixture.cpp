@@ -13,7 +13,7 @@ using engine::Value;
 constexpr const char* kEvents[] = {
     "connection",          "connectionLost",    "login",         "loginError",     "roomJoin",
     "roomJoinError",       "roomCreationError", "userEnterRoom", "userExitRoom",   "roomVariablesUpdate",
-    "userVariablesUpdate", "extensionResponse", "publicMessage", "privateMessage",
+    "userVariablesUpdate", "extensionResponse", "publicMessage", "privateMessage", "pingPong",
 };
 
 class TokenCheck : public LoginCheck {

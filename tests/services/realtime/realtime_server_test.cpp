@@ -346,6 +346,9 @@ TEST_F(RealtimeTest, DisconnectReportsDisconnectedAtOnce) {
     HeardClient& stayer = LoggedIn("2");
     int room = JoinGame(leaver, "arena");
     JoinGame(stayer, "arena");
+    leaver.client.StartLagMonitor(0.01);
+    ASSERT_TRUE(PumpUntil([&] { return leaver.Count("pingPong") >= 1; }));
+    EXPECT_EQ(leaver.Of("pingPong")[0]["lagValue"].kind(), Value::Kind::Int32);
     leaver.client.Disconnect();
     EXPECT_FALSE(leaver.client.IsConnected());
     EXPECT_FALSE(leaver.client.IsConnecting());

@@ -359,6 +359,14 @@ TEST_F(RealtimeTest, DisconnectReportsDisconnectedAtOnce) {
     EXPECT_EQ(leaver.Count("connectionLost"), 1);
 }
 
+TEST_F(RealtimeTest, ATakenPortIsRefusedAndStopEndsEveryConnection) {
+    EXPECT_FALSE(RealtimeServer::Start({.port = server->port()}));
+    HeardClient& player = LoggedIn("1");
+    server->Stop();
+    ASSERT_TRUE(PumpUntil([&] { return player.Count("connectionLost") == 1; }));
+    EXPECT_FALSE(player.client.IsConnected());
+}
+
 TEST_F(RealtimeTest, StrangersAndMalformedFramesChangeNothing) {
     HeardClient& member = LoggedIn("1");
     HeardClient& stranger = LoggedIn("2");

@@ -6,12 +6,24 @@
 #include "engine/scene/scene.h"
 #include "game/world/render_block.h"
 #include "game/world/world_cubes.h"
-#include "tests/engine/render/render_fixture.h"
+#include "tests/support/scene_test.h"
 
 namespace velk {
 namespace {
 
-class WorldViewTest : public engine::RenderTest {};
+/// Draws off screen at 640 x 360, a size to look at.
+class WorldViewTest : public SceneTest {
+protected:
+    void SetUp() override {
+        engine::Window& window = engine::Window::Instance();
+        constexpr engine::Vec2Int kSize{640, 360};
+        if (!window.isOpen() && !window.Open("world view test", kSize, engine::Window::Mode::OffScreen)) {
+            TakeErrors();
+            FAIL() << "No off-screen GL ES 3 context could be made here; drawing tests need Mesa's EGL";
+        }
+        window.SetSize(kSize);
+    }
+};
 
 // The share of the picture that is neither sky nor fog: what the world covers.
 float Covered(const engine::Picture& picture, engine::Color sky) {
@@ -26,7 +38,6 @@ float Covered(const engine::Picture& picture, engine::Color sky) {
 
 // Also writes screenshots/dockyard_<view>.png beside the tests, to be looked at.
 TEST_F(WorldViewTest, TheDockyardIsDrawnLitFromTheGroundFromAboveAndIndoors) {
-    engine::Window::Instance().SetSize({640, 360});
     engine::LoadScene("test/dockyard_view");
     RunFrames(1);
     auto cubes = engine::FindFirst<WorldCubes>();
@@ -41,7 +52,8 @@ TEST_F(WorldViewTest, TheDockyardIsDrawnLitFromTheGroundFromAboveAndIndoors) {
     std::vector<std::string> views = {"ground camera", "air camera", "warehouse camera"};
     for (const std::string& view : views) {
         for (const std::string& other : views) engine::FindObject(other, engine::Search::All)->SetActive(other == view);
-        engine::Picture picture = Draw();
+        engine::RunFrame(1.0 / 60, true);
+        engine::Picture picture = engine::CaptureFrame();
         ASSERT_FALSE(picture.empty());
         std::string name = view.substr(0, view.find(' '));
         engine::SaveScreenshot(std::filesystem::path("screenshots") / ("dockyard_" + name + ".png"));

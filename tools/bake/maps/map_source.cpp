@@ -60,8 +60,9 @@ public:
     std::optional<MapBuild> Build();
 
 private:
+    // A missing value has no line of its own; the source's stands for it.
     bool Fault(const Value& at, std::string_view message) {
-        engine::LogError("{}: {}", at.where(), message);
+        engine::LogError("{}: {}", at.where().empty() ? source.where() : at.where(), message);
         sound = false;
         return false;
     }

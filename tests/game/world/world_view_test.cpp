@@ -36,28 +36,40 @@ float Covered(const engine::Picture& picture, engine::Color sky) {
     return static_cast<float>(covered) / static_cast<float>(picture.size.x * picture.size.y);
 }
 
-// Also writes screenshots/dockyard_<view>.png beside the tests, to be looked at.
-TEST_F(WorldViewTest, TheDockyardIsDrawnLitFromTheGroundFromAboveAndIndoors) {
-    engine::LoadScene("test/dockyard_view");
-    RunFrames(1);
-    auto cubes = engine::FindFirst<WorldCubes>();
-    ASSERT_TRUE(cubes);
-    auto file = engine::ReadFile(engine::BakedFolder() / "maps/dockyard.bytes");
-    ASSERT_TRUE(file);
-    ASSERT_TRUE(cubes->LoadWorld(engine::ByteView(reinterpret_cast<const std::uint8_t*>(file->data()), file->size())));
-    EXPECT_EQ(cubes->gameItems().size(), 18u);  // nine lamps on each half
-    TakeErrors();
+struct MapView {
+    std::string map;
+    std::size_t items;
+    engine::Color fog;
+};
 
-    const engine::Color fog{0xd3 / 255.f, 0xe4 / 255.f, 0xef / 255.f, 1};
-    std::vector<std::string> views = {"ground camera", "air camera", "warehouse camera"};
-    for (const std::string& view : views) {
-        for (const std::string& other : views) engine::FindObject(other, engine::Search::All)->SetActive(other == view);
-        engine::RunFrame(1.0 / 60, true);
-        engine::Picture picture = engine::CaptureFrame();
-        ASSERT_FALSE(picture.empty());
-        std::string name = view.substr(0, view.find(' '));
-        engine::SaveScreenshot(std::filesystem::path("screenshots") / ("dockyard_" + name + ".png"));
-        EXPECT_GT(Covered(picture, fog), 0.4f) << view;
+// Also writes screenshots/<map>_<view>.png beside the tests, to be looked at.
+TEST_F(WorldViewTest, EachMapIsDrawnLitFromTheGroundFromAboveAndIndoors) {
+    std::vector<MapView> maps = {
+        {"dockyard", 18, engine::Color::FromBytes(0xd3, 0xe4, 0xef)},  // nine lamps on each half
+        {"oasis", 26, engine::Color::FromBytes(0xf0, 0xdc, 0xb4)},
+    };
+    for (const MapView& map : maps) {
+        engine::LoadScene("test/" + map.map + "_view");
+        RunFrames(1);
+        auto cubes = engine::FindFirst<WorldCubes>();
+        ASSERT_TRUE(cubes) << map.map;
+        auto file = engine::ReadFile(engine::BakedFolder() / ("maps/" + map.map + ".bytes"));
+        ASSERT_TRUE(file) << map.map;
+        ASSERT_TRUE(
+            cubes->LoadWorld(engine::ByteView(reinterpret_cast<const std::uint8_t*>(file->data()), file->size())));
+        EXPECT_EQ(cubes->gameItems().size(), map.items) << map.map;
+
+        std::vector<std::string> views = {"ground camera", "air camera", "inside camera"};
+        for (const std::string& view : views) {
+            for (const std::string& other : views)
+                engine::FindObject(other, engine::Search::All)->SetActive(other == view);
+            engine::RunFrame(1.0 / 60, true);
+            engine::Picture picture = engine::CaptureFrame();
+            ASSERT_FALSE(picture.empty());
+            std::string name = map.map + "_" + view.substr(0, view.find(' ')) + ".png";
+            engine::SaveScreenshot(std::filesystem::path("screenshots") / name);
+            EXPECT_GT(Covered(picture, map.fog), 0.4f) << name;
+        }
     }
 }
 

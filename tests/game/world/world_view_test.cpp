@@ -48,6 +48,7 @@ TEST_F(WorldViewTest, EachMapIsDrawnLitFromTheGroundFromAboveAndIndoors) {
         {"dockyard", 18, engine::Color::FromBytes(0xd3, 0xe4, 0xef)},  // nine lamps on each half
         {"oasis", 26, engine::Color::FromBytes(0xf0, 0xdc, 0xb4)},
         {"snowbase", 16, engine::Color::FromBytes(0xe6, 0xee, 0xf5)},
+        {"shapes", 0, engine::Color::FromBytes(0xd3, 0xe4, 0xef)},
     };
     for (const MapView& map : maps) {
         engine::LoadScene("test/" + map.map + "_view");

@@ -1,7 +1,6 @@
 #include "tools/bake/maps/map_source.h"
 
 #include <array>
-#include <map>
 
 #include "engine/base/log.h"
 #include "game/world/cube_mesher.h"

@@ -11,12 +11,12 @@
 namespace velk {
 namespace {
 
-/// Draws off screen at 640 x 360, a size to look at.
+/// Draws off screen at 512 x 288, a size to look at.
 class WorldViewTest : public SceneTest {
 protected:
     void SetUp() override {
         engine::Window& window = engine::Window::Instance();
-        constexpr engine::Vec2Int kSize{640, 360};
+        constexpr engine::Vec2Int kSize{512, 288};
         if (!window.isOpen() && !window.Open("world view test", kSize, engine::Window::Mode::OffScreen)) {
             TakeErrors();
             FAIL() << "No off-screen GL ES 3 context could be made here; drawing tests need Mesa's EGL";

@@ -42,7 +42,7 @@ struct MapView {
     engine::Color fog;
 };
 
-// Also writes screenshots/<map>_<view>.png beside the tests, to be looked at.
+// Also writes screenshots/<map>_<view>.png into the build folder, to be looked at.
 TEST_F(WorldViewTest, EachMapIsDrawnLitFromTheGroundFromAboveAndIndoors) {
     std::vector<MapView> maps = {
         {"dockyard", 18, engine::Color::FromBytes(0xd3, 0xe4, 0xef)},  // nine lamps on each half
@@ -69,7 +69,7 @@ TEST_F(WorldViewTest, EachMapIsDrawnLitFromTheGroundFromAboveAndIndoors) {
             engine::Picture picture = engine::CaptureFrame();
             ASSERT_FALSE(picture.empty());
             std::string name = map.map + "_" + view.substr(0, view.find(' ')) + ".png";
-            engine::SaveScreenshot(std::filesystem::path("screenshots") / name);
+            engine::SaveScreenshot(engine::BakedFolder().parent_path() / "screenshots" / name);
             EXPECT_GT(Covered(picture, map.fog), 0.4f) << name;
         }
     }

@@ -141,8 +141,11 @@ void TriggerScript::TriggerToggleLocal(const engine::Ref<engine::Object>& player
 void TriggerScript::PlayTrigger(const engine::Ref<WireScript>& wire) {
     if (!wire) return;
     if (wire->targetType == static_cast<int>(TriggerTargetType::coords)) {
+        // The cube gives no facing: the player keeps its own, which a handler of a position and a rotation cannot
+        // tell from a rotation of zero unless it is sent.
         if (type == static_cast<int>(TriggerType::teleport) && lastGOInTrigger)
-            lastGOInTrigger->Send("Teleport", engine::Vec3(wire->targetCube));
+            lastGOInTrigger->Send("Teleport", engine::Vec3(wire->targetCube),
+                                  engine::EulerAngles(lastGOInTrigger->rotation()));
         return;
     }
     if (!wire->targetObj) return;

@@ -333,6 +333,27 @@ TEST_F(ItemsTest, AWireOfTheSceneFindsTheMapsTriggerAndTarget) {
     EXPECT_FLOAT_EQ(wire->delay, 2.5f);
 }
 
+TEST_F(ItemsTest, ATeleportTriggerSendsItsPlayerToTheWiredCubeFacingAsBefore) {
+    ASSERT_TRUE(Load({{kButton, 6, 2, 6, 0, {6, 2, 6, 3, 0, 0, 2, 0, 3}}}));
+    auto trigger = Item<TriggerScript>(0);
+    auto wire = engine::Instantiate(cubes->assets->ItemTemplates().at(kWireItem), cubes->object())->Get<WireScript>();
+    wire->SetParameters(3, 0, 0, static_cast<int>(TriggerTargetType::coords), 4, 10, 7, 0);
+    auto pawn = engine::Object::Create("pawn")->Add<PawnProbe>();
+    pawn->object()->SetRotation(engine::Euler(0, 135, 0));
+    RunSeconds(1);
+
+    trigger->TriggerToggleLocal({});  // nobody entered it: nothing is sent
+    RunSeconds(0.6);
+    EXPECT_TRUE(pawn->teleports.empty());
+
+    trigger->lastGOInTrigger = pawn->object();  // as the local player's entry sets it
+    trigger->TriggerToggleLocal(pawn->object());
+    RunFrames(2);
+    ASSERT_EQ(pawn->teleports.size(), 1u);
+    EXPECT_EQ(pawn->teleports[0].first, Vec3(4, 10, 7));
+    EXPECT_NEAR(pawn->teleports[0].second.y, 135, 1e-3f);
+}
+
 TEST_F(ItemsTest, TriggersFireAtMostEveryHalfSecondAndOnlySomeTypesCommand) {
     ASSERT_TRUE(Load({{kButton, 6, 2, 6, 0, {6, 2, 6, 1, 0, 0, 2, 0, 7}}}));
     auto trigger = Item<TriggerScript>(0);

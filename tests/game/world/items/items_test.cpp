@@ -138,10 +138,16 @@ TEST_F(ItemsTest, RecordsAreReadFromTheirBytesAndACutRecordEndsTheLoad) {
     RunFrames(1);
     EXPECT_FALSE(bomb->object()->Get<engine::BoxCollider>()->enabled());  // a bomb site's box is switched off
 
-    // An action area of 5 bytes reads past its end.
-    auto cut = engine::Instantiate(engine::LoadTemplate("test/items/world_cubes"))->Get<WorldCubes>();
-    EXPECT_FALSE(cut->LoadWorld(MapFile(kMapVersion, Floor(), {{kAreaItem, 2, 3, 4, 0, {2, 3, 4, 5, 5}}})));
-    EXPECT_THAT(TakeErrors(), ElementsAre(HasSubstr("read past its record")));
+    // Records one byte short read past their ends.
+    for (const PlacedItem& cutShort :
+         {PlacedItem{kAreaItem, 2, 3, 4, 0, engine::Bytes(13, 1)}, PlacedItem{kButton, 2, 3, 4, 0, engine::Bytes(8, 1)},
+          PlacedItem{kBombSite, 2, 3, 4, 0, engine::Bytes(2, 1)}}) {
+        SCOPED_TRACE(cutShort.number);
+        auto cut = engine::Instantiate(engine::LoadTemplate("test/items/world_cubes"))->Get<WorldCubes>();
+        EXPECT_FALSE(cut->LoadWorld(MapFile(kMapVersion, Floor(), {cutShort})));
+        EXPECT_THAT(TakeErrors(), ElementsAre(HasSubstr("read past its record")));
+        engine::Destroy(cut->object());
+    }
 }
 
 TEST_F(ItemsTest, DoorsStandBetweenTheirCornersClosedPartlyOpenAndOpen) {

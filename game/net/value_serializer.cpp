@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/base/log.h"
+#include "game/net/compact_net_vectors.h"
 
 namespace velk {
 namespace {
@@ -77,8 +78,8 @@ private:
                 return true;
             }
             case Tag::kVector3i: {
-                engine::Vector3i v = value.AsVector3i();
-                for (std::uint16_t part : {v.x, v.y, v.z}) PutBig(out, part);
+                SixBytes bytes = ToSixBytes(value.AsVector3i());
+                out.insert(out.end(), bytes.begin(), bytes.end());
                 return true;
             }
             case Tag::kVector5b: {
@@ -202,11 +203,7 @@ private:
                     return Value(v);
                 });
             case Tag::kVector3i:
-                return WrapAll<std::uint16_t, 3>([](auto p) {
-                    engine::Vector3i v;
-                    v.x = p[0], v.y = p[1], v.z = p[2];
-                    return Value(v);
-                });
+                return WrapAll<std::uint8_t, 6>([](auto p) { return Value(FromSixBytes<engine::Vector3i>(p)); });
             case Tag::kVector5b:
                 return WrapAll<std::int8_t, 5>(
                     [](auto p) { return Value(engine::Vector5b{p[0], p[1], p[2], p[3], p[4]}); });

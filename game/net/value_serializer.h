@@ -14,7 +14,8 @@ namespace velk {
 
 class SimpleValueSerialize {
 public:
-    /// Tags of the format. Vector3i has one of its own here, so that it reaches peers as itself.
+    /// Tags of the format. Vector3i has one of its own here (16, in the 6-byte compact form), so that it reaches peers
+    /// as itself.
     enum Tag : std::uint8_t {
         kNull = 0,
         kTable = 1,

@@ -31,15 +31,32 @@ State& Shared() {
     return state;
 }
 
-// The peer is driven once a frame; a reset of the world starts the layer afresh.
+// The peer is driven once a frame.
 const engine::FrameHook kDrive(engine::FramePhase::Network, [] {
     if (Shared().peer) Shared().peer->UpdatePeer();
 });
-const engine::FrameHook kReset(engine::FramePhase::Reset, [] {
-    Shared() = State();
-    OrdaneNetwork::SetOfflineMode(false);
-});
+}  // namespace
 
+/// A reset of the world starts the layer afresh.
+struct NetworkReset {
+    static void Run() {
+        Shared() = State();
+        OrdaneNetwork::isOfflineMode = false;
+        OrdaneNetwork::offlineModeRoom.reset();
+        OrdaneNetwork::autoCleanUp = true;
+        OrdaneNetwork::messageQueueRunning = true;
+        OrdaneNetwork::sendIntervalMs = 50;
+        OrdaneNetwork::sendIntervalOnSerializeMs = 100;
+        OrdaneNetwork::lastUsedViewSubId = 0;
+        OrdaneNetwork::lastUsedViewSubIdStatic = 0;
+        OrdaneNetwork::manuallyAllocatedViewIds.clear();
+        OrdaneNetwork::logLevel = KelvorLogLevel::ErrorsOnly;
+        OrdaneNetwork::InstantiateInRoomOnly = true;
+    }
+};
+
+namespace {
+const engine::FrameHook kReset(engine::FramePhase::Reset, &NetworkReset::Run);
 }  // namespace
 
 std::unique_ptr<NetworkingPeerBase> Ord::ServerSettings::CreatePeer(const std::string& playerName) const {

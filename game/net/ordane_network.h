@@ -143,6 +143,8 @@ public:
     static void SetSendingEnabled(std::uint8_t group, bool enabled);
 
 private:
+    friend struct NetworkReset;
+
     static NetworkingPeerBase& Peer();
     static engine::Ref<engine::Object> InstantiateAs(std::string_view what, std::string_view prefabName,
                                                      engine::Vec3 position, engine::Quat rotation, std::uint8_t group,

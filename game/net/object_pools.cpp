@@ -69,11 +69,13 @@ void KelvorCachedMasterBehaviour::Describe(engine::Type<KelvorCachedMasterBehavi
     type.Base<engine::Component>();
 }
 
-void KelvorCachedMasterBehaviour::Destroy() { KelvorPrefabPool::ClearLocalCache(); }
+void KelvorCachedMasterBehaviour::Destroy() {
+    if (auto owner = pool.lock()) owner->localCache.clear();
+}
 
 engine::Routine KelvorCachedMasterBehaviour::ReturnLater(Ref<Object> object) {
     co_await engine::NextFrame();
-    if (auto pool = Instance()) pool->Keep(object);
+    if (auto owner = pool.lock()) owner->Keep(object);
 }
 
 std::shared_ptr<KelvorPrefabPool> KelvorPrefabPool::CreateInstance() {
@@ -110,6 +112,7 @@ void KelvorPrefabPool::Destroy(const Ref<Object>& object) {
     if (!cachedMaster) {
         Ref<Object> holder = Object::Create("KelvorLocalPrefabPool");
         cachedMaster = holder->Add<KelvorCachedMasterBehaviour>();
+        cachedMaster->pool = weak_from_this();
     }
     cachedMaster->StartRoutine(cachedMaster->ReturnLater(object));
 }

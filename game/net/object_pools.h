@@ -29,10 +29,12 @@ public:
     static void Describe(engine::Type<KelvorCachedMasterBehaviour>& type);
     void Destroy() override;
     engine::Routine ReturnLater(engine::Ref<engine::Object> object);
+
+    std::weak_ptr<class KelvorPrefabPool> pool;
 };
 
 /// The pool of network instantiation: the peer asks it for a copy of a named template and hands objects back.
-class KelvorPrefabPool final : public IKvnPrefabPool {
+class KelvorPrefabPool final : public IKvnPrefabPool, public std::enable_shared_from_this<KelvorPrefabPool> {
 public:
     static constexpr std::size_t MAX_CACHED = 256;
 

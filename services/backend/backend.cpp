@@ -6,6 +6,8 @@
 #define CPPHTTPLIB_BROTLI_SUPPORT
 #include <httplib.h>
 
+#include <sys/socket.h>
+
 #include <mutex>
 #include <thread>
 
@@ -20,7 +22,7 @@ namespace {
 
 constexpr std::string_view kEntryScript = "/mainScript.php";
 constexpr std::string_view kChannelScript = "/pubapi.php";
-constexpr int kPresenceCode = 32;  // the one request that also comes as a GET
+constexpr int kPresenceCode = 32;                 // the one request that also comes as a GET
 constexpr std::size_t kLargestRequest = 1 << 20;  // bytes; forms are small, and a body is held whole
 
 /// Nothing when a field comes twice: which copy was signed is unclear.
@@ -83,7 +85,7 @@ bool Backend::Running::Open() {
 Answer Backend::Running::Dispatch(const httplib::Request& request, bool presenceOnly) {
     std::optional<wire::RequestFields> fields = FieldsOf(request);
     if (!fields) return ErrorAnswer(-1, "a field comes twice");
-    if (presenceOnly && (*fields)["requestCode"] != std::to_string(kPresenceCode)) {
+    if (presenceOnly && FieldOf(*fields, "requestCode") != std::to_string(kPresenceCode)) {
         return ErrorAnswer(-1, "only the presence probe comes as a GET");
     }
     BackendContext context{options, *database, *serverKey, signingKey};
@@ -93,6 +95,12 @@ Answer Backend::Running::Dispatch(const httplib::Request& request, bool presence
 
 void Backend::Running::Route() {
     server.set_payload_max_length(kLargestRequest);
+    // The library's default also shares the port with any other server on it, which would split the players
+    // between two databases; this one only allows a restart while old connections linger.
+    server.set_socket_options([](socket_t socket) {
+        int yes = 1;
+        setsockopt(socket, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof(yes));
+    });
     AddLoginHandlers(dispatcher);
     AddPresenceHandlers(dispatcher);
     AddMoneyHandlers(dispatcher);
@@ -114,9 +122,11 @@ void Backend::Running::Route() {
 
 bool Backend::Running::Listen() {
     const std::string& host = options.listenAddress;
-    port = options.port == 0                         ? server.bind_to_any_port(host)
-           : server.bind_to_port(host, options.port) ? options.port
-                                                     : -1;
+    if (options.port == 0) {
+        port = server.bind_to_any_port(host);
+    } else if (server.bind_to_port(host, options.port)) {
+        port = options.port;
+    }
     if (port <= 0) {
         engine::LogError("backend: cannot listen on {} port {}", host, options.port);
         return false;

@@ -1,11 +1,13 @@
+#include "services/backend/request.h"
+
 #include "engine/base/clock.h"
 #include "engine/base/log.h"
 #include "engine/base/text.h"
 #include "services/backend/accounts.h"
 #include "services/backend/database.h"
-#include "services/backend/request.h"
 
 namespace services {
+
 std::string_view FieldOf(const wire::RequestFields& fields, std::string_view key) {
     auto found = fields.find(key);
     return found == fields.end() ? std::string_view() : std::string_view(found->second);
@@ -20,8 +22,9 @@ void Dispatcher::Add(int code, Access access, Handler handler) { handlers[code] 
 
 Answer Dispatcher::Dispatch(BackendContext& backend, const wire::RequestFields& fields) const {
     std::optional<int> code = engine::ParseInt(FieldOf(fields, "requestCode"));
-    if (!wire::HasValidSignature(fields, backend.signingKey))
+    if (!wire::HasValidSignature(fields, backend.signingKey)) {
         return ErrorAnswer(code.value_or(-1), "the signature does not match");
+    }
     auto entry = code ? handlers.find(*code) : handlers.end();
     if (entry == handlers.end()) return ErrorAnswer(code.value_or(-1), "no such request");
 

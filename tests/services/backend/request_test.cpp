@@ -99,6 +99,17 @@ TEST_F(RequestTest, AFieldSentTwiceIsRefused) {
     EXPECT_EQ(PostBody(body).body, "error");
 }
 
+TEST_F(RequestTest, APortInUseOrABadKeyStartsNothing) {
+    BackendOptions taken = options;
+    taken.dataFolder = folder.path() / "second";
+    taken.port = backend->port();
+    EXPECT_FALSE(Backend::Start(taken));
+    taken.port = 0;
+    taken.signingKey = "not a key";
+    EXPECT_FALSE(Backend::Start(taken));
+    EXPECT_EQ(Send(32, {}).body, "1");
+}
+
 TEST_F(RequestTest, AnOversizedRequestIsRefusedUnread) {
     EXPECT_EQ(PostBody("a=" + std::string(2 << 20, 'x')).status, 413);
     EXPECT_EQ(Send(32, {{"a", std::string(1000, 'x')}}).body, "1");

@@ -142,6 +142,10 @@ Ref<KelvorView> NetworkingPeerBase::GetKelvorView(int viewId) const {
 }
 
 void NetworkingPeerBase::NewSceneLoaded() {
+    if (loadingLevelAndPausedNetwork) {
+        loadingLevelAndPausedNetwork = false;
+        OrdaneNetwork::SetIsMessageQueueRunning(true);
+    }
     std::erase_if(kelvorViewList, [](const auto& entry) { return !entry.second; });
 }
 

@@ -93,8 +93,9 @@ public:
     bool LocalCleanKelvorView(KelvorView& view);
     engine::Ref<KelvorView> GetKelvorView(int viewId) const;
     const std::map<int, engine::Ref<KelvorView>>& Views() const { return kelvorViewList; }
-    /// Forgets views whose objects went with the last scene.
+    /// Forgets views whose objects went with the last scene, and resumes a queue paused for the load.
     void NewSceneLoaded();
+    bool loadingLevelAndPausedNetwork = false;
 
     // Remote calls.
 

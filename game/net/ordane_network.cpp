@@ -5,6 +5,7 @@
 
 #include "engine/base/log.h"
 #include "engine/scene/frame.h"
+#include "engine/scene/scene.h"
 #include "engine/scene/time.h"
 #include "game/net/kelvor_view.h"
 
@@ -24,6 +25,7 @@ struct State {
     std::shared_ptr<Ord::ServerSettings> current;
     std::unique_ptr<NetworkingPeerBase> peer;
     double startupTime = 0;
+    bool listensToScenes = false;
 };
 
 State& Shared() {
@@ -226,6 +228,19 @@ int OrdaneNetwork::ServerTimestamp() {
 void OrdaneNetwork::SetAutoCleanUpPlayerObjects(bool value) {
     if (room()) return engine::LogError("Setting autoCleanUpPlayerObjects while in a room is not supported.");
     autoCleanUp = value;
+}
+
+void OrdaneNetwork::LoadLevel(std::string_view sceneName) {
+    State& state = Shared();
+    if (!state.listensToScenes) {
+        state.listensToScenes = true;
+        engine::OnSceneLoaded([](const std::string&) {
+            if (Shared().peer) Shared().peer->NewSceneLoaded();
+        });
+    }
+    SetIsMessageQueueRunning(false);
+    Peer().loadingLevelAndPausedNetwork = true;
+    engine::LoadScene(sceneName);
 }
 
 std::shared_ptr<IKvnPrefabPool> OrdaneNetwork::PrefabPool() { return Peer().ObjectPool; }

@@ -106,6 +106,9 @@ public:
     static bool RaiseEvent(std::uint8_t eventCode, const engine::Value& content, bool sendReliable,
                            const RaiseEventOptions& options = {});
 
+    /// Replaces the scene, with incoming messages paused until it has loaded.
+    static void LoadLevel(std::string_view sceneName);
+
     using EventListener = std::function<void(std::uint8_t code, const engine::Value& content, int senderId)>;
     /// The key removes it again.
     static int AddEventListener(EventListener listener);

@@ -220,6 +220,49 @@ TEST_F(OfflineTest, PropertiesApplyAndAreAnnouncedByName) {
     EXPECT_EQ(room.MaxPlayers(), 255);
 }
 
+TEST_F(OfflineTest, APlayersObjectsGoAndWhatOthersMadeReturnsToItsCreator) {
+    EnterOfflineRoom();
+    Ref<Object> mine = OrdaneNetwork::Instantiate("test/net_gunner", {}, {});
+    Ref<Object> lent = OrdaneNetwork::Instantiate("test/net_gunner", {}, {});
+    auto lentView = lent->Get<KelvorView>();
+    lentView->ownerId = 5;
+    EXPECT_FALSE(lentView->isOwnerActive());
+    EXPECT_TRUE(lentView->isMine());  // the master simulates what a player who is gone owned
+    OrdaneNetwork::networkingPeer()->DestroyPlayerObjects(5, true);
+    OrdaneNetwork::DestroyPlayerObjects(0);
+    EXPECT_THAT(TakeErrors(), ElementsAre("Failed to Destroy objects of playerId: 0"));
+    RunFrames(1);
+    EXPECT_TRUE(lent);
+    EXPECT_EQ(lentView->ownerId, 1);
+    OrdaneNetwork::DestroyPlayerObjects(OrdaneNetwork::player());
+    RunFrames(1);
+    EXPECT_FALSE(mine);
+    EXPECT_FALSE(lent);
+}
+
+TEST_F(OfflineTest, AStreamIsReadInTheOrderItWasWritten) {
+    KelvorStream stream(true);
+    stream.SendNext(engine::Vec3(1, 2, 3));
+    stream.SendNext(4);
+    EXPECT_EQ(stream.ReceiveNext(), Value());
+    KelvorStream reading(false, stream.ToArray());
+    reading.SendNext(5);
+    EXPECT_EQ(reading.ReceiveNext(), Value(engine::Vec3(1, 2, 3)));
+    EXPECT_EQ(reading.PeekNext(), Value(4));
+    EXPECT_EQ(reading.ReceiveNext(), Value(4));
+    EXPECT_EQ(reading.Count(), 2);
+    EXPECT_THAT(TakeErrors(), ElementsAre(testing::HasSubstr("cannot read this stream"),
+                                          testing::HasSubstr("cannot write/send to this stream")));
+}
+
+TEST_F(OfflineTest, ALevelLoadPausesIncomingMessagesUntilTheSceneIsThere) {
+    EnterOfflineRoom();
+    OrdaneNetwork::LoadLevel("test/net_lobby");
+    EXPECT_FALSE(OrdaneNetwork::isMessageQueueRunning());
+    RunFrames(2);
+    EXPECT_TRUE(OrdaneNetwork::isMessageQueueRunning());
+}
+
 /// A transport that keeps what it is asked to send, to show what the base leaves to it.
 class RecordingPeer : public NetworkingPeerBase {
 public:
@@ -279,6 +322,13 @@ TEST_F(OfflineTest, OnlineACompareAndSetWaitsForTheServerAndCallsTravelPacked) {
     Ref<Object> made = OrdaneNetwork::Instantiate("test/net_gunner", {}, {});
     ASSERT_TRUE(made);
     EXPECT_EQ(made->Get<KelvorView>()->viewID(), 4001);
+    EXPECT_TRUE(made->Get<KelvorView>()->isMine());
+    Ref<Object> other = Object::Create("other");
+    auto otherView = other->Add<KelvorView>();
+    for (int id : {12, 2005, 9005}) {  // the room's, the master's, one whose owner is gone
+        otherView->SetViewID(id);
+        EXPECT_FALSE(otherView->isMine()) << id;  // this client is not the master
+    }
     Heard();
     RecordingPeer::sent.clear();
     made->Get<KelvorView>()->RPC("_Ping", KelvorTargets::MasterClient);  // the master is another player

@@ -68,6 +68,19 @@ void KelvorPlayer::RemoveCustomProperties(const std::vector<std::string>& keys) 
 
 std::string KelvorPlayer::ToString() const { return "#" + std::to_string(actorId) + " '" + nickName + "'"; }
 
+KelvorBotPlayer::KelvorBotPlayer(std::string name, std::shared_ptr<KelvorPlayer> owner, const std::string& userId,
+                                 const Table& properties, int viewId)
+    : KelvorPlayer(false, 0, std::move(name)), realOwner(std::move(owner)) {
+    if (!realOwner) {
+        engine::LogError("Owner lost");
+        return;
+    }
+    Table withUser = properties;
+    withUser.Set(Value(ActorProperties::UserId), userId);
+    InternalCacheProperties(withUser);
+    sceneViewId = viewId;
+}
+
 Room::Room(std::string roomName, const RoomOptions& options)
     : name(std::move(roomName)),
       maxPlayers(options.MaxPlayers),

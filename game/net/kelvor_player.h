@@ -54,6 +54,17 @@ private:
     engine::Table customProperties;
 };
 
+/// The player record of a bot, run by the client of its real owner.
+class KelvorBotPlayer : public KelvorPlayer {
+public:
+    /// Without an owner it keeps only its name.
+    KelvorBotPlayer(std::string name, std::shared_ptr<KelvorPlayer> owner, const std::string& userId,
+                    const engine::Table& properties, int sceneViewId);
+
+    std::shared_ptr<KelvorPlayer> realOwner;
+    int sceneViewId = 0;
+};
+
 /// The joined room. Its setters send changes through the peer; offline they only apply.
 class Room {
 public:

@@ -15,6 +15,10 @@ std::string KelvorMessageInfo::ToString() const {
                        timestamp());
 }
 
+KelvorMessageInfo KelvorMessageInfo::ForView(const Ref<KelvorView>& view) {
+    return {OrdaneNetwork::ServerTimestamp(), view ? KelvorPlayer::Find(view->ownerId) : nullptr, view};
+}
+
 KelvorStream::KelvorStream(bool write, engine::Array incoming) : write(write), data(std::move(incoming)) {}
 
 void KelvorStream::SetReadStream(engine::Array incoming, int position) {
@@ -47,6 +51,8 @@ void KelvorView::Describe(engine::Type<KelvorView>& type) {
         .Field("group", &KelvorView::group)
         .Field("instantiationId", &KelvorView::instantiationId)  // so that copies of a template keep them
         .Field("isRuntimeInstantiated", &KelvorView::isRuntimeInstantiated)
+        .Field("synchronization", &KelvorView::synchronization)
+        .Field("ObservedComponents", &KelvorView::ObservedComponents)
         .Message("OnMasterClientSwitched", &KelvorView::OnMasterClientSwitched);
 }
 
@@ -111,6 +117,37 @@ void KelvorView::OnMasterClientSwitched(const std::shared_ptr<KelvorPlayer>& new
     if (!newMaster) return;
     if (isSceneView() && (currentMasterID == -1 || currentMasterID == ownerId)) ownerId = newMaster->ID();
     currentMasterID = newMaster->ID();
+}
+
+void KelvorView::SerializeView(KelvorStream& stream, const KelvorMessageInfo& info) {
+    for (const Ref<engine::Component>& component : ObservedComponents) {
+        if (!component) continue;
+        auto* observable = dynamic_cast<IKvnObservable*>(component.get());
+        if (!observable) {
+            engine::LogError("Observed type is not serializable: {}", component->type().name);
+            continue;
+        }
+        observable->OnKelvorSerializeView(stream, info);
+    }
+}
+
+void KelvorView::DeserializeView(KelvorStream& stream, const KelvorMessageInfo& info) {
+    for (const Ref<engine::Component>& component : ObservedComponents) {
+        if (!component) continue;
+        auto* observable = dynamic_cast<IKvnObservable*>(component.get());
+        if (!observable) {
+            engine::LogError("Type of observed is unknown when receiving.");
+            continue;
+        }
+        observable->OnKelvorSerializeView(stream, info);
+    }
+}
+
+void Kelvor::Behaviour::Describe(engine::Type<Behaviour>& type) { type.Base<engine::Component>(); }
+
+Ref<KelvorView> Kelvor::Behaviour::kelvorView() {
+    if (!pvCache) pvCache = KelvorView::Get(*object());
+    return pvCache;
 }
 
 std::vector<Ref<KelvorView>> GetKelvorViewsInChildren(const engine::Object& object) {

@@ -25,6 +25,9 @@ struct KelvorMessageInfo {
     /// Seconds; the milliseconds read as unsigned, so that a wrapped clock stays positive.
     double timestamp() const { return static_cast<std::uint32_t>(timeInt) / 1000.0; }
     std::string ToString() const;
+
+    /// For a call that game code makes itself: from the view's owner, now.
+    static KelvorMessageInfo ForView(const engine::Ref<KelvorView>& view);
 };
 
 /// Ordered values that an owner writes and the others read back in the same order.
@@ -50,6 +53,15 @@ private:
     engine::Array data;
     std::size_t currentItem = 0;
 };
+
+/// A component that streams its own state: the owner writes, the others read the same values in the same order.
+class IKvnObservable {
+public:
+    virtual ~IKvnObservable() = default;
+    virtual void OnKelvorSerializeView(KelvorStream& stream, const KelvorMessageInfo& info) = 0;
+};
+
+enum class ViewSynchronization : std::uint8_t { Off, ReliableDeltaCompressed, Unreliable, UnreliableOnChange };
 
 class KelvorView : public engine::Component {
 public:
@@ -81,6 +93,13 @@ public:
     bool didAwake = false;
     engine::Array instantiationDataField;
 
+    /// How the observed components' state travels, and which components (each an IKvnObservable) stream it.
+    ViewSynchronization synchronization = ViewSynchronization::Off;
+    std::vector<engine::Ref<engine::Component>> ObservedComponents;
+    /// Each observed component in order; one that cannot stream is logged and skipped.
+    void SerializeView(KelvorStream& stream, const KelvorMessageInfo& info);
+    void DeserializeView(KelvorStream& stream, const KelvorMessageInfo& info);
+
     void RPC(std::string_view methodName, KelvorTargets target, const engine::Array& parameters = {});
     void RPC(std::string_view methodName, const std::shared_ptr<KelvorPlayer>& targetPlayer,
              const engine::Array& parameters = {});
@@ -102,6 +121,20 @@ private:
     int prefixBackup = -1;
     int currentMasterID = -1;
 };
+
+namespace Kelvor {
+
+/// The base of networked scripts: it finds the view of its object.
+class Behaviour : public engine::Component {
+public:
+    static void Describe(engine::Type<Behaviour>& type);
+    engine::Ref<KelvorView> kelvorView();
+
+private:
+    engine::Ref<KelvorView> pvCache;
+};
+
+}  // namespace Kelvor
 
 /// Every view on the object and its descendants, inactive ones too, the root's first.
 std::vector<engine::Ref<KelvorView>> GetKelvorViewsInChildren(const engine::Object& object);

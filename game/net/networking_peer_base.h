@@ -147,7 +147,7 @@ protected:
 
 private:
     void DispatchRpc(KelvorView& view, std::string_view name, const engine::Array& arguments,
-                     const engine::Value& content, int senderId);
+                     const engine::Value& info);
     void HandleDestroyEvent(const engine::Value& content, int senderId);
 };
 

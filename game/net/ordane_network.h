@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/base/value.h"
+#include "engine/scene/callback.h"
 #include "engine/scene/object.h"
 #include "game/net/kelvor_player.h"
 #include "game/net/net_types.h"
@@ -109,7 +110,8 @@ public:
     /// Replaces the scene, with incoming messages paused until it has loaded.
     static void LoadLevel(std::string_view sceneName);
 
-    using EventListener = std::function<void(std::uint8_t code, const engine::Value& content, int senderId)>;
+    /// Hears (code, content, sender actor number). It ends with its owner.
+    using EventListener = engine::Callback<void(std::uint8_t code, const engine::Value& content, int senderId)>;
     /// The key removes it again.
     static int AddEventListener(EventListener listener);
     static void RemoveEventListener(int key);

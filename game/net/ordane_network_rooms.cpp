@@ -153,6 +153,7 @@ int OrdaneNetwork::AddEventListener(EventListener listener) {
 void OrdaneNetwork::RemoveEventListener(int key) { Listeners().erase(key); }
 
 bool OrdaneNetwork::CallEvent(std::uint8_t eventCode, const Value& content, int senderId) {
+    std::erase_if(Listeners(), [](const auto& entry) { return !entry.second; });
     if (Listeners().empty()) return false;
     auto listeners = Listeners();  // a listener may remove itself
     for (auto& [key, listener] : listeners) listener(eventCode, content, senderId);

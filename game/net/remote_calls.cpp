@@ -139,11 +139,11 @@ void NetworkingPeerBase::ExecuteRpc(const Value& content, int senderId) {
     if (view->group != 0 && !allowedReceivingGroups.contains(view->group)) return;
     KelvorMessageInfo info{time ? time->AsInt() : 0, GetPlayerWithId(senderId), view};
     DispatchRpc(*view, name, arguments ? arguments->AsArray() : Array{},
-                Value::Record(std::make_shared<KelvorMessageInfo>(info)), senderId);
+                Value::Record(std::make_shared<KelvorMessageInfo>(info)));
 }
 
-void NetworkingPeerBase::DispatchRpc(KelvorView& view, std::string_view name, const Array& arguments, const Value& info,
-                                     int) {
+void NetworkingPeerBase::DispatchRpc(KelvorView& view, std::string_view name, const Array& arguments,
+                                     const Value& info) {
     bool found = false;
     int receivers = 0;
     for (engine::Component* component : view.object()->componentList()) {

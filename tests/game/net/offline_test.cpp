@@ -67,6 +67,15 @@ TEST_F(OfflineTest, CustomEventsNeedARoomAndAGameCode) {
     OrdaneNetwork::RemoveEventListener(key);
     EXPECT_FALSE(OrdaneNetwork::CallEvent(7, Value(), 3));
     EXPECT_THAT(heard, ElementsAre(703, 902));
+
+    Ref<Object> lobby = Object::Create("lobby");
+    OrdaneNetwork::AddEventListener(
+        {lobby.get(), [&](std::uint8_t code, const Value&, int) { heard.push_back(code); }});
+    EXPECT_TRUE(OrdaneNetwork::CallEvent(8, Value(), 3));
+    engine::Destroy(lobby);
+    RunFrames(1);
+    EXPECT_FALSE(OrdaneNetwork::CallEvent(8, Value(), 3));  // a listener ends with its owner
+    EXPECT_THAT(heard, ElementsAre(703, 902, 8));
 }
 
 TEST_F(OfflineTest, AnObjectIsInstantiatedFromATemplateWithAViewIdPerViewAndDestroyed) {

@@ -105,6 +105,13 @@ TEST_F(OfflineTest, AnObjectIsInstantiatedFromATemplateWithAViewIdPerViewAndDest
     EXPECT_FALSE(KelvorView::Find(1001));
     EXPECT_FALSE(KelvorView::Find(1002));
     EXPECT_TRUE(OrdaneNetwork::Instantiate("test/net_gunner", where, engine::Quat()));
+
+    Ref<Object> shared = OrdaneNetwork::InstantiateSceneObject("test/net_gunner", {}, {});
+    ASSERT_TRUE(shared);
+    auto sharedView = shared->Get<KelvorView>();
+    EXPECT_EQ(sharedView->viewID(), 1);  // a room id, handed out by the master
+    EXPECT_TRUE(sharedView->isSceneView());
+    EXPECT_TRUE(sharedView->isMine());
 }
 
 TEST_F(OfflineTest, InstantiationRefusesWhatItCannotTrust) {
@@ -320,6 +327,9 @@ TEST_F(OfflineTest, OnlineACompareAndSetWaitsForTheServerAndCallsTravelPacked) {
     ASSERT_TRUE(OrdaneNetwork::JoinOrCreateRoom("arena"));
     EXPECT_FALSE(OrdaneNetwork::isMasterClient());
     EXPECT_EQ(OrdaneNetwork::masterClient()->NickName(), "master");
+    EXPECT_FALSE(OrdaneNetwork::InstantiateSceneObject("test/net_gunner", {}, {}));
+    EXPECT_EQ(OrdaneNetwork::AllocateSceneViewID(), -1);
+    EXPECT_THAT(TakeErrors(), SizeIs(2));
 
     Object::Create("hud")->Add<NetGunner>();
     Heard();

@@ -128,11 +128,11 @@ void OrdaneNetwork::SetOfflineMode(bool value) {
     if (state.peer && state.peer->PeerState() != PeerStateValue::Disconnected) state.peer->Disconnect();
     isOfflineMode = value;
     offlineModeRoom.reset();
+    state.current = nullptr;  // either way the peer is a new one
     if (value) {
         ConnectUsingSettings(state.offlineSettings, "0.0");
     } else {
         SwitchSettings(state.settings.empty() ? state.offlineSettings : state.settings.front());
-        state.peer->State = ClientState::PeerCreated;
     }
 }
 

@@ -48,7 +48,10 @@ TEST_F(OfflineTest, TheLocalPlayerCreatesJoinsAndLeavesARoomAsMaster) {
     EXPECT_TRUE(OrdaneNetwork::JoinOrCreateRoom("next"));
     EXPECT_EQ(OrdaneNetwork::room()->Name(), "next");
 
+    OrdaneNetwork::SetPlayerCustomProperties(Table{{"t", 2}});
     OrdaneNetwork::Disconnect();
+    EXPECT_EQ(OrdaneNetwork::player()->ID(), -1);  // a new peer, which keeps the local player's properties
+    EXPECT_EQ(OrdaneNetwork::player()->CustomProperties()["t"], Value(2));
     EXPECT_FALSE(OrdaneNetwork::offlineMode());
     EXPECT_FALSE(OrdaneNetwork::connected());
     EXPECT_FALSE(OrdaneNetwork::room());

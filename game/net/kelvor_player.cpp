@@ -85,11 +85,8 @@ Room::Room(std::string roomName, const RoomOptions& options)
     : name(std::move(roomName)),
       maxPlayers(options.MaxPlayers),
       playerTtl(options.PlayerTtl),
-      emptyRoomTtl(options.EmptyRoomTtl),
       isOpen(options.IsOpen),
-      isVisible(options.IsVisible),
-      autoCleanUp(options.CleanupCacheOnLeave),
-      propertiesListedInLobby(options.CustomRoomPropertiesForLobby) {
+      isVisible(options.IsVisible) {
     InternalCacheProperties(options.CustomRoomProperties);
 }
 
@@ -142,16 +139,10 @@ void Room::InternalCacheProperties(const Table& properties) {
     if (const Value* v = at(GamePropertyKey::MaxPlayers)) maxPlayers = v->AsInt();
     if (const Value* v = at(GamePropertyKey::IsOpen)) isOpen = v->AsBool();
     if (const Value* v = at(GamePropertyKey::IsVisible)) isVisible = v->AsBool();
-    if (const Value* v = at(GamePropertyKey::CleanupCacheOnLeave)) autoCleanUp = v->AsBool();
     if (const Value* v = at(GamePropertyKey::MasterClientId)) {
         serverSideMasterClient = true;
         masterClientId = v->AsInt();
     }
-    if (const Value* v = at(GamePropertyKey::ExpectedUsers)) {
-        expectedUsers.clear();
-        for (const Value& user : v->AsArray()) expectedUsers.push_back(user.AsText());
-    }
-    if (const Value* v = at(GamePropertyKey::EmptyRoomTtl)) emptyRoomTtl = v->AsInt();
     if (const Value* v = at(GamePropertyKey::PlayerTtl)) playerTtl = v->AsInt();
     MergeDeletingNulls(customProperties, StripToStringKeys(properties));
 }

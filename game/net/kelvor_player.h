@@ -100,15 +100,11 @@ private:
     engine::Table customProperties;
     int maxPlayers = 0;
     int playerTtl = 0;
-    int emptyRoomTtl = 0;
     int masterClientId = 0;
     bool isOpen = true;
     bool isVisible = true;
-    bool autoCleanUp = true;
     bool serverSideMasterClient = false;
     bool isLocalClientInside = false;
-    std::vector<std::string> expectedUsers;
-    std::vector<std::string> propertiesListedInLobby;
 };
 
 }  // namespace velk

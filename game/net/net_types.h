@@ -180,7 +180,6 @@ struct RaiseEventOptions {
     std::uint8_t InterestGroup = 0;
     std::vector<int> TargetActors;
     ReceiverGroup Receivers = ReceiverGroup::Others;
-    std::uint8_t SequenceChannel = 0;
     bool Encrypt = false;
 };
 
@@ -201,7 +200,6 @@ struct EnterRoomParams {
     RoomOptions Options;
     engine::Table PlayerProperties;
     bool CreateIfNotExists = false;
-    bool RejoinOnly = false;
     std::vector<std::string> ExpectedUsers;
 };
 

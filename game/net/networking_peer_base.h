@@ -66,8 +66,6 @@ public:
     ClientState State = ClientState::PeerCreated;
     ServerConnection Server = ServerConnection::NameServer;
     bool IsInitialConnect = false;
-    std::string MasterServerAddress;
-    std::string GameServerAddress;
     std::shared_ptr<IKvnPrefabPool> ObjectPool;
 
     // Players and the room.

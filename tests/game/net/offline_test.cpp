@@ -1,5 +1,6 @@
 #include "engine/assets/templates.h"
 #include "engine/scene/scene.h"
+#include "game/net/value_serializer.h"
 #include "tests/game/net/net_test_support.h"
 
 namespace velk {
@@ -295,6 +296,7 @@ public:
     bool OpRaiseEvent(std::uint8_t code, const Value& content, bool, const RaiseEventOptions& options) override {
         sent.push_back(std::to_string(code) + " " + content.ToString() + " to " +
                        std::to_string(static_cast<int>(options.Receivers)));
+        wire.push_back(SimpleValueSerialize::Serialize(content).value());
         return true;
     }
     bool OpJoinRoom(const EnterRoomParams& params) override {
@@ -313,6 +315,7 @@ public:
     }
 
     static inline std::vector<std::string> sent;
+    static inline std::vector<engine::Bytes> wire;
 };
 
 struct RecordingSettings : Ord::ServerSettings {
@@ -359,6 +362,27 @@ TEST_F(OfflineTest, OnlineACompareAndSetWaitsForTheServerAndCallsTravelPacked) {
     ASSERT_THAT(RecordingPeer::sent, SizeIs(2));
     EXPECT_EQ(RecordingPeer::sent[0], R"(200 {"0":4001,"2":0,"5":0} to 2)");  // a listed name travels as its index
     EXPECT_EQ(RecordingPeer::sent[1], R"(200 {"0":4001,"2":0,"3":"_Fire","4":[1,"x"]} to 1)");
+
+    // What the server sends back arrives as bytes, and runs as the sender meant it.
+    NetworkingPeerBase& peer = *OrdaneNetwork::networkingPeer();
+    peer.HandleEvent(OrdEvent::RPC, *SimpleValueSerialize::Deserialize(RecordingPeer::wire.back()), 4);
+    EXPECT_THAT(Heard(), ElementsAre("net_gunner: fire 1 x"));
+
+    // The master's object, made and removed by its events.
+    NetworkingPeerBase masters("m");
+    engine::Table content =
+        masters.SendInstantiate("test/net_gunner", engine::Vec3(0, 1, 0), {}, 0, {2001, 2002}, {"blue"}, false);
+    peer.HandleEvent(OrdEvent::Instantiation,
+                     *SimpleValueSerialize::Deserialize(*SimpleValueSerialize::Serialize(Value(content))), 2);
+    Ref<KelvorView> theirs = KelvorView::Find(2002);
+    ASSERT_TRUE(theirs);
+    EXPECT_FALSE(theirs->isMine());
+    EXPECT_EQ(Value(theirs->instantiationData()), Value(engine::Array{"blue"}));
+    EXPECT_THAT(Heard(), ElementsAre("net_gunner: wake", "turret: wake", "net_gunner: instantiated by 2"));
+    peer.HandleEvent(OrdEvent::Destroy, Value(Table{{std::uint8_t{0}, 2001}}), 2);
+    RunFrames(1);
+    EXPECT_FALSE(theirs);
+    EXPECT_TRUE(made);
 }
 
 }  // namespace

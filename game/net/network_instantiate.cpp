@@ -123,7 +123,7 @@ Ref<Object> NetworkingPeerBase::DoInstantiate(const Table& content, const std::s
         }
     } else {
         if (!prefab) prefab = LoadNetworkTemplate(read->name);
-        if (!prefab) return engine::LogError("Failed to Instantiate prefab: {}", read->name), nullptr;
+        if (!prefab) return nullptr;
         auto views = GetKelvorViewsInChildren(*prefab);
         if (!countFits(views.size())) return nullptr;
         for (std::size_t i = 0; i < views.size(); ++i) {

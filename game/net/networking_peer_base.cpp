@@ -166,7 +166,10 @@ Ref<Object> NetworkingPeerBase::LoadNetworkTemplate(std::string_view name) {
                  name.find('\\') == std::string_view::npos && name.find('\0') == std::string_view::npos;
     if (!plain) return engine::LogError("Refused the template name '{}': it leaves the content", name), nullptr;
     Ref<Object> prefab = engine::LoadTemplate(name);
-    if (!prefab) return nullptr;
+    if (!prefab) {
+        engine::LogError("Failed to Instantiate prefab: {}. Verify the template ships in the content.", name);
+        return nullptr;
+    }
     if (!prefab->Get<KelvorView>()) {
         engine::LogError("Failed to Instantiate prefab:{}. Prefab must have a KelvorView component.", name);
         return nullptr;

@@ -93,10 +93,7 @@ Ref<Object> OrdaneNetwork::InstantiateAs(std::string_view what, std::string_view
         return nullptr;
     }
     Ref<Object> prefab = NetworkingPeerBase::LoadNetworkTemplate(prefabName);
-    if (!prefab) {
-        engine::LogError("Failed to {} prefab: {}. Verify the template ships in the content.", what, prefabName);
-        return nullptr;
-    }
+    if (!prefab) return nullptr;
     std::size_t count = GetKelvorViewsInChildren(*prefab).size();
     std::vector<int> ids;
     if (sceneObject) {

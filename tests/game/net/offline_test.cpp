@@ -124,7 +124,7 @@ TEST_F(OfflineTest, InstantiationRefusesWhatItCannotTrust) {
     EnterOfflineRoom();
     for (const char* name : {"test/net_headless", "test/missing", "../content/templates/test/net_gunner", "/etc/x"}) {
         EXPECT_FALSE(OrdaneNetwork::Instantiate(name, {}, {})) << name;
-        EXPECT_THAT(TakeErrors(), testing::Not(IsEmpty())) << name;
+        EXPECT_THAT(TakeErrors(), SizeIs(1)) << name;
     }
     NetworkingPeerBase& peer = *OrdaneNetwork::networkingPeer();
     Value key7(std::uint8_t{7});

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/base/value.h"
+#include "engine/scene/component.h"
 #include "game/net/net_types.h"
 
 /// The room side of the multiplayer layer: a member of the room with its custom properties, and the joined room. The
@@ -44,6 +45,9 @@ public:
     void SetNameField(std::string name) { nickName = std::move(name); }
 
     std::string ToString() const;
+
+    /// Free for game code: a player's body keeps itself here when it is made.
+    engine::Ref<engine::Component> TagObject;
 
 private:
     int actorId = -1;

@@ -152,10 +152,11 @@ PubInvoker& PubSDKApi::invoker() {
     return *Invoker();
 }
 
-PubSDKClient& PubSDKApi::client() { return static_cast<PubSDKClient&>(*invoker().client()); }
+PubSDKClient* PubSDKApi::client() { return dynamic_cast<PubSDKClient*>(invoker().client()); }
 
-void PubSDKApi::Restart() {
+void PubSDKApi::Restart(std::unique_ptr<PubClient> client) {
     Invoker().reset();
+    if (client) Invoker() = std::make_unique<PubInvoker>(std::move(client));
     Pending().clear();
     PubSDK::hasInit = false;
     if (PubCallbackHolder::Instance) engine::Destroy(PubCallbackHolder::Instance->object());

@@ -102,9 +102,10 @@ public:
     static void onCallbackDefault(std::string_view jsonStr);
 
     static PubInvoker& invoker();
-    static PubSDKClient& client();
-    /// Starts the SDK afresh, as the next run of the program finds it.
-    static void Restart();
+    /// None while another transport is in use.
+    static PubSDKClient* client();
+    /// Starts the SDK afresh, as the next run of the program finds it, over another transport if one is given.
+    static void Restart(std::unique_ptr<PubClient> client = nullptr);
 };
 
 /// The game's entry: its first call installs the object that the SDK's answers go to.

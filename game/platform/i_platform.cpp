@@ -28,4 +28,18 @@ std::string_view SnTypeName(snType type) {
     return {};
 }
 
+std::string_view LocaleName(LocaleEnum locale) {
+    switch (locale) {
+        case LocaleEnum::BAD: return "BAD";
+        case LocaleEnum::en_US: return "en_US";
+        case LocaleEnum::ru_RU: return "ru_RU";
+        case LocaleEnum::pt_PT: return "pt_PT";
+        case LocaleEnum::fr_FR: return "fr_FR";
+        case LocaleEnum::es_ES: return "es_ES";
+        case LocaleEnum::zh_TW: return "zh_TW";
+        case LocaleEnum::zh_CN: return "zh_CN";
+    }
+    return "BAD";
+}
+
 }  // namespace velk

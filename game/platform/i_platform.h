@@ -46,9 +46,21 @@ enum class snType : std::int32_t {
     apple = 9
 };
 
-/// The value's name, as the login request sends it.
+enum class LocaleEnum : std::int32_t {
+    BAD = -1,
+    en_US = 0,
+    ru_RU = 1,
+    pt_PT = 2,
+    fr_FR = 3,
+    es_ES = 4,
+    zh_TW = 5,
+    zh_CN = 6
+};
+
+/// The value's name, as the login request sends it or the locale files are named.
 std::string_view PlatformTypeName(platformType type);
 std::string_view SnTypeName(snType type);
+std::string_view LocaleName(LocaleEnum locale);
 
 /// One social mission of an adapter; a mission table is a list of them in id order.
 struct SnMissionDesc {

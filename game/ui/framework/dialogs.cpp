@@ -17,7 +17,7 @@ void CollectPanels(engine::Object& object, std::vector<engine::Ref<engine::Panel
 
 }  // namespace
 
-void ModalPanel::Describe(engine::Type<ModalPanel>&) {}
+void ModalPanel::Describe(engine::Type<ModalPanel>& type) { type.Base<engine::Component>(); }
 
 void ModalPanel::Open(ModalChild& dialog) {
     engine::Ref<ModalPanel> panel = dialog.object()->GetInParents<ModalPanel>();

@@ -11,7 +11,13 @@ std::map<std::string, bool, std::less<>>& Registry() {
 }  // namespace
 
 void HotMarker::Describe(engine::Type<HotMarker>& type) {
-    type.Field("marker", &HotMarker::marker).Field("patch", &HotMarker::patch).Field("prefix", &HotMarker::prefix);
+    type.Field("marker", &HotMarker::marker)
+        .Field("patch", &HotMarker::patch)
+        .Field("prefix", &HotMarker::prefix)
+        .Message("me", &HotMarker::meMessage)
+        .Message("mws", &HotMarker::mwsMessage)
+        .Message("nmws", &HotMarker::nmwsMessage)
+        .Message("mnw", &HotMarker::mnwMessage);
 }
 
 engine::Signal<std::string, bool>& HotMarker::onBecomeHot() {

@@ -41,6 +41,11 @@ public:
     void Destroy() override;
 
 private:
+    // The same for content, whose handlers call components.
+    void meMessage() { me(); }
+    void mwsMessage() { mws(); }
+    void nmwsMessage() { nmws(); }
+    void mnwMessage() { mnw(); }
     void Show();
 };
 

@@ -84,7 +84,7 @@ void Lox2UI::Start() { ui::VUI::Recompute(); }
 
 void Lox2UI::Update() { ui::VUI::Recompute(); }
 
-void Lox2MenuBase::Describe(engine::Type<Lox2MenuBase>&) {}
+void Lox2MenuBase::Describe(engine::Type<Lox2MenuBase>& type) { type.Base<engine::Component>(); }
 
 void Lox2MenuBase::Enable() { Lox2UI::SetCurrentMenu(object()); }
 
@@ -146,7 +146,12 @@ void Lox2Menu::Forget(std::string_view name) {
 }
 
 void Lox2Menu::HandleEscape() {
-    if (engine::Ref<ModalChild> dialog = ModalPanel::currentDialog()) return dialog->OnEscape();
+    if (engine::Ref<ModalChild> dialog = ModalPanel::currentDialog()) {
+        // The first open dialog in the tree may lie under a newer one of its stack: Escape goes to the one on top.
+        engine::Ref<ModalPanel> panel = dialog->object()->GetInParents<ModalPanel>();
+        if (panel && !panel->childs.empty() && panel->childs.back()) dialog = panel->childs.back();
+        return dialog->OnEscape();
+    }
     if (menuRoot && menuRoot->head && menuRoot->head->currentTab()) return menuRoot->head->CloseAndPop({});
     if (engine::Ref<engine::Object> exit = FindChild("dialog_exit")) exit->SetActive(!exit->activeSelf());
 }

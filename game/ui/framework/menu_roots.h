@@ -101,7 +101,8 @@ public:
     /// Drops the newest history entry and switches the named tab off.
     static void Forget(std::string_view name);
 
-    /// Closes the current dialog, else the current tab, else switches the exit dialog "dialog_exit" on or off.
+    /// Closes the newest dialog of the current dialog's stack, else the current tab, else switches the exit dialog
+    /// "dialog_exit" on or off. A dialog that does not close on Escape uses the key up.
     static void HandleEscape();
 
     void Wake() override;

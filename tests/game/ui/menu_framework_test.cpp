@@ -118,13 +118,13 @@ TEST_F(MenuTest, AnAbsentDialogNameFindsNothingAndOpensNothing) {
     EXPECT_FALSE(Lox2UI::Find<ModalChild>("dialog_exit/black"));
 }
 
-TEST_F(MenuTest, EscapeClosesTheCurrentDialogThenTheTabThenTogglesTheExitDialog) {
+TEST_F(MenuTest, EscapeClosesTheTopDialogThenTheTabThenTogglesTheExitDialog) {
     Lox2Menu::OpenTab("b");
-    Lox2UI::FindAndOpenDialog("one");
     Lox2UI::FindAndOpenDialog("two");
+    Lox2UI::FindAndOpenDialog("one");  // on top, though the first in the tree
     Dialog("one")->closeOnEsc = false;
 
-    // The current dialog is the first open one in the tree, not the newest; it stays and uses up the key.
+    // A dialog that stays open uses the key up.
     Lox2Menu::HandleEscape();
     EXPECT_TRUE(Dialog("one")->object()->activeSelf());
     EXPECT_TRUE(Dialog("two")->object()->activeSelf());

@@ -19,6 +19,7 @@ struct WindowState {
     bool fullscreen = false;
     Vec2Int size{};
     std::uint32_t generation = 0;
+    bool startedVideo = false;  // SDL counts its starts; only this window's own is ended with it
     SDL_Window* window = nullptr;
     SDL_GLContext sdlContext = nullptr;
     EGLDisplay display = EGL_NO_DISPLAY;
@@ -60,6 +61,7 @@ bool OpenShown(const std::string& title, Vec2Int size, std::string& failure) {
         failure = fmt::format("there is no display ({})", SDL_GetError());
         return false;
     }
+    state.startedVideo = true;
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
@@ -91,7 +93,7 @@ void ReleaseEverything() {
         eglDestroyContext(state.display, state.eglContext);
     }
     // The display stays initialised: terminating it unloads the driver, which strands what the driver keeps.
-    if (SDL_WasInit(SDL_INIT_VIDEO)) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    if (state.startedVideo) SDL_QuitSubSystem(SDL_INIT_VIDEO);
     std::uint32_t generation = state.generation;
     state = {};
     state.generation = generation;

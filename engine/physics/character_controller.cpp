@@ -266,6 +266,7 @@ CollisionFlags CharacterController::Move(Vec3 motion) {
     PhysicsWorld::Instance().Sync();
     contacts.clear();
     Vec3 before = detail::SolidOf(*this).position;
+    if (!IsFinite(before)) return CollisionFlags::None;
     Vec3 start = Depenetrate(before);
     bool walking = glm::length(Vec3(motion.x, 0, motion.z)) > kShortest;
     float lift = walking && isGrounded() ? stepOffset_ : 0;

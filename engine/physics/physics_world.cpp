@@ -122,6 +122,17 @@ bool SamePlace(const btTransform& a, const btTransform& b) {
            std::abs(a.getRotation().dot(b.getRotation())) > 1 - kTolerance;
 }
 
+// A place that is no number would spoil Bullet's tree of bounds for every other object.
+bool Placeable(const Object& object) {
+    Quat rotation = object.rotation();
+    if (IsFinite(object.position()) && IsFinite(Vec3(rotation.x, rotation.y, rotation.z)) &&
+        std::isfinite(rotation.w)) {
+        return true;
+    }
+    LogError("{} has a place that is no number; its physics stays where it was", object.path());
+    return false;
+}
+
 void RunStep() { PhysicsWorld::Instance().Step(); }
 void ResetSimulation() { PhysicsWorld::Instance().Reset(); }
 
@@ -435,6 +446,7 @@ void PhysicsWorld::SyncCollider(Collider& collider) {
     const Object& object = *collider.object();
     std::uint32_t version = object.placeVersion();
     bool moved = std::exchange(state.placeVersion, version) != version;
+    if (moved && !state.inCompound && !Placeable(object)) return;  // a body looks after its parts
     if (moved && object.scale() != state.scale) state.shapeStale = true;
     if (state.shapeStale) {
         if (state.inCompound) {
@@ -465,7 +477,8 @@ void PhysicsWorld::SyncBody(RigidBody& body) {
         RemoveBody(body);
         AddBody(body);
     }
-    if (std::uint32_t version = object.placeVersion(); version != state.writtenVersion) {
+    if (std::uint32_t version = object.placeVersion();
+        std::exchange(state.writtenVersion, version) != version && Placeable(object)) {
         btTransform place = ToBullet(object.position(), object.rotation());
         rigid.setWorldTransform(place);
         if (!body.isKinematic()) {
@@ -473,12 +486,14 @@ void PhysicsWorld::SyncBody(RigidBody& body) {
             rigid.activate(true);
         }
         dynamics->updateSingleAabb(&rigid);
-        state.writtenVersion = object.placeVersion();
     }
     btTransform inverse = rigid.getWorldTransform().inverse();
     for (int child = 0; child < std::ssize(state.parts); ++child) {
-        btTransform local = inverse * PlaceOf(*state.parts[child]);
-        if (!SamePlace(local, state.compound->getChildTransform(child))) {
+        Collider& part = *state.parts[child];
+        std::uint32_t version = part.object()->placeVersion();
+        if (std::exchange(part.state().partVersion, version) == version) continue;
+        btTransform local = inverse * PlaceOf(part);
+        if (IsFinite(FromBullet(local.getOrigin())) && !SamePlace(local, state.compound->getChildTransform(child))) {
             state.compound->updateChildTransform(child, local, true);
         }
     }

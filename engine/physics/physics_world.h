@@ -42,6 +42,7 @@ struct ColliderState {
     bool inWorld = false;
     bool shapeStale = true;
     std::uint32_t placeVersion = 0;
+    std::uint32_t partVersion = 0;  // the place version for which its place in a body's compound was last found
     Vec3 scale{0};
     int layer = -1;
     std::uint64_t group = 0;  // colliders of one group never meet: those of a body, or of a controller's tree

@@ -21,7 +21,8 @@ struct GpuVertex {
 
 struct CanvasState {
     std::vector<GpuVertex> pending;
-    const Texture* texture = nullptr;
+    // The GL name, not the texture: a texture may be gone by the time the batch is drawn.
+    GLuint texture = 0;
     std::optional<Rect> clip;
     GLuint vao = 0, vertexBuffer = 0, indexBuffer = 0;
     std::size_t indexedQuads = 0;
@@ -87,8 +88,7 @@ void render::FlushCanvas() {
     glUseProgram(program.name);
     glUniform2f(program.screenSize, float(size.x), float(size.y));
     glActiveTexture(GL_TEXTURE0);
-    auto* texture = const_cast<Texture*>(canvas.texture);
-    if (!texture || !texture->GpuHandle()) glBindTexture(GL_TEXTURE_2D, WhiteTexture());
+    glBindTexture(GL_TEXTURE_2D, canvas.texture);
     std::size_t quads = vertices.size() / 4;
     PrepareBuffers(quads);
     glBindBuffer(GL_ARRAY_BUFFER, canvas.vertexBuffer);
@@ -116,8 +116,10 @@ void render::ReleaseCanvas() {
 void Canvas::DrawQuads(const Texture* texture, std::span<const Vertex> vertices) {
     if (!gl::Available() || vertices.size() < 4) return;
     render::EnsureSceneDrawn();
-    if (texture != canvas.texture) render::FlushCanvas();
-    canvas.texture = texture;
+    GLuint name = texture ? const_cast<Texture*>(texture)->GpuHandle() : 0;
+    if (!name) name = render::WhiteTexture();
+    if (name != canvas.texture) render::FlushCanvas();
+    canvas.texture = name;
     for (const Vertex& vertex : vertices.first(vertices.size() / 4 * 4)) {
         canvas.pending.push_back({vertex.position, vertex.uv, Color32::From(vertex.color)});
     }

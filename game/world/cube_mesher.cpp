@@ -65,14 +65,15 @@ bool InPass(const CubeTypes& types, const Collected& cube, MeshPass pass) {
            types.DrawType(cube.type) == PassDrawType(pass);
 }
 
-// Leaves out the cubes from the one at which the count reaches the budget, for this pass and the later ones.
-void CountWithinBudget(BlockCubes& block, MeshPass pass) {
+// Leaves out the cubes from the one at which the count reaches the budget, for this pass and the later ones. True
+// when it did.
+bool CountWithinBudget(BlockCubes& block, MeshPass pass) {
     const auto& shapes = Shapes();
     int verts = 0;
     for (std::size_t i = 0; i < block.cubes.size(); ++i) {
         if (verts >= kVertexBudget) {
             block.cubes.resize(i);
-            return;
+            return true;
         }
         const Collected& cube = block.cubes[i];
         if (!InPass(block.types, cube, pass)) continue;
@@ -80,6 +81,7 @@ void CountWithinBudget(BlockCubes& block, MeshPass pass) {
             if (cube.mask & 1 << side) verts += cube.shape == 0 ? kCountedPlainSide : shapes[cube.shape].numVerts[side];
         verts += shapes[cube.shape].numVerts[kInnerSlot];
     }
+    return false;
 }
 
 void AddPlainSide(MeshArrays& mesh, const BlockCubes& block, const Collected& cube, int side, bool fixedUv) {
@@ -155,7 +157,7 @@ BlockMesh MeshBlock(const CubeWorld& world, const CubeTypes& types, int blockX, 
     Collect(block, blockX, blockZ);
     for (int i = 0; i < kMeshPasses; ++i) {
         auto pass = static_cast<MeshPass>(i);
-        CountWithinBudget(block, pass);
+        mesh.cutShort |= CountWithinBudget(block, pass);
         Fill(mesh.passes[i], block, pass);
     }
     mesh.water = MeshWater(world, types, mesh.origin);

@@ -37,6 +37,8 @@ struct BlockMesh {
     std::array<MeshArrays, kMeshPasses> passes;  // by MeshPass
     /// Drawn from both sides; its normals are zero because its two windings cancel.
     MeshArrays water;
+    /// The vertex budget left cubes out: a map should never come to this.
+    bool cutShort = false;
 
     MeshArrays& pass(MeshPass which) { return passes[static_cast<int>(which)]; }
     const MeshArrays& pass(MeshPass which) const { return passes[static_cast<int>(which)]; }

@@ -1,6 +1,8 @@
 #include "engine/assets/assets.h"
 #include "engine/assets/content.h"
+#include "engine/audio/audio_clip.h"
 #include "engine/base/files.h"
+#include "engine/render/texture.h"
 #include "tests/support/scene_test.h"
 #include "tools/bake/bake_step.h"
 #include "tools/bake/file_formats.h"
@@ -29,6 +31,26 @@ TEST_F(BakeTest, EveryAtlasAndSoundBakesToTheSameBytesAsTheBuildWrote) {
         std::optional<std::vector<float>> samples = Synthesize(*engine::LoadAsset<SynthSound>(name), name);
         ASSERT_TRUE(samples) << name;
         EXPECT_EQ(EncodeWav(*samples, kSampleRate), engine::ReadFile(engine::BakedFolder() / (name + ".wav"))) << name;
+    }
+}
+
+TEST_F(BakeTest, WhatTheBuildBakedLoadsAsTexturesAndSounds) {
+    for (const std::string& name : engine::ListContent("textures")) {
+        if (!NamesType(name, "TileAtlas")) continue;
+        const TileAtlas& atlas = *engine::LoadAsset<TileAtlas>(name);
+        std::shared_ptr<engine::Texture> texture = engine::Texture::Load(name);
+        ASSERT_TRUE(texture) << name;
+        int columns = std::min<int>(atlas.columns, static_cast<int>(atlas.tiles.size()));
+        int rows = (static_cast<int>(atlas.tiles.size()) + columns - 1) / columns;
+        EXPECT_EQ(texture->size(), engine::Vec2Int(columns * kTileSize, rows * kTileSize)) << name;
+    }
+    for (const std::string& name : engine::ListContent("sounds")) {
+        if (!NamesType(name, "SynthSound")) continue;
+        std::shared_ptr<engine::AudioClip> clip =
+            engine::AudioClip::Load(name.substr(std::string_view("sounds/").size()));
+        ASSERT_TRUE(clip) << name;
+        EXPECT_EQ(clip->sampleRate(), kSampleRate);
+        EXPECT_NEAR(clip->length(), engine::LoadAsset<SynthSound>(name)->length, 1e-4) << name;
     }
 }
 

@@ -1,54 +1,17 @@
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
-
 #include "engine/base/files.h"
+#include "tests/support/program_run.h"
 #include "tests/support/scene_test.h"
-
-extern char** environ;
 
 namespace {
 
-struct Outcome {
-    int status = -1;
-    std::string errors;  // what it printed to standard error
-};
-
-/// Runs velk-drive on a script, without a shell between.
-Outcome Drive(const std::string& script, std::vector<std::string> options = {}, std::string temporaryFolder = {}) {
+/// Runs velk-drive on a script, which gets two arguments.
+ProgramRun Drive(const std::string& script, std::vector<std::string> options = {},
+                 const std::map<std::string, std::string>& environment = {}) {
     engine::TemporaryFolder folder;
-    std::filesystem::path file = folder.path() / "script.lua", errors = folder.path() / "errors.txt";
+    std::filesystem::path file = folder.path() / "script.lua";
     engine::WriteFile(file, script);
-    std::string program = (engine::ProgramFolder() / "velk-drive").string();
-    std::vector<std::string> arguments{program};
-    arguments.insert(arguments.end(), options.begin(), options.end());
-    arguments.insert(arguments.end(), {file.string(), "first", "second"});
-    std::vector<char*> argv;
-    for (std::string& argument : arguments) argv.push_back(argument.data());
-    argv.push_back(nullptr);
-
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 2, errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-    std::vector<char*> environment;
-    std::string temporary = "TMPDIR=" + temporaryFolder;
-    for (char** variable = environ; *variable; ++variable) {
-        if (temporaryFolder.empty() || std::string_view(*variable).substr(0, 7) != "TMPDIR=")
-            environment.push_back(*variable);
-    }
-    if (!temporaryFolder.empty()) environment.push_back(temporary.data());
-    environment.push_back(nullptr);
-    pid_t child = 0;
-    Outcome outcome;
-    if (posix_spawn(&child, program.c_str(), &actions, nullptr, argv.data(), environment.data()) == 0) {
-        int status = 0;
-        waitpid(child, &status, 0);
-        outcome.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    }
-    posix_spawn_file_actions_destroy(&actions);
-    outcome.errors = engine::ReadFile(errors).value_or("");
-    return outcome;
+    options.insert(options.end(), {file.string(), "first", "second"});
+    return RunProgram("velk-drive", options, environment);
 }
 
 struct Case {
@@ -99,7 +62,7 @@ const Case kCases[] = {
 
 TEST(DriveTest, TheExitStatusSaysWhetherTheScriptAndTheLogWereSound) {
     for (const Case& test : kCases) {
-        Outcome outcome = Drive(test.script);
+        ProgramRun outcome = Drive(test.script);
         EXPECT_EQ(outcome.status, test.status) << test.name << "\n" << outcome.errors;
         EXPECT_THAT(outcome.errors, testing::HasSubstr(test.printed)) << test.name;
     }
@@ -107,8 +70,8 @@ TEST(DriveTest, TheExitStatusSaysWhetherTheScriptAndTheLogWereSound) {
 
 TEST(DriveTest, PreferencesGoToTheDataFolderThatItIsGiven) {
     engine::TemporaryFolder data;
-    Outcome outcome = Drive("pref('name', 'Ada')\npref('volume', 3)\npref('gamma', 0.5)\nframe()",
-                            {"--data-dir", data.path().string()});
+    ProgramRun outcome = Drive("pref('name', 'Ada')\npref('volume', 3)\npref('gamma', 0.5)\nframe()",
+                               {"--data-dir", data.path().string()});
     EXPECT_EQ(outcome.status, 0) << outcome.errors;
     std::string stored = engine::ReadFile(data.path() / "preferences.json").value_or("");
     EXPECT_THAT(stored,
@@ -117,7 +80,7 @@ TEST(DriveTest, PreferencesGoToTheDataFolderThatItIsGiven) {
 
 TEST(DriveTest, ATemporaryDataFolderIsGoneAfterwardsEvenWithPreferencesStillToWrite) {
     engine::TemporaryFolder temporary;
-    Outcome outcome = Drive("frame()\npref('late', 1)", {}, temporary.path().string());
+    ProgramRun outcome = Drive("frame()\npref('late', 1)", {}, {{"TMPDIR", temporary.path().string()}});
     EXPECT_EQ(outcome.status, 0) << outcome.errors;
     EXPECT_TRUE(std::filesystem::is_empty(temporary.path()));
 }

@@ -1,6 +1,5 @@
 #include "tools/drive/drive.h"
 
-#include <CLI/CLI.hpp>
 #include <thread>
 
 #include "engine/assets/content.h"
@@ -26,7 +25,6 @@ Drive* current = nullptr;
 
 Drive::Drive(DriveOptions options) : options_(std::move(options)) {
     current = this;
-    if (!options_.launch.server.empty()) options_.realTime = true;
     listening = engine::ListenToLog([this](engine::LogLevel level, std::string_view line) {
         if (level != engine::LogLevel::Error) return;
         std::lock_guard lock(errorsLock);
@@ -94,23 +92,9 @@ bool Drive::OpenWindow(bool shown) {
 }
 
 int Main(int argumentCount, char** arguments) {
-    CLI::App app("velk-drive: plays the game under a Lua script");
-    DriveOptions options;
-    AddLaunchOptions(app, options.launch);
-    app.add_flag("--window", options.window, "Draw every frame in a window");
-    app.add_flag("--real-time", options.realTime, "Follow the wall clock instead of a virtual one");
-    app.add_option("--seed", options.seed, "Seed of the game's random numbers");
-    app.footer("SCRIPT.lua [ARG...]: the script, and its own arguments as arg[1]... and ...");
-    app.prefix_command();  // all from the script on is the script's, options included
-    CLI11_PARSE(app, argumentCount, arguments);
-    std::vector<std::string> rest = app.remaining();
-    if (rest.empty()) {
-        fmt::print(stderr, "{}\nSCRIPT.lua is missing\n", app.help());
-        return 2;
-    }
-    options.script = rest.front();
-    options.arguments.assign(rest.begin() + 1, rest.end());
-
+    std::variant<DriveOptions, int> parsed = ParseDriveCommandLine(argumentCount, arguments);
+    if (const int* status = std::get_if<int>(&parsed)) return *status;
+    DriveOptions options = std::get<DriveOptions>(std::move(parsed));
     Drive drive(std::move(options));
     Script script(drive);
     return script.Run() ? 0 : 1;

@@ -13,15 +13,6 @@
 /// velk-drive: the whole game under a Lua script, on a virtual clock of 60 frames a second.
 namespace velk::drive {
 
-struct DriveOptions {
-    bool window = false;    // draw every frame, in a window that shows
-    bool realTime = false;  // frames follow the wall clock
-    std::uint64_t seed = 1;
-    LaunchOptions launch;
-    std::string script;
-    std::vector<std::string> arguments;  // the script's
-};
-
 /// The state of one run that the script's calls share: the clock, the pointer and the errors that the log has seen.
 class Drive {
 public:

@@ -93,7 +93,7 @@ bool Script::Run() {
 bool Script::Finish(bool ran) {
     engine::ResetWorld();  // so that what objects log as they go is checked too
     bool sound = ran;
-    for (const std::string& line : CheckLog()) {
+    for (const std::string& line : CheckLog(state)) {
         fmt::print(stderr, "velk-drive: unexpected error: {}\n", line);
         sound = false;
     }
@@ -106,18 +106,18 @@ bool Script::Finish(bool ran) {
 
 void Script::Frame(lua_State* caller) {
     drive_.Frame();
-    std::vector<std::string> unexpected = CheckLog();
+    std::vector<std::string> unexpected = CheckLog(caller);
     if (unexpected.empty()) return;
     std::string message = "unexpected error: " + unexpected.front();
     for (std::size_t more = 1; more < unexpected.size(); ++more) message += "\nand: " + unexpected[more];
     luaL_error(caller, "%s", message.c_str());
 }
 
-std::vector<std::string> Script::CheckLog() {
+std::vector<std::string> Script::CheckLog(lua_State* running) {
     std::vector<std::string> unexpected;
     for (std::string& line : drive_.TakeErrors()) {
         auto allowing =
-            std::ranges::find_if(expected, [&](const std::string& pattern) { return Matches(line, pattern); });
+            std::ranges::find_if(expected, [&](const std::string& pattern) { return Matches(running, line, pattern); });
         if (allowing == expected.end()) {
             unexpected.push_back(std::move(line));
         } else {
@@ -127,13 +127,13 @@ std::vector<std::string> Script::CheckLog() {
     return unexpected;
 }
 
-bool Script::Matches(const std::string& line, const std::string& pattern) {
-    lua_getglobal(state, "string");
-    lua_getfield(state, -1, "find");
-    lua_pushlstring(state, line.data(), line.size());
-    lua_pushlstring(state, pattern.data(), pattern.size());
-    bool found = lua_pcall(state, 2, 1, 0) == LUA_OK && !lua_isnil(state, -1);
-    lua_pop(state, 2);
+bool Script::Matches(lua_State* running, const std::string& line, const std::string& pattern) {
+    lua_getglobal(running, "string");
+    lua_getfield(running, -1, "find");
+    lua_pushlstring(running, line.data(), line.size());
+    lua_pushlstring(running, pattern.data(), pattern.size());
+    bool found = lua_pcall(running, 2, 1, 0) == LUA_OK && !lua_isnil(running, -1);
+    lua_pop(running, 2);
     return found;
 }
 

@@ -29,9 +29,9 @@ public:
     void ExpectError(std::string pattern) { expected.push_back(std::move(pattern)); }
 
 private:
-    /// Error lines that no expectation took.
-    std::vector<std::string> CheckLog();
-    bool Matches(const std::string& line, const std::string& pattern);
+    /// Error lines that no expectation took. `running` is the Lua thread that runs now, maybe a coroutine.
+    std::vector<std::string> CheckLog(lua_State* running);
+    static bool Matches(lua_State* running, const std::string& line, const std::string& pattern);
     bool Finish(bool ran);
 
     Drive& drive_;

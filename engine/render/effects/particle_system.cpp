@@ -127,18 +127,19 @@ void ParticleSystem::Spawn(int count) {
 
 // Emits what the rate and the bursts owe for the time of a cycle after `from` up to `to`.
 void ParticleSystem::EmitForTime(float from, float to) {
-    float share = std::max(Quality::current().particles, 0.f);
-    int limit = static_cast<int>(static_cast<float>(std::max(maxParticles, 0)) * share);
-    int wanted = 0;
+    double share = std::max(Quality::current().particles, 0.f);
+    int limit = Narrow(std::max(maxParticles, 0) * share);
+    double wanted = 0;
     for (const Burst& burst : bursts) {
-        if (burst.time > from && burst.time <= to) wanted += RoundToInt(static_cast<float>(burst.count) * share);
+        if (burst.time > from && burst.time <= to) wanted += std::nearbyint(burst.count * share);
     }
     if (from >= 0) {
         owedParticles += std::max(rate, 0.f) * share * (to - from);
-        wanted += static_cast<int>(owedParticles);
-        owedParticles -= static_cast<float>(static_cast<int>(owedParticles));
+        double whole = std::floor(owedParticles);
+        wanted += whole;
+        owedParticles -= whole;
     }
-    Spawn(std::clamp(wanted, 0, std::max(limit - static_cast<int>(particles_.size()), 0)));
+    Spawn(Narrow(std::clamp<double>(wanted, 0, std::max(limit - static_cast<int>(particles_.size()), 0))));
 }
 
 void ParticleSystem::Simulate(float seconds) {

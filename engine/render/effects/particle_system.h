@@ -78,8 +78,8 @@ private:
     std::vector<Particle> particles_;
     bool playing = false;
     float cycleTime = 0;
-    float owedParticles = 0;  // fractions of the rate carried to the next frame
-    Bounds bounds;            // in the system's space
+    double owedParticles = 0;  // fractions of the rate carried to the next frame
+    Bounds bounds;             // in the system's space
     std::shared_ptr<Mesh> mesh;
 };
 

@@ -85,31 +85,34 @@ void main() {
 }
 )";
 
-// One triangle over the whole target, at the far plane.
+// A grid over the whole target at the far plane, coloured per vertex: the gradient is smooth enough at this size,
+// and a full-screen layer costs no more than its fill.
 constexpr const char* kSkyVertex = R"(
+const int kColumns = 8;
+const int kRows = 16;
 uniform vec3 uForward;
 uniform vec3 uRight;  // as long as half the view is wide at a distance of 1
 uniform vec3 uUp;     // as long as half the view is high at a distance of 1
-out vec3 vDirection;
+uniform vec3 uTop;
+uniform vec3 uHorizon;
+uniform vec3 uBottom;
+out vec3 vColor;
 void main() {
-    vec2 corner = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
-    gl_Position = vec4(corner, 1.0, 1.0);
-    vDirection = uForward + corner.x * uRight + corner.y * uUp;
+    const ivec2 corners[6] = ivec2[6](ivec2(0, 0), ivec2(1, 0), ivec2(1, 1), ivec2(0, 0), ivec2(1, 1), ivec2(0, 1));
+    int cell = gl_VertexID / 6;
+    ivec2 at = ivec2(cell % kColumns, cell / kColumns) + corners[gl_VertexID - cell * 6];
+    vec2 point = vec2(at) / vec2(kColumns, kRows) * 2.0 - 1.0;
+    gl_Position = vec4(point, 1.0, 1.0);
+    float height = normalize(uForward + point.x * uRight + point.y * uUp).y;
+    vColor = height > 0.0 ? mix(uHorizon, uTop, sqrt(height)) : mix(uHorizon, uBottom, sqrt(-height));
 }
 )";
 
 constexpr const char* kSkyFragment = R"(
 precision mediump float;
-in vec3 vDirection;
-uniform vec3 uTop;
-uniform vec3 uHorizon;
-uniform vec3 uBottom;
+in vec3 vColor;
 out vec4 fragColor;
-void main() {
-    float height = normalize(vDirection).y;
-    vec3 color = height > 0.0 ? mix(uHorizon, uTop, sqrt(height)) : mix(uHorizon, uBottom, sqrt(-height));
-    fragColor = vec4(color, 1.0);
-}
+void main() { fragColor = vec4(vColor, 1.0); }
 )";
 
 constexpr const char* kCanvasVertex = R"(

@@ -15,6 +15,8 @@ struct SurfaceProgram {
     GLint ambient, sunDirection, sunColor, pointPositions, pointColors, pointCount;
 };
 
+inline constexpr int kSkyVertices = 8 * 16 * 6;  // the grid of the sky's vertex shader
+
 struct SkyProgram {
     GLuint name = 0;
     GLint forward, right, up, top, horizon, bottom;

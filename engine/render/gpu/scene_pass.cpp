@@ -220,7 +220,7 @@ void DrawSky(View& view, Material& sky) {
     SetCulling(view, false);
     glDepthMask(GL_FALSE);
     glBindVertexArray(0);
-    glDrawArrays(GL_TRIANGLES, 0, 3);
+    glDrawArrays(GL_TRIANGLES, 0, kSkyVertices);
 }
 
 void Clear(const Camera& camera, bool drawsSky) {

@@ -1,4 +1,5 @@
 #include "engine/assets/assets.h"
+#include "engine/assets/templates.h"
 #include "tests/engine/physics/physics_fixture.h"
 
 namespace engine {
@@ -217,6 +218,22 @@ TEST_F(BodiesTest, ABodyBelowAnotherFallsOnItsOwnAsARagdollsBonesDo) {
     EXPECT_LT(hips->position().y, 9);
     EXPECT_NEAR(leg->position().y, hips->position().y, 1e-3);
     EXPECT_NEAR(leg->position().x, 2, 1e-3);
+}
+
+TEST_F(BodiesTest, ContentSetsUpCollidersBodiesAndControllers) {
+    Ref<Object> crate = Instantiate(LoadTemplate("test/crate"), {0, 5, 0}, {});
+    Ref<BoxCollider> box = crate->Get<BoxCollider>();
+    EXPECT_EQ(box->size(), Vec3(1, 2, 1));
+    EXPECT_EQ(box->material()->name, "rubber");
+    Ref<RigidBody> body = crate->Get<RigidBody>();
+    EXPECT_EQ(body->mass(), 20);
+    EXPECT_TRUE(body->freezeRotation());
+    EXPECT_EQ(crate->Find("sensor")->Get<Collider>()->attachedRigidbody(), body);
+    Ref<CharacterController> pilot = crate->Find("pilot")->Get<CharacterController>();
+    EXPECT_EQ(pilot->slopeLimit(), 50);
+    EXPECT_EQ(pilot->stepOffset(), 0.4f);
+    EXPECT_FALSE(pilot->attachedRigidbody());
+    EXPECT_EQ(Physics::Raycast({{0, 20, 0}, kDown}, kInfinity, 1u << 13, QueryTriggers::Ignore)->collider, pilot);
 }
 
 }  // namespace

@@ -204,5 +204,61 @@ TEST_F(CharacterControllerTest, SetsOffTriggersOnTheWay) {
                                                         "gate TriggerExit walker", "walker TriggerExit gate"));
 }
 
+/// Walks forward in each physics step as a player's pawn does, and jumps once when it has come far enough.
+struct Strider : Component {
+    static void Describe(Type<Strider>& type) { type.Base<Component>(); }
+
+    void PhysicsStep() override {
+        Ref<CharacterController> walker = object()->Get<CharacterController>();
+        rise += kGravity * kStep;
+        if (walker->isGrounded() && object()->position().z > jumpAt) {
+            rise += kJumpSpeed;
+            jumpAt = kInfinity;
+        }
+        float press = walker->isGrounded() ? kPress : 0;
+        CollisionFlags flags = walker->Move({0, (rise + press) * kStep, kSpeed * kStep});
+        if (Has(flags, CollisionFlags::Below) || (Has(flags, CollisionFlags::Above) && rise > 0)) rise = 0;
+        heights.push_back(object()->position().y);
+    }
+
+    static constexpr float kSpeed = 4;
+    static constexpr float kJumpSpeed = 6;
+    float rise = 0;
+    float jumpAt = kInfinity;
+    std::vector<float> heights;
+};
+
+TEST_F(CharacterControllerTest, InTheFrameLoopItClimbsStairsAndARampThenJumpsIntoATrigger) {
+    Ground();
+    for (int stair = 1; stair <= 4; ++stair) {
+        float top = 0.25f * stair;
+        Box("stair", {0, top / 2, 1.75f + 0.5f * stair}, {4, top, 0.5f});
+    }
+    Box("landing", {0, 0.5f, 5}, {4, 1, 2});
+    Ref<MeshCollider> ramp = Place("ramp", {0, 1, 6})->Add<MeshCollider>();
+    const Vec3 corners[] = {{-2, 0, 0}, {-2, 1, 1}, {2, 1, 1}, {2, 0, 0}};
+    const std::uint32_t triangles[] = {0, 1, 2, 0, 2, 3};
+    ramp->SetMesh(corners, triangles);
+    Box("top", {0, 1, 11}, {4, 2, 8});
+    Ref<BoxCollider> gate = Box("gate", {0, 4.5f, 10}, {4, 1, 1});
+    gate->SetTrigger(true);
+    gate->object()->Add<ContactRecorder>();
+
+    Ref<CharacterController> walker = Walker({0, 0, 0});
+    Ref<Strider> strider = walker->object()->Add<Strider>();
+    strider->jumpAt = 8;
+    RunSeconds(3.5);
+    EXPECT_NEAR(walker->object()->position().z, 14, 0.1f);  // never held up on the way
+    EXPECT_NEAR(walker->object()->position().y, 2 + kSkin, 1e-3);
+    EXPECT_THAT(ContactRecorder::Changes(), ElementsAre("gate TriggerEnter walker", "gate TriggerExit walker"));
+    constexpr int kStepsBeforeTheJump = 95;  // 8 units at 4 a second, in steps of 0.02 s
+    ASSERT_GT(strider->heights.size(), std::size_t{kStepsBeforeTheJump});
+    for (int step = 1; step < kStepsBeforeTheJump; ++step) {
+        ASSERT_GE(strider->heights[step], strider->heights[step - 1] - 1e-3f) << step;  // no stumble on the way up
+    }
+    float highest = *std::ranges::max_element(strider->heights);
+    EXPECT_GT(highest, 4 - 1.8f);  // its head went into the gate
+}
+
 }  // namespace
 }  // namespace engine

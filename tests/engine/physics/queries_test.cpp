@@ -204,5 +204,21 @@ TEST_F(QueriesTest, AMeshWhoseIndicesLeaveItsPointsIsRefusedAndLeftEmpty) {
     EXPECT_TRUE(floor->indices().empty());
 }
 
+TEST_F(QueriesTest, APlaceThatIsNoNumberIsRefusedAndSpoilsNothingElse) {
+    Ref<Object> crate = Box("crate", {0, 0, 30}, Vec3(1))->object();
+    crate->Add<RigidBody>()->SetUseGravity(false);
+    RunFrames(2);
+    FindObject("wall")->SetPosition(Vec3(std::nanf("")));
+    crate->SetPosition({0, std::nanf(""), 30});
+    RunFrames(2);
+    EXPECT_THAT(TakeErrors(), ElementsAre(testing::HasSubstr("wall has a place that is no number"),
+                                          testing::HasSubstr("crate has a place that is no number")));
+    std::vector<RaycastHit> hits = Physics::RaycastAll({{}, kForward}, kInfinity, kAllLayers, QueryTriggers::Ignore);
+    ASSERT_EQ(hits.size(), 3u);
+    EXPECT_NEAR(hits[0].distance, 4, kClose);  // where the wall was last
+    EXPECT_NEAR(hits[1].distance, 19, kClose);
+    EXPECT_NEAR(hits[2].distance, 29.5f, kClose);  // and the crate
+}
+
 }  // namespace
 }  // namespace engine

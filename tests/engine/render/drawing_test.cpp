@@ -105,6 +105,23 @@ TEST_F(DrawingTest, ADepthOnlyCameraDrawsOverAnother) {
     EXPECT_EQ(picture.At(1, 1), Color::FromBytes(0, 255, 0));
 }
 
+TEST_F(DrawingTest, AViewportDrawsOnlyItsRectangleFromTheTopLeft) {
+    AddCamera()->background = Color::FromBytes(255, 0, 0);
+    Ref<Camera> corner = AddCamera();
+    corner->depth = 1;
+    corner->viewport = {0.5f, 0, 0.5f, 0.5f};
+    corner->background = Color::FromBytes(0, 0, 255);
+    AddBox({0, 0, 0}, MakeMaterial("unlit", Color::FromBytes(0, 255, 0)));
+    corner->cullingMask = 0;
+
+    Picture picture = Draw();
+    EXPECT_EQ(picture.At(48, 16), Color::FromBytes(0, 0, 255));
+    EXPECT_EQ(picture.At(48, 48), Color::FromBytes(255, 0, 0));
+    EXPECT_EQ(picture.At(32, 40), Color::FromBytes(0, 255, 0));  // the first camera's box, below the corner
+    corner->clear = Camera::Clear::Nothing;
+    EXPECT_EQ(Draw().At(48, 16), Color::FromBytes(255, 0, 0));
+}
+
 TEST_F(DrawingTest, ARenderTextureReceivesAPictureThatOthersCanShow) {
     auto target = std::make_shared<RenderTexture>(Vec2Int{16, 8});
     Ref<Camera> offscreen = AddCamera();
@@ -173,6 +190,17 @@ TEST_F(DrawingTest, TheCanvasDrawsOverTheSceneAndItsClipCuts) {
     EXPECT_EQ(picture.At(31, 10), kWhite);
     EXPECT_EQ(picture.At(32, 10), Color::FromBytes(0, 0, 255));
     EXPECT_EQ(picture.At(50, 50), kWhite);
+}
+
+TEST_F(DrawingTest, ACanvasTextureMayGoBeforeTheFrameIsFinished) {
+    AddCamera();
+    engine::RunFrame(1.0 / 60, true);
+    auto texture = Texture::FromPixels({1, 1}, {255, 0, 0, 255});
+    const Canvas::Vertex quad[] = {
+        {{0, 0}, {0, 0}, kWhite}, {{64, 0}, {1, 0}, kWhite}, {{64, 64}, {1, 1}, kWhite}, {{0, 64}, {0, 1}, kWhite}};
+    Canvas::DrawQuads(texture.get(), quad);
+    texture.reset();
+    EXPECT_EQ(CaptureFrame().size, kSize);
 }
 
 TEST_F(DrawingTest, TheSkyRunsFromTheHorizonUp) {

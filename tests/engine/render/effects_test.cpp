@@ -98,6 +98,16 @@ TEST_F(ParticleTest, TheQualityLevelAndTheLimitCapTheNumber) {
     Ref<ParticleSystem> emitted = burst(30);
     emitted->Emit(100);
     EXPECT_EQ(emitted->particles().size(), 30u);
+
+    // Numbers from content far beyond reason still end at the limit.
+    Quality::SetLevel(static_cast<int>(Quality::levels().size()) - 1);
+    Ref<ParticleSystem> flood = MakeSystem([](ParticleSystem& system) {
+        system.rate = 1e30f;
+        system.bursts = {{0, 2'000'000'000}, {0, 2'000'000'000}};
+        system.maxParticles = 50;
+    });
+    RunFrames();
+    EXPECT_EQ(flood->particles().size(), 50u);
 }
 
 TEST_F(EffectsTest, ParticlesAndLinesDrawFacingTheCamera) {

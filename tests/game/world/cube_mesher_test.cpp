@@ -170,6 +170,8 @@ TEST_F(CubeMesherTest, CubesPastTheVertexBudgetAreLeftOutOfEveryPass) {
     BlockMesh mesh = MeshBlock(dense, types, 0, 0);
     EXPECT_EQ(mesh.pass(MeshPass::SolidAtlas0).positions.size(), static_cast<std::size_t>(written));
     EXPECT_TRUE(mesh.pass(MeshPass::Transparent).empty());
+    EXPECT_TRUE(mesh.cutShort);
+    EXPECT_FALSE(MeshBlock(world, types, 0, 0).cutShort);
 }
 
 }  // namespace

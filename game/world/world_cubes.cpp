@@ -1,0 +1,161 @@
+#include "game/world/world_cubes.h"
+
+#include <array>
+
+#include "engine/base/clock.h"
+#include "engine/base/log.h"
+#include "engine/render/quality.h"
+#include "game/world/map_item.h"
+#include "game/world/render_block.h"
+
+namespace velk {
+
+namespace {
+
+// The item numbers of the action-area templates, by area type, and of the wire template.
+constexpr std::array<int, 6> kAreaTemplates = {110, 111, 112, 113, 114, 115};
+constexpr int kWireTemplate = 116;
+
+enum Rotation { kAlongZ, kAlongX, kAgainstX, kAgainstZ, kUp, kDown };
+
+// The turn that points the template's forward axis (+z) along the item's rotation.
+engine::Quat TurnOf(int rotation) {
+    switch (rotation) {
+        case kAlongX: return engine::Euler(0, 90, 0);
+        case kAgainstX: return engine::Euler(0, -90, 0);
+        case kAgainstZ: return engine::Euler(0, 180, 0);
+        case kUp: return engine::FromToRotation(engine::kForward, engine::kUp);
+        case kDown: return engine::FromToRotation(engine::kForward, -engine::kUp);
+        default: return {};
+    }
+}
+
+void LogNoTemplate(int number) { engine::LogError("No item {0} prefab ", number); }
+
+}  // namespace
+
+void WorldCubes::Describe(engine::Type<WorldCubes>& type) {
+    type.Base<engine::Component>().Field("assets", &WorldCubes::assets);
+}
+
+void WorldCubes::Wake() {
+    if (!assets) return;
+    types_ = assets->Types();
+    templates = assets->ItemTemplates();
+    // Velk: Velk::WHS is the slot of the world holder, which creates this container and reaches it; the container
+    // takes no slot of its own.
+}
+
+engine::Ref<RenderBlock> WorldCubes::Block(int blockX, int blockZ) const {
+    if (!world_ || blockX < 0 || blockZ < 0 || blockX >= world_->blocksX() || blockZ >= world_->blocksZ()) return {};
+    return blocks[static_cast<std::size_t>(blockX + world_->blocksX() * blockZ)];
+}
+
+bool WorldCubes::LoadWorld(engine::ByteView file) {
+    if (loaded) {
+        engine::LogError("WorldCubes already holds a world");
+        return false;
+    }
+    loaded = true;
+    if (!types_) {
+        engine::LogError("WorldCubes has no cube assets, or they are faulty");
+        return false;
+    }
+    // A file that gives no world has logged why; nothing is lit or drawn then.
+    auto read = map::ReadMap(file, *types_, *this);
+    if (!read) return false;
+    world_ = std::move(*read);
+    LightWorld();
+    DrawWorld();
+    return true;
+}
+
+void WorldCubes::LightWorld() {
+    std::vector<map::ItemLight> lights;
+    for (const auto& item : gameItems_)
+        if (item) lights.push_back({item->object()->position(), item->lightColor});
+    light_ = map::CalculateLight(*world_, *types_, lights);
+}
+
+void WorldCubes::DrawWorld() {
+    double started = engine::Clock::Wall();
+    int blocksX = world_->blocksX(), blocksZ = world_->blocksZ();
+    blocks.assign(static_cast<std::size_t>(std::max(blocksX * blocksZ, 0)), {});
+    int quality = engine::Quality::level();
+    for (int i = 0; i < blocksX; ++i)
+        for (int k = 0; k < blocksZ; ++k) {
+            if (!world_->BlockHasCubes(i, k)) continue;
+            auto holder = engine::Object::Create(fmt::format("Block {} {}", i, k), object());
+            holder->SetLocalPosition({i * map::kBlockSize, 0, k * map::kBlockSize});
+            auto block = holder->Add<RenderBlock>();
+            map::BlockMesh mesh = map::MeshBlock(*world_, *types_, i, k);
+            map::ColorBlock(mesh, *world_, *light_, sky, quality);
+            block->SetMeshes(mesh, *assets);
+            blocks[static_cast<std::size_t>(i + blocksX * k)] = block;
+        }
+    engine::Log("Delta time: {}", engine::RoundToInt((engine::Clock::Wall() - started) * 1000));
+}
+
+bool WorldCubes::HasTemplate(int number) const { return engine::IsIndexOf(templates, number) && templates[number]; }
+
+void WorldCubes::CreateItem(int number, int rotation, engine::Vec3Int cell, int id) {
+    if (!HasTemplate(number)) return LogNoTemplate(number);
+    auto item = engine::Instantiate(templates[number], engine::Vec3(cell), TurnOf(rotation), object());
+    if (auto props = item->Get<ItemProps>()) {
+        props->id = id;
+        props->type = number;
+        gameItems_.push_back(props);
+    }
+}
+
+engine::Ref<ItemProps> WorldCubes::FindItem(int id) const {
+    for (const auto& item : gameItems_)
+        if (item && item->id == id) return item;
+    return {};
+}
+
+void WorldCubes::LoadRecord(int id, VelkStream& record) {
+    auto item = FindItem(id);
+    if (!item) return;
+    if (auto reader = item->object()->Get<GameMapItem>()) reader->LoadMap(record);
+}
+
+void WorldCubes::CreateFreeItem(int number, VelkStream& record) {
+    if (!HasTemplate(number)) return LogNoTemplate(number);
+    auto item = engine::Instantiate(templates[number], engine::Vec3(0), engine::Quat{});
+    if (auto reader = item->Get<GameMapItem>()) reader->LoadMap(record);
+}
+
+void WorldCubes::CreateActionArea(const map::ActionAreaRecord& area, int id) {
+    if (!engine::IsIndexOf(kAreaTemplates, area.type)) {
+        engine::LogError("Map action area {} has the type {}, beyond the {} kinds", id, area.type,
+                         kAreaTemplates.size());
+        return;
+    }
+    int number = kAreaTemplates[area.type];
+    if (!HasTemplate(number)) return LogNoTemplate(number);
+    auto item =
+        engine::Instantiate(templates[number], engine::Vec3(area.x1, area.y1, area.z1), engine::Quat{}, object());
+    item->Send("SetParameters", area.x1, area.y1, area.z1, area.x2, area.y2, area.z2, area.type, area.materialType,
+               area.status, area.coordState, area.soundType, area.prop1, area.prop2, area.prop3, id);
+    if (auto props = item->Get<ItemProps>()) {
+        props->id = map::ItemId(area.x1, area.y1, area.z1);
+        gameItems_.push_back(props);
+    }
+}
+
+void WorldCubes::SetTrigger(const map::TriggerRecord& trigger, int id) {
+    auto item = FindItem(map::ItemId(trigger.x, trigger.y, trigger.z));
+    if (!item) return;
+    item->object()->Send("SetParameters", trigger.x, trigger.y, trigger.z, trigger.type, trigger.state,
+                         trigger.delayTime, trigger.condActivate, trigger.condKey, id);
+}
+
+void WorldCubes::CreateWire(const map::WireRecord& wire, int id) {
+    if (!HasTemplate(kWireTemplate)) return LogNoTemplate(kWireTemplate);
+    auto item = engine::Instantiate(templates[kWireTemplate], engine::Vec3(0), engine::Quat{}, object());
+    item->Send("SetParameters", wire.triggerId1, wire.triggerId2, wire.delay, wire.targetType, wire.xt, wire.yt,
+               wire.zt, id);
+}
+
+}  // namespace velk

@@ -1,0 +1,68 @@
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "engine/base/bytes.h"
+#include "engine/scene/component.h"
+#include "game/world/cube_assets.h"
+#include "game/world/map_reader.h"
+#include "game/world/vertex_light.h"
+#include "game/world/world_light.h"
+
+namespace velk {
+
+class ItemProps;
+class RenderBlock;
+
+/// The block world of a battle, on the scene object "WorldCubes" at the world's origin: it reads the map file once,
+/// makes the map's items from their templates under its object, lights the cubes and builds a render block for every
+/// column of 16 x 16 cells that holds one. From then on the cubes do not change.
+class WorldCubes : public engine::Component, public map::MapItems {
+public:
+    static void Describe(engine::Type<WorldCubes>& type);
+
+    void Wake() override;
+
+    /// Reads, lights and draws the map. False, with the fault logged, when the file gave no world; items made before
+    /// the fault stay. A container builds one world: a second call is refused.
+    bool LoadWorld(engine::ByteView file);
+
+    /// Null before a world is built.
+    const map::CubeWorld* world() const { return world_ ? &*world_ : nullptr; }
+    const map::WorldLight* light() const { return light_ ? &*light_ : nullptr; }
+    /// Null without cube assets.
+    const map::CubeTypes* types() const { return types_ ? &*types_ : nullptr; }
+    /// The map's items in the order of their creation, which is the file's.
+    const std::vector<engine::Ref<ItemProps>>& gameItems() const { return gameItems_; }
+    /// The render block of a column, or none where the column holds only air.
+    engine::Ref<RenderBlock> Block(int blockX, int blockZ) const;
+
+    // What the map reader asks for.
+    bool HasTemplate(int number) const override;
+    void CreateItem(int number, int rotation, engine::Vec3Int cell, int id) override;
+    void LoadRecord(int id, VelkStream& record) override;
+    void CreateFreeItem(int number, VelkStream& record) override;
+    void CreateActionArea(const map::ActionAreaRecord& area, int id) override;
+    void SetTrigger(const map::TriggerRecord& trigger, int id) override;
+    void CreateWire(const map::WireRecord& wire, int id) override;
+
+    std::shared_ptr<CubeAssets> assets;
+    map::SkyTint sky;
+
+private:
+    engine::Ref<ItemProps> FindItem(int id) const;
+    void LightWorld();
+    void DrawWorld();
+
+    std::optional<map::CubeTypes> types_;
+    std::vector<engine::Ref<engine::Object>> templates;  // by item number
+    std::optional<map::CubeWorld> world_;
+    std::optional<map::WorldLight> light_;
+    std::vector<engine::Ref<ItemProps>> gameItems_;
+    std::vector<engine::Ref<RenderBlock>> blocks;  // x fastest, then z
+    bool loaded = false;
+};
+
+}  // namespace velk

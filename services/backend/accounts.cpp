@@ -1,0 +1,104 @@
+#include "services/backend/accounts.h"
+
+#include <openssl/evp.h>
+
+#include "engine/base/crypto.h"
+#include "services/backend/database.h"
+#include "services/backend/settings.h"
+
+namespace services {
+namespace {
+
+constexpr int kSecretHashRounds = 10000;
+constexpr std::size_t kSaltBytes = 16;
+constexpr std::size_t kSecretHashBytes = 32;
+constexpr std::size_t kTokenBytes = 16;
+constexpr std::int64_t kWithoutEnd = 1;  // the expiry of a weapon that never expires
+
+std::string HashSecret(std::string_view secret, std::string_view salt) {
+    engine::Bytes hash(kSecretHashBytes);
+    PKCS5_PBKDF2_HMAC(secret.data(), static_cast<int>(secret.size()), engine::AsBytes(salt).data(),
+                      static_cast<int>(salt.size()), kSecretHashRounds, EVP_sha256(), static_cast<int>(hash.size()),
+                      hash.data());
+    return engine::ToHex(hash);
+}
+
+void AddHolding(Database& database, std::int64_t account, std::string_view kind, int number, std::int64_t amount) {
+    database.Prepare("INSERT INTO holdings (account_id, kind, number, amount) VALUES (?, ?, ?, ?)")
+        .Bind(1, account)
+        .Bind(2, kind)
+        .Bind(3, number)
+        .Bind(4, amount)
+        .Run();
+}
+
+void GiveStart(Database& database, std::int64_t account, std::string_view name, const NewPlayer& start) {
+    database.Prepare("INSERT INTO profiles (account_id, name, silver, gold, skin, avatar) VALUES (?, ?, ?, ?, ?, ?)")
+        .Bind(1, account)
+        .Bind(2, name)
+        .Bind(3, start.silver)
+        .Bind(4, start.gold)
+        .Bind(5, start.skin)
+        .Bind(6, start.avatar)
+        .Run();
+    for (int weapon : start.weapons) AddHolding(database, account, "weapon", weapon, kWithoutEnd);
+    for (auto [item, count] : start.items) AddHolding(database, account, "item", item, count);
+    for (int skin : start.skins) AddHolding(database, account, "skin", skin, 1);
+    for (int avatar : start.avatars) AddHolding(database, account, "avatar", avatar, 1);
+}
+
+}  // namespace
+
+std::optional<std::int64_t> FindAccount(Database& database, std::string_view uid) {
+    Statement query = database.Prepare("SELECT id FROM accounts WHERE uid = ?");
+    query.Bind(1, uid);
+    if (!query.Step()) return std::nullopt;
+    return query.Int(0);
+}
+
+std::int64_t CreateAccount(Database& database, std::string_view uid, std::string_view secret, std::string_view name,
+                           const NewPlayer& start, std::int64_t now) {
+    std::string salt = engine::ToHex(engine::RandomBytes(kSaltBytes));
+    database.Prepare("INSERT INTO accounts (uid, secret_salt, secret_hash, registered) VALUES (?, ?, ?, ?)")
+        .Bind(1, uid)
+        .Bind(2, salt)
+        .Bind(3, HashSecret(secret, salt))
+        .Bind(4, now)
+        .Run();
+    std::int64_t account = database.LastInsertedRow();
+    GiveStart(database, account, name, start);
+    return account;
+}
+
+bool HasSecret(Database& database, std::int64_t account, std::string_view secret) {
+    Statement query = database.Prepare("SELECT secret_salt, secret_hash FROM accounts WHERE id = ?");
+    query.Bind(1, account);
+    return query.Step() && engine::SecretsEqual(HashSecret(secret, query.Text(0)), query.Text(1));
+}
+
+void SetSecret(Database& database, std::int64_t account, std::string_view secret) {
+    std::string salt = engine::ToHex(engine::RandomBytes(kSaltBytes));
+    database.Prepare("UPDATE accounts SET secret_salt = ?, secret_hash = ? WHERE id = ?")
+        .Bind(1, salt)
+        .Bind(2, HashSecret(secret, salt))
+        .Bind(3, account)
+        .Run();
+}
+
+std::string IssueToken(Database& database, std::int64_t account) {
+    std::string token = engine::ToHex(engine::RandomBytes(kTokenBytes));
+    database.Prepare("UPDATE accounts SET token_hash = ? WHERE id = ?")
+        .Bind(1, engine::Sha256Hex(token))
+        .Bind(2, account)
+        .Run();
+    return token;
+}
+
+bool HasToken(Database& database, std::int64_t account, std::string_view token) {
+    if (token.empty()) return false;
+    Statement query = database.Prepare("SELECT token_hash FROM accounts WHERE id = ?");
+    query.Bind(1, account);
+    return query.Step() && engine::SecretsEqual(engine::Sha256Hex(token), query.Text(0));
+}
+
+}  // namespace services

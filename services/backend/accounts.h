@@ -1,0 +1,27 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+/// Accounts: a platform's user id, the salted hash of its login secret (never the secret) and the hash of the token
+/// of its newest login. Each runs inside the caller's transaction.
+namespace services {
+
+class Database;
+struct NewPlayer;
+
+/// The account of a platform user id.
+std::optional<std::int64_t> FindAccount(Database& database, std::string_view uid);
+/// Also gives the account the new player's profile and holdings.
+std::int64_t CreateAccount(Database& database, std::string_view uid, std::string_view secret, std::string_view name,
+                           const NewPlayer& start, std::int64_t now);
+bool HasSecret(Database& database, std::int64_t account, std::string_view secret);
+void SetSecret(Database& database, std::int64_t account, std::string_view secret);
+/// A new token, which replaces the one of the account's last login.
+std::string IssueToken(Database& database, std::int64_t account);
+/// False for an empty token and for an account that does not exist.
+bool HasToken(Database& database, std::int64_t account, std::string_view token);
+
+}  // namespace services

@@ -1,0 +1,49 @@
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "services/backend/price_list.h"
+#include "services/backend/settings.h"
+
+/// The game's web service: signed numbered requests at "mainScript.php", the presence probe as a GET there, and the
+/// publisher's channel login check at "pubapi.php", over HTTP on SQLite. It runs on threads of its own, so that the
+/// game can hold it in its own process.
+namespace services {
+
+struct BackendOptions {
+    std::filesystem::path dataFolder;         // the database and both keys
+    std::string listenAddress = "127.0.0.1";  // loopback unless told
+    int port = 0;                             // 0 takes a free one
+    std::optional<std::string> signingKey;    // without one, the key kept in the data folder
+    bool console = false;                     // whether clients may open their debug console
+    BackendSettings settings;
+    std::shared_ptr<const PriceList> prices;  // until the catalogues are read, none
+};
+
+class Backend {
+public:
+    /// Listening once it returns. Nothing, with the fault logged, when the data folder, a key or the port fails.
+    static std::unique_ptr<Backend> Start(BackendOptions options);
+    Backend(const Backend&) = delete;
+    /// Stops.
+    ~Backend();
+
+    int port() const;
+    /// "http://host:port/", to which the clients append "mainScript.php".
+    std::string address() const;
+    const std::string& signingKey() const;
+
+    /// Waits for the requests under way; later ones are refused. Stopping twice is harmless.
+    void Stop();
+
+private:
+    struct Running;
+    explicit Backend(std::unique_ptr<Running> running);
+
+    std::unique_ptr<Running> running;
+};
+
+}  // namespace services

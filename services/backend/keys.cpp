@@ -1,0 +1,94 @@
+#include "services/backend/keys.h"
+
+#include <fmt/format.h>
+#include <openssl/bn.h>
+#include <openssl/core_names.h>
+#include <openssl/evp.h>
+#include <openssl/pem.h>
+#include <openssl/rsa.h>
+
+#include "engine/base/files.h"
+#include "engine/base/log.h"
+#include "engine/base/text.h"
+#include "services/wire/signature.h"
+
+namespace services {
+namespace {
+
+constexpr unsigned kRsaBits = 2048;
+constexpr std::size_t kSigningKeyBytes = wire::kSigningKeyLength / 2;
+
+engine::Bytes NumberOf(EVP_PKEY* key, const char* name) {
+    BIGNUM* number = nullptr;
+    EVP_PKEY_get_bn_param(key, name, &number);
+    engine::Bytes bytes(BN_num_bytes(number));
+    BN_bn2bin(number, bytes.data());
+    BN_free(number);
+    return bytes;
+}
+
+EVP_PKEY* ReadKey(const std::string& pem) {
+    BIO* input = BIO_new_mem_buf(pem.data(), static_cast<int>(pem.size()));
+    EVP_PKEY* key = PEM_read_bio_PrivateKey(input, nullptr, nullptr, nullptr);
+    BIO_free(input);
+    return key;
+}
+
+std::string WriteKey(EVP_PKEY* key) {
+    BIO* output = BIO_new(BIO_s_mem());
+    PEM_write_bio_PrivateKey(output, key, nullptr, nullptr, 0, nullptr, nullptr);
+    char* data = nullptr;
+    long size = BIO_get_mem_data(output, &data);
+    std::string pem(data, size);
+    BIO_free(output);
+    return pem;
+}
+
+}  // namespace
+
+std::optional<std::string> LoadOrCreateSigningKey(const std::filesystem::path& file) {
+    if (std::optional<std::string> stored = engine::ReadFile(file)) {
+        std::optional<std::string> key = wire::ParseSigningKey(engine::Trim(*stored));
+        if (!key) engine::LogError("backend: {} holds no signing key", file.string());
+        return key;
+    }
+    std::string key = engine::ToHex(engine::RandomBytes(kSigningKeyBytes));
+    if (!engine::WriteFile(file, key + "\n", engine::FileAccess::OwnerOnly)) return std::nullopt;
+    engine::Log("backend: made a new signing key in {}", file.string());
+    return key;
+}
+
+std::unique_ptr<ServerKey> ServerKey::LoadOrCreate(const std::filesystem::path& file) {
+    if (std::optional<std::string> pem = engine::ReadFile(file)) {
+        EVP_PKEY* key = ReadKey(*pem);
+        if (!key || EVP_PKEY_get_base_id(key) != EVP_PKEY_RSA) {
+            EVP_PKEY_free(key);
+            engine::LogError("backend: {} holds no RSA key", file.string());
+            return nullptr;
+        }
+        return std::unique_ptr<ServerKey>(new ServerKey(key));
+    }
+    EVP_PKEY* key = EVP_RSA_gen(kRsaBits);
+    if (!key) {
+        engine::LogError("backend: could not make an RSA key");
+        return nullptr;
+    }
+    std::unique_ptr<ServerKey> made(new ServerKey(key));
+    if (!engine::WriteFile(file, WriteKey(key), engine::FileAccess::OwnerOnly)) return nullptr;
+    engine::Log("backend: made a new RSA key in {}", file.string());
+    return made;
+}
+
+ServerKey::~ServerKey() { EVP_PKEY_free(key); }
+
+engine::RsaPublicKey ServerKey::publicKey() const {
+    return {NumberOf(key, OSSL_PKEY_PARAM_RSA_N), NumberOf(key, OSSL_PKEY_PARAM_RSA_E)};
+}
+
+std::string ServerKey::PublicKeyXml() const {
+    engine::RsaPublicKey half = publicKey();
+    return fmt::format("<RSAKeyValue><Modulus>{}</Modulus><Exponent>{}</Exponent></RSAKeyValue>",
+                       engine::ToBase64(half.modulus), engine::ToBase64(half.exponent));
+}
+
+}  // namespace services

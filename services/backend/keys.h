@@ -1,0 +1,37 @@
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "engine/base/crypto.h"
+
+struct evp_pkey_st;
+
+/// The backend's two secrets, both kept in its data folder and readable by their owner only: the signing key that it
+/// shares with its clients, and its RSA key, whose public half travels in the login reply.
+namespace services {
+
+/// The key in the file, or a new random one written there. Nothing, with the fault logged, when the file holds
+/// something else or cannot be written.
+std::optional<std::string> LoadOrCreateSigningKey(const std::filesystem::path& file);
+
+class ServerKey {
+public:
+    /// The PEM key in the file, or a new one written there.
+    static std::unique_ptr<ServerKey> LoadOrCreate(const std::filesystem::path& file);
+    ServerKey(const ServerKey&) = delete;
+    ~ServerKey();
+
+    engine::RsaPublicKey publicKey() const;
+    /// <RSAKeyValue><Modulus>...</Modulus><Exponent>...</Exponent></RSAKeyValue>, both numbers big-endian in Base64.
+    std::string PublicKeyXml() const;
+
+private:
+    explicit ServerKey(evp_pkey_st* key) : key(key) {}
+
+    evp_pkey_st* key;
+};
+
+}  // namespace services

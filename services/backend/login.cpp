@@ -1,0 +1,77 @@
+// The login, request 1: the player's platform id and login secret in, the reply container out.
+
+#include "engine/base/log.h"
+#include "services/backend/accounts.h"
+#include "services/backend/backend.h"
+#include "services/backend/channel.h"
+#include "services/backend/keys.h"
+#include "services/backend/profile.h"
+#include "services/backend/request.h"
+#include "services/wire/reply_container.h"
+
+namespace services {
+namespace {
+
+constexpr int kLoginCode = 1;
+
+engine::Value LosePointsOf(const LosePoints& points) {
+    return engine::Value(
+        engine::Array{points.endGameAccrue, points.kdAccrue, points.botMatchThreshold, points.maximum});
+}
+
+engine::Value ProfileMembers(RequestContext& request, std::int64_t account, const std::string& token) {
+    const BackendSettings& settings = request.backend.options.settings;
+    engine::Value tasks = settings.tasks.isArray() ? settings.tasks : engine::Value(engine::Array{});
+    return engine::Value(engine::Table{
+        {"token", engine::Value(token)},
+        {"id", engine::Value(account)},
+        {"t", engine::Value(request.now)},
+        {"r", ProfileRow(request.backend.database, account)},
+        // Every player starts in the main menu until there is a first battle to teach.
+        {"f", 0},
+        {"tss", std::move(tasks)},
+        {"lp", LosePointsOf(settings.losePoints)},
+    });
+}
+
+std::string LoginReply(RequestContext& request, std::int64_t account, const std::string& token) {
+    const BackendOptions& options = request.backend.options;
+    wire::ReplyContainerWriter reply(request.backend.signingKey);
+    engine::Table prices = options.prices ? options.prices->members : engine::Table();
+    reply.AddJson(engine::Value(engine::Table{{"price", engine::Value(std::move(prices))}}));
+    reply.AddJson(ProfileMembers(request, account, token));
+    reply.AddSetting("tz", "0");  // the backend keeps UTC
+    reply.AddSetting("console", options.console ? "1" : "0");
+    reply.AddPublicKey(request.backend.serverKey.PublicKeyXml());
+    return std::string(engine::AsText(reply.bytes()));
+}
+
+/// Makes the account of a platform id seen for the first time. Channel accounts are made only by the channel check.
+std::optional<std::int64_t> SignIn(RequestContext& request, std::string_view uid, std::string_view secret) {
+    Database& database = request.backend.database;
+    if (std::optional<std::int64_t> account = FindAccount(database, uid)) {
+        if (!HasSecret(database, *account, secret)) return std::nullopt;
+        return account;
+    }
+    if (uid.starts_with(kChannelAccountPrefix)) return std::nullopt;
+    std::int64_t account = CreateAccount(database, uid, secret, FieldOf(request.fields, "newname"),
+                                         request.backend.options.settings.newPlayer, request.now);
+    engine::Log("backend: new player {}", account);
+    return account;
+}
+
+Answer Login(RequestContext& request) {
+    std::string_view uid = FieldOf(request.fields, "uid");
+    std::string_view secret = FieldOf(request.fields, "secret");
+    if (uid.empty() || secret.empty()) return ErrorAnswer(kLoginCode, "the login lacks its user id or secret");
+    std::optional<std::int64_t> account = SignIn(request, uid, secret);
+    if (!account) return ErrorAnswer(kLoginCode, "the login secret does not match");
+    std::string token = IssueToken(request.backend.database, *account);
+    return {LoginReply(request, *account, token)};
+}
+
+}  // namespace
+
+void AddLoginHandlers(Dispatcher& dispatcher) { dispatcher.Add(kLoginCode, Access::Anyone, Login); }
+
+}  // namespace services

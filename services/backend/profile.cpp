@@ -1,0 +1,118 @@
+#include "services/backend/profile.h"
+
+#include <fmt/format.h>
+
+#include <string_view>
+#include <vector>
+
+#include "services/backend/database.h"
+
+namespace services {
+namespace {
+
+constexpr int kRowLength = 42;
+
+// Positions in the row.
+enum RowPosition {
+    kName = 1,
+    kRating = 3,
+    kItems = 4,
+    kSilver = 5,
+    kWeaponExpiries = 7,
+    kExperience = 10,
+    kKills = 11,
+    kLevelIndex = 12,
+    kSkins = 13,
+    kAvatarAndTitle = 14,
+    kBonusCollected = 15,
+    kPayer = 16,
+    kVipEnd = 17,
+    kSkin = 18,
+    kSpecItems = 19,
+    kModerType = 21,
+    kModerLastContest = 22,
+    kClothes = 23,
+    kClothesWorn = 24,
+    kRegistered = 25,
+    kPlayTime = 27,
+    kDeaths = 28,
+    kPlayerRating = 29,
+    kAvatars = 30,
+    kGold = 39,
+    kBattlepassExperience = 40,
+    kSeason = 41,
+};
+
+/// The amounts of one kind of holding, one per number up to the highest held.
+std::vector<std::int64_t> Holdings(Database& database, std::int64_t account, std::string_view kind) {
+    Statement query = database.Prepare(
+        "SELECT number, amount FROM holdings WHERE account_id = ? AND kind = ? "
+        "AND number >= 0 ORDER BY number");
+    query.Bind(1, account).Bind(2, kind);
+    std::vector<std::int64_t> amounts;
+    while (query.Step()) {
+        auto number = static_cast<std::size_t>(query.Int(0));
+        amounts.resize(number + 1);
+        amounts[number] = query.Int(1);
+    }
+    return amounts;
+}
+
+engine::Value HoldingList(Database& database, std::int64_t account, std::string_view kind) {
+    return engine::Value(fmt::format("{}", fmt::join(Holdings(database, account, kind), ";")));
+}
+
+/// Avatars are owned or not.
+engine::Value AvatarList(Database& database, std::int64_t account) {
+    std::vector<std::int64_t> counts = Holdings(database, account, "avatar");
+    for (std::int64_t& count : counts) count = count > 0 ? 1 : 0;
+    return engine::Value(fmt::format("{}", fmt::join(counts, ";")));
+}
+
+}  // namespace
+
+engine::Value ProfileRow(Database& database, std::int64_t account) {
+    Statement query = database.Prepare(
+        "SELECT name, silver, gold, level_index, experience, kills, deaths, rating, play_time, battlepass_exp, season, "
+        "skin, avatar, title, registered FROM profiles JOIN accounts ON accounts.id = profiles.account_id "
+        "WHERE account_id = ?");
+    query.Bind(1, account);
+    if (!query.Step()) throw DatabaseError(fmt::format("account {} has no profile", account));
+
+    engine::Array row(kRowLength);
+    auto number = [&](int column) { return engine::Value(query.Int(column)); };
+    row[kName] = engine::Value(query.Text(0));
+    row[kSilver] = number(1);
+    row[kGold] = number(2);
+    row[kLevelIndex] = number(3);
+    row[kExperience] = number(4);
+    row[kKills] = number(5);
+    row[kDeaths] = number(6);
+    row[kPlayerRating] = number(7);
+    row[kPlayTime] = engine::Value(fmt::format("{}", query.Int(8)));
+    row[kBattlepassExperience] = number(9);
+    row[kSeason] = number(10);
+    row[kSkin] = number(11);
+    std::int64_t title = query.Int(13);
+    row[kAvatarAndTitle] = title < 0 ? engine::Value(fmt::format("{}", query.Int(12)))
+                                     : engine::Value(fmt::format("{};{}", query.Int(12), title));
+    row[kRegistered] = engine::Value(fmt::format("{}", query.Int(14)));
+
+    // Kept by the requests of later topics; a new profile starts them at zero.
+    row[kRating] = engine::Value("0;0");
+    row[kBonusCollected] = engine::Value("0;0");
+    row[kPayer] = engine::Value(0);
+    row[kVipEnd] = engine::Value(0);
+    row[kModerType] = engine::Value(0);
+    row[kModerLastContest] = engine::Value(0);
+    row[kItems] = HoldingList(database, account, "item");
+    row[kWeaponExpiries] = HoldingList(database, account, "weapon");
+    row[kSkins] = HoldingList(database, account, "skin");
+    row[kSpecItems] = engine::Value("");
+    row[kClothes] = engine::Value("");
+    row[kClothesWorn] = engine::Value("");
+    row[kAvatars] = AvatarList(database, account);
+    return engine::Value(std::move(row));
+}
+
+}  // namespace services

@@ -1,0 +1,83 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <string>
+#include <string_view>
+
+#include "services/wire/signature.h"
+
+/// How the backend answers numbered requests: a signed form whose "requestCode" picks a handler. Every request but
+/// the login and the presence probe names its player by "id" and proves it with the login's "token". Each topic has a
+/// file of handlers that adds them to the dispatcher.
+namespace services {
+
+class Database;
+class ServerKey;
+struct BackendOptions;
+
+struct Answer {
+    std::string body;
+    int status = 200;
+};
+
+/// The answer for a forged, malformed or unknown request. The client ends its run on it, so a request that is merely
+/// refused gets its own refusal form instead.
+inline constexpr std::string_view kErrorAnswer = "error";
+/// Also a request failure, but one that the client may retry: nothing was stored.
+inline constexpr int kInternalErrorStatus = 500;
+
+/// What a handler may use. It runs inside the request's transaction, which commits after it returns.
+struct BackendContext {
+    const BackendOptions& options;
+    Database& database;
+    const ServerKey& serverKey;
+    std::string signingKey;
+};
+
+struct RequestContext {
+    BackendContext& backend;
+    const wire::RequestFields& fields;
+    std::int64_t playerId = 0;  // 0 where the request names no player
+    std::int64_t now = 0;       // Unix seconds
+};
+
+using Handler = std::function<Answer(RequestContext&)>;
+
+/// Empty when absent.
+std::string_view FieldOf(const wire::RequestFields& fields, std::string_view key);
+
+/// The bare "error", with the reason in the log.
+Answer ErrorAnswer(int code, std::string_view why);
+/// Runs the work in one transaction and commits before the answer leaves; a failure rolls it back and answers with
+/// an HTTP error status.
+Answer InTransaction(Database& database, std::string_view what, const std::function<Answer()>& work);
+
+enum class Access {
+    Anyone,  // only the signature is checked
+    Player,  // also "id" and "token"
+};
+
+class Dispatcher {
+public:
+    void Add(int code, Access access, Handler handler);
+
+    /// Checks the signature and, where the code asks for it, the player; then runs the handler in one transaction
+    /// and commits before answering.
+    Answer Dispatch(BackendContext& backend, const wire::RequestFields& fields) const;
+
+private:
+    struct Entry {
+        Access access;
+        Handler handler;
+    };
+    std::map<int, Entry> handlers;
+};
+
+// One per topic, in the file of that topic.
+void AddLoginHandlers(Dispatcher& dispatcher);
+void AddPresenceHandlers(Dispatcher& dispatcher);
+void AddMoneyHandlers(Dispatcher& dispatcher);
+
+}  // namespace services

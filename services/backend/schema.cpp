@@ -1,0 +1,52 @@
+#include "services/backend/schema.h"
+
+namespace services {
+namespace {
+
+// Holdings of kind "weapon" keep the Unix second at which the weapon expires (1 for without end); other kinds a count.
+constexpr std::string_view kMigrations[] = {
+    R"sql(
+CREATE TABLE accounts (
+    id INTEGER PRIMARY KEY,
+    uid TEXT NOT NULL UNIQUE,
+    secret_salt TEXT NOT NULL,
+    secret_hash TEXT NOT NULL,
+    token_hash TEXT NOT NULL DEFAULT '',
+    registered INTEGER NOT NULL
+);
+CREATE TABLE profiles (
+    account_id INTEGER PRIMARY KEY REFERENCES accounts(id),
+    name TEXT NOT NULL DEFAULT '',
+    silver INTEGER NOT NULL DEFAULT 0,
+    gold INTEGER NOT NULL DEFAULT 0,
+    level_index INTEGER NOT NULL DEFAULT 0,
+    experience INTEGER NOT NULL DEFAULT 0,
+    kills INTEGER NOT NULL DEFAULT 0,
+    deaths INTEGER NOT NULL DEFAULT 0,
+    rating INTEGER NOT NULL DEFAULT 0,
+    play_time INTEGER NOT NULL DEFAULT 0,
+    battlepass_exp INTEGER NOT NULL DEFAULT 0,
+    season INTEGER NOT NULL DEFAULT 0,
+    skin INTEGER NOT NULL DEFAULT 0,
+    avatar INTEGER NOT NULL DEFAULT 0,
+    title INTEGER NOT NULL DEFAULT -1
+);
+CREATE TABLE holdings (
+    account_id INTEGER NOT NULL REFERENCES accounts(id),
+    kind TEXT NOT NULL,
+    number INTEGER NOT NULL,
+    amount INTEGER NOT NULL,
+    PRIMARY KEY (account_id, kind, number)
+);
+CREATE TABLE channel_accounts (
+    uid TEXT PRIMARY KEY,
+    ext_hash TEXT NOT NULL
+);
+)sql",
+};
+
+}  // namespace
+
+std::span<const std::string_view> SchemaMigrations() { return kMigrations; }
+
+}  // namespace services

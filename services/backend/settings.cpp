@@ -1,0 +1,96 @@
+#include "services/backend/settings.h"
+
+#include "engine/base/log.h"
+#include "engine/base/text.h"
+#include "engine/base/yaml.h"
+
+namespace services {
+namespace {
+
+struct Reader {
+    const engine::Value& root;
+    bool ok = true;
+
+    void Fault(const engine::Value& value, std::string_view what) {
+        engine::LogError("{}: {}", value.where().empty() ? root.where() : value.where(), what);
+        ok = false;
+    }
+
+    /// Absent is 0.
+    int Count(const engine::Value& value) {
+        if (value.isNull()) return 0;
+        if (!value.isInteger() || value.AsInt64() < 0 || value.AsInt64() > INT32_MAX) {
+            Fault(value, "expected a whole number of at least 0");
+            return 0;
+        }
+        return value.AsInt();
+    }
+
+    float Number(const engine::Value& value) {
+        if (!value.isNumber()) Fault(value, "expected a number");
+        return value.AsFloat();
+    }
+
+    std::vector<int> Numbers(const engine::Value& list) {
+        std::vector<int> numbers;
+        if (!list.isNull() && !list.isArray()) Fault(list, "expected a list of numbers");
+        for (const engine::Value& entry : list.AsArray()) numbers.push_back(Count(entry));
+        return numbers;
+    }
+
+    std::map<int, int> Counts(const engine::Value& table) {
+        std::map<int, int> counts;
+        if (!table.isNull() && !table.isTable()) Fault(table, "expected numbers to counts");
+        for (const auto& [key, count] : table.AsTable()) {
+            std::optional<int> number = engine::ParseInt(key.AsText());
+            if (!number || *number < 0) Fault(key, "expected a number of at least 0");
+            counts[number.value_or(0)] = Count(count);
+        }
+        return counts;
+    }
+
+    NewPlayer ReadNewPlayer(const engine::Value& start) {
+        return {
+            .silver = Count(start["silver"]),
+            .gold = Count(start["gold"]),
+            .skin = Count(start["skin"]),
+            .avatar = Count(start["avatar"]),
+            .weapons = Numbers(start["weapons"]),
+            .items = Counts(start["items"]),
+            .skins = Numbers(start["skins"]),
+            .avatars = Numbers(start["avatars"]),
+        };
+    }
+
+    LosePoints ReadLosePoints(const engine::Value& points) {
+        LosePoints read{
+            .endGameAccrue = Number(points["endGameAccrue"]),
+            .kdAccrue = Number(points["kdAccrue"]),
+            .botMatchThreshold = Number(points["botMatchThreshold"]),
+            .maximum = Number(points["maximum"]),
+        };
+        if (!(read.botMatchThreshold > 0)) Fault(points["botMatchThreshold"], "the threshold must be above 0");
+        return read;
+    }
+};
+
+}  // namespace
+
+std::optional<BackendSettings> ReadBackendSettings(const std::filesystem::path& file) {
+    std::optional<engine::Value> root = engine::ReadYamlFile(file);
+    if (!root || !root->isTable()) {
+        engine::LogError("backend: {} holds no settings", file.string());
+        return std::nullopt;
+    }
+    Reader reader{*root};
+    BackendSettings settings{
+        .newPlayer = reader.ReadNewPlayer((*root)["newPlayer"]),
+        .losePoints = reader.ReadLosePoints((*root)["losePoints"]),
+        .tasks = (*root)["tasks"],
+    };
+    if (!settings.tasks.isNull() && !settings.tasks.isArray()) reader.Fault(settings.tasks, "expected a list of tasks");
+    if (!reader.ok) return std::nullopt;
+    return settings;
+}
+
+}  // namespace services

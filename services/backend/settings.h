@@ -1,0 +1,43 @@
+#pragma once
+
+#include <filesystem>
+#include <map>
+#include <optional>
+#include <vector>
+
+#include "engine/base/value.h"
+
+/// What the backend's game rules read from content: the new player's start and the parameters that every login reply
+/// carries. They live in `content/config/backend.yaml`.
+namespace services {
+
+/// Read by matchmaking on the client: past the threshold a solo match goes to bots.
+struct LosePoints {
+    float endGameAccrue = 0;
+    float kdAccrue = 0;
+    float botMatchThreshold = 0;
+    float maximum = 0;
+};
+
+struct NewPlayer {
+    int silver = 0;
+    int gold = 0;
+    int skin = 0;
+    int avatar = 0;
+    std::vector<int> weapons;  // owned without end
+    std::map<int, int> items;  // item number to count
+    std::vector<int> skins;
+    std::vector<int> avatars;
+};
+
+struct BackendSettings {
+    NewPlayer newPlayer;
+    LosePoints losePoints;
+    engine::Value tasks;  // the task list of the login reply, as content writes it
+};
+
+/// An absent count of the new player is 0. Nothing, with the fault logged, for a missing or malformed file, a negative
+/// count, an absent lose-point parameter, or a threshold that is not positive.
+std::optional<BackendSettings> ReadBackendSettings(const std::filesystem::path& file);
+
+}  // namespace services

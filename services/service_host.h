@@ -1,0 +1,43 @@
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "services/backend/backend.h"
+
+/// Starts the services that the game talks to, for velk-server and for the game's own process alike: the backend
+/// over HTTP now, and beside it, on the same port over UDP, the realtime server.
+namespace services {
+
+struct ServiceOptions {
+    std::filesystem::path dataFolder;
+    std::filesystem::path contentFolder;      // read for config/backend.yaml
+    std::string listenAddress = "127.0.0.1";  // loopback unless told
+    int port = 0;                             // 0 takes a free one
+    std::optional<std::string> signingKey;    // without one, the key kept in the data folder
+    bool console = false;
+    std::shared_ptr<const PriceList> prices;
+};
+
+/// For the game's own process: a free loopback port, the content beside the program, and the debug console allowed.
+ServiceOptions EmbeddedServiceOptions(std::filesystem::path dataFolder);
+
+class ServiceHost {
+public:
+    /// Nothing, with the fault logged, when any service fails to start.
+    static std::unique_ptr<ServiceHost> Start(ServiceOptions options);
+    ServiceHost(const ServiceHost&) = delete;
+
+    Backend& backend() { return *backend_; }
+    void Stop();
+
+private:
+    explicit ServiceHost(std::unique_ptr<Backend> backend) : backend_(std::move(backend)) {}
+
+    std::unique_ptr<Backend> backend_;
+    // The realtime server comes here; it shares the backend's port number over UDP.
+};
+
+}  // namespace services

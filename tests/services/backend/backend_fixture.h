@@ -1,0 +1,54 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "engine/base/files.h"
+#include "engine/base/value.h"
+#include "services/backend/backend.h"
+#include "services/wire/signature.h"
+
+namespace services {
+
+inline constexpr std::string_view kTestKey = "00112233445566778899aabbccddeeff";
+inline constexpr double kTestStart = 1'800'000'000;  // Unix seconds
+
+struct HttpReply {
+    int status = 0;  // 0 when nothing came back
+    std::string body;
+};
+
+/// A backend on a free loopback port over a temporary data folder, on a virtual clock, and a client that talks to it
+/// over real HTTP.
+class BackendTest : public testing::Test {
+protected:
+    BackendTest();
+    ~BackendTest() override;
+
+    static BackendSettings TestSettings();
+    void Restart();
+
+    /// Adds "requestCode" and signs.
+    HttpReply Send(int code, wire::RequestFields fields);
+    HttpReply Post(const wire::RequestFields& fields);
+    /// An URL-encoded form as it stands.
+    HttpReply PostBody(const std::string& body);
+    HttpReply Get(std::string_view script, const wire::RequestFields& query);
+
+    struct Login {
+        std::int64_t id = 0;
+        std::string token;
+        engine::Value reply;  // merged, null when the reply was no container
+        std::string body;
+    };
+    Login SignIn(std::string_view uid, std::string_view secret, wire::RequestFields more = {});
+
+    engine::TemporaryFolder folder;
+    BackendOptions options;
+    std::unique_ptr<Backend> backend;
+};
+
+}  // namespace services

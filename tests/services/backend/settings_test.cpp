@@ -1,0 +1,45 @@
+#include "services/backend/settings.h"
+
+#include <gtest/gtest.h>
+
+#include "engine/base/files.h"
+
+namespace services {
+namespace {
+
+TEST(BackendSettingsTest, TheGamesSettingsRead) {
+    std::optional<BackendSettings> settings =
+        ReadBackendSettings(engine::ProgramFolder() / "content" / "config" / "backend.yaml");
+    ASSERT_TRUE(settings);
+    EXPECT_GT(settings->losePoints.botMatchThreshold, 0);
+    EXPECT_FALSE(settings->newPlayer.weapons.empty());
+    EXPECT_TRUE(settings->tasks.isArray());
+}
+
+TEST(BackendSettingsTest, FaultySettingsAreRefused) {
+    constexpr std::string_view kLosePoints =
+        "losePoints: {endGameAccrue: 1, kdAccrue: 1, botMatchThreshold: 3, maximum: 6}\n";
+    const std::string cases[] = {
+        "newPlayer: {silver: -5}\n" + std::string(kLosePoints),
+        "newPlayer: {weapons: [0, x]}\n" + std::string(kLosePoints),
+        "newPlayer: {items: {a: 1}}\n" + std::string(kLosePoints),
+        "newPlayer: {}\nlosePoints: {endGameAccrue: 1, kdAccrue: 1, botMatchThreshold: 0, maximum: 6}\n",
+        "newPlayer: {}\nlosePoints: {endGameAccrue: 1, kdAccrue: 1, maximum: 6}\n",
+        "newPlayer: {}\n" + std::string(kLosePoints) + "tasks: {}\n",
+        "[1, 2]\n",
+    };
+    engine::TemporaryFolder folder;
+    for (const std::string& text : cases) {
+        ASSERT_TRUE(engine::WriteFile(folder.path() / "backend.yaml", text));
+        EXPECT_FALSE(ReadBackendSettings(folder.path() / "backend.yaml")) << text;
+    }
+    ASSERT_TRUE(
+        engine::WriteFile(folder.path() / "backend.yaml", "newPlayer: {items: {12: 2}}\n" + std::string(kLosePoints)));
+    std::optional<BackendSettings> good = ReadBackendSettings(folder.path() / "backend.yaml");
+    ASSERT_TRUE(good);
+    EXPECT_EQ(good->newPlayer.items, (std::map<int, int>{{12, 2}}));
+    EXPECT_FALSE(ReadBackendSettings(folder.path() / "missing.yaml"));
+}
+
+}  // namespace
+}  // namespace services

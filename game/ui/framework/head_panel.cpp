@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "game/core/velk.h"
 #include "game/ui/framework/dialogs.h"
 
 namespace velk {
@@ -91,7 +92,7 @@ void HeadPanel::DressTopBar() {
     Show(BurgerButton, onHome);
     Show(HomeButton, !onHome);
     Show(close, !onHome && (!dress || !dress->hideCloseButton));
-    Show(Money, onHome);
+    Show(Money, onHome && !Velk::BCS);  // the home view's money shows outside a battle only
     if (!currency.empty()) Show(currency[0], dress && !dress->hideMoney);
     if (currency.size() > 1) Show(currency[1], dress && dress->showRuby);
     Show(toolbar, onHome);

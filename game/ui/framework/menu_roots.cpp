@@ -1,6 +1,9 @@
 #include "game/ui/framework/menu_roots.h"
 
+#include "engine/assets/templates.h"
 #include "engine/input/input.h"
+#include "game/core/localize.h"
+#include "game/core/lox_localize.h"
 #include "game/ui/framework/dialogs.h"
 #include "game/ui/framework/head_panel.h"
 #include "game/ui/framework/virtual_screen.h"
@@ -11,6 +14,7 @@ namespace {
 engine::Ref<Lox2UI> uiRoot;
 engine::Ref<engine::Object> menu;
 engine::Ref<Lox2Menu> menuRoot;
+std::optional<std::string> loadingText;
 // Whether a menu root is current, for the application's state holder to read.
 bool shown = false;
 
@@ -35,7 +39,9 @@ void ShowBox(std::string_view name, std::string text, engine::Action handler) {
 }  // namespace
 
 void Lox2UI::Describe(engine::Type<Lox2UI>& type) {
-    type.Message("FindAndOpenDialog", &Lox2UI::OpenDialogMessage).Message("CloseAllDialogs", &Lox2UI::CloseAllMessage);
+    type.Field("loading", &Lox2UI::loading)
+        .Message("FindAndOpenDialog", &Lox2UI::OpenDialogMessage)
+        .Message("CloseAllDialogs", &Lox2UI::CloseAllMessage);
 }
 
 engine::Ref<Lox2UI> Lox2UI::instance() { return uiRoot; }
@@ -78,7 +84,30 @@ void Lox2UI::Wake() {
     uiRoot = this;
     if (menu) TellMenuShown(false);
     menu = {};
+    if (loading) return;
+    if (engine::Ref<engine::Object> overlay = engine::LoadTemplate("ui/loading")) {
+        loading = engine::Instantiate(overlay, object());
+    }
 }
+
+void Lox2UI::BeginLoading(std::optional<std::string> state) {
+    if (!uiRoot || !uiRoot->loading) return;
+    engine::Object& overlay = *uiRoot->loading;
+    overlay.SetActive(true);
+    std::string text = !state ? Localize::T("ui_loading") : *state == "!" ? loadingText.value_or("") : *state;
+    if (engine::Ref<engine::Object> label = overlay.FindDescendant("text")) {
+        // Its localizing component would put the key's text back.
+        if (engine::Ref<LoxLocalize> localizing = label->Get<LoxLocalize>()) localizing->SetEnabled(false);
+        if (engine::Ref<engine::Label> shown = label->Get<engine::Label>()) shown->SetText(text);
+    }
+    loadingText = std::move(text);
+}
+
+void Lox2UI::EndLoading() {
+    if (uiRoot && uiRoot->loading) uiRoot->loading->SetActive(false);
+}
+
+std::string Lox2UI::LoadingState() { return loadingText ? *loadingText : Localize::T("ui_loading"); }
 
 void Lox2UI::Start() { ui::VUI::Recompute(); }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -52,6 +53,17 @@ public:
     /// Set whenever a menu root becomes current, and cleared when the last one closes; the battle pauses the local
     /// player and hides its HUD while it holds.
     static bool menuShown();
+
+    /// Shows the loading overlay with a text: none for the localized loading text, "!" for the text shown last.
+    /// Nothing happens while there is no UI root or overlay.
+    static void BeginLoading(std::optional<std::string> state = std::nullopt);
+    static void EndLoading();
+    /// The text shown last, or the localized loading text.
+    static std::string LoadingState();
+
+    /// The loading overlay; when the scene sets none the root adds one from the template ui/loading. Its label is
+    /// its descendant "text".
+    engine::Ref<engine::Object> loading;
 
     void Wake() override;
     void Start() override;

@@ -1,4 +1,5 @@
 #include "engine/input/input.h"
+#include "game/core/localize.h"
 #include "tests/game/ui/menu_fixture.h"
 
 namespace velk {
@@ -175,6 +176,23 @@ TEST_F(MenuTest, OneMenuRootIsCurrent) {
     menuObject->SetActive(false);
     EXPECT_FALSE(Lox2UI::currentMenu());
     EXPECT_FALSE(Lox2UI::menuShown());
+}
+
+TEST_F(MenuTest, TheLoadingOverlayShowsWhatTheGameWaitsFor) {
+    engine::Ref<engine::Object> overlay = Lox2UI::instance()->loading;
+    ASSERT_TRUE(overlay);
+    EXPECT_FALSE(overlay->activeSelf());
+    auto shown = [&] { return overlay->FindDescendant("text")->Get<engine::Label>()->text(); };
+    Lox2UI::BeginLoading("Signing in");
+    EXPECT_TRUE(overlay->activeSelf());
+    EXPECT_EQ(shown(), "Signing in");
+    Lox2UI::BeginLoading("!");
+    EXPECT_EQ(shown(), "Signing in");
+    Lox2UI::BeginLoading();
+    EXPECT_EQ(shown(), Localize::T("ui_loading"));
+    EXPECT_EQ(Lox2UI::LoadingState(), Localize::T("ui_loading"));
+    Lox2UI::EndLoading();
+    EXPECT_FALSE(overlay->activeSelf());
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
 #include "engine/widgets/ui_events.h"
 #include "engine/widgets/ui_root.h"
+#include "game/ui/framework/tools.h"
 #include "game/ui/widgets/popup_menu.h"
+#include "game/ui/widgets/position_controller.h"
 #include "game/ui/widgets/selectors.h"
 #include "tests/support/scene_test.h"
 
@@ -109,6 +111,36 @@ TEST_F(SmallWidgetTest, SliderCaptions) {
     EXPECT_EQ(named->label->text(), "medium");
     EXPECT_EQ(percent->label->text(), "99%");
     EXPECT_EQ(doubled->label->text(), "100%");
+}
+
+TEST_F(SmallWidgetTest, TheGlideClosesOnItsTargetAndReturns) {
+    engine::Ref<PositionController> glide = Make<PositionController>("glide");
+    glide->MovableObject = engine::Object::Create("camera");
+    glide->DefaultPosition = engine::Object::Create("default");
+    engine::Ref<engine::Object> shop = engine::Object::Create("shop");
+    shop->SetPosition({10, 0, 0});
+    shop->SetRotation(engine::Quat(engine::Vec3(0, 1.5f, 0)));
+    glide->MoveTo(shop);
+    RunFrames(1);
+    EXPECT_NEAR(glide->MovableObject->position().x, 10 * 2.f / 60, 1e-4);
+    RunSeconds(5);
+    EXPECT_NEAR(glide->MovableObject->position().x, 10, 1e-3);
+    EXPECT_NEAR(glm::angle(glide->MovableObject->rotation()), 1.5f, 1e-3);
+    glide->BackToDefault();
+    RunSeconds(5);
+    EXPECT_NEAR(glide->MovableObject->position().x, 0, 1e-3);
+    EXPECT_EQ(glide->lastMovePos(), glide->DefaultPosition);
+}
+
+TEST_F(SmallWidgetTest, EmptyingAListSwitchesOffOrDestroysItsRows) {
+    engine::Ref<engine::Object> grid = engine::Object::Create("grid");
+    for (const char* name : {"row0", "row1"}) engine::Object::Create(name, grid);
+    VGUITools::removeAllChildren(*grid, false);
+    EXPECT_EQ(grid->childCount(), 2);
+    EXPECT_FALSE(grid->child(0)->activeSelf() || grid->child(1)->activeSelf());
+    VGUITools::removeAllChildren(*grid, true);
+    RunFrames(1);
+    EXPECT_EQ(grid->childCount(), 0);
 }
 
 /// A popup under the UI root beside a list entry that opened it.

@@ -11,6 +11,17 @@ namespace {
 
 using SmallWidgetTest = SceneTest;
 
+/// Counts the pointer messages that reach its object.
+class Receiver : public engine::Component {
+public:
+    static void Describe(engine::Type<Receiver>& type) {
+        type.Message("OnClick", &Receiver::OnClick).Message("OnPress", &Receiver::OnPress);
+    }
+    void OnClick() { heard.emplace_back("click"); }
+    void OnPress(bool down) { heard.emplace_back(down ? "press" : "release"); }
+    std::vector<std::string> heard;
+};
+
 template <class T>
 engine::Ref<T> Make(const std::string& name, const engine::Ref<engine::Object>& parent = {}) {
     return engine::Object::Create(name, parent)->Add<T>();
@@ -141,6 +152,28 @@ TEST_F(SmallWidgetTest, EmptyingAListSwitchesOffOrDestroysItsRows) {
     VGUITools::removeAllChildren(*grid, true);
     RunFrames(1);
     EXPECT_EQ(grid->childCount(), 0);
+}
+
+TEST_F(SmallWidgetTest, PointerEventsBubbleToTheObjectsOfBubblesAbove) {
+    engine::Ref<engine::Object> top = engine::Object::Create("top");
+    engine::Ref<Receiver> unmarked = top->Add<Receiver>();
+    engine::Ref<engine::Object> row = engine::Object::Create("row", top);
+    row->Add<BubleUp>();
+    engine::Ref<Receiver> rowHears = row->Add<Receiver>();
+    engine::Ref<engine::Object> icon = engine::Object::Create("icon", row);
+    engine::Ref<BubleUp> bubble = icon->Add<BubleUp>();
+    engine::Ref<Receiver> iconHears = icon->Add<Receiver>();
+
+    bubble->OnPress(true);
+    bubble->OnClick();
+    EXPECT_THAT(iconHears->heard, testing::ElementsAre("press", "click"));
+    EXPECT_THAT(rowHears->heard, testing::ElementsAre("press", "click"));
+    EXPECT_TRUE(unmarked->heard.empty());  // no BubleUp there
+    EXPECT_FALSE(BubleUp::current());
+
+    bubble->eat = true;
+    bubble->OnClick();
+    EXPECT_EQ(rowHears->heard.size(), 2u);
 }
 
 /// A popup under the UI root beside a list entry that opened it.

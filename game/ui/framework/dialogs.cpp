@@ -3,12 +3,14 @@
 #include <algorithm>
 
 #include "engine/widgets/ui_root.h"
+#include "game/core/localize.h"
 
 namespace velk {
 namespace {
 
 engine::Ref<ModalChild> closing;
 engine::Ref<MessageBox> pressedBox;
+engine::Ref<CheckTextDialog> checking;
 
 void CollectPanels(engine::Object& object, std::vector<engine::Ref<engine::Panel>>& panels) {
     for (const engine::Ref<engine::Panel>& panel : object.GetAll<engine::Panel>()) panels.push_back(panel);
@@ -122,6 +124,44 @@ void MessageBox::OnButton() {
     modalResult = found == buttons.end() ? -1 : static_cast<int>(found - buttons.begin());
     handler();
     object()->SetActive(false);
+}
+
+void DialogConfirm::Describe(engine::Type<DialogConfirm>& type) {
+    type.Field("mainLabel", &DialogConfirm::mainLabel)
+        .Field("okLabel", &DialogConfirm::okLabel)
+        .Message("OnOk", &DialogConfirm::OnOk)
+        .Message("OnNo", &DialogConfirm::OnNo);
+}
+
+void DialogConfirm::OnOk() {
+    cb();
+    OnNo();
+}
+
+void DialogConfirm::OnNo() {
+    cb = {};
+    object()->SetActive(false);
+}
+
+void CheckTextDialog::Describe(engine::Type<CheckTextDialog>& type) {
+    type.Field("waitingTemplate", &CheckTextDialog::waitingTemplate)
+        .Field("button", &CheckTextDialog::button)
+        .Field("label", &CheckTextDialog::label);
+}
+
+engine::Ref<CheckTextDialog> CheckTextDialog::current() { return checking; }
+
+void CheckTextDialog::OnClose() {
+    if (checking) checking->object()->SetActive(false);
+}
+
+void CheckTextDialog::Wake() {
+    if (button) button->click.Add(this, [this] { object()->SetActive(false); });
+}
+
+void CheckTextDialog::Enable() {
+    if (label) label->SetText(Localize::T("common_connect_server"));
+    checking = this;
 }
 
 }  // namespace velk

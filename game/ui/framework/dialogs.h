@@ -85,6 +85,38 @@ private:
     void OnButton();
 };
 
+/// A question with OK and NO. The opener fills the labels and `cb`, which OK runs before both close the dialog.
+class DialogConfirm : public engine::Component {
+public:
+    static void Describe(engine::Type<DialogConfirm>& type);
+
+    engine::Action cb;
+    engine::Ref<engine::Label> mainLabel;
+    engine::Ref<engine::Label> okLabel;
+
+    void OnOk();
+    void OnNo();
+};
+
+/// "dialog_check_text": says that the server checks a text, until the check's answer closes it.
+class CheckTextDialog : public engine::Component {
+public:
+    static void Describe(engine::Type<CheckTextDialog>& type);
+
+    /// The one switched on last.
+    static engine::Ref<CheckTextDialog> current();
+    /// Switches the open one off, when there is one.
+    static void OnClose();
+
+    /// What text inputs copy beside themselves while their text is checked.
+    engine::Ref<engine::Object> waitingTemplate;
+    engine::Ref<engine::Button> button;
+    engine::Ref<engine::Label> label;
+
+    void Wake() override;
+    void Enable() override;
+};
+
 template <class T>
 engine::Ref<T> Lox2UI::FindDialog(std::string_view name) {
     engine::Ref<ModalChild> dialog = Find<ModalChild>(name);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/widgets/grid.h"
 #include "game/core/velk.h"
 #include "game/ui/framework/dialogs.h"
 
@@ -36,7 +37,8 @@ void HeadPanel::Describe(engine::Type<HeadPanel>& type) {
         .Message("CloseAll", &HeadPanel::CloseAll)
         .Message("onMenuNum", &HeadPanel::onMenuNum)
         .Message("onBurgerClick", &HeadPanel::onBurgerClick)
-        .Message("onQuit", &HeadPanel::onQuit);
+        .Message("onQuit", &HeadPanel::onQuit)
+        .Message("onOptions", &HeadPanel::onOptions);
 }
 
 engine::Ref<engine::Object> HeadPanel::currentHistoryPop() { return returningTo; }
@@ -137,6 +139,8 @@ void HeadPanel::onBurgerClick() {
 
 void HeadPanel::onQuit() { Lox2UI::FindAndOpenDialog("dialog_exit"); }
 
+void HeadPanel::onOptions() { Lox2Menu::OpenTab("OPTIONS_QD", true); }
+
 void HeadPanel::Init() {
     // Quit shows on the desktop, which is the game's only platform.
     Show(quit, true);
@@ -163,6 +167,7 @@ void HeadPanel::Enable() {
 
 void HeadPanel::Start() {
     if (!isInit) Init();
+    if (engine::Ref<engine::Grid> grid = toolbar ? toolbar->Get<engine::Grid>() : nullptr) grid->Reposition();
 }
 
 void HeadPanel::Disable() {

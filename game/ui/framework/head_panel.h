@@ -55,6 +55,7 @@ public:
     void onMenuNum(int numMenu);
     void onBurgerClick();
     void onQuit();
+    void onOptions();
 
     void Enable() override;
     void Start() override;

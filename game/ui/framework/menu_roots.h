@@ -105,6 +105,12 @@ public:
     /// The tab, or none when the header has no tab of that name. A tab with a toggle opens as a press of that toggle
     /// would, which always remembers the tab it replaces.
     static engine::Ref<engine::Object> OpenTab(std::string_view name, bool push = true);
+    /// The first T on the opened tab or below it.
+    template <class T>
+    static engine::Ref<T> OpenTab(std::string_view name, bool push = true) {
+        engine::Ref<engine::Object> tab = OpenTab(name, push);
+        return tab ? tab->GetInChildren<T>(engine::Search::All) : engine::Ref<T>();
+    }
     static void CloseTab(std::string_view name);
     /// Back to the home view, remembering the current tab.
     static void CloseTab();

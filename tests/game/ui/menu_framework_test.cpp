@@ -178,6 +178,29 @@ TEST_F(MenuTest, OneMenuRootIsCurrent) {
     EXPECT_FALSE(Lox2UI::menuShown());
 }
 
+TEST_F(MenuTest, AConfirmationRunsItsActionOnlyOnOk) {
+    engine::Ref<engine::Object> dialogs = Dialog("one")->object()->parent();
+    engine::Ref<DialogConfirm> confirm = MakeDialog("dialog_confirm", dialogs)->Add<DialogConfirm>();
+    engine::Ref<CheckTextDialog> check = MakeDialog("dialog_check_text", dialogs)->Add<CheckTextDialog>();
+    check->label = engine::Object::Create("label", check->object())->Add<engine::Label>();
+    int deleted = 0;
+    for (bool ok : {false, true}) {
+        Lox2UI::FindAndOpenDialog<DialogConfirm>("dialog_confirm")->cb = {ui.get(), [&deleted] { ++deleted; }};
+        EXPECT_TRUE(confirm->object()->activeSelf());
+        ok ? confirm->OnOk() : confirm->OnNo();
+        EXPECT_FALSE(confirm->object()->activeSelf());
+        EXPECT_FALSE(confirm->cb);
+    }
+    EXPECT_EQ(deleted, 1);
+
+    CheckTextDialog::OnClose();  // none open: nothing happens
+    Lox2UI::FindAndOpenDialog("dialog_check_text");
+    EXPECT_EQ(CheckTextDialog::current(), check);
+    EXPECT_EQ(check->label->text(), Localize::T("common_connect_server"));
+    CheckTextDialog::OnClose();
+    EXPECT_FALSE(check->object()->activeSelf());
+}
+
 TEST_F(MenuTest, TheLoadingOverlayShowsWhatTheGameWaitsFor) {
     engine::Ref<engine::Object> overlay = Lox2UI::instance()->loading;
     ASSERT_TRUE(overlay);

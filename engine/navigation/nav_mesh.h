@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <span>
@@ -20,6 +21,9 @@ struct NavGeometry {
 
     /// Appends a mesh's triangles, moved by `toWorld`. Indices that lie outside `positions` are left out.
     void Add(std::span<const Vec3> positions, std::span<const int> indices, const Mat4& toWorld = Mat4(1));
+    /// Appends the solid box and mesh colliders of the scene's active objects on the layers of the mask. Triggers,
+    /// spheres and capsules (things, not ground) are left out.
+    void AddColliders(std::uint32_t layerMask = ~0u);
 };
 
 /// The agent that a mesh is made for. Lengths in units, the slope in degrees.

@@ -1,0 +1,60 @@
+#include "game/core/objects_holder_script.h"
+
+#include "engine/base/log.h"
+#include "engine/scene/scene.h"
+#include "game/backend/game_params_script.h"
+#include "game/core/gui_console.h"
+#include "game/core/localize.h"
+#include "game/core/velk.h"
+
+namespace velk {
+
+void ObjectsHolderScript::Describe(engine::Type<ObjectsHolderScript>& type) {
+    type.Field("hideChat", &ObjectsHolderScript::hideChat).Field("emptyScreen", &ObjectsHolderScript::emptyScreen);
+}
+
+void ObjectsHolderScript::Wake() {
+    Velk::OH.Take(this);
+    Velk::appHost.Take(this);
+}
+
+void ObjectsHolderScript::Start() { object()->KeepAcrossScenes(); }
+
+void ObjectsHolderScript::Destroy() {
+    Velk::appHost.Release(this);
+    Velk::OH.Release(this);
+}
+
+bool ObjectsHolderScript::ShowOnce(std::string_view line) {
+    engine::LogError("{}", line);
+    if (isError) return false;
+    isError = true;
+    return true;
+}
+
+void ObjectsHolderScript::LinkError(std::string_view error, std::string_view url) {
+    if (ShowOnce(fmt::format("Link Error: {} {}", error, url))) {
+        StartRoutine(EmptyScreen(Localize::Format("link_error", std::string(error)), "server"));
+    }
+}
+
+void ObjectsHolderScript::ServerError(std::string_view error, std::string_view url) {
+    if (ShowOnce(fmt::format("Server Error: {} {}", error, url)))
+        StartRoutine(EmptyScreen(std::string(error), "error"));
+}
+
+void ObjectsHolderScript::ServerMaintenance() { StartRoutine(EmptyScreen(Localize::T("ui_techwork"), "maintenance")); }
+
+void ObjectsHolderScript::UpdateApp() { StartRoutine(EmptyScreen(Localize::T("update_app"), "update")); }
+
+void ObjectsHolderScript::RestartApp() { StartRoutine(EmptyScreen(Localize::T("restart_app"), "")); }
+
+engine::Routine ObjectsHolderScript::EmptyScreen(std::string text, std::string kind) {
+    engine::Log("Error screen ({}): {}", kind.empty() ? "restart" : kind, text);
+    co_await engine::LoadScene("Empty");
+    co_await engine::NextFrame();
+    if (Velk::GPS) Velk::GPS->consoleCanOpen = true;
+    if (Velk::console) Velk::console->canOpen = true;
+}
+
+}  // namespace velk

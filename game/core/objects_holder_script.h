@@ -1,0 +1,84 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "engine/scene/component.h"
+#include "engine/scene/routine.h"
+
+/// The application's state: one component on an object kept across scenes, holding what must outlive them: the
+/// loading screen state, the joined room and its map, the map catalogue, the user options and the telemetry. It owns
+/// the error screens that the backend client and the content downloads open.
+namespace velk {
+
+class ObjectsHolderScript : public engine::Component {
+public:
+    static void Describe(engine::Type<ObjectsHolderScript>& type);
+
+    // Life cycle.
+
+    /// Takes the slot and hosts the deferred calls of owners that are no components.
+    void Wake() override;
+    /// Keeps its object across scene loads.
+    void Start() override;
+    void Destroy() override;
+    /// Once: numbers the map catalogue.
+    void Init();
+
+    // Loading screen.
+
+    bool isLoading() const { return _isLoading; }
+    void BeginLoading(std::string_view state);
+    void EndLoading();
+
+    // Error screens. The first link or server error of a run shows the scene "Empty"; later ones are only logged.
+
+    void LinkError(std::string_view error, std::string_view url);
+    void ServerError(std::string_view error, std::string_view url);
+    void ServerMaintenance();
+    void UpdateApp();
+    void RestartApp();
+    /// An error screen was shown.
+    bool isError = false;
+
+    // User options.
+
+    bool autofire = false;
+    bool autoAim = false;
+    bool showPing = false;
+    bool showFPS = false;
+    bool ShowHUDFPS = false;
+    bool ShowHUDPing = false;
+    bool lefthanded = false;
+    bool lsticksStaticMode = false;
+    bool fireOnUpShotgun = false;
+    bool fireOnUpSniper = false;
+    bool SendStat = false;
+    bool fastWeaponChange = false;
+    bool onlyFriendsInvite = false;
+    bool visibleShootButton = false;
+    bool holdAimButton = false;
+    bool HoldToCrouch = false;
+    bool DynamicCrosshair = true;
+    bool EnableWeaponAutopickup = true;
+    float shootZoneDefaul = 0;
+    float shootZone = 0;
+    int shootButtonMode = 0;
+    int GyroscopeMode = 0;
+    float accelerationThreshold = 1.5f;
+    float accelerationAmplitude = 3;
+    bool hideChat = false;
+    bool emptyScreen = false;
+
+    static constexpr int kBuildNumber = 808;
+
+private:
+    /// Shows the scene "Empty" with the text; `kind` is "server", "error", "maintenance", "update" or empty.
+    engine::Routine EmptyScreen(std::string text, std::string kind);
+    bool ShowOnce(std::string_view line);
+
+    bool initialized = false;
+    bool _isLoading = false;
+};
+
+}  // namespace velk

@@ -1,0 +1,61 @@
+#include "services/server/server_program.h"
+
+#include <CLI/CLI.hpp>
+
+#include <csignal>
+#include <cstdlib>
+
+#include "engine/base/files.h"
+#include "engine/base/log.h"
+#include "services/service_host.h"
+
+namespace services {
+namespace {
+
+std::filesystem::path DefaultDataFolder() {
+    if (const char* data = std::getenv("XDG_DATA_HOME"); data && *data)
+        return std::filesystem::path(data) / "velk-server";
+    const char* home = std::getenv("HOME");
+    return std::filesystem::path(home ? home : ".") / ".local" / "share" / "velk-server";
+}
+
+sigset_t EndSignals() {
+    sigset_t signals;
+    sigemptyset(&signals);
+    sigaddset(&signals, SIGINT);
+    sigaddset(&signals, SIGTERM);
+    return signals;
+}
+
+}  // namespace
+
+int RunServer(int argumentCount, char** arguments) {
+    ServiceOptions options{.dataFolder = DefaultDataFolder(), .port = 9933};
+    options.contentFolder = engine::ProgramFolder() / "content";
+    std::string signingKey;
+
+    CLI::App app("Runs the game's backend for several players.");
+    app.add_option("--listen", options.listenAddress, "the address to listen on")->capture_default_str();
+    app.add_option("--port", options.port, "HTTP on this TCP port")->check(CLI::Range(0, 65535))->capture_default_str();
+    app.add_option("--data-dir", options.dataFolder, "where the database and the keys are kept");
+    app.add_option("--signing-key", signingKey,
+                   "32 hexadecimal digits shared with the clients; without it the key "
+                   "kept in the data folder, made on the first start");
+    CLI11_PARSE(app, argumentCount, arguments);
+    engine::SetPrintedLogLevel(engine::LogLevel::Info);
+    if (!signingKey.empty()) options.signingKey = signingKey;
+
+    // Blocked before any thread starts, so that every thread leaves them to sigwait.
+    sigset_t signals = EndSignals();
+    pthread_sigmask(SIG_BLOCK, &signals, nullptr);
+
+    std::unique_ptr<ServiceHost> host = ServiceHost::Start(std::move(options));
+    if (!host) return EXIT_FAILURE;
+    int received = 0;
+    sigwait(&signals, &received);
+    engine::Log("velk-server: stopping");
+    host->Stop();
+    return EXIT_SUCCESS;
+}
+
+}  // namespace services

@@ -4,6 +4,8 @@
 #include "engine/input/input.h"
 #include "game/core/localize.h"
 #include "game/core/lox_localize.h"
+#include "game/core/objects_holder_script.h"
+#include "game/core/velk.h"
 #include "game/ui/framework/dialogs.h"
 #include "game/ui/framework/head_panel.h"
 #include "game/ui/framework/virtual_screen.h"
@@ -109,7 +111,15 @@ void Lox2UI::EndLoading() {
 
 std::string Lox2UI::LoadingState() { return loadingText ? *loadingText : Localize::T("ui_loading"); }
 
-void Lox2UI::Start() { ui::VUI::Recompute(); }
+void Lox2UI::Start() {
+    ui::VUI::Recompute();
+    // A scene loaded while the game waits keeps showing the wait.
+    if (Velk::OH && Velk::OH->isLoading()) {
+        BeginLoading("!");
+    } else {
+        EndLoading();
+    }
+}
 
 void Lox2UI::Update() { ui::VUI::Recompute(); }
 

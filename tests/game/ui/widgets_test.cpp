@@ -4,6 +4,7 @@
 #include "game/ui/widgets/popup_menu.h"
 #include "game/ui/widgets/position_controller.h"
 #include "game/ui/widgets/selectors.h"
+#include "game/ui/widgets/toggles.h"
 #include "tests/support/scene_test.h"
 
 namespace velk {
@@ -174,6 +175,40 @@ TEST_F(SmallWidgetTest, PointerEventsBubbleToTheObjectsOfBubblesAbove) {
     bubble->eat = true;
     bubble->OnClick();
     EXPECT_EQ(rowHears->heard.size(), 2u);
+}
+
+TEST_F(SmallWidgetTest, ButtonsThatKeepAState) {
+    engine::Ref<engine::Object> object = engine::Object::Create("sound");
+    object->Add<engine::Sprite>()->sprite = "off_picture";
+    engine::Ref<engine::Button> button = object->Add<engine::Button>();
+    engine::Ref<ToggleTextButton> sound = object->Add<ToggleTextButton>();
+    sound->mNormalSprite = "on_picture";
+    sound->states = {"Sound off", "Sound on"};
+    sound->label = Make<engine::Label>("label", object);
+    int changes = 0;
+    sound->onChange.Add(object.get(), [&] { changes += ToggleTextButton::current() == sound && sound->value(); });
+    RunFrames(1);
+    EXPECT_EQ(sound->label->text(), "Sound off");
+
+    button->OnClick();
+    EXPECT_EQ(changes, 1);
+    EXPECT_EQ(sound->label->text(), "Sound on");
+    EXPECT_EQ(button->normalSprite(), "on_picture");
+    sound->SetValue(true);
+    sound->SetValue(false);
+    EXPECT_EQ(button->normalSprite(), "off_picture");
+    EXPECT_EQ(sound->label->text(), "Sound off");
+    EXPECT_EQ(changes, 1);
+
+    engine::Ref<DayToggle> days = Make<DayToggle>("days");
+    days->sprite = days->object()->Add<engine::Sprite>();
+    days->states = {"monday", "tuesday"};
+    std::vector<std::string> shown;
+    for (int click = 0; click < 3; ++click) {
+        days->OnClick();
+        shown.push_back(days->sprite->sprite);
+    }
+    EXPECT_THAT(shown, testing::ElementsAre("tuesday", "monday", "tuesday"));
 }
 
 /// A popup under the UI root beside a list entry that opened it.

@@ -154,8 +154,12 @@ engine::Ref<engine::Object> Lox2Menu::OpenTab(std::string_view name, bool push) 
     engine::Ref<engine::Object> found = header.FindTabObject(name);
     if (!found) return {};
     int index = header.IndexOf(found);
-    if (index < static_cast<int>(header.btn.size()) && header.btn[index]) {
-        header.btn[index]->SetValue(true);
+    engine::Ref<engine::Toggle> toggle = index < static_cast<int>(header.btn.size()) ? header.btn[index] : nullptr;
+    if (toggle && toggle->live()) {
+        toggle->SetValue(true);
+    } else if (toggle) {
+        // A hidden toggle tells nobody of its change (the home view's, while a tab shows): open as its press would.
+        header.select(index, true);
     } else {
         header.select(index, push);
     }

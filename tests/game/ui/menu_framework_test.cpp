@@ -74,6 +74,14 @@ TEST_F(MenuTest, ATabWithAToggleOpensAsItsPressWouldAndDressesTheTopBar) {
 
     Lox2Menu::OpenTab("b");
     EXPECT_FALSE(head->close->object()->activeSelf());
+
+    // The toggles hide with the home view's bar; opening their tab from another tab still works.
+    head->btn[0]->object()->SetActive(false);
+    Lox2Menu::OpenTab("a");
+    EXPECT_EQ(Shown(), "a");
+    EXPECT_FALSE(head->btn[0]->value());
+    head->btn[0]->object()->SetActive(true);
+    Lox2Menu::OpenTab("b");
     Lox2Menu::CloseTab();
     EXPECT_EQ(Shown(), "home");
     EXPECT_FALSE(head->HomeButton->object()->activeSelf());

@@ -30,6 +30,13 @@ public:
         return found ? found->Get<T>() : engine::Ref<T>();
     }
     static engine::Ref<engine::Object> FindObjectNamed(std::string_view name);
+    /// As Find, and switches the object on.
+    template <class T>
+    static engine::Ref<T> FindAndOpenMenu(std::string_view name) {
+        engine::Ref<engine::Object> found = FindObjectNamed(name);
+        if (found) found->SetActive(true);
+        return found ? found->Get<T>() : engine::Ref<T>();
+    }
 
     /// The dialog of that name under the UI root, else among the menu root's direct children; none when neither
     /// holds it. Defined in dialogs.h.

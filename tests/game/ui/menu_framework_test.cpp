@@ -125,6 +125,12 @@ TEST_F(MenuTest, AnAbsentDialogNameFindsNothingAndOpensNothing) {
     // A direct child of the menu root is found too.
     EXPECT_EQ(Lox2UI::FindDialog<ModalChild>("dialog_exit")->object(), exitDialog.get());
     EXPECT_FALSE(Lox2UI::Find<ModalChild>("dialog_exit/black"));
+    // Screens under the UI root are found switched off, first in the tree, and opened.
+    EXPECT_EQ(Lox2UI::Find<ModalChild>("dialog_exit"), exitDialog->Get<ModalChild>());
+    engine::Object::Create("one", head->home)->SetActive(false);  // the menu lies before the dialogs
+    EXPECT_EQ(Lox2UI::FindObjectNamed("one")->parent(), head->home);
+    EXPECT_TRUE(Lox2UI::FindAndOpenMenu<engine::Panel>("two"));
+    EXPECT_TRUE(Dialog("two")->object()->activeSelf());
 }
 
 TEST_F(MenuTest, EscapeClosesTheTopDialogThenTheTabThenTogglesTheExitDialog) {

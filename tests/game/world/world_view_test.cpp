@@ -6,12 +6,24 @@
 #include "engine/scene/scene.h"
 #include "game/world/render_block.h"
 #include "game/world/world_cubes.h"
-#include "tests/engine/render/render_fixture.h"
+#include "tests/support/scene_test.h"
 
 namespace velk {
 namespace {
 
-class WorldViewTest : public engine::RenderTest {};
+/// Draws off screen at 512 x 288, a size to look at.
+class WorldViewTest : public SceneTest {
+protected:
+    void SetUp() override {
+        engine::Window& window = engine::Window::Instance();
+        constexpr engine::Vec2Int kSize{512, 288};
+        if (!window.isOpen() && !window.Open("world view test", kSize, engine::Window::Mode::OffScreen)) {
+            TakeErrors();
+            FAIL() << "No off-screen GL ES 3 context could be made here; drawing tests need Mesa's EGL";
+        }
+        window.SetSize(kSize);
+    }
+};
 
 // The share of the picture that is neither sky nor fog: what the world covers.
 float Covered(const engine::Picture& picture, engine::Color sky) {
@@ -24,28 +36,42 @@ float Covered(const engine::Picture& picture, engine::Color sky) {
     return static_cast<float>(covered) / static_cast<float>(picture.size.x * picture.size.y);
 }
 
-// Also writes screenshots/dockyard_<view>.png beside the tests, to be looked at.
-TEST_F(WorldViewTest, TheDockyardIsDrawnLitFromTheGroundFromAboveAndIndoors) {
-    engine::Window::Instance().SetSize({640, 360});
-    engine::LoadScene("test/dockyard_view");
-    RunFrames(1);
-    auto cubes = engine::FindFirst<WorldCubes>();
-    ASSERT_TRUE(cubes);
-    auto file = engine::ReadFile(engine::BakedFolder() / "maps/dockyard.bytes");
-    ASSERT_TRUE(file);
-    ASSERT_TRUE(cubes->LoadWorld(engine::ByteView(reinterpret_cast<const std::uint8_t*>(file->data()), file->size())));
-    EXPECT_EQ(cubes->gameItems().size(), 18u);  // nine lamps on each half
-    TakeErrors();
+struct MapView {
+    std::string map;
+    std::size_t items;
+    engine::Color fog;
+};
 
-    const engine::Color fog{0xd3 / 255.f, 0xe4 / 255.f, 0xef / 255.f, 1};
-    std::vector<std::string> views = {"ground camera", "air camera", "warehouse camera"};
-    for (const std::string& view : views) {
-        for (const std::string& other : views) engine::FindObject(other, engine::Search::All)->SetActive(other == view);
-        engine::Picture picture = Draw();
-        ASSERT_FALSE(picture.empty());
-        std::string name = view.substr(0, view.find(' '));
-        engine::SaveScreenshot(std::filesystem::path("screenshots") / ("dockyard_" + name + ".png"));
-        EXPECT_GT(Covered(picture, fog), 0.4f) << view;
+// Also writes screenshots/<map>_<view>.png into the build folder, to be looked at.
+TEST_F(WorldViewTest, EachMapIsDrawnLitFromTheGroundFromAboveAndIndoors) {
+    std::vector<MapView> maps = {
+        {"dockyard", 18, engine::Color::FromBytes(0xd3, 0xe4, 0xef)},  // nine lamps on each half
+        {"oasis", 26, engine::Color::FromBytes(0xf0, 0xdc, 0xb4)},
+        {"snowbase", 16, engine::Color::FromBytes(0xe6, 0xee, 0xf5)},
+        {"shapes", 0, engine::Color::FromBytes(0xd3, 0xe4, 0xef)},
+    };
+    for (const MapView& map : maps) {
+        engine::LoadScene("test/" + map.map + "_view");
+        RunFrames(1);
+        auto cubes = engine::FindFirst<WorldCubes>();
+        ASSERT_TRUE(cubes) << map.map;
+        auto file = engine::ReadFile(engine::BakedFolder() / ("maps/" + map.map + ".bytes"));
+        ASSERT_TRUE(file) << map.map;
+        ASSERT_TRUE(
+            cubes->LoadWorld(engine::ByteView(reinterpret_cast<const std::uint8_t*>(file->data()), file->size())));
+        EXPECT_EQ(cubes->gameItems().size(), map.items) << map.map;
+
+        std::vector<std::string> views = {"ground camera", "air camera", "inside camera"};
+        for (const std::string& view : views) {
+            for (const std::string& other : views)
+                engine::FindObject(other, engine::Search::All)->SetActive(other == view);
+            engine::RunFrame(1.0 / 60, true);
+            engine::Picture picture = engine::CaptureFrame();
+            ASSERT_FALSE(picture.empty());
+            std::string name = map.map + "_" + view.substr(0, view.find(' ')) + ".png";
+            engine::SaveScreenshot(engine::BakedFolder().parent_path() / "screenshots" / name);
+            EXPECT_GT(Covered(picture, map.fog), 0.4f) << name;
+        }
     }
 }
 

@@ -126,6 +126,7 @@ TEST_F(MapBakeTest, MapsThatTheGameCannotShowOrPlayAreRefusedWithTheirFileAndLin
          "5: the cell (16, 1, 3) lies outside the world of 16 x 6 x 16"},
         {"noitem", std::string(kHall) + "  - {item: 9, at: [2, 1, 2]}\n", "",
          "5: the cube assets have no item template 9"},
+        {"sizeless", "cubeAssets: world/bake_cubes\nbuild: []\n", "", "1: a map needs its size, [x, y, z] in cells"},
         {"loop",
          std::string(kHall) +
              "  - {stamp: again, at: [2, 1, 2]}\nstamps:\n  again:\n    - {stamp: again, at: [0, 0, 0]}\n",

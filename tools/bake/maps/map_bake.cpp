@@ -1,5 +1,7 @@
 #include "tools/bake/maps/map_bake.h"
 
+#include <map>
+
 #include "engine/assets/assets.h"
 #include "engine/assets/content.h"
 #include "engine/base/log.h"

@@ -1,7 +1,6 @@
 #include "tools/bake/maps/map_source.h"
 
 #include <array>
-#include <map>
 
 #include "engine/base/log.h"
 #include "game/world/cube_mesher.h"
@@ -60,8 +59,9 @@ public:
     std::optional<MapBuild> Build();
 
 private:
+    // A missing value has no line of its own; the source's stands for it.
     bool Fault(const Value& at, std::string_view message) {
-        engine::LogError("{}: {}", at.where(), message);
+        engine::LogError("{}: {}", at.where().empty() ? source.where() : at.where(), message);
         sound = false;
         return false;
     }

@@ -1,0 +1,154 @@
+#include "services/realtime/realtime_server.h"
+
+#include <enet/enet.h>
+
+#include <atomic>
+#include <cmath>
+#include <map>
+#include <mutex>
+#include <thread>
+
+#include "engine/base/clock.h"
+#include "engine/base/log.h"
+
+namespace services::realtime {
+namespace {
+
+constexpr std::size_t kMaxPeers = 2048;
+constexpr std::size_t kChannels = 2;  // 0 reliable, 1 unreliable
+
+int ConnectionOf(const ENetPeer* peer) { return static_cast<int>(reinterpret_cast<std::intptr_t>(peer->data)); }
+
+bool StartNetworking() {
+    static const bool started = enet_initialize() == 0;
+    return started;
+}
+
+}  // namespace
+
+struct RealtimeServer::Inside final : Outbox {
+    ENetHost* host = nullptr;
+    int port = 0;
+    double batchInterval = 0.01;
+    std::unique_ptr<Zone> zone;
+    std::map<int, ENetPeer*> peers;
+    int nextConnection = 1;
+    std::atomic<bool> stopping = false;
+    std::thread thread;
+
+    void Send(int connection, engine::Bytes frame, bool reliable) override {
+        auto peer = peers.find(connection);
+        if (peer == peers.end()) return;
+        ENetPacket* packet = enet_packet_create(frame.data(), frame.size(),
+                                                reliable ? ENET_PACKET_FLAG_RELIABLE : ENET_PACKET_FLAG_UNSEQUENCED);
+        if (enet_peer_send(peer->second, reliable ? 0 : 1, packet) != 0) enet_packet_destroy(packet);
+    }
+
+    void Close(int connection) override {
+        auto peer = peers.find(connection);
+        if (peer == peers.end()) return;
+        peer->second->data = nullptr;
+        enet_peer_disconnect(peer->second, 0);
+        peers.erase(peer);
+    }
+
+    void Handle(const ENetEvent& event) {
+        switch (event.type) {
+            case ENET_EVENT_TYPE_CONNECT: {
+                int connection = nextConnection++;
+                event.peer->data = reinterpret_cast<void*>(static_cast<std::intptr_t>(connection));
+                peers[connection] = event.peer;
+                zone->Connected(connection);
+                return;
+            }
+            case ENET_EVENT_TYPE_RECEIVE: {
+                int connection = ConnectionOf(event.peer);
+                if (connection != 0)
+                    zone->Receive(connection, {event.packet->data, event.packet->dataLength},
+                                  (event.packet->flags & ENET_PACKET_FLAG_RELIABLE) != 0);
+                enet_packet_destroy(event.packet);
+                return;
+            }
+            case ENET_EVENT_TYPE_DISCONNECT: {
+                int connection = ConnectionOf(event.peer);
+                event.peer->data = nullptr;
+                if (connection == 0) return;
+                peers.erase(connection);
+                zone->Disconnected(connection);
+                return;
+            }
+            default: return;
+        }
+    }
+
+    void Serve() {
+        double nextFlush = engine::Clock::Wall() + batchInterval;
+        while (!stopping) {
+            double wait = std::max(0.0, nextFlush - engine::Clock::Wall());
+            ENetEvent event;
+            int got = enet_host_service(host, &event, static_cast<enet_uint32>(std::ceil(wait * 1000)));
+            while (got > 0) {
+                try {
+                    Handle(event);
+                } catch (const std::exception& fault) {
+                    engine::LogError("realtime: {}", fault.what());
+                }
+                got = enet_host_check_events(host, &event);
+            }
+            if (got < 0) engine::LogError("realtime: the socket of port {} failed", port);
+            if (engine::Clock::Wall() >= nextFlush) {
+                zone->Flush();
+                enet_host_flush(host);
+                nextFlush = engine::Clock::Wall() + batchInterval;
+            }
+        }
+        for (auto& [connection, peer] : peers) enet_peer_disconnect_now(peer, 0);
+        peers.clear();
+        enet_host_flush(host);
+    }
+};
+
+std::unique_ptr<RealtimeServer> RealtimeServer::Start(RealtimeServerOptions options) {
+    if (!StartNetworking()) {
+        engine::LogError("realtime: networking cannot start");
+        return nullptr;
+    }
+    ENetAddress address{};
+    address.port = static_cast<enet_uint16>(options.port);
+    if (options.port < 0 || options.port > 65535 ||
+        enet_address_set_host_ip(&address, options.listenAddress.c_str()) != 0) {
+        engine::LogError("realtime: cannot listen at {}:{}", options.listenAddress, options.port);
+        return nullptr;
+    }
+    auto inside = std::make_unique<Inside>();
+    inside->host = enet_host_create(&address, kMaxPeers, kChannels, 0, 0);
+    if (!inside->host) {
+        engine::LogError("realtime: UDP port {} at {} cannot be had", options.port, options.listenAddress);
+        return nullptr;
+    }
+    ENetAddress bound{};
+    enet_socket_get_address(inside->host->socket, &bound);
+    inside->port = bound.port;
+    inside->batchInterval = options.batchInterval;
+    inside->zone = std::make_unique<Zone>(std::move(options.zone), *inside);
+    Inside* serving = inside.get();
+    inside->thread = std::thread([serving] { serving->Serve(); });
+    engine::Log("realtime: serving on UDP {}:{}", options.listenAddress, inside->port);
+    return std::unique_ptr<RealtimeServer>(new RealtimeServer(std::move(inside)));
+}
+
+RealtimeServer::RealtimeServer(std::unique_ptr<Inside> inside) : inside(std::move(inside)) {}
+
+RealtimeServer::~RealtimeServer() { Stop(); }
+
+int RealtimeServer::port() const { return inside->port; }
+
+void RealtimeServer::Stop() {
+    if (!inside->thread.joinable()) return;
+    inside->stopping = true;
+    inside->thread.join();
+    enet_host_destroy(inside->host);
+    inside->host = nullptr;
+}
+
+}  // namespace services::realtime

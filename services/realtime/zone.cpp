@@ -1,0 +1,472 @@
+#include "services/realtime/zone.h"
+
+#include <algorithm>
+
+#include "engine/base/clock.h"
+#include "engine/base/log.h"
+
+namespace services::realtime {
+namespace {
+
+using engine::Array;
+using engine::Table;
+using engine::Value;
+using Kind = engine::Value::Kind;
+
+constexpr std::string_view kGames = "games";
+constexpr std::string_view kChats = "chats";
+constexpr std::size_t kBatchBytes = 64 * 1024;  // a batch holds at least one event, and stops growing past this
+
+std::size_t EncodedSize(const Value& value) {
+    engine::Bytes bytes;
+    wire::WriteRealtimeValue(bytes, value);
+    return bytes.size();
+}
+
+Value Error(int code, std::string_view message) { return Table{{"errorCode", code}, {"errorMessage", message}}; }
+
+// All or nothing: false, with the variables as they were, when the changes would pass the count or the bytes.
+bool ApplyVariables(Table& variables, const Table& changes, std::size_t byteLimit, Array& changed, Table& values) {
+    Table next = variables;
+    for (const auto& [name, value] : changes) {
+        if (value.isNull()) {
+            if (next.Remove(name)) changed.push_back(name);
+            continue;
+        }
+        next.Set(name, value);
+        changed.push_back(name);
+        values.Set(name, value);
+    }
+    if (next.size() > Zone::kMaxRoomVariables || EncodedSize(Value(next)) > byteLimit) return false;
+    variables = std::move(next);
+    return true;
+}
+
+}  // namespace
+
+Zone::Zone(ZoneSettings settings, Outbox& outbox)
+    : settings(std::move(settings)), outbox(outbox), startTime(engine::Clock::Wall()) {}
+
+std::int64_t Zone::Now() const { return static_cast<std::int64_t>((engine::Clock::Wall() - startTime) * 1000) + 1; }
+
+void Zone::Connected(int connection) { userOfConnection[connection] = 0; }
+
+void Zone::Disconnected(int connection) {
+    auto found = userOfConnection.find(connection);
+    if (found == userOfConnection.end()) return;
+    int userId = found->second;
+    userOfConnection.erase(found);
+    auto user = users.find(userId);
+    if (user == users.end()) return;
+    for (int roomId : std::set<int>(user->second.rooms)) Leave(user->second, rooms.at(roomId), false);
+    userByName.erase(user->second.name);
+    users.erase(user);
+}
+
+void Zone::Receive(int connection, engine::ByteView bytes, bool reliable) {
+    if (!userOfConnection.contains(connection)) return;
+    std::optional<wire::RealtimeFrame> frame = wire::ReadRealtimeFrame(bytes);
+    if (!frame) {
+        engine::LogWarning("realtime: a malformed frame of {} bytes from connection {} was dropped", bytes.size(),
+                           connection);
+        return;
+    }
+    const Value& parameters = frame->parameters;
+    if (frame->code == Code::Login) return Login(connection, parameters);
+    User* user = UserOf(connection);
+    if (!user) {
+        engine::LogWarning("realtime: connection {} sent a request before logging in", connection);
+        return;
+    }
+    switch (frame->code) {
+        case Code::JoinOrCreate: return JoinOrCreate(*user, parameters);
+        case Code::Join: return JoinByName(*user, parameters);
+        case Code::Leave:
+            if (Room* room = RoomOf(parameters["room"], *user)) Leave(*user, *room, true);
+            return;
+        case Code::SetRoomVariables:
+            if (Room* room = RoomOf(parameters["room"], *user))
+                SetRoomVariables(*user, *room, parameters["vars"].AsTable());
+            return;
+        case Code::SetUserVariables: return SetUserVariables(*user, parameters);
+        case Code::Extension: return Extension(*user, parameters, reliable);
+        case Code::PublicMessage: return PublicMessage(*user, parameters);
+        case Code::PrivateMessage: return PrivateMessage(*user, parameters);
+        case Code::GoOnline: user->online = parameters["online"].AsBool(); return;
+        default: engine::LogWarning("realtime: user {} sent an event code as a request", user->name);
+    }
+}
+
+Zone::User* Zone::UserOf(int connection) {
+    auto found = userOfConnection.find(connection);
+    if (found == userOfConnection.end()) return nullptr;
+    auto user = users.find(found->second);
+    return user == users.end() ? nullptr : &user->second;
+}
+
+Zone::Room* Zone::RoomOf(const Value& id, const User& user) {
+    if (id.kind() == Kind::Int32 && user.rooms.contains(id.AsInt())) return &rooms.at(id.AsInt());
+    engine::LogWarning("realtime: user {} addressed room {}, which he is not in", user.name, id.ToString());
+    return nullptr;
+}
+
+void Zone::Send(const User& user, Code code, const Value& parameters, bool reliable) {
+    outbox.Send(user.connection, wire::WriteRealtimeFrame(code, parameters), reliable);
+}
+
+void Zone::SendToRoom(Room& room, Code code, const Value& parameters) {
+    engine::Bytes frame = wire::WriteRealtimeFrame(code, parameters);
+    for (const Member& member : room.members) outbox.Send(users.at(member.userId).connection, frame, true);
+}
+
+void Zone::Login(int connection, const Value& parameters) {
+    auto refuse = [&](int code, std::string_view message) {
+        outbox.Send(connection, wire::WriteRealtimeFrame(Code::LoginError, Error(code, message)), true);
+    };
+    if (userOfConnection.at(connection) != 0) return refuse(1, "already logged in");
+    LoginRequest request{
+        .name = parameters["name"].AsText(),
+        .zone = parameters["zone"].AsText(),
+        .authType = parameters["params"]["t"].AsInt(),
+        .get = parameters["params"]["get"].AsText(),
+    };
+    if (request.zone != settings.name) return refuse(2, "no such zone");
+    std::optional<std::string> playerId = settings.loginCheck ? settings.loginCheck->Verify(request) : std::nullopt;
+    if (!playerId || playerId->empty()) {
+        engine::LogWarning("realtime: a login as {} was refused", request.name);
+        return refuse(3, "login refused");
+    }
+    if (auto older = userByName.find(*playerId); older != userByName.end()) {
+        int olderConnection = users.at(older->second).connection;
+        Disconnected(olderConnection);
+        outbox.Close(olderConnection);
+    }
+    User& user = users[nextUserId];
+    user.id = nextUserId++;
+    user.connection = connection;
+    user.name = *playerId;
+    userByName[user.name] = user.id;
+    userOfConnection[connection] = user.id;
+    Send(user, Code::LoginDone, Table{{"user", UserForm(user, 0)}, {"zone", settings.name}});
+    SendRoomList(user);
+}
+
+void Zone::JoinOrCreate(User& user, const Value& parameters) {
+    const Value& match = parameters["match"];
+    const std::string& name = match["name"].AsText();
+    bool isGame = match["game"].AsBool();
+    std::optional<int> leaving;
+    if (parameters["leave"].kind() == Kind::Int32) leaving = parameters["leave"].AsInt();
+    for (const Value& group : parameters["groups"].AsArray()) {
+        auto found = roomByKey.find({group.AsText(), name});
+        if (found == roomByKey.end() || rooms.at(found->second).isGame != isGame) continue;
+        return Enter(user, rooms.at(found->second), leaving);
+    }
+    const Value& form = parameters["settings"];
+    const std::string& group = form["group"].AsText();
+    bool groupListed = std::ranges::count(parameters["groups"].AsArray(), Value(group)) > 0;
+    bool kindFits = (group == kGames && isGame) || (group == kChats && !isGame);
+    int maxUsers = form["max"].AsInt(kMaxUsersPerRoom);
+    Table variables;
+    Array changed;
+    Table values;
+    bool variablesFit = ApplyVariables(variables, form["vars"].AsTable(), kMaxRoomVariableBytes, changed, values);
+    if (name.empty() || name.size() > kMaxRoomName || form["name"].AsText() != name ||
+        form["game"].AsBool() != isGame || !groupListed || !kindFits || maxUsers < 1 || maxUsers > kMaxUsersPerRoom ||
+        !variablesFit) {
+        engine::LogWarning("realtime: user {} asked for a room that cannot be made: {}", user.name, form.ToString());
+        return Send(user, Code::RoomCreationError, Error(10, "bad room settings"));
+    }
+    Room& room = rooms[nextRoomId];
+    room.id = nextRoomId++;
+    room.name = name;
+    room.group = group;
+    room.isGame = isGame;
+    room.maxUsers = maxUsers;
+    room.variables = std::move(variables);
+    roomByKey[{group, name}] = room.id;
+    Enter(user, room, leaving);
+}
+
+void Zone::JoinByName(User& user, const Value& parameters) {
+    auto found = roomByKey.find({std::string(kGames), parameters["name"].AsText()});
+    if (found == roomByKey.end()) return Send(user, Code::RoomJoinError, Error(20, "no such room"));
+    Enter(user, rooms.at(found->second), std::nullopt);
+}
+
+void Zone::Enter(User& user, Room& room, std::optional<int> leaving) {
+    if (user.rooms.contains(room.id)) return Send(user, Code::RoomJoinError, Error(21, "already in the room"));
+    // Actor numbers only grow, so that a newcomer never takes the master's place; past 31 the room is closed.
+    if (std::ssize(room.members) >= room.maxUsers || (room.isGame && room.nextActor > kMaxActor))
+        return Send(user, Code::RoomJoinError, Error(22, "the room is full"));
+    if (leaving && *leaving != room.id && user.rooms.contains(*leaving)) Leave(user, rooms.at(*leaving), true);
+    FlushRoom(room);
+    Member member{user.id, room.nextActor++};
+    Value entered = Table{{"room", room.id}, {"user", UserForm(user, member.actor)}};
+    SendToRoom(room, Code::UserEntered, entered);
+    room.members.push_back(member);
+    user.rooms.insert(room.id);
+    Send(user, Code::RoomJoined, Table{{"room", RoomForm(room, true)}});
+    if (room.isGame) {
+        Array cached;
+        for (const Cached& entry : room.cache) cached.push_back(entry.event);
+        SendEvents(user, room, cached, true);
+    } else {
+        Send(user, Code::ExtensionResponse,
+             Table{{"cmd", "plog"}, {"room", room.id}, {"params", Table{{"o", Array(room.history)}}}});
+    }
+    if (room.isGame) RoomListChanged();
+}
+
+void Zone::Leave(User& user, Room& room, bool tellLeaver) {
+    auto member = std::ranges::find(room.members, user.id, &Member::userId);
+    if (member == room.members.end()) return;
+    FlushRoom(room);
+    engine::Bytes left = wire::WriteRealtimeFrame(Code::UserLeft, Table{{"room", room.id}, {"user", user.id}});
+    room.members.erase(member);
+    for (const Member& other : room.members) outbox.Send(users.at(other.userId).connection, left, true);
+    if (tellLeaver) outbox.Send(user.connection, std::move(left), true);
+    user.rooms.erase(room.id);
+    std::erase_if(room.cache, [&](const Cached& entry) { return entry.option == 4 && entry.senderId == user.id; });
+    bool wasGame = room.isGame;
+    if (room.members.empty()) {
+        int roomId = room.id;
+        roomByKey.erase({room.group, room.name});
+        rooms.erase(roomId);
+    }
+    if (!wasGame) return;
+    RoomListChanged();
+    bool inGame = std::ranges::any_of(user.rooms, [&](int id) { return rooms.at(id).isGame; });
+    if (tellLeaver && !inGame) SendRoomList(user);
+}
+
+void Zone::SetRoomVariables(User& user, Room& room, const Table& variables) {
+    Array changed;
+    Table values;
+    if (!ApplyVariables(room.variables, variables, kMaxRoomVariableBytes, changed, values)) {
+        engine::LogWarning("realtime: user {} went past the variables of room {}", user.name, room.name);
+        return;
+    }
+    if (changed.empty()) return;
+    FlushRoom(room);
+    SendToRoom(room, Code::RoomVariables, Table{{"room", room.id}, {"changed", changed}, {"vars", values}});
+    if (room.isGame) RoomListChanged();
+}
+
+void Zone::SetUserVariables(User& user, const Value& parameters) {
+    Array changed;
+    Table values;
+    if (!ApplyVariables(user.variables, parameters["vars"].AsTable(), kMaxUserVariableBytes, changed, values)) {
+        engine::LogWarning("realtime: user {} went past the variables of a user", user.name);
+        return;
+    }
+    if (changed.empty()) return;
+    std::set<int> audience{user.id};
+    for (int roomId : user.rooms) {
+        Room& room = rooms.at(roomId);
+        FlushRoom(room);
+        for (const Member& member : room.members) audience.insert(member.userId);
+    }
+    Value event = Table{{"user", user.id}, {"changed", changed}, {"vars", values}};
+    for (int id : audience) Send(users.at(id), Code::UserVariables, event);
+}
+
+void Zone::Extension(User& user, const Value& parameters, bool reliable) {
+    const std::string& command = parameters["cmd"].AsText();
+    if (!parameters.Has("room")) return ZoneCall(user, command, parameters["params"]);
+    Room* room = RoomOf(parameters["room"], user);
+    if (!room) return;
+    if (!room->isGame) {
+        engine::LogWarning("realtime: chat room {} has no command \"{}\"", room->name, command);
+        return;
+    }
+    if (command == "rpc") return RoomCall(user, *room, parameters["params"], reliable);
+    if (command == "cas") return CompareAndSet(user, *room, parameters["params"]);
+    if (command == "tck") {
+        room->batches[user.id].wanted = true;
+        return;
+    }
+    engine::LogWarning("realtime: game rooms have no command \"{}\"", command);
+}
+
+void Zone::RoomCall(User& user, Room& room, const Value& parameters, bool reliable) {
+    const Value& code = parameters["e"];
+    const Value& content = parameters["o"];
+    const Value& receivers = parameters["p"];
+    const Value& option = parameters["c"];
+    const Value& key = parameters["i"];
+    const Value& targets = parameters["r"];
+    bool wellFormed =
+        code.kind() == Kind::Byte && content.kind() == Kind::Bytes && receivers.kind() == Kind::Byte &&
+        receivers.AsInt() <= 2 && content.AsBytes().size() <= kMaxEventContent &&
+        (option.isNull() || (option.kind() == Kind::Byte && option.AsInt() >= 4 && option.AsInt() <= 7)) &&
+        (key.isNull() || key.kind() == Kind::Int32) && (targets.isNull() || targets.isArray());
+    if (!wellFormed) {
+        engine::LogWarning("realtime: user {} sent a malformed \"rpc\" to room {}", user.name, room.name);
+        return;
+    }
+    int caching = option.AsInt();
+    std::optional<int> cacheKey = key.isNull() ? std::nullopt : std::optional(key.AsInt());
+    if (caching == 6 || caching == 7) {
+        // A removal names what it removes: the code and the key, or without a key the very content.
+        std::erase_if(room.cache, [&](const Cached& entry) {
+            bool named = entry.event["e"] == code && (cacheKey ? entry.key == cacheKey : entry.event["o"] == content);
+            bool gone = std::ranges::find(room.members, entry.senderId, &Member::userId) == room.members.end();
+            return named && (caching == 6 || gone);
+        });
+        return;
+    }
+    Value event = Table{{"e", code}, {"u", user.id}, {"o", content}, {"p", receivers}};
+    if (caching == 4 || caching == 5) {
+        std::size_t cachedBytes = content.AsBytes().size();
+        for (const Cached& entry : room.cache) cachedBytes += entry.event["o"].AsBytes().size();
+        if (room.cache.size() < kMaxCachedEvents && cachedBytes <= kMaxCacheBytes)
+            room.cache.push_back({event, caching, user.id, cacheKey});
+        else
+            engine::LogWarning("realtime: the cache of room {} is full; an event of {} is relayed only", room.name,
+                               user.name);
+    }
+    int master = MasterActor(room);
+    for (const Member& member : room.members) {
+        bool addressed = receivers.AsInt() == 1 || (receivers.AsInt() == 0 && member.userId != user.id) ||
+                         (receivers.AsInt() == 2 && member.actor == master);
+        if (targets.isArray()) addressed = std::ranges::count(targets.AsArray(), Value(member.actor)) > 0;
+        if (!addressed) continue;
+        Batch& batch = room.batches[member.userId];
+        (reliable ? batch.reliable : batch.unreliable).push_back(event);
+    }
+}
+
+void Zone::CompareAndSet(User& user, Room& room, const Value& parameters) {
+    const Value& expected = parameters["e"];
+    if (!parameters["p"].isTable() || !expected.isTable()) {
+        engine::LogWarning("realtime: user {} sent a malformed \"cas\" to room {}", user.name, room.name);
+        return;
+    }
+    for (const auto& [name, value] : expected.AsTable()) {
+        const Value* current = room.variables.Find(name);
+        if (value.isNull() ? current != nullptr : (!current || !(*current == value))) return;
+    }
+    SetRoomVariables(user, room, parameters["p"].AsTable());
+}
+
+void Zone::ZoneCall(User& user, const std::string& command, const Value& parameters) {
+    if (command == "buds") {
+        Array buddies;
+        for (const Value& name : parameters["buds"].AsArray()) {
+            if (!name.isText()) continue;
+            auto found = userByName.find(name.AsText());
+            bool online = found != userByName.end() && users.at(found->second).online;
+            buddies.push_back(Table{{"n", name}, {"o", online}});
+        }
+        return Send(user, Code::ExtensionResponse, Table{{"cmd", "buds"}, {"params", Table{{"buds", buddies}}}});
+    }
+    if (command == "priv") {
+        auto found = userByName.find(parameters["l"].AsText());
+        if (found == userByName.end()) return;
+        Value message = Table{{"to", found->second}, {"text", parameters["m"]}, {"params", parameters["d"]}};
+        return PrivateMessage(user, message);
+    }
+    engine::LogWarning("realtime: the zone has no command \"{}\"", command);
+}
+
+void Zone::PublicMessage(User& user, const Value& parameters) {
+    Room* room = RoomOf(parameters["room"], user);
+    if (!room) return;
+    const Value& text = parameters["text"];
+    const Value& extra = parameters["params"];
+    if (room->isGame || !text.isText() || !(extra.isNull() || extra.isTable()) ||
+        EncodedSize(text) + EncodedSize(extra) > kMaxChatMessage) {
+        engine::LogWarning("realtime: user {} sent a message that room {} does not take", user.name, room->name);
+        return;
+    }
+    FlushRoom(*room);
+    Value message =
+        Table{{"room", room->id}, {"user", user.id}, {"name", user.name}, {"text", text}, {"params", extra}};
+    SendToRoom(*room, Code::PublicMessageIn, message);
+    room->history.push_back(Array{user.id, user.name, extra.isTable() ? extra : Table{}, ++room->lastMessageId});
+    if (room->history.size() > kChatHistory) room->history.erase(room->history.begin());
+}
+
+void Zone::PrivateMessage(User& user, const Value& parameters) {
+    const Value& text = parameters["text"];
+    const Value& extra = parameters["params"];
+    if (!text.isText() || !(extra.isNull() || extra.isTable()) ||
+        EncodedSize(text) + EncodedSize(extra) > kMaxChatMessage) {
+        engine::LogWarning("realtime: user {} sent a malformed private message", user.name);
+        return;
+    }
+    auto recipient = users.find(parameters["to"].AsInt());
+    if (recipient == users.end()) return;
+    Send(recipient->second, Code::PrivateMessageIn,
+         Table{{"user", user.id}, {"name", user.name}, {"text", text}, {"params", extra}});
+}
+
+void Zone::SendEvents(const User& user, const Room& room, const Array& events, bool reliable) {
+    std::size_t next = 0;
+    do {
+        Array batch;
+        std::size_t bytes = 0;
+        while (next < events.size() && (batch.empty() || bytes < kBatchBytes)) {
+            bytes += events[next]["o"].AsBytes().size() + 32;
+            batch.push_back(events[next++]);
+        }
+        Value parameters = Table{{"t", Now()}, {"a", std::move(batch)}};
+        Send(user, Code::ExtensionResponse, Table{{"cmd", "rpcs"}, {"room", room.id}, {"params", parameters}},
+             reliable);
+    } while (next < events.size());
+}
+
+void Zone::FlushRoom(Room& room) {
+    for (const auto& [userId, batch] : room.batches) {
+        const User& user = users.at(userId);
+        if (!batch.reliable.empty() || (batch.wanted && batch.unreliable.empty()))
+            SendEvents(user, room, batch.reliable, true);
+        if (!batch.unreliable.empty()) SendEvents(user, room, batch.unreliable, false);
+    }
+    room.batches.clear();
+}
+
+void Zone::Flush() {
+    for (auto& [id, room] : rooms) FlushRoom(room);
+    if (!roomListDirty) return;
+    roomListDirty = false;
+    for (const auto& [id, user] : users) {
+        bool inGame = std::ranges::any_of(user.rooms, [&](int roomId) { return rooms.at(roomId).isGame; });
+        if (!inGame) SendRoomList(user);
+    }
+}
+
+void Zone::SendRoomList(const User& user) {
+    Array list;
+    for (const auto& [id, room] : rooms)
+        if (room.isGame) list.push_back(RoomForm(room, false));
+    Send(user, Code::ExtensionResponse, Table{{"cmd", "rlr"}, {"params", Table{{"a", std::move(list)}}}});
+}
+
+Value Zone::RoomForm(const Room& room, bool withUsers) const {
+    Table form{{"id", room.id},         {"name", room.name},    {"group", room.group},
+               {"game", room.isGame},   {"max", room.maxUsers}, {"count", static_cast<int>(room.members.size())},
+               {"vars", room.variables}};
+    if (withUsers) {
+        Array members;
+        for (const Member& member : room.members) members.push_back(UserForm(users.at(member.userId), member.actor));
+        form.Set("users", std::move(members));
+    }
+    return form;
+}
+
+Value Zone::UserForm(const User& user, int actor) const {
+    Table form{{"id", user.id}, {"name", user.name}, {"vars", user.variables}};
+    if (actor > 0) form.Set("player", actor);
+    return form;
+}
+
+int Zone::MasterActor(const Room& room) const {
+    int master = 0;
+    for (const Member& member : room.members)
+        if (master == 0 || member.actor < master) master = member.actor;
+    return master;
+}
+
+}  // namespace services::realtime

@@ -1,0 +1,154 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "engine/base/value.h"
+#include "services/wire/realtime_frame.h"
+
+/// The realtime server's one zone: users, the room groups "games" and "chats", variables, and the extensions of game
+/// rooms, chat rooms and the zone. It relays and stores and knows no game rules. It does not touch sockets: the
+/// transport hands it the frames of each connection and sends what it puts into the outbox, so that one thread
+/// runs it and every member of a room sees the same order of events.
+namespace services::realtime {
+
+struct LoginRequest {
+    std::string name;  // the name the client asked for; the user is named by the verified player id instead
+    std::string zone;
+    int authType = 0;  // "t"
+    std::string get;   // "get": the custom-authentication text, with the player's id and login token
+};
+
+/// The embedding program's check of a login against the backend. It runs on the server's thread and blocks it.
+class LoginCheck {
+public:
+    virtual ~LoginCheck() = default;
+    /// The verified player id, which names the user; nothing refuses the login.
+    virtual std::optional<std::string> Verify(const LoginRequest& request) = 0;
+};
+
+class Outbox {
+public:
+    virtual ~Outbox() = default;
+    virtual void Send(int connection, engine::Bytes frame, bool reliable) = 0;
+    /// Ends a connection that the zone has already forgotten.
+    virtual void Close(int connection) = 0;
+};
+
+struct ZoneSettings {
+    std::string name = "velk";
+    std::shared_ptr<LoginCheck> loginCheck;  // none refuses every login
+};
+
+class Zone {
+public:
+    static constexpr int kMaxActor = 31;  // killer ids travel in 16 bits, five of them an actor number
+    static constexpr int kMaxUsersPerRoom = 32;
+    static constexpr std::size_t kMaxRoomVariables = 32;  // and as many for each user
+    // So that a room with all its users fits into one frame of "room joined".
+    static constexpr std::size_t kMaxRoomVariableBytes = 64 * 1024;
+    static constexpr std::size_t kMaxUserVariableBytes = 4 * 1024;
+    static constexpr std::size_t kMaxCachedEvents = 4096;
+    static constexpr std::size_t kMaxCacheBytes = 4 * 1024 * 1024;  // of content, in one room
+    static constexpr std::size_t kChatHistory = 50;
+    static constexpr std::size_t kMaxChatMessage = 4096;  // bytes of text and parameters
+    static constexpr std::size_t kMaxEventContent = 64 * 1024;
+    static constexpr std::size_t kMaxRoomName = 64;
+
+    Zone(ZoneSettings settings, Outbox& outbox);
+
+    void Connected(int connection);
+    void Disconnected(int connection);
+    /// A malformed frame, or a request that its sender may not make, is logged and dropped.
+    void Receive(int connection, engine::ByteView frame, bool reliable);
+    /// Sends the "rpcs" batches gathered since the last flush.
+    void Flush();
+    /// Milliseconds on the server's clock: small, and above 0 from the start.
+    std::int64_t Now() const;
+
+private:
+    struct User {
+        int id = 0;
+        int connection = 0;
+        std::string name;
+        bool online = true;
+        engine::Table variables;
+        std::set<int> rooms;
+    };
+    struct Member {
+        int userId = 0;
+        int actor = 0;
+    };
+    struct Cached {
+        engine::Value event;  // {"e", "u", "o", "p"}
+        int option = 0;
+        int senderId = 0;
+        std::optional<int> key;  // "i"
+    };
+    struct Batch {
+        engine::Array reliable, unreliable;
+        bool wanted = false;  // sent even when empty: it carries the clock
+    };
+    struct Room {
+        int id = 0;
+        std::string name, group;
+        bool isGame = false;
+        int maxUsers = kMaxUsersPerRoom;
+        engine::Table variables;
+        std::vector<Member> members;  // in the order they joined
+        int nextActor = 1;
+        std::vector<Cached> cache;
+        std::vector<engine::Value> history;
+        int lastMessageId = 0;
+        std::map<int, Batch> batches;  // by user id
+    };
+
+    using Code = wire::RealtimeCode;
+
+    void Send(const User& user, Code code, const engine::Value& parameters, bool reliable = true);
+    void SendToRoom(Room& room, Code code, const engine::Value& parameters);
+    User* UserOf(int connection);
+    Room* RoomOf(const engine::Value& id, const User& user);
+
+    void Login(int connection, const engine::Value& parameters);
+    void JoinOrCreate(User& user, const engine::Value& parameters);
+    void JoinByName(User& user, const engine::Value& parameters);
+    void Enter(User& user, Room& room, std::optional<int> leaving);
+    void Leave(User& user, Room& room, bool tellLeaver);
+    void SetRoomVariables(User& user, Room& room, const engine::Table& variables);
+    void SetUserVariables(User& user, const engine::Value& parameters);
+    void Extension(User& user, const engine::Value& parameters, bool reliable);
+    void RoomCall(User& user, Room& room, const engine::Value& parameters, bool reliable);
+    void CompareAndSet(User& user, Room& room, const engine::Value& parameters);
+    void ZoneCall(User& user, const std::string& command, const engine::Value& parameters);
+    void PublicMessage(User& user, const engine::Value& parameters);
+    void PrivateMessage(User& user, const engine::Value& parameters);
+
+    void FlushRoom(Room& room);
+    void SendEvents(const User& user, const Room& room, const engine::Array& events, bool reliable);
+    void SendRoomList(const User& user);
+    void RoomListChanged() { roomListDirty = true; }
+    engine::Value RoomForm(const Room& room, bool withUsers) const;
+    engine::Value UserForm(const User& user, int actor) const;
+    int MasterActor(const Room& room) const;
+
+    ZoneSettings settings;
+    Outbox& outbox;
+    double startTime;
+    std::map<int, int> userOfConnection;  // 0 before login
+    std::map<int, User> users;
+    std::map<std::string, int, std::less<>> userByName;
+    std::map<int, Room> rooms;
+    std::map<std::pair<std::string, std::string>, int> roomByKey;  // group and name
+    int nextUserId = 1;
+    int nextRoomId = 1;
+    bool roomListDirty = false;
+};
+
+}  // namespace services::realtime

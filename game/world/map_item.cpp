@@ -8,6 +8,7 @@ void ItemProps::Describe(engine::Type<ItemProps>& type) {
     type.Base<engine::Component>()
         .Field("id", &ItemProps::id)
         .Field("type", &ItemProps::type)
+        .Field("state", &ItemProps::state)
         .Field("lightColor", &ItemProps::lightColor);
 }
 

@@ -15,6 +15,7 @@ public:
 
     int id = 0;    // an item read from a map: its cell packed as x + 256 z + 65536 y
     int type = 0;  // the item number, that of its template in the cube assets
+    int state = 0;  // a door's: 0 closed, 1 and 2 open to one side or the other
     /// Sheds nothing while its grey value is 0.
     engine::Color lightColor{0, 0, 0, 0};
 };

@@ -1,0 +1,31 @@
+#include "game/world/items/shake_source.h"
+
+#include <algorithm>
+
+#include "game/world/items/local_player.h"
+
+namespace velk {
+
+void ShakeSource::Describe(engine::Type<ShakeSource>& type) {
+    type.Base<engine::Component>()
+        .Field("duration", &ShakeSource::duration)
+        .Field("magnitude", &ShakeSource::magnitude)
+        .Field("noize", &ShakeSource::noize)
+        .Field("_distance", &ShakeSource::_distance);
+}
+
+std::optional<float> ShakeSource::MagnitudeAt(engine::Vec3 point, float strength) const {
+    float d = std::clamp(glm::distance(point, object()->position()), 1.f, std::max(_distance, 1.f));
+    if (d >= _distance) return std::nullopt;
+    return strength / d;
+}
+
+void ShakeSource::ShakeCamera(float, float strength, float) {
+    auto player = LocalPlayerObject();
+    if (!player) return;
+    if (!MagnitudeAt(player->position(), strength)) return;
+    // TODO(battle): the local player's camera shake, for `duration` seconds with the magnitude felt and `noize`
+    // seconds between jolts.
+}
+
+}  // namespace velk

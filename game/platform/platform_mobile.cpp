@@ -10,8 +10,11 @@
 #include "engine/host/links.h"
 #include "engine/host/preferences.h"
 #include "engine/scene/scene.h"
+#include "game/backend/game_params_script.h"
+#include "game/backend/server_script.h"
 #include "game/core/localize.h"
 #include "game/core/velk.h"
+#include "game/ui/framework/menu_roots.h"
 
 namespace velk {
 namespace {
@@ -75,17 +78,31 @@ engine::Routine PlatformMobile::StartUp() {
             }
         });
     }
-    // TODO(backend): set the game's locale through GameParamsScript.SetLocale, en_US first when it differs.
+    // TODO(backend): set the game's locale through GameParamsScript.SetLocale, en_US first when it differs, once
+    // the profile has it.
     // TODO(ui): wire the agreement component of "GDPRMenu" to OnAcceptClick, end the loading screen and show it.
     while (!gdprShown) co_await engine::Seconds(kAgreementPoll);
     engine::Log("mobile analytics started");
     co_await engine::NextFrame();
     _playerUID = "";
-    // TODO(backend): hand phpServer and assetPath to ServerScript, detect the quality level, and Configure it.
+    initPlatform();
     std::string kind = engine::Preferences::GetText(kLoginKindKey, "nop");
     if (kind == "nop" || kind == "mob") kind = "gpg";
     co_await engine::NextFrame();
     ChooseLogin(kind);
+}
+
+void PlatformMobile::initPlatform() {
+    if (!Velk::SS) return;
+    // One address serves both: whichever of the two was given it.
+    if (phpServer.empty()) {
+        phpServer = Velk::SS->phpServer;
+    } else {
+        Velk::SS->phpServer = phpServer;
+    }
+    // TODO(backend): hand the content paths over, "$platform" replaced, once the backend client takes them.
+    // TODO(render): choose the quality level once per installation from the device list.
+    Velk::SS->Configure();
 }
 
 void PlatformMobile::ChooseLogin(std::string kind) {
@@ -159,7 +176,7 @@ void PlatformMobile::InitAsPlatformSpecific() {
     channel->Init({this, &PlatformMobile::OnAuth},
                   {this,
                    [] {
-                       // TODO(backend): GameParamsScript.ResetInit, so that the switched account's profile loads.
+                       if (Velk::GPS) Velk::GPS->ResetInit();
                    }},
                   {this, &PlatformMobile::LogoutHelper});
 }
@@ -177,9 +194,9 @@ void PlatformMobile::OnAuth(bool success) {
 }
 
 void PlatformMobile::OnOpenLoginMenu() {
-    // TODO(core): end the loading screen through ObjectsHolderScript.EndLoading.
-    // TODO(ui): open "LogIn" through the menu framework; until then its object is shown where it is found.
-    if (engine::Ref<engine::Object> menu = engine::FindObject(kLoginMenu, engine::Search::All)) menu->SetActive(true);
+    // TODO(core): ObjectsHolderScript.EndLoading as well, once it clears the loading state there.
+    Lox2UI::EndLoading();
+    Lox2UI::FindAndOpenMenu<engine::Component>(kLoginMenu);
 }
 
 void PlatformMobile::FailedLogin() {
@@ -207,8 +224,12 @@ void PlatformMobile::Logout() {
 void PlatformMobile::LogoutHelper() {
     _playerUID = std::nullopt;
     engine::Preferences::Delete(kLoginKindKey);
-    // TODO(backend): GameParamsScript.ResetInit, then its Restart loads the re-login scene.
-    engine::LoadScene(kReloginScene);
+    if (Velk::GPS) {
+        Velk::GPS->ResetInit();
+        Velk::GPS->Restart();
+    } else {
+        engine::LoadScene(kReloginScene);
+    }
 }
 
 void PlatformMobile::Restart() {

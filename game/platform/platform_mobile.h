@@ -140,6 +140,8 @@ private:
     static constexpr int kMissions = 32;
 
     engine::Routine StartUp();
+    /// Gives the backend client its address and configures it; without one registered it does nothing.
+    void initPlatform();
     void ChooseLogin(std::string kind);
     void LoginAsNative();
     static LocaleEnum DefaultLocale();

@@ -1,11 +1,15 @@
 #include "game/platform/platform_mobile.h"
 
+#include "engine/base/log.h"
 #include "engine/host/credentials.h"
 #include "engine/host/preferences.h"
 #include "engine/scene/frame.h"
 #include "engine/scene/object.h"
+#include "engine/widgets/ui_root.h"
+#include "game/backend/server_script.h"
 #include "game/core/velk.h"
 #include "game/platform/pub_sdk.h"
+#include "game/ui/framework/menu_roots.h"
 #include "services/backend/backend.h"
 #include "tests/game/platform/data_folder_scope.h"
 #include "tests/support/scene_test.h"
@@ -23,10 +27,18 @@ protected:
     PlatformMobileTest() {
         backend = services::Backend::Start({.dataFolder = device.path() / "backend"});
         PubSDKApi::Restart();
-        loginMenu = engine::Object::Create("LogIn");
-        loginMenu->SetActive(false);
+        MakeLoginMenu();
     }
     ~PlatformMobileTest() override { PubSDKApi::Restart(); }
+
+    /// The scene's UI root with the login menu under it, switched off.
+    void MakeLoginMenu() {
+        engine::Ref<engine::Object> ui = engine::Object::Create("ui");
+        ui->Add<engine::UiRoot>();
+        ui->Add<Lox2UI>();
+        loginMenu = engine::Object::Create("LogIn", ui);
+        loginMenu->SetActive(false);
+    }
 
     /// The entry scene's platform, past the agreement, started as the first frame starts it.
     engine::Ref<PlatformMobile> StartPlatform(std::string server = {}) {
@@ -79,8 +91,7 @@ TEST_F(PlatformMobileTest, TheStoredKindChoosesTheLoginAndEveryOtherKindOpensThe
         SCOPED_TRACE(c.kind.value_or("(none)"));
         engine::ResetWorld();
         PubSDKApi::Restart();
-        loginMenu = engine::Object::Create("LogIn");
-        loginMenu->SetActive(false);
+        MakeLoginMenu();
         afterLogins = 0;
         engine::Preferences::Delete("socialmenu.sn2");
         if (c.kind) SetText("socialmenu.sn2", *c.kind);
@@ -97,6 +108,27 @@ TEST_F(PlatformMobileTest, TheStoredKindChoosesTheLoginAndEveryOtherKindOpensThe
             EXPECT_EQ(platform->prewUID(), "");  // never a guest on this device
         }
     }
+}
+
+TEST_F(PlatformMobileTest, ThePlatformAndTheBackendClientShareOneAddress) {
+    std::vector<std::string> lines;
+    engine::Subscription listening =
+        engine::ListenToLog([&lines](engine::LogLevel, std::string_view line) { lines.emplace_back(line); });
+    engine::Ref<ServerScript> client = engine::Object::Create("server")->Add<ServerScript>();
+    client->phpServer = backend->address();
+    engine::Ref<PlatformMobile> platform = StartPlatform();
+    platform->phpServer.clear();
+    WaitForLogin();
+    EXPECT_EQ(afterLogins, 1);
+    EXPECT_EQ(platform->phpServer, backend->address());
+    EXPECT_THAT(lines, testing::Contains("PHP: " + backend->address()));
+
+    // One that the platform was given goes to the backend client.
+    engine::Destroy(platform->object());
+    RunFrames(1);
+    platform = StartPlatform("http://127.0.0.1:1/");
+    RunFrames(3);
+    EXPECT_EQ(client->phpServer, "http://127.0.0.1:1/");
 }
 
 TEST_F(PlatformMobileTest, ARejectedChannelLoginForgetsTheKindAndOpensTheLoginMenu) {

@@ -39,7 +39,6 @@ void CheckIndex(int index, int count, std::string_view what) {
 void PlatformMobile::Describe(engine::Type<PlatformMobile>& type) {
     type.Field("afterLogin", &PlatformMobile::afterLogin)
         .Field("phpServer", &PlatformMobile::phpServer)
-        .Field("assetPath", &PlatformMobile::assetPath)
         .Field("playStoreUrl", &PlatformMobile::playStoreUrl)
         .Message("OnAcceptClick", &PlatformMobile::OnAcceptClick)
         .Message("InitAsGuest", &PlatformMobile::InitAsGuest)
@@ -100,7 +99,7 @@ void PlatformMobile::initPlatform() {
     } else {
         Velk::SS->phpServer = phpServer;
     }
-    // TODO(backend): hand the content paths over, "$platform" replaced, once the backend client takes them.
+    // TODO(backend): the content paths, "$platform" replaced, once the backend client takes them.
     // TODO(render): choose the quality level once per installation from the device list.
     Velk::SS->Configure();
 }
@@ -197,11 +196,6 @@ void PlatformMobile::OnOpenLoginMenu() {
     // TODO(core): ObjectsHolderScript.EndLoading as well, once it clears the loading state there.
     Lox2UI::EndLoading();
     Lox2UI::FindAndOpenMenu<engine::Component>(kLoginMenu);
-}
-
-void PlatformMobile::FailedLogin() {
-    engine::Preferences::Delete(kLoginKindKey);
-    OnOpenLoginMenu();
 }
 
 std::optional<std::string> PlatformMobile::defaultNickname() const {

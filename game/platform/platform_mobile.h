@@ -39,7 +39,6 @@ public:
     void InitAsPlatformSpecific();
     void OnAuth(bool success);
     void OnOpenLoginMenu();
-    void FailedLogin();
     void CMD_relogin(std::vector<std::string>) { ProcessRelogin(); }
 
     // IPlatform: identity.
@@ -132,7 +131,6 @@ public:
     engine::Signal<> afterLogin;
     bool gdprShown = false;
     std::string phpServer;  // the backend's address, ending in "/"
-    std::vector<std::string> assetPath;
     std::string playStoreUrl;
 
 private:

@@ -11,6 +11,7 @@
 #include "engine/base/value.h"
 #include "engine/scene/callback.h"
 #include "engine/scene/ref.h"
+#include "game/core/sn_type.h"
 
 namespace engine {
 class Object;
@@ -32,19 +33,6 @@ using VoidCallback = engine::Callback<void()>;
 using IntCallback = engine::Callback<void(int)>;
 
 enum class platformType : std::int32_t { editor = 0, steam = 1, mobile = 6, web = 7 };
-/// The network or login kind.
-enum class snType : std::int32_t {
-    none = 0,
-    steam = 1,
-    vk = 2,
-    ok = 3,
-    fb = 4,
-    mm = 5,
-    gpg = 6,
-    mobile = 7,
-    ios = 8,
-    apple = 9
-};
 
 enum class LocaleEnum : std::int32_t {
     BAD = -1,
@@ -59,7 +47,6 @@ enum class LocaleEnum : std::int32_t {
 
 /// The value's name, as the login request sends it or the locale files are named.
 std::string_view PlatformTypeName(platformType type);
-std::string_view SnTypeName(snType type);
 std::string_view LocaleName(LocaleEnum locale);
 
 /// One social mission of an adapter; a mission table is a list of them in id order.

@@ -1,9 +1,13 @@
 #include "apps/launcher/launcher.h"
 
+#include "engine/base/clock.h"
 #include "engine/base/files.h"
 #include "engine/base/text.h"
 #include "engine/host/data_folder.h"
+#include "engine/host/http.h"
 #include "game/backend/service_start.h"
+#include "services/wire/reply_container.h"
+#include "services/wire/signature.h"
 #include "tests/services/service_login.h"
 #include "tests/support/scene_test.h"
 

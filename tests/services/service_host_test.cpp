@@ -1,8 +1,14 @@
 #include "services/service_host.h"
 
+#include <arpa/inet.h>
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include "engine/base/files.h"
+#include "engine/base/log.h"
 #include "engine/base/text.h"
 #include "tests/services/service_login.h"
 
@@ -31,6 +37,42 @@ TEST(ServiceHostTest, TheEmbeddedServicesStartOnAFreeLoopbackPortAndStop) {
     first = ServiceHost::Start(options);
     ASSERT_TRUE(first);
     EXPECT_EQ(first->backend().signingKey(), key);
+}
+
+/// A UDP socket on a port that the system chose, for as long as it lives.
+struct TakenUdpPort {
+    TakenUdpPort() {
+        sockaddr_in address{.sin_family = AF_INET, .sin_port = 0, .sin_addr = {htonl(INADDR_LOOPBACK)}, .sin_zero = {}};
+        socklen_t length = sizeof(address);
+        if (socket < 0 || bind(socket, reinterpret_cast<sockaddr*>(&address), sizeof(address)) != 0 ||
+            getsockname(socket, reinterpret_cast<sockaddr*>(&address), &length) != 0)
+            return;
+        port = ntohs(address.sin_port);
+    }
+    ~TakenUdpPort() { close(socket); }
+
+    int socket = ::socket(AF_INET, SOCK_DGRAM, 0);
+    int port = 0;
+};
+
+TEST(ServiceHostTest, BothOrNeitherHaveThePortNumber) {
+    engine::TemporaryFolder folder;
+    ServiceOptions options = EmbeddedServiceOptions(folder.path() / "services");
+    auto taken = std::make_unique<TakenUdpPort>();
+    ASSERT_GT(taken->port, 0);
+    options.port = taken->port;
+    std::vector<std::string> errors;
+    engine::Subscription listening = engine::ListenToLog([&](engine::LogLevel level, std::string_view line) {
+        if (level == engine::LogLevel::Error) errors.emplace_back(line);
+    });
+    EXPECT_FALSE(ServiceHost::Start(options));
+    EXPECT_THAT(errors, testing::ElementsAre(testing::HasSubstr("UDP port")));
+    // The backend let its TCP port go again.
+    taken.reset();
+    std::unique_ptr<ServiceHost> host = ServiceHost::Start(options);
+    ASSERT_TRUE(host);
+    EXPECT_EQ(host->port(), options.port);
+    host->Stop();
 }
 
 /// The services on a free port, with a key of their own.

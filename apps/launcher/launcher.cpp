@@ -25,9 +25,10 @@ std::unique_ptr<services::ServiceHost>& Services() {
     return running;
 }
 
-/// The command line has checked the address and the key.
+/// The command line has checked the address.
 bool JoinServer(const LaunchOptions& options) {
-    if (options.signingKey.empty()) {
+    std::optional<std::string> key = services::wire::ParseSigningKey(options.signingKey);
+    if (!key) {
         engine::LogError("Joining {} takes the signing key of that server: --signing-key HEX", options.server);
         return false;
     }
@@ -36,7 +37,7 @@ bool JoinServer(const LaunchOptions& options) {
         .backendAddress = "http://" + options.server + "/",
         .realtimeHost = options.server.substr(0, colon),
         .realtimePort = engine::ParseInt(options.server.substr(colon + 1)).value_or(0),
-        .signingKey = services::wire::ParseSigningKey(options.signingKey).value_or(""),
+        .signingKey = std::move(*key),
     });
     return true;
 }

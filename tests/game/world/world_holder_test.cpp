@@ -78,6 +78,17 @@ TEST_F(WorldHolderTest, TheButtonOpensItsWiredDoor) {
     EXPECT_FLOAT_EQ(door->coordState, 1);
 }
 
+TEST_F(WorldHolderTest, EachBattleSceneBuildsItsMap) {
+    for (const char* map : {"dockyard", "oasis", "snowbase"}) {
+        engine::LoadScene(map);
+        RunFrames(2);
+        ASSERT_TRUE(Velk::WHS) << map;
+        EXPECT_EQ(std::make_tuple(Velk::WHS->sizeX, Velk::WHS->sizeY, Velk::WHS->sizeZ), std::make_tuple(64, 24, 96))
+            << map;
+        EXPECT_EQ(engine::FindAll<WorldCubes>().size(), 1u) << map;
+    }
+}
+
 TEST_F(WorldHolderTest, WithoutAMapNoWorldIsBuiltAndTheSlotIsGivenBack) {
     auto object = engine::Object::Create("world");
     object->SetActive(false);

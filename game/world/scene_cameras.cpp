@@ -15,6 +15,8 @@ namespace {
 
 // The mouse axes move by a tenth for each pixel the pointer travels, +y up.
 constexpr float kAxisPerPixel = 0.1f;
+// The wheel's axis moves by a tenth for each notch.
+constexpr float kAxisPerNotch = 0.1f;
 constexpr float kPitchLimit = 89.9999f;
 
 }  // namespace
@@ -83,6 +85,61 @@ void PromotionManager::Goto(const std::shared_ptr<engine::Material>& sky, float 
     engine::RenderSettings::skybox = sky;
     dayState = 0;
     currentfogColor = fog;
+}
+
+void MaxCam::Describe(engine::Type<MaxCam>& type) {
+    type.Base<engine::Component>()
+        .Field("target", &MaxCam::target)
+        .Field("targetOffset", &MaxCam::targetOffset)
+        .Field("distance", &MaxCam::distance)
+        .Field("maxDistance", &MaxCam::maxDistance)
+        .Field("minDistance", &MaxCam::minDistance)
+        .Field("xSpeed", &MaxCam::xSpeed)
+        .Field("ySpeed", &MaxCam::ySpeed)
+        .Field("yMinLimit", &MaxCam::yMinLimit)
+        .Field("yMaxLimit", &MaxCam::yMaxLimit)
+        .Field("zoomRate", &MaxCam::zoomRate)
+        .Field("zoomDampening", &MaxCam::zoomDampening);
+}
+
+void MaxCam::Init() {
+    engine::Object& camera = *object();
+    if (!target) {
+        target = engine::Object::Create("Cam Target");
+        target->SetPosition(camera.position() + camera.forward() * distance);
+    }
+    distance = currentDistance = desiredDistance = glm::length(camera.position() - target->position());
+    position = camera.position();
+    rotation = currentRotation = desiredRotation = camera.rotation();
+    xDeg = engine::Angle(engine::kRight, camera.rotation() * engine::kRight);
+    yDeg = engine::Angle(engine::kUp, camera.rotation() * engine::kUp);
+}
+
+float MaxCam::ClampAngle(float angle, float min, float max) {
+    if (angle < -360) angle += 360;
+    if (angle > 360) angle -= 360;
+    return std::clamp(angle, min, max);
+}
+
+void MaxCam::LateUpdate() {
+    namespace Input = engine::Input;
+    if (!target) return;
+    float dt = engine::Time::delta();
+    if (Input::MouseButton(1)) {
+        engine::Vec2 axes = Input::mouseDelta() * kAxisPerPixel;
+        xDeg += axes.x * xSpeed * 0.02f;
+        yDeg += axes.y * ySpeed * 0.02f;  // the pointer's y grows downward
+        yDeg = ClampAngle(yDeg, static_cast<float>(yMinLimit), static_cast<float>(yMaxLimit));
+        desiredRotation = engine::Euler(yDeg, xDeg, 0);
+        currentRotation = object()->rotation();
+        rotation = engine::Slerp(currentRotation, desiredRotation, dt * zoomDampening);
+        object()->SetRotation(rotation);
+    }
+    desiredDistance -= Input::wheel().y * kAxisPerNotch * dt * static_cast<float>(zoomRate) * std::abs(desiredDistance);
+    desiredDistance = std::clamp(desiredDistance, minDistance, maxDistance);
+    currentDistance = engine::Lerp(currentDistance, desiredDistance, dt * zoomDampening);
+    position = target->position() - (rotation * engine::kForward * currentDistance + targetOffset);
+    object()->SetPosition(position);
 }
 
 void FlyCamera::Describe(engine::Type<FlyCamera>& type) {

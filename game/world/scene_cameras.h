@@ -36,6 +36,33 @@ private:
     void Goto(const std::shared_ptr<engine::Material>& sky, float intensity, engine::Color fog);
 };
 
+/// An orbit camera for looking at a model: the right mouse button turns it about its target and the wheel zooms, both
+/// eased. Without a target it makes one, "Cam Target", `distance` units ahead.
+class MaxCam : public engine::Component {
+public:
+    static void Describe(engine::Type<MaxCam>& type);
+
+    void Start() override { Init(); }
+    void Enable() override { Init(); }
+    void LateUpdate() override;
+    void Init();
+    /// Brought within one turn of 0, then clamped.
+    static float ClampAngle(float angle, float min, float max);
+
+    engine::Ref<engine::Object> target;
+    engine::Vec3 targetOffset{0};
+    float distance = 5;
+    float maxDistance = 20, minDistance = 0.6f;
+    float xSpeed = 200, ySpeed = 200;
+    int yMinLimit = -80, yMaxLimit = 80;  // degrees of pitch
+    int zoomRate = 40;
+    float zoomDampening = 5;
+    float xDeg = 0, yDeg = 0;  // yaw and pitch
+    float currentDistance = 0, desiredDistance = 0;
+    engine::Quat currentRotation, desiredRotation, rotation;
+    engine::Vec3 position{0};
+};
+
 /// A free camera for looking around a map: W, A, S, D move it along its own axes and the mouse turns it while the
 /// pointer is captured; the back-quote key captures or frees the pointer.
 class FlyCamera : public engine::Component {

@@ -3,6 +3,7 @@
 #include "engine/render/light.h"
 #include "engine/render/material.h"
 #include "engine/render/render_settings.h"
+#include "engine/scene/scene.h"
 #include "engine/scene/time.h"
 #include "game/world/scene_cameras.h"
 #include "game/world/scene_effects.h"
@@ -77,6 +78,26 @@ TEST_F(SceneDressingTest, ASkyPresetEasesTheLightFirstAndThenSwitchesTheSky) {
     EXPECT_EQ(engine::RenderSettings::skybox, day);
     EXPECT_EQ(presets->dayState, 0);
     EXPECT_EQ(presets->currentfogColor, presets->dayFog);
+}
+
+TEST_F(SceneDressingTest, TheOrbitCameraMakesItsTargetAndZoomsTowardIt) {
+    EXPECT_FLOAT_EQ(MaxCam::ClampAngle(-400, -80, 80), -40);
+    EXPECT_FLOAT_EQ(MaxCam::ClampAngle(100, -80, 80), 80);
+
+    auto camera = engine::Object::Create("camera");
+    camera->SetPosition({1, 2, 3});
+    auto orbit = camera->Add<MaxCam>();
+    auto target = engine::FindObject("Cam Target");
+    ASSERT_TRUE(target);
+    ExpectNear(target->position(), {1, 2, 8});
+    EXPECT_FLOAT_EQ(orbit->currentDistance, 5);
+
+    engine::Input::Queue({.kind = engine::Input::Event::Kind::Wheel, .delta = {0, 5}});
+    RunFrames(1);
+    EXPECT_LT(orbit->desiredDistance, 5);
+    RunSeconds(2);
+    EXPECT_NEAR(orbit->currentDistance, orbit->desiredDistance, 1e-3f);
+    ExpectNear(camera->position(), Vec3(1, 2, 8 - orbit->currentDistance));  // still looking at the target
 }
 
 TEST_F(SceneDressingTest, TheFlyCameraMovesOnlyWhileThePointerIsCaptured) {

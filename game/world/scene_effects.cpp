@@ -4,13 +4,29 @@
 
 #include "engine/render/camera.h"
 #include "engine/render/light.h"
+#include "engine/render/material.h"
+#include "engine/render/quality.h"
+#include "engine/render/renderer.h"
 #include "engine/scene/time.h"
+#include "game/core/velk.h"
 
 namespace velk {
 
 namespace {
 
 constexpr int kEditorLayer = 14;
+
+// The live instances, in the order they started.
+std::vector<ShowObjectFromQuality*>& Shown() {
+    static std::vector<ShowObjectFromQuality*> all;
+    return all;
+}
+
+float Wrap01(float value) {
+    while (value > 1) value -= 1;
+    while (value < 0) value += 1;
+    return value;
+}
 
 }  // namespace
 
@@ -50,6 +66,46 @@ void BillboardScript::Start() {
 
 void BillboardScript::Update() {
     if (auto camera = engine::Camera::main()) object()->LookAt(camera->object()->position());
+}
+
+void MoveTexture::Describe(engine::Type<MoveTexture>& type) {
+    type.Base<engine::Component>().Field("mat", &MoveTexture::mat).Field("offsetSpeed", &MoveTexture::offsetSpeed);
+}
+
+void MoveTexture::Start() {
+    if (mat) return;
+    if (auto renderer = object()->Get<engine::Renderer>()) mat = renderer->material();
+}
+
+void MoveTexture::Update() {
+    if (!mat) return;
+    engine::Vec2 offset = mat->textureOffset() + offsetSpeed * engine::Time::delta();
+    mat->SetTextureOffset("texture", {Wrap01(offset.x), Wrap01(offset.y)});
+}
+
+void ShowObjectFromQuality::Describe(engine::Type<ShowObjectFromQuality>& type) {
+    type.Base<engine::Component>().Field("targets", &ShowObjectFromQuality::targets);
+}
+
+void ShowObjectFromQuality::Start() {
+    if (!registered) Shown().push_back(this);
+    registered = true;
+    SetActive();
+}
+
+void ShowObjectFromQuality::Destroy() {
+    if (registered) std::erase(Shown(), this);
+}
+
+void ShowObjectFromQuality::SetActive() {
+    if (!Velk::OH) return;
+    bool visible = engine::Quality::level() >= 1 && Velk::BCS;
+    for (const auto& target : targets)
+        if (target) target->SetActive(visible);
+}
+
+void ShowObjectFromQuality::SetActiveAllObjs() {
+    for (ShowObjectFromQuality* shown : Shown()) shown->SetActive();
 }
 
 }  // namespace velk

@@ -1,7 +1,14 @@
 #pragma once
 
+#include <memory>
+#include <vector>
+
 #include "engine/base/math.h"
 #include "engine/scene/component.h"
+
+namespace engine {
+class Material;
+}
 
 namespace velk {
 
@@ -43,6 +50,35 @@ public:
     static void Describe(engine::Type<BillboardScript>& type);
     void Start() override;
     void Update() override;
+};
+
+/// Scrolls a material's texture, the renderer's own copy unless the scene names one.
+class MoveTexture : public engine::Component {
+public:
+    static void Describe(engine::Type<MoveTexture>& type);
+    void Start() override;
+    void Update() override;
+
+    std::shared_ptr<engine::Material> mat;
+    engine::Vec2 offsetSpeed{0};  // texture widths a second
+};
+
+/// Shows decorative objects only in a battle and at quality level 1 or more. The options screen calls
+/// SetActiveAllObjs after it applies a new level.
+class ShowObjectFromQuality : public engine::Component {
+public:
+    static void Describe(engine::Type<ShowObjectFromQuality>& type);
+    void Start() override;
+    void Destroy() override;
+
+    /// Nothing while the application state holder is absent.
+    void SetActive();
+    static void SetActiveAllObjs();
+
+    std::vector<engine::Ref<engine::Object>> targets;
+
+private:
+    bool registered = false;
 };
 
 }  // namespace velk

@@ -2,9 +2,13 @@
 #include "engine/render/camera.h"
 #include "engine/render/light.h"
 #include "engine/render/material.h"
+#include "engine/render/mesh_renderer.h"
+#include "engine/render/quality.h"
 #include "engine/render/render_settings.h"
 #include "engine/scene/scene.h"
 #include "engine/scene/time.h"
+#include "game/core/objects_holder_script.h"
+#include "game/core/velk.h"
 #include "game/world/scene_cameras.h"
 #include "game/world/scene_effects.h"
 #include "tests/support/scene_test.h"
@@ -47,6 +51,40 @@ TEST_F(SceneDressingTest, ObjectsDriftTurnFlickerAndFaceTheCamera) {
     EXPECT_NEAR(light->intensity, flicker->i0 + 0.3f * std::sin(t) + 0.1f * std::sin(2.1f * t), 1e-4f);
     ExpectNear(sprite->forward(), {1, 0, 0});
     ExpectNear(editorSprite->forward(), engine::kForward);
+}
+
+TEST_F(SceneDressingTest, AScrollingTextureMovesItsOwnCopyAndWrapsRound) {
+    auto shared = std::make_shared<engine::Material>();
+    auto object = engine::Object::Create("water");
+    object->SetActive(false);
+    object->Add<engine::MeshRenderer>()->SetSharedMaterial(shared);
+    object->Add<MoveTexture>()->offsetSpeed = {0.6f, -0.3f};
+    object->SetActive(true);
+    RunSeconds(2);
+    auto mat = object->Get<MoveTexture>()->mat;
+    ASSERT_TRUE(mat);
+    float t = engine::Time::now();
+    EXPECT_NE(mat, shared);
+    EXPECT_EQ(shared->textureOffset(), engine::Vec2(0));
+    engine::Vec2 offset = mat->textureOffset();
+    EXPECT_TRUE(offset.x >= 0 && offset.x <= 1 && offset.y >= 0 && offset.y <= 1) << offset.x << " " << offset.y;
+    EXPECT_NEAR(offset.x, std::fmod(0.6f * t, 1.f), 0.02f);
+    EXPECT_NEAR(offset.y, 1 - std::fmod(0.3f * t, 1.f), 0.02f);
+}
+
+TEST_F(SceneDressingTest, DecorationsHideOutsideABattleOnceTheApplicationRuns) {
+    auto decoration = engine::Object::Create("decoration");
+    auto shown = engine::Object::Create("switch")->Add<ShowObjectFromQuality>();
+    shown->targets = {decoration};
+    RunFrames(1);
+    EXPECT_TRUE(decoration->activeSelf());  // nothing without the application state holder
+
+    auto holder = engine::Object::Create("holder")->Add<ObjectsHolderScript>();
+    engine::Quality::SetLevel(static_cast<int>(engine::Quality::levels().size()) - 1);
+    ShowObjectFromQuality::SetActiveAllObjs();
+    EXPECT_FALSE(decoration->activeSelf());  // no battle: hidden whatever the level
+    engine::Destroy(holder->object());
+    RunFrames(1);
 }
 
 TEST_F(SceneDressingTest, ASkyPresetEasesTheLightFirstAndThenSwitchesTheSky) {

@@ -55,9 +55,9 @@ void WorldHolderScript::BuildWorld() {
 
 void WorldHolderScript::CollectSpawnPoints() {
     monsterRespawnS.clear();
-    for (auto& spawn : engine::FindAll<MonsterRespawnScript>(engine::Search::All))
+    for (auto& spawn : engine::FindAll<MonsterRespawnScript>())
         if (!spawn.As<TransportRespawnScript>()) monsterRespawnS.push_back(spawn);
-    transportRespawnS = engine::FindAll<TransportRespawnScript>(engine::Search::All);
+    transportRespawnS = engine::FindAll<TransportRespawnScript>();
 }
 
 const std::vector<engine::Ref<ItemProps>>& WorldHolderScript::gameItems() const {

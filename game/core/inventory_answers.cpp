@@ -1,14 +1,10 @@
 // The backend's purchase and reward answers, applied to the profile.
-#include <fmt/format.h>
-
 #include "engine/base/log.h"
 #include "engine/base/text.h"
 #include "engine/scene/time.h"
 #include "game/backend/game_params_script.h"
 #include "game/backend/server_script.h"
 #include "game/core/inventory_script.h"
-#include "game/core/localize.h"
-#include "game/core/try_convert.h"
 #include "game/core/velk.h"
 #include "services/wire/server_code.h"
 #include "services/wire/signature.h"
@@ -46,7 +42,7 @@ void InventoryScript::ApplyAbsolute(const FastInventarCnt& item, std::string_vie
             if (Names(profile.inventarItems, n, "item")) profile.inventarItems[n] = c;
             break;
         case InventarType::WeaponSkin:
-            if (registry && registry->SetOwned(n, c)) engine::Log("{}", Localize::T("ui_paymentdone"));
+            if (registry) registry->SetOwned(n, c);
             break;
         case InventarType::Spec:
             if (n == 1 && Names(profile.inventarSpecItems, n, "special item")) {

@@ -45,6 +45,10 @@ void InventoryScript::Describe(engine::Type<InventoryScript>& type) {
         .Field("defaultTitul", &InventoryScript::defaultTitul)
         .Field("craftPrice", &InventoryScript::craftPrice)
         .Message("BuyItemDone", &InventoryScript::BuyItemDone)
+        .Message("BuySkinDone", &InventoryScript::BuySkinDone)
+        .Message("BuyClothesDone", &InventoryScript::BuyClothesDone)
+        .Message("BuyWeaponDone", &InventoryScript::BuyWeaponDone)
+        .Message("BuySpecItemDone", &InventoryScript::BuySpecItemDone)
         .Message("GoldToMoneyDone", &InventoryScript::GoldToMoneyDone)
         .Message("AddItemDone", &InventoryScript::AddItemDone);
 }

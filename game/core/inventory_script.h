@@ -97,6 +97,17 @@ public:
     void GiveItem(FastInventar fi, int cnt);
     /// Signed: "status^tag^silver^gold^counts^digest^time". A wrong digest or status "1" changes nothing.
     void BuyItemDone(const std::string& answer);
+    /// Signed: "status^tag^silver^gold^counts^digest^time".
+    void BuySkinDone(const std::string& answer);
+    /// Signed: "status^tag^silver^gold^counts^digest^time"; then "UpdateChar".
+    void BuyClothesDone(const std::string& answer);
+    /// Signed: "status^tag^silver^keys^expiries^digest^time", expiries in server seconds with 1 for no end.
+    void BuyWeaponDone(const std::string& answer);
+    /// "status^tag^silver^gold^ends" and a digest of the player id and all of that; status "1" changes nothing.
+    void BuySpecItemDone(const std::string& answer);
+    /// A JSON object: "t" server time, "m1" silver, "m3" gold, "i" item counts and "w" weapon expiries (each only
+    /// with the other), "s" skin and "c" clothes counts (only with both), "cx" an absolute list.
+    void CbBuyPackDone(const std::string& json);
     /// "status^tag^silver".
     void GoldToMoneyDone(const std::string& answer);
     /// "status^tag^counts"; applied only for status 0.
@@ -133,7 +144,10 @@ private:
     static bool Names(const Table& table, int number, std::string_view what);
     void ApplyAbsolute(const FastInventarCnt& item, std::string_view list);
     void ApplyAddition(const FastInventarCnt& item);
-    void SetItemCounts(std::string_view counts);
+    /// The fields of a signed answer whose digest matches; nothing, logged, otherwise.
+    std::optional<std::vector<std::string>> SignedFields(std::string_view answer) const;
+    /// The key item's place in `itemDesc`; -1 when there is none.
+    int keyItemId() const;
 
     int _needLevelPrice = 1000;  // gold per level skipped
     std::unique_ptr<data::WeaponSkins> registry;

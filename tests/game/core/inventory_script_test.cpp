@@ -233,6 +233,73 @@ TEST_F(PurchaseAnswerTest, PlainAnswersSetSilverAndCounts) {
     EXPECT_THAT(TakeErrors(), SizeIs(2));
 }
 
+TEST_F(PurchaseAnswerTest, AWeaponAnswerTurnsServerExpiriesIntoGameClockTime) {
+    RunSeconds(50);
+    auto clock = static_cast<std::int64_t>(engine::Time::unscaledNow());
+    std::int64_t server = 1'800'000'000;
+    auto answer = [&](std::string expiries) {
+        return services::wire::SignedAnswer(42, "0", "27", std::vector<std::string>{"300", "6", expiries}, server,
+                                            kKey);
+    };
+    profile->inventarWeaponsExpireTime[2] = 5;
+    inventory->BuyWeaponDone(answer("1;0;" + std::to_string(server + 3600)));
+    auto& expiry = profile->inventarWeaponsExpireTime;
+    EXPECT_EQ(expiry[0], clock + 10'000'000);
+    EXPECT_LE(expiry[1], 0);
+    EXPECT_EQ(expiry[2], clock + 3600);
+    EXPECT_EQ(profile->playerMoney, 300);
+    EXPECT_EQ(profile->inventarItems[105], 6);  // the key item
+
+    inventory->BuyWeaponDone(answer("1;x;1"));
+    EXPECT_EQ(expiry[1], clock - server);
+    EXPECT_THAT(TakeErrors(), SizeIs(2));
+}
+
+TEST_F(PurchaseAnswerTest, ASpecialItemAnswerIsRefusedOrDroppedWhole) {
+    auto answer = [](std::string body, std::int64_t playerId = 42) {
+        return body + services::wire::KeyedDigest(std::to_string(playerId) + body, kKey);
+    };
+    std::string body = "0^28^500^3.5^AAB;1800000000^";
+    for (std::string bad :
+         {answer("1^28^500^3.5^AAB;1800000000^"), answer(body, 43), answer(body).substr(1), std::string("short")}) {
+        inventory->BuySpecItemDone(bad);
+        EXPECT_EQ(profile->playerMoney, 10) << bad;
+        EXPECT_EQ(profile->inventarSpecItems[1], 0) << bad;
+    }
+    EXPECT_THAT(TakeErrors(), SizeIs(3));  // a refusal is no error
+
+    inventory->BuySpecItemDone(answer(body));
+    EXPECT_EQ(profile->playerMoney, 500);
+    EXPECT_FLOAT_EQ(profile->playerMoney3, 3.5f);
+    EXPECT_EQ(profile->inventarSpecItems[0], 1);
+    EXPECT_EQ(profile->inventarSpecItems[1], 1'800'000'000);
+}
+
+TEST_F(PurchaseAnswerTest, APackAppliesCountsOnlyWithItemsAndWeaponsTogether) {
+    profile->inventarItems[6] = 2;
+    profile->playerHasSkins[0] = 0;
+    inventory->CbBuyPackDone(R"({"t": "1800000000", "m1": 1500, "m3": "2.5", "i": [0, 0, 0, 0, 0, 0, 9],
+                               "s": [1], "cx": "i8;4"})");
+    EXPECT_EQ(server->UnixTime(), 1'800'000'000);
+    EXPECT_EQ(profile->playerMoney, 1500);
+    EXPECT_FLOAT_EQ(profile->playerMoney3, 2.5f);
+    EXPECT_EQ(profile->inventarItems[6], 2);
+    EXPECT_EQ(profile->playerHasSkins[0], 0);
+    EXPECT_EQ(profile->inventarItems[8], 4);
+
+    inventory->CbBuyPackDone(R"({"i": [0, 0, 0, 0, 0, 0, 9], "w": [1], "s": [1], "c": ["x"]})");
+    EXPECT_EQ(profile->inventarItems[6], 9);
+    EXPECT_GT(profile->inventarWeaponsExpireTime[0], 1);
+    EXPECT_EQ(profile->playerHasSkins[0], 1);
+    EXPECT_THAT(TakeErrors(), ElementsAre(HasSubstr("\"c\"")));
+
+    inventory->CbBuyPackDone(R"({"i": [5, "5"], "w": []})");
+    EXPECT_EQ(profile->inventarItems[0], 0);
+    inventory->CbBuyPackDone("[1, 2]");
+    inventory->CbBuyPackDone("");
+    EXPECT_THAT(TakeErrors(), SizeIs(2));
+}
+
 /// A small catalogue of its own: weapon 7 melee with skin 1, weapon 8 at level 5, items 0 to 3 on page 1.
 class RulesTest : public SceneTest {
 protected:

@@ -2,6 +2,7 @@
 
 #include "engine/assets/assets.h"
 #include "engine/base/log.h"
+#include "engine/base/text.h"
 #include "game/backend/game_params_script.h"
 #include "game/backend/server_script.h"
 #include "game/core/try_convert.h"
@@ -119,6 +120,32 @@ bool WeaponSkins::SetOwnedFor(int skinId, int weapon, int count) {
     }
     ownedFor[{skinId, weapon}] = count;
     return true;
+}
+
+void WeaponSkins::Parse(const engine::Value& wpu) {
+    if (!wpu.isTable()) return;
+    for (const auto& [key, value] : wpu.AsTable()) {
+        std::vector<std::string> parts = engine::Split(key.AsText(), ':');
+        if (parts[0].size() < 2 || parts[0][0] != 's') continue;
+        std::string_view skinText = std::string_view(parts[0]).substr(1);
+        std::optional<int> skin = skinText[0] >= '0' && skinText[0] <= '9'
+                                      ? std::optional(TryConvert::ToInt32(skinText, 0))
+                                      : Intern(skinText);
+        if (!skin) {
+            engine::LogError("The weapon skin entry \"{}\" is not understood", key.AsText());
+            continue;
+        }
+        int count = TryConvert::ToInt32(value);
+        if (parts.size() > 1) {
+            std::optional<int> weapon = engine::ParseInt(parts[1]);
+            if (weapon)
+                SetOwnedFor(*skin, *weapon, count);
+            else
+                engine::LogError("The weapon skin entry \"{}\" names no weapon", key.AsText());
+        } else {
+            SetOwned(*skin, count);
+        }
+    }
 }
 
 std::optional<std::string> WeaponSkins::StattrackCode(int skinId) {

@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/base/value.h"
 #include "game/core/fast_inventar.h"
 #include "game/core/item_descriptors.h"
 
@@ -49,6 +50,11 @@ public:
     bool SetOwned(int skinId, int count);
     int OwnedFor(int skinId, int weapon) const;
     bool SetOwnedFor(int skinId, int weapon, int count);
+
+    /// The profile's weapon-skin object: a key "s" skin sets the owned count of that skin, "s" skin ":" weapon its
+    /// count for that weapon; the skin is a decimal id or a code. Keys for skins that are no number or code, and
+    /// counts that are no numbers, are logged and skipped.
+    void Parse(const engine::Value& wpu);
 
     // ItemTextContext.
 

@@ -8,6 +8,7 @@
 #include "game/backend/game_params_script.h"
 #include "game/backend/server_script.h"
 #include "game/core/localize.h"
+#include "game/core/player_chars.h"
 #include "game/core/velk.h"
 #include "services/wire/signature.h"
 #include "tests/support/scene_test.h"
@@ -300,7 +301,8 @@ TEST_F(PurchaseAnswerTest, APackAppliesCountsOnlyWithItemsAndWeaponsTogether) {
     EXPECT_THAT(TakeErrors(), SizeIs(2));
 }
 
-/// A small catalogue of its own: weapon 7 melee with skin 1, weapon 8 at level 5, items 0 to 3 on page 1.
+/// A small catalogue of its own: weapon 7 melee with skin 1, weapon 8 at level 5, items 0 to 3 on page 1;
+/// character 0 wears skins 0 and 1, characters 1 and 2 bring the bottle with skins 1 and 2 (two pieces).
 class RulesTest : public SceneTest {
 protected:
     RulesTest() {
@@ -328,6 +330,16 @@ protected:
             item->needLevel = level;
             inventory->itemDesc.push_back(item);
         }
+        for (int id = 0; id < 3; ++id) {
+            auto skin = std::make_shared<SkinDescObj>();
+            skin->needCount = id == 2 ? 2 : 1;
+            inventory->skins.push_back(skin);
+            auto character = std::make_shared<CharDescObj>();
+            character->setPerk = id == 0 ? CharDescObj::CharPerk::None : CharDescObj::CharPerk::WeaponBottle;
+            if (id > 0) character->skins.push_back(skin);
+            inventory->chars.push_back(character);
+        }
+        inventory->chars[0]->skins = {inventory->skins[0], inventory->skins[1]};
         holder->SetActive(true);
     }
 
@@ -395,6 +407,25 @@ TEST_F(RulesTest, QuickSlotsLoseRepeatsAndUnavailableWeapons) {
     EXPECT_EQ(held[7], grenade);
     EXPECT_FALSE(InventoryScript::clearDublicate(grenade, held));
     EXPECT_TRUE(InventoryScript::clearDublicate(grenade, held));
+}
+
+TEST_F(RulesTest, ABottleCharacterSkinBringsTheBottle) {
+    auto& bottle = profile->inventarWeaponsExpireTime[60];
+    profile->playerHasSkins[0] = 1;
+    profile->playerHasSkins[2] = 1;  // one of two pieces
+    data::PlayerChars::PostProcess();
+    EXPECT_EQ(bottle, 0);
+    profile->playerHasSkins[2] = 2;
+    data::PlayerChars::PostProcess();
+    EXPECT_EQ(bottle, static_cast<std::int64_t>(engine::Time::unscaledNow()) + 10'000'000);
+    profile->playerHasSkins[2] = 0;
+    data::PlayerChars::PostProcess();
+    EXPECT_GT(bottle, 0);
+
+    EXPECT_EQ(data::PlayerChars::ValidateCharSkin(0, 1), 1);
+    EXPECT_EQ(data::PlayerChars::ValidateCharSkin(0, 2), 0);
+    EXPECT_EQ(data::PlayerChars::ValidateCharSkin(2, 0), 2);
+    EXPECT_EQ(data::PlayerChars::ValidateCharSkin(7, 0), -1);
 }
 
 }  // namespace

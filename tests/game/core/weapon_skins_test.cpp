@@ -1,5 +1,6 @@
 #include "game/core/weapon_skins.h"
 
+#include "engine/base/json.h"
 #include "services/wire/server_code.h"
 #include "tests/support/scene_test.h"
 
@@ -120,6 +121,26 @@ TEST_F(WeaponSkinsTest, OwnedCountsGrowWithTheRegistry) {
     EXPECT_FALSE(registry.SetOwnedFor(310, 3, 1));
     EXPECT_EQ(registry.Owned(310), 0);
     EXPECT_THAT(TakeErrors(), SizeIs(3));
+}
+
+TEST_F(WeaponSkinsTest, TheProfileObjectSetsOwnedCountsPerSkinAndWeapon) {
+    std::string stattrack = Code(7 + kStattrack + kSerial);
+    std::optional<engine::Value> wpu = engine::ParseJson(R"({"s3": 2, "s4:3": 1, "s5": "4", ")" + stattrack +
+                                                         R"(": 9, "s)" + stattrack + R"(": 1, "w3": "1;2;3", "s": 5,
+                                                         "s99": 1, "sA*": 1, "s6:x": 1})");
+    ASSERT_TRUE(wpu);
+    registry.Parse(*wpu);
+    EXPECT_EQ(registry.Owned(3), 2);
+    EXPECT_EQ(registry.OwnedFor(4, 3), 1);
+    EXPECT_EQ(registry.Owned(4), 0);
+    EXPECT_EQ(registry.Owned(5), 4);
+    ASSERT_EQ(registry.Count(), 11);
+    EXPECT_EQ(registry.Owned(10), 1);
+    EXPECT_EQ(registry.GetCustomCodeById(10), stattrack);
+    EXPECT_THAT(TakeErrors(), SizeIs(4));  // skin 99, the code that is no numeral twice, weapon "x"
+
+    registry.Parse(engine::Value(3));
+    EXPECT_EQ(registry.Owned(3), 2);
 }
 
 }  // namespace

@@ -270,6 +270,25 @@ void InventoryScript::BuyWeaponDone(const std::string& answer) {
     Velk::SendMonoMessage("WeaponsUpdate");
 }
 
+void InventoryScript::onBuyVIP(const std::string& answer) {
+    std::optional<std::vector<std::string>> fields = SignedFields(answer);
+    if (!fields || fields->size() < 6) return;
+    std::optional<int> keys = engine::ParseInt((*fields)[2]);
+    std::optional<std::int64_t> end = engine::ParseInt64((*fields)[3]);
+    std::optional<std::int64_t> server = engine::ParseInt64(fields->back());
+    if (!keys || !end || !server) {
+        engine::LogError("The VIP answer \"{}\" is malformed", answer);
+        return;
+    }
+    GameParamsScript& profile = *Velk::GPS.get();
+    if (int key = keyItemId(); key >= 0 && key < static_cast<int>(profile.inventarItems.size())) {
+        profile.inventarItems[key] = *keys;
+    }
+    Velk::SS->SetServerTime(*server, static_cast<float>(engine::Time::unscaledNow()));
+    profile.vipEnd = static_cast<float>(engine::Time::unscaledNow() + static_cast<double>(*end - *server));
+    Velk::SendMonoMessage("EventBuyVIPDone");
+}
+
 void InventoryScript::BuySpecItemDone(const std::string& answer) {
     constexpr std::size_t kDigest = 32;
     GameParamsScript* profile = Velk::GPS.get();

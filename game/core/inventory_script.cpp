@@ -49,6 +49,7 @@ void InventoryScript::Describe(engine::Type<InventoryScript>& type) {
         .Message("BuyClothesDone", &InventoryScript::BuyClothesDone)
         .Message("BuyWeaponDone", &InventoryScript::BuyWeaponDone)
         .Message("BuySpecItemDone", &InventoryScript::BuySpecItemDone)
+        .Message("onBuyVIP", &InventoryScript::onBuyVIP)
         .Message("GoldToMoneyDone", &InventoryScript::GoldToMoneyDone)
         .Message("AddItemDone", &InventoryScript::AddItemDone);
 }

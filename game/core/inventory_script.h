@@ -108,6 +108,8 @@ public:
     /// A JSON object: "t" server time, "m1" silver, "m3" gold, "i" item counts and "w" weapon expiries (each only
     /// with the other), "s" skin and "c" clothes counts (only with both), "cx" an absolute list.
     void CbBuyPackDone(const std::string& json);
+    /// Signed: "status^tag^keys^vipEnd^digest^time", the end in server seconds; then "EventBuyVIPDone".
+    void onBuyVIP(const std::string& answer);
     /// "status^tag^silver".
     void GoldToMoneyDone(const std::string& answer);
     /// "status^tag^counts"; applied only for status 0.

@@ -256,6 +256,21 @@ TEST_F(PurchaseAnswerTest, AWeaponAnswerTurnsServerExpiriesIntoGameClockTime) {
     EXPECT_THAT(TakeErrors(), SizeIs(2));
 }
 
+TEST_F(PurchaseAnswerTest, VIPEndsOnTheGameClock) {
+    RunSeconds(10);
+    std::int64_t server = 1'800'000'000;
+    auto answer = [&](std::string keys) {
+        return services::wire::SignedAnswer(42, "0", "23", std::vector<std::string>{keys, std::to_string(server + 600)},
+                                            server, kKey);
+    };
+    inventory->onBuyVIP(answer("3"));
+    EXPECT_FLOAT_EQ(profile->vipEnd, static_cast<float>(engine::Time::unscaledNow() + 600));
+    EXPECT_EQ(profile->inventarItems[105], 3);
+    inventory->onBuyVIP(answer("x"));
+    EXPECT_EQ(profile->inventarItems[105], 3);
+    EXPECT_THAT(TakeErrors(), SizeIs(1));
+}
+
 TEST_F(PurchaseAnswerTest, ASpecialItemAnswerIsRefusedOrDroppedWhole) {
     auto answer = [](std::string body, std::int64_t playerId = 42) {
         return body + services::wire::KeyedDigest(std::to_string(playerId) + body, kKey);

@@ -1,4 +1,7 @@
 // The backend's purchase and reward answers, applied to the profile.
+#include <algorithm>
+#include <cstdint>
+
 #include "engine/base/crypto.h"
 #include "engine/base/json.h"
 #include "engine/base/log.h"
@@ -18,6 +21,11 @@ namespace {
 constexpr std::int64_t kWithoutEnd = 10'000'000;  // seconds of game clock that a grant without end lasts
 
 std::int64_t GameClock() { return static_cast<std::int64_t>(engine::Time::unscaledNow()); }
+
+/// Counts from rewards stop at the ends of int rather than wrap.
+int Added(int held, int added) {
+    return static_cast<int>(std::clamp<std::int64_t>(std::int64_t{held} + added, INT32_MIN, INT32_MAX));
+}
 
 /// ";"-separated numbers, strictly or tolerantly read; nothing, logged, when a strict one is no number.
 std::optional<std::vector<std::int64_t>> Numbers(std::string_view text, bool strict) {
@@ -103,7 +111,7 @@ void InventoryScript::ApplyAddition(const FastInventarCnt& item) {
             if (Names(avatars, n, "avatar") && avatars[n]) avatars[n]->owned = true;
             break;
         case InventarType::Items:
-            if (Names(profile.inventarItems, n, "item")) profile.inventarItems[n] += c;
+            if (Names(profile.inventarItems, n, "item")) profile.inventarItems[n] = Added(profile.inventarItems[n], c);
             break;
         case InventarType::Weapons:
             if (Names(profile.inventarWeaponsExpireTime, n, "weapon")) {
@@ -111,18 +119,20 @@ void InventoryScript::ApplyAddition(const FastInventarCnt& item) {
             }
             break;
         case InventarType::WeaponSkin:
-            if (registry) registry->SetOwned(n, registry->Owned(n) + c);
+            if (registry) registry->SetOwned(n, Added(registry->Owned(n), c));
             break;
         case InventarType::Spec:
             if (Names(profile.inventarSpecItems, n, "special item")) profile.inventarSpecItems[n] = c;
             break;
         case InventarType::Skin:
-            if (Names(profile.playerHasSkins, n, "character skin")) profile.playerHasSkins[n] += c;
+            if (Names(profile.playerHasSkins, n, "character skin"))
+                profile.playerHasSkins[n] = Added(profile.playerHasSkins[n], c);
             break;
         case InventarType::Dress:
-            if (Names(profile.playerHasClothes, n, "clothes")) profile.playerHasClothes[n] += c;
+            if (Names(profile.playerHasClothes, n, "clothes"))
+                profile.playerHasClothes[n] = Added(profile.playerHasClothes[n], c);
             break;
-        case InventarType::Money: profile.playerMoney += c; break;
+        case InventarType::Money: profile.playerMoney = Added(profile.playerMoney, c); break;
         case InventarType::Coin: profile.playerMoney3 += static_cast<float>(c); break;
         default: break;
     }
@@ -134,18 +144,22 @@ void InventoryScript::GiveItem(FastInventar fi, int cnt) {
     int n = fi.num;
     switch (fi.type) {
         case InventarType::Items:
-            if (Names(profile.inventarItems, n, "item")) profile.inventarItems[n] += std::max(1, cnt);
+            if (Names(profile.inventarItems, n, "item"))
+                profile.inventarItems[n] = Added(profile.inventarItems[n], std::max(1, cnt));
             break;
         case InventarType::Weapons:
             if (!Names(profile.inventarWeaponsExpireTime, n, "weapon")) break;
             if (cnt == -1) {
                 profile.inventarWeaponsExpireTime[n] = 1;
-            } else if (std::int64_t& expiry = profile.inventarWeaponsExpireTime[n]; expiry != 1) {
-                expiry = std::max(expiry, GameClock()) + std::int64_t{cnt} * 86400;
+            } else {
+                std::int64_t& expiry = profile.inventarWeaponsExpireTime[n];
+                std::int64_t days = std::clamp<std::int64_t>(std::int64_t{cnt} * 86400, 0, INT32_MAX);
+                expiry = data::DataUtils::TimeAdd(static_cast<int>(expiry), static_cast<int>(days));
             }
             break;
         case InventarType::Spec:
-            if (Names(profile.inventarSpecItems, n, "special item")) profile.inventarSpecItems[n] += std::max(1, cnt);
+            if (Names(profile.inventarSpecItems, n, "special item"))
+                profile.inventarSpecItems[n] = Added(profile.inventarSpecItems[n], std::max(1, cnt));
             break;
         case InventarType::Skin:
             if (Names(profile.playerHasSkins, n, "character skin")) profile.playerHasSkins[n] = 1;

@@ -144,11 +144,17 @@ TEST_F(InventoryTest, AbsoluteAndAddedListsChangeOnlyWhatTheyName) {
     EXPECT_EQ(profile->inventarWeaponsExpireTime[7],
               static_cast<std::int64_t>(engine::Time::unscaledNow()) + 10'000'000);
     EXPECT_THAT(TakeErrors(), ElementsAre(HasSubstr("clothes 180")));
+
+    profile->inventarItems[6] = INT32_MAX - 1;
+    profile->playerMoney = INT32_MIN + 1;
+    inventory->giveMultiple(FastInventar::ParseMultiple("i6;5;$0;-5", true));
+    EXPECT_EQ(profile->inventarItems[6], INT32_MAX);
+    EXPECT_EQ(profile->playerMoney, INT32_MIN);
 }
 
 TEST_F(InventoryTest, AGrantedWeaponGetsDaysOrNoEnd) {
     RunSeconds(100);
-    auto now = static_cast<std::int64_t>(engine::Time::unscaledNow());
+    auto now = static_cast<std::int64_t>(engine::Time::now());
     auto& expiry = profile->inventarWeaponsExpireTime;
     inventory->GiveItem({Type::Weapons, 4}, 7);
     EXPECT_EQ(expiry[4], now + 7 * 86400);
@@ -158,6 +164,8 @@ TEST_F(InventoryTest, AGrantedWeaponGetsDaysOrNoEnd) {
     EXPECT_EQ(expiry[13], 1);
     inventory->GiveItem({Type::Weapons, 13}, 3);
     EXPECT_EQ(expiry[13], 1);
+    inventory->GiveItem({Type::Weapons, 19}, 1'000'000);  // more days than seconds fit: the longest time instead
+    EXPECT_EQ(expiry[19], INT32_MAX);
     inventory->GiveItem({Type::Items, 6}, 0);
     EXPECT_EQ(profile->inventarItems[6], 1);
     inventory->GiveItem({Type::Weapons, 100}, 3);

@@ -39,6 +39,8 @@ std::optional<PriceValue> PriceValue::Parse(std::string_view text) {
 void GameParamsScript::Describe(engine::Type<GameParamsScript>& type) {
     type.Field("pointsToMoney", &GameParamsScript::pointsToMoney)
         .Field("playerConfig", &GameParamsScript::playerConfig)
+        .Field("SensitivitySettingsConfig", &GameParamsScript::SensitivitySettings)
+        .Field("GyroscopeConfig", &GameParamsScript::Gyroscope)
         .Field("levelMaxAvail", &GameParamsScript::levelMaxAvail)
         .Field("minCopyright", &GameParamsScript::minCopyright);
 }
@@ -49,7 +51,10 @@ void GameParamsScript::Wake() {
     quickSlots = {};
 }
 
-void GameParamsScript::Start() { object()->KeepAcrossScenes(); }
+void GameParamsScript::Start() {
+    object()->KeepAcrossScenes();
+    LoadStartSettings();
+}
 
 void GameParamsScript::Destroy() { Velk::GPS.Release(this); }
 

@@ -10,6 +10,7 @@
 
 #include "engine/base/math.h"
 #include "engine/scene/component.h"
+#include "game/backend/local_settings.h"
 #include "game/backend/player_config.h"
 #include "game/backend/quick_slots.h"
 #include "game/backend/server_script.h"
@@ -160,6 +161,40 @@ public:
     float MaxLosePoints = 0;
     std::shared_ptr<PlayerConfig> playerConfig = std::make_shared<PlayerConfig>();
 
+    // Local settings, kept in the device's preferences. The first frame loads them; the options menus save them.
+
+    /// The preferences of the first frame, then LoadConfig.
+    void LoadStartSettings();
+    void LoadConfig();
+    void SaveConfig();
+    void LoadSensitivitySettings();
+    void SaveSensitivitySettings();
+    void LoadGyroscopeSettings();
+    void SaveGyroscopeSettings();
+    float aimAccelerationMul() const { return _aimAccelerationMul; }
+    /// Also works out the pawn's cached factor from the state holder's amplitude.
+    void SetAimAccelerationMul(float value);
+
+    std::shared_ptr<SensitivitySettingsConfig> SensitivitySettings = std::make_shared<SensitivitySettingsConfig>();
+    std::shared_ptr<GyroscopeConfig> Gyroscope = std::make_shared<GyroscopeConfig>();
+    MouseSensParams SensitivityMob{8, 5, 12};
+    MouseSensParams mouseSensMob{8.5f, 0.5f, 10};
+    float mouseSens = 10, mouseSensMin = 0.5f, mouseSensMax = 25;
+    float GyroscopeSensitivity = 0;
+    float aimVerticalMul = 0.5f;
+    float aimAccelerationValueCached = 0;
+    bool AdvancedSettingsEnabled = false;
+    float SimpleAimSightSensitivity = 0.5f, SimpleSniperSightSensitivity = 0.25f;
+    float aimDefaultSight = 1, aimHoloSight = 1, aimColim1Sight = 1, aimColim2Sight = 1, aimMonocleSight = 1,
+          aim2xSight = 1, aimSrsSight = 1, aimBravoSight = 1, aim5xSight = 1;
+    float aimSniperMul = 0.25f;
+    float GyroAimVerticalMul = 0.5f;
+    bool GyroAdvancedSettingsEnabled = false, GyroInversionModeEnabled = false;
+    float SimpleGyroAimSightSensitivity = 0.5f, SimpleGyroSniperSightSensitivity = 0.25f;
+    float GyroAimDefaultSight = 1, GyroAimHoloSight = 1, GyroAimColim1Sight = 1, GyroAimColim2Sight = 1,
+          GyroAimMonocleSight = 1, GyroAim2xSight = 1, GyroAimSrsSight = 1, GyroAimBravoSight = 1, GyroAim5xSight = 1;
+    float GyroAimSniperMul = 0.25f;
+
     // Quick slots and loadout sets.
 
     QuickSlotSets quickSlots;
@@ -174,6 +209,7 @@ public:
 
 private:
     bool initialized = false;
+    float _aimAccelerationMul = 0.2f;
 };
 
 }  // namespace velk

@@ -143,12 +143,11 @@ void ApplyThresholds(const engine::Value& reply, GameParamsScript& profile) {
     if (!second && !reply.Has("bot3")) return;
     if (second) engine::LogError("bot2");
     const std::string& text = reply[second ? "bot2" : "bot3"].AsText();
-    std::vector<int> numbers =
-        services::wire::DecodeServerCodes(text.substr(0, std::min<std::size_t>(text.size(), 6)), 2);
-    if (numbers.size() < 3 || text.size() < 6) {
+    if (text.size() < 6) {
         engine::LogError("login reply: the matchmaking thresholds are cut off");
         return;
     }
+    std::vector<int> numbers = services::wire::DecodeServerCodes(text.substr(0, 6), 2);
     (second ? profile.minimumRatingForOnline : profile.minimumLvlForOnline) = numbers[0];
     profile.minimumRatingForPVP = numbers[1];
     profile.minKDForPVP = static_cast<float>(numbers[2]) / 64;
@@ -203,7 +202,7 @@ void ApplyHoldings(const engine::Array& row, GameParamsScript& profile, std::int
 
 /// `row` is padded to its full length with nulls.
 void ApplyRow(const engine::Array& row, const RequiredMembers& required, GameParamsScript& profile) {
-    auto at = [&](int position) -> const engine::Value& { return row[position]; };
+    auto at = [&](Row position) -> const engine::Value& { return row[position]; };
     std::int64_t t = required.t;
     double now = engine::Time::exactNow();
     if (at(kName).isText()) profile.playerName = at(kName).AsText();

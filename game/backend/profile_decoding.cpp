@@ -16,6 +16,8 @@
 #include "game/core/item_descriptors.h"
 #include "game/core/try_convert.h"
 #include "game/core/velk.h"
+#include "game/platform/i_platform.h"
+#include "game/platform/velk_analytics.h"
 #include "services/wire/reply_container.h"
 #include "services/wire/server_code.h"
 
@@ -156,6 +158,7 @@ void ApplyThresholds(const engine::Value& reply, GameParamsScript& profile) {
 /// The members before the row.
 void ApplyLeadingMembers(const engine::Value& reply, GameParamsScript& profile, ServerScript* server) {
     if (server && reply["token"].isText()) server->secret_token = reply["token"].AsText();
+    if (reply.Has("sq") && Velk::SN) Velk::SN->missionsFromServer(reply["sq"]);
     if (const engine::Value& lp = reply["lp"]; lp.isArray() && lp.size() >= 4) {
         profile.EndGameLosePointAccrue = convert::ToFloat(lp[0]);
         profile.KdLosePointsAccrue = convert::ToFloat(lp[1]);
@@ -208,6 +211,7 @@ void ApplyRow(const engine::Array& row, const RequiredMembers& required, GamePar
     if (at(kName).isText()) profile.playerName = at(kName).AsText();
     profile.registerTime = required.registered;
     profile.playTime = static_cast<int>(required.playTime);
+    if (profile.playTime == 0) VelkAnalytics::SendStat("ABplayer", profile.playerId & 1);
     std::vector<std::string> rating = Fields(at(kRating));
     if (!rating.empty()) profile.ratingBonus = convert::ToInt32(rating[0], 0);
     if (rating.size() > 1) profile.ratingMax = convert::ToInt32(rating[1], 0);

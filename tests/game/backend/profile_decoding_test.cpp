@@ -105,6 +105,7 @@ TEST_F(ProfileDecodingTest, TheRealBackendsNewPlayerLoginFillsTheProfile) {
     EXPECT_TRUE(profile->PublicKey.starts_with("<"));
     EXPECT_GT(profile->dayNum, 20000);
     EXPECT_FALSE(server->secret_token.empty());
+    EXPECT_EQ(LinesHolding({"ABplayer"}).size(), 1u);  // a new player has not played yet
     EXPECT_THAT(LinesHolding({server->secret_token, "mob@ada"}), IsEmpty());
 }
 

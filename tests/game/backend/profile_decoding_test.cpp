@@ -289,5 +289,27 @@ TEST_F(ProfileDecodingTest, PriceEntriesFollowTheirFormsAndDescriptors) {
     EXPECT_EQ(catalogue->craftPrice, (std::vector<int>{5, 6}));
 }
 
+TEST_F(ProfileDecodingTest, PriceRowsPastTheFixedTablesAreLoggedAndSkipped) {
+    while (catalogue->itemDesc.size() < 170) catalogue->itemDesc.push_back(std::make_shared<ItemDescObj>());
+    while (catalogue->skins.size() < 50) catalogue->skins.push_back(std::make_shared<SkinDescObj>());
+    profile->Init();
+    engine::Value price(FixedPrices());
+    engine::Table& members = price.EditTable();
+    members.Set("vip", engine::Value("1:1;2:2;3:3;4:4"));
+    members.Set("unboxPrice", engine::Value(std::string(40 * 2 - 1, ';')));
+    members.Set("specitem0", engine::Value("x;1;2;3;4;5;6"));
+    members.Set("item165", engine::Value("0;40;0"));
+    members.Set("skin45", engine::Value("0;10;0"));
+    ASSERT_TRUE(DecodePriceList(price, *profile));
+    std::vector<std::string> errors = TakeErrors();
+    for (std::string_view table : {"VIP price 3", "unbox price 32", "tariff 5", "item 165", "skin 42"}) {
+        EXPECT_THAT(errors, Contains(HasSubstr(table)));
+    }
+    EXPECT_EQ(profile->vipPrice[2], (std::array<int, 2>{3, 3}));
+    EXPECT_EQ(profile->specItemsPrice1[0][4], (PriceValue{5, false}));
+    EXPECT_EQ(profile->inventarItemPrice1.size(), 160u);
+    EXPECT_EQ(profile->skinPrice.size(), 64u);
+}
+
 }  // namespace
 }  // namespace velk

@@ -27,7 +27,7 @@ namespace {
 namespace convert = data::TryConvert;
 
 constexpr std::int64_t kVipWithoutEnd = 1'000'000'000'000;  // seconds: beyond any run
-constexpr std::size_t kLongestSpecCount = 6;                // longer spec-item fields are Unix times
+constexpr std::size_t kLongestSpecCount = 6;                // longer special-item fields are Unix times
 constexpr std::size_t kRowLength = 42;
 
 // Positions in the profile row.

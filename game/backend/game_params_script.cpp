@@ -74,7 +74,6 @@ void GameParamsScript::Init() {
     clothesPrice.assign(kClothes, 0);
     clothesBonus.assign(kClothes, {});
     skinBonus.assign(kSkinBonusRows, {});
-    WeaponsSkinsCount = {};
     playerCharConfig.fill({});
     std::array<int, kWeaponSetupValues> none;
     none.fill(-1);

@@ -14,7 +14,6 @@
 #include "game/backend/player_config.h"
 #include "game/backend/quick_slots.h"
 #include "game/backend/server_script.h"
-#include "game/backend/skin_counts.h"
 
 /// The local player's profile, owned here alone: identity and progress, balances and holdings, the server's game
 /// parameters. The login reply and the price list fill it, purchase and battle answers change it, and every other
@@ -93,7 +92,6 @@ public:
     float vipEnd = 0;
     std::vector<int> playerHasSkins;
     std::vector<int> playerHasClothes;
-    SkinArray WeaponsSkinsCount;
     int curAvatar = 0;
     int curTitul = 0;
     int playerVoices = 0;  // positive for a paying player

@@ -1,5 +1,7 @@
 #include "services/service_host.h"
 
+#include <chrono>
+
 #include "engine/base/files.h"
 #include "engine/base/log.h"
 #include "services/realtime_login.h"
@@ -23,6 +25,14 @@ ServiceOptions EmbeddedServiceOptions(std::filesystem::path dataFolder) {
 std::unique_ptr<ServiceHost> ServiceHost::Start(ServiceOptions options) {
     std::optional<BackendSettings> settings = ReadBackendSettings(options.contentFolder / "config" / "backend.yaml");
     if (!settings) return nullptr;
+    if (!options.prices) {
+        std::int64_t now =
+            std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch())
+                .count();
+        std::optional<PriceList> prices = ReadPriceList(options.contentFolder, now);
+        if (!prices) return nullptr;
+        options.prices = std::make_shared<const PriceList>(std::move(*prices));
+    }
     BackendOptions backendOptions{
         .dataFolder = options.dataFolder,
         .listenAddress = options.listenAddress,

@@ -14,12 +14,12 @@ namespace services {
 
 struct ServiceOptions {
     std::filesystem::path dataFolder;
-    std::filesystem::path contentFolder;      // read for config/backend.yaml
+    std::filesystem::path contentFolder;      // read for config/backend.yaml, the catalogues and their prices
     std::string listenAddress = "127.0.0.1";  // loopback unless told
     int port = 0;                             // 0 takes one that is free over both TCP and UDP
     std::optional<std::string> signingKey;    // without one, the key kept in the data folder
     bool console = false;
-    std::shared_ptr<const PriceList> prices;
+    std::shared_ptr<const PriceList> prices;  // without one, read from the content folder at start
 };
 
 /// For the game's own process: a free loopback port, the content beside the program, and the debug console allowed.

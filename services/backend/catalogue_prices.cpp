@@ -1,0 +1,212 @@
+// The login's price list from the catalogue files and the economy's fixed numbers.
+
+#include <chrono>
+
+#include "engine/base/log.h"
+#include "engine/base/text.h"
+#include "engine/base/yaml.h"
+#include "services/backend/price_list.h"
+
+namespace services {
+namespace {
+
+constexpr int kExchangeRows = 6;
+constexpr int kMaxDays = 3650;
+
+/// A catalogue list, the member prefix of its rows and how a row's prices are written.
+struct Kind {
+    std::string_view list;
+    std::string_view prefix;
+    std::string (*entry)(struct Reader&, const engine::Value& row, std::size_t number);
+};
+
+struct Reader {
+    std::filesystem::path content;
+    bool ok = true;
+
+    void Fault(const engine::Value& value, std::string_view where, std::string_view what) {
+        engine::LogError("prices: {}: {}", value.where().empty() ? std::string(where) : value.where(), what);
+        ok = false;
+    }
+
+    /// A whole number of at least 0; absent is 0.
+    std::int64_t Amount(const engine::Value& row, std::string_view field, std::string_view where) {
+        const engine::Value& value = row[field];
+        if (value.isNull()) return 0;
+        if (!value.isInteger() || value.AsInt64() < 0 || value.AsInt64() > INT32_MAX) {
+            Fault(value, where, fmt::format("{} must be a whole number of at least 0", field));
+            return 0;
+        }
+        return value.AsInt64();
+    }
+
+    std::optional<engine::Value> File(const std::filesystem::path& name) {
+        std::optional<engine::Value> root = engine::ReadYamlFile(content / name);
+        if (!root || !root->isTable()) {
+            engine::LogError("prices: {} is missing or holds no table", (content / name).string());
+            ok = false;
+            return std::nullopt;
+        }
+        return root;
+    }
+};
+
+std::string WeaponEntry(Reader& reader, const engine::Value& row, std::size_t n) {
+    std::string where = fmt::format("weapon {}", n);
+    // Seven fields, or the client reads no price; field 2 exactly "0" marks a silver price.
+    return fmt::format("{};{};{};0;0;0;0", n, reader.Amount(row, "price", where),
+                       reader.Amount(row, "goldPrice", where));
+}
+
+std::string ItemEntry(Reader& reader, const engine::Value& row, std::size_t n) {
+    std::string where = fmt::format("item {}", n);
+    return fmt::format("{};{};{}", n, reader.Amount(row, "price", where), reader.Amount(row, "goldPrice", where));
+}
+
+/// Tariffs 0 to 4: rent for 1, 7 and 30 days, to keep, and in battle-pass points.
+std::string SpecialItemEntry(Reader& reader, const engine::Value& row, std::size_t n) {
+    std::string where = fmt::format("special item {}", n);
+    return fmt::format("{};*{};*{};*{};*{};{}", n, reader.Amount(row, "goldPrice1", where),
+                       reader.Amount(row, "goldPrice7", where), reader.Amount(row, "goldPrice30", where),
+                       reader.Amount(row, "goldPrice", where), reader.Amount(row, "bpPrice", where));
+}
+
+std::string ClothesEntry(Reader& reader, const engine::Value& row, std::size_t n) {
+    return fmt::format("{};{};0;0", n, reader.Amount(row, "price", fmt::format("clothes {}", n)));
+}
+
+/// Rubies before keys, as the client ranks a skin's prices.
+std::string SkinEntry(Reader& reader, const engine::Value& row, std::size_t n) {
+    std::string where = fmt::format("skin {}", n);
+    std::int64_t rubies = reader.Amount(row, "needRubyCount", where);
+    std::int64_t keys = reader.Amount(row, "needKeyCount", where);
+    return fmt::format("{};{};{};0", n, reader.Amount(row, "price", where), rubies > 0 ? rubies : keys);
+}
+
+std::string WeaponSkinEntry(Reader& reader, const engine::Value& row, std::size_t n) {
+    std::string where = fmt::format("weapon skin {}", n);
+    return fmt::format("{};{}", reader.Amount(row, "basePrice", where), reader.Amount(row, "stattrackPrice", where));
+}
+
+constexpr Kind kKinds[] = {
+    {"weaponParams", "weapon", WeaponEntry},
+    {"itemDesc", "item", ItemEntry},
+    {"specItemDesc", "specitem", SpecialItemEntry},
+    {"dressItems", "clothes", ClothesEntry},
+    {"skins", "skin", SkinEntry},
+    {"weaponSkins", "wskin", WeaponSkinEntry},
+};
+
+/// The rows of each list, appended in the order of the files as the item catalogue does; a row given as a name is
+/// the file of that name.
+void ReadCatalogues(Reader& reader, PriceList& prices) {
+    std::optional<engine::Value> service = reader.File("templates/services/inventory.yaml");
+    if (!service) return;
+    const engine::Value& files = (*service)["components"]["InventoryScript"]["catalogues"];
+    if (!files.isArray()) reader.Fault(files, "templates/services/inventory.yaml", "it names no catalogues");
+    std::size_t counts[std::size(kKinds)] = {};
+    for (const engine::Value& name : files.AsArray()) {
+        std::optional<engine::Value> file = reader.File(name.ToString() + ".yaml");
+        if (!file) continue;
+        for (std::size_t k = 0; k < std::size(kKinds); ++k) {
+            for (const engine::Value& entry : (*file)[kKinds[k].list].AsArray()) {
+                std::optional<engine::Value> row = entry;
+                if (entry.isText()) row = reader.File(entry.AsText() + ".yaml");
+                std::size_t n = counts[k]++;
+                if (!row || (*row)["hidden"].AsBool()) continue;
+                prices.members.Set(fmt::format("{}{}", kKinds[k].prefix, n),
+                                   engine::Value(kKinds[k].entry(reader, *row, n)));
+            }
+        }
+    }
+}
+
+/// "MM/dd/yyyy HH:mm:ss" in UTC, the client's invariant date form.
+std::string DateText(std::chrono::sys_days day) {
+    std::chrono::year_month_day date{day};
+    return fmt::format("{:02}/{:02}/{:04} 00:00:00", static_cast<unsigned>(date.month()),
+                       static_cast<unsigned>(date.day()), static_cast<int>(date.year()));
+}
+
+std::optional<std::chrono::sys_days> ParseDate(std::string_view text) {
+    std::vector<std::string> parts = engine::Split(text, '-');
+    if (parts.size() != 3) return std::nullopt;
+    std::optional<int> year = engine::ParseInt(parts[0]), month = engine::ParseInt(parts[1]),
+                       day = engine::ParseInt(parts[2]);
+    if (!year || !month || !day || *month < 1 || *day < 1) return std::nullopt;
+    std::chrono::year_month_day date{std::chrono::year(*year), std::chrono::month(static_cast<unsigned>(*month)),
+                                     std::chrono::day(static_cast<unsigned>(*day))};
+    if (!date.ok()) return std::nullopt;
+    return std::chrono::sys_days(date);
+}
+
+/// The end of the season under way at `now`, and the season's length.
+void ReadBattlePass(Reader& reader, const engine::Value& pass, std::int64_t now, engine::Table& members) {
+    std::optional<std::chrono::sys_days> first = ParseDate(pass["firstSeasonStart"].ToString());
+    if (!first) reader.Fault(pass["firstSeasonStart"], "battlePass", "firstSeasonStart must be a date yyyy-mm-dd");
+    std::int64_t days = reader.Amount(pass, "seasonDays", "battlePass");
+    if (days < 1 || days > kMaxDays) reader.Fault(pass["seasonDays"], "battlePass", "seasonDays must be 1 to 3650");
+    if (!first || days < 1 || days > kMaxDays) return;
+    std::int64_t today = now / 86400 - first->time_since_epoch().count();
+    std::int64_t seasons = today < 0 ? 0 : today / days + 1;
+    members.Set("nextBP", engine::Value(DateText(*first + std::chrono::days(seasons * days))));
+    members.Set("daysBP", engine::Value(days));
+}
+
+/// Fields joined by ";", each a whole number of the rows' named fields joined by `pair`.
+std::string Rows(Reader& reader, const engine::Value& rows, std::string_view a, std::string_view b,
+                 std::string_view where) {
+    if (!rows.isArray()) reader.Fault(rows, where, "expected a list");
+    std::vector<std::string> fields;
+    for (const engine::Value& row : rows.AsArray()) {
+        fields.push_back(fmt::format("{}:{}", reader.Amount(row, a, where), reader.Amount(row, b, where)));
+    }
+    return engine::Join(fields, ";");
+}
+
+std::string Numbers(Reader& reader, const engine::Value& root, std::string_view key) {
+    const engine::Value& list = root[key];
+    if (!list.isArray()) reader.Fault(list, key, "expected a list of numbers");
+    std::vector<std::string> fields;
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        engine::Value holder(engine::Table{{"n", list[static_cast<std::int64_t>(i)]}});
+        fields.push_back(std::to_string(reader.Amount(holder, "n", key)));
+    }
+    return engine::Join(fields, ";");
+}
+
+void ReadFixed(Reader& reader, std::int64_t now, PriceList& prices) {
+    std::optional<engine::Value> root = reader.File("config/prices.yaml");
+    if (!root) return;
+    engine::Table& members = prices.members;
+    ReadBattlePass(reader, (*root)["battlePass"], now, members);
+    members.Set("unboxPrice", engine::Value(Numbers(reader, *root, "unboxPrice")));
+    members.Set("newlevel", engine::Value(reader.Amount(*root, "newLevelBonus", "newLevelBonus")));
+    members.Set("ratingConfig", engine::Value(Numbers(reader, *root, "ratingRankLimits")));
+    members.Set("ratingConfigPrew", engine::Value(Numbers(reader, *root, "hallOfFameLimits")));
+    const engine::Value& exchange = (*root)["exchange"];
+    if (exchange.size() != kExchangeRows) reader.Fault(exchange, "exchange", "expected the six bank rows");
+    for (int k = 0; k < kExchangeRows; ++k) {
+        const engine::Value& row = exchange[k];
+        members.Set(fmt::format("exchangeSpec{}", k),
+                    engine::Value(fmt::format("{};{};{}", k, reader.Amount(row, "gold", "exchange"),
+                                              reader.Amount(row, "bonus", "exchange"))));
+    }
+    members.Set("dailyBonuses", engine::Value(Rows(reader, (*root)["dailyBonuses"], "silver", "gold", "dailyBonuses")));
+    members.Set("vip", engine::Value(Rows(reader, (*root)["vip"], "price", "days", "vip")));
+    if (!(*root)["vipBonus"].isInteger()) reader.Fault((*root)["vipBonus"], "vipBonus", "vipBonus is missing");
+    members.Set("vipbonus", engine::Value(reader.Amount(*root, "vipBonus", "vipBonus")));
+}
+
+}  // namespace
+
+std::optional<PriceList> ReadPriceList(const std::filesystem::path& contentFolder, std::int64_t now) {
+    Reader reader{contentFolder};
+    PriceList prices;
+    ReadCatalogues(reader, prices);
+    ReadFixed(reader, now, prices);
+    if (!reader.ok) return std::nullopt;
+    return prices;
+}
+
+}  // namespace services

@@ -1,0 +1,119 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "engine/base/files.h"
+#include "engine/base/log.h"
+#include "engine/base/subscription.h"
+#include "services/backend/price_list.h"
+
+namespace services {
+namespace {
+
+using testing::Contains;
+using testing::HasSubstr;
+
+constexpr std::int64_t kDay = 86400;
+constexpr std::int64_t kFirstSeason = 20454 * kDay;  // 2026-01-01, where the game's seasons start
+
+/// A content folder of two catalogues, one row in a file of its own, and the game's fixed numbers.
+class CataloguePricesTest : public testing::Test {
+protected:
+    CataloguePricesTest() {
+        listening = engine::ListenToLog([this](engine::LogLevel level, std::string_view line) {
+            if (level == engine::LogLevel::Error) errors.emplace_back(line);
+        });
+        Write("templates/services/inventory.yaml",
+              "components:\n  InventoryScript:\n    catalogues: [catalogues/weapons, catalogues/more]\n");
+        Write("catalogues/more.yaml",
+              "weaponParams:\n- {price: 900}\nskins:\n- catalogues/skins/one\nweaponSkins:\n- {basePrice: 3, "
+              "stattrackPrice: 9}\n");
+        Write("catalogues/skins/one.yaml", "title: one\nneedKeyCount: 4\n");
+        std::optional<std::string> fixed =
+            engine::ReadFile(engine::ProgramFolder() / "content" / "config" / "prices.yaml");
+        EXPECT_TRUE(fixed);
+        Write("config/prices.yaml", fixed.value_or(""));
+    }
+
+    void Write(const std::string& name, const std::string& text) {
+        std::filesystem::create_directories((folder.path() / name).parent_path());
+        ASSERT_TRUE(engine::WriteFile(folder.path() / name, text));
+    }
+
+    engine::TemporaryFolder folder;
+    std::vector<std::string> errors;
+    engine::Subscription listening;
+};
+
+TEST_F(CataloguePricesTest, RowsAreNumberedAcrossTheFilesAndWrittenInTheirForms) {
+    Write(
+        "catalogues/weapons.yaml",
+        "weaponParams:\n- {price: 800}\n- {hidden: true, price: 5}\n- {goldPrice: 20}\nitemDesc:\n- {goldPrice: 50}\n");
+    std::optional<PriceList> prices = ReadPriceList(folder.path(), kFirstSeason + 45 * kDay + 7);
+    ASSERT_TRUE(prices);
+    const engine::Value members(prices->members);
+    EXPECT_EQ(members["weapon0"].ToString(), "0;800;0;0;0;0;0");
+    EXPECT_FALSE(members.Has("weapon1"));
+    EXPECT_EQ(members["weapon2"].ToString(), "2;0;20;0;0;0;0");
+    EXPECT_EQ(members["weapon3"].ToString(), "3;900;0;0;0;0;0");
+    EXPECT_EQ(members["item0"].ToString(), "0;0;50");
+    EXPECT_EQ(members["skin0"].ToString(), "0;0;4;0");
+    EXPECT_EQ(members["wskin0"].ToString(), "3;9");
+    EXPECT_EQ(members["nextBP"].ToString(), "03/02/2026 00:00:00");  // the second season's end
+    EXPECT_EQ(members["daysBP"].AsInt(), 30);
+    EXPECT_EQ(members["vip"].ToString(), "150:7;450:30;25:30");
+    EXPECT_TRUE(errors.empty());
+    // A season ends at midnight, when the next begins.
+    prices = ReadPriceList(folder.path(), kFirstSeason + 30 * kDay);
+    ASSERT_TRUE(prices);
+    EXPECT_EQ(engine::Value(prices->members)["nextBP"].ToString(), "03/02/2026 00:00:00");
+}
+
+TEST_F(CataloguePricesTest, ABadPriceIsRefusedWithItsFileAndLine) {
+    const struct {
+        std::string weapons;
+        std::string where;
+    } cases[] = {
+        {"weaponParams:\n- {price: 800}\n- {price: -5}\n", "catalogues/weapons.yaml:3"},
+        {"weaponParams:\n- {price: 800}\n-\n  title: x\n  goldPrice: 1.5\n", "catalogues/weapons.yaml:5"},
+        {"itemDesc:\n- {price: cheap}\n", "catalogues/weapons.yaml:2"},
+        {"weaponSkins:\n- {basePrice: 99999999999}\n", "catalogues/weapons.yaml:2"},
+    };
+    for (const auto& [weapons, where] : cases) {
+        Write("catalogues/weapons.yaml", weapons);
+        errors.clear();
+        EXPECT_FALSE(ReadPriceList(folder.path(), kFirstSeason)) << weapons;
+        EXPECT_THAT(errors, Contains(HasSubstr(where))) << weapons;
+    }
+    Write("catalogues/weapons.yaml", "weaponParams: []\n");
+    Write("catalogues/skins/one.yaml", "title: one\n\nprice: -1\n");
+    errors.clear();
+    EXPECT_FALSE(ReadPriceList(folder.path(), kFirstSeason));
+    EXPECT_THAT(errors, Contains(HasSubstr("catalogues/skins/one.yaml:3")));
+}
+
+TEST_F(CataloguePricesTest, MissingFilesAndFixedNumbersAreRefused) {
+    Write("catalogues/weapons.yaml", "weaponParams: []\n");
+    const struct {
+        std::string prices;
+        std::string error;
+    } cases[] = {
+        {"battlePass: {firstSeasonStart: 2026-02-30, seasonDays: 30}\n", "firstSeasonStart"},
+        {"battlePass: {firstSeasonStart: 2026-01-01, seasonDays: 0}\n", "seasonDays"},
+        {"exchange: [{gold: 1}]\n", "six bank rows"},
+        {"vipBonus: 50\n", "expected a list"},
+    };
+    for (const auto& [prices, error] : cases) {
+        Write("config/prices.yaml", prices);
+        errors.clear();
+        EXPECT_FALSE(ReadPriceList(folder.path(), kFirstSeason)) << prices;
+        EXPECT_THAT(errors, Contains(HasSubstr(error))) << prices;
+    }
+    std::filesystem::remove(folder.path() / "catalogues" / "more.yaml");
+    errors.clear();
+    EXPECT_FALSE(ReadPriceList(engine::ProgramFolder() / "no-content", kFirstSeason));
+    EXPECT_FALSE(ReadPriceList(folder.path(), kFirstSeason));
+    EXPECT_THAT(errors, Contains(HasSubstr("more.yaml")));
+}
+
+}  // namespace
+}  // namespace services

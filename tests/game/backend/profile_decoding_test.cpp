@@ -1,11 +1,13 @@
 #include "game/backend/profile_decoding.h"
 
+#include "engine/assets/templates.h"
 #include "engine/base/files.h"
 #include "engine/scene/time.h"
 #include "game/backend/price_decoding.h"
 #include "game/core/inventory_script.h"
 #include "services/backend/backend.h"
 #include "services/backend/price_list.h"
+#include "services/service_host.h"
 #include "services/wire/reply_container.h"
 #include "tests/game/backend/backend_client_fixture.h"
 
@@ -309,6 +311,77 @@ TEST_F(ProfileDecodingTest, PriceRowsPastTheFixedTablesAreLoggedAndSkipped) {
     EXPECT_EQ(profile->specItemsPrice1[0][4], (PriceValue{5, false}));
     EXPECT_EQ(profile->inventarItemPrice1.size(), 160u);
     EXPECT_EQ(profile->skinPrice.size(), 64u);
+}
+
+/// The game's own catalogues, which wake before the profile, as the game starts them.
+class RealContentLoginTest : public BackendClientTest {
+protected:
+    RealContentLoginTest() {
+        catalogue = engine::Instantiate(engine::LoadTemplate("services/inventory"), app)->Get<InventoryScript>();
+        profile->Init();
+    }
+
+    engine::Ref<InventoryScript> catalogue;
+};
+
+TEST_F(RealContentLoginTest, TheServicesOnTheGamesContentAnswerALoginWithTheCataloguesPrices) {
+    engine::TemporaryFolder folder;
+    std::unique_ptr<services::ServiceHost> host = services::ServiceHost::Start({
+        .dataFolder = folder.path(),
+        .contentFolder = engine::ProgramFolder() / "content",
+        .signingKey = std::string(kClientKey),
+    });
+    ASSERT_TRUE(host);
+    PointAt(host->backend().address());
+    engine::Bytes reply;
+    LoginIdentity identity{.playerUID = "mob@ada", .defaultNickname = "Ada", .platformName = "mobile", .secret = "s"};
+    server->LoadPlayersParams(
+        identity, ServerCallbackBytes([&](engine::ByteView bytes) { reply.assign(bytes.begin(), bytes.end()); }),
+        ServerCallback([](const std::string& error) { ADD_FAILURE() << error; }));
+    RunFrames(3);
+    ASSERT_FALSE(reply.empty());
+    ASSERT_TRUE(DecodeLoginReply(reply, server->signingKey(), *profile, server.get()));
+    host->Stop();
+    EXPECT_GT(profile->playerId, 0);
+    EXPECT_EQ(profile->playerName, "Ada");
+
+    // What the shop shows is what the catalogue rows say, whichever side read them.
+    int priced = 0;
+    for (std::size_t n = 0; n < catalogue->weaponParams.size(); ++n) {
+        const WeaponParamsObj& row = *catalogue->weaponParams[n];
+        if (row.hidden) continue;
+        PriceValue expected = row.goldPrice > 0 ? PriceValue{row.goldPrice, true} : PriceValue{row.price, false};
+        EXPECT_EQ(profile->weaponsPrice1[n], expected) << "weapon " << n;
+        priced += row.price > 0;
+    }
+    for (std::size_t n = 0; n < catalogue->itemDesc.size(); ++n) {
+        const ItemDescObj& row = *catalogue->itemDesc[n];
+        if (row.hidden) continue;
+        PriceValue expected = row.price > 0 ? PriceValue{row.price, false} : PriceValue{row.goldPrice, true};
+        EXPECT_EQ(profile->inventarItemPrice1[n], expected) << "item " << n;
+        priced += expected.amount > 0;
+    }
+    for (std::size_t n = 0; n < catalogue->specItemDesc.size(); ++n) {
+        if (catalogue->specItemDesc[n]->hidden) continue;
+        EXPECT_EQ(profile->specItemsPrice1[n][3], (PriceValue{catalogue->specItemDesc[n]->goldPrice, true}));
+        priced += catalogue->specItemDesc[n]->goldPrice > 0;
+    }
+    for (std::size_t n = 0; n < catalogue->weaponSkins.size(); ++n) {
+        const WSkinDescObj& row = *catalogue->weaponSkins[n];
+        EXPECT_EQ(profile->WSkinPrice[n][0], (PriceValue{row.basePrice, true})) << "weapon skin " << n;
+        EXPECT_EQ(profile->WSkinPrice[n][1], (PriceValue{row.stattrackPrice, true})) << "weapon skin " << n;
+    }
+    EXPECT_GT(priced, 10);
+
+    // The fixed numbers are playable: a season under way, six bank rows, a key price for VIP.
+    EXPECT_EQ(profile->daysBP, 30);
+    EXPECT_FALSE(profile->nextBP.empty());
+    EXPECT_GT(profile->vipBonus, 0);
+    EXPECT_GT(profile->vipPrice[2][0], 0);
+    EXPECT_GT(profile->newLevelBonus, 0);
+    EXPECT_EQ(profile->bonusesPrice.size(), 5u);
+    for (const auto& row : profile->exchangeSpec) EXPECT_EQ(row[3], row[1] + row[2]);
+    EXPECT_GT(profile->exchangeSpec[5][3], profile->exchangeSpec[0][3]);
 }
 
 }  // namespace

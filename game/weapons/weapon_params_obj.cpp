@@ -3,7 +3,6 @@
 #include <limits>
 
 #include "engine/base/log.h"
-#include "engine/render/texture.h"
 
 namespace velk {
 
@@ -17,6 +16,7 @@ void WSkinDesc::Describe(engine::Type<WSkinDesc>& type) {
 void WeaponParamsObj::Describe(engine::Type<WeaponParamsObj>& type) {
     using W = WeaponParamsObj;
     type.Field("id", &W::id)
+        .Field("title", &W::title)
         .Field("desc", &W::desc)
         .Field("icon", &W::icon)
         .Field("hudicon", &W::hudicon)
@@ -58,9 +58,10 @@ void WeaponParamsObj::Describe(engine::Type<WeaponParamsObj>& type) {
         .Field("autoFireDistMul", &W::autoFireDistMul)
         .Field("fov", &W::fov)
         .Field("hidden", &W::hidden)
-        .Field("needLevel", &W::_needLevel)
+        .Field("needLevel", &W::needLevel)
         .Field("order", &W::order)
         .Field("price", &W::price)
+        .Field("goldPrice", &W::goldPrice)
         .Field("needKeyCount", &W::needKeyCount)
         .Field("caseType", &W::caseType)
         .Field("upgrades", &W::upgrades)

@@ -9,10 +9,6 @@
 #include "engine/scene/type.h"
 #include "game/core/item_descriptors.h"
 
-namespace engine {
-class Texture;
-}
-
 /// One row of the weapon table: what a weapon is and how it shoots, read by the held weapon, menus, shops, the HUD,
 /// bots and the damage rules. Each row is a content file under `weapons/`; its `id` is its place in the table.
 namespace velk {
@@ -39,7 +35,7 @@ struct WeaponParamsObj {
     virtual ~WeaponParamsObj() = default;
 
     /// 0 when the profile has every weapon unlocked.
-    int needLevel(bool allGunsUnlocked) const { return allGunsUnlocked ? 0 : _needLevel; }
+    int NeedLevel(bool allGunsUnlocked) const { return allGunsUnlocked ? 0 : needLevel; }
     /// The fire interval of a level, for the weapon statistics; 0, logged, for a level the row lacks.
     virtual float DeltaShotArrayMod(int index) const;
     /// The upgrade needing the highest weapon level, the first of equals; all zero when none needs a level.
@@ -52,10 +48,11 @@ struct WeaponParamsObj {
     void TakeFirstLevels();
 
     int id = 0;
+    std::string title;  // the asset name, which analytics and the look-up of its models use
     std::string desc;
-    std::shared_ptr<engine::Texture> icon;     // inventory and menus
-    std::shared_ptr<engine::Texture> hudicon;  // kill feed, weapon and pickup buttons
-    engine::Ref<engine::Object> go;            // the held-weapon template
+    std::string icon;                // sprite name of its inventory and menu picture
+    std::string hudicon;             // sprite name for the kill feed, weapon and pickup buttons
+    engine::Ref<engine::Object> go;  // the held-weapon template
 
     // Ammunition.
     int UsingBullets = 1;  // rounds per shot; 0 or less hides the ammunition display
@@ -102,10 +99,11 @@ struct WeaponParamsObj {
     float fov = 15;                   // degrees the view narrows while aiming
 
     // Shop.
-    bool hidden = false;   // not offered in shops and weapon menus
-    int _needLevel = 0;    // player level that unlocks it
-    int order = 0;         // menus, shops and the gun-game ladder
-    int price = 0;         // when the server's price list gives none
+    bool hidden = false;  // not offered in shops and weapon menus
+    int needLevel = 0;    // player level that unlocks it; read through NeedLevel
+    int order = 0;        // menus, shops and the gun-game ladder
+    int price = 0;        // silver, when the server's price list gives none
+    int goldPrice = 0;
     int needKeyCount = 0;  // above 0 the price is this many keys
     CaseType caseType = CaseType::None;
     std::vector<WSkinDesc> upgrades;

@@ -139,9 +139,9 @@ TEST_F(WeaponTableTest, LastModsTakeTheFirstOfTheHighestLevel) {
     row.upgrades = {{nullptr, 10, 0, 0}};
     EXPECT_FALSE(row.HasMods());
     EXPECT_EQ(row.LastMod().price, 0);
-    row._needLevel = 7;
-    EXPECT_EQ(row.needLevel(false), 7);
-    EXPECT_EQ(row.needLevel(true), 0);
+    row.needLevel = 7;
+    EXPECT_EQ(row.NeedLevel(false), 7);
+    EXPECT_EQ(row.NeedLevel(true), 0);
 }
 
 TEST_F(WeaponTableTest, ADamageRecordClonesWithoutItsHitPoint) {

@@ -36,7 +36,7 @@ void Catalogues::Describe(engine::Type<Catalogues>& type) {
         .Field("dressItems", &Catalogues::dressItems)
         .Field("weaponSkins", &Catalogues::weaponSkins)
         .Field("avatars", &Catalogues::avatars)
-        .Field("weaponParams", &Catalogues::weaponParams);
+        .Field("weaponTable", &Catalogues::weaponTable);
 }
 
 void InventoryScript::Describe(engine::Type<InventoryScript>& type) {
@@ -65,7 +65,7 @@ void InventoryScript::Wake() {
         Append(dressItems, file->dressItems);
         Append(weaponSkins, file->weaponSkins);
         Append(avatars, file->avatars);
-        Append(weaponParams, file->weaponParams);
+        if (file->weaponTable && file->weaponTable->Prepare()) Append(weaponParams, file->weaponTable->rows);
     }
     Number(itemDesc);
     Number(specItemDesc);

@@ -9,8 +9,8 @@
 #include "engine/scene/component.h"
 #include "game/core/fast_inventar.h"
 #include "game/core/item_descriptors.h"
-#include "game/core/weapon_params.h"
 #include "game/core/weapon_skins.h"
+#include "game/weapons/weapon_table.h"
 
 /// The item catalogue service: the descriptor catalogues and the weapon table, look-ups by id and kind, and the
 /// rarity colours. A descriptor's id is its place in its catalogue, given when the service wakes, which is before
@@ -30,7 +30,7 @@ struct Catalogues {
     std::vector<std::shared_ptr<DressDescObj>> dressItems;
     std::vector<std::shared_ptr<WSkinDescObj>> weaponSkins;
     std::vector<std::shared_ptr<ProfileItemDescObj>> avatars;
-    std::vector<std::shared_ptr<WeaponParamsObj>> weaponParams;
+    std::shared_ptr<WeaponTable> weaponTable;  // the rows of the weapons themselves
 };
 
 class InventoryScript : public engine::Component {

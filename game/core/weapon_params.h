@@ -1,4 +1,0 @@
-#pragma once
-
-// The weapon table row, with its catalogue fields and its battle values, lives with the weapons.
-#include "game/weapons/weapon_params_obj.h"

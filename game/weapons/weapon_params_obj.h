@@ -7,7 +7,7 @@
 #include "engine/base/math.h"
 #include "engine/scene/object.h"
 #include "engine/scene/type.h"
-#include "game/core/item_descriptors.h"
+#include "game/core/items/item_descriptors.h"
 
 /// One row of the weapon table: what a weapon is and how it shoots, read by the held weapon, menus, shops, the HUD,
 /// bots and the damage rules. Each row is a content file under `weapons/`; its `id` is its place in the table.

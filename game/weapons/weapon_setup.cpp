@@ -5,7 +5,7 @@
 
 #include "engine/base/log.h"
 #include "game/backend/server_script.h"
-#include "game/core/fast_inventar.h"
+#include "game/core/items/fast_inventar.h"
 
 namespace velk {
 namespace {

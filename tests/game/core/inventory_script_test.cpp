@@ -1,4 +1,4 @@
-#include "game/core/inventory_script.h"
+#include "game/core/items/inventory_script.h"
 
 #include "engine/assets/content.h"
 #include "engine/assets/templates.h"
@@ -7,8 +7,8 @@
 #include "engine/scene/time.h"
 #include "game/backend/game_params_script.h"
 #include "game/backend/server_script.h"
-#include "game/core/localize.h"
-#include "game/core/player_chars.h"
+#include "game/core/text/localize.h"
+#include "game/core/items/player_chars.h"
 #include "game/core/velk.h"
 #include "services/wire/signature.h"
 #include "tests/support/scene_test.h"

@@ -1,6 +1,6 @@
 #include "game/weapons/weapon_setup.h"
 
-#include "game/core/fast_inventar.h"
+#include "game/core/items/fast_inventar.h"
 #include "tests/support/scene_test.h"
 
 namespace velk {

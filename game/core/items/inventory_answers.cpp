@@ -9,7 +9,7 @@
 #include "engine/scene/time.h"
 #include "game/backend/game_params_script.h"
 #include "game/backend/server_script.h"
-#include "game/core/inventory_script.h"
+#include "game/core/items/inventory_script.h"
 #include "game/core/try_convert.h"
 #include "game/core/velk.h"
 #include "services/wire/server_code.h"

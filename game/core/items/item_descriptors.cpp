@@ -1,10 +1,10 @@
-#include "game/core/item_descriptors.h"
+#include "game/core/items/item_descriptors.h"
 
 #include <algorithm>
 
 #include "engine/base/log.h"
 #include "engine/render/texture.h"
-#include "game/core/localize.h"
+#include "game/core/text/localize.h"
 #include "game/core/try_convert.h"
 
 namespace velk {

@@ -7,9 +7,9 @@
 
 #include "engine/base/math.h"
 #include "engine/scene/component.h"
-#include "game/core/fast_inventar.h"
-#include "game/core/item_descriptors.h"
-#include "game/core/weapon_skins.h"
+#include "game/core/items/fast_inventar.h"
+#include "game/core/items/item_descriptors.h"
+#include "game/core/items/weapon_skins.h"
 #include "game/weapons/weapon_table.h"
 
 /// The item catalogue service: the descriptor catalogues and the weapon table, look-ups by id and kind, and the

@@ -1,4 +1,4 @@
-#include "game/core/localize.h"
+#include "game/core/text/localize.h"
 
 #include <fmt/format.h>
 

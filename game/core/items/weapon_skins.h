@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "engine/base/value.h"
-#include "game/core/fast_inventar.h"
-#include "game/core/item_descriptors.h"
+#include "game/core/items/fast_inventar.h"
+#include "game/core/items/item_descriptors.h"
 
 /// The registry of weapon skins and modifications: the catalogue's skins, whose id is their place, followed by the
 /// pieces that the backend names by a skin code (a stattrack skin with its own counter, a skin with a serial

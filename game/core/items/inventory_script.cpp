@@ -1,9 +1,9 @@
-#include "game/core/inventory_script.h"
+#include "game/core/items/inventory_script.h"
 
 #include <fmt/format.h>
 
 #include "engine/assets/assets.h"
-#include "game/core/localize.h"
+#include "game/core/text/localize.h"
 #include "game/core/velk.h"
 
 namespace velk {

@@ -2,7 +2,7 @@
 #include <algorithm>
 
 #include "game/backend/game_params_script.h"
-#include "game/core/inventory_script.h"
+#include "game/core/items/inventory_script.h"
 #include "game/core/velk.h"
 
 namespace velk {

@@ -9,8 +9,8 @@
 #include "engine/widgets/immediate.h"
 #include "engine/widgets/text_input.h"
 #include "engine/widgets/ui_events.h"
-#include "game/core/gui_console.h"
-#include "game/core/localize.h"
+#include "game/core/console/gui_console.h"
+#include "game/core/text/localize.h"
 
 namespace velk {
 namespace {

@@ -1,4 +1,4 @@
-#include "game/core/weapon_skins.h"
+#include "game/core/items/weapon_skins.h"
 
 #include "engine/assets/assets.h"
 #include "engine/base/log.h"

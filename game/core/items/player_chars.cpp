@@ -1,9 +1,9 @@
-#include "game/core/player_chars.h"
+#include "game/core/items/player_chars.h"
 
 #include "engine/base/log.h"
 #include "engine/scene/time.h"
 #include "game/backend/game_params_script.h"
-#include "game/core/inventory_script.h"
+#include "game/core/items/inventory_script.h"
 #include "game/core/velk.h"
 
 namespace velk::data::PlayerChars {

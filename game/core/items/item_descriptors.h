@@ -11,7 +11,7 @@
 #include "engine/base/math.h"
 #include "engine/scene/object.h"
 #include "engine/scene/type.h"
-#include "game/core/fast_inventar.h"
+#include "game/core/items/fast_inventar.h"
 
 namespace engine {
 class Texture;

@@ -1,0 +1,144 @@
+#include "tests/game/player/input/input_fixture.h"
+
+namespace velk {
+namespace {
+
+class TouchTest : public PlayerInputTest {
+protected:
+    TouchTest() { RevealTouch(); }
+
+    void Drag(int id, engine::Vec2 from, engine::Vec2 by) {
+        Finger(id, from);
+        RunFrames(1);
+        Finger(id, from + by);
+        RunFrames(1);
+    }
+};
+
+TEST_F(PlayerInputTest, ControlsStayHiddenUntilATouch) {
+    engine::Ref<engine::Object> controls = ui->Find("controls");
+    Key("w", true);
+    Button(0, true);
+    Move({30, 0});
+    RunFrames(3);
+    EXPECT_FALSE(controls->activeSelf());
+    Finger(0, {640, 360});
+    RunFrames(1);
+    EXPECT_TRUE(controls->activeSelf());
+}
+
+TEST_F(TouchTest, StickAndLookZoneTakeTwoFingersAtOnce) {
+    engine::Vec2 onStick = Centre(*stick);
+    engine::Vec2 onZone = Centre(*look) + engine::Vec2{0, -150};
+    Finger(0, onStick);
+    Finger(1, onZone);
+    RunFrames(1);
+    EXPECT_TRUE(stick->Pressed());
+    EXPECT_TRUE(look->Pressed());
+
+    // 30 pixels are 25 units on this window, half the ring's radius; a tenth of the width looks by 4.
+    Finger(0, onStick + engine::Vec2{30, 0});
+    Finger(1, onZone + engine::Vec2{128, 0});
+    RunFrames(1);
+    EXPECT_NEAR(VelkInput::GetAxis("Horizontal"), 0.5f, 1e-4f);
+    EXPECT_NEAR(VelkInput::GetAxis("Vertical"), 0, 1e-4f);
+    EXPECT_NEAR(VelkInput::GetAxis("Mouse X"), 4, 1e-4f);
+
+    Finger(1, onZone + engine::Vec2{128, -72});  // up a tenth of the height looks up by 4
+    RunFrames(1);
+    EXPECT_NEAR(VelkInput::GetAxis("Mouse Y"), 4, 1e-4f);
+    EXPECT_NEAR(VelkInput::GetAxis("Mouse X"), 0, 1e-4f);
+    RunFrames(1);
+    EXPECT_EQ(VelkInput::GetAxis("Mouse Y"), 0);                 // no event, no drag
+    EXPECT_NEAR(VelkInput::GetAxis("Horizontal"), 0.5f, 1e-4f);  // the held stick keeps its vector
+
+    // A second finger on the held stick does not take it over.
+    Finger(2, onStick + engine::Vec2{-60, 0});
+    RunFrames(1);
+    Finger(2, onStick + engine::Vec2{-120, 0});
+    RunFrames(1);
+    EXPECT_NEAR(VelkInput::GetAxis("Horizontal"), 0.5f, 1e-4f);
+
+    Finger(0, onStick + engine::Vec2{30, 0}, false);
+    Finger(1, onZone, false);
+    RunFrames(1);
+    EXPECT_TRUE(stick->JustReleased());
+    EXPECT_FALSE(stick->Pressed());
+    EXPECT_EQ(VelkInput::GetAxis("Horizontal"), 0);
+    EXPECT_EQ(VelkInput::GetAxis("Mouse X"), 0);
+    RunFrames(1);
+    EXPECT_FALSE(stick->JustReleased());
+}
+
+TEST_F(TouchTest, DynamicStickRingFollowsTheFingerAndShowsOnlyWhileHeld) {
+    engine::Ref<engine::Object> ring = stick->baseSprite->object();
+    EXPECT_FALSE(ring->activeSelf());
+    engine::Vec2 at = Centre(*stick) + engine::Vec2{-100, 60};
+    Finger(0, at);
+    RunFrames(1);
+    EXPECT_TRUE(ring->activeSelf());
+    EXPECT_NEAR(Centre(*stick->baseSprite).x, at.x, 0.5f);
+    EXPECT_NEAR(Centre(*stick->baseSprite).y, at.y, 0.5f);
+    Finger(0, at, false);
+    RunFrames(1);
+    EXPECT_FALSE(ring->activeSelf());
+
+    stick->SetDynamicMode(false);
+    RunFrames(1);
+    EXPECT_TRUE(ring->activeSelf());
+}
+
+TEST_F(TouchTest, PullingUpPastTheRingSprints) {
+    stick->YAdditionalMagnitude = true;
+    struct Case {
+        engine::Vec2 drag;  // 1.5 radii, in pixels
+        bool sprints;
+    };
+    for (Case step : {Case{{0, -90}, true}, Case{{90, 0}, false}, Case{{0, 90}, false}, Case{{0, -30}, false}}) {
+        engine::Vec2 at = Centre(*stick);
+        Drag(0, at, step.drag);
+        EXPECT_EQ(stick->OnSprint(), step.sprints);
+        EXPECT_LE(glm::length(stick->GetVec()), 1 + 1e-5f);  // the knob stays on the ring's edge
+        Finger(0, at + step.drag, false);
+        RunFrames(1);
+    }
+}
+
+TEST_F(TouchTest, OnScreenButtonPressesItsVirtualKey) {
+    engine::Vec2 at = Centre(*jump);
+    Finger(3, at);
+    RunFrames(1);
+    EXPECT_TRUE(VelkInput::GetButtonDown("Jump"));
+    EXPECT_FALSE(look->Pressed());  // the button lies above the look zone
+    RunFrames(1);
+    EXPECT_FALSE(VelkInput::GetButtonDown("Jump"));
+    EXPECT_TRUE(VelkInput::GetButton("Jump"));
+    Finger(3, at, false);
+    RunFrames(1);
+    EXPECT_TRUE(VelkInput::GetButtonUp("Jump"));
+    EXPECT_FALSE(VelkInput::GetButton("Jump"));
+
+    jump->key = 114;
+    Finger(3, at);
+    RunFrames(1);
+    EXPECT_TRUE(VelkInput::GetKeyDown(114));
+    jump->object()->SetActive(false);  // disabling a held control lets go of it
+    RunFrames(1);
+    EXPECT_FALSE(VelkInput::GetKey(114));
+}
+
+TEST_F(PlayerInputTest, VirtualKeysShareNamesAndLastOneFrame) {
+    VelkInput::Press("Weapons", true, false);
+    for (int key : {49, 52, 56, 99}) EXPECT_TRUE(VelkInput::GetKey(key));
+    EXPECT_TRUE(VelkInput::GetButtonDown("Weapons"));
+    RunFrames(1);
+    EXPECT_FALSE(VelkInput::GetButtonDown("Weapons"));
+    EXPECT_TRUE(VelkInput::GetButton("Weapons"));
+    EXPECT_EQ(VelkInput::GetAxis("Weapons"), 1);
+    EXPECT_EQ(VelkInput::GetAxis("Nothing"), 0);
+    EXPECT_FALSE(VelkInput::GetButton("Nothing"));
+    EXPECT_FALSE(VelkInput::GetKey(1000));
+}
+
+}  // namespace
+}  // namespace velk

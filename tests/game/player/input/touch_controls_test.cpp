@@ -1,3 +1,6 @@
+#include <string>
+
+#include "engine/scene/scene.h"
 #include "tests/game/player/input/input_fixture.h"
 
 namespace velk {
@@ -138,6 +141,55 @@ TEST_F(PlayerInputTest, VirtualKeysShareNamesAndLastOneFrame) {
     EXPECT_EQ(VelkInput::GetAxis("Nothing"), 0);
     EXPECT_FALSE(VelkInput::GetButton("Nothing"));
     EXPECT_FALSE(VelkInput::GetKey(1000));
+}
+
+// The controls as the battle's content lays them out: the buttons lie over the look zone, and the walk stick and the
+// look zone are what the facade reads.
+using TouchSceneTest = SceneTest;
+
+TEST_F(TouchSceneTest, TouchControlsSceneWalksLooksAndFires) {
+    engine::UiRoot::SetWindowSize({1280, 720});
+    engine::LoadScene("touch_controls");
+    RunFrames(2);
+    engine::Ref<TouchController> controller = TouchController::instance();
+    ASSERT_TRUE(controller);
+    engine::Ref<engine::Object> pad = engine::FindObject("ui/touch_controls/pad", engine::Search::All);
+    ASSERT_TRUE(pad);
+    EXPECT_FALSE(pad->activeSelf());
+    auto centre = [](const std::string& path) {
+        engine::Ref<engine::Widget> widget = engine::FindObject(path)->Get<engine::Widget>();
+        engine::Rect rect = widget->screenRect();
+        return engine::UiRoot::roots().back()->ToPixels(
+            engine::Vec2{rect.x + rect.width / 2, rect.y + rect.height / 2});
+    };
+    auto finger = [](int id, engine::Vec2 position, bool down) {
+        engine::Input::Event event;
+        event.kind = engine::Input::Event::Kind::Touch;
+        event.touchId = id;
+        event.position = position;
+        event.down = down;
+        engine::Input::Queue(event);
+    };
+    finger(0, {10, 10}, true);
+    RunFrames(1);
+    finger(0, {10, 10}, false);
+    RunFrames(2);
+    ASSERT_TRUE(pad->activeSelf());
+    EXPECT_EQ(controller->GetZone(VelkInput::ZONE_FIRE)->GetName(), "look");
+    EXPECT_EQ(controller->GetStick(VelkInput::STICK_WALK)->object()->name(), "stick");
+
+    engine::Vec2 fire = centre("ui/touch_controls/pad/fire");
+    engine::Vec2 walk = centre("ui/touch_controls/pad/stick");
+    finger(1, fire, true);
+    finger(2, walk, true);
+    RunFrames(1);
+    EXPECT_TRUE(VelkInput::GetButtonDown("Fire1"));
+    EXPECT_FALSE(controller->GetZone(VelkInput::ZONE_FIRE)->Pressed());
+    finger(2, walk + engine::Vec2{0, -300}, true);
+    RunFrames(1);
+    EXPECT_NEAR(VelkInput::GetAxis("Vertical"), 1, 1e-4f);
+    EXPECT_TRUE(controller->GetStick(VelkInput::STICK_WALK)->OnSprint());
+    EXPECT_TRUE(VelkInput::GetButton("Fire1"));
 }
 
 }  // namespace

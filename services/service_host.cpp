@@ -1,8 +1,16 @@
 #include "services/service_host.h"
 
 #include "engine/base/files.h"
+#include "engine/base/log.h"
+#include "services/realtime_login.h"
 
 namespace services {
+namespace {
+
+// A free TCP port may be taken over UDP; a few more tries make that unlikely to stop the game from starting.
+constexpr int kFreePortTries = 4;
+
+}  // namespace
 
 ServiceOptions EmbeddedServiceOptions(std::filesystem::path dataFolder) {
     return {
@@ -15,7 +23,7 @@ ServiceOptions EmbeddedServiceOptions(std::filesystem::path dataFolder) {
 std::unique_ptr<ServiceHost> ServiceHost::Start(ServiceOptions options) {
     std::optional<BackendSettings> settings = ReadBackendSettings(options.contentFolder / "config" / "backend.yaml");
     if (!settings) return nullptr;
-    std::unique_ptr<Backend> backend = Backend::Start({
+    BackendOptions backendOptions{
         .dataFolder = options.dataFolder,
         .listenAddress = options.listenAddress,
         .port = options.port,
@@ -23,11 +31,27 @@ std::unique_ptr<ServiceHost> ServiceHost::Start(ServiceOptions options) {
         .console = options.console,
         .settings = std::move(*settings),
         .prices = std::move(options.prices),
-    });
-    if (!backend) return nullptr;
-    return std::unique_ptr<ServiceHost>(new ServiceHost(std::move(backend)));
+    };
+    for (int tries = options.port == 0 ? kFreePortTries : 1; tries > 0; --tries) {
+        std::unique_ptr<Backend> backend = Backend::Start(backendOptions);
+        if (!backend) return nullptr;
+        // Opened after the backend, which has brought the database's schema up to date.
+        std::shared_ptr<BackendLoginCheck> check = BackendLoginCheck::Open(options.dataFolder / "backend.sqlite");
+        if (!check) return nullptr;
+        std::unique_ptr<realtime::RealtimeServer> realtime = realtime::RealtimeServer::Start({
+            .listenAddress = options.listenAddress,
+            .port = backend->port(),
+            .zone = {.loginCheck = std::move(check)},
+        });
+        if (realtime) return std::unique_ptr<ServiceHost>(new ServiceHost(std::move(backend), std::move(realtime)));
+        backend->Stop();
+    }
+    return nullptr;
 }
 
-void ServiceHost::Stop() { backend_->Stop(); }
+void ServiceHost::Stop() {
+    realtime_->Stop();
+    backend_->Stop();
+}
 
 }  // namespace services

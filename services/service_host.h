@@ -6,16 +6,17 @@
 #include <string>
 
 #include "services/backend/backend.h"
+#include "services/realtime/realtime_server.h"
 
 /// Starts the services that the game talks to, for velk-server and for the game's own process alike: the backend
-/// over HTTP now, and beside it, on the same port over UDP, the realtime server.
+/// over HTTP, and beside it, on the same port number over UDP, the realtime server.
 namespace services {
 
 struct ServiceOptions {
     std::filesystem::path dataFolder;
     std::filesystem::path contentFolder;      // read for config/backend.yaml
     std::string listenAddress = "127.0.0.1";  // loopback unless told
-    int port = 0;                             // 0 takes a free one
+    int port = 0;                             // 0 takes one that is free over both TCP and UDP
     std::optional<std::string> signingKey;    // without one, the key kept in the data folder
     bool console = false;
     std::shared_ptr<const PriceList> prices;
@@ -31,13 +32,17 @@ public:
     ServiceHost(const ServiceHost&) = delete;
 
     Backend& backend() { return *backend_; }
+    /// Of both: TCP for the backend, UDP for the realtime server.
+    int port() const { return backend_->port(); }
+    /// Stops both; stopping twice is harmless.
     void Stop();
 
 private:
-    explicit ServiceHost(std::unique_ptr<Backend> backend) : backend_(std::move(backend)) {}
+    ServiceHost(std::unique_ptr<Backend> backend, std::unique_ptr<realtime::RealtimeServer> realtime)
+        : backend_(std::move(backend)), realtime_(std::move(realtime)) {}
 
     std::unique_ptr<Backend> backend_;
-    // The realtime server comes here; it shares the backend's port number over UDP.
+    std::unique_ptr<realtime::RealtimeServer> realtime_;
 };
 
 }  // namespace services

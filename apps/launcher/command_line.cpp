@@ -3,6 +3,7 @@
 #include <CLI/CLI.hpp>
 
 #include "engine/base/text.h"
+#include "services/wire/signature.h"
 
 namespace velk {
 namespace {
@@ -29,6 +30,11 @@ void AddLaunchOptions(CLI::App& app, LaunchOptions& options) {
     app.add_option("--server", options.server, "Join the velk-server at HOST:PORT")
         ->check(CheckServer)
         ->type_name("HOST:PORT");
+    app.add_option("--signing-key", options.signingKey, "The signing key of the server, as velk-server was given it")
+        ->check([](const std::string& key) {
+            return services::wire::ParseSigningKey(key) ? "" : "expected 32 hexadecimal digits";
+        })
+        ->type_name("HEX");
 }
 
 /// CLI11's own exit status, with its message printed.

@@ -11,8 +11,9 @@
 namespace velk {
 
 struct LaunchOptions {
-    std::string dataDir;  // empty for $XDG_DATA_HOME/velk
-    std::string server;   // HOST:PORT of a velk-server, empty for the services inside this process
+    std::string dataDir;     // empty for $XDG_DATA_HOME/velk
+    std::string server;      // HOST:PORT of a velk-server, empty for the services inside this process
+    std::string signingKey;  // 32 hexadecimal digits, the server's; empty for the key the services keep
 };
 
 struct GameOptions {

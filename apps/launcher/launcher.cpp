@@ -4,10 +4,14 @@
 #include "engine/assets/assets.h"
 #include "engine/base/clock.h"
 #include "engine/base/log.h"
+#include "engine/base/text.h"
 #include "engine/host/data_folder.h"
 #include "engine/host/window.h"
 #include "engine/scene/frame.h"
 #include "engine/scene/scene.h"
+#include "game/backend/service_start.h"
+#include "services/service_host.h"
+#include "services/wire/signature.h"
 
 namespace velk {
 namespace fs = std::filesystem;
@@ -16,11 +20,57 @@ namespace {
 // A frame after a stall covers no more than this, so that physics does not try to catch up on it all at once.
 constexpr double kLongestFrame = 0.25;  // seconds
 
+std::unique_ptr<services::ServiceHost>& Services() {
+    static std::unique_ptr<services::ServiceHost> running;
+    return running;
+}
+
+/// The command line has checked the address.
+bool JoinServer(const LaunchOptions& options) {
+    std::optional<std::string> key = services::wire::ParseSigningKey(options.signingKey);
+    if (!key) {
+        engine::LogError("Joining {} takes the signing key of that server: --signing-key HEX", options.server);
+        return false;
+    }
+    std::size_t colon = options.server.rfind(':');
+    SetServiceStart({
+        .backendAddress = "http://" + options.server + "/",
+        .realtimeHost = options.server.substr(0, colon),
+        .realtimePort = engine::ParseInt(options.server.substr(colon + 1)).value_or(0),
+        .signingKey = std::move(*key),
+    });
+    return true;
+}
+
+bool StartServices(const LaunchOptions& options) {
+    StopServices();
+    if (!options.server.empty()) return JoinServer(options);
+    services::ServiceOptions serviceOptions = services::EmbeddedServiceOptions(engine::DataFolder() / "services");
+    if (!options.signingKey.empty()) serviceOptions.signingKey = options.signingKey;
+    std::string host = serviceOptions.listenAddress;
+    Services() = services::ServiceHost::Start(std::move(serviceOptions));
+    if (!Services()) return false;
+    services::Backend& backend = Services()->backend();
+    SetServiceStart({
+        .backendAddress = backend.address(),
+        .realtimeHost = host,
+        .realtimePort = Services()->port(),
+        .signingKey = backend.signingKey(),
+    });
+    return true;
+}
+
 }  // namespace
+
+void StopServices() {
+    if (Services()) Services()->Stop();
+    Services().reset();
+    SetServiceStart({});
+}
 
 bool StartGame(const LaunchOptions& options) {
     if (!options.dataDir.empty()) engine::SetDataFolder(fs::absolute(options.dataDir));
-    if (!options.server.empty()) engine::LogWarning("Joining a server comes with the services; playing here instead");
+    if (!StartServices(options)) return false;
 
     std::shared_ptr<StartSettings> settings = engine::LoadAsset<StartSettings>("config/start");
     if (!settings || !engine::SceneExists(settings->firstScene)) {
@@ -50,6 +100,7 @@ int RunGame(int argumentCount, char** arguments) {
         last = now;
     }
     engine::ResetWorld();
+    StopServices();
     window.Close();
     return 0;
 }

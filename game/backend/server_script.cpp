@@ -37,21 +37,6 @@ const engine::FrameHook kIndicator(engine::FramePhase::Draw, &DrawIndicator);
 
 }  // namespace
 
-std::string_view SnTypeName(SnType type) {
-    switch (type) {
-        case SnType::steam: return "steam";
-        case SnType::vk: return "vk";
-        case SnType::ok: return "ok";
-        case SnType::fb: return "fb";
-        case SnType::mm: return "mm";
-        case SnType::gpg: return "gpg";
-        case SnType::mobile: return "mobile";
-        case SnType::ios: return "ios";
-        case SnType::apple: return "apple";
-    }
-    return "mobile";
-}
-
 void ServerScript::Describe(engine::Type<ServerScript>& type) {
     type.Field("phpServer", &ServerScript::phpServer)
         .Field("mainPhpScript", &ServerScript::mainPhpScript)

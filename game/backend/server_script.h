@@ -16,6 +16,7 @@
 #include "engine/scene/callback.h"
 #include "engine/scene/component.h"
 #include "engine/scene/routine.h"
+#include "game/core/sn_type.h"
 #include "services/wire/signature.h"
 
 namespace engine {
@@ -102,8 +103,6 @@ enum class ServerRequestCode : int {
 };
 
 /// The kinds of sign-in; the login sends the member's name.
-enum class SnType { steam = 1, vk = 2, ok = 3, fb = 4, mm = 5, gpg = 6, mobile = 7, ios = 8, apple = 9 };
-std::string_view SnTypeName(SnType type);
 
 /// What the sign-in platform tells of the player for the login. Values that it does not have are left out.
 struct LoginIdentity {
@@ -111,7 +110,7 @@ struct LoginIdentity {
     std::optional<std::string> prewUID;          // the guest id used before, after a move from a guest account
     std::optional<std::string> defaultNickname;  // a name that the platform proposes
     std::optional<std::string> platformName;
-    SnType sn = SnType::mobile;
+    snType sn = snType::mobile;
     int sex = 0;
     int age = 0;
     std::optional<std::string> sessionKey;

@@ -95,6 +95,9 @@ Answer Backend::Running::Dispatch(const httplib::Request& request, bool presence
 
 void Backend::Running::Route() {
     server.set_payload_max_length(kLargestRequest);
+    // A connection kept alive holds a worker, and with it a stop, for seconds after its last request; the clients'
+    // requests are few and on a near network, so each gets its own connection.
+    server.set_keep_alive_max_count(1);
     // The library's default also shares the port with any other server on it, which would split the players
     // between two databases; this one only allows a restart while old connections linger.
     server.set_socket_options([](socket_t socket) {

@@ -7,7 +7,7 @@
 
 #include "engine/base/files.h"
 #include "engine/base/log.h"
-#include "services/service_host.h"
+#include "services/wire/signature.h"
 
 namespace services {
 namespace {
@@ -29,21 +29,36 @@ sigset_t EndSignals() {
 
 }  // namespace
 
-int RunServer(int argumentCount, char** arguments) {
+std::variant<ServiceOptions, int> ParseServerCommandLine(int argumentCount, char** arguments) {
     ServiceOptions options{.dataFolder = DefaultDataFolder(), .port = 9933};
     options.contentFolder = engine::ProgramFolder() / "content";
     std::string signingKey;
 
-    CLI::App app("Runs the game's backend for several players.");
+    CLI::App app("Runs the game's backend and realtime server for several players.");
     app.add_option("--listen", options.listenAddress, "the address to listen on")->capture_default_str();
-    app.add_option("--port", options.port, "HTTP on this TCP port")->check(CLI::Range(0, 65535))->capture_default_str();
+    app.add_option("--port", options.port, "the backend on this TCP port, the realtime server on this UDP port")
+        ->check(CLI::Range(0, 65535))
+        ->capture_default_str();
     app.add_option("--data-dir", options.dataFolder, "where the database and the keys are kept");
     app.add_option("--signing-key", signingKey,
                    "32 hexadecimal digits shared with the clients; without it the key "
-                   "kept in the data folder, made on the first start");
-    CLI11_PARSE(app, argumentCount, arguments);
-    engine::SetPrintedLogLevel(engine::LogLevel::Info);
+                   "kept in the data folder, made on the first start")
+        ->check(
+            [](const std::string& key) { return wire::ParseSigningKey(key) ? "" : "expected 32 hexadecimal digits"; });
+    try {
+        app.parse(argumentCount, arguments);
+    } catch (const CLI::ParseError& error) {
+        return app.exit(error);
+    }
     if (!signingKey.empty()) options.signingKey = signingKey;
+    return options;
+}
+
+int RunServer(int argumentCount, char** arguments) {
+    std::variant<ServiceOptions, int> parsed = ParseServerCommandLine(argumentCount, arguments);
+    if (const int* status = std::get_if<int>(&parsed)) return *status;
+    ServiceOptions options = std::move(std::get<ServiceOptions>(parsed));
+    engine::SetPrintedLogLevel(engine::LogLevel::Info);
 
     // Blocked before any thread starts, so that every thread leaves them to sigwait.
     sigset_t signals = EndSignals();

@@ -34,6 +34,7 @@ Drive::Drive(DriveOptions options) : options_(std::move(options)) {
 
 Drive::~Drive() {
     engine::ResetWorld();
+    StopServices();
     // Now, and not at exit, when a temporary data folder is already gone and writing would make it again.
     engine::Preferences::Save();
     engine::Window::Instance().Close();

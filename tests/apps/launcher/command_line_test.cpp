@@ -19,12 +19,14 @@ struct Line {
 };
 
 TEST(CommandLineTest, TheGameTakesADataFolderAServerAndAWindowSize) {
-    Line line({"--data-dir", "here", "--server", "example.org:9933", "--window", "800x600"});
+    Line line({"--data-dir", "here", "--server", "example.org:9933", "--signing-key",
+               "00112233445566778899aabbccddeeff", "--window", "800x600"});
     auto parsed = ParseGameCommandLine(line.count(), line.data());
     ASSERT_TRUE(std::holds_alternative<GameOptions>(parsed));
     const GameOptions& options = std::get<GameOptions>(parsed);
     EXPECT_EQ(options.launch.dataDir, "here");
     EXPECT_EQ(options.launch.server, "example.org:9933");
+    EXPECT_EQ(options.launch.signingKey, "00112233445566778899aabbccddeeff");
     EXPECT_EQ(options.windowSize, engine::Vec2Int(800, 600));
 
     Line none({});
@@ -34,8 +36,11 @@ TEST(CommandLineTest, TheGameTakesADataFolderAServerAndAWindowSize) {
 
 TEST(CommandLineTest, AWrongLineEndsWithAFailingStatus) {
     const std::vector<std::vector<std::string>> wrong{
-        {"--window", "800x"}, {"--window", "0x600"}, {"--window", "wide"},    {"--server", "example.org"},
-        {"--server", ":80"},  {"--server", "h:0"},   {"--server", "h:65536"}, {"--no-such-option"},
+        {"--window", "800x"},      {"--window", "0x600"},
+        {"--window", "wide"},      {"--server", "example.org"},
+        {"--server", ":80"},       {"--server", "h:0"},
+        {"--server", "h:65536"},   {"--no-such-option"},
+        {"--signing-key", "0011"}, {"--signing-key", "g0112233445566778899aabbccddeeff"},
     };
     for (const std::vector<std::string>& words : wrong) {
         Line line(words);

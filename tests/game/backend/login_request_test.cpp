@@ -25,7 +25,7 @@ TEST_F(BackendClientTest, TheLoginSendsThePlatformValuesThatItHasAndNoTokenOrIdA
                         .prewUID = "mob@guest",
                         .defaultNickname = "Ada",
                         .platformName = "steam",
-                        .sn = SnType::steam,
+                        .sn = snType::steam,
                         .sex = 2,
                         .age = 30,
                         .sessionKey = "k",

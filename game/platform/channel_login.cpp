@@ -1,0 +1,188 @@
+#include "game/platform/channel_login.h"
+
+#include "engine/base/log.h"
+#include "game/platform/pub_sdk.h"
+
+namespace velk {
+namespace {
+
+// What the role logs send for role fields that nobody set.
+constexpr std::string_view kDefaultServerId = "2";
+constexpr std::string_view kDefaultRoleId = "123";
+constexpr std::string_view kDefaultRoleLevel = "116";
+constexpr std::string_view kDefaultRoleName = "Velk player";
+constexpr std::string_view kDefaultServerName = "Velk";
+
+void FillIfEmpty(std::optional<std::string>& field, std::string_view fallback) {
+    if (!field || field->empty()) field = std::string(fallback);
+}
+
+}  // namespace
+
+PubUser& User::pubUser() {
+    static PubUser user;
+    return user;
+}
+
+PubRole& User::pubRole() {
+    static PubRole role;
+    return role;
+}
+
+ChannelLogin::ChannelLogin(engine::Ref<engine::Component> host, std::string phpServer)
+    : host(std::move(host)), phpServer(std::move(phpServer)) {}
+
+void ChannelLogin::Init(AuthCallback cbAuth, engine::Action switchAction, engine::Action logoutAction) {
+    if (started) {
+        DoLogin();
+        return;
+    }
+    started = true;
+    this->cbAuth = std::move(cbAuth);
+    switchUserAction = std::move(switchAction);
+    onLogoutAction = std::move(logoutAction);
+    PubsdkInit();
+}
+
+void ChannelLogin::Logout() {
+    PubSDKApi::invoke("logout");
+    engine::Log("platfrom logout");
+}
+
+void ChannelLogin::PubsdkInit() {
+    PubSDK::invoke("setCallbackInitState", std::make_shared<PubParam>(),
+                   {this, [this](int code, const std::string& msg, const std::optional<std::string>&) {
+                        if (!PubCode::isSucc(code)) {
+                            // Without a login the loading screen would wait for ever: the player is sent to the
+                            // login menu instead.
+                            engine::LogWarning("pubsdk: the SDK failed to start ({}: {})", code, msg);
+                            DoLoginFail();
+                            return;
+                        }
+                        DoCheckUpdate();
+                        engine::Log("init success");
+                        DoSetCallbackLoginState();
+                        DoLogin();
+                    }});
+}
+
+void ChannelLogin::DoCheckUpdate() {
+    PubSDK::invoke("checkUpdate", std::make_shared<PubParam>(),
+                   {this, [](int code, const std::string& msg, const std::optional<std::string>& data) {
+                        engine::Log("checkUpdate {} {} {}", code, msg, data.value_or(""));
+                        if (code == UpdateStateCode::CANCEL_FORCE_UPDATE) {
+                            engine::Log("updata Quit");
+                            // TODO(host): quit the application once the host can.
+                        }
+                    }});
+}
+
+void ChannelLogin::DoSetCallbackLoginState() {
+    PubSDK::invoke("setCallbackLoginState", std::make_shared<PubParam>(), {this, &ChannelLogin::OnLoginState});
+}
+
+void ChannelLogin::DoLogin() { PubSDKApi::invoke("login"); }
+
+void ChannelLogin::DoSetOauthData(const std::string& oauthStr) {
+    auto param = std::make_shared<PubParam>();
+    param->put("oauthData", oauthStr);
+    PubSDKApi::invoke("setOauthData", param);
+}
+
+void ChannelLogin::OnLoginState(int code, const std::string&, const std::optional<std::string>& answer) {
+    switch (code) {
+        case LoginStateCode::LOGIN_SUCC: DoLoginSucc(answer); break;
+        case LoginStateCode::SWITCH_SUCC:
+            engine::Log("SWITCH_SUCC");
+            switchUserAction();
+            DoLoginSucc(answer);
+            break;
+        case LoginStateCode::LOGOUT_SUCC:
+            engine::Log("LOGOUT_SUCC");
+            onLogoutAction();
+            // TODO(ui): show the SDK's account choice (PubSDKApi::client()->sdk()) with its cancel button.
+            DoLogin();
+            break;
+        case LoginStateCode::LOGOUT_FAIL: engine::Log("LOGOUT_FAIL"); break;
+        case LoginStateCode::LOGIN_CANCEL:
+        case LoginStateCode::LOGIN_FAIL:
+            engine::Log("{}", code == LoginStateCode::LOGIN_CANCEL ? "LOGIN_CANCEL" : "LOGIN_FAIL");
+            DoLoginFail();
+            break;
+        default: engine::Log("OTHER {}", code); break;
+    }
+}
+
+void ChannelLogin::DoLoginSucc(const std::optional<std::string>& answer) {
+    engine::Log("Signing in for authentication...");
+    data = PubParam(answer.value_or(""));
+    PostLoginAction();
+}
+
+void ChannelLogin::DoLoginFail() {
+    User::IsLoginSuccess = false;
+    SericeCheckFinshAction();
+}
+
+void ChannelLogin::PostLoginAction() {
+    std::string url = phpServer + "pubapi.php?name=" + DemoUtil::UrlEncode(data.get("name").value_or("")) +
+                      "&uid=" + DemoUtil::UrlEncode(data.get("uid").value_or("")) +
+                      "&ext=" + DemoUtil::UrlEncode(data.get("ext").value_or(""));
+    if (!host) {
+        DoOauthResult(std::nullopt);
+        return;
+    }
+    host->StartRoutine(DemoUtil::HttpGet(url, {this, [this](const std::optional<std::string>& answer) {
+                                                   engine::Log("Login verification return");
+                                                   DoOauthResult(answer);
+                                               }}));
+}
+
+void ChannelLogin::DoOauthResult(const std::optional<std::string>& answer) {
+    engine::Log("Server verification complete");
+    // A failed request has no answer, which the check then rejects like any unusable one.
+    if (answer) DoSetOauthData(*answer);
+    OauthInfo info(answer.value_or(""));
+    if (info.isOauthSucc()) {
+        checkSecret = info.get("secret").value_or("");
+        engine::Log("Validation results -> success: {}", info.content->toJson());
+        FLog::logLoginFinish(info.content->uid.value_or(""));
+        User::pubUser().uid = info.content->uid;
+        User::pubUser().name = info.content->name;
+        User::pubRole().roleId = info.content->uid.value_or("") + "-v1";
+        LogEnterGame();
+        User::IsLoginSuccess = true;
+        PubRole& role = User::pubRole();
+        FLog::logSelectServer(*role.roleLevel, *role.roleName, *role.serverId);
+        FLog::logCreateRole(*role.roleId, *role.roleName, *role.serverId, *role.serverName);
+        FLog::logRoleLevel(*role.roleLevel, *role.serverId);
+    } else {
+        User::IsLoginSuccess = false;
+        engine::Log("Login verification -> Feiled: {}", info.msg.value_or(""));
+    }
+    SericeCheckFinshAction();
+}
+
+void ChannelLogin::LogEnterGame() {
+    PubRole& role = User::pubRole();
+    FillIfEmpty(role.serverId, kDefaultServerId);
+    FillIfEmpty(role.roleId, kDefaultRoleId);
+    FillIfEmpty(role.roleLevel, kDefaultRoleLevel);
+    FillIfEmpty(role.roleName, kDefaultRoleName);
+    FillIfEmpty(role.serverName, kDefaultServerName);
+    FLog::logEnterGame(*role.roleId, *role.roleName, *role.roleLevel, *role.serverId, *role.serverName);
+}
+
+void ChannelLogin::SericeCheckFinshAction() { InternalAuth(User::IsLoginSuccess); }
+
+void ChannelLogin::InternalAuth(bool success) {
+    engine::Log("internalAuth debug log");
+    if (success) {
+        playerUID_ = "chn@" + data.get("uid").value_or("");
+        secret_ = checkSecret;
+        defaultNickname_ = data.get("name");
+    }
+    cbAuth(success);
+}
+
+}  // namespace velk

@@ -1,0 +1,330 @@
+#include "game/platform/platform_mobile.h"
+
+#include <stdexcept>
+
+#include "engine/base/bytes.h"
+#include "engine/base/crypto.h"
+#include "engine/base/log.h"
+#include "engine/host/credentials.h"
+#include "engine/host/device.h"
+#include "engine/host/links.h"
+#include "engine/host/preferences.h"
+#include "engine/scene/scene.h"
+#include "game/backend/game_params_script.h"
+#include "game/backend/server_script.h"
+#include "game/core/localize.h"
+#include "game/core/velk.h"
+#include "game/ui/framework/menu_roots.h"
+
+namespace velk {
+namespace {
+
+constexpr std::string_view kLoginKindKey = "socialmenu.sn2";
+constexpr std::string_view kGuestIdKey = "mob.uid";
+constexpr std::string_view kGuestSecretKey = "mob.secret";
+constexpr std::string_view kAppleIdKey = "apl.userID";
+constexpr std::string_view kLocaleKey = "localeIndex";
+constexpr std::string_view kTutorialKey = "tutorial";
+constexpr std::string_view kReloginScene = "ReloginChina";
+constexpr std::string_view kLoginMenu = "LogIn";
+constexpr float kAgreementPoll = 1;  // seconds
+constexpr int kViralEvents = 1;
+
+void CheckIndex(int index, int count, std::string_view what) {
+    if (index < 0 || index >= count) throw std::out_of_range(fmt::format("{} {} is out of range", what, index));
+}
+
+}  // namespace
+
+void PlatformMobile::Describe(engine::Type<PlatformMobile>& type) {
+    type.Field("afterLogin", &PlatformMobile::afterLogin)
+        .Field("phpServer", &PlatformMobile::phpServer)
+        .Field("playStoreUrl", &PlatformMobile::playStoreUrl)
+        .Message("OnAcceptClick", &PlatformMobile::OnAcceptClick)
+        .Message("InitAsGuest", &PlatformMobile::InitAsGuest)
+        .Message("InitAsApple", &PlatformMobile::InitAsApple)
+        .Message("InitAsVK", &PlatformMobile::InitAsVK)
+        .Message("InitAsPlatformSpecific", &PlatformMobile::InitAsPlatformSpecific)
+        .Message("CMD_relogin", &PlatformMobile::CMD_relogin);
+}
+
+// Life cycle.
+
+void PlatformMobile::Wake() {
+    Velk::SN.Take(this);
+    object()->KeepAcrossScenes();
+    _locale = engine::Preferences::Has(kLocaleKey) ? static_cast<LocaleEnum>(engine::Preferences::GetInt(kLocaleKey))
+                                                   : DefaultLocale();
+}
+
+void PlatformMobile::Start() { StartRoutine(StartUp()); }
+
+void PlatformMobile::Destroy() { Velk::SN.Release(this); }
+
+LocaleEnum PlatformMobile::DefaultLocale() {
+    // A desktop's first run speaks English unless the system reads Traditional Chinese.
+    return engine::Device::language() == "zh_TW" ? LocaleEnum::zh_TW : LocaleEnum::en_US;
+}
+
+engine::Routine PlatformMobile::StartUp() {
+    if (afterLogin.empty()) {
+        afterLogin.Add(this, [] {
+            // The start-up loader is found by its class's name, so that the platform needs nothing of it.
+            if (const engine::TypeInfo* loader = engine::TypeInfo::Find("LoadParamsScript")) {
+                for (const engine::Ref<engine::Component>& found : engine::FindAll(*loader)) {
+                    found->object()->Send("LoadDataFromNetwork");
+                }
+            }
+        });
+    }
+    // TODO(backend): set the game's locale through GameParamsScript.SetLocale, en_US first when it differs, once
+    // the profile has it.
+    // TODO(ui): wire the agreement component of "GDPRMenu" to OnAcceptClick, end the loading screen and show it.
+    while (!gdprShown) co_await engine::Seconds(kAgreementPoll);
+    engine::Log("mobile analytics started");
+    co_await engine::NextFrame();
+    _playerUID = "";
+    initPlatform();
+    std::string kind = engine::Preferences::GetText(kLoginKindKey, "nop");
+    if (kind == "nop" || kind == "mob") kind = "gpg";
+    co_await engine::NextFrame();
+    ChooseLogin(kind);
+}
+
+void PlatformMobile::initPlatform() {
+    if (!Velk::SS) return;
+    // One address serves both: whichever of the two was given it.
+    if (phpServer.empty()) {
+        phpServer = Velk::SS->phpServer;
+    } else {
+        Velk::SS->phpServer = phpServer;
+    }
+    // TODO(backend): the content paths, "$platform" replaced, once the backend client takes them.
+    // TODO(render): choose the quality level once per installation from the device list.
+    Velk::SS->Configure();
+}
+
+void PlatformMobile::ChooseLogin(std::string kind) {
+    if (kind == "gpg" || kind == "ios") {
+        InitAsPlatformSpecific();
+    } else if (kind == "apl") {
+        InitAsApple();
+    } else {
+        // "vk" starts nothing on the phone either; the player chooses in the login menu.
+        if (kind == "vk") InitAsVK();
+        OnOpenLoginMenu();
+    }
+}
+
+// Logins.
+
+void PlatformMobile::initDone() {
+    if (initialized) {
+        ProcessRelogin();
+        return;
+    }
+    initialized = true;
+    engine::Log("UID:{}", playerUID());
+    afterLogin();
+}
+
+void PlatformMobile::ProcessRelogin() {
+    engine::Log("ProcessRelogin");
+    engine::Preferences::Delete(kTutorialKey);
+    engine::LoadScene(kReloginScene);
+}
+
+void PlatformMobile::InitAsGuest() {
+    _sn = snType::mobile;
+    LoginAsNative();
+    initDone();
+}
+
+void PlatformMobile::LoginAsNative() {
+    // A secret that an earlier installation kept in plain preferences moves into the protected store.
+    if (engine::Preferences::Has(kGuestSecretKey)) {
+        engine::Credentials::Set(kGuestSecretKey, engine::Preferences::GetText(kGuestSecretKey));
+        engine::Preferences::Delete(kGuestSecretKey);
+    }
+    _playerUID = engine::Preferences::GetText(kGuestIdKey);
+    _secret = engine::Credentials::Get(kGuestSecretKey).value_or("");
+    _sn = snType::mobile;
+    adapter = Adapter::Guest;
+    channel.reset();
+    if (_playerUID->empty() || _secret.empty()) {
+        std::string device = engine::Device::modelName() + engine::Device::uniqueId();
+        _playerUID = "mob@" + engine::Md5Hex(device);
+        _secret = engine::ToBase64(engine::AsBytes(device));
+        engine::Preferences::SetText(kGuestIdKey, *_playerUID);
+        engine::Credentials::Set(kGuestSecretKey, _secret);
+    }
+    engine::Preferences::SetText(kLoginKindKey, "mob");
+}
+
+void PlatformMobile::InitAsApple() {
+    _sn = snType::apple;
+    adapter = Adapter::Apple;
+    // This device has no Apple sign-in, and a login that never starts would leave the loading screen up for ever.
+    OnOpenLoginMenu();
+}
+
+void PlatformMobile::InitAsPlatformSpecific() {
+    _sn = snType::gpg;
+    adapter = Adapter::Channel;
+    channel = std::make_unique<ChannelLogin>(this, phpServer);
+    channel->Init({this, &PlatformMobile::OnAuth},
+                  {this,
+                   [] {
+                       if (Velk::GPS) Velk::GPS->ResetInit();
+                   }},
+                  {this, &PlatformMobile::LogoutHelper});
+}
+
+void PlatformMobile::OnAuth(bool success) {
+    if (!success || !channel) {
+        engine::Preferences::Delete(kLoginKindKey);
+        OnOpenLoginMenu();
+        return;
+    }
+    _playerUID = channel->playerUID();
+    _secret = channel->secret();
+    engine::Preferences::SetText(kLoginKindKey, "gpg");
+    initDone();
+}
+
+void PlatformMobile::OnOpenLoginMenu() {
+    // TODO(core): ObjectsHolderScript.EndLoading as well, once it clears the loading state there.
+    Lox2UI::EndLoading();
+    Lox2UI::FindAndOpenMenu<engine::Component>(kLoginMenu);
+}
+
+std::optional<std::string> PlatformMobile::defaultNickname() const {
+    if (adapter == Adapter::Channel && channel) return channel->defaultNickname();
+    return std::nullopt;
+}
+
+std::optional<std::string> PlatformMobile::prewUID() const {
+    if (_sn == snType::mobile) return std::nullopt;
+    return engine::Preferences::GetText(kGuestIdKey);
+}
+
+// The session.
+
+void PlatformMobile::Logout() {
+    if (adapter == Adapter::Channel && channel) channel->Logout();
+    if (adapter == Adapter::Apple) engine::Preferences::Delete(kAppleIdKey);
+}
+
+void PlatformMobile::LogoutHelper() {
+    _playerUID = std::nullopt;
+    engine::Preferences::Delete(kLoginKindKey);
+    if (Velk::GPS) {
+        Velk::GPS->ResetInit();
+        Velk::GPS->Restart();
+    } else {
+        engine::LoadScene(kReloginScene);
+    }
+}
+
+void PlatformMobile::Restart() {
+    // TODO(host): quit the application once the host can.
+}
+
+std::string PlatformMobile::GetLocale(std::string_view p) { return Localize::T(p); }
+
+void PlatformMobile::openURL(std::string_view url) { engine::OpenLink(url); }
+
+void PlatformMobile::ShowRateApp() { engine::OpenLink(playStoreUrl); }
+
+void PlatformMobile::ShowAppHomepage() { engine::OpenLink(playStoreUrl); }
+
+void PlatformMobile::FillFriendsRating(engine::Ref<engine::Object> go, std::string method) {
+    // The phone's adapters know no friends.
+    if (go) go->Send(method, engine::Array{});
+}
+
+// Social missions and the viral event.
+
+void PlatformMobile::gotoViralTask(int i, int) { CheckIndex(i, kViralEvents, "viral event"); }
+
+bool PlatformMobile::isViralTaskDone(int i, int) {
+    CheckIndex(i, kViralEvents, "viral event");
+    // TODO(social): the viral event's task bits.
+    return false;
+}
+
+void PlatformMobile::EventDone(int i, data::VoidCallback) {
+    CheckIndex(i, kViralEvents, "viral event");
+    // TODO(social): report the viral event and give its bonus.
+}
+
+ViralEvent& PlatformMobile::getViralEvent(int i) {
+    CheckIndex(i, kViralEvents, "viral event");
+    return _viralEvent;
+}
+
+bool PlatformMobile::isViralEventDone(int i, IntCallback) {
+    CheckIndex(i, kViralEvents, "viral event");
+    return _viralEvent.state > 0xFFFF;
+}
+
+void PlatformMobile::QuestDone() {
+    // TODO(social): claim the social quest.
+}
+
+bool PlatformMobile::isMissionDone(int i) {
+    CheckIndex(i, kMissions, "mission");
+    return _missions[i];
+}
+
+void PlatformMobile::OnMissionDone(std::string_view) {
+    // TODO(social): report the finished mission.
+}
+
+void PlatformMobile::missionsFromServer(const engine::Value&) {
+    // TODO(social): read the profile part "sq" into the missions and the social quest.
+}
+
+// Purchases.
+
+std::string PlatformMobile::MoneyValueStr(int) {
+    // TODO(economy): the store's price of the gold exchange row.
+    return {};
+}
+
+std::string PlatformMobile::MoneyNameItem(const FastInventar&) {
+    // TODO(economy): the store's price of the item.
+    return {};
+}
+
+std::string PlatformMobile::MoneyNameFor(std::string_view, int) {
+    // TODO(economy): the store's price of the offer.
+    return {};
+}
+
+void PlatformMobile::BuyVIP(int, engine::Ref<engine::Object>, std::string) {
+    // TODO(economy): the VIP purchase through the custom store.
+}
+
+void PlatformMobile::ShowPayment(int, engine::Ref<engine::Object>, std::string) {
+    // TODO(economy): the gold purchase through the custom store.
+}
+
+void PlatformMobile::OnOrderSuccess() {
+    // TODO(economy): send the remembered completion message.
+}
+
+void PlatformMobile::BuyPack(const data::PackInfo&) {
+    // TODO(economy): the pack purchase through the custom store.
+}
+
+std::optional<std::string> PlatformMobile::MoneyNameForPack(const data::PackInfo&) {
+    // TODO(economy): the store's price of the pack; none while the store is not ready.
+    return std::nullopt;
+}
+
+void PlatformMobile::InitPayments() {
+    // TODO(economy): set up the store's prices, then mark them ready.
+}
+
+}  // namespace velk

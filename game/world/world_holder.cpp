@@ -1,0 +1,99 @@
+#include "game/world/world_holder.h"
+
+#include "engine/assets/content.h"
+#include "engine/base/files.h"
+#include "engine/base/log.h"
+#include "engine/scene/scene.h"
+#include "game/core/velk.h"
+#include "game/world/cube_assets.h"
+#include "game/world/items/action_area.h"
+#include "game/world/items/spawn_points.h"
+#include "game/world/map_item.h"
+#include "game/world/world_cubes.h"
+
+namespace velk {
+
+namespace {
+
+constexpr float kMountDistance = 5;
+
+}  // namespace
+
+void WorldHolderScript::Describe(engine::Type<WorldHolderScript>& type) {
+    type.Base<engine::Component>().Field("ASS", &WorldHolderScript::ASS);
+}
+
+void WorldHolderScript::Wake() { Velk::WHS.Take(this); }
+
+void WorldHolderScript::Destroy() { Velk::WHS.Release(this); }
+
+void WorldHolderScript::Start() {
+    Velk::WHS.Take(this);
+    BuildWorld();
+    // After the build, so that spawn points that are map items are listed too.
+    CollectSpawnPoints();
+}
+
+void WorldHolderScript::BuildWorld() {
+    // The battle's loading routine will hand over the downloaded map; until then the baked map of the scene's name.
+    std::string name = "maps/" + engine::SceneName() + ".bytes";
+    auto file = engine::ReadFile(engine::BakedFolder() / name);
+    if (!file) {
+        engine::LogError("WorldHolderScript: no map {}", name);
+        return;
+    }
+    auto holder = engine::Object::Create("WorldCubes");
+    holder->SetActive(false);
+    cubes = holder->Add<WorldCubes>();
+    cubes->assets = ASS;
+    holder->SetActive(true);
+    if (!cubes->LoadWorld(engine::ByteView(reinterpret_cast<const std::uint8_t*>(file->data()), file->size()))) return;
+    sizeX = cubes->world()->sizeX;
+    sizeY = cubes->world()->sizeY;
+    sizeZ = cubes->world()->sizeZ;
+}
+
+void WorldHolderScript::CollectSpawnPoints() {
+    monsterRespawnS.clear();
+    for (auto& spawn : engine::FindAll<MonsterRespawnScript>())
+        if (!spawn.As<TransportRespawnScript>()) monsterRespawnS.push_back(spawn);
+    transportRespawnS = engine::FindAll<TransportRespawnScript>();
+}
+
+const std::vector<engine::Ref<ItemProps>>& WorldHolderScript::gameItems() const {
+    static const std::vector<engine::Ref<ItemProps>> kNone;
+    return cubes ? cubes->gameItems() : kNone;
+}
+
+CubePhys WorldHolderScript::GetCubePhysType(engine::Vec3) const { return CubePhys::air; }
+
+bool WorldHolderScript::canMount(engine::Vec3 position, MountMode mode, int localTeam) {
+    if (mode == MountMode::cooperative) return true;
+    std::vector<engine::Ref<engine::Object>> points;
+    if (mode == MountMode::teams) {
+        points = engine::FindTagged(localTeam == 0 ? "RespawnRed" : "RespawnBlue");
+    } else {
+        if (!respawnsFound) _respawns = engine::FindTagged("Respawn");
+        respawnsFound = true;
+        points = _respawns;
+    }
+    for (const auto& point : points)
+        if (point && engine::LengthSquared(position - point->position()) < kMountDistance * kMountDistance)
+            return false;
+    return true;
+}
+
+engine::Ref<engine::Object> WorldHolderScript::FindAA(int id) const {
+    for (const auto& item : gameItems())
+        if (item)
+            if (auto area = item->object()->Get<ActionAreaScript>(); area && area->id == id) return item->object();
+    return {};
+}
+
+engine::Ref<engine::Object> WorldHolderScript::FindItem(int id) const {
+    for (const auto& item : gameItems())
+        if (item && item->id == id) return item->object();
+    return {};
+}
+
+}  // namespace velk

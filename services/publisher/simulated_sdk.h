@@ -1,0 +1,88 @@
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+/// The publisher's platform SDK as it runs on this machine: sign-in, logout and payment, called by API name with a
+/// JSON parameter object and answering later with one JSON object each, which echoes the call's "_id_". Its account
+/// is the device's own: made on the first sign-in, kept in the device's protected store, and signed in without asking
+/// at every start. After a logout the next sign-in offers the account to choose, or to cancel. Payments are simulated:
+/// nothing is charged, and the answer says so.
+namespace services::publisher {
+
+/// The device's protected store, owner-only and never logged. The SDK keeps its account's credential there.
+class AccountStore {
+public:
+    virtual ~AccountStore() = default;
+    virtual std::optional<std::string> Get(std::string_view key) = 0;
+    virtual void Set(std::string_view key, std::string_view value) = 0;
+};
+
+/// Login states, as the login-state callback receives them.
+enum LoginState : int {
+    kLoginSucceeded = 1,
+    kLoginFailed = -1,
+    kLoginCancelled = -2,
+    kLogoutSucceeded = 5,
+    kLogoutFailed = 6,
+};
+inline constexpr int kSucceeded = 1;
+inline constexpr int kNoUpdate = 1;
+inline constexpr int kFailed = -1;
+
+class SimulatedSdk {
+public:
+    /// Takes an answer's JSON text; the caller delivers it to the game later, on its main thread, one at a time.
+    using Post = std::function<void(std::string answer)>;
+
+    SimulatedSdk(AccountStore& store, Post post) : store(store), post(std::move(post)) {}
+
+    /// The immediate text result: always empty, as every answer of these APIs comes later.
+    std::string Invoke(std::string_view api, std::string_view parameters);
+    bool IsSupport(std::string_view api) const;
+    /// Where answers go; until it is called there is nowhere to send them, and they are dropped.
+    bool SetCallbackDefault(std::string_view method, std::string_view object);
+
+    // The account choice, the SDK's own screen, offered by the first sign-in after a logout.
+
+    bool choosingAccount() const { return choosing; }
+    /// The names of the accounts on offer.
+    std::vector<std::string> offeredAccounts() const;
+    /// An index outside the offer is ignored.
+    void ChooseAccount(int index);
+    void CancelChoice();
+
+private:
+    struct Call {
+        std::string api;
+        std::string id;  // empty without a callback
+    };
+    struct Account {
+        std::string uid;
+        std::string name;
+        std::string ext;
+    };
+
+    void Login();
+    void Logout();
+    void Pay(const Call& call, std::string_view parameters);
+    void SignIn();
+    void AnswerLoginState(int code, std::string_view message, bool withAccount);
+    void Answer(const Call& call, int code, std::string_view message, std::string_view dataJson = {},
+                bool keep = false);
+    Account TheAccount();
+
+    AccountStore& store;
+    Post post;
+    bool answering = false;
+    Call loginState;  // the newest registration of the login-state callback
+    bool signedIn = false;
+    bool loggedOut = false;  // in this run: the next sign-in asks
+    bool choosing = false;
+    std::optional<Account> account;  // read from the store on first use
+};
+
+}  // namespace services::publisher

@@ -1,0 +1,186 @@
+#include "game/platform/platform_mobile.h"
+
+#include "engine/base/log.h"
+#include "engine/host/credentials.h"
+#include "engine/host/preferences.h"
+#include "engine/scene/frame.h"
+#include "engine/scene/object.h"
+#include "engine/widgets/ui_root.h"
+#include "game/backend/server_script.h"
+#include "game/core/velk.h"
+#include "game/platform/pub_sdk.h"
+#include "game/ui/framework/menu_roots.h"
+#include "services/backend/backend.h"
+#include "tests/game/platform/data_folder_scope.h"
+#include "tests/support/scene_test.h"
+
+namespace velk {
+namespace {
+
+using engine::Preferences::GetText;
+using engine::Preferences::Has;
+using engine::Preferences::SetText;
+
+/// The phone platform on a device of its own, a hidden login menu, and a real backend for the channel login.
+class PlatformMobileTest : public SceneTest {
+protected:
+    PlatformMobileTest() {
+        backend = services::Backend::Start({.dataFolder = device.path() / "backend"});
+        PubSDKApi::Restart();
+        MakeLoginMenu();
+    }
+    ~PlatformMobileTest() override { PubSDKApi::Restart(); }
+
+    /// The scene's UI root with the login menu under it, switched off.
+    void MakeLoginMenu() {
+        engine::Ref<engine::Object> ui = engine::Object::Create("ui");
+        ui->Add<engine::UiRoot>();
+        ui->Add<Lox2UI>();
+        loginMenu = engine::Object::Create("LogIn", ui);
+        loginMenu->SetActive(false);
+    }
+
+    /// The entry scene's platform, past the agreement, started as the first frame starts it.
+    engine::Ref<PlatformMobile> StartPlatform(std::string server = {}) {
+        engine::Ref<engine::Object> holder = engine::Object::Create("platform");
+        engine::Ref<PlatformMobile> platform = holder->Add<PlatformMobile>();
+        platform->phpServer = server.empty() ? backend->address() : server;
+        platform->afterLogin.Add(platform.get(), [this] { ++afterLogins; });
+        platform->OnAcceptClick();
+        return platform;
+    }
+    void WaitForLogin() {
+        for (int frame = 0; frame < 300 && afterLogins == 0 && !loginMenu->activeSelf(); ++frame) RunFrames(1);
+    }
+
+    DataFolderScope device;
+    std::unique_ptr<services::Backend> backend;
+    engine::Ref<engine::Object> loginMenu;
+    int afterLogins = 0;
+};
+
+TEST_F(PlatformMobileTest, ItHoldsTheLocatorSlotForItsLifeAndSpeaksTheStoredLanguage) {
+    engine::Ref<PlatformMobile> platform = StartPlatform();
+    EXPECT_EQ(Velk::SN.get(), static_cast<IPlatform*>(platform.get()));
+    EXPECT_EQ(platform->locale(), "en_US");
+    EXPECT_EQ(platform->platform(), platformType::mobile);
+    EXPECT_EQ(platform->platformName(), "mobile");
+    EXPECT_FALSE(platform->canPostOnWall());
+    EXPECT_TRUE(platform->checkGroupLink(""));
+    EXPECT_THROW(platform->isMissionDone(32), std::out_of_range);
+    EXPECT_THROW(platform->getViralEvent(1), std::out_of_range);
+    EXPECT_EQ(platform->getViralEvent(0).gold, 20);
+    engine::Destroy(platform->object());
+    RunFrames(1);
+    EXPECT_FALSE(Velk::SN);
+
+    engine::Preferences::SetInt("localeIndex", 1);
+    EXPECT_EQ(StartPlatform()->locale(), "ru_RU");
+}
+
+TEST_F(PlatformMobileTest, TheStoredKindChoosesTheLoginAndEveryOtherKindOpensTheLoginMenu) {
+    struct Case {
+        std::optional<std::string> kind;
+        bool channelLogin;
+    };
+    const Case cases[] = {
+        {std::nullopt, true}, {"mob", true},  {"gpg", true},  {"ios", true},
+        {"vk", false},        {"apl", false}, {"xyz", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.kind.value_or("(none)"));
+        engine::ResetWorld();
+        PubSDKApi::Restart();
+        MakeLoginMenu();
+        afterLogins = 0;
+        engine::Preferences::Delete("socialmenu.sn2");
+        if (c.kind) SetText("socialmenu.sn2", *c.kind);
+
+        engine::Ref<PlatformMobile> platform = StartPlatform();
+        WaitForLogin();
+        EXPECT_EQ(afterLogins, c.channelLogin ? 1 : 0);
+        EXPECT_NE(loginMenu->activeSelf(), c.channelLogin);
+        if (c.channelLogin) {
+            EXPECT_EQ(platform->sn(), snType::gpg);
+            EXPECT_TRUE(platform->playerUID().starts_with("chn@"));
+            EXPECT_FALSE(platform->secret().empty());
+            EXPECT_EQ(GetText("socialmenu.sn2"), "gpg");
+            EXPECT_EQ(platform->prewUID(), "");  // never a guest on this device
+        }
+    }
+}
+
+TEST_F(PlatformMobileTest, ThePlatformAndTheBackendClientShareOneAddress) {
+    std::vector<std::string> lines;
+    engine::Subscription listening =
+        engine::ListenToLog([&lines](engine::LogLevel, std::string_view line) { lines.emplace_back(line); });
+    engine::Ref<ServerScript> client = engine::Object::Create("server")->Add<ServerScript>();
+    client->phpServer = backend->address();
+    engine::Ref<PlatformMobile> platform = StartPlatform();
+    platform->phpServer.clear();
+    WaitForLogin();
+    EXPECT_EQ(afterLogins, 1);
+    EXPECT_EQ(platform->phpServer, backend->address());
+    EXPECT_THAT(lines, testing::Contains("PHP: " + backend->address()));
+
+    // One that the platform was given goes to the backend client.
+    engine::Destroy(platform->object());
+    RunFrames(1);
+    platform = StartPlatform("http://127.0.0.1:1/");
+    RunFrames(3);
+    EXPECT_EQ(client->phpServer, "http://127.0.0.1:1/");
+}
+
+TEST_F(PlatformMobileTest, ARejectedChannelLoginForgetsTheKindAndOpensTheLoginMenu) {
+    SetText("socialmenu.sn2", "gpg");
+    engine::Ref<PlatformMobile> platform = StartPlatform("http://127.0.0.1:1/");
+    WaitForLogin();
+    EXPECT_TRUE(loginMenu->activeSelf());
+    EXPECT_EQ(afterLogins, 0);
+    EXPECT_FALSE(Has("socialmenu.sn2"));
+    EXPECT_TRUE(platform->playerUID().empty());
+}
+
+TEST_F(PlatformMobileTest, TheAfterLoginEventFiresOnceAndLaterLoginsTakeTheReloginPath) {
+    engine::Ref<PlatformMobile> platform = StartPlatform();
+    WaitForLogin();
+    ASSERT_EQ(afterLogins, 1);
+    engine::Preferences::SetInt("tutorial", 1);
+    platform->initDone();
+    RunFrames(1);
+    EXPECT_EQ(afterLogins, 1);
+    EXPECT_FALSE(Has("tutorial"));
+    EXPECT_THAT(TakeErrors(), testing::ElementsAre(testing::HasSubstr("\"ReloginChina\"")));
+}
+
+TEST_F(PlatformMobileTest, TheGuestIdentityIsMadeOnceAndItsSecretLivesInTheProtectedStore) {
+    engine::Ref<PlatformMobile> platform = StartPlatform();
+    SetText("mob.secret", "from-an-old-install");
+    SetText("mob.uid", "mob@0123456789abcdef0123456789abcdef");
+    platform->InitAsGuest();
+    EXPECT_EQ(platform->playerUID(), "mob@0123456789abcdef0123456789abcdef");
+    EXPECT_EQ(platform->secret(), "from-an-old-install");
+    EXPECT_FALSE(Has("mob.secret"));
+    EXPECT_EQ(engine::Credentials::Get("mob.secret"), "from-an-old-install");
+    EXPECT_EQ(platform->prewUID(), std::nullopt);
+
+    engine::Preferences::Delete("mob.uid");
+    engine::Credentials::Delete("mob.secret");
+    platform->InitAsGuest();
+    std::string made = platform->playerUID();
+    EXPECT_THAT(made, testing::MatchesRegex("mob@[0-9a-f]{32}"));
+    EXPECT_EQ(GetText("mob.uid"), made);
+    EXPECT_EQ(GetText("socialmenu.sn2"), "mob");
+    EXPECT_FALSE(Has("mob.secret"));
+    std::string secret = platform->secret();
+    platform->InitAsGuest();
+    EXPECT_EQ(platform->playerUID(), made);
+    EXPECT_EQ(platform->secret(), secret);
+    platform->Logout();  // the guest has nothing to log out of
+    EXPECT_EQ(platform->playerUID(), made);
+    RunFrames(1);
+    TakeErrors();  // the second guest login of the run takes the re-login path, to a scene that tests lack
+}
+
+}  // namespace
+}  // namespace velk

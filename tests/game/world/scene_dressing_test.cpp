@@ -1,0 +1,162 @@
+#include "engine/input/input.h"
+#include "engine/render/camera.h"
+#include "engine/render/light.h"
+#include "engine/render/material.h"
+#include "engine/render/mesh_renderer.h"
+#include "engine/render/quality.h"
+#include "engine/render/render_settings.h"
+#include "engine/scene/scene.h"
+#include "engine/scene/time.h"
+#include "game/core/objects_holder_script.h"
+#include "game/core/velk.h"
+#include "game/world/scene_cameras.h"
+#include "game/world/scene_effects.h"
+#include "tests/support/scene_test.h"
+
+namespace velk {
+namespace {
+
+using engine::Vec3;
+
+class SceneDressingTest : public SceneTest {};
+
+void ExpectNear(Vec3 actual, Vec3 expected) {
+    EXPECT_NEAR(actual.x, expected.x, 1e-3f);
+    EXPECT_NEAR(actual.y, expected.y, 1e-3f);
+    EXPECT_NEAR(actual.z, expected.z, 1e-3f);
+}
+
+TEST_F(SceneDressingTest, ObjectsDriftTurnFlickerAndFaceTheCamera) {
+    auto drifter = engine::Object::Create("drifter")->Add<Movement>();
+    drifter->movementVector = {0, 2, -1};
+    auto turner = engine::Object::Create("turner")->Add<RotationPerFrame>();
+    turner->rotPerFrame = {0, 10, 0};
+    auto torch = engine::Object::Create("torch");
+    auto light = torch->Add<engine::Light>();
+    auto flicker = torch->Add<TorchLightScript>();
+    auto camera = engine::Object::Create("camera");
+    camera->SetTag("MainCamera");
+    camera->Add<engine::Camera>();
+    camera->SetPosition({10, 0, 0});
+    auto sprite = engine::Object::Create("sprite");
+    sprite->Add<BillboardScript>();
+    auto editorSprite = engine::Object::Create("editor sprite");
+    editorSprite->SetLayer(14);
+    editorSprite->Add<BillboardScript>();
+
+    RunFrames(6);
+    float t = engine::Time::now();
+    ExpectNear(drifter->object()->position(), Vec3(0, 2, -1) * t);
+    ExpectNear(turner->object()->forward(), engine::Euler(0, 60, 0) * engine::kForward);  // ten degrees a frame
+    EXPECT_NEAR(light->intensity, flicker->i0 + 0.3f * std::sin(t) + 0.1f * std::sin(2.1f * t), 1e-4f);
+    ExpectNear(sprite->forward(), {1, 0, 0});
+    ExpectNear(editorSprite->forward(), engine::kForward);
+}
+
+TEST_F(SceneDressingTest, AScrollingTextureMovesItsOwnCopyAndWrapsRound) {
+    auto shared = std::make_shared<engine::Material>();
+    auto object = engine::Object::Create("water");
+    object->SetActive(false);
+    object->Add<engine::MeshRenderer>()->SetSharedMaterial(shared);
+    object->Add<MoveTexture>()->offsetSpeed = {0.6f, -0.3f};
+    object->SetActive(true);
+    RunSeconds(2);
+    auto mat = object->Get<MoveTexture>()->mat;
+    ASSERT_TRUE(mat);
+    float t = engine::Time::now();
+    EXPECT_NE(mat, shared);
+    EXPECT_EQ(shared->textureOffset(), engine::Vec2(0));
+    engine::Vec2 offset = mat->textureOffset();
+    EXPECT_TRUE(offset.x >= 0 && offset.x <= 1 && offset.y >= 0 && offset.y <= 1) << offset.x << " " << offset.y;
+    EXPECT_NEAR(offset.x, std::fmod(0.6f * t, 1.f), 0.02f);
+    EXPECT_NEAR(offset.y, 1 - std::fmod(0.3f * t, 1.f), 0.02f);
+}
+
+TEST_F(SceneDressingTest, DecorationsHideOutsideABattleOnceTheApplicationRuns) {
+    auto decoration = engine::Object::Create("decoration");
+    auto shown = engine::Object::Create("switch")->Add<ShowObjectFromQuality>();
+    shown->targets = {decoration};
+    RunFrames(1);
+    EXPECT_TRUE(decoration->activeSelf());  // nothing without the application state holder
+
+    auto holder = engine::Object::Create("holder")->Add<ObjectsHolderScript>();
+    engine::Quality::SetLevel(static_cast<int>(engine::Quality::levels().size()) - 1);
+    ShowObjectFromQuality::SetActiveAllObjs();
+    EXPECT_FALSE(decoration->activeSelf());  // no battle: hidden whatever the level
+    engine::Destroy(holder->object());
+    RunFrames(1);
+}
+
+TEST_F(SceneDressingTest, ASkyPresetEasesTheLightFirstAndThenSwitchesTheSky) {
+    auto day = std::make_shared<engine::Material>(), night = std::make_shared<engine::Material>();
+    engine::RenderSettings::skybox = night;
+    auto object = engine::Object::Create("presets");
+    object->SetActive(false);
+    auto light = object->Add<engine::Light>();
+    light->intensity = 0.2f;
+    auto presets = object->Add<PromotionManager>();
+    presets->keyLight = light;
+    presets->sunnyMat = day;
+    presets->nightMat = night;
+    presets->dayFog = engine::Color(0.9f, 0.8f, 0.7f, 1);
+    presets->nightFog = engine::Color(0.1f, 0.1f, 0.2f, 1);
+    object->SetActive(true);
+    RunFrames(1);
+    EXPECT_EQ(presets->currentfogColor, presets->nightFog);
+
+    presets->DayButton(1);
+    RunFrames(1);
+    EXPECT_GT(light->intensity, 0.2f);
+    EXPECT_LT(light->intensity, 0.99f);
+    EXPECT_EQ(engine::RenderSettings::fogColor, presets->dayFog);
+    EXPECT_EQ(engine::RenderSettings::skybox, night);
+    EXPECT_EQ(presets->dayState, 1);
+    RunSeconds(2);
+    EXPECT_NEAR(light->intensity, 1, 0.01f);
+    EXPECT_EQ(engine::RenderSettings::skybox, day);
+    EXPECT_EQ(presets->dayState, 0);
+    EXPECT_EQ(presets->currentfogColor, presets->dayFog);
+}
+
+TEST_F(SceneDressingTest, TheOrbitCameraMakesItsTargetAndZoomsTowardIt) {
+    EXPECT_FLOAT_EQ(MaxCam::ClampAngle(-400, -80, 80), -40);
+    EXPECT_FLOAT_EQ(MaxCam::ClampAngle(100, -80, 80), 80);
+
+    auto camera = engine::Object::Create("camera");
+    camera->SetPosition({1, 2, 3});
+    auto orbit = camera->Add<MaxCam>();
+    auto target = engine::FindObject("Cam Target");
+    ASSERT_TRUE(target);
+    ExpectNear(target->position(), {1, 2, 8});
+    EXPECT_FLOAT_EQ(orbit->currentDistance, 5);
+
+    engine::Input::Queue({.kind = engine::Input::Event::Kind::Wheel, .delta = {0, 5}});
+    RunFrames(1);
+    EXPECT_LT(orbit->desiredDistance, 5);
+    RunSeconds(2);
+    EXPECT_NEAR(orbit->currentDistance, orbit->desiredDistance, 1e-3f);
+    ExpectNear(camera->position(), Vec3(1, 2, 8 - orbit->currentDistance));  // still looking at the target
+}
+
+TEST_F(SceneDressingTest, TheFlyCameraMovesOnlyWhileThePointerIsCaptured) {
+    for (auto [in, out] : std::vector<std::pair<float, float>>{{350, -10}, {90, 90}, {400, 400}})
+        EXPECT_FLOAT_EQ(FlyCamera::MakeRelative(in), out) << in;
+
+    auto camera = engine::Object::Create("camera")->Add<FlyCamera>();
+    camera->Speed = 3;
+    RunFrames(1);
+    EXPECT_TRUE(engine::Input::pointerCaptured());
+    engine::Input::Queue({.kind = engine::Input::Event::Kind::Key, .key = "w", .down = true});
+    RunSeconds(1);
+    EXPECT_NEAR(camera->object()->position().z, 3, 0.1f);
+    engine::Input::Queue({.kind = engine::Input::Event::Kind::Key, .key = "`", .down = true});
+    RunFrames(1);
+    EXPECT_FALSE(engine::Input::pointerCaptured());
+    float z = camera->object()->position().z;
+    RunSeconds(1);
+    EXPECT_FLOAT_EQ(camera->object()->position().z, z);
+    engine::Input::SetPointerCaptured(false);
+}
+
+}  // namespace
+}  // namespace velk

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+/// A player's two logins, as the game makes them: to the backend over HTTP, then with its token to the realtime
+/// server over UDP.
+namespace services {
+
+struct BackendLogin {
+    std::int64_t id = 0;
+    std::string token;  // empty when the login failed
+};
+BackendLogin SignInAt(const std::string& host, int port, std::string_view signingKey, std::string_view uid);
+
+/// The custom-authentication text that the game sends, with a backend address that nobody may call.
+std::string LoginText(std::int64_t id, std::string_view token);
+/// The verified player id that names the user, "loginError", or what went wrong before an answer came.
+std::string RealtimeLoginAt(const std::string& host, int port, const std::string& get);
+
+}  // namespace services

@@ -47,7 +47,12 @@ void DesktopControls::Disable() {
 
 void DesktopControls::SetPawnControl(bool control) {
     pawnControl_ = control;
-    Capture(control);
+    waiting = control ? Wait::Capture : Wait::Nothing;
+    if (!control) {
+        ReleaseAll();
+        Capture(false);
+    }
+    TryCapture();
 }
 
 float DesktopControls::Axis(std::string_view name) {
@@ -65,17 +70,26 @@ float DesktopControls::Axis(std::string_view name) {
 
 void DesktopControls::Feed() {
     bool captured = engine::Input::pointerCaptured();
-    if (captured && (engine::Input::KeyDown("escape") || VelkInput::TextFocused())) {
+    bool typing = VelkInput::TextFocused();
+    if (captured && (engine::Input::KeyDown("escape") || typing)) {
         ReleaseAll();
         Capture(false);
+        waiting = typing ? Wait::Typing : Wait::Click;
         return;
     }
     if (!captured) {
-        // The interface has seen this click already; only one on the bare game view takes the pointer back.
-        if (pawnControl_ && engine::Input::MouseButtonDown(0) && !engine::UiEvents::hovered()) Capture(true);
+        if (waiting == Wait::Typing && !typing) waiting = Wait::Capture;
+        // The interface has had this click; only one on the bare game view takes the pointer back.
+        bool onView = !engine::UiEvents::hovered();
+        if (engine::Input::MouseButtonDown(0)) clickOnView = waiting == Wait::Click && onView;
+        if (clickOnView && engine::Input::MouseButtonUp(0)) {
+            clickOnView = false;
+            if (onView) waiting = Wait::Capture;
+        }
+        TryCapture();
         return;
     }
-    if (!VelkInput::TextFocused()) {
+    if (!typing) {
         for (int key : kVirtualKeys) {
             std::string name = VelkInput::KeyName(key);
             bool down = engine::Input::KeyDown(name);
@@ -85,11 +99,22 @@ void DesktopControls::Feed() {
     }
     for (auto [button, held, axis] : {std::tuple{0, &firing, "Fire1"}, std::tuple{1, &aiming, "Fire2"}}) {
         bool down = engine::Input::MouseButtonDown(button);
-        bool up = engine::Input::MouseButtonUp(button);
+        // A release whose press went to the interface, or took the pointer, fires nothing.
+        bool up = engine::Input::MouseButtonUp(button) && *held;
         if (!down && !up) continue;
         *held = down;
         VelkInput::Press(axis, down, up);
     }
+}
+
+// Waits for every mouse button to be up, so that the interface, which saw a press, also sees its release.
+void DesktopControls::TryCapture() {
+    if (waiting != Wait::Capture || !live()) return;
+    for (int button = 0; button < 3; ++button) {
+        if (engine::Input::MouseButton(button)) return;
+    }
+    waiting = Wait::Nothing;
+    Capture(true);
 }
 
 void DesktopControls::Capture(bool captured) {

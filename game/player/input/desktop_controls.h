@@ -9,8 +9,9 @@ namespace velk {
 
 /// Plays the touch game with keyboard and mouse: WASD walk, the mouse looks at once, the left button fires and the
 /// right one aims, digits and the wheel choose weapons, and the other keys press the input facade's rows. It holds the
-/// pointer captured while the player controls the pawn; Escape, or anything that waits for a click, frees it, and a
-/// click on the game view takes it back. A click that captures, like any click on the interface, fires nothing.
+/// pointer captured while the player controls the pawn. Escape frees it until a click on the bare game view, a text
+/// field until it loses focus, and the game frees it for menus and whatever else waits for a click. A click that
+/// captures, like any click on the interface, fires nothing.
 class DesktopControls : public engine::Component {
 public:
     static void Describe(engine::Type<DesktopControls>& type);
@@ -35,10 +36,15 @@ public:
     void Feed();
 
 private:
+    enum class Wait { Nothing, Capture, Click, Typing };
+
     void Capture(bool captured);
+    void TryCapture();
     void ReleaseAll();
 
     bool pawnControl_ = false;
+    Wait waiting = Wait::Nothing;  // what the pointer waits for before it is captured again
+    bool clickOnView = false;      // the left button went down on the bare game view while the pointer was free
     bool firing = false;
     bool aiming = false;
 };

@@ -168,6 +168,9 @@ TEST_F(DesktopTest, TypingInAFieldPressesNoGameKey) {
         RunFrames(1);
     }
     EXPECT_FALSE(pointerCaptured());  // a field waits for typing and clicks
+    engine::UiEvents::Select({});
+    RunFrames(1);
+    EXPECT_TRUE(pointerCaptured());
 }
 
 TEST_F(DesktopTest, PointerIsCapturedOnlyWhileThePlayerSteers) {
@@ -197,14 +200,27 @@ TEST_F(DesktopTest, PointerIsCapturedOnlyWhileThePlayerSteers) {
     RunFrames(1);
     menuButton->SetActive(false);
 
-    // A click on the game view takes the pointer back and fires nothing.
+    // A click on the game view takes the pointer back, once it is released, and fires nothing.
     Move({0, 0});
     Button(0, true);
     RunFrames(1);
-    EXPECT_TRUE(pointerCaptured());
-    EXPECT_FALSE(VelkInput::GetButton("Fire1"));
+    EXPECT_FALSE(pointerCaptured());
     Button(0, false);
     RunFrames(1);
+    EXPECT_TRUE(pointerCaptured());
+    EXPECT_FALSE(VelkInput::GetButtonDown("Fire1"));
+    EXPECT_FALSE(VelkInput::GetButtonUp("Fire1"));
+
+    // Taking control while a button is held waits for its release, which the interface must see.
+    desktop->SetPawnControl(false);
+    Button(1, true);
+    RunFrames(1);
+    desktop->SetPawnControl(true);
+    EXPECT_FALSE(pointerCaptured());
+    Button(1, false);
+    RunFrames(1);
+    EXPECT_TRUE(pointerCaptured());
+    EXPECT_FALSE(VelkInput::GetButtonUp("Fire2"));
 
     desktop->SetPawnControl(false);
     EXPECT_FALSE(pointerCaptured());

@@ -160,7 +160,47 @@ void TouchStickReturn::UpdatePosition() {
     }
 }
 
-void TouchZone::Describe(engine::Type<TouchZone>& type) { type.Base<TouchableControl>(); }
+void TouchZone::Describe(engine::Type<TouchZone>& type) {
+    type.Base<TouchableControl>().Field("nonExclusiveTouches", &TouchZone::nonExclusiveTouches);
+}
+
+void TouchZone::InternalStateChange(int touchID, bool isDown, bool isUp) {
+    TouchableControl::InternalStateChange(touchID, isDown, isUp);
+    if (!nonExclusiveTouches || touchID != _currentTouchID) return;
+    if (isDown) pressedBeneath = Beneath(engine::UiEvents::lastEventPosition());
+    BubbleEvent(pressedBeneath, isDown, isUp);
+    if (isUp) pressedBeneath = {};
+}
+
+// The highest control at the point whose depth is not above this zone's: zones first, then sticks.
+engine::Ref<TouchableControl> TouchZone::Beneath(engine::Vec2 pixels) const {
+    engine::Ref<TouchController> controller = TouchController::instance();
+    engine::Ref<engine::UiRoot> root = object()->GetInParents<engine::UiRoot>();
+    if (!controller || !root) return {};
+    engine::Vec2 units = root->ToUnits(pixels);
+    auto hits = [&](const TouchableControl& control) {
+        engine::Ref<engine::Widget> widget = control.object()->Get<engine::Widget>();
+        return &control != this && control.live() && widget && control.depth() <= depth() &&
+               widget->screenRect().Contains(units);
+    };
+    for (auto zone = controller->zones.rbegin(); zone != controller->zones.rend(); ++zone) {
+        if (*zone && hits(**zone)) return *zone;
+    }
+    for (auto stick = controller->sticks.rbegin(); stick != controller->sticks.rend(); ++stick) {
+        if (*stick && hits(**stick)) return *stick;
+    }
+    return {};
+}
+
+void TouchZone::BubbleEvent(const engine::Ref<TouchableControl>& control, bool isDown, bool isUp) {
+    if (!control || control.get() == this || bubbling) return;
+    bubbling = true;
+    struct Done {
+        bool& flag;
+        ~Done() { flag = false; }
+    } done{bubbling};
+    control->InternalStateChange(_currentTouchID, isDown, isUp);
+}
 
 engine::Vec2 TouchZone::GetUniDragDelta(TouchCoordSys coordSys) {
     if (_evtime < engine::Time::now()) _delta = {};

@@ -97,10 +97,15 @@ protected:
 
 enum class TouchCoordSys { SCREEN_PX = 0, SCREEN_NORMALIZED = 1 };
 
-/// An area that reports the drags of the finger on it, as the look zone does.
+/// An area that reports the drags of the finger on it, as the look zone does. A non-exclusive one also hands its
+/// touch to the zone or stick beneath it, so that a look zone laid over the fire button still fires.
 class TouchZone : public TouchableControl {
 public:
     static void Describe(engine::Type<TouchZone>& type);
+
+    bool nonExclusiveTouches = false;
+
+    void InternalStateChange(int touchID, bool isDown, bool isUp) override;
 
     bool Pressed() const { return _isPressed; }
     bool JustPressed() const { return _isDown; }
@@ -108,6 +113,13 @@ public:
     /// The drag of this frame; zero when no event came in it.
     engine::Vec2 GetUniDragDelta(TouchCoordSys coordSys);
     std::string GetName() const;
+
+private:
+    engine::Ref<TouchableControl> Beneath(engine::Vec2 pixels) const;
+    void BubbleEvent(const engine::Ref<TouchableControl>& control, bool isDown, bool isUp);
+
+    engine::Ref<TouchableControl> pressedBeneath;
+    bool bubbling = false;
 };
 
 /// An on-screen button that presses a virtual key: by code when `key` is set, else by name.

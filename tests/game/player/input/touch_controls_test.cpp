@@ -130,6 +130,31 @@ TEST_F(TouchTest, OnScreenButtonPressesItsVirtualKey) {
     EXPECT_FALSE(VelkInput::GetKey(114));
 }
 
+TEST_F(TouchTest, NonExclusiveZoneAlsoPressesTheButtonBeneath) {
+    engine::Ref<HUDTouch> under = Make<HUDTouch>("use", ui->Find("controls"), {100, 100}, {200, -150});
+    under->axis = "Use";
+    look->object()->Get<engine::Widget>()->depth = 1;
+    controller->zones.push_back(under);
+    RunFrames(1);
+    engine::Vec2 at = Centre(*under);
+    for (bool shared : {false, true}) {
+        SCOPED_TRACE(shared);
+        look->nonExclusiveTouches = shared;
+        Finger(4, at);
+        RunFrames(1);
+        EXPECT_TRUE(look->Pressed());
+        EXPECT_EQ(VelkInput::GetButtonDown("Use"), shared);
+        Finger(4, at + engine::Vec2{40, 0});
+        RunFrames(1);
+        EXPECT_EQ(VelkInput::GetButton("Use"), shared);
+        Finger(4, at + engine::Vec2{40, 0}, false);
+        RunFrames(1);
+        EXPECT_EQ(VelkInput::GetButtonUp("Use"), shared);
+        EXPECT_FALSE(VelkInput::GetButton("Use"));
+        EXPECT_FALSE(under->UniPressed());
+    }
+}
+
 TEST_F(PlayerInputTest, VirtualKeysShareNamesAndLastOneFrame) {
     VelkInput::Press("Weapons", true, false);
     for (int key : {49, 52, 56, 99}) EXPECT_TRUE(VelkInput::GetKey(key));

@@ -109,12 +109,12 @@ void TouchStick::Describe(engine::Type<TouchStick>& type) {
         .Field("YAdditionalMagnitude", &TouchStick::YAdditionalMagnitude);
 }
 
-void TouchStick::Wake() {
+// At Start rather than Wake, so that sprites which code sets after adding the stick count too.
+void TouchStick::Start() {
     engine::Ref<engine::Widget> home = baseSprite ? baseSprite : headSprite;
     if (home) _pos = _posReturn = Position(*home->object());
+    StateUpdate();
 }
-
-void TouchStick::Start() { StateUpdate(); }
 
 void TouchStick::LateUpdate() { UpdatePosition(); }
 

@@ -69,7 +69,6 @@ public:
     bool OnSprint() const { return sprint; }
     void SetDynamicMode(bool dynamic) { isDynamic = dynamic; }
 
-    void Wake() override;
     void Start() override;
     void LateUpdate() override;
     void StateUpdate() override;

@@ -91,6 +91,28 @@ TEST_F(TouchTest, DynamicStickRingFollowsTheFingerAndShowsOnlyWhileHeld) {
     EXPECT_TRUE(ring->activeSelf());
 }
 
+TEST_F(TouchTest, ReturningStickGoesHomeWhenLetGo) {
+    engine::Ref<TouchStickReturn> back = Make<TouchStickReturn>("back", ui->Find("controls"), {300, 300}, {-300, 0});
+    engine::Ref<engine::Object> ring = engine::Object::Create("ring", back->object());
+    ring->SetLocalPosition({20, 40, 0});
+    back->baseSprite = ring->Add<engine::Widget>();
+    back->baseSprite->size = {100, 100};
+    controller->sticks = {back};
+    RunFrames(1);
+    engine::Vec2 at = Centre(*back) + engine::Vec2{-60, -60};
+    Finger(0, at);
+    RunFrames(1);
+    EXPECT_NEAR(Centre(*back->baseSprite).x, at.x, 0.5f);
+    Finger(0, at + engine::Vec2{24, 0});
+    RunFrames(1);
+    EXPECT_NEAR(VelkInput::GetAxis("Horizontal"), 0.4f, 1e-4f);
+    Finger(0, at, false);
+    RunFrames(2);
+    EXPECT_EQ(ring->localPosition(), (engine::Vec3{20, 40, 0}));
+    EXPECT_TRUE(ring->activeSelf());
+    EXPECT_EQ(back->GetVec(), engine::Vec2{});
+}
+
 TEST_F(TouchTest, PullingUpPastTheRingSprints) {
     stick->YAdditionalMagnitude = true;
     struct Case {

@@ -1,7 +1,11 @@
 #include "game/backend/game_params_script.h"
 
+#include <charconv>
+
 #include "engine/base/log.h"
 #include "engine/scene/scene.h"
+#include "engine/scene/time.h"
+#include "game/core/inventory_script.h"
 #include "game/core/velk.h"
 
 namespace velk {
@@ -11,6 +15,7 @@ constexpr int kWeapons = 100;
 constexpr int kSpecItems = 20;
 constexpr int kSkins = 64;
 constexpr int kClothes = 180;
+constexpr int kSkinBonusRows = 42;
 
 void Forward(int code, services::wire::RequestFields fields, AnswerCallback cb, bool isAsync) {
     if (!Velk::SS) {
@@ -22,8 +27,20 @@ void Forward(int code, services::wire::RequestFields fields, AnswerCallback cb, 
 
 }  // namespace
 
+std::optional<PriceValue> PriceValue::Parse(std::string_view text) {
+    bool gold = text.starts_with('*');
+    if (gold) text.remove_prefix(1);
+    int amount = 0;
+    auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), amount);
+    if (text.empty() || error != std::errc() || end != text.data() + text.size()) return std::nullopt;
+    return PriceValue{amount, gold};
+}
+
 void GameParamsScript::Describe(engine::Type<GameParamsScript>& type) {
     type.Field("pointsToMoney", &GameParamsScript::pointsToMoney)
+        .Field("playerConfig", &GameParamsScript::playerConfig)
+        .Field("SensitivitySettingsConfig", &GameParamsScript::SensitivitySettings)
+        .Field("GyroscopeConfig", &GameParamsScript::Gyroscope)
         .Field("levelMaxAvail", &GameParamsScript::levelMaxAvail)
         .Field("minCopyright", &GameParamsScript::minCopyright);
 }
@@ -31,9 +48,13 @@ void GameParamsScript::Describe(engine::Type<GameParamsScript>& type) {
 void GameParamsScript::Wake() {
     Velk::GPS.Take(this);
     playerId = 0;
+    quickSlots = {};
 }
 
-void GameParamsScript::Start() { object()->KeepAcrossScenes(); }
+void GameParamsScript::Start() {
+    object()->KeepAcrossScenes();
+    LoadStartSettings();
+}
 
 void GameParamsScript::Destroy() { Velk::GPS.Release(this); }
 
@@ -45,6 +66,58 @@ void GameParamsScript::Init() {
     inventarSpecItems.assign(kSpecItems, 0);
     playerHasSkins.assign(kSkins, 0);
     playerHasClothes.assign(kClothes, 0);
+    inventarItemPrice1.assign(inventarItemsLength, {});
+    weaponsPrice1.assign(Velk::IS ? Velk::IS->weaponParams.size() : 0, {});
+    specItemsPrice1.assign(kSpecItems, {});
+    skinPrice.assign(kSkins, {});
+    WSkinPrice.assign(2 * (Velk::IS ? Velk::IS->weaponSkins.size() : 0), {});
+    clothesPrice.assign(kClothes, 0);
+    clothesBonus.assign(kClothes, {});
+    skinBonus.assign(kSkinBonusRows, {});
+    playerCharConfig.fill({});
+    std::array<int, kWeaponSetupValues> none;
+    none.fill(-1);
+    weaponsCurrentSkin.assign(kWeaponSetups, none);
+}
+
+bool GameParamsScript::WeaponOwned(int weapon) const {
+    if (weapon < 0 || static_cast<std::size_t>(weapon) >= inventarWeaponsExpireTime.size()) return false;
+    std::int64_t expiry = inventarWeaponsExpireTime[weapon];
+    return expiry == 1 || static_cast<double>(expiry) > engine::Time::exactNow();
+}
+
+void GameParamsScript::SetWeaponOwned(int weapon) {
+    if (weapon < 0 || static_cast<std::size_t>(weapon) >= inventarWeaponsExpireTime.size()) {
+        engine::LogError("profile: there is no weapon {}", weapon);
+        return;
+    }
+    inventarWeaponsExpireTime[weapon] = static_cast<std::int64_t>(engine::Time::exactNow()) + kWeaponWithoutEnd;
+}
+
+std::array<int, kWeaponSetupValues> GameParamsScript::WeaponSetup(int weapon) const {
+    std::array<int, kWeaponSetupValues> setup;
+    setup.fill(-1);
+    if (weapon >= 0 && static_cast<std::size_t>(weapon) < weaponsCurrentSkin.size()) setup = weaponsCurrentSkin[weapon];
+    return setup;
+}
+
+void GameParamsScript::SaveFastInventory() {
+    if (!IsFastInventarChanged()) return;
+    services::wire::RequestFields fields{{"type", std::to_string(quickSlots.selected())},
+                                         {"data", quickSlots.Store()},
+                                         {"id", std::to_string(playerId)}};
+    Request(ServerRequestCode::SaveFastInventory, std::move(fields),
+            ServerCallback([](const std::string& answer) { engine::Log("quick slots saved: {}", answer); }), false);
+}
+
+void GameParamsScript::ChangeSet(int set) {
+    if (!quickSlots.Select(set)) return;
+    Request(ServerRequestCode::ChangeSet, {{"set", std::to_string(set)}},
+            ServerCallback([](const std::string& answer) { engine::Log("set: {}", answer); }), false);
+}
+
+engine::Bytes GameParamsScript::FastInventarToBytes() const {
+    return velk::FastInventarToBytes(quickSlots.live(), [this](int weapon) { return WeaponSetup(weapon); });
 }
 
 void GameParamsScript::Restart() { engine::LoadScene("ReloginChina"); }

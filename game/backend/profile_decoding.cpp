@@ -1,0 +1,330 @@
+#include "game/backend/profile_decoding.h"
+
+#include <charconv>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/base/log.h"
+#include "engine/base/text.h"
+#include "engine/scene/time.h"
+#include "game/backend/game_params_script.h"
+#include "game/backend/price_decoding.h"
+#include "game/backend/server_script.h"
+#include "game/core/inventory_script.h"
+#include "game/core/item_descriptors.h"
+#include "game/core/try_convert.h"
+#include "game/core/velk.h"
+#include "game/platform/i_platform.h"
+#include "game/platform/velk_analytics.h"
+#include "services/wire/reply_container.h"
+#include "services/wire/server_code.h"
+
+namespace velk {
+namespace {
+
+namespace convert = data::TryConvert;
+
+constexpr std::int64_t kVipWithoutEnd = 1'000'000'000'000;  // seconds: beyond any run
+constexpr std::size_t kLongestSpecCount = 6;                // longer special-item fields are Unix times
+constexpr std::size_t kRowLength = 42;
+
+// Positions in the profile row.
+enum Row {
+    kName = 1,
+    kQuickSlots = 2,
+    kRating = 3,
+    kItems = 4,
+    kSilver = 5,
+    kWeaponExpiries = 7,
+    kExperience = 10,
+    kKills = 11,
+    kLevelIndex = 12,
+    kSkins = 13,
+    kAvatarAndTitle = 14,
+    kBonusCollected = 15,
+    kPayer = 16,
+    kVipEnd = 17,
+    kSkin = 18,
+    kSpecItems = 19,
+    kModerType = 21,
+    kModerLastContest = 22,
+    kClothes = 23,
+    kClothesWorn = 24,
+    kRegistered = 25,
+    kPlayTime = 27,
+    kDeaths = 28,
+    kPlayerRating = 29,
+    kAvatars = 30,
+    kGold = 39,
+    kBattlepassExperience = 40,
+    kSeason = 41,
+};
+
+/// An integer, or a text of decimal digits with an optional sign; nothing for anything else.
+std::optional<std::int64_t> StrictInt(const engine::Value& value) {
+    if (value.isInteger()) return value.AsInt64();
+    if (!value.isText()) return std::nullopt;
+    const std::string& text = value.AsText();
+    std::int64_t number = 0;
+    auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), number);
+    if (error != std::errc() || end != text.data() + text.size() || text.empty()) return std::nullopt;
+    return number;
+}
+
+int Int(const engine::Value& value) { return convert::ToInt32(value); }
+
+std::vector<std::string> Fields(const engine::Value& value) {
+    return value.isNull() ? std::vector<std::string>{} : engine::Split(value.ToString(), ';');
+}
+
+/// How many of the fields fit a table of `size`; the rest are logged once.
+std::size_t Fitting(std::size_t fields, std::size_t size, std::string_view what) {
+    if (fields > size)
+        engine::LogError("login reply: {} {} for a table of {}; the rest are skipped", fields, what, size);
+    return std::min(fields, size);
+}
+
+/// The catalogue's count of a kind, 0 without a catalogue.
+template <class Member>
+std::size_t CatalogueCount(Member InventoryScript::* member) {
+    return Velk::IS ? (Velk::IS.get()->*member).size() : 0;
+}
+
+/// A skin number that the catalogue knows, else -1. The catalogue's own check of a character's skins replaces this
+/// once it is there.
+int CheckedSkin(int skin) {
+    if (skin >= 0 && static_cast<std::size_t>(skin) < CatalogueCount(&InventoryScript::skins)) return skin;
+    engine::LogError("login reply: there is no character skin {}", skin);
+    return -1;
+}
+
+/// A clothes number that the catalogue knows, else -1, likewise.
+int CheckedClothes(int clothes) {
+    if (clothes >= 0 && static_cast<std::size_t>(clothes) < CatalogueCount(&InventoryScript::dressItems)) {
+        return clothes;
+    }
+    engine::LogError("login reply: there are no clothes {}", clothes);
+    return -1;
+}
+
+struct RequiredMembers {
+    const engine::Array* row = nullptr;
+    std::int64_t id = 0;
+    std::int64_t t = 0;
+    std::int64_t registered = 0;
+    std::int64_t playTime = 0;
+};
+
+std::optional<RequiredMembers> CheckRequired(const engine::Value& reply) {
+    const engine::Value& row = reply["r"];
+    if (!row.isArray() || row.size() < 2) {
+        engine::LogError("login reply: the profile row is missing or has fewer than 2 entries");
+        return std::nullopt;
+    }
+    std::optional<std::int64_t> id = StrictInt(reply["id"]);
+    std::optional<std::int64_t> t = StrictInt(reply["t"]);
+    std::optional<std::int64_t> registered = StrictInt(row[kRegistered]);
+    std::optional<std::int64_t> playTime = StrictInt(row[kPlayTime]);
+    if (!id || !t || !reply.Has("f") || !registered || !playTime) {
+        engine::LogError(
+            "login reply: the player id, the server time, the first-visit mark, the registration or the "
+            "play time is missing");
+        return std::nullopt;
+    }
+    return RequiredMembers{&row.AsArray(), *id, *t, *registered, *playTime};
+}
+
+void ApplyThresholds(const engine::Value& reply, GameParamsScript& profile) {
+    if (reply.Has("bot")) {
+        engine::LogError("bot");
+        return;
+    }
+    bool second = reply.Has("bot2");
+    if (!second && !reply.Has("bot3")) return;
+    if (second) engine::LogError("bot2");
+    const std::string& text = reply[second ? "bot2" : "bot3"].AsText();
+    if (text.size() < 6) {
+        engine::LogError("login reply: the matchmaking thresholds are cut off");
+        return;
+    }
+    std::vector<int> numbers = services::wire::DecodeServerCodes(text.substr(0, 6), 2);
+    (second ? profile.minimumRatingForOnline : profile.minimumLvlForOnline) = numbers[0];
+    profile.minimumRatingForPVP = numbers[1];
+    profile.minKDForPVP = static_cast<float>(numbers[2]) / 64;
+}
+
+/// The members before the row.
+void ApplyLeadingMembers(const engine::Value& reply, GameParamsScript& profile, ServerScript* server) {
+    if (server && reply["token"].isText()) server->secret_token = reply["token"].AsText();
+    if (reply.Has("sq") && Velk::SN) Velk::SN->missionsFromServer(reply["sq"]);
+    if (const engine::Value& lp = reply["lp"]; lp.isArray() && lp.size() >= 4) {
+        profile.EndGameLosePointAccrue = convert::ToFloat(lp[0]);
+        profile.KdLosePointsAccrue = convert::ToFloat(lp[1]);
+        profile.BotMatchLosePointsThreshold = convert::ToFloat(lp[2]);
+        profile.MaxLosePoints = convert::ToFloat(lp[3]);
+    }
+    if (reply.Has("console")) profile.consoleCanOpen = reply["console"].ToString() == "1";
+    ApplyThresholds(reply, profile);
+    if (const engine::Value& aim = reply["aim"]; aim.isArray() && aim.size() >= 2 && profile.playerConfig) {
+        profile.playerConfig->delayAutoShootable = convert::ToFloat(aim[0]);
+        profile.playerConfig->autoaimForce = convert::ToFloat(aim[1]);
+    }
+}
+
+void ApplyHoldings(const engine::Array& row, GameParamsScript& profile, std::int64_t t, double now) {
+    std::vector<std::string> items = Fields(row[kItems]);
+    std::size_t itemCount = Fitting(items.size(), profile.inventarItems.size(), "item counts");
+    for (std::size_t i = 0; i < itemCount; ++i) profile.inventarItems[i] = convert::ToInt32(items[i], 0);
+
+    std::vector<std::string> weapons = Fields(row[kWeaponExpiries]);
+    std::size_t weaponCount = Fitting(weapons.size(), profile.inventarWeaponsExpireTime.size(), "weapon expiries");
+    for (std::size_t i = 0; i < weaponCount; ++i) {
+        std::int64_t expiry = convert::ToLong(weapons[i], 0);
+        if (expiry == 1) expiry = t + GameParamsScript::kWeaponWithoutEnd;
+        profile.inventarWeaponsExpireTime[i] = expiry + static_cast<std::int64_t>(now) - t;
+    }
+
+    std::vector<std::string> skins = Fields(row[kSkins]);
+    std::size_t skinCount = Fitting(skins.size(), profile.playerHasSkins.size(), "skin counts");
+    for (std::size_t i = 0; i < skinCount; ++i) profile.playerHasSkins[i] = convert::ToInt32(skins[i], 0);
+
+    std::vector<std::string> spec = Fields(row[kSpecItems]);
+    std::size_t specCount = Fitting(spec.size(), profile.inventarSpecItems.size(), "special items");
+    for (std::size_t i = 0; i < specCount; ++i) {
+        profile.inventarSpecItems[i] = spec[i].size() > kLongestSpecCount
+                                           ? convert::ToInt32(spec[i], 0)
+                                           : services::wire::DecodeServerCode(spec[i]).value_or(0);
+    }
+
+    std::vector<std::string> clothes = Fields(row[kClothes]);
+    std::size_t clothesCount = Fitting(clothes.size(), profile.playerHasClothes.size(), "clothes counts");
+    for (std::size_t i = 0; i < clothesCount; ++i) profile.playerHasClothes[i] = convert::ToInt32(clothes[i], 0);
+}
+
+/// `row` is padded to its full length with nulls.
+void ApplyRow(const engine::Array& row, const RequiredMembers& required, GameParamsScript& profile) {
+    auto at = [&](Row position) -> const engine::Value& { return row[position]; };
+    std::int64_t t = required.t;
+    double now = engine::Time::exactNow();
+    if (at(kName).isText()) profile.playerName = at(kName).AsText();
+    profile.registerTime = required.registered;
+    profile.playTime = static_cast<int>(required.playTime);
+    if (profile.playTime == 0) VelkAnalytics::SendStat("ABplayer", profile.playerId & 1);
+    std::vector<std::string> rating = Fields(at(kRating));
+    if (!rating.empty()) profile.ratingBonus = convert::ToInt32(rating[0], 0);
+    if (rating.size() > 1) profile.ratingMax = convert::ToInt32(rating[1], 0);
+    ApplyHoldings(row, profile, t, now);
+    profile.playerMoney = Int(at(kSilver));
+    profile.playerExp = Int(at(kExperience));
+    profile.playerFrags = Int(at(kKills));
+    profile.playerLevelIndex = Int(at(kLevelIndex));
+    std::vector<std::string> bonus = Fields(at(kBonusCollected));
+    if (bonus.size() >= 2) {
+        profile.bonusCollected = convert::ToInt32(bonus[0], 0);
+        profile.bonusCollectedVip = convert::ToInt32(bonus[1], 0);
+    }
+    profile.playerVoices = Int(at(kPayer));
+    std::int64_t vip = convert::ToLong(at(kVipEnd).ToString(), 0);
+    profile.vipEnd = static_cast<float>(now + static_cast<double>(vip == 1 ? kVipWithoutEnd : vip - t));
+    if (!at(kSkin).isNull()) profile.playerCharConfig[0].skin = CheckedSkin(Int(at(kSkin)));
+    profile.moderType = Int(at(kModerType));
+    profile.moderLastContest = static_cast<float>(Int(at(kModerLastContest)) + now - static_cast<double>(t));
+    std::vector<std::string> worn = Fields(at(kClothesWorn));
+    auto& clothes = profile.playerCharConfig[0].clothes;
+    std::size_t wornCount = Fitting(worn.size(), clothes.size(), "worn clothes");
+    for (std::size_t i = 0; i < wornCount; ++i) {
+        if (!worn[i].empty()) clothes[i] = CheckedClothes(convert::ToInt32(worn[i], -1));
+    }
+    profile.playerDead = Int(at(kDeaths));
+    profile.playerRating = Int(at(kPlayerRating));
+    profile.playerMoney3 = convert::ToFloat(at(kGold));
+    profile.currentSeasonIndex = Int(at(kSeason));
+    profile.battlepassExp = Int(at(kBattlepassExperience));
+}
+
+void ApplyQuickSlots(const engine::Value& slots, GameParamsScript& profile) {
+    const std::string& text = slots.AsText();
+    if (text.starts_with('$') || text.starts_with('%')) {
+        profile.quickSlots.Load(text);
+        return;
+    }
+    profile.quickSlots.LoadLegacy(
+        text,
+        [&](int item) {
+            return static_cast<std::size_t>(item) < profile.inventarItems.size() && profile.inventarItems[item] >= 1;
+        },
+        [&](int weapon) {
+            return static_cast<std::size_t>(weapon) < profile.inventarWeaponsExpireTime.size() &&
+                   profile.inventarWeaponsExpireTime[weapon] >= 1;
+        });
+}
+
+void ApplyAvatars(const engine::Value& avatars) {
+    std::vector<std::string> fields = Fields(avatars);
+    std::size_t known = CatalogueCount(&InventoryScript::avatars);
+    for (std::size_t i = 0; i < fields.size(); ++i) {
+        if (i >= known) {
+            engine::Log("INVALID AVATAR INDEX {}, value is {}", i, fields[i]);
+            continue;
+        }
+        if (Velk::IS->avatars[i]) Velk::IS->avatars[i]->owned = convert::ToInt32(fields[i], 0) > 0;
+    }
+}
+
+void ApplyAvatarAndTitle(const engine::Value& entry, GameParamsScript& profile) {
+    std::vector<std::string> fields = Fields(entry);
+    if (fields.empty()) return;
+    profile.curAvatar = convert::ToInt32(fields[0], 0);
+    profile.curTitul = fields.size() > 1 ? convert::ToInt32(fields[1], 0) : (Velk::IS ? Velk::IS->defaultTitul : 0);
+}
+
+void ApplyTrailingMembers(const engine::Value& reply, GameParamsScript& profile) {
+    if (reply["pub"].isText()) profile.PublicKey = reply["pub"].AsText();
+    if (reply.Has("mincopy")) profile.minCopyright = Int(reply["mincopy"]);
+    if (reply.Has("maxrd")) profile.maximumRatingDist = Int(reply["maxrd"]);
+    if (Int(reply["f"]) == 1) {
+        profile.needTraining = true;
+        profile.firstVisit = true;
+    }
+    if (reply.Has("market_com")) profile.marketComission = convert::ToFloat(reply["market_com"]);
+}
+
+}  // namespace
+
+bool DecodeProfile(const engine::Value& reply, GameParamsScript& profile, ServerScript* server) {
+    std::optional<RequiredMembers> required = CheckRequired(reply);
+    if (!required) return false;
+    ApplyLeadingMembers(reply, profile, server);
+    profile.Init();
+    profile.playerId = static_cast<int>(required->id);
+    engine::Log("id = {}", required->id);
+    profile.dayNum = static_cast<int>(required->t / 86400);
+    if (server) {
+        server->SetServerTime(required->t, static_cast<float>(engine::Time::unscaledNow()));
+        if (reply.Has("tz")) server->offsetServetTime = Int(reply["tz"]);
+    }
+    engine::Array row = *required->row;
+    row.resize(std::max(row.size(), kRowLength));
+    ApplyRow(row, *required, profile);
+    if (row[kQuickSlots].isText()) {
+        ApplyQuickSlots(row[kQuickSlots], profile);
+        if (reply["sws"].isText()) profile.InventorySignature = reply["sws"].AsText();
+    }
+    ApplyAvatarAndTitle(row[kAvatarAndTitle], profile);
+    if (!row[kAvatars].isNull()) ApplyAvatars(row[kAvatars]);
+    ApplyTrailingMembers(reply, profile);
+    return true;
+}
+
+bool DecodeLoginReply(engine::ByteView reply, std::string_view signingKey, GameParamsScript& profile,
+                      ServerScript* server) {
+    std::optional<engine::Value> merged = services::wire::ReadLoginReply(reply, signingKey);
+    if (!merged) return false;
+    profile.Init();
+    if (!DecodePriceList((*merged)["price"], profile)) return false;
+    return DecodeProfile(*merged, profile, server);
+}
+
+}  // namespace velk

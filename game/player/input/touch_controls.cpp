@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/host/device.h"
 #include "engine/input/input.h"
 #include "engine/scene/frame.h"
 #include "engine/scene/time.h"
@@ -117,6 +118,23 @@ void TouchStick::Start() {
 }
 
 void TouchStick::LateUpdate() { UpdatePosition(); }
+
+void TouchStick::SetPos(engine::Vec2 screenPoint) {
+    engine::Ref<engine::Widget> area = object()->Get<engine::Widget>();
+    if (!area) return;
+    engine::Rect bounds = area->localRect();
+    _pos = _posReturn = glm::clamp(area->FromScreen(screenPoint), bounds.min(), bounds.max());
+}
+
+void TouchStick::CalcScaleToFitInch(const engine::Ref<engine::Widget>& baseSprite, float MinBaseInch) {
+    engine::Ref<engine::UiRoot> root = baseSprite ? baseSprite->object()->GetInParents<engine::UiRoot>() : nullptr;
+    if (!root) return;
+    float pixels = baseSprite->screenRect().height * root->pixelScale();
+    float least = MinBaseInch * engine::Device::dpi();
+    if (pixels <= 0 || pixels >= least) return;
+    engine::Object& ring = *baseSprite->object();
+    ring.SetLocalScale(ring.localScale() * (least / pixels));
+}
 
 void TouchStick::StateUpdate() {
     if (_isDown && isDynamic) _pos = _touchPos;

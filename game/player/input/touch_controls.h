@@ -68,6 +68,10 @@ public:
     bool JustReleased() const { return _isUp; }
     bool OnSprint() const { return sprint; }
     void SetDynamicMode(bool dynamic) { isDynamic = dynamic; }
+    /// Moves the ring's home, and the ring, to a point in units of the virtual screen, kept inside the stick.
+    void SetPos(engine::Vec2 screenPoint);
+    /// Scales a ring up until it is at least that many inches tall on this screen, once it has been laid out.
+    static void CalcScaleToFitInch(const engine::Ref<engine::Widget>& baseSprite, float MinBaseInch);
 
     void Start() override;
     void LateUpdate() override;

@@ -1,5 +1,6 @@
 #include <string>
 
+#include "engine/host/device.h"
 #include "engine/scene/scene.h"
 #include "tests/game/player/input/input_fixture.h"
 
@@ -111,6 +112,28 @@ TEST_F(TouchTest, ReturningStickGoesHomeWhenLetGo) {
     EXPECT_EQ(ring->localPosition(), (engine::Vec3{20, 40, 0}));
     EXPECT_TRUE(ring->activeSelf());
     EXPECT_EQ(back->GetVec(), engine::Vec2{});
+}
+
+TEST_F(TouchTest, HudPlacesAndSizesTheStick) {
+    engine::Ref<engine::Object> ring = stick->baseSprite->object();
+    engine::Rect area = stick->object()->Get<engine::Widget>()->screenRect();
+    stick->SetDynamicMode(false);
+    stick->SetPos(area.min() + engine::Vec2{60, 80});
+    RunFrames(1);
+    EXPECT_NEAR(stick->baseSprite->screenRect().x + 50, area.x + 60, 1e-3f);
+    EXPECT_NEAR(stick->baseSprite->screenRect().y + 50, area.y + 80, 1e-3f);
+    stick->SetPos(area.min() - engine::Vec2{500, 500});  // kept inside the stick
+    RunFrames(1);
+    EXPECT_NEAR(stick->baseSprite->screenRect().x + 50, area.x, 1e-3f);
+
+    // 100 units are 120 pixels here; ask for twice that many inches' worth of pixels.
+    float inches = 240 / engine::Device::dpi();
+    TouchStick::CalcScaleToFitInch(stick->baseSprite, inches);
+    EXPECT_NEAR(ring->localScale().x, 2, 1e-4f);
+    RunFrames(1);
+    TouchStick::CalcScaleToFitInch(stick->baseSprite, inches);  // already tall enough
+    EXPECT_NEAR(ring->localScale().x, 2, 1e-4f);
+    EXPECT_NEAR(stick->baseSprite->screenRect().height * root->pixelScale(), 240, 0.01f);
 }
 
 TEST_F(TouchTest, PullingUpPastTheRingSprints) {

@@ -10,6 +10,8 @@
 #include "engine/widgets/stable_sort.h"
 #include "engine/widgets/ui_events.h"
 #include "engine/widgets/ui_root.h"
+#include "game/core/objects_holder_script.h"
+#include "game/core/velk.h"
 #include "game/player/input/velk_input.h"
 
 namespace velk {
@@ -279,6 +281,10 @@ void TouchController::Wake() { Current() = engine::Ref<TouchController>(this); }
 // Fields that code sets after adding the controller are in place by now.
 void TouchController::Start() {
     ShowControls(TouchSeen());
+    // The player's option of a fixed walk stick, which the profile keeps in the preferences as "lsticksStaticMode".
+    if (engine::Ref<TouchStick> walk = GetStick(VelkInput::STICK_WALK); walk && Velk::OH) {
+        walk->isDynamic = !Velk::OH->lsticksStaticMode;
+    }
     engine::StableSort(zones, std::less<>{},
                        [](const engine::Ref<TouchZone>& zone) { return zone ? zone->depth() : 0; });
 }

@@ -1,11 +1,15 @@
 #include <string>
 
 #include "engine/host/device.h"
+#include "engine/scene/frame.h"
 #include "engine/scene/scene.h"
+#include "game/core/objects_holder_script.h"
 #include "tests/game/player/input/input_fixture.h"
 
 namespace velk {
 namespace {
+
+using TouchSceneTest = SceneTest;
 
 class TouchTest : public PlayerInputTest {
 protected:
@@ -200,6 +204,18 @@ TEST_F(TouchTest, NonExclusiveZoneAlsoPressesTheButtonBeneath) {
     }
 }
 
+TEST_F(TouchSceneTest, WalkStickIsFixedWhenThePlayerChoseSo) {
+    for (bool fixed : {false, true}) {
+        engine::ResetWorld();
+        ObjectsHolderScript* holder = engine::Object::Create("holder")->Add<ObjectsHolderScript>().get();
+        holder->lsticksStaticMode = fixed;
+        engine::LoadScene("touch_controls", engine::SceneMode::Add);
+        RunFrames(2);
+        ASSERT_TRUE(TouchController::instance());
+        EXPECT_EQ(TouchController::instance()->GetStick(VelkInput::STICK_WALK)->isDynamic, !fixed);
+    }
+}
+
 TEST_F(PlayerInputTest, VirtualKeysShareNamesAndLastOneFrame) {
     VelkInput::Press("Weapons", true, false);
     for (int key : {49, 52, 56, 99}) EXPECT_TRUE(VelkInput::GetKey(key));
@@ -215,8 +231,6 @@ TEST_F(PlayerInputTest, VirtualKeysShareNamesAndLastOneFrame) {
 
 // The controls as the battle's content lays them out: the buttons lie over the look zone, and the walk stick and the
 // look zone are what the facade reads.
-using TouchSceneTest = SceneTest;
-
 TEST_F(TouchSceneTest, TouchControlsSceneWalksLooksAndFires) {
     engine::UiRoot::SetWindowSize({1280, 720});
     engine::LoadScene("touch_controls");

@@ -89,7 +89,7 @@ std::string WeaponSkinEntry(Reader& reader, const engine::Value& row, std::size_
 }
 
 constexpr Kind kKinds[] = {
-    {"weaponParams", "weapon", WeaponEntry},
+    {"weaponTable", "weapon", WeaponEntry},
     {"itemDesc", "item", ItemEntry},
     {"specItemDesc", "specitem", SpecialItemEntry},
     {"dressItems", "clothes", ClothesEntry},
@@ -97,8 +97,27 @@ constexpr Kind kKinds[] = {
     {"weaponSkins", "wskin", WeaponSkinEntry},
 };
 
-/// The rows of each list, appended in the order of the files as the item catalogue does; a row given as a name is
-/// the file of that name.
+/// A row as it stands, the file that a name names, or, for `use:`, that file with the row's other fields over it.
+std::optional<engine::Value> Row(Reader& reader, const engine::Value& entry) {
+    if (entry.isText()) return reader.File(entry.AsText() + ".yaml");
+    if (!entry["use"].isText()) return entry;
+    std::optional<engine::Value> row = reader.File(entry["use"].AsText() + ".yaml");
+    if (!row) return std::nullopt;
+    for (const auto& [key, value] : entry.AsTable()) {
+        if (key.ToString() != "use") row->EditTable().Set(key, value);
+    }
+    return row;
+}
+
+/// The entries of a list in one catalogue file; the weapons are the rows of the weapon table that the file names.
+engine::Value Entries(Reader& reader, const engine::Value& file, const Kind& kind) {
+    if (kind.list != "weaponTable") return file[kind.list];
+    if (file[kind.list].isNull()) return {};
+    std::optional<engine::Value> table = reader.File(file[kind.list].ToString() + ".yaml");
+    return table ? (*table)["rows"] : engine::Value();
+}
+
+/// The rows of each list, appended in the order of the files as the item catalogue does.
 void ReadCatalogues(Reader& reader, PriceList& prices) {
     std::optional<engine::Value> service = reader.File("templates/services/inventory.yaml");
     if (!service) return;
@@ -109,9 +128,9 @@ void ReadCatalogues(Reader& reader, PriceList& prices) {
         std::optional<engine::Value> file = reader.File(name.ToString() + ".yaml");
         if (!file) continue;
         for (std::size_t k = 0; k < std::size(kKinds); ++k) {
-            for (const engine::Value& entry : (*file)[kKinds[k].list].AsArray()) {
-                std::optional<engine::Value> row = entry;
-                if (entry.isText()) row = reader.File(entry.AsText() + ".yaml");
+            engine::Value entries = Entries(reader, *file, kKinds[k]);
+            for (const engine::Value& entry : entries.AsArray()) {
+                std::optional<engine::Value> row = Row(reader, entry);
                 std::size_t n = counts[k]++;
                 if (!row || (*row)["hidden"].AsBool()) continue;
                 prices.members.Set(fmt::format("{}{}", kKinds[k].prefix, n),

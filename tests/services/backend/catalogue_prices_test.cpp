@@ -25,9 +25,12 @@ protected:
         Write("templates/services/inventory.yaml",
               "components:\n  InventoryScript:\n    catalogues: [catalogues/weapons, catalogues/more]\n");
         Write("catalogues/more.yaml",
-              "weaponParams:\n- {price: 900}\nskins:\n- catalogues/skins/one\nweaponSkins:\n- {basePrice: 3, "
+              "weaponTable: weapons/more\nskins:\n- catalogues/skins/one\nweaponSkins:\n- {basePrice: 3, "
               "stattrackPrice: 9}\n");
         Write("catalogues/skins/one.yaml", "title: one\nneedKeyCount: 4\n");
+        Write("weapons/more.yaml", "rows:\n- {price: 900}\n");
+        Write("weapons/filler.yaml", "hidden: true\nprice: 5\n");
+        Write("catalogues/weapons.yaml", "weaponTable: weapons/table\nitemDesc:\n- {goldPrice: 50}\n");
         std::optional<std::string> fixed =
             engine::ReadFile(engine::ProgramFolder() / "content" / "config" / "prices.yaml");
         EXPECT_TRUE(fixed);
@@ -45,16 +48,17 @@ protected:
 };
 
 TEST_F(CataloguePricesTest, RowsAreNumberedAcrossTheFilesAndWrittenInTheirForms) {
-    Write(
-        "catalogues/weapons.yaml",
-        "weaponParams:\n- {price: 800}\n- {hidden: true, price: 5}\n- {goldPrice: 20}\nitemDesc:\n- {goldPrice: 50}\n");
+    Write("weapons/table.yaml",
+          "rows:\n- {price: 800}\n- {use: weapons/filler, id: 1}\n- {goldPrice: 20}\n"
+          "- {use: weapons/filler, hidden: false, goldPrice: 7}\n");
     std::optional<PriceList> prices = ReadPriceList(folder.path(), kFirstSeason + 45 * kDay + 7);
     ASSERT_TRUE(prices);
     const engine::Value members(prices->members);
     EXPECT_EQ(members["weapon0"].ToString(), "0;800;0;0;0;0;0");
     EXPECT_FALSE(members.Has("weapon1"));
     EXPECT_EQ(members["weapon2"].ToString(), "2;0;20;0;0;0;0");
-    EXPECT_EQ(members["weapon3"].ToString(), "3;900;0;0;0;0;0");
+    EXPECT_EQ(members["weapon3"].ToString(), "3;5;7;0;0;0;0");
+    EXPECT_EQ(members["weapon4"].ToString(), "4;900;0;0;0;0;0");
     EXPECT_EQ(members["item0"].ToString(), "0;0;50");
     EXPECT_EQ(members["skin0"].ToString(), "0;0;4;0");
     EXPECT_EQ(members["wskin0"].ToString(), "3;9");
@@ -70,29 +74,30 @@ TEST_F(CataloguePricesTest, RowsAreNumberedAcrossTheFilesAndWrittenInTheirForms)
 
 TEST_F(CataloguePricesTest, ABadPriceIsRefusedWithItsFileAndLine) {
     const struct {
-        std::string weapons;
+        std::string file;
+        std::string text;
         std::string where;
     } cases[] = {
-        {"weaponParams:\n- {price: 800}\n- {price: -5}\n", "catalogues/weapons.yaml:3"},
-        {"weaponParams:\n- {price: 800}\n-\n  title: x\n  goldPrice: 1.5\n", "catalogues/weapons.yaml:5"},
-        {"itemDesc:\n- {price: cheap}\n", "catalogues/weapons.yaml:2"},
-        {"weaponSkins:\n- {basePrice: 99999999999}\n", "catalogues/weapons.yaml:2"},
+        {"weapons/table.yaml", "rows:\n- {price: 800}\n- {price: -5}\n", "weapons/table.yaml:3"},
+        {"weapons/table.yaml", "rows:\n- {price: 800}\n-\n  title: x\n  goldPrice: 1.5\n", "weapons/table.yaml:5"},
+        {"weapons/table.yaml", "rows:\n- {use: weapons/filler, hidden: false}\n", "weapons/filler.yaml:2"},
+        {"catalogues/weapons.yaml", "itemDesc:\n- {price: cheap}\n", "catalogues/weapons.yaml:2"},
+        {"catalogues/weapons.yaml", "weaponSkins:\n- {basePrice: 99999999999}\n", "catalogues/weapons.yaml:2"},
+        {"catalogues/skins/one.yaml", "title: one\n\nprice: -1\n", "catalogues/skins/one.yaml:3"},
     };
-    for (const auto& [weapons, where] : cases) {
-        Write("catalogues/weapons.yaml", weapons);
+    for (const auto& [file, text, where] : cases) {
+        Write("weapons/table.yaml", "rows: []\n");
+        Write("weapons/filler.yaml", "hidden: true\nprice: -1\n");
+        Write("catalogues/skins/one.yaml", "title: one\n");
+        Write(file, text);
         errors.clear();
-        EXPECT_FALSE(ReadPriceList(folder.path(), kFirstSeason)) << weapons;
-        EXPECT_THAT(errors, Contains(HasSubstr(where))) << weapons;
+        EXPECT_FALSE(ReadPriceList(folder.path(), kFirstSeason)) << text;
+        EXPECT_THAT(errors, Contains(HasSubstr(where))) << text;
     }
-    Write("catalogues/weapons.yaml", "weaponParams: []\n");
-    Write("catalogues/skins/one.yaml", "title: one\n\nprice: -1\n");
-    errors.clear();
-    EXPECT_FALSE(ReadPriceList(folder.path(), kFirstSeason));
-    EXPECT_THAT(errors, Contains(HasSubstr("catalogues/skins/one.yaml:3")));
 }
 
 TEST_F(CataloguePricesTest, MissingFilesAndFixedNumbersAreRefused) {
-    Write("catalogues/weapons.yaml", "weaponParams: []\n");
+    Write("weapons/table.yaml", "rows: []\n");
     const struct {
         std::string prices;
         std::string error;

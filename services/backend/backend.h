@@ -20,7 +20,7 @@ struct BackendOptions {
     std::optional<std::string> signingKey;    // without one, the key kept in the data folder
     bool console = false;                     // whether clients may open their debug console
     BackendSettings settings;
-    std::shared_ptr<const PriceList> prices;  // until the catalogues are read, none
+    std::shared_ptr<const PriceList> prices;  // without one the login carries an empty list
 };
 
 class Backend {

@@ -63,12 +63,10 @@ std::string ItemEntry(Reader& reader, const engine::Value& row, std::size_t n) {
     return fmt::format("{};{};{}", n, reader.Amount(row, "price", where), reader.Amount(row, "goldPrice", where));
 }
 
-/// Tariffs 0 to 4: rent for 1, 7 and 30 days, to keep, and in battle-pass points.
+/// Tariff 3, the single price, in gold; the day terms (tariffs 0 to 2) and the battle-pass tariff stay unpriced
+/// until the catalogue's rows can hold them.
 std::string SpecialItemEntry(Reader& reader, const engine::Value& row, std::size_t n) {
-    std::string where = fmt::format("special item {}", n);
-    return fmt::format("{};*{};*{};*{};*{};{}", n, reader.Amount(row, "goldPrice1", where),
-                       reader.Amount(row, "goldPrice7", where), reader.Amount(row, "goldPrice30", where),
-                       reader.Amount(row, "goldPrice", where), reader.Amount(row, "bpPrice", where));
+    return fmt::format("{};0;0;0;*{}", n, reader.Amount(row, "goldPrice", fmt::format("special item {}", n)));
 }
 
 std::string ClothesEntry(Reader& reader, const engine::Value& row, std::size_t n) {

@@ -1,7 +1,5 @@
 #include "services/service_host.h"
 
-#include <chrono>
-
 #include "engine/base/files.h"
 #include "engine/base/log.h"
 #include "services/realtime_login.h"
@@ -26,10 +24,7 @@ std::unique_ptr<ServiceHost> ServiceHost::Start(ServiceOptions options) {
     std::optional<BackendSettings> settings = ReadBackendSettings(options.contentFolder / "config" / "backend.yaml");
     if (!settings) return nullptr;
     if (!options.prices) {
-        std::int64_t now =
-            std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch())
-                .count();
-        std::optional<PriceList> prices = ReadPriceList(options.contentFolder, now);
+        std::optional<PriceList> prices = ReadPriceList(options.contentFolder);
         if (!prices) return nullptr;
         options.prices = std::make_shared<const PriceList>(std::move(*prices));
     }

@@ -12,6 +12,7 @@ namespace {
 
 constexpr int kExchangeRows = 6;
 constexpr int kMaxDays = 3650;
+constexpr std::int64_t kDaySeconds = 86400;
 
 /// A catalogue list, the member prefix of its rows and how a row's prices are written.
 struct Kind {
@@ -157,17 +158,16 @@ std::optional<std::chrono::sys_days> ParseDate(std::string_view text) {
     return std::chrono::sys_days(date);
 }
 
-/// The end of the season under way at `now`, and the season's length.
-void ReadBattlePass(Reader& reader, const engine::Value& pass, std::int64_t now, engine::Table& members) {
+void ReadBattlePass(Reader& reader, const engine::Value& pass, PriceList& prices) {
     std::optional<std::chrono::sys_days> first = ParseDate(pass["firstSeasonStart"].ToString());
     if (!first) reader.Fault(pass["firstSeasonStart"], "battlePass", "firstSeasonStart must be a date yyyy-mm-dd");
     std::int64_t days = reader.Amount(pass, "seasonDays", "battlePass");
     if (days < 1 || days > kMaxDays) reader.Fault(pass["seasonDays"], "battlePass", "seasonDays must be 1 to 3650");
     if (!first || days < 1 || days > kMaxDays) return;
-    std::int64_t today = now / 86400 - first->time_since_epoch().count();
-    std::int64_t seasons = today < 0 ? 0 : today / days + 1;
-    members.Set("nextBP", engine::Value(DateText(*first + std::chrono::days(seasons * days))));
-    members.Set("daysBP", engine::Value(days));
+    prices.firstSeasonDay = first->time_since_epoch().count();
+    prices.seasonDays = days;
+    prices.members.Set("nextBP", engine::Value(""));  // written at each login
+    prices.members.Set("daysBP", engine::Value(days));
 }
 
 /// Fields joined by ";", each a whole number of the rows' named fields joined by `pair`.
@@ -192,11 +192,11 @@ std::string Numbers(Reader& reader, const engine::Value& root, std::string_view 
     return engine::Join(fields, ";");
 }
 
-void ReadFixed(Reader& reader, std::int64_t now, PriceList& prices) {
+void ReadFixed(Reader& reader, PriceList& prices) {
     std::optional<engine::Value> root = reader.File("config/prices.yaml");
     if (!root) return;
     engine::Table& members = prices.members;
-    ReadBattlePass(reader, (*root)["battlePass"], now, members);
+    ReadBattlePass(reader, (*root)["battlePass"], prices);
     members.Set("unboxPrice", engine::Value(Numbers(reader, *root, "unboxPrice")));
     members.Set("newlevel", engine::Value(reader.Amount(*root, "newLevelBonus", "newLevelBonus")));
     members.Set("ratingConfig", engine::Value(Numbers(reader, *root, "ratingRankLimits")));
@@ -217,11 +217,21 @@ void ReadFixed(Reader& reader, std::int64_t now, PriceList& prices) {
 
 }  // namespace
 
-std::optional<PriceList> ReadPriceList(const std::filesystem::path& contentFolder, std::int64_t now) {
+engine::Table PriceList::MembersAt(std::int64_t now) const {
+    engine::Table at = members;
+    if (seasonDays < 1) return at;
+    std::int64_t today = now / kDaySeconds - firstSeasonDay;
+    std::int64_t seasons = today < 0 ? 0 : today / seasonDays + 1;
+    at.Set("nextBP",
+           engine::Value(DateText(std::chrono::sys_days(std::chrono::days(firstSeasonDay + seasons * seasonDays)))));
+    return at;
+}
+
+std::optional<PriceList> ReadPriceList(const std::filesystem::path& contentFolder) {
     Reader reader{contentFolder};
     PriceList prices;
     ReadCatalogues(reader, prices);
-    ReadFixed(reader, now, prices);
+    ReadFixed(reader, prices);
     if (!reader.ok) return std::nullopt;
     return prices;
 }

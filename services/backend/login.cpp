@@ -37,7 +37,7 @@ engine::Value ProfileMembers(RequestContext& request, std::int64_t account, cons
 std::string LoginReply(RequestContext& request, std::int64_t account, const std::string& token) {
     const BackendOptions& options = request.backend.options;
     wire::ReplyContainerWriter reply(request.backend.signingKey);
-    engine::Table prices = options.prices ? options.prices->members : engine::Table();
+    engine::Table prices = options.prices ? options.prices->MembersAt(request.now) : engine::Table();
     reply.AddJson(engine::Value(engine::Table{{"price", engine::Value(std::move(prices))}}));
     reply.AddJson(ProfileMembers(request, account, token));
     reply.AddSetting("tz", "0");  // the backend keeps UTC

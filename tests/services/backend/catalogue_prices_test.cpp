@@ -52,9 +52,9 @@ TEST_F(CataloguePricesTest, RowsAreNumberedAcrossTheFilesAndWrittenInTheirForms)
     Write("weapons/table.yaml",
           "rows:\n- {price: 800}\n- {use: weapons/filler, id: 1}\n- {goldPrice: 20}\n"
           "- {use: weapons/filler, hidden: false, goldPrice: 7}\n");
-    std::optional<PriceList> prices = ReadPriceList(folder.path(), kFirstSeason + 45 * kDay + 7);
+    std::optional<PriceList> prices = ReadPriceList(folder.path());
     ASSERT_TRUE(prices);
-    const engine::Value members(prices->members);
+    const engine::Value members(prices->MembersAt(kFirstSeason + 45 * kDay + 7));
     EXPECT_EQ(members["weapon0"].ToString(), "0;800;0;0;0;0;0");
     EXPECT_FALSE(members.Has("weapon1"));
     EXPECT_EQ(members["weapon2"].ToString(), "2;0;20;0;0;0;0");
@@ -68,10 +68,11 @@ TEST_F(CataloguePricesTest, RowsAreNumberedAcrossTheFilesAndWrittenInTheirForms)
     EXPECT_EQ(members["daysBP"].AsInt(), 30);
     EXPECT_EQ(members["vip"].ToString(), "150:7;450:30;25:30");
     EXPECT_TRUE(errors.empty());
-    // A season ends at midnight, when the next begins.
-    prices = ReadPriceList(folder.path(), kFirstSeason + 30 * kDay);
-    ASSERT_TRUE(prices);
-    EXPECT_EQ(engine::Value(prices->members)["nextBP"].ToString(), "03/02/2026 00:00:00");
+    // A season ends at midnight, when the next begins; before the first, the first is named.
+    auto end = [&](std::int64_t now) { return engine::Value(prices->MembersAt(now))["nextBP"].ToString(); };
+    EXPECT_EQ(end(kFirstSeason + 30 * kDay), "03/02/2026 00:00:00");
+    EXPECT_EQ(end(kFirstSeason + 30 * kDay - 1), "01/31/2026 00:00:00");
+    EXPECT_EQ(end(kFirstSeason - 1), "01/01/2026 00:00:00");
 }
 
 TEST_F(CataloguePricesTest, ABadPriceIsRefusedWithItsFileAndLine) {
@@ -93,7 +94,7 @@ TEST_F(CataloguePricesTest, ABadPriceIsRefusedWithItsFileAndLine) {
         Write("catalogues/skins/one.yaml", "title: one\n");
         Write(file, text);
         errors.clear();
-        EXPECT_FALSE(ReadPriceList(folder.path(), kFirstSeason)) << text;
+        EXPECT_FALSE(ReadPriceList(folder.path())) << text;
         EXPECT_THAT(errors, Contains(HasSubstr(where))) << text;
     }
 }
@@ -112,13 +113,13 @@ TEST_F(CataloguePricesTest, MissingFilesAndFixedNumbersAreRefused) {
     for (const auto& [prices, error] : cases) {
         Write("config/prices.yaml", prices);
         errors.clear();
-        EXPECT_FALSE(ReadPriceList(folder.path(), kFirstSeason)) << prices;
+        EXPECT_FALSE(ReadPriceList(folder.path())) << prices;
         EXPECT_THAT(errors, Contains(HasSubstr(error))) << prices;
     }
     std::filesystem::remove(folder.path() / "catalogues" / "more.yaml");
     errors.clear();
-    EXPECT_FALSE(ReadPriceList(engine::ProgramFolder() / "no-content", kFirstSeason));
-    EXPECT_FALSE(ReadPriceList(folder.path(), kFirstSeason));
+    EXPECT_FALSE(ReadPriceList(engine::ProgramFolder() / "no-content"));
+    EXPECT_FALSE(ReadPriceList(folder.path()));
     EXPECT_THAT(errors, Contains(HasSubstr("more.yaml")));
 }
 

@@ -30,15 +30,17 @@ struct Reader {
         ok = false;
     }
 
-    /// A whole number of at least 0; absent is 0.
-    std::int64_t Amount(const engine::Value& row, std::string_view field, std::string_view where) {
-        const engine::Value& value = row[field];
-        if (value.isNull()) return 0;
+    std::int64_t Whole(const engine::Value& value, std::string_view where, std::string_view what) {
         if (!value.isInteger() || value.AsInt64() < 0 || value.AsInt64() > INT32_MAX) {
-            Fault(value, where, fmt::format("{} must be a whole number of at least 0", field));
+            Fault(value, where, fmt::format("{} must be a whole number of at least 0", what));
             return 0;
         }
         return value.AsInt64();
+    }
+
+    /// Absent is 0.
+    std::int64_t Amount(const engine::Value& row, std::string_view field, std::string_view where) {
+        return row[field].isNull() ? 0 : Whole(row[field], where, field);
     }
 
     std::optional<engine::Value> File(const std::filesystem::path& name) {
@@ -170,7 +172,7 @@ void ReadBattlePass(Reader& reader, const engine::Value& pass, PriceList& prices
     prices.members.Set("daysBP", engine::Value(days));
 }
 
-/// Fields joined by ";", each a whole number of the rows' named fields joined by `pair`.
+/// Each row's two fields as "a:b", joined by ";".
 std::string Rows(Reader& reader, const engine::Value& rows, std::string_view a, std::string_view b,
                  std::string_view where) {
     if (!rows.isArray()) reader.Fault(rows, where, "expected a list");
@@ -181,20 +183,22 @@ std::string Rows(Reader& reader, const engine::Value& rows, std::string_view a, 
     return engine::Join(fields, ";");
 }
 
+/// Not empty: the client reads an empty rank list as a last limit of 0.
 std::string Numbers(Reader& reader, const engine::Value& root, std::string_view key) {
     const engine::Value& list = root[key];
-    if (!list.isArray()) reader.Fault(list, key, "expected a list of numbers");
+    if (!list.isArray() || list.size() == 0) reader.Fault(list, key, "expected a list of at least one number");
     std::vector<std::string> fields;
-    for (std::size_t i = 0; i < list.size(); ++i) {
-        engine::Value holder(engine::Table{{"n", list[static_cast<std::int64_t>(i)]}});
-        fields.push_back(std::to_string(reader.Amount(holder, "n", key)));
-    }
+    for (const engine::Value& number : list.AsArray()) fields.push_back(std::to_string(reader.Whole(number, key, key)));
     return engine::Join(fields, ";");
 }
 
 void ReadFixed(Reader& reader, PriceList& prices) {
     std::optional<engine::Value> root = reader.File("config/prices.yaml");
     if (!root) return;
+    for (std::string_view key : {"battlePass", "unboxPrice", "newLevelBonus", "ratingRankLimits", "hallOfFameLimits",
+                                 "exchange", "dailyBonuses", "vip", "vipBonus"}) {
+        if (!root->Has(key)) reader.Fault(*root, "config/prices.yaml", fmt::format("{} is missing", key));
+    }
     engine::Table& members = prices.members;
     ReadBattlePass(reader, (*root)["battlePass"], prices);
     members.Set("unboxPrice", engine::Value(Numbers(reader, *root, "unboxPrice")));
@@ -211,7 +215,6 @@ void ReadFixed(Reader& reader, PriceList& prices) {
     }
     members.Set("dailyBonuses", engine::Value(Rows(reader, (*root)["dailyBonuses"], "silver", "gold", "dailyBonuses")));
     members.Set("vip", engine::Value(Rows(reader, (*root)["vip"], "price", "days", "vip")));
-    if (!(*root)["vipBonus"].isInteger()) reader.Fault((*root)["vipBonus"], "vipBonus", "vipBonus is missing");
     members.Set("vipbonus", engine::Value(reader.Amount(*root, "vipBonus", "vipBonus")));
 }
 

@@ -108,7 +108,9 @@ TEST_F(CataloguePricesTest, MissingFilesAndFixedNumbersAreRefused) {
         {"battlePass: {firstSeasonStart: 2026-02-30, seasonDays: 30}\n", "firstSeasonStart"},
         {"battlePass: {firstSeasonStart: 2026-01-01, seasonDays: 0}\n", "seasonDays"},
         {"exchange: [{gold: 1}]\n", "six bank rows"},
-        {"vipBonus: 50\n", "expected a list"},
+        {"vipBonus: 50\n", "newLevelBonus is missing"},
+        {"ratingRankLimits: []\n", "prices.yaml:1: expected a list of at least one number"},
+        {"unboxPrice: [10, -1]\n", "unboxPrice must be"},
     };
     for (const auto& [prices, error] : cases) {
         Write("config/prices.yaml", prices);

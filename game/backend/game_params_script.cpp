@@ -5,7 +5,7 @@
 #include "engine/base/log.h"
 #include "engine/scene/scene.h"
 #include "engine/scene/time.h"
-#include "game/core/inventory_script.h"
+#include "game/core/items/inventory_script.h"
 #include "game/core/velk.h"
 
 namespace velk {

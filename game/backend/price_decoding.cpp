@@ -6,8 +6,8 @@
 #include "engine/base/log.h"
 #include "engine/base/text.h"
 #include "game/backend/game_params_script.h"
-#include "game/core/inventory_script.h"
-#include "game/core/item_descriptors.h"
+#include "game/core/items/inventory_script.h"
+#include "game/core/items/item_descriptors.h"
 #include "game/core/try_convert.h"
 #include "game/core/velk.h"
 

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "engine/base/bytes.h"
-#include "game/core/fast_inventar.h"
+#include "game/core/items/fast_inventar.h"
 
 /// The quick slots that the player carries into battle: three loadout sets of eleven slots, one of them selected, and
 /// a copy of the slots as last written to or read from the backend, which tells whether a save is due. The backend

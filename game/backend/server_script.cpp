@@ -12,7 +12,7 @@
 #include "engine/scene/guard.h"
 #include "engine/scene/time.h"
 #include "game/backend/game_params_script.h"
-#include "game/core/localize.h"
+#include "game/core/text/localize.h"
 #include "game/core/objects_holder_script.h"
 #include "game/core/velk.h"
 #include "services/wire/server_code.h"

@@ -3,8 +3,8 @@
 #include "engine/base/log.h"
 #include "engine/scene/scene.h"
 #include "game/backend/game_params_script.h"
-#include "game/core/gui_console.h"
-#include "game/core/localize.h"
+#include "game/core/console/gui_console.h"
+#include "game/core/text/localize.h"
 #include "game/core/velk.h"
 
 namespace velk {

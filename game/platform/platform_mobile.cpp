@@ -12,7 +12,7 @@
 #include "engine/scene/scene.h"
 #include "game/backend/game_params_script.h"
 #include "game/backend/server_script.h"
-#include "game/core/localize.h"
+#include "game/core/text/localize.h"
 #include "game/core/velk.h"
 #include "game/ui/framework/menu_roots.h"
 

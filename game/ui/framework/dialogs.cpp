@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "engine/widgets/ui_root.h"
-#include "game/core/localize.h"
+#include "game/core/text/localize.h"
 
 namespace velk {
 namespace {

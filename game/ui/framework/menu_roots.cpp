@@ -2,8 +2,8 @@
 
 #include "engine/assets/templates.h"
 #include "engine/input/input.h"
-#include "game/core/localize.h"
-#include "game/core/lox_localize.h"
+#include "game/core/text/localize.h"
+#include "game/core/text/lox_localize.h"
 #include "game/core/objects_holder_script.h"
 #include "game/core/velk.h"
 #include "game/ui/framework/dialogs.h"

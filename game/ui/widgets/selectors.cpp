@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "game/core/localize.h"
+#include "game/core/text/localize.h"
 
 namespace velk {
 

@@ -3,7 +3,7 @@
 #include "engine/base/files.h"
 #include "engine/scene/time.h"
 #include "game/backend/price_decoding.h"
-#include "game/core/inventory_script.h"
+#include "game/core/items/inventory_script.h"
 #include "services/backend/backend.h"
 #include "services/backend/price_list.h"
 #include "services/wire/reply_container.h"

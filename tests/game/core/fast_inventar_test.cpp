@@ -1,4 +1,4 @@
-#include "game/core/fast_inventar.h"
+#include "game/core/items/fast_inventar.h"
 
 #include <unordered_map>
 

@@ -1,4 +1,4 @@
-#include "game/core/gui_console.h"
+#include "game/core/console/gui_console.h"
 
 #include "engine/base/console.h"
 #include "engine/base/files.h"

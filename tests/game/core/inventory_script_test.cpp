@@ -1,4 +1,4 @@
-#include "game/core/inventory_script.h"
+#include "game/core/items/inventory_script.h"
 
 #include "engine/assets/content.h"
 #include "engine/assets/templates.h"
@@ -7,8 +7,8 @@
 #include "engine/scene/time.h"
 #include "game/backend/game_params_script.h"
 #include "game/backend/server_script.h"
-#include "game/core/localize.h"
-#include "game/core/player_chars.h"
+#include "game/core/text/localize.h"
+#include "game/core/items/player_chars.h"
 #include "game/core/velk.h"
 #include "services/wire/signature.h"
 #include "tests/support/scene_test.h"
@@ -46,12 +46,12 @@ TEST_F(InventoryTest, TheCatalogueFilesGiveTheFixedNumbers) {
     EXPECT_EQ(weapons[0]->weaponGroup, WeaponGroup::Pistol);
     EXPECT_EQ(weapons[5]->weaponGroup, WeaponGroup::Assault);
     EXPECT_EQ(weapons[16]->weaponGroup, WeaponGroup::Melee);
-    std::vector<int> real{0, 4, 5, 13, 16, 17, 18, 19, 20};
+    // Rows 0 to 20 are on sale; 21 to 59 are fillers; the bottle (60) only comes with a character.
     for (int id = 0; id < 61; ++id) {
         EXPECT_EQ(weapons[id]->id, id);
-        bool isReal = std::ranges::find(real, id) != real.end();
-        EXPECT_EQ(weapons[id]->hidden, !isReal) << id;
-        if (!isReal) EXPECT_EQ(weapons[id]->weaponGroup, WeaponGroup::Special) << id;
+        bool filler = id > 20 && id < 60;
+        EXPECT_EQ(weapons[id]->hidden, filler || id == 60) << id;
+        if (filler) EXPECT_EQ(weapons[id]->weaponGroup, WeaponGroup::Special) << id;
     }
     EXPECT_EQ(weapons[60]->title, "bottle");
 
@@ -86,7 +86,7 @@ TEST_F(InventoryTest, TheCatalogueFilesGiveTheFixedNumbers) {
     std::optional<std::string> english = engine::ReadContentFile("locale/en_US.txt");
     ASSERT_TRUE(english);
     Localize::table().Load(engine::AsBytes(*english));
-    for (int id : real) EXPECT_NE(inventory->getLocaleByFI({Type::Weapons, id}), fmt::format("weaponNames[{}]", id));
+    for (int id = 0; id <= 20; ++id) EXPECT_NE(inventory->getLocaleByFI({Type::Weapons, id}), fmt::format("weaponNames[{}]", id));
     for (int id : {0, 6, 8, 12, 13, 40, 42, 62, 104}) {
         EXPECT_NE(inventory->getLocaleByFI({Type::Items, id}), fmt::format("gameItemsNames[{}]", id));
     }

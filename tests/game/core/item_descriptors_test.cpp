@@ -1,7 +1,7 @@
-#include "game/core/item_descriptors.h"
+#include "game/core/items/item_descriptors.h"
 
 #include "engine/assets/assets.h"
-#include "game/core/localize.h"
+#include "game/core/text/localize.h"
 #include "tests/support/scene_test.h"
 
 namespace velk {

@@ -1,4 +1,4 @@
-#include "game/core/localize.h"
+#include "game/core/text/localize.h"
 
 #include "engine/assets/content.h"
 #include "tests/support/scene_test.h"

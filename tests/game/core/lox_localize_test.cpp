@@ -1,9 +1,9 @@
-#include "game/core/lox_localize.h"
+#include "game/core/text/lox_localize.h"
 
 #include "engine/scene/object.h"
 #include "engine/widgets/label.h"
 #include "engine/widgets/text_input.h"
-#include "game/core/localize.h"
+#include "game/core/text/localize.h"
 #include "game/core/velk.h"
 #include "tests/support/scene_test.h"
 

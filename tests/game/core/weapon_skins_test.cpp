@@ -1,4 +1,4 @@
-#include "game/core/weapon_skins.h"
+#include "game/core/items/weapon_skins.h"
 
 #include "engine/base/json.h"
 #include "services/wire/server_code.h"

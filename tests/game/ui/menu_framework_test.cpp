@@ -1,5 +1,5 @@
 #include "engine/input/input.h"
-#include "game/core/localize.h"
+#include "game/core/text/localize.h"
 #include "tests/game/ui/menu_fixture.h"
 
 namespace velk {

@@ -1,0 +1,147 @@
+#include "game/core/items/inventory_script.h"
+
+#include <fmt/format.h>
+
+#include "engine/assets/assets.h"
+#include "game/core/text/localize.h"
+#include "game/core/velk.h"
+
+namespace velk {
+namespace {
+
+template <class Descriptor>
+void Number(const std::vector<std::shared_ptr<Descriptor>>& catalogue) {
+    for (std::size_t place = 0; place < catalogue.size(); ++place) {
+        if (catalogue[place]) catalogue[place]->id = static_cast<int>(place);
+    }
+}
+
+template <class Descriptor>
+void Append(std::vector<std::shared_ptr<Descriptor>>& into, const std::vector<std::shared_ptr<Descriptor>>& from) {
+    into.insert(into.end(), from.begin(), from.end());
+}
+
+template <class Table>
+int Length(const Table& table) {
+    return static_cast<int>(table.size());
+}
+
+}  // namespace
+
+void Catalogues::Describe(engine::Type<Catalogues>& type) {
+    type.Field("itemDesc", &Catalogues::itemDesc)
+        .Field("specItemDesc", &Catalogues::specItemDesc)
+        .Field("chars", &Catalogues::chars)
+        .Field("skins", &Catalogues::skins)
+        .Field("dressItems", &Catalogues::dressItems)
+        .Field("weaponSkins", &Catalogues::weaponSkins)
+        .Field("avatars", &Catalogues::avatars)
+        .Field("weaponTable", &Catalogues::weaponTable);
+}
+
+void InventoryScript::Describe(engine::Type<InventoryScript>& type) {
+    type.Field("catalogues", &InventoryScript::catalogueFiles)
+        .Field("defaultAva", &InventoryScript::defaultAva)
+        .Field("defaultTitul", &InventoryScript::defaultTitul)
+        .Field("craftPrice", &InventoryScript::craftPrice)
+        .Message("BuyItemDone", &InventoryScript::BuyItemDone)
+        .Message("BuySkinDone", &InventoryScript::BuySkinDone)
+        .Message("BuyClothesDone", &InventoryScript::BuyClothesDone)
+        .Message("BuyWeaponDone", &InventoryScript::BuyWeaponDone)
+        .Message("BuySpecItemDone", &InventoryScript::BuySpecItemDone)
+        .Message("onBuyVIP", &InventoryScript::onBuyVIP)
+        .Message("GoldToMoneyDone", &InventoryScript::GoldToMoneyDone)
+        .Message("AddItemDone", &InventoryScript::AddItemDone);
+}
+
+void InventoryScript::Wake() {
+    Velk::IS.Take(this);
+    for (const std::shared_ptr<Catalogues>& file : catalogueFiles) {
+        if (!file) continue;
+        Append(itemDesc, file->itemDesc);
+        Append(specItemDesc, file->specItemDesc);
+        Append(chars, file->chars);
+        Append(skins, file->skins);
+        Append(dressItems, file->dressItems);
+        Append(weaponSkins, file->weaponSkins);
+        Append(avatars, file->avatars);
+        if (file->weaponTable && file->weaponTable->Prepare()) Append(weaponParams, file->weaponTable->rows);
+    }
+    Number(itemDesc);
+    Number(specItemDesc);
+    Number(chars);
+    Number(skins);
+    Number(dressItems);
+    Number(weaponParams);
+    registry = std::make_unique<data::WeaponSkins>(weaponSkins);
+    FastInventar::SetContext(registry.get());
+}
+
+void InventoryScript::Destroy() {
+    if (FastInventar::context() == registry.get()) FastInventar::SetContext(nullptr);
+    Velk::IS.Release(this);
+}
+
+// Look-ups.
+
+int InventoryScript::GetWeaponBySkinId(int skinId) const {
+    if (!registry || !registry->Contains(skinId) || skinId >= registry->catalogueCount()) return -1;
+    int weapon = registry->weaponId(skinId);
+    return weapon < Length(weaponParams) ? weapon : -1;
+}
+
+int InventoryScript::FindCharFromSkin(int skinId) const {
+    for (const auto& character : chars) {
+        if (!character) continue;
+        for (const auto& skin : character->skins) {
+            if (skin && skin->id == skinId) return character->id;
+        }
+    }
+    return 0;
+}
+
+int InventoryScript::FindCharFromDress(int dressId) const {
+    for (const auto& character : chars) {
+        if (!character) continue;
+        for (const auto& dress : character->dress) {
+            if (dress && dress->id == dressId) return character->id;
+        }
+    }
+    return 0;
+}
+
+std::string InventoryScript::getLocaleByFI(FastInventar fi) const {
+    if (fi.num < 0) return {};
+    if (fi.type == InventarType::Weapons) return Localize::T(fmt::format("weaponNames[{}]", fi.num));
+    if (fi.type == InventarType::Items) return Localize::T(fmt::format("gameItemsNames[{}]", fi.num));
+    return {};
+}
+
+bool InventoryScript::CanDropWeapon(int weaponId) const {
+    if (weaponId < 0 || weaponId >= Length(weaponParams) || !weaponParams[weaponId]) return false;
+    WeaponGroup group = weaponParams[weaponId]->weaponGroup;
+    return group != WeaponGroup::Melee && group != WeaponGroup::Special;
+}
+
+engine::Color InventoryScript::getRareColor(int rare) const {
+    for (const rareColors& record : rareColorsConfig) {
+        if (static_cast<int>(record.rareType) == rare) return record.rareColor;
+    }
+    return engine::kWhite;
+}
+
+std::string InventoryScript::getRareSprite(int rare) const {
+    for (const rareColors& record : rareColorsConfig) {
+        if (static_cast<int>(record.rareType) == rare) return record.weaponItemSprite;
+    }
+    return std::string(DEFAULT_RARE_COLOR);
+}
+
+int InventoryScript::getRareIndex(int rare) const {
+    for (int place = 0; place < Length(rareColorsConfig); ++place) {
+        if (static_cast<int>(rareColorsConfig[place].rareType) == rare) return place;
+    }
+    return 0;
+}
+
+}  // namespace velk

@@ -1,0 +1,158 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/base/math.h"
+#include "engine/scene/component.h"
+#include "game/core/items/fast_inventar.h"
+#include "game/core/items/item_descriptors.h"
+#include "game/core/items/weapon_skins.h"
+#include "game/weapons/weapon_table.h"
+
+/// The item catalogue service: the descriptor catalogues and the weapon table, look-ups by id and kind, and the
+/// rarity colours. A descriptor's id is its place in its catalogue, given when the service wakes, which is before
+/// the profile wakes: the profile sizes its holdings from these catalogues. It also applies the backend's purchase
+/// and reward answers to the profile and decides what the player may use or buy.
+namespace velk {
+
+/// One catalogue file: usually one of the lists is set. The service appends the files' lists in the order it names
+/// the files, so a descriptor's place, and so its id, is fixed by its file.
+struct Catalogues {
+    static void Describe(engine::Type<Catalogues>& type);
+
+    std::vector<std::shared_ptr<ItemDescObj>> itemDesc;
+    std::vector<std::shared_ptr<ItemDescObj>> specItemDesc;
+    std::vector<std::shared_ptr<CharDescObj>> chars;
+    std::vector<std::shared_ptr<SkinDescObj>> skins;
+    std::vector<std::shared_ptr<DressDescObj>> dressItems;
+    std::vector<std::shared_ptr<WSkinDescObj>> weaponSkins;
+    std::vector<std::shared_ptr<ProfileItemDescObj>> avatars;
+    std::shared_ptr<WeaponTable> weaponTable;  // the rows of the weapons themselves
+};
+
+class InventoryScript : public engine::Component {
+public:
+    struct rareColors {
+        RareType rareType = RareType::Standart;
+        engine::Color rareColor;
+        std::string weaponItemSprite;
+    };
+    static constexpr std::string_view DEFAULT_RARE_COLOR = "rare_color_001";
+
+    static void Describe(engine::Type<InventoryScript>& type);
+
+    // Life cycle.
+
+    /// Takes the slot, gathers and numbers the catalogues and makes the skin registry, which item texts then use.
+    void Wake() override;
+    void Destroy() override;
+
+    // Catalogues.
+
+    std::vector<std::shared_ptr<Catalogues>> catalogueFiles;  // gathered into the lists below when it wakes
+    std::vector<std::shared_ptr<ItemDescObj>> itemDesc;
+    std::vector<std::shared_ptr<ItemDescObj>> specItemDesc;
+    std::vector<std::shared_ptr<CharDescObj>> chars;
+    std::vector<std::shared_ptr<SkinDescObj>> skins;
+    std::vector<std::shared_ptr<DressDescObj>> dressItems;
+    std::vector<std::shared_ptr<WSkinDescObj>> weaponSkins;
+    std::vector<std::shared_ptr<ProfileItemDescObj>> avatars;  // avatars and titles
+    std::vector<std::shared_ptr<WeaponParamsObj>> weaponParams;
+    int defaultAva = 0;     // owned by every player
+    int defaultTitul = 24;  // likewise
+
+    /// Null before it wakes.
+    data::WeaponSkins* allWeaponSkins() const { return registry.get(); }
+
+    // Look-ups.
+
+    /// The first weapon whose upgrade list holds that skin; -1 when none.
+    int GetWeaponBySkinId(int skinId) const;
+    /// The first character that lists it; 0 when none.
+    int FindCharFromSkin(int skinId) const;
+    int FindCharFromDress(int dressId) const;
+    /// The localized name of a weapon or an item; empty for other kinds and negative numbers.
+    std::string getLocaleByFI(FastInventar fi) const;
+    /// Not for a negative id, melee or special weapons.
+    bool CanDropWeapon(int weaponId) const;
+
+    // Rarity colours.
+
+    std::vector<rareColors> rareColorsConfig;
+    /// White when the rarity has no record.
+    engine::Color getRareColor(int rare) const;
+    std::string getRareSprite(int rare) const;
+    int getRareIndex(int rare) const;
+
+    // Answers of the backend, applied to the profile. Each number names a place in a catalogue or a profile table;
+    // one beyond it is logged and skipped, and the rest of the answer still applies.
+
+    /// Absolute counts, "i6;3;$0;1500".
+    void ParseCXAnswer(std::string_view list);
+    /// Additions. A weapon is granted without end, whatever its count.
+    void giveMultiple(std::span<const FastInventarCnt> items);
+    void GiveItem(FastInventar fi, int cnt);
+    /// Signed: "status^tag^silver^gold^counts^digest^time". A wrong digest or status "1" changes nothing.
+    void BuyItemDone(const std::string& answer);
+    /// Signed: "status^tag^silver^gold^counts^digest^time".
+    void BuySkinDone(const std::string& answer);
+    /// Signed: "status^tag^silver^gold^counts^digest^time"; then "UpdateChar".
+    void BuyClothesDone(const std::string& answer);
+    /// Signed: "status^tag^silver^keys^expiries^digest^time", expiries in server seconds with 1 for no end.
+    void BuyWeaponDone(const std::string& answer);
+    /// "status^tag^silver^gold^ends" and a digest of the player id and all of that; status "1" changes nothing.
+    void BuySpecItemDone(const std::string& answer);
+    /// A JSON object: "t" server time, "m1" silver, "m3" gold, "i" item counts and "w" weapon expiries (each only
+    /// with the other), "s" skin and "c" clothes counts (only with both), "cx" an absolute list.
+    void CbBuyPackDone(const std::string& json);
+    /// Signed: "status^tag^keys^vipEnd^digest^time", the end in server seconds; then "EventBuyVIPDone".
+    void onBuyVIP(const std::string& answer);
+    /// "status^tag^silver".
+    void GoldToMoneyDone(const std::string& answer);
+    /// "status^tag^counts"; applied only for status 0.
+    void AddItemDone(const std::string& answer);
+
+    // Availability and quick slots.
+
+    static constexpr int kStarterWeapons[] = {0, 5, 16, 18};
+    bool IsWeaponAvailable(int weaponId) const;
+    /// Owns, for this weapon, one of its skins of the skin group.
+    bool IsWeaponHasSkin(int weaponId) const;
+    /// Items by the profile's level; special items likewise. Unknown numbers cannot be bought.
+    bool canBuy(FastInventar fi) const;
+    /// Some visible item with a smaller id on its shop page cannot be bought yet (for special items, hidden ones too).
+    bool needUnlock(FastInventar fi) const;
+    /// 0 for an unknown number.
+    int needLevel(FastInventar fi) const;
+    /// With `noDup`, slots 4 and 5 lose values that slot 3 (or 4) holds; weapons no longer available in slots 0 to 2
+    /// become the starter weapons 5, 0 and 16.
+    std::vector<FastInventar>& ScanClearFI(std::vector<FastInventar>& slots, bool noDup) const;
+    /// Empties the first of slots 0 to 9 that holds it and gives false; true when none does.
+    static bool clearDublicate(FastInventar fi, std::vector<FastInventar>& slots);
+
+    // Economy.
+
+    int needLevelPrice(int needLevel) const { return needLevel * _needLevelPrice; }
+    std::vector<int> craftPrice;
+
+    bool initialized = false;
+    bool isReady = false;
+
+private:
+    template <class Table>
+    static bool Names(const Table& table, int number, std::string_view what);
+    void ApplyAbsolute(const FastInventarCnt& item, std::string_view list);
+    void ApplyAddition(const FastInventarCnt& item);
+    /// The fields of a signed answer whose digest matches; nothing, logged, otherwise.
+    std::optional<std::vector<std::string>> SignedFields(std::string_view answer) const;
+    /// The key item's place in `itemDesc`; -1 when there is none.
+    int keyItemId() const;
+
+    int _needLevelPrice = 1000;  // gold per level skipped
+    std::unique_ptr<data::WeaponSkins> registry;
+};
+
+}  // namespace velk

@@ -83,9 +83,10 @@ struct RealtimeClient::Connection {
     // Time stands while the connection is being made or the server has not acknowledged a request, and for one more
     // check after that: the server acknowledges before it has answered, and its own hold then covers the answer.
     bool Busy() {
-        bool sending = Sending();
+        // A connection that could not be made is told by the "connection" event alone.
+        bool requesting = Sending() && peer->state == ENET_PEER_STATE_CONNECTED;
         Pump();
-        if (sending && !peer) engine::LogError("realtime: the server went away with a request under way");
+        if (requesting && !peer) engine::LogError("realtime: the server went away with a request under way");
         bool busy = Sending();
         bool held = busy || wasBusy;
         wasBusy = busy;

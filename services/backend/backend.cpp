@@ -8,6 +8,7 @@
 
 #include <sys/socket.h>
 
+#include <chrono>
 #include <mutex>
 #include <thread>
 
@@ -24,6 +25,7 @@ constexpr std::string_view kEntryScript = "/mainScript.php";
 constexpr std::string_view kChannelScript = "/pubapi.php";
 constexpr int kPresenceCode = 32;                 // the one request that also comes as a GET
 constexpr std::size_t kLargestRequest = 1 << 20;  // bytes; forms are small, and a body is held whole
+constexpr auto kListenerStart = std::chrono::seconds(2);
 
 /// Nothing when a field comes twice: which copy was signed is unclear.
 std::optional<wire::RequestFields> FieldsOf(const httplib::Request& request) {
@@ -135,6 +137,11 @@ bool Backend::Running::Listen() {
         return false;
     }
     listener = std::thread([this] { server.listen_after_bind(); });
+    // A stop that comes before the listener runs is lost, and the listener then never ends: wait for it.
+    auto giveUp = std::chrono::steady_clock::now() + kListenerStart;
+    while (!server.is_running() && std::chrono::steady_clock::now() < giveUp) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
     return true;
 }
 

@@ -2,6 +2,7 @@
 
 #include <enet/enet.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <map>
@@ -10,12 +11,15 @@
 
 #include "engine/base/clock.h"
 #include "engine/base/log.h"
+#include "engine/base/subscription.h"
 
 namespace services::realtime {
 namespace {
 
 constexpr std::size_t kMaxPeers = 2048;
 constexpr std::size_t kChannels = 2;  // 0 reliable, 1 unreliable
+// On a virtual clock the thread looks this often whether time has moved on to the next batch.
+constexpr double kVirtualPoll = 0.001;
 
 int ConnectionOf(const ENetPeer* peer) { return static_cast<int>(reinterpret_cast<std::intptr_t>(peer->data)); }
 
@@ -35,6 +39,11 @@ struct RealtimeServer::Inside final : Outbox {
     int nextConnection = 1;
     std::atomic<bool> stopping = false;
     std::thread thread;
+    // Held by the thread while it handles what came in and sends what it has to say, so that the clock's check sees
+    // a pass either before or after.
+    std::mutex serving;
+    double nextFlush = 0;
+    engine::Subscription hold;
 
     void Send(int connection, engine::Bytes frame, bool reliable) override {
         auto peer = peers.find(connection);
@@ -81,27 +90,51 @@ struct RealtimeServer::Inside final : Outbox {
         }
     }
 
-    void Serve() {
-        double nextFlush = engine::Clock::Wall() + batchInterval;
-        while (!stopping) {
-            double wait = std::max(0.0, nextFlush - engine::Clock::Wall());
-            ENetEvent event;
-            int got = enet_host_service(host, &event, static_cast<enet_uint32>(std::ceil(wait * 1000)));
-            while (got > 0) {
-                try {
-                    Handle(event);
-                } catch (const std::exception& fault) {
-                    engine::LogError("realtime: {}", fault.what());
-                }
-                got = enet_host_check_events(host, &event);
+    // Before a batch that is due has gone out, or while a peer has not acknowledged what it was sent, time stands.
+    bool Busy() {
+        std::lock_guard lock(serving);
+        if (stopping || !host) return false;
+        if (engine::Clock::Monotonic() >= nextFlush) return true;
+        return std::ranges::any_of(peers, [](const auto& entry) {
+            const ENetPeer* peer = entry.second;
+            return !enet_list_empty(&peer->sentReliableCommands) || !enet_list_empty(&peer->outgoingCommands);
+        });
+    }
+
+    double WaitBeforeNextPass() const {
+        double wait = std::max(0.0, nextFlush - engine::Clock::Monotonic());
+        return engine::Clock::IsVirtual() ? std::min(wait, kVirtualPoll) : wait;
+    }
+
+    void ServeOnePass() {
+        std::lock_guard lock(serving);
+        ENetEvent event;
+        int got = enet_host_service(host, &event, 0);
+        while (got > 0) {
+            try {
+                Handle(event);
+            } catch (const std::exception& fault) {
+                engine::LogError("realtime: {}", fault.what());
             }
-            if (got < 0) engine::LogError("realtime: the socket of port {} failed", port);
-            if (engine::Clock::Wall() >= nextFlush) {
-                zone->Flush();
-                enet_host_flush(host);
-                nextFlush = engine::Clock::Wall() + batchInterval;
-            }
+            got = enet_host_check_events(host, &event);
         }
+        if (got < 0) engine::LogError("realtime: the socket of port {} failed", port);
+        if (engine::Clock::Monotonic() >= nextFlush) {
+            zone->Flush();
+            nextFlush = engine::Clock::Monotonic() + batchInterval;
+        }
+        enet_host_flush(host);
+    }
+
+    void Serve() {
+        while (!stopping) {
+            enet_uint32 condition = ENET_SOCKET_WAIT_RECEIVE;
+            auto wait = static_cast<enet_uint32>(std::ceil(WaitBeforeNextPass() * 1000));
+            if (enet_socket_wait(host->socket, &condition, wait) < 0)
+                engine::LogError("realtime: the socket of port {} failed", port);
+            ServeOnePass();
+        }
+        std::lock_guard lock(serving);
         for (auto& [connection, peer] : peers) enet_peer_disconnect_now(peer, 0);
         peers.clear();
         enet_host_flush(host);
@@ -130,9 +163,11 @@ std::unique_ptr<RealtimeServer> RealtimeServer::Start(RealtimeServerOptions opti
     enet_socket_get_address(inside->host->socket, &bound);
     inside->port = bound.port;
     inside->batchInterval = options.batchInterval;
+    inside->nextFlush = engine::Clock::Monotonic() + options.batchInterval;
     inside->zone = std::make_unique<Zone>(std::move(options.zone), *inside);
     Inside* serving = inside.get();
     inside->thread = std::thread([serving] { serving->Serve(); });
+    inside->hold = engine::Clock::HoldWhile([serving] { return serving->Busy(); });
     engine::Log("realtime: serving on UDP {}:{}", options.listenAddress, inside->port);
     return std::unique_ptr<RealtimeServer>(new RealtimeServer(std::move(inside)));
 }
@@ -145,6 +180,7 @@ int RealtimeServer::port() const { return inside->port; }
 
 void RealtimeServer::Stop() {
     if (!inside->thread.joinable()) return;
+    inside->hold = {};
     inside->stopping = true;
     inside->thread.join();
     enet_host_destroy(inside->host);

@@ -45,9 +45,11 @@ bool ApplyVariables(Table& variables, const Table& changes, std::size_t byteLimi
 }  // namespace
 
 Zone::Zone(ZoneSettings settings, Outbox& outbox)
-    : settings(std::move(settings)), outbox(outbox), startTime(engine::Clock::Wall()) {}
+    : settings(std::move(settings)), outbox(outbox), startTime(engine::Clock::Monotonic()) {}
 
-std::int64_t Zone::Now() const { return static_cast<std::int64_t>((engine::Clock::Wall() - startTime) * 1000) + 1; }
+std::int64_t Zone::Now() const {
+    return static_cast<std::int64_t>((engine::Clock::Monotonic() - startTime) * 1000) + 1;
+}
 
 void Zone::Connected(int connection) { userOfConnection[connection] = 0; }
 

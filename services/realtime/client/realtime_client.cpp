@@ -3,9 +3,11 @@
 #include <enet/enet.h>
 
 #include <algorithm>
+#include <deque>
 
 #include "engine/base/clock.h"
 #include "engine/base/log.h"
+#include "engine/base/subscription.h"
 #include "services/wire/realtime_frame.h"
 
 namespace services::realtime {
@@ -52,10 +54,43 @@ struct RealtimeClient::Connection {
     ENetHost* host = nullptr;
     ENetPeer* peer = nullptr;
     bool connected = false;
+    std::deque<ENetEvent> arrived;  // taken off the socket, not yet heard by the game
+    bool wasBusy = false;
+    engine::Subscription hold;
 
     ~Connection() {
+        hold = {};
+        for (ENetEvent& event : arrived)
+            if (event.packet) enet_packet_destroy(event.packet);
         if (peer) enet_peer_disconnect_now(peer, 0);
         if (host) enet_host_flush(host), enet_host_destroy(host);
+    }
+
+    void Pump() {
+        ENetEvent event;
+        while (peer && enet_host_service(host, &event, 0) > 0) {
+            if (event.type == ENET_EVENT_TYPE_DISCONNECT) peer = nullptr;  // ENet has reset it
+            arrived.push_back(event);
+        }
+    }
+
+    bool Sending() const {
+        if (!peer) return false;
+        if (peer->state != ENET_PEER_STATE_CONNECTED) return true;
+        return !enet_list_empty(&peer->sentReliableCommands) || !enet_list_empty(&peer->outgoingCommands);
+    }
+
+    // Time stands while the connection is being made or the server has not acknowledged a request, and for one more
+    // check after that: the server acknowledges before it has answered, and its own hold then covers the answer.
+    bool Busy() {
+        // A connection that could not be made is told by the "connection" event alone.
+        bool requesting = Sending() && peer->state == ENET_PEER_STATE_CONNECTED;
+        Pump();
+        if (requesting && !peer) engine::LogError("realtime: the server went away with a request under way");
+        bool busy = Sending();
+        bool held = busy || wasBusy;
+        wasBusy = busy;
+        return held;
     }
 };
 
@@ -86,6 +121,8 @@ void RealtimeClient::Connect(ClientConfig newConfig) {
         engine::LogError("realtime: cannot connect to {}:{}", config.host, config.port);
         return Dispatch("connection", Table{{"success", false}});
     }
+    Connection* held = fresh.get();
+    fresh->hold = engine::Clock::HoldWhile([held] { return held->Busy(); });
     connection = std::move(fresh);
 }
 
@@ -100,12 +137,14 @@ bool RealtimeClient::IsConnecting() const { return connection && !connection->co
 
 void RealtimeClient::StartLagMonitor(double intervalSeconds) {
     lagInterval = intervalSeconds;
-    nextLag = engine::Clock::Wall() + intervalSeconds;
+    nextLag = engine::Clock::Monotonic() + intervalSeconds;
 }
 
 void RealtimeClient::ProcessEvents() {
-    ENetEvent event;
-    while (connection && enet_host_service(connection->host, &event, 0) > 0) {
+    if (connection) connection->Pump();
+    while (connection && !connection->arrived.empty()) {
+        ENetEvent event = connection->arrived.front();
+        connection->arrived.pop_front();
         switch (event.type) {
             case ENET_EVENT_TYPE_CONNECT:
                 connection->connected = true;
@@ -130,8 +169,8 @@ void RealtimeClient::ProcessEvents() {
             default: break;
         }
     }
-    if (IsConnected() && lagInterval > 0 && engine::Clock::Wall() >= nextLag) {
-        nextLag = engine::Clock::Wall() + lagInterval;
+    if (IsConnected() && lagInterval > 0 && engine::Clock::Monotonic() >= nextLag) {
+        nextLag = engine::Clock::Monotonic() + lagInterval;
         Dispatch("pingPong", Table{{"lagValue", static_cast<int>(connection->peer->roundTripTime)}});
     }
 }

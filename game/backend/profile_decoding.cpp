@@ -18,6 +18,7 @@
 #include "game/core/velk.h"
 #include "game/platform/i_platform.h"
 #include "game/platform/velk_analytics.h"
+#include "services/wire/profile_row.h"
 #include "services/wire/reply_container.h"
 #include "services/wire/server_code.h"
 
@@ -25,42 +26,11 @@ namespace velk {
 namespace {
 
 namespace convert = data::TryConvert;
+using namespace services::wire::profile_row;
 
 constexpr std::int64_t kVipWithoutEnd = 1'000'000'000'000;  // seconds: beyond any run
 constexpr std::size_t kLongestSpecCount = 6;                // longer special-item fields are Unix times
-constexpr std::size_t kRowLength = 42;
-
-// Positions in the profile row.
-enum Row {
-    kName = 1,
-    kQuickSlots = 2,
-    kRating = 3,
-    kItems = 4,
-    kSilver = 5,
-    kWeaponExpiries = 7,
-    kExperience = 10,
-    kKills = 11,
-    kLevelIndex = 12,
-    kSkins = 13,
-    kAvatarAndTitle = 14,
-    kBonusCollected = 15,
-    kPayer = 16,
-    kVipEnd = 17,
-    kSkin = 18,
-    kSpecItems = 19,
-    kModerType = 21,
-    kModerLastContest = 22,
-    kClothes = 23,
-    kClothesWorn = 24,
-    kRegistered = 25,
-    kPlayTime = 27,
-    kDeaths = 28,
-    kPlayerRating = 29,
-    kAvatars = 30,
-    kGold = 39,
-    kBattlepassExperience = 40,
-    kSeason = 41,
-};
+constexpr std::size_t kRowLength = services::wire::profile_row::kLength;
 
 /// An integer, or a text of decimal digits with an optional sign; nothing for anything else.
 std::optional<std::int64_t> StrictInt(const engine::Value& value) {
@@ -205,7 +175,7 @@ void ApplyHoldings(const engine::Array& row, GameParamsScript& profile, std::int
 
 /// `row` is padded to its full length with nulls.
 void ApplyRow(const engine::Array& row, const RequiredMembers& required, GameParamsScript& profile) {
-    auto at = [&](Row position) -> const engine::Value& { return row[position]; };
+    auto at = [&](Position position) -> const engine::Value& { return row[position]; };
     std::int64_t t = required.t;
     double now = engine::Time::exactNow();
     if (at(kName).isText()) profile.playerName = at(kName).AsText();

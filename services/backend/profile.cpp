@@ -6,42 +6,13 @@
 #include <vector>
 
 #include "services/backend/database.h"
+#include "services/wire/profile_row.h"
 
 namespace services {
 namespace {
 
-constexpr int kRowLength = 42;
-
-// Positions in the row.
-enum RowPosition {
-    kName = 1,
-    kRating = 3,
-    kItems = 4,
-    kSilver = 5,
-    kWeaponExpiries = 7,
-    kExperience = 10,
-    kKills = 11,
-    kLevelIndex = 12,
-    kSkins = 13,
-    kAvatarAndTitle = 14,
-    kBonusCollected = 15,
-    kPayer = 16,
-    kVipEnd = 17,
-    kSkin = 18,
-    kSpecItems = 19,
-    kModerType = 21,
-    kModerLastContest = 22,
-    kClothes = 23,
-    kClothesWorn = 24,
-    kRegistered = 25,
-    kPlayTime = 27,
-    kDeaths = 28,
-    kPlayerRating = 29,
-    kAvatars = 30,
-    kGold = 39,
-    kBattlepassExperience = 40,
-    kSeason = 41,
-};
+constexpr int kRowLength = static_cast<int>(wire::profile_row::kLength);
+using namespace wire::profile_row;
 
 /// The amounts of one kind of holding, one per number up to the highest held.
 std::vector<std::int64_t> Holdings(Database& database, std::int64_t account, std::string_view kind) {

@@ -9,7 +9,7 @@ local function escape()
 end
 
 frame()
-click("demo_ui/menus")
+click("demo_ui/links/menus")
 wait_until(function() return scene() == "menu_framework" end, 1)
 frame()
 assert(shown("ui/menu/tabs/home") and not shown("ui/menu/tabs/shop_tab"))

@@ -9,7 +9,7 @@ local function component(type, path)
 end
 
 frame()
-click("demo_ui/widgets")
+click("demo_ui/links/widgets")
 wait_until(function() return scene() == "widget_gallery" end, 1)
 frame()
 screenshot("screenshots/widget_gallery.png")

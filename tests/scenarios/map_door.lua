@@ -19,3 +19,7 @@ wait(0.1)
 assert(door.status == 0, "the door opened before its wire's delay")
 wait_until(function() return door.status == 1 and door.coordState == 1 end, 2)
 screenshot("screenshots/map_door_open.png")
+
+-- The map's scene leads back to the demo.
+click("items_ui/back")
+wait_until(function() return scene() == "demo" end, 1)

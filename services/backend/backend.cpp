@@ -109,6 +109,8 @@ void Backend::Running::Route() {
     AddLoginHandlers(dispatcher);
     AddPresenceHandlers(dispatcher);
     AddMoneyHandlers(dispatcher);
+    AddPurchaseHandlers(dispatcher);
+    AddProfileHandlers(dispatcher);
     server.Post(std::string(kEntryScript), [this](const httplib::Request& request, httplib::Response& response) {
         Reply(response, Dispatch(request, false), "application/octet-stream");
     });

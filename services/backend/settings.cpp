@@ -62,6 +62,36 @@ struct Reader {
         };
     }
 
+    std::vector<std::string> Texts(const engine::Value& list) {
+        std::vector<std::string> texts;
+        if (!list.isNull() && !list.isArray()) Fault(list, "expected a list of texts");
+        for (const engine::Value& entry : list.AsArray()) {
+            if (!entry.isText()) Fault(entry, "expected a text");
+            texts.push_back(engine::ToLower(entry.AsText()));
+        }
+        return texts;
+    }
+
+    BattleRewards ReadBattleRewards(const engine::Value& battle) {
+        BattleRewards rewards{
+            .maxExperience = Count(battle["maxExperience"]),
+            .maxSilver = Count(battle["maxSilver"]),
+            .maxKills = Count(battle["maxKills"]),
+            .cards = Count(battle["cards"]),
+        };
+        for (const engine::Value& prize : battle["prizes"].AsArray()) {
+            // An item text and its count, as the client reads item lists.
+            std::vector<std::string> fields = engine::Split(prize.ToString(), ';');
+            if (!prize.isText() || fields.size() != 2 || fields[0].empty() || !engine::ParseInt(fields[1])) {
+                Fault(prize, "expected an item text and its count, such as \"$;100\"");
+                continue;
+            }
+            rewards.prizes.push_back(prize.AsText());
+        }
+        if (rewards.cards > 0 && rewards.prizes.empty()) Fault(battle, "cards need prizes");
+        return rewards;
+    }
+
     LosePoints ReadLosePoints(const engine::Value& points) {
         LosePoints read{
             .endGameAccrue = Number(points["endGameAccrue"]),
@@ -87,6 +117,8 @@ std::optional<BackendSettings> ReadBackendSettings(const std::filesystem::path& 
         .newPlayer = reader.ReadNewPlayer((*root)["newPlayer"]),
         .losePoints = reader.ReadLosePoints((*root)["losePoints"]),
         .tasks = (*root)["tasks"],
+        .battle = reader.ReadBattleRewards((*root)["battle"]),
+        .badWords = reader.Texts((*root)["badWords"]),
     };
     if (!settings.tasks.isNull() && !settings.tasks.isArray()) reader.Fault(settings.tasks, "expected a list of tasks");
     if (!reader.ok) return std::nullopt;

@@ -111,6 +111,7 @@ void Backend::Running::Route() {
     AddMoneyHandlers(dispatcher);
     AddPurchaseHandlers(dispatcher);
     AddProfileHandlers(dispatcher);
+    AddBattleHandlers(dispatcher);
     server.Post(std::string(kEntryScript), [this](const httplib::Request& request, httplib::Response& response) {
         Reply(response, Dispatch(request, false), "application/octet-stream");
     });

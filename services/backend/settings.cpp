@@ -77,13 +77,17 @@ struct Reader {
             .maxExperience = Count(battle["maxExperience"]),
             .maxSilver = Count(battle["maxSilver"]),
             .maxKills = Count(battle["maxKills"]),
+            .maxRating = Count(battle["maxRating"]),
             .cards = Count(battle["cards"]),
         };
         for (const engine::Value& prize : battle["prizes"].AsArray()) {
             // An item text and its count, as the client reads item lists.
             std::vector<std::string> fields = engine::Split(prize.ToString(), ';');
-            if (!prize.isText() || fields.size() != 2 || fields[0].empty() || !engine::ParseInt(fields[1])) {
-                Fault(prize, "expected an item text and its count, such as \"$;100\"");
+            bool known = fields.size() == 2 && (fields[0] == "$" || fields[0] == "*" || fields[0] == "e" ||
+                                                (fields[0].starts_with('i') && engine::ParseInt(fields[0].substr(1))));
+            std::optional<int> count = known ? engine::ParseInt(fields[1]) : std::nullopt;
+            if (!prize.isText() || !count || *count < 1) {
+                Fault(prize, "expected silver, gold, experience or an item with a count, such as \"$;100\"");
                 continue;
             }
             rewards.prizes.push_back(prize.AsText());

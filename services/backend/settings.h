@@ -36,6 +36,7 @@ struct BattleRewards {
     int maxExperience = 0;  // per battle
     int maxSilver = 0;
     int maxKills = 0;
+    int maxRating = 0;                // gained or lost
     int cards = 0;                    // prizes offered on the cards after a battle
     std::vector<std::string> prizes;  // item texts with counts, such as "$;100" or "i0;2"
 };

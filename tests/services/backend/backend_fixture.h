@@ -49,7 +49,7 @@ protected:
     Login SignIn(std::string_view uid, std::string_view secret, wire::RequestFields more = {});
     /// A request of a signed-in player: adds "id" and "token".
     HttpReply SendAs(const Login& login, int code, wire::RequestFields fields = {});
-    /// The stored profile row, through a new login of the same player.
+    /// The stored profile row, through a new login of the same player, which replaces the token of the last.
     engine::Value RowOf(std::string_view uid, std::string_view secret);
 
     engine::TemporaryFolder folder;

@@ -74,7 +74,8 @@ TEST_F(ProfileRequestsTest, LoadoutsComeBackWithTheSetChosenLast) {
 
 TEST_F(ProfileRequestsTest, StatisticsTellAnyPlayerAndNothingOfAnUnknownOne) {
     Login other = SignIn("mob@seen", "x", {{"newname", "Seen"}});
-    std::optional<engine::Value> answer = engine::ParseJson(SendAs(player, 200, {{"oid", std::to_string(other.id)}}).body);
+    std::optional<engine::Value> answer =
+        engine::ParseJson(SendAs(player, 200, {{"oid", std::to_string(other.id)}}).body);
     ASSERT_TRUE(answer);
     const engine::Value& data = (*answer)["data"];
     EXPECT_EQ(data["id"].AsInt64(), other.id);

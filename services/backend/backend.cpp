@@ -112,6 +112,9 @@ void Backend::Running::Route() {
     AddPurchaseHandlers(dispatcher);
     AddProfileHandlers(dispatcher);
     AddBattleHandlers(dispatcher);
+    AddTextCheckHandlers(dispatcher);
+    AddMatchmakingHandlers(dispatcher);
+    AddFriendHandlers(dispatcher);
     server.Post(std::string(kEntryScript), [this](const httplib::Request& request, httplib::Response& response) {
         Reply(response, Dispatch(request, false), "application/octet-stream");
     });

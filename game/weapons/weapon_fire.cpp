@@ -13,6 +13,7 @@
 #include "engine/scene/time.h"
 #include "game/core/game_utils.h"
 #include "game/net/object_pools.h"
+#include "game/weapons/bullets/bullet_script.h"
 #include "game/weapons/damage_message.h"
 #include "game/weapons/weapon_config.h"
 #include "game/weapons/weapon_params_obj.h"
@@ -134,6 +135,15 @@ engine::Routine WeaponScript::CreateBullet(engine::Ref<engine::Object> bulletGO,
     ConfigureBullet(*bullet, hitPoint);
     bullet->Send("SetDamageParam", dm);
     bullet->Send("DoTraceDamage");
+}
+
+void WeaponScript::ConfigureBullet(engine::Object& bullet, engine::Vec3 hitPoint) {
+    auto script = bullet.Get<BulletScript>();
+    if (!script) return;
+    script->accuarcy = accuarcy;
+    script->fatalDistance = fatalDistance;
+    script->owner = OwnerObject();
+    script->shotPoint = hitPoint;
 }
 
 void WeaponScript::PrimaryAttack(int, engine::Vec3 shotPoint, std::shared_ptr<DamageMessage> dm) {

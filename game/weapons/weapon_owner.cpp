@@ -1,3 +1,4 @@
+#include "game/weapons/pawn_link.h"
 #include "game/weapons/weapon_script.h"
 
 // What the held weapon asks of the pawn that holds it.
@@ -6,7 +7,8 @@ namespace velk {
 void WeaponScript::TakeOwner(const engine::Ref<PlayerScript>&) {}
 PlayerScript* WeaponScript::ps() const { return nullptr; }
 float WeaponScript::OwnerAccuracyTerm() const { return 0; }
-bool WeaponScript::OwnerIsLocalPlayer() const { return false; }
+engine::Ref<engine::Object> WeaponScript::OwnerObject() const { return PawnObjectOf(*object()); }
+bool WeaponScript::OwnerIsLocalPlayer() const { return IsLocalPlayer(OwnerObject()); }
 std::optional<engine::Ray> WeaponScript::OwnerCameraRay() const { return std::nullopt; }
 engine::Vec3 WeaponScript::OwnerVelocity() const { return {}; }
 bool WeaponScript::OwnerFireGate() const { return !owner; }
@@ -15,7 +17,6 @@ bool WeaponScript::OwnerAiming() const { return _aim; }
 engine::Vec2 WeaponScript::OwnerLookInput() const { return {}; }
 void WeaponScript::OwnerReloadDone() {}
 bool WeaponScript::InShootingRange() const { return false; }
-void WeaponScript::ConfigureBullet(engine::Object&, engine::Vec3) {}
 void WeaponScript::PlayerDeadByMe() {}
 
 }  // namespace velk

@@ -217,6 +217,7 @@ protected:
     bool InSetup(int skinId) const;
 
     // What the weapon asks of its pawn.
+    engine::Ref<engine::Object> OwnerObject() const;
     std::optional<engine::Ray> OwnerCameraRay() const;
     engine::Vec3 OwnerVelocity() const;
     bool OwnerFireGate() const;

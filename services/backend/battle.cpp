@@ -150,6 +150,20 @@ Totals Apply(RequestContext& request, const Result& result) {
     return totals;
 }
 
+/// "wexp" is weapon, experience, weapon, ... joined by ";"; each weapon of the catalogue gains at most the bound.
+void AddWeaponExperience(RequestContext& request) {
+    const PriceList* catalogue = request.backend.options.prices.get();
+    int bound = request.backend.options.settings.battle.maxExperience;
+    std::vector<std::string> fields = engine::Split(FieldOf(request.fields, "wexp"), ';');
+    for (std::size_t at = 0; catalogue && at + 1 < fields.size(); at += 2) {
+        std::optional<int> weapon = engine::ParseInt(fields[at]);
+        std::optional<int> gained = engine::ParseInt(fields[at + 1]);
+        if (!weapon || !gained || !catalogue->Find("weapon", *weapon)) continue;
+        std::int64_t held = Holding(DatabaseOf(request), request.playerId, "wexp", *weapon);
+        SetHolding(DatabaseOf(request), request.playerId, "wexp", *weapon, held + std::clamp(*gained, 0, bound));
+    }
+}
+
 /// "0^15^experience^kills^silver^level^rating^prizes^card claim^extra weapon experience", the totals after the
 /// battle. The card claim names the battle, whose prizes the backend keeps.
 Answer EndBattle(RequestContext& request) {
@@ -163,6 +177,7 @@ Answer EndBattle(RequestContext& request) {
     if (!battle.Text(1).empty()) return {battle.Text(1)};
 
     Totals totals = Apply(request, *result);
+    AddWeaponExperience(request);
     std::string prizes = DrawPrizes(request.backend.options.settings.battle, result->endType);
     std::string answer =
         fmt::format("0^{}^{}^{}^{}^{}^{}^{}^{}^", kEndBattle, totals.experience, totals.kills, totals.silver,

@@ -4,6 +4,7 @@
 #include "services/backend/accounts.h"
 #include "services/backend/backend.h"
 #include "services/backend/channel.h"
+#include "services/backend/holdings.h"
 #include "services/backend/keys.h"
 #include "services/backend/profile.h"
 #include "services/backend/request.h"
@@ -19,6 +20,16 @@ engine::Value LosePointsOf(const LosePoints& points) {
         engine::Array{points.endGameAccrue, points.kdAccrue, points.botMatchThreshold, points.maximum});
 }
 
+/// {"Lw" + weapon: experience}, as the battle reports gathered it.
+engine::Value WeaponExperience(Database& database, std::int64_t account) {
+    engine::Table experience;
+    std::vector<std::int64_t> amounts = Holdings(database, account, "wexp");
+    for (std::size_t weapon = 0; weapon < amounts.size(); ++weapon) {
+        if (amounts[weapon] > 0) experience.Set(fmt::format("Lw{}", weapon), engine::Value(amounts[weapon]));
+    }
+    return engine::Value(std::move(experience));
+}
+
 engine::Value ProfileMembers(RequestContext& request, std::int64_t account, const std::string& token) {
     const BackendSettings& settings = request.backend.options.settings;
     engine::Value tasks = settings.tasks.isArray() ? settings.tasks : engine::Value(engine::Array{});
@@ -31,6 +42,7 @@ engine::Value ProfileMembers(RequestContext& request, std::int64_t account, cons
         {"f", 0},
         {"tss", std::move(tasks)},
         {"lp", LosePointsOf(settings.losePoints)},
+        {"unlock", WeaponExperience(request.backend.database, account)},
     });
 }
 

@@ -33,7 +33,9 @@ protected:
 
 TEST_F(BattleTest, ABegunBattlePaysOnceWithinItsBounds) {
     EXPECT_EQ(SendAs(player, 14, {{"room", "CEAFxyAB"}, {"gt", "2"}}).body, "1");
-    HttpReply first = SendAs(player, 15, Report("CEAFxyAB", 800, 3, 9000));
+    wire::RequestFields report = Report("CEAFxyAB", 800, 3, 9000);
+    report["wexp"] = "5;120;30;50;5;2000;9999;7";  // weapon 30 is a hidden filler, 9999 past the table
+    HttpReply first = SendAs(player, 15, report);
     std::vector<std::string> fields = engine::Split(first.body, '^');
     ASSERT_EQ(fields.size(), 10u) << first.body;
     EXPECT_EQ(fields[0], "0");
@@ -44,7 +46,7 @@ TEST_F(BattleTest, ABegunBattlePaysOnceWithinItsBounds) {
     EXPECT_EQ(fields[6], "5");
     EXPECT_EQ(fields[7], "$;100;$;100;$;100");
 
-    EXPECT_EQ(SendAs(player, 15, Report("CEAFxyAB", 800, 3, 9000)).body, first.body);
+    EXPECT_EQ(SendAs(player, 15, report).body, first.body);
 
     std::string claim = fields[8];
     HttpReply claimed = SendAs(player, 1502, {{"gift", claim}, {"gindex", "1"}});
@@ -52,7 +54,9 @@ TEST_F(BattleTest, ABegunBattlePaysOnceWithinItsBounds) {
     ASSERT_TRUE(gift) << claimed.body << " for " << claim;
     EXPECT_EQ((*gift)["gift"].AsText(), "$;100");
     EXPECT_EQ(SendAs(player, 1502, {{"gift", claim}, {"gindex", "2"}}).body, engine::WriteJson(*gift));
-    engine::Value row = RowOf("mob@fighter", "secret");
+    Login again = SignIn("mob@fighter", "secret");
+    EXPECT_EQ(engine::WriteJson(again.reply["unlock"]), R"({"Lw5":1120})");
+    engine::Value row = again.reply["r"];
     EXPECT_EQ(row[10].AsInt(), 800);
     EXPECT_EQ(row[5].AsInt(), 900);
     EXPECT_EQ(row[28].AsInt(), 2);

@@ -248,10 +248,9 @@ Answer BuyVip(RequestContext& request) {
     std::int64_t end = query.Step() ? query.Int(0) : 0;
     const std::vector<VipOption>* options = purchase.prices() ? &purchase.prices()->vip : nullptr;
     bool done = !option;
-    if (!option) {
-    } else if (!options || *option < 0 || *option >= std::ssize(*options)) {
-        purchase.Refuse("no such VIP option");
-    } else {
+    bool known = option && options && *option >= 0 && *option < std::ssize(*options);
+    if (option && !known) purchase.Refuse("no such VIP option");
+    if (known) {
         const VipOption& chosen = (*options)[*option];
         if (purchase.Pay({chosen.price, chosen.keys ? Currency::Keys : Currency::Gold})) {
             end = std::max(end, request.now) + chosen.days * kDaySeconds;

@@ -4,11 +4,13 @@
 #include "services/backend/accounts.h"
 #include "services/backend/backend.h"
 #include "services/backend/channel.h"
+#include "services/backend/database.h"
 #include "services/backend/holdings.h"
 #include "services/backend/keys.h"
 #include "services/backend/profile.h"
 #include "services/backend/request.h"
 #include "services/wire/reply_container.h"
+#include "services/wire/server_code.h"
 
 namespace services {
 namespace {
@@ -30,6 +32,25 @@ engine::Value WeaponExperience(Database& database, std::int64_t account) {
     return engine::Value(std::move(experience));
 }
 
+/// {"s" + skin: count, "w" + weapon: setup}: the weapon skins held, a stattrack copy by its numeral, and the setups
+/// that request 702 chose.
+engine::Value WeaponSkinsAndSetups(Database& database, std::int64_t account) {
+    constexpr int kStattrackFlag = 1 << 10;
+    constexpr int kCodeWidth = 3;  // left-padded with "A", so that no code starts like a decimal id
+    engine::Table members;
+    std::vector<std::int64_t> counts = Holdings(database, account, "wskin");
+    for (std::size_t skin = 0; skin < counts.size(); ++skin) {
+        if (counts[skin] < 1) continue;
+        int number = static_cast<int>(skin);
+        std::string name = number & kStattrackFlag ? wire::ServerCode(number, kCodeWidth) : std::to_string(number);
+        members.Set("s" + name, engine::Value(counts[skin]));
+    }
+    Statement setups = database.Prepare("SELECT weapon, setup FROM weapon_setups WHERE account_id = ? ORDER BY weapon");
+    setups.Bind(1, account);
+    while (setups.Step()) members.Set(fmt::format("w{}", setups.Int(0)), engine::Value(setups.Text(1)));
+    return engine::Value(std::move(members));
+}
+
 engine::Value ProfileMembers(RequestContext& request, std::int64_t account, const std::string& token) {
     const BackendSettings& settings = request.backend.options.settings;
     engine::Value tasks = settings.tasks.isArray() ? settings.tasks : engine::Value(engine::Array{});
@@ -43,6 +64,7 @@ engine::Value ProfileMembers(RequestContext& request, std::int64_t account, cons
         {"tss", std::move(tasks)},
         {"lp", LosePointsOf(settings.losePoints)},
         {"unlock", WeaponExperience(request.backend.database, account)},
+        {"wpu", WeaponSkinsAndSetups(request.backend.database, account)},
     });
 }
 

@@ -38,6 +38,10 @@ constexpr int kSlotsStored = 7;
 constexpr int kCharacterSlot = 6;
 constexpr int kSlotCodeWidth = 2;
 
+constexpr int kUseWeaponSkin = 702;
+constexpr std::size_t kSetupSlots = 7;
+constexpr int kSkinNumberBits = (1 << 11) - 1;  // the catalogue id and the stattrack flag, without the serial
+
 Database& DatabaseOf(RequestContext& request) { return request.backend.database; }
 
 void SetColumn(RequestContext& request, std::string_view column, std::string_view text) {
@@ -159,6 +163,47 @@ Answer ChooseLoadout(RequestContext& request) {
     return {std::string(kAccepted)};
 }
 
+/// One setup entry: -1 for none, a weapon skin's decimal id, or its numeral with the stattrack flag in bit 10; the
+/// holding's number, or nothing for an entry that is no skin.
+std::optional<int> SetupEntry(std::string_view text) {
+    if (text == "-1") return -1;
+    if (!text.empty() && text.front() >= '0' && text.front() <= '9') return engine::ParseInt(text);
+    std::optional<int> code = wire::DecodeServerCode(text);
+    return code ? std::optional<int>(*code & kSkinNumberBits) : std::nullopt;
+}
+
+/// "index" is one skin for the setup's slot 0, the others kept, or all seven slots joined by ";". A weapon the player
+/// does not own, or a skin or modification not held, is refused; the setup comes back at the login.
+Answer UseWeaponSkin(RequestContext& request) {
+    std::optional<int> weapon = engine::ParseInt(FieldOf(request.fields, "weaponId"));
+    std::vector<std::string> entries = engine::Split(FieldOf(request.fields, "index"), ';');
+    if (!weapon || (entries.size() != 1 && entries.size() != kSetupSlots)) {
+        return ErrorAnswer(kUseWeaponSkin, "expected a weapon and its setup");
+    }
+    Database& database = DatabaseOf(request);
+    const std::string refused = engine::WriteJson(engine::Value(engine::Table{{"error", "not held"}}));
+    if (*weapon < 0 || Holding(database, request.playerId, "weapon", *weapon) == 0) return {refused};
+    Statement kept = database.Prepare("SELECT setup FROM weapon_setups WHERE account_id = ? AND weapon = ?");
+    kept.Bind(1, request.playerId).Bind(2, *weapon);
+    std::vector<std::string> setup = engine::Split(kept.Step() ? kept.Text(0) : "", ';');
+    setup.resize(kSetupSlots, "-1");
+    for (std::size_t slot = 0; slot < entries.size(); ++slot) {
+        std::optional<int> skin = SetupEntry(entries[slot]);
+        if (!skin) return ErrorAnswer(kUseWeaponSkin, "expected weapon skins");
+        if (*skin >= 0 && Holding(database, request.playerId, "wskin", *skin) < 1) return {refused};
+        setup[slot] = entries[slot];  // the client reads its own codes back
+    }
+    database
+        .Prepare(
+            "INSERT INTO weapon_setups (account_id, weapon, setup) VALUES (?, ?, ?) "
+            "ON CONFLICT (account_id, weapon) DO UPDATE SET setup = excluded.setup")
+        .Bind(1, request.playerId)
+        .Bind(2, *weapon)
+        .Bind(3, engine::Join(setup, ";"))
+        .Run();
+    return {"{}"};
+}
+
 /// The character of the selected set, 0 before the first save.
 int CharacterOf(std::string_view slots) {
     if (!IsLoadoutText(slots)) return 0;
@@ -209,6 +254,7 @@ void AddProfileHandlers(Dispatcher& dispatcher) {
     dispatcher.Add(kStatistics, Access::Player, Statistics);
     dispatcher.Add(kSaveLoadouts, Access::Player, SaveLoadouts);
     dispatcher.Add(kChooseLoadout, Access::Player, ChooseLoadout);
+    dispatcher.Add(kUseWeaponSkin, Access::Player, UseWeaponSkin);
 }
 
 }  // namespace services

@@ -63,6 +63,12 @@ CREATE TABLE battles (
     claim TEXT
 );
 CREATE INDEX battles_by_room ON battles (account_id, room);
+CREATE TABLE weapon_setups (
+    account_id INTEGER NOT NULL REFERENCES accounts(id),
+    weapon INTEGER NOT NULL,
+    setup TEXT NOT NULL,
+    PRIMARY KEY (account_id, weapon)
+);
 CREATE TABLE stattrack_kills (
     account_id INTEGER NOT NULL REFERENCES accounts(id),
     skin INTEGER NOT NULL,

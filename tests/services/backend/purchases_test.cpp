@@ -130,7 +130,17 @@ TEST_F(PurchasesTest, VipAndWeaponSkinsAreChargedInGold) {
     EXPECT_EQ((*skin)["count"].AsInt(), 1);
     std::optional<engine::Value> hidden = engine::ParseJson(SendAs(player, 701, {{"index", "48"}}).body);
     ASSERT_TRUE(hidden && hidden->Has("error"));
-    EXPECT_EQ(RowOf("mob@buyer", "secret")[39].AsInt(), 650);
+    std::optional<engine::Value> stattrack = engine::ParseJson(SendAs(player, 701, {{"index", "AQC"}}).body);
+    ASSERT_TRUE(stattrack && !stattrack->Has("error"));  // the stattrack copy of skin 2, for 600
+    EXPECT_EQ(SendAs(player, 702, {{"weaponId", "5"}, {"index", "-1;-1;-1;-1;-1;2;-1"}}).body, "{}");
+    EXPECT_EQ(SendAs(player, 702, {{"weaponId", "5"}, {"index", "AQC"}}).body, "{}");
+    EXPECT_TRUE(SendAs(player, 702, {{"weaponId", "5"}, {"index", "3"}}).body.find("error") != std::string::npos);
+    EXPECT_TRUE(SendAs(player, 702, {{"weaponId", "16"}, {"index", "2"}}).body.find("error") != std::string::npos);
+    EXPECT_EQ(SendAs(player, 702, {{"weaponId", "5"}, {"index", "x;y"}}).body, "error");
+
+    Login again = SignIn("mob@buyer", "secret");
+    EXPECT_EQ(again.reply["r"][39].AsInt(), 1000 - 150 - 200 - 600);
+    EXPECT_EQ(engine::WriteJson(again.reply["wpu"]), R"({"s2":1,"sAQC":1,"w5":"AQC;-1;-1;-1;-1;2;-1"})");
 }
 
 }  // namespace

@@ -31,7 +31,6 @@ constexpr std::string_view kNoBattle = "1^15";  // not begun: the client shows n
 constexpr int kWin = 2;                         // end types that give prizes: win, lose, draw
 constexpr int kDraw = 4;
 constexpr int kHighestLevelIndex = 100;
-constexpr int kStattrackFlag = 1 << 10;
 constexpr std::size_t kLongestNote = 256;  // bytes of a model name or player list that are kept
 
 Database& DatabaseOf(RequestContext& request) { return request.backend.database; }

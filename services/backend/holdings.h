@@ -12,6 +12,11 @@ namespace services {
 
 class Database;
 
+/// Weapon skins of kind "wskin" are numbered by their catalogue id, with this flag for the stattrack copy. A skin code
+/// of the client packs the same two in its low eleven bits, and a serial above them.
+inline constexpr int kStattrackFlag = 1 << 10;
+inline constexpr int kWeaponSkinNumberBits = (kStattrackFlag << 1) - 1;
+
 struct Balances {
     std::int64_t silver = 0;
     std::int64_t gold = 0;

@@ -35,7 +35,6 @@ engine::Value WeaponExperience(Database& database, std::int64_t account) {
 /// {"s" + skin: count, "w" + weapon: setup}: the weapon skins held, a stattrack copy by its numeral, and the setups
 /// that request 702 chose.
 engine::Value WeaponSkinsAndSetups(Database& database, std::int64_t account) {
-    constexpr int kStattrackFlag = 1 << 10;
     constexpr int kCodeWidth = 3;  // left-padded with "A", so that no code starts like a decimal id
     engine::Table members;
     std::vector<std::int64_t> counts = Holdings(database, account, "wskin");

@@ -40,7 +40,6 @@ constexpr int kSlotCodeWidth = 2;
 
 constexpr int kUseWeaponSkin = 702;
 constexpr std::size_t kSetupSlots = 7;
-constexpr int kSkinNumberBits = (1 << 11) - 1;  // the catalogue id and the stattrack flag, without the serial
 
 Database& DatabaseOf(RequestContext& request) { return request.backend.database; }
 
@@ -169,7 +168,7 @@ std::optional<int> SetupEntry(std::string_view text) {
     if (text == "-1") return -1;
     if (!text.empty() && text.front() >= '0' && text.front() <= '9') return engine::ParseInt(text);
     std::optional<int> code = wire::DecodeServerCode(text);
-    return code ? std::optional<int>(*code & kSkinNumberBits) : std::nullopt;
+    return code ? std::optional<int>(*code & kWeaponSkinNumberBits) : std::nullopt;
 }
 
 /// "index" is one skin for the setup's slot 0, the others kept, or all seven slots joined by ";". A weapon the player

@@ -34,8 +34,6 @@ constexpr int kMostAtOnce = 1000;  // items of one purchase, so that no price ti
 constexpr int kTermDays[] = {1, 7, 30};
 constexpr int kSinglePriceTariff = 3;
 constexpr int kBattlePassItem = 1;  // its amount is the Unix second at which the pass was bought
-constexpr int kStattrackFlag = 1 << 10;
-constexpr int kSkinIdBits = (1 << 10) - 1;
 
 enum class Currency { Silver, Gold, Keys };
 
@@ -271,7 +269,7 @@ std::optional<std::pair<int, bool>> WeaponSkinOf(std::string_view code) {
     if (std::optional<int> id = engine::ParseInt(code)) return std::pair{*id, false};
     std::optional<int> packed = wire::DecodeServerCode(code);
     if (!packed) return std::nullopt;
-    return std::pair{*packed & kSkinIdBits, (*packed & kStattrackFlag) != 0};
+    return std::pair{*packed & (kStattrackFlag - 1), (*packed & kStattrackFlag) != 0};
 }
 
 /// The answer of request 701 is JSON: {"error": why} when refused, else the skin's new count and the gold left.

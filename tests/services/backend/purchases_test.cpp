@@ -64,6 +64,12 @@ TEST_F(PurchasesTest, ARefusedPurchaseAnswersInItsFormAndChangesNothing) {
         EXPECT_EQ(answer[3], "1000") << what;
     }
     EXPECT_EQ(SendAs(player, 6, {{"itemnum", "x"}, {"itemscount", "1"}}).body, "error");
+    Login forged = player;
+    forged.token = std::string(32, 'a');
+    EXPECT_EQ(SendAs(forged, 6, {{"itemnum", "0"}, {"itemscount", "1"}}).body, "error");
+    forged = player;
+    forged.id += 1;
+    EXPECT_EQ(SendAs(forged, 6, {{"itemnum", "0"}, {"itemscount", "1"}}).body, "error");
     EXPECT_EQ(SendAs(player, 27, {{"weaponnum", "12"}}).body, "error");
 
     std::vector<std::string> weapon = Fields(SendAs(player, 27, {{"weaponnum", "15"}, {"tarif", "0"}}));

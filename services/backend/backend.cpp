@@ -115,6 +115,7 @@ void Backend::Running::Route() {
     AddTextCheckHandlers(dispatcher);
     AddMatchmakingHandlers(dispatcher);
     AddFriendHandlers(dispatcher);
+    AddExperienceCardHandlers(dispatcher);
     server.Post(std::string(kEntryScript), [this](const httplib::Request& request, httplib::Response& response) {
         Reply(response, Dispatch(request, false), "application/octet-stream");
     });

@@ -132,6 +132,14 @@ engine::Value Entries(Reader& reader, const engine::Value& file, const Kind& kin
     return table ? (*table)["rows"] : engine::Value();
 }
 
+/// The key item is the first of type keys.
+void ReadItemRules(Reader& reader, const engine::Value& row, int item, PriceList& prices) {
+    if (prices.keyItem < 0 && row["itemType"].ToString() == "keys") prices.keyItem = item;
+    if (row["type"].ToString() == "ExpCardObj") {
+        prices.experienceCards[item] = static_cast<int>(reader.Amount(row, "ExpAmount", fmt::format("item {}", item)));
+    }
+}
+
 /// Avatars and titles share one list, whose place is an item's id.
 void ReadProfileItems(Reader& reader, const engine::Value& file, int& count, PriceList& prices) {
     for (const engine::Value& entry : file["avatars"].AsArray()) {
@@ -164,9 +172,7 @@ void ReadCatalogues(Reader& reader, PriceList& prices) {
                 RowPrice price;
                 prices.members.Set(member, engine::Value(kKinds[k].entry(reader, *row, n, price)));
                 prices.rows[member] = price;
-                if (kKinds[k].list == "itemDesc" && prices.keyItem < 0 && (*row)["itemType"].ToString() == "keys") {
-                    prices.keyItem = static_cast<int>(n);
-                }
+                if (kKinds[k].list == "itemDesc") ReadItemRules(reader, *row, static_cast<int>(n), prices);
             }
         }
     }

@@ -42,6 +42,7 @@ struct PriceList {
     std::map<std::string, RowPrice, std::less<>> rows;
     std::vector<VipOption> vip;
     std::map<int, ProfileItem> profileItems;  // by id, without hidden rows
+    std::map<int, int> experienceCards;       // item to the weapon experience that one card adds
     int keyItem = -1;  // the item whose count is the player's keys, -1 when the catalogue has none
     // Battle-pass seasons follow each other from the first one's start; without a length "nextBP" is left as it is.
     std::int64_t firstSeasonDay = 0;  // days since 1970-01-01

@@ -85,5 +85,6 @@ void AddBattleHandlers(Dispatcher& dispatcher);
 void AddTextCheckHandlers(Dispatcher& dispatcher);
 void AddMatchmakingHandlers(Dispatcher& dispatcher);
 void AddFriendHandlers(Dispatcher& dispatcher);
+void AddExperienceCardHandlers(Dispatcher& dispatcher);
 
 }  // namespace services

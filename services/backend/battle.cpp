@@ -96,7 +96,7 @@ std::optional<Result> ResultOf(RequestContext& request) {
                        silver = Number(request, "deltamoney"), deaths = Number(request, "dead"),
                        win = Number(request, "win"), rating = Number(request, "rating");
     if (!endType || !experience || !frags || !kills || !silver || !deaths || !win || !rating) return std::nullopt;
-    std::string check = wire::BattleReportCheck(*frags + *kills, request.backend.signingKey);
+    std::string check = wire::BattleReportCheck(std::int64_t{*frags} + *kills, request.backend.signingKey);
     if (!engine::SecretsEqual(check, FieldOf(request.fields, "crc"))) return std::nullopt;
     return Result{
         .endType = *endType,

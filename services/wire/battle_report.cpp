@@ -5,7 +5,7 @@
 
 namespace services::wire {
 
-std::string BattleReportCheck(int gainedFragsAndKills, std::string_view signingKey) {
+std::string BattleReportCheck(std::int64_t gainedFragsAndKills, std::string_view signingKey) {
     constexpr std::size_t kCheckDigits = 8;
     return engine::ToUpper(KeyedDigest(std::to_string(gainedFragsAndKills), signingKey).substr(0, kCheckDigits));
 }

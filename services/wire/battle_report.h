@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -8,6 +9,6 @@
 /// nothing in the program holds the check's constant.
 namespace services::wire {
 
-std::string BattleReportCheck(int gainedFragsAndKills, std::string_view signingKey);
+std::string BattleReportCheck(std::int64_t gainedFragsAndKills, std::string_view signingKey);
 
 }  // namespace services::wire

@@ -50,6 +50,15 @@ engine::Value WeaponSkinsAndSetups(Database& database, std::int64_t account) {
     return engine::Value(std::move(members));
 }
 
+/// "bot3": the online level, the rating and the kill ratio in 64ths of player-versus-player battles, two-digit
+/// numerals each.
+std::string OnlineThresholds(const BackendOptions& options) {
+    const OnlinePlay& online = options.settings.online;
+    int level = options.embedded ? online.embeddedLevel : online.serverLevel;
+    return wire::ServerCode(level, 2) + wire::ServerCode(online.pvpRating, 2) +
+           wire::ServerCode(static_cast<int>(online.pvpKillRatio * 64), 2);
+}
+
 engine::Value ProfileMembers(RequestContext& request, std::int64_t account, const std::string& token) {
     const BackendSettings& settings = request.backend.options.settings;
     engine::Value tasks = settings.tasks.isArray() ? settings.tasks : engine::Value(engine::Array{});
@@ -64,6 +73,7 @@ engine::Value ProfileMembers(RequestContext& request, std::int64_t account, cons
         {"lp", LosePointsOf(settings.losePoints)},
         {"unlock", WeaponExperience(request.backend.database, account)},
         {"wpu", WeaponSkinsAndSetups(request.backend.database, account)},
+        {"bot3", OnlineThresholds(request.backend.options)},
     });
 }
 

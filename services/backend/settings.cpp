@@ -96,6 +96,22 @@ struct Reader {
         return rewards;
     }
 
+    /// Each travels as a two-digit numeral, the kill ratio in 64ths.
+    OnlinePlay ReadOnlinePlay(const engine::Value& online) {
+        constexpr int kLargest = 64 * 64 - 1;
+        OnlinePlay read{
+            .embeddedLevel = Count(online["embeddedLevel"]),
+            .serverLevel = Count(online["serverLevel"]),
+            .pvpRating = Count(online["pvpRating"]),
+            .pvpKillRatio = online["pvpKillRatio"].isNull() ? 0 : Number(online["pvpKillRatio"]),
+        };
+        for (float value :
+             {float(read.embeddedLevel), float(read.serverLevel), float(read.pvpRating), read.pvpKillRatio * 64}) {
+            if (value < 0 || value > kLargest) Fault(online, "online numbers must be 0 to 4095, the ratio to 63");
+        }
+        return read;
+    }
+
     LosePoints ReadLosePoints(const engine::Value& points) {
         LosePoints read{
             .endGameAccrue = Number(points["endGameAccrue"]),
@@ -122,6 +138,7 @@ std::optional<BackendSettings> ReadBackendSettings(const std::filesystem::path& 
         .losePoints = reader.ReadLosePoints((*root)["losePoints"]),
         .tasks = (*root)["tasks"],
         .battle = reader.ReadBattleRewards((*root)["battle"]),
+        .online = reader.ReadOnlinePlay((*root)["online"]),
         .badWords = reader.Texts((*root)["badWords"]),
     };
     if (!settings.tasks.isNull() && !settings.tasks.isArray()) reader.Fault(settings.tasks, "expected a list of tasks");

@@ -41,11 +41,21 @@ struct BattleRewards {
     std::vector<std::string> prizes;  // item texts with counts, such as "$;100" or "i0;2"
 };
 
+/// What the client's matchmaking reads from every login: a player alone whose level (from 1) is below the online
+/// level gets a bot match, and player-versus-player battles need the rating and kill ratio.
+struct OnlinePlay {
+    int embeddedLevel = 0;  // of the backend inside the game's own process, where a player would wait alone
+    int serverLevel = 0;    // of velk-server, where players meet from the first level on
+    int pvpRating = 0;
+    float pvpKillRatio = 0;
+};
+
 struct BackendSettings {
     NewPlayer newPlayer;
     LosePoints losePoints;
     engine::Value tasks;  // the task list of the login reply, as content writes it
     BattleRewards battle;
+    OnlinePlay online;
     std::vector<std::string> badWords;  // lower case; masked in checked texts and refused in names
 };
 

@@ -66,7 +66,7 @@ bool NameTaken(RequestContext& request, std::string_view name) {
     return query.Step();
 }
 
-/// "1;name" when taken, "-99" for a name that no player may have, "0" for one that another player has.
+/// "1;name" when the player has it now, "-99" for a name that no player may have, "0" for one that another has.
 Answer UpdateName(RequestContext& request) {
     std::string name(engine::Trim(FieldOf(request.fields, "newname")));
     if (!IsAllowedName(name, request.backend.options.settings.badWords)) return {std::string(kForbiddenName)};
@@ -105,7 +105,7 @@ Answer SetSkin(RequestContext& request) {
 
 /// Up to eight clothes ids joined by ";", -1 for an empty slot.
 Answer SetClothes(RequestContext& request) {
-    std::vector<std::string> parts = engine::Split(FieldOf(request.fields, "clothes"), ';');
+    std::vector<std::string> parts = engine::SplitSkippingEmpty(FieldOf(request.fields, "clothes"), ';');
     if (!engine::ParseInt(FieldOf(request.fields, "c"))) return ErrorAnswer(kSetClothes, "expected a character");
     if (std::ssize(parts) > kClothesSlots) return {std::string(kRefused)};
     std::vector<std::string> worn;

@@ -5,6 +5,7 @@
 #include <memory>
 #include <optional>
 #include <set>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -22,9 +23,12 @@
 /// part of the game reads it through Velk::GPS. It wakes after the item catalogue, from whose catalogues it is sized.
 namespace velk {
 
+struct SkinDescObj;
+struct CharDescObj;
 namespace data {
 struct ClanInfo;
-}
+class OfferPack;
+}  // namespace data
 
 /// A price: an amount, in gold when the flag is set, else in silver.
 struct PriceValue {
@@ -58,6 +62,64 @@ public:
 
     void Request(ServerRequestCode code, services::wire::RequestFields fields, ServerCallback cb, bool isAsync);
     void RequestJSON(ServerRequestCode code, services::wire::RequestFields fields, JSONServerCallback cb, bool isAsync);
+
+    // Purchases and choices. Each sends one request; answers forwarded to `target` arrive as the message `method`
+    // with the answer text, as the item catalogue's handlers take them.
+
+    void BuySkin(int character, int skin);
+    /// Applied whatever the answer says.
+    void SetSkin(int character, int skin);
+    /// A key price that the player's keys do not cover sends nothing.
+    void BuyWeapon(int weapon, int tarif, engine::Ref<engine::Object> target, std::string method);
+    void SetProfileCustoms(int avatar, int title);
+    void BuyClothes(int clothes, engine::Ref<engine::Object> target, std::string method);
+    /// `clothes`: ids joined by ";", as playerClothesStr writes them.
+    void SetClothes(int character, std::string clothes);
+    void BuyItem(int item, int count, engine::Ref<engine::Object> target, std::string method);
+    void UseItem(int item);
+    void BuyVIP(int vip, engine::Ref<engine::Object> target, std::string method);
+    void BuySpecItem(int specItem, int tarif, engine::Ref<engine::Object> target, std::string method);
+    void GetPlayerMoney(engine::Ref<engine::Object> target, std::string method);
+    /// The answer "1;NAME" renames the player; then "UpdateName" with the answer.
+    void SaveNewName(int id, std::string name, ServerCallback cb);
+    void UseWeaponSkin(int weapon, int skin, engine::Ref<engine::Object> target, std::string method);
+    /// Parts that need a higher level than the player's are taken out, in `setup` too.
+    void UseWeaponUpgrade(int weapon, std::span<int> setup, engine::Ref<engine::Object> target, std::string method);
+    /// Pays in keys at once; a refusal gives them back. False when the keys do not cover the price.
+    bool BuyOfferPack(const data::OfferPack& offer);
+    /// After a skin left the holdings: the setups and quick slots let go of it.
+    void CheckWeaponItemSetupValidity(int skin);
+    int GetBreloquesUsageCount(int charm) const;
+    /// A charm worn by more weapons than the player owns copies of comes off this one.
+    void CheckBreloqueValid(int weapon);
+    /// The count of the key item.
+    int playerKeys() const;
+
+    // Characters, looks and titles.
+
+    /// The number in quick slot 6 of the selected set.
+    int playerChar() const;
+    std::shared_ptr<CharDescObj> playerCharDesc() const;
+    int playerSkin() const { return GetCurrentCharSkin(playerChar()); }
+    std::array<int, 8>& playerClothes();
+    std::string playerClothesStr() const;
+    /// Empty slots take the worn skin's default clothes.
+    std::string playerClothesStrWithDefaults() const;
+    /// "avatar;title".
+    std::string curChar() const;
+    /// The chosen skin; else the first owned one, or one whose copy level the language allows; else -1.
+    int GetCharSkin(int character, bool onlyAvail) const;
+    int GetCurrentCharSkin(int character) const;
+    std::shared_ptr<SkinDescObj> GetCharSkinObj(int character, bool onlyAvail) const;
+    int GetDefCharSkin(int character) const;
+    /// -1 when no character has the skin.
+    int GetCharWithSkin(int skin) const;
+    /// The clothes when the character may wear them, else -1.
+    int CheckClothesForPlayer(int character, int clothes) const;
+    /// A title's text; the default title names the level.
+    std::string GetTitul(int id, int level) const;
+    /// The weapon-skin ids of a signed list, "message.signature"; none when it is no such text or does not verify.
+    std::optional<std::vector<int>> ParseSignatureSkins(std::string_view signature) const;
 
     // Identity and progress.
 
@@ -226,6 +288,8 @@ public:
     engine::Bytes FastInventarToBytes() const;
 
 private:
+    void BuySkinAnswer(const std::string& answer);
+
     bool initialized = false;
     std::shared_ptr<data::ClanInfo> clan_;
     float _aimAccelerationMul = 0.2f;

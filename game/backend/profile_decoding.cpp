@@ -14,6 +14,7 @@
 #include "game/backend/server_script.h"
 #include "game/core/items/inventory_script.h"
 #include "game/core/items/item_descriptors.h"
+#include "game/core/items/player_chars.h"
 #include "game/core/objects_holder_script.h"
 #include "game/core/try_convert.h"
 #include "game/core/velk.h"
@@ -306,6 +307,7 @@ bool DecodeProfile(const engine::Value& reply, GameParamsScript& profile, Server
     engine::Array row = *required->row;
     row.resize(std::max(row.size(), kRowLength));
     ApplyRow(row, *required, profile);
+    data::PlayerChars::parse(reply["chars"]);
     if (row[kQuickSlots].isText()) {
         ApplyQuickSlots(row[kQuickSlots], profile);
         if (reply["sws"].isText()) profile.InventorySignature = reply["sws"].AsText();

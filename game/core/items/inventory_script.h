@@ -141,6 +141,9 @@ public:
     bool initialized = false;
     bool isReady = false;
 
+    /// The key item's place in `itemDesc`; -1 when there is none.
+    int keyItemId() const;
+
 private:
     template <class Table>
     static bool Names(const Table& table, int number, std::string_view what);
@@ -148,8 +151,6 @@ private:
     void ApplyAddition(const FastInventarCnt& item);
     /// The fields of a signed answer whose digest matches; nothing, logged, otherwise.
     std::optional<std::vector<std::string>> SignedFields(std::string_view answer) const;
-    /// The key item's place in `itemDesc`; -1 when there is none.
-    int keyItemId() const;
 
     int _needLevelPrice = 1000;  // gold per level skipped
     std::unique_ptr<data::WeaponSkins> registry;

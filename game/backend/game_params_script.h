@@ -82,6 +82,8 @@ public:
     void GetPlayerMoney(engine::Ref<engine::Object> target, std::string method);
     /// The answer "1;NAME" renames the player; then "UpdateName" with the answer.
     void SaveNewName(int id, std::string name, ServerCallback cb);
+    /// Paid in gold; an answer with "error" changes nothing.
+    void BuyWeaponSkin(int skin, engine::Callback<void()> cb);
     void UseWeaponSkin(int weapon, int skin, engine::Ref<engine::Object> target, std::string method);
     /// Parts that need a higher level than the player's are taken out, in `setup` too.
     void UseWeaponUpgrade(int weapon, std::span<int> setup, engine::Ref<engine::Object> target, std::string method);

@@ -15,6 +15,7 @@
 #include "game/core/items/inventory_script.h"
 #include "game/core/items/item_descriptors.h"
 #include "game/core/items/player_chars.h"
+#include "game/core/items/weapon_setups.h"
 #include "game/core/objects_holder_script.h"
 #include "game/core/try_convert.h"
 #include "game/core/velk.h"
@@ -25,6 +26,7 @@
 #include "game/progression/mission_box.h"
 #include "game/progression/task_box.h"
 #include "game/progression/weapon_exp.h"
+#include "game/progression/weapon_upgrade.h"
 #include "game/social/clans.h"
 #include "services/wire/profile_row.h"
 #include "services/wire/reply_container.h"
@@ -270,7 +272,11 @@ bool ReadOwnedLists(const engine::Value& reply) {
 
 void ApplyOwnedBlocks(const engine::Value& reply, GameParamsScript& profile) {
     if (reply.Has("unlock")) data::ItemUnlock::Parse(reply["unlock"], profile.weaponExp);
-    if (reply.Has("wpu") && Velk::IS && Velk::IS->allWeaponSkins()) Velk::IS->allWeaponSkins()->Parse(reply["wpu"]);
+    if (reply.Has("wpu") && Velk::IS && Velk::IS->allWeaponSkins()) {
+        Velk::IS->allWeaponSkins()->Parse(reply["wpu"]);
+        data::WeaponSetups::Parse(reply["wpu"]);
+        data::WeaponUpgrade::Parse(reply["wpu"]);
+    }
     if (const engine::Value& clan = reply["clan"]; !clan.isNull()) {
         if (std::shared_ptr<data::ClanInfo> record = data::Clans::parseClan(clan)) profile.SetClan(std::move(record));
     }

@@ -12,6 +12,7 @@
 #include "game/core/velk.h"
 #include "game/economy/offer_box.h"
 #include "game/platform/velk_analytics.h"
+#include "game/progression/weapon_upgrade.h"
 #include "services/wire/signature.h"
 
 namespace velk {
@@ -167,6 +168,34 @@ void GameParamsScript::SaveNewName(int, std::string name, ServerCallback cb) {
             false);
 }
 
+void GameParamsScript::BuyWeaponSkin(int skin, engine::Callback<void()> cb) {
+    data::WeaponSkins* registry = Registry();
+    if (!registry || !registry->Contains(skin)) {
+        engine::LogError("profile: there is no weapon skin {}", skin);
+        return;
+    }
+    int price = data::WeaponUpgrade::getPrice(skin).amount;
+    int weapon = registry->weaponId(skin);
+    int count = weapon >= 0 ? registry->OwnedFor(skin, weapon) : registry->Owned(skin);
+    Request(ServerRequestCode::BuyWeaponSkin, {{"index", registry->GetCustomCodeById(skin)}},
+            ServerCallback(this,
+                           [this, skin, weapon, count, price, cb](const std::string& answer) {
+                               std::optional<engine::Value> json = engine::ParseJson(answer);
+                               if (!json || !json->isTable() || json->Has("error")) return;
+                               data::WeaponSkins* skins = Registry();
+                               if (!skins) return;
+                               cb();
+                               if (weapon >= 0) {
+                                   skins->SetOwnedFor(skin, weapon, count + 1);
+                               } else {
+                                   skins->SetOwned(skin, count + 1);
+                               }
+                               playerMoney3 -= static_cast<float>(price);
+                               Velk::SendMonoMessage("ItemsCubesUpdate");
+                           }),
+            false);
+}
+
 void GameParamsScript::UseWeaponSkin(int weapon, int skin, engine::Ref<engine::Object> target, std::string method) {
     if (Inside(weaponsCurrentSkin, weapon)) weaponsCurrentSkin[weapon][0] = skin < 0 ? -1 : skin;
     Request(ServerRequestCode::UseWeaponSkin,
@@ -250,7 +279,9 @@ void GameParamsScript::CheckBreloqueValid(int weapon) {
     if (!Inside(weaponsCurrentSkin, weapon) || !registry) return;
     int charm = weaponsCurrentSkin[weapon][kCharmSlot];
     if (charm == -1) return;
-    if (registry->OwnedFor(charm, weapon) - GetBreloquesUsageCount(charm) < 0) {
+    // A charm for any weapon is counted as a whole; a per-weapon mark only where the charm belongs to a weapon.
+    int owned = registry->weaponId(charm) < 0 ? registry->Owned(charm) : registry->OwnedFor(charm, weapon);
+    if (owned - GetBreloquesUsageCount(charm) < 0) {
         weaponsCurrentSkin[weapon][kCharmSlot] = -1;
         engine::LogError("breloque cheat detected");
     }

@@ -8,6 +8,7 @@
 #include "game/core/items/inventory_script.h"
 #include "game/core/try_convert.h"
 #include "game/core/velk.h"
+#include "game/economy/battle_pass.h"
 #include "game/social/clans.h"
 
 namespace velk {
@@ -44,7 +45,8 @@ void GameParamsScript::Describe(engine::Type<GameParamsScript>& type) {
         .Field("SensitivitySettingsConfig", &GameParamsScript::SensitivitySettings)
         .Field("GyroscopeConfig", &GameParamsScript::Gyroscope)
         .Field("levelMaxAvail", &GameParamsScript::levelMaxAvail)
-        .Field("minCopyright", &GameParamsScript::minCopyright);
+        .Field("minCopyright", &GameParamsScript::minCopyright)
+        .Field("seasonItems", &GameParamsScript::seasonItems);
 }
 
 void GameParamsScript::Wake() {
@@ -52,6 +54,9 @@ void GameParamsScript::Wake() {
     playerId = 0;
     quickSlots = {};
     weaponExp.Init(Velk::IS ? static_cast<int>(Velk::IS->weaponParams.size()) : 0);
+    for (const auto& season : seasonItems) {
+        if (season) season->NumberCards();
+    }
 }
 
 void GameParamsScript::Start() {

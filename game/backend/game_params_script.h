@@ -25,6 +25,7 @@ namespace velk {
 
 struct SkinDescObj;
 struct CharDescObj;
+struct SeasonConfigObj;
 namespace data {
 struct ClanInfo;
 class OfferPack;
@@ -208,8 +209,13 @@ public:
     std::array<float, 32> unboxPrice{};
     std::vector<std::array<int, 2>> bonusesPrice;
     float newLevelBonus = 0;
-    std::string nextBP;  // the next battle-pass season's start, as the backend writes it
-    int daysBP = 0;
+    std::string nextBP;  // the end of the battle-pass season under way, as the backend writes it
+    int daysBP = 0;      // the season's length
+
+    // Battle pass: the seasons that content lists, and the last answers of the card look-ups (BattlePass).
+
+    std::vector<std::shared_ptr<SeasonConfigObj>> seasonItems;
+    int _nextBattlepassCard = 0, _nextCollectableFreeCard = 0, _nextCollectableVipCard = 0;
     static constexpr std::array<std::string_view, 15> BonusTypeCode{"health", "armor", "speed", "defend", "qwe",
                                                                     "qwe",    "qwe",   "qwe",   "qwe",    "qwe",
                                                                     "qew",    "qwe",   "qwe",   "qwe",    "qwe"};

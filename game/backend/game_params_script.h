@@ -26,6 +26,8 @@ namespace velk {
 struct SkinDescObj;
 struct CharDescObj;
 struct SeasonConfigObj;
+struct RatingConfigObj;
+enum class RatingType;
 namespace data {
 struct ClanInfo;
 class OfferPack;
@@ -148,6 +150,20 @@ public:
     int playerLevel() const { return playerLevelIndex + 1; }
     WeaponExp weaponExp;          // sized by the weapon table when the profile wakes
     std::set<int> missionUnlock;  // missions opened ahead of their turn
+
+    // Rating ranks, from the rank table of `ratingRewardsConf`. A negative rating stands for the player's own.
+
+    std::shared_ptr<RatingConfigObj> ratingRewardsConf;
+    int rankIntForRating(int rating) const;
+    int rankIntForRatingHOF(int rating) const;
+    RatingType rankGroupForRating(int rating) const;
+    int playerRank() const { return rankIntForRating(playerRating); }
+    RatingType playerRankGroup() const;
+    int ratingRankLimits(int index) const;
+    int ratingRankMax() const;
+    int ratingBonusAvail() const;
+    /// Request 1701; an answer with "give" grants its items.
+    void GainRating(int bonus);
 
     // Clan.
 

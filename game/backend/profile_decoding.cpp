@@ -11,6 +11,7 @@
 #include "engine/scene/time.h"
 #include "game/backend/game_params_script.h"
 #include "game/backend/price_decoding.h"
+#include "game/backend/rating_config.h"
 #include "game/backend/server_script.h"
 #include "game/core/items/inventory_script.h"
 #include "game/core/items/item_descriptors.h"
@@ -293,6 +294,14 @@ void ApplyTrailingMembers(const engine::Value& reply, GameParamsScript& profile)
         profile.firstVisit = true;
     }
     if (reply.Has("market_com")) profile.marketComission = convert::ToFloat(reply["market_com"]);
+    if (const engine::Value& multipliers = reply["rrm"]; multipliers.isArray()) {
+        auto ranks = profile.ratingRewardsConf ? std::make_shared<RatingConfigObj>(*profile.ratingRewardsConf)
+                                               : std::make_shared<RatingConfigObj>();
+        ranks->rankRatingMul.clear();
+        for (const engine::Value& multiplier : multipliers.AsArray())
+            ranks->rankRatingMul.push_back(convert::ToFloat(multiplier));
+        profile.ratingRewardsConf = std::move(ranks);
+    }
 }
 
 }  // namespace

@@ -23,6 +23,7 @@
 /// part of the game reads it through Velk::GPS. It wakes after the item catalogue, from whose catalogues it is sized.
 namespace velk {
 
+enum class LocaleEnum : std::int32_t;
 struct SkinDescObj;
 struct CharDescObj;
 struct SeasonConfigObj;
@@ -125,6 +126,22 @@ public:
     std::string GetTitul(int id, int level) const;
     /// The weapon-skin ids of a signed list, "message.signature"; none when it is no such text or does not verify.
     std::optional<std::vector<int>> ParseSignatureSkins(std::string_view signature) const;
+
+    // Language.
+
+    /// "Unknown" until the first switch.
+    const std::string& localeName() const { return _locale; }
+    /// BAD before the first switch.
+    LocaleEnum locale() const;
+    /// The names to show, from the locale list "ui_localeNames".
+    const std::vector<std::string>& localeNames();
+    /// Lays the language's built-in texts over the table and broadcasts "OnLocalize"; the current language does
+    /// nothing. False, keeping the texts, for a language without a locale file.
+    bool SetLocale(LocaleEnum value);
+    bool SetLocale(const std::string& name);
+    /// The copy level: looklike skins may show unowned in Russian and Portuguese.
+    void DetectCopy();
+    std::vector<LocaleEnum> includedLocales;  // what the options menu offers
 
     // Identity and progress.
 
@@ -316,6 +333,8 @@ private:
 
     bool initialized = false;
     std::shared_ptr<data::ClanInfo> clan_;
+    std::string _locale = "Unknown";
+    std::optional<std::vector<std::string>> _locales;
     float _aimAccelerationMul = 0.2f;
 };
 

@@ -127,6 +127,42 @@ public:
     /// The weapon-skin ids of a signed list, "message.signature"; none when it is no such text or does not verify.
     std::optional<std::vector<int>> ParseSignatureSkins(std::string_view signature) const;
 
+    // Battle bookkeeping.
+
+    enum class EndGameType { exit = 0, netError = 1, win = 2, lose = 3, draw = 4 };
+    enum class CompetitiveBanType {
+        NoBan = -1,
+        CancelSearching = 0,
+        CancelInCompetitiveRoom = 1,
+        NotReady = 2,
+        Leave = 3
+    };
+    /// Request 14.
+    void SendBeginLevel(const std::string& room, int gameType);
+    /// The totals of a battle report's answer, "0^15^exp^frags^silver^level[^rating]..."; false, changing nothing,
+    /// for any other.
+    bool SendLevelDoneDone(const std::string& answer);
+    /// Request 1502 with the chosen extra card.
+    void SendExtraCards(int giftIndex);
+    /// Request 703.
+    void SendStatTrak();
+    /// Request 1401 with the reason for leaving the queue.
+    void SendMatchmakeDrop(CompetitiveBanType type, const std::string& roomKey, int bestRegion);
+    /// Kept in the preferences.
+    float CurrentLosePoints();
+    void SetCurrentLosePoints(float points);
+    /// A loss and a poor kill ratio add points, within 0 and MaxLosePoints.
+    void RecalcLosePoints(EndGameType type, float killDeathCoef);
+    /// The wins among the last 16 battles.
+    void PushWinrate(bool win);
+    float playerWinrate();
+    /// From the preferences, on the first frame.
+    void LoadBattleHistory();
+    /// In [0, 1): the same sequence on every client of the joined room.
+    float GetPseudoRandValue();
+    float GetPseudoRandRange(float min, float max) { return min + (max - min) * GetPseudoRandValue(); }
+    std::string endGameGifts, extraCardsStr, extraExpStr;  // texts of the last battle report's answer
+
     // Language.
 
     /// "Unknown" until the first switch.
@@ -334,6 +370,12 @@ private:
     bool initialized = false;
     std::shared_ptr<data::ClanInfo> clan_;
     std::string _locale = "Unknown";
+    float _currentLosePoints = 0;
+    int _playerWinrateStack = 0;
+    int _playerWinrate = -1;  // not counted yet
+    bool _isHaveCode = false;
+    unsigned _code = 0;
+    std::string _codeRoom;  // the room that seeded the sequence
     std::optional<std::vector<std::string>> _locales;
     float _aimAccelerationMul = 0.2f;
 };

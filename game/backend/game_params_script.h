@@ -26,6 +26,7 @@ namespace velk {
 enum class LocaleEnum : std::int32_t;
 struct SkinDescObj;
 struct CharDescObj;
+struct UserStatistic;
 struct SeasonConfigObj;
 struct RatingConfigObj;
 enum class RatingType;
@@ -126,6 +127,12 @@ public:
     std::string GetTitul(int id, int level) const;
     /// The weapon-skin ids of a signed list, "message.signature"; none when it is no such text or does not verify.
     std::optional<std::vector<int>> ParseSignatureSkins(std::string_view signature) const;
+
+    // Statistics.
+
+    /// Request 200 for another player's statistics.
+    void GetStatistics(int playerId, engine::Callback<void(const UserStatistic&)> cb);
+    void GetStatistics(services::wire::RequestFields fields, engine::Callback<void(const UserStatistic&)> cb);
 
     // Battle bookkeeping.
 

@@ -49,7 +49,8 @@ void GameParamsScript::Describe(engine::Type<GameParamsScript>& type) {
         .Field("levelMaxAvail", &GameParamsScript::levelMaxAvail)
         .Field("minCopyright", &GameParamsScript::minCopyright)
         .Field("seasonItems", &GameParamsScript::seasonItems)
-        .Field("ratingRewardsConf", &GameParamsScript::ratingRewardsConf);
+        .Field("ratingRewardsConf", &GameParamsScript::ratingRewardsConf)
+        .Field("clanConfig", &GameParamsScript::clanConfig);
 }
 
 void GameParamsScript::Wake() {
@@ -153,6 +154,23 @@ void GameParamsScript::GainRating(int bonus) {
                                Velk::SendMonoMessage("NotifyUpdate");
                            }),
         false);
+}
+
+void GameParamsScript::SetClanRole(data::ClanMember& member, data::ClanRole role) {
+    member.role = role;
+    data::ClanRequests::SetClanRole(clan_ ? clan_->id : 0, member.id, role);
+}
+
+bool GameParamsScript::UpgradeClan() {
+    if (!clan_ || !clanConfig || clan_->level < 0 ||
+        clan_->level >= static_cast<int>(clanConfig->clanUpgrades.size())) {
+        engine::LogError("profile: the clan has no next level to buy");
+        return false;
+    }
+    playerMoney -= clanConfig->clanUpgrades[clan_->level];
+    ++clan_->level;
+    data::ClanRequests::UpgradeClan(clan_->id);
+    return true;
 }
 
 bool GameParamsScript::WeaponOwned(int weapon) const {

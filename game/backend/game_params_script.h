@@ -32,6 +32,9 @@ struct RatingConfigObj;
 enum class RatingType;
 namespace data {
 struct ClanInfo;
+struct ClanMember;
+struct ClanConfig;
+enum class ClanRole;
 class OfferPack;
 }  // namespace data
 
@@ -101,6 +104,43 @@ public:
     void CheckBreloqueValid(int weapon);
     /// The count of the key item.
     int playerKeys() const;
+
+    // Market, gifts and codes.
+
+    enum class GiveGoldEnum {
+        endBattleX2 = 0,
+        starterPack = 1,
+        rewardedDialog = 2,
+        allWeaponsPack = 3,
+        revardedGold = 4,
+        everydayFreeGold = 5,
+        everyday1VideoGold = 6,
+        everyday3VideoGold = 7,
+        everyday5VideoGold = 8,
+        everyday8VideoGold = 9,
+        everyday20VideoGold = 10,
+        everydaySilver1 = 11,
+        everydaySilver2 = 12,
+        everydaySilver3 = 13,
+        everydaySilver4 = 14,
+        everydaySilver5 = 15,
+        everydaySilver6 = 16,
+        endBattleCards = 17,
+    };
+    /// An answer above 0 adds the skin and pays; `onBuyCallback` always hears the answer.
+    void BuyItemOnMarket(std::int64_t id, int skinId, float price, ServerCallback onBuyCallback);
+    /// Takes an own offer back; the count rises at once.
+    void CancelItemOnMarket(std::int64_t id, int skinId);
+    /// The count falls at once, and a setup wearing the last copy lets go of it.
+    void SellItemOnMarket(int skin, float price);
+    void giveGold(GiveGoldEnum cs, int gold);
+    /// Granted only when the answer echoes the reason and the item exactly.
+    void giveFree(int cs, FastInventarCnt item, engine::Callback<void()> done);
+    /// The answer's "cx" sets the counts.
+    void giveItems(GiveGoldEnum cs, std::span<const FastInventarCnt> items, engine::Callback<void()> cb);
+    void giveItem1002(int item, int count);
+    /// "0" shows "ui_promoerror"; any other answer is the items the code gives.
+    void SendSupportCode(std::string code);
 
     // Characters, looks and titles.
 
@@ -231,6 +271,12 @@ public:
     const std::shared_ptr<data::ClanInfo>& clan() const { return clan_; }
     /// Another record than before makes the next own-clan refresh load anew.
     void SetClan(std::shared_ptr<data::ClanInfo> clan);
+    /// The member's role changes at once; then request 8351.
+    void SetClanRole(data::ClanMember& member, data::ClanRole role);
+    /// Raises the clan's level and pays the upgrade of `clanConfig` at once; then request 8341. False without a
+    /// clan or a next level.
+    bool UpgradeClan();
+    std::shared_ptr<data::ClanConfig> clanConfig;
 
     // Balances and holdings. Expiries are on the game clock, in seconds.
 

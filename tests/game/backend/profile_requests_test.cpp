@@ -1,6 +1,7 @@
 #include "engine/base/clock.h"
 #include "game/backend/game_params_script.h"
 #include "game/core/items/inventory_script.h"
+#include "game/core/items/weapon_skins.h"
 #include "game/core/text/localize.h"
 #include "game/economy/offer_box.h"
 #include "services/wire/signature.h"
@@ -112,6 +113,34 @@ TEST_F(ProfileRequestsTest, ChoicesAreStoredAsTheBackendIsTold) {
     EXPECT_EQ(profile->WeaponSetup(4), setup);
     EXPECT_EQ(Field(backend.posts()[4], "index"), "0;-1;-1;1;-1;-1;-1");
     EXPECT_EQ(profile->InventorySignature, "sig");
+}
+
+TEST_F(ProfileRequestsTest, MarketAndGiftAnswersChangeOnlyWhatTheyMay) {
+    data::WeaponSkins& skins = *catalogue->allWeaponSkins();
+    std::vector<std::string> heard;
+    ServerCallback into([&](const std::string& answer) { heard.push_back(answer); });
+    profile->playerMoney3 = 100;
+    backend.Script({{200, "0"}, {200, "1"}, {200, "7i3"}, {200, "7i7"}, {200, R"({"cx": "i7;4;i8;2"})"}});
+    profile->BuyItemOnMarket(31, 1, 12.5f, into);
+    profile->BuyItemOnMarket(32, 1, 12.5f, into);
+    profile->giveFree(7, {{InventarType::Items, 7}, 2}, {});
+    profile->giveFree(7, {{InventarType::Items, 7}, 2}, {});
+    profile->giveItems(GameParamsScript::GiveGoldEnum::starterPack,
+                       std::vector<FastInventarCnt>{{{InventarType::Items, 7}, 4}, {{InventarType::Items, 8}, 2}}, {});
+    RunSeconds(1);
+    EXPECT_THAT(heard, testing::ElementsAre("0", "1"));
+    EXPECT_EQ(skins.OwnedFor(1, 4), 1);  // bought once, not for the refused answer
+    EXPECT_FLOAT_EQ(profile->playerMoney3, 87.5f);
+    EXPECT_EQ(Field(backend.posts()[0], "price"), "12.50");
+    EXPECT_EQ(Field(backend.posts()[4], "give"), "i7;4;i8;2");
+    EXPECT_EQ(profile->inventarItems[7], 4);  // one echo differed by a character, the other granted 2, "cx" set 4
+    EXPECT_EQ(profile->inventarItems[8], 2);
+
+    // Selling the last copy of a skin takes it off the weapon.
+    profile->weaponsCurrentSkin[4][0] = 1;
+    profile->SellItemOnMarket(1, 20);
+    EXPECT_EQ(skins.OwnedFor(1, 4), 0);
+    EXPECT_EQ(profile->WeaponSetup(4)[0], -1);
 }
 
 TEST_F(ProfileRequestsTest, CharacterLookUps) {

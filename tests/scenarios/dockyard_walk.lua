@@ -8,7 +8,7 @@ frame()
 
 local visitor = find("visitor")
 local camera = all("MaxCam")[1]
-screenshot("screenshots/dockyard_ground.png")
+screenshot("screenshots/dockyard_tour_ground.png")
 
 -- Each walk starts on the ground, holds one key and must end on the level the ramp or stair leads to.
 local walks = {
@@ -37,7 +37,7 @@ for _, walk in ipairs(walks) do
     local p = visitor.position
     assert(p.y > height and p.y < height + 0.3, name .. ": the visitor stands at " .. p.y)
 end
-screenshot("screenshots/dockyard_gallery.png")
+screenshot("screenshots/dockyard_tour_gallery.png")
 
 -- The hut's door stands closed until its button is pressed.
 local door
@@ -53,12 +53,12 @@ camera.desiredDistance = 5
 button(1, true)
 wait(1.5)
 button(1, false)
-screenshot("screenshots/dockyard_hut_closed.png")
+screenshot("screenshots/dockyard_tour_hut_closed.png")
 click("tour_ui/press")
 wait(0.1)
 assert(door.status == 0, "the door opened before its wire's delay")
 wait_until(function() return door.status == 1 and door.coordState == 1 end, 3)
-screenshot("screenshots/dockyard_hut_open.png")
+screenshot("screenshots/dockyard_tour_hut_open.png")
 
 -- From above the middle of the yard.
 visitor.position = {31.5, 1.6, 40}
@@ -69,7 +69,7 @@ camera.desiredDistance = 55
 button(1, true)
 wait(2)
 button(1, false)
-screenshot("screenshots/dockyard_above.png")
+screenshot("screenshots/dockyard_tour_above.png")
 
 click("tour_ui/back")
 wait_until(function() return scene() == "demo" end, 1)

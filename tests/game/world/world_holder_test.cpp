@@ -1,5 +1,6 @@
 #include <set>
 
+#include "engine/audio/audio_reverb_zone.h"
 #include "engine/scene/frame.h"
 #include "engine/scene/scene.h"
 #include "game/core/velk.h"
@@ -7,6 +8,7 @@
 #include "game/world/items/action_area.h"
 #include "game/world/items/spawn_points.h"
 #include "game/world/items/trigger.h"
+#include "game/world/items/zones.h"
 #include "game/world/map_item.h"
 #include "game/world/map_reader.h"
 #include "game/world/world_cubes.h"
@@ -86,6 +88,15 @@ TEST_F(WorldHolderTest, EachBattleSceneBuildsItsMap) {
         EXPECT_EQ(std::make_tuple(Velk::WHS->sizeX, Velk::WHS->sizeY, Velk::WHS->sizeZ), std::make_tuple(64, 24, 96))
             << map;
         EXPECT_EQ(engine::FindAll<WorldCubes>().size(), 1u) << map;
+    }
+    // The dockyard's warehouses echo, but only while someone is inside.
+    engine::LoadScene("dockyard");
+    RunFrames(2);
+    auto echoes = engine::FindAll<ReverbScript>();
+    ASSERT_EQ(echoes.size(), 2u);
+    for (const auto& echo : echoes) {
+        ASSERT_TRUE(echo->reverb);
+        EXPECT_FALSE(echo->reverb->enabled());
     }
 }
 

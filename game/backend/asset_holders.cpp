@@ -7,6 +7,13 @@
 
 namespace velk {
 
+void FootStepMaterials::Describe(engine::Type<FootStepMaterials>& type) {
+    type.Field("material", &FootStepMaterials::material)
+        .Field("bulletSparks", &FootStepMaterials::bulletSparks)
+        .Field("footStep", &FootStepMaterials::footStep)
+        .Field("bulletImpactSound", &FootStepMaterials::bulletImpactSound);
+}
+
 void AssetBundle4::Describe(engine::Type<AssetBundle4>& type) {
     type.Base<engine::Component>()
         .Field("defaultBulletImpactSounds", &AssetBundle4::defaultBulletImpactSounds)
@@ -22,7 +29,8 @@ void AssetBundle4::Destroy() { Velk::ASS4.Release(this); }
 int AssetBundle4::FindSoundIndex(const engine::PhysicsMaterial* material) const {
     if (!material) return -1;
     for (std::size_t i = 0; i < footStepMaterials.size(); ++i) {
-        if (footStepMaterials[i].material == material->name) return static_cast<int>(i);
+        const auto& entry = footStepMaterials[i].material;
+        if (entry && (entry.get() == material || entry->name == material->name)) return static_cast<int>(i);
     }
     return -1;
 }

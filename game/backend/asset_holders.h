@@ -5,7 +5,6 @@
 #include <vector>
 
 #include "engine/scene/component.h"
-#include "game/weapons/bullets/impacts.h"
 
 namespace engine {
 class AudioClip;
@@ -17,6 +16,16 @@ struct PhysicsMaterial;
 /// battle's effects and materials in `Velk::ASS3`. Each takes its slot when it wakes and gives it back when destroyed.
 namespace velk {
 
+/// The footstep and impact effects of one physics material.
+struct FootStepMaterials {
+    static void Describe(engine::Type<FootStepMaterials>& type);
+
+    std::shared_ptr<engine::PhysicsMaterial> material;
+    engine::Ref<engine::Object> bulletSparks;  // may be none
+    std::vector<std::shared_ptr<engine::AudioClip>> footStep;
+    std::shared_ptr<engine::AudioClip> bulletImpactSound;  // may be none
+};
+
 class AssetBundle4 : public engine::Component {
 public:
     static void Describe(engine::Type<AssetBundle4>& type);
@@ -24,7 +33,7 @@ public:
     void Wake() override;
     void Destroy() override;
 
-    /// The entry of the material's name; -1 for none or no material.
+    /// The entry of that material, or of one of the same name; -1 for none or no material.
     int FindSoundIndex(const engine::PhysicsMaterial* material) const;
 
     std::shared_ptr<engine::AudioClip> defaultBulletImpactSounds;

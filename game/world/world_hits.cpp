@@ -50,7 +50,8 @@ engine::Ref<engine::Object> WorldHolderScript::GetSpawrksPrefab(const engine::Re
     auto collider = hit ? hit->Get<engine::Collider>() : nullptr;
     if (collider && collider->material() && Velk::ASS4) {
         for (const FootStepMaterials& entry : Velk::ASS4->footStepMaterials)
-            if (entry.material == collider->material()->name && entry.bulletSparks) return entry.bulletSparks;
+            if (entry.material && entry.material->name == collider->material()->name && entry.bulletSparks)
+                return entry.bulletSparks;
     }
     return Velk::ASS3 ? Velk::ASS3->sparksGroundBullet : nullptr;
 }

@@ -10,11 +10,7 @@
 #include "engine/render/material.h"
 #include "engine/render/mesh.h"
 #include "engine/render/mesh_renderer.h"
-#include "engine/scene/time.h"
-#include "game/battle/battle_controller_script.h"
-#include "game/core/velk.h"
 #include "game/core/velk_stream.h"
-#include "game/player/player_script.h"
 #include "game/world/items/local_player.h"
 #include "game/world/world_cubes.h"
 
@@ -360,7 +356,7 @@ void LiftScript::ApplyStatus() {
 void LiftScript::OnTriggerStay(engine::Ref<engine::Collider> other) {
     auto player = LocalPlayerObject();
     if (status != 1 || !player || !other || other->object()->root() != player) return;
-    Velk::BCS->ps->moveDir.y += liftSpeed * engine::Time::delta();
+    // TODO(battle): the local player's vertical move speed grows by liftSpeed * engine::Time::delta().
 }
 
 }  // namespace velk

@@ -41,7 +41,8 @@ TEST_F(WorldHolderTest, BuildsTheMapOfItsSceneWithEveryKindOfItem) {
 
     std::set<int> kinds;
     for (const auto& item : holder.gameItems()) kinds.insert(item->type);
-    EXPECT_THAT(kinds, IsSupersetOf({100, 101, 102, 103, 104, 105, 106, 107, 108, 110, 111, 112, 113, 114, 115, 200, 202}));
+    EXPECT_THAT(kinds,
+                IsSupersetOf({100, 101, 102, 103, 104, 105, 106, 107, 108, 110, 111, 112, 113, 114, 115, 200, 202}));
     // A shake zone keeps no item props, so it stays off the item list.
     EXPECT_TRUE(holder.worldCubes()->object()->GetInChildren<TriggerShake>());
 

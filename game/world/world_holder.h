@@ -39,7 +39,8 @@ enum class SoundMaterialType { ground = 0, wood = 1, metal = 2, stone = 3, glass
 /// sparks of bullets and blades by the surface's material, and the slot tables of triggers and spawn points.
 class WorldHolderScript : public engine::Component {
 public:
-    /// The minimap picture and where it lies over the world.
+    /// The minimap picture and where it lies over the world: the world point (x, z) at its centre and the extent in
+    /// units that it spans.
     struct MiniMap {
         static void Describe(engine::Type<MiniMap>& type);
 

@@ -1,6 +1,7 @@
 #include <set>
 
 #include "engine/audio/audio_reverb_zone.h"
+#include "engine/render/texture.h"
 #include "engine/scene/frame.h"
 #include "engine/scene/scene.h"
 #include "game/core/velk.h"
@@ -89,6 +90,10 @@ TEST_F(WorldHolderTest, EachBattleSceneBuildsItsMap) {
         EXPECT_EQ(std::make_tuple(Velk::WHS->sizeX, Velk::WHS->sizeY, Velk::WHS->sizeZ), std::make_tuple(64, 24, 96))
             << map;
         EXPECT_EQ(engine::FindAll<WorldCubes>().size(), 1u) << map;
+        // The baked minimap, two pixels a cell, and where the battle's camera stands.
+        ASSERT_TRUE(Velk::WHS->minimap.tx) << map;
+        EXPECT_EQ(Velk::WHS->minimap.tx->size(), engine::Vec2Int(128, 192)) << map;
+        EXPECT_TRUE(Velk::WHS->battleCameraPos) << map;
     }
     // The dockyard's warehouses echo, but only while someone is inside.
     engine::LoadScene("dockyard");

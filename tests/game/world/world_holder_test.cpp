@@ -47,7 +47,7 @@ TEST_F(WorldHolderTest, BuildsTheMapOfItsSceneWithEveryKindOfItem) {
     // A shake zone keeps no item props, so it stays off the item list.
     EXPECT_TRUE(holder.worldCubes()->object()->GetInChildren<TriggerShake>());
 
-    auto button = holder.FindItem(map::ItemId(10, 1, 10));
+    auto button = holder.FindItem(map::ItemId(10, 2, 12));
     ASSERT_TRUE(button);
     EXPECT_EQ(button->Get<ItemProps>()->type, 100);
     EXPECT_EQ(button->Get<TriggerScript>()->id, 5);
@@ -74,7 +74,7 @@ TEST_F(WorldHolderTest, TheButtonOpensItsWiredDoor) {
     auto door = holder.FindAA(11)->Get<ActionAreaScript>();
     EXPECT_EQ(door->status, 0);
     RunSeconds(1);  // a trigger fires at most once in half a second, counted from the start
-    holder.FindItem(map::ItemId(10, 1, 10))->Send("Command_Toggle");
+    holder.FindItem(map::ItemId(10, 2, 12))->Send("Command_Toggle");
     RunSeconds(0.1);
     EXPECT_EQ(door->status, 0);  // the wire waits a fifth of a second
     RunSeconds(2);

@@ -6,7 +6,7 @@ namespace velk {
 
 engine::Ref<engine::Object> LocalPlayerObject() {
     if (!Velk::BCS) return {};
-    // TODO(battle): the battle controller's local player, once battle control holds one.
+    // TODO(battle): the object of Velk::BCS->ps, once the battle controller and the pawn have their sources.
     return {};
 }
 

@@ -5,6 +5,7 @@
 #include "engine/host/preferences.h"
 #include "engine/scene/frame.h"
 #include "engine/scene/object.h"
+#include "engine/scene/scene.h"
 #include "engine/widgets/ui_root.h"
 #include "game/backend/server_script.h"
 #include "game/core/velk.h"
@@ -150,7 +151,7 @@ TEST_F(PlatformMobileTest, TheAfterLoginEventFiresOnceAndLaterLoginsTakeTheRelog
     RunFrames(1);
     EXPECT_EQ(afterLogins, 1);
     EXPECT_FALSE(Has("tutorial"));
-    EXPECT_THAT(TakeErrors(), testing::ElementsAre(testing::HasSubstr("\"ReloginChina\"")));
+    EXPECT_EQ(engine::SceneName(), "ReloginChina");
 }
 
 TEST_F(PlatformMobileTest, TheGuestIdentityIsMadeOnceAndItsSecretLivesInTheProtectedStore) {

@@ -84,7 +84,8 @@ void LoadParamsScript::ParamsFailed(const std::string&) {
         engine::LogError("There is no menu {} to try the login again", kConnectionError);
         return;
     }
-    if (engine::Ref<engine::Button> retry = menu->GetInChildren<engine::Button>(engine::Search::All)) {
+    // The first button that shows: the dialog's own close button is hidden.
+    if (engine::Ref<engine::Button> retry = menu->GetInChildren<engine::Button>()) {
         retry->click.Clear();
         retry->click.Add(this, [this] {
             if (engine::Ref<engine::Object> shown = Lox2UI::FindObjectNamed(kConnectionError)) shown->SetActive(false);

@@ -25,6 +25,14 @@ bool RootNamedLike(std::string_view prefix) {
     return false;
 }
 
+void LinkError(std::string_view error, std::string_view address) {
+    if (Velk::OH) {
+        Velk::OH->LinkError(error, address);
+    } else {
+        engine::LogError("Link Error: {} {}", error, address);
+    }
+}
+
 void CallAll(std::vector<engine::Callback<void()>>& callbacks) {
     for (engine::Callback<void()>& callback : std::exchange(callbacks, {})) callback();
 }
@@ -110,7 +118,7 @@ void ContentDelivery::Fail(DownloadInfo& entry, std::string_view address) {
     entry.loading = false;
     entry.cb.clear();
     std::erase(_pending, static_cast<std::size_t>(&entry - downloadInfo.data()));
-    if (Velk::OH) Velk::OH->LinkError("no content there", address);
+    LinkError("no content there", address);
 }
 
 engine::Routine ContentDelivery::DownloadAsset(std::size_t index) {
@@ -214,7 +222,7 @@ void ContentDelivery::downloadMapBytes(std::string_view name, engine::Callback<v
     std::optional<std::string> bytes = engine::ReadContentFile(address);
     if (!bytes) {
         loadingMap = false;
-        if (Velk::OH) Velk::OH->LinkError("no map there", address);
+        LinkError("no map there", address);
         return;
     }
     _mapBytes = engine::ToBytes(*bytes);

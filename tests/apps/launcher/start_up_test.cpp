@@ -18,6 +18,7 @@
 #include "game/platform/platform_mobile.h"
 #include "game/platform/pub_sdk.h"
 #include "game/ui/framework/menu_roots.h"
+#include "game/ui/screens/account_choice_menu.h"
 #include "game/ui/screens/login_menu.h"
 #include "services/service_host.h"
 #include "tests/support/scene_test.h"
@@ -128,6 +129,36 @@ TEST_F(StartUpTest, ANewcomerAgreesOnceAndAReturningPlayerPressesNothing) {
     ExpectNoLineHolds(Velk::SS->secret_token);
     ExpectNoLineHolds(key);
     ExpectNoLineHolds(secret);
+}
+
+TEST_F(StartUpTest, AfterALogoutTheLoginMenuSignsInAgainWithTheAccountChosen) {
+    engine::Preferences::SetInt(std::string(GDRP_CN::kAcceptedKey), 1);
+    StartRun();
+    ASSERT_TRUE(RunUntil(SignedIn));
+    ExpectTheMainMenu();
+    int player = Velk::GPS->playerId;
+
+    Velk::SN->Logout();
+    ASSERT_TRUE(RunUntil([] { return engine::SceneName() == "ReloginChina" && Shown("LogIn"); }));
+    EXPECT_FALSE(Shown("Loading"));
+    EXPECT_FALSE(engine::Preferences::Has("socialmenu.sn2"));
+    engine::FindFirst<LoginMenu>()->onLoginPlatformDefaultClick();
+    ASSERT_TRUE(RunUntil([] { return Shown("panel") && engine::FindFirst<AccountChoiceMenu>(); }));
+    engine::FindFirst<AccountChoiceMenu>()->onAccountClick(0);
+    ASSERT_TRUE(RunUntil(
+        [] { return engine::FindFirst<LoadParamsScript>() && !engine::FindFirst<LoadParamsScript>()->isPending; }));
+    EXPECT_EQ(Velk::GPS->playerId, player);
+    ExpectTheMainMenu();
+
+    // The console's relogin loads the profile again at once, as the login kind is stored.
+    engine::Ref<LoadParamsScript> before = engine::FindFirst<LoadParamsScript>();
+    engine::Broadcast("CMD_relogin", std::array{engine::Value(engine::Array{})});
+    ASSERT_TRUE(RunUntil([before] {
+        engine::Ref<LoadParamsScript> loader = engine::FindFirst<LoadParamsScript>();
+        return loader && loader != before && !loader->isPending;
+    }));
+    EXPECT_EQ(engine::SceneName(), "ReloginChina");
+    ExpectTheMainMenu();
 }
 
 /// A backend of the test's own at a fixed port, so that it can go down and come up again at the same address.

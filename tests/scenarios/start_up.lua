@@ -2,7 +2,11 @@
 -- during the waits, the platform signs in through the publisher's SDK against the embedded backend, the profile
 -- loads and the main menu is asked for.
 local steps = require "steps"
-if not steps.scene_exists("MainMenu") then expect_error('There is no scene "MainMenu"') end
+local has_menu = steps.scene_exists("MainMenu")
+if not has_menu then
+    expect_error('There is no scene "MainMenu"')
+    expect_error('There is no scene "MainMenu"')
+end
 
 frame()
 assert(scene() == "Start", scene())
@@ -22,9 +26,17 @@ assert(not find("ui/GDPRMenu/terms"), "a returning player was asked again")
 local loader = all("LoadParamsScript")[1]
 wait_until(function() return not loader.isPending end, 10)
 screenshot("screenshots/start_up_signed_in.png")
-if steps.scene_exists("MainMenu") then
+if has_menu then
     wait_until(function() return scene() == "MainMenu" end, 2)
 else
     wait(0.5)
     assert(scene() == "Entry")
 end
+
+-- The console's relogin loads the profile once more, through the relogin scene, as the login kind is stored.
+console("relogin")
+wait_until(function() return scene() == "ReloginChina" end, 2)
+loader = all("LoadParamsScript")[1]
+wait_until(function() return not loader.isPending end, 10)
+screenshot("screenshots/start_up_relogin.png")
+if has_menu then wait_until(function() return scene() == "MainMenu" end, 2) else wait(0.5) end

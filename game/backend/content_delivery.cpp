@@ -4,6 +4,7 @@
 #include "engine/assets/content.h"
 #include "engine/assets/templates.h"
 #include "engine/base/log.h"
+#include "engine/host/preferences.h"
 #include "engine/scene/object.h"
 #include "engine/scene/scene.h"
 #include "game/backend/server_script.h"
@@ -50,7 +51,23 @@ void DownloadInfo::Describe(engine::Type<DownloadInfo>& type) {
 }
 
 void ContentDelivery::Describe(engine::Type<ContentDelivery>& type) {
-    type.Field("assetPath", &ContentDelivery::assetPath).Field("downloadInfo", &ContentDelivery::downloadInfo);
+    type.Field("assetPath", &ContentDelivery::assetPath)
+        .Field("downloadInfo", &ContentDelivery::downloadInfo)
+        .Message("CMD_clearcache", &ContentDelivery::CMD_clearcache)
+        .Message("CMD_clearuser", &ContentDelivery::CMD_clearuser);
+}
+
+void ContentDelivery::CMD_clearcache(std::vector<std::string>) {
+    _cache.clear();
+    for (DownloadInfo& entry : downloadInfo) {
+        if (!entry.ready && !entry.loading) entry.ab.reset();
+    }
+    engine::Log("Cache reset");
+}
+
+void ContentDelivery::CMD_clearuser(std::vector<std::string>) {
+    engine::Preferences::DeleteAll();
+    engine::Log("The stored preferences were reset");
 }
 
 ContentDelivery* ContentDelivery::Of(ServerScript& server) { return server.object()->Get<ContentDelivery>().get(); }

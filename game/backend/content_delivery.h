@@ -90,6 +90,13 @@ public:
     const std::optional<engine::Bytes>& mapBytes() const { return _mapBytes; }
     bool loadingMap = false;
 
+    // Console commands.
+
+    /// Forgets the bundles read and the assets found, so that the next requests read them again.
+    void CMD_clearcache(std::vector<std::string> words);
+    /// Deletes every stored preference.
+    void CMD_clearuser(std::vector<std::string> words);
+
     /// The folder of content that bundles are read from.
     std::string assetPath = "templates/bundles";
     std::vector<DownloadInfo> downloadInfo;

@@ -3,8 +3,10 @@
 #include "engine/assets/content.h"
 #include "engine/base/files.h"
 #include "engine/base/log.h"
+#include "engine/host/preferences.h"
 #include "engine/scene/object.h"
 #include "engine/scene/scene.h"
+#include "tests/game/platform/data_folder_scope.h"
 #include "tests/support/scene_test.h"
 
 namespace velk {
@@ -71,6 +73,20 @@ TEST_F(ContentDeliveryTest, TwoRequiresWhileOneLoadsShareItAndABundleInstantiate
     RunFrames(3);
     EXPECT_EQ(loads, 1) << "the kept bundle was read again";
     EXPECT_EQ(Roots("Assets2"), 1);
+}
+
+TEST_F(ContentDeliveryTest, TheConsoleClearsTheCacheAndThePreferences) {
+    DataFolderScope device;
+    engine::Preferences::SetInt("tutorial", 1);
+    delivery->require("Icons");
+    RunFrames(3);
+    delivery->Unload("Icons");
+    delivery->object()->Send("CMD_clearcache", std::vector<std::string>{"clearcache"});
+    delivery->require("Icons");
+    RunFrames(3);
+    EXPECT_EQ(loads, 2);
+    delivery->object()->Send("CMD_clearuser", std::vector<std::string>{"clearuser"});
+    EXPECT_FALSE(engine::Preferences::Has("tutorial"));
 }
 
 TEST_F(ContentDeliveryTest, AnEntryWhoseMainObjectExistsIsSkippedAndLookupsFindByPrefixOrExactly) {

@@ -65,6 +65,7 @@ void LoadParamsScript::ApplySettings() {
 }
 
 void LoadParamsScript::LoadDataFromNetwork() {
+    Velk::SendMonoMessage("ChangeMusic", {0});
     if (Velk::OH) Velk::OH->BeginLoading(Localize::T("ui_loading_data"));
     if (!Velk::SS || !Velk::SN) {
         ParamsFailed("there is no backend client or platform");

@@ -27,7 +27,8 @@ local loader = all("LoadParamsScript")[1]
 wait_until(function() return not loader.isPending end, 10)
 screenshot("screenshots/start_up_signed_in.png")
 if has_menu then
-    wait_until(function() return scene() == "MainMenu" end, 2)
+    wait_until(function() return scene() == "MainMenu" and find("ui/menu/tabs/home") end, 2)
+    screenshot("screenshots/start_up_home.png")
 else
     wait(0.5)
     assert(scene() == "Entry")

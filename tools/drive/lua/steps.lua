@@ -19,8 +19,8 @@ function steps.scene_exists(name)
 end
 
 --- From the start of the game to the main menu: accepts the first-run agreement when it asks, lets the platform
---- sign in through the publisher's SDK, and waits until the profile has loaded and the main menu is up. Until the
---- main menu's scene exists it ends where the start-up asks for it.
+--- sign in through the publisher's SDK, and waits until the profile has loaded and the main menu shows its home tab.
+--- Until the main menu's scene exists it ends where the start-up asks for it.
 function steps.sign_in()
     local has_menu = steps.scene_exists("MainMenu")
     if not has_menu then expect_error('There is no scene "MainMenu"') end
@@ -34,7 +34,7 @@ function steps.sign_in()
         return #loaders > 0 and not loaders[1].isPending
     end, 30)
     if has_menu then
-        wait_until(function() return scene() == "MainMenu" end, 70)
+        wait_until(function() return scene() == "MainMenu" and find("ui/menu/tabs/home") end, 70)
     else
         wait(0.5)
     end

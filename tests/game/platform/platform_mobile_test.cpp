@@ -7,6 +7,7 @@
 #include "engine/scene/object.h"
 #include "engine/scene/scene.h"
 #include "engine/widgets/ui_root.h"
+#include "game/backend/game_params_script.h"
 #include "game/backend/server_script.h"
 #include "game/core/velk.h"
 #include "game/platform/pub_sdk.h"
@@ -181,6 +182,21 @@ TEST_F(PlatformMobileTest, TheGuestIdentityIsMadeOnceAndItsSecretLivesInTheProte
     EXPECT_EQ(platform->playerUID(), made);
     RunFrames(1);
     TakeErrors();  // the second guest login of the run takes the re-login path, to a scene that tests lack
+}
+
+TEST_F(PlatformMobileTest, ThePricesAreReadyOnceTheStoreHasPricedTheBanksRows) {
+    engine::Ref<GameParamsScript> profile = engine::Object::Create("profile")->Add<GameParamsScript>();
+    profile->exchangeSpec[0] = {6, 60, 0, 600};
+    engine::Ref<PlatformMobile> platform = StartPlatform();
+    EXPECT_FALSE(platform->isPriceReady());
+    EXPECT_EQ(platform->MoneyValueStr(0), "?");
+    platform->InitPayments();
+    EXPECT_TRUE(platform->isPriceReady());
+    EXPECT_EQ(platform->MoneyValueStr(0), "6.00 元");
+    EXPECT_EQ(platform->MoneyValueStr(6), "?");
+    EXPECT_EQ(platform->MoneyValueStr(-1), "?");
+    EXPECT_EQ(platform->MoneyNameFor("vip", 2), "0 USD");
+    EXPECT_EQ(platform->MoneyNameFor("gold", 0), "0 USD");
 }
 
 }  // namespace

@@ -113,6 +113,26 @@ void ContentDelivery::require(std::string_view name, engine::Callback<void()> cb
     StartRoutine(DownloadAsset(static_cast<std::size_t>(entry - downloadInfo.data())));
 }
 
+void ContentDelivery::requireLoad(std::string_view name, engine::Callback<void()> cb) {
+    DownloadInfo* entry = findInfo(name);
+    if (!entry) {
+        engine::LogError("Bad bundle: {}", name);
+        return;
+    }
+    require(name);
+    StartRoutine(WaitUsable(static_cast<std::size_t>(entry - downloadInfo.data()), std::move(cb)));
+}
+
+engine::Routine ContentDelivery::WaitUsable(std::size_t index, engine::Callback<void()> cb) {
+    auto usable = [this, index] {
+        const DownloadInfo& entry = downloadInfo[index];
+        return entry.ready && (entry.kind != DownloadInfoKind::bundle || RootNamedLike(entry.name));
+    };
+    while (!usable()) co_await engine::NextFrame();
+    co_await engine::NextFrame();
+    if (cb) cb();
+}
+
 void ContentDelivery::requireByTag(std::string_view tag) {
     for (DownloadInfo& entry : downloadInfo) {
         if (entry.tag != tag) continue;

@@ -64,6 +64,8 @@ public:
 
     /// Calls `cb` once the first entry whose name is or begins with `name` is loaded, at once when it is.
     void require(std::string_view name, engine::Callback<void()> cb = {});
+    /// As require, and calls `cb` a frame after the entry is usable: loaded, and for a bundle its main object there.
+    void requireLoad(std::string_view name, engine::Callback<void()> cb);
     void requireByTag(std::string_view tag);
     DownloadInfo* findInfo(std::string_view name);
     DownloadInfo* findMapInfo(std::string_view sceneName);
@@ -105,6 +107,7 @@ public:
 private:
     engine::Routine DownloadAsset(std::size_t index);
     engine::Routine DownloadOH(engine::Callback<void()> cb);
+    engine::Routine WaitUsable(std::size_t index, engine::Callback<void()> cb);
     void Fail(DownloadInfo& entry, std::string_view address);
 
     std::vector<std::size_t> _pending;

@@ -89,6 +89,22 @@ TEST_F(ContentDeliveryTest, TheConsoleClearsTheCacheAndThePreferences) {
     EXPECT_FALSE(engine::Preferences::Has("tutorial"));
 }
 
+TEST_F(ContentDeliveryTest, RequireLoadCallsBackOnceTheMainObjectIsThere) {
+    int called = 0;
+    delivery->requireLoad("Assets2", [&called] {
+        EXPECT_EQ(Roots("Assets2"), 1);
+        ++called;
+    });
+    RunFrames(1);
+    EXPECT_EQ(called, 0);
+    RunFrames(5);
+    EXPECT_EQ(called, 1);
+    delivery->requireLoad("Nothing", [&called] { ++called; });
+    RunFrames(3);
+    EXPECT_EQ(called, 1);
+    EXPECT_THAT(TakeErrors(), testing::ElementsAre(testing::HasSubstr("Bad bundle")));
+}
+
 TEST_F(ContentDeliveryTest, AnEntryWhoseMainObjectExistsIsSkippedAndLookupsFindByPrefixOrExactly) {
     engine::Object::Create("Assets2");
     delivery->require("Assets2");

@@ -13,6 +13,7 @@
 #include "game/backend/load_params_script.h"
 #include "game/backend/server_script.h"
 #include "game/backend/service_start.h"
+#include "game/core/text/localize.h"
 #include "game/core/velk.h"
 #include "game/platform/gdrp_cn.h"
 #include "game/platform/platform_mobile.h"
@@ -191,10 +192,18 @@ TEST_F(StartUpWithServerTest, ABackendDownAtTheStartShowsTheLoginMenuAndSigningI
     StartAgainstTheServer();
     ASSERT_TRUE(RunUntil([] { return Shown("LogIn"); }));
     EXPECT_FALSE(SignedIn());
+    EXPECT_FALSE(Shown("Loading"));
+    engine::Ref<LoginMenu> menu = engine::FindFirst<LoginMenu>();
+    ASSERT_EQ(menu->logins.size(), 4u);
+    for (std::size_t i = 0; i < menu->logins.size(); ++i) {
+        EXPECT_EQ(menu->logins[i]->activeSelf(), i == LoginMenu::kShownLogin) << i;
+    }
     TakeErrors();
 
     Up();
-    engine::FindFirst<LoginMenu>()->onLoginPlatformDefaultClick();
+    menu->onLoginPlatformDefaultClick();
+    EXPECT_TRUE(Shown("Loading"));
+    EXPECT_EQ(Lox2UI::LoadingState(), Localize::T("ui_loading_profile"));
     ASSERT_TRUE(RunUntil(SignedIn));
     ExpectTheMainMenu();
 }

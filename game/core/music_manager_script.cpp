@@ -17,6 +17,11 @@ void MusicManagerScript::Describe(engine::Type<MusicManagerScript>& type) {
 }
 
 void MusicManagerScript::Wake() {
+    // The menu scene brings one each time it loads; the first of the run plays on.
+    if (Velk::MM && Velk::MM.get() != this) {
+        engine::Destroy(object());
+        return;
+    }
     Velk::MM.Take(this);
     // The options store it; the start-up reads it into the player too, which sets the same.
     musicVolume = engine::Preferences::GetFloat("musicVol", musicVolume);
@@ -36,6 +41,7 @@ void MusicManagerScript::ChangeMusic(int newMusic) {
     changed = false;
     timeToChange = _musicToChange >= 0 ? engine::Time::now() + halfChangingTime : 0;
     _musicToChange = newMusic;
+    if (!source) return;
     if (newMusic < 0 || newMusic >= std::ssize(musicClips) || !musicClips[newMusic]) {
         source->Stop();
         source->clip = nullptr;
@@ -44,7 +50,7 @@ void MusicManagerScript::ChangeMusic(int newMusic) {
 
 void MusicManagerScript::Mute(bool muteOn) {
     _isMute = muteOn;
-    source->volume = muteOn ? kMutedVolume : musicVolume;
+    if (source) source->volume = muteOn ? kMutedVolume : musicVolume;
 }
 
 void MusicManagerScript::Update() {

@@ -1,11 +1,16 @@
 #include "game/ui/menus/home_menu.h"
 
+#include "engine/host/preferences.h"
 #include "engine/scene/time.h"
 #include "game/backend/game_params_script.h"
 #include "game/core/level_curve.h"
 #include "game/core/objects_holder_script.h"
+#include "game/core/try_convert.h"
 #include "game/core/velk.h"
+#include "game/progression/task_box.h"
+#include "game/social/clans.h"
 #include "game/ui/framework/dialogs.h"
+#include "game/ui/framework/hot_marker.h"
 #include "game/ui/menus/main_menu.h"
 
 namespace velk {
@@ -46,6 +51,8 @@ void HomeMenu::Describe(engine::Type<HomeMenu>& type) {
         .Field("middleScreenBtns", &HomeMenu::middleScreenBtns)
         .Message("onOptionsClick", &HomeMenu::onOptionsClick)
         .Message("onNameClick", &HomeMenu::onNameClick)
+        .Message("InvalidateTasks", &HomeMenu::InvalidateTasks)
+        .Message("UpgradeTasks", &HomeMenu::UpgradeTasks)
         .Message("UpdateName", &HomeMenu::UpdateName)
         .Message("PlayerJoinSquad", &HomeMenu::PlayerJoinSquad)
         .Message("PlayerLeaveSquad", &HomeMenu::PlayerLeaveSquad);
@@ -93,10 +100,55 @@ void HomeMenu::Wake() {
 void HomeMenu::Start() {
     if (!Velk::GPS) return;
     // TODO(backend): require the menu bundles; TODO(net): refresh the ban list and sign the chat in; TODO(economy):
-    // the offers of the left column; TODO(social): the news and the clan probes.
+    // the offers of the left column; TODO(social): the news.
     if (version) version->SetText(fmt::format("{}{} O", kVersionPrefix, ObjectsHolderScript::kBuildNumber));
+    ProbeClan();
     started = true;
     Show();
+}
+
+void HomeMenu::ProbeClan() {
+    const std::shared_ptr<data::ClanInfo>& clan = Velk::GPS->clan();
+    if (!clan || clan->id == 0) return;
+    int seen = engine::Preferences::GetInt("cc_top", 0);
+    services::wire::RequestFields fields{{"cid", std::to_string(clan->id)}, {"mid", std::to_string(seen)}};
+    Velk::GPS->Request(ServerRequestCode::ClanChatProbe, fields, ServerCallback([](const std::string& answer) {
+                           int newest = data::TryConvert::ToInt32(answer, 0);
+                           if (newest > engine::Preferences::GetInt("cc_top", 0)) {
+                               HotMarker::ToggleMark("clan_menu/chat", true);
+                           }
+                       }),
+                       false);
+    if (engine::Time::unscaledNow() <= kClanTaskProbeAfter) return;
+    Velk::GPS->RequestJSON(ServerRequestCode::ClanTaskProbe, fields,
+                           JSONServerCallback([](const engine::Value& answer) {
+                               if (!answer.isArray()) return;
+                               for (const engine::Value& entry : answer.AsArray()) {
+                                   // Only tasks that this client knows take the progress.
+                                   auto task = data::TaskBox::FindTaskById(data::TryConvert::ToInt32(entry["task"]));
+                                   if (!task) continue;
+                                   if (task->progress.empty()) task->progress.emplace_back();
+                                   task->progress[0] = engine::Value(data::TryConvert::ToInt32(entry["progress"]));
+                               }
+                           }),
+                           false);
+}
+
+void HomeMenu::InvalidateTasks() {
+    for (const std::shared_ptr<data::TaskDesc>& task : data::TaskBox::selectTasks()) {
+        if (!task || task->grp_id == data::TaskDesc::CLAN_TASK || _hotMarked || !task->isFinished()) continue;
+        if (task->grp_id == data::TaskDesc::CONTRACTS) HotMarker::ToggleMark("contract", true);
+        HotMarker::ToggleMark("tasks_menu", true);
+        HotMarker::ToggleMark("daily", true);
+        break;
+    }
+    _hotMarked = true;
+    // TODO(progression): let the task counters check themselves, once they exist.
+}
+
+void HomeMenu::UpgradeTasks() {
+    _hotMarked = false;
+    InvalidateTasks();
 }
 
 void HomeMenu::Enable() {
@@ -106,7 +158,7 @@ void HomeMenu::Enable() {
 void HomeMenu::Show() {
     if (Cam) Cam->BackToLastPos();
     if (engine::Ref<MainMenu> root = MainMenu::meinMenu(); root && camera) root->SetRoomCamera(camera);
-    // TODO(progression): the task badges, once tasks are counted.
+    InvalidateTasks();
     MainMenu::ApplyDressFromProfile();
     ShowRanking();
     if (MainMenu::isSquad()) PlayerJoinSquad();

@@ -60,6 +60,9 @@ public:
 
     // Broadcasts.
 
+    /// Lights the task badges once for each finished task, until UpgradeTasks lets them light again.
+    void InvalidateTasks();
+    void UpgradeTasks();
     void UpdateName();
     void PlayerJoinSquad();
     void PlayerLeaveSquad();
@@ -72,8 +75,13 @@ public:
 private:
     void Show();
     void ShowRanking();
+    /// The clan chat's newest message and, later in the run, the clan tasks' progress.
+    void ProbeClan();
+
+    static constexpr float kClanTaskProbeAfter = 180;  // seconds after the app started
 
     bool started = false;
+    bool _hotMarked = false;
 };
 
 }  // namespace velk

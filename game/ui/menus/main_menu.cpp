@@ -16,6 +16,8 @@
 #include "game/net/kelvor_player.h"
 #include "game/net/ordane_network.h"
 #include "game/platform/velk_analytics.h"
+#include "game/progression/mission_box.h"
+#include "game/social/clans.h"
 #include "game/ui/framework/dialogs.h"
 #include "game/ui/framework/head_panel.h"
 
@@ -69,8 +71,8 @@ void MainMenu::ShowCases() { OpenShop(); }
 void MainMenu::ShowWeaponPack() { OpenShop(); }
 
 void MainMenu::OpenClanMenu() {
-    // TODO(social): "myclan_menu" for a player in a clan, once the profile knows the clan.
-    Lox2Menu::OpenTab("findclan_menu", true);
+    bool inClan = Velk::GPS && Velk::GPS->clan() && Velk::GPS->clan()->id != 0;
+    Lox2Menu::OpenTab(inClan ? "myclan_menu" : "findclan_menu", true);
 }
 
 // The room character.
@@ -207,7 +209,7 @@ void MainMenu::StartMenu() {
         Lox2UI::EndLoading();
     }
     ApplyDressFromProfile();
-    // TODO(progression): mark the mission list for rebuilding.
+    data::MissionBox::invalidate();
     // TODO(core): after a battle, offer a video or an interstitial once the holder keeps the previous room.
     if (Velk::GPS && Velk::GPS->playerName.empty()) Lox2UI::FindAndOpenDialog(kNameDialog);
     SendClosedGame();

@@ -43,6 +43,7 @@ void HomeMenu::Describe(engine::Type<HomeMenu>& type) {
         .Field("version", &HomeMenu::version)
         .Field("DragObj", &HomeMenu::DragObj)
         .Field("roomCharacter", &HomeMenu::roomCharacter)
+        .Field("newCharRotation", &HomeMenu::newCharRotation)
         .Field("Cam", &HomeMenu::Cam)
         .Field("_squadCamPosition", &HomeMenu::_squadCamPosition)
         .Field("createSquadBtns", &HomeMenu::createSquadBtns)

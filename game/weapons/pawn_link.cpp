@@ -1,0 +1,37 @@
+#include "game/weapons/pawn_link.h"
+
+#include "engine/scene/layers.h"
+#include "engine/scene/scene.h"
+
+namespace velk {
+namespace {
+
+constexpr std::string_view kPawnTag = "Player";
+
+int ThisPlayerLayer() {
+    static const int layer = engine::LayerNamed("ThisPlayer").value_or(9);
+    return layer;
+}
+
+}  // namespace
+
+engine::Ref<engine::Object> PawnObjectOf(const engine::Object& part) {
+    for (engine::Ref<engine::Object> at = const_cast<engine::Object*>(&part); at; at = at->parent()) {
+        if (at->tag() == kPawnTag) return at;
+    }
+    return nullptr;
+}
+
+bool LocalPlayerExists() {
+    for (const auto& pawn : engine::FindTagged(kPawnTag)) {
+        if (pawn->layer() == ThisPlayerLayer()) return true;
+    }
+    return false;
+}
+
+bool IsLocalPlayer(const engine::Ref<engine::Object>& object) {
+    engine::Ref<engine::Object> pawn = object ? PawnObjectOf(*object) : nullptr;
+    return pawn && pawn->layer() == ThisPlayerLayer();
+}
+
+}  // namespace velk

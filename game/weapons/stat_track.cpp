@@ -1,0 +1,113 @@
+#include "game/weapons/stat_track.h"
+
+#include "engine/render/effects/text_renderer.h"
+#include "engine/scene/layers.h"
+#include "engine/scene/time.h"
+#include "game/weapons/weapon_script.h"
+
+namespace velk {
+namespace {
+
+constexpr float kDemoStep = 0.2f;  // seconds between two numbers of the menu's demo
+
+}  // namespace
+
+void StatTrack::Describe(engine::Type<StatTrack>& type) {
+    type.Base<engine::Component>()
+        .Field("infoText", &StatTrack::infoText)
+        .Field("colorText", &StatTrack::colorText)
+        .Field("CountCell", &StatTrack::CountCell)
+        .Field("TimeToKillText", &StatTrack::TimeToKillText)
+        .Message("PrepareMenu", &StatTrack::PrepareMenu);
+}
+
+std::map<int, int>& StatTrack::Counts() {
+    static std::map<int, int> counts;
+    return counts;
+}
+
+void StatTrack::Bind(WeaponScript* weapon) {
+    if (!weapon || !weapon->isLocal) return;
+    weaponId = weapon->weaponId;
+    Initialize();
+    ChangeText();
+}
+
+void StatTrack::Initialize() {
+    auto found = Counts().find(weaponId);
+    CountKills = found == Counts().end() ? 0 : found->second;
+    if (CountKills == 0 && IsDemo()) animate = true;
+}
+
+bool StatTrack::IsDemo() const {
+    std::optional<int> menuRoom = engine::LayerNamed("MenuRoom");
+    return menuRoom && object()->layer() == *menuRoom;
+}
+
+std::string StatTrack::DisplayText() const {
+    if (weaponId == -1) return "ERROR";
+    std::string digits = std::to_string(CountKills);
+    if (static_cast<int>(digits.size()) > CountCell) return "OVER";
+    return std::string(static_cast<std::size_t>(CountCell) - digits.size(), '0') + digits;
+}
+
+void StatTrack::ChangeText() {
+    if (infoText) infoText->text = DisplayText();
+}
+
+void StatTrack::Start() {
+    if (infoText) infoText->color = colorText;
+    Initialize();
+    ChangeText();
+}
+
+void StatTrack::PrepareMenu(int id) {
+    weaponId = id;
+    Initialize();
+    ChangeText();
+}
+
+void StatTrack::Kill() {
+    if (object()->active() && live()) {
+        StartRoutine(ShowKill());
+        return;
+    }
+    ++CountKills;
+    ChangeText();
+}
+
+engine::Routine StatTrack::ShowKill() {
+    ++CountKills;
+    ChangeText();
+    co_await engine::Seconds(static_cast<float>(static_cast<int>(TimeToKillText)));
+}
+
+void StatTrack::Update() {
+    if (!animate) return;
+    tanim += engine::Time::delta();
+    if (tanim <= kDemoStep) return;
+    tanim = 0;
+    long long limit = 1;
+    for (int i = 0; i < CountCell; ++i) limit *= 10;
+    CountKills = CountKills == 0 || CountKills >= limit ? 1 : CountKills * 10;
+    ChangeText();
+}
+
+void StatTrack::Save() {
+    if (weaponId == -1 || IsDemo() || animate) return;
+    Counts()[weaponId] = CountKills;
+}
+
+void StatTrack::Enable() {
+    if (object()->active()) ChangeText();
+}
+
+void StatTrack::Disable() {
+    if (!animate) Save();
+}
+
+void StatTrack::Destroy() {
+    if (!animate) Save();
+}
+
+}  // namespace velk

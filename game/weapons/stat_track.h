@@ -1,0 +1,56 @@
+#pragma once
+
+#include <map>
+#include <string>
+
+#include "engine/base/math.h"
+#include "engine/scene/component.h"
+
+namespace engine {
+class TextRenderer;
+}
+
+/// The kill counter on a weapon model: a small display of how many kills the player has made with that weapon. The
+/// counts are shared by every display of one weapon id, so the last one saved wins.
+namespace velk {
+
+class WeaponScript;
+
+class StatTrack : public engine::Component {
+public:
+    static void Describe(engine::Type<StatTrack>& type);
+
+    /// Kill counts per weapon id, as the profile stores them.
+    static std::map<int, int>& Counts();
+
+    void Bind(WeaponScript* weapon);
+    void Kill();
+    void Save();
+    void PrepareMenu(int id);
+    /// "ERROR" unbound, "OVER" past the cells, else the count zero-padded.
+    std::string DisplayText() const;
+
+    void Start() override;
+    void Update() override;
+    void Enable() override;
+    void Disable() override;
+    void Destroy() override;
+
+    engine::Ref<engine::TextRenderer> infoText;
+    engine::Color colorText = engine::kWhite;
+    int CountCell = 8;
+    float TimeToKillText = 1;  // seconds, taken whole
+    int CountKills = 0;
+    bool animate = false;
+    int weaponId = -1;
+
+private:
+    void Initialize();
+    void ChangeText();
+    bool IsDemo() const;
+    engine::Routine ShowKill();
+
+    float tanim = 0;
+};
+
+}  // namespace velk

@@ -1,0 +1,198 @@
+#include "engine/animation/clip_player.h"
+#include "engine/assets/assets.h"
+#include "engine/audio/audio_source.h"
+#include "engine/render/light.h"
+#include "engine/render/material.h"
+#include "engine/render/mesh_renderer.h"
+#include "game/core/game_utils.h"
+#include "game/core/items/inventory_script.h"
+#include "game/core/velk.h"
+#include "game/weapons/stat_track.h"
+#include "game/weapons/weapon_params_obj.h"
+#include "game/weapons/weapon_script.h"
+
+namespace velk {
+namespace {
+
+constexpr float kMuzzleModShift = 0.01f;  // units a muzzle modification moves the flash forward
+constexpr const char* kSkinMaterials = "weapons/skins/";
+
+std::shared_ptr<WSkinDescObj> SkinOf(int id) {
+    if (!Velk::IS || !Velk::IS->allWeaponSkins() || !Velk::IS->allWeaponSkins()->Contains(id)) return nullptr;
+    return Velk::IS->allWeaponSkins()->all()[static_cast<std::size_t>(id)];
+}
+
+engine::Ref<engine::Light> FirstPointLight(engine::Object& root) {
+    for (const auto& light : root.GetAllInChildren<engine::Light>(engine::Search::All)) {
+        if (light->kind == engine::Light::Kind::Point) return light;
+    }
+    return nullptr;
+}
+
+void ApplyMaterial(engine::Object& part, const std::shared_ptr<engine::Material>& material) {
+    for (const auto& renderer : part.GetAllInChildren<engine::MeshRenderer>(engine::Search::All))
+        renderer->SetSharedMaterial(material);
+}
+
+}  // namespace
+
+bool WeaponScript::InSetup(int skinId) const {
+    std::shared_ptr<WSkinDescObj> skin = SkinOf(skinId);
+    if (!currentSetup || !skin) return false;
+    int group = static_cast<int>(skin->group);
+    return group >= 0 && group < static_cast<int>(currentSetup->size()) && (*currentSetup)[group] == skinId;
+}
+
+void WeaponScript::SetView(bool isThirdPerson) {
+    if (isThirdPerson) {
+        if (firstPersonGO) firstPersonGO->SetActive(false);
+        if (thirdPersonGO) {
+            thirdPersonGO->SetActive(true);
+            shotPointTr = thirdPersonGO->FindDescendant("ShootPoint");
+            muzzleFlashGo = thirdPersonGO->FindDescendant("Muzzle3rd");
+            lightObj = thirdPersonGO->GetInChildren<engine::Light>(engine::Search::All);
+        }
+        if (_audio) _audio->spatialBlend = 1;
+    } else {
+        if (thirdPersonGO) thirdPersonGO->SetActive(false);
+        BuildFirstPersonModel();
+        if (_audio) _audio->spatialBlend = 0;
+    }
+    if (object()->active()) CustomizeWeapon(isThirdPerson);
+    if (muzzleFlashGo) muzzleFlashGo->SetActive(false);
+    if (!shotPointTr) shotPointTr = object();
+}
+
+void WeaponScript::BuildFirstPersonModel() {
+    if (!firstPersonGO && firstPersonGOPrefab) {
+        firstPersonGO = engine::Instantiate(firstPersonGOPrefab, object());
+        firstPersonGO->SetLocalPosition({});
+        firstPersonGO->SetLocalRotation({});
+        originalShift = initialSwayPosition = firstPersonGO->localPosition();
+    }
+    if (!firstPersonGO) return;
+    firstPersonGO->SetActive(true);
+    _weaponTransform = firstPersonGO->FindDescendant("weapon");
+    shotPointTr = firstPersonGO->FindDescendant("ShootPoint");
+    shellThrowPointTr = firstPersonGO->FindDescendant("ShellPoint");
+    muzzleFlashGo = firstPersonGO->FindDescendant("MuzzleFlash");
+    if (_dulo && muzzleFlashGo) {
+        if (_originalMuzzlePos == engine::Vec3{}) _originalMuzzlePos = muzzleFlashGo->localPosition();
+        muzzleFlashGo->SetLocalPosition(_originalMuzzlePos - engine::kForward * kMuzzleModShift);
+    }
+    if (_stattrak || _stattrackSkin) {
+        trak = firstPersonGO->GetInChildren<StatTrack>(engine::Search::All);
+        if (trak) trak->Bind(this);
+    }
+    lightObj = FirstPointLight(*firstPersonGO);
+    _anim = firstPersonGO->GetInChildren<engine::ClipPlayer>(engine::Search::All);
+    weaponCameraFollow = firstPersonGO->GetInChildren<WeaponCameraFollow>(engine::Search::All);
+}
+
+std::shared_ptr<engine::Material> WeaponScript::GetSkinMaterial(int skinId) const {
+    std::shared_ptr<WSkinDescObj> skin = SkinOf(skinId);
+    if (!skin) return nullptr;
+    auto source = engine::LoadAsset<engine::Material>(std::string(kSkinMaterials) + skin->title);
+    return source ? std::make_shared<engine::Material>(*source) : nullptr;
+}
+
+void WeaponScript::CustomizeWeapon(bool isThirdPerson) {
+    std::shared_ptr<WSkinDescObj> skin = SkinOf(_skinId);
+    int effective = _skinId >= 0 && skin && skin->weapon == weaponId ? _skinId : -1;
+    std::shared_ptr<engine::Material> material = effective >= 0 ? GetSkinMaterial(effective) : nullptr;
+    engine::Ref<engine::Object> model = !isThirdPerson && firstPersonGO ? firstPersonGO : thirdPersonGO;
+    if (!model) return;
+    // Parts that take the skin keep the model's own material when no skin applies.
+    if (!defaultSkinMaterials.contains(model.get())) {
+        for (const auto& renderer : model->GetAllInChildren<engine::MeshRenderer>(engine::Search::All))
+            defaultSkinMaterials[model.get()].push_back({renderer, renderer->sharedMaterials()});
+    }
+    for (const auto& [renderer, original] : defaultSkinMaterials[model.get()]) {
+        if (!renderer || !IsSkinPart(*renderer->object())) continue;
+        renderer->SetSharedMaterials(material ? std::vector(original.size(), material) : original);
+    }
+    ActivateModifications();
+    model->SetActive(false);
+    model->SetActive(true);
+}
+
+bool WeaponScript::IsSkinPart(const engine::Object& part) const {
+    if (!weaponCameraFollow || !part.IsUnder(firstPersonGO)) return part.tag() == "Skin";
+    for (const auto& skinPart : weaponCameraFollow->Skin) {
+        if (skinPart && part.IsUnder(skinPart)) return true;
+    }
+    return false;
+}
+
+void WeaponScript::ActivateModifications() {
+    if (!weaponCameraFollow || !firstPersonGO) return;
+    upgrades = firstPersonGO->GetAllInChildren<UpgradeIndexItem>(engine::Search::All);
+    if (weaponCameraFollow->defaultSight) weaponCameraFollow->defaultSight->SetActive(true);
+    ResetSightOffset();
+    AimUpgradeIndex = -1;
+    _laserFrom = nullptr;
+    for (const auto& item : upgrades) {
+        if (item->index >= 0) item->object()->SetActive(InSetup(item->index));
+        if (!item->object()->activeSelf() || !item->enabled()) continue;
+        if (auto sight = item.As<AimIndexItem>()) {
+            aimShift = sight->offset;
+            needAimMove = glm::length(sight->offset) > 0;
+            AimUpgradeIndex = sight->index;
+            if (sight->index != 0) {
+                if (weaponCameraFollow->defaultSight) weaponCameraFollow->defaultSight->SetActive(false);
+                if (weaponCameraFollow->rails) weaponCameraFollow->rails->SetActive(true);
+            }
+        }
+        auto light = std::dynamic_pointer_cast<LightUpgObj>(SkinOf(item->index));
+        if (light && light->kind == LightUpgObj::Kind::Laser) {
+            if (auto mount = item.As<TransformIndexItem>()) _laserFrom = mount->TransformPoint;
+        }
+    }
+    if (AimUpgradeIndex < 0) {
+        if (weaponCameraFollow->defaultSight) weaponCameraFollow->defaultSight->SetActive(true);
+        if (weaponCameraFollow->rails) weaponCameraFollow->rails->SetActive(false);
+    }
+    shootSmoke = weaponCameraFollow->smoke;
+    shootSilencerSmoke = weaponCameraFollow->smokeSilencer;
+}
+
+void WeaponScript::ResetSightOffset() {
+    aimShift = {};
+    needAimMove = false;
+}
+
+void WeaponScript::HideWeapon(bool hide) {
+    if (firstPersonGO) game::GameUtils::HideRenderer(*firstPersonGO, hide);
+    if (thirdPersonGO) game::GameUtils::HideRenderer(*thirdPersonGO, hide);
+}
+
+void WeaponScript::DressArms(int playerSkin, int team) {
+    if (!_armMeshRenderer) {
+        for (const char* name : {"arms", "Arms", "Arm_Left", "Arm_Left001", "Hand_mesh"}) {
+            if ((_armMeshRenderer = game::GameUtils::FindChildRecursively(*object(), name))) break;
+        }
+    }
+    if (!_armMeshRenderer) return;
+    // Hands wear the team's sleeve; the character skins share it.
+    static_cast<void>(playerSkin);
+    auto material = engine::LoadAsset<engine::Material>(team == 0 ? "weapons/hands_red" : "weapons/hands_blue");
+    if (material) ApplyMaterial(*_armMeshRenderer, material);
+}
+
+void WeaponScript::HideThirdPersonLight() {
+    if (thirdPersonGO) {
+        if (auto flashlight = thirdPersonGO->FindDescendant("Flashlight")) flashlight->SetActive(false);
+    }
+}
+
+void WeaponScript::Enable() {
+    if (_laserDot) _laserDot->SetActive(true);
+    if (sniper && startedOnce) SniperLeensHide(false);
+}
+
+void WeaponScript::Disable() {
+    if (_laserDot) _laserDot->SetActive(false);
+    if (_laserLine) _laserLine->SetActive(false);
+}
+
+}  // namespace velk

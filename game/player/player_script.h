@@ -388,9 +388,11 @@ public:
     engine::Ref<engine::Animator> anim;
     engine::Ref<engine::CharacterController> controller;
     engine::Ref<engine::Camera> cameraComp;
-    engine::Ref<engine::Object> textGO;  // the name plate
-    engine::Ref<engine::Object> bones;   // the third-person body
-    engine::Ref<engine::Object> weaponObjHand;
+    engine::Ref<engine::Object> textGO;         // the name plate
+    engine::Ref<engine::Object> bones;          // the third-person body
+    engine::Ref<engine::Object> weaponObjHand;  // where a third-person weapon is held
+    engine::Ref<engine::Object> chest;          // bends with the look pitch in third person
+    engine::Ref<engine::Object> head;           // the head bone
     engine::Ref<engine::Object> flagHolder;
     engine::Ref<engine::Object> ragdollPrefab;
     bool carryingTheFlag = false;
@@ -432,6 +434,9 @@ public:
     CubePhys currentTypePhysFloor = CubePhys::air;
     bool isDriveTransport = false;
     float _distanceToStepSoundFP = 5, _distanceToStepSoundTP = 5;
+    std::vector<std::shared_ptr<engine::AudioClip>> stepClips;
+    engine::Color waterColor{0, 0.4f, 0.7f, 0.6f};
+    engine::Vec2 waterFog{0, 12};  // start and end of the fog under water, units
 
     // Controls.
 
@@ -463,6 +468,8 @@ public:
     engine::Vec3 rotationShotOffset;
     float timeToNextShot = 0.3f;  // seconds after the next allowed shot that end a burst
     float nextMeleeTime = 0;
+    float crosshairSpread = 0;  // pixels the crosshair wants, for the HUD
+    float reloadProgress = 0;   // 0 to 1 while reloading
 
     // Damage.
 
@@ -492,6 +499,7 @@ private:
     void CreditAssists(PlayerScript* killerPlayer);
     void DeathView(PlayerScript* killerPlayer);
     bool VoteToDie(const KelvorMessageInfo& info);
+    void FireOnce(const engine::Ray& ray);
 
     std::shared_ptr<KelvorPlayer> _owner;
     std::string _playerName;
@@ -521,7 +529,12 @@ private:
     float _lastStepDistPassed = 0;
     float _nextPerk = 0;
     static inline int _fogMode = 0;
-    static inline std::optional<engine::Value> defaultFog;
+    struct DefaultFog {
+        bool fog = false;
+        engine::Color color;
+        float start = 0, end = 0;
+    };
+    static inline std::optional<DefaultFog> defaultFog;  // the scene's, while water fog is shown
 
     // Controls and input code.
     int _lastInputCode = 0;

@@ -1,0 +1,288 @@
+// The per-frame driver of every player pawn: the owner's update that reads the input, sends the input code and
+// reacts with movement, aim and fire, the receiver of the input code, and the interpolation of pawns simulated
+// elsewhere.
+#include <cmath>
+
+#include "engine/base/log.h"
+#include "engine/physics/physics.h"
+#include "engine/scene/scene.h"
+#include "game/backend/player_config.h"
+#include "game/battle/battle_controller_script.h"
+#include "game/battle/game_layers.h"
+#include "game/core/objects_holder_script.h"
+#include "game/core/velk.h"
+#include "game/net/ordane_network.h"
+#include "game/player/input/desktop_controls.h"
+#include "game/player/input/velk_input.h"
+#include "game/player/player_script.h"
+#include "game/weapons/weapon_params_obj.h"
+
+namespace velk {
+
+namespace {
+
+constexpr float kDeadZone = 0.02f;
+constexpr float kStickEase = 5;  // per second
+constexpr float kPainFade = 0.2f;
+constexpr float kPerkPeriod = 1;
+constexpr float kRemoteStepSpeed = 0.4f;
+
+enum InputBit {
+    kForward = 1,
+    kBackward = 2,
+    kLeft = 4,
+    kRight = 8,
+    kJump = 16,
+    kFire = 32,
+    kThrow = 64,
+    kAim = 128,
+    kSprint = 256,
+    kCrouch = 512,
+};
+
+float Ease(float stored, float axis) {
+    return axis != 0 ? engine::Lerp(stored, axis, engine::Time::delta() * kStickEase) : 0.f;
+}
+
+}  // namespace
+
+void PlayerScript::Update() {
+    painAlpha = std::max(0.f, painAlpha - kPainFade * engine::Time::delta());
+    if (_nextPerk < engine::Time::now()) _nextPerk = engine::Time::now() + kPerkPeriod;
+    if (controller) {
+        controller->SetHeight(getHeight());
+        controller->SetCenter({0, getHeight() * 0.5f, 0});
+    }
+    if (type == 0 || !_view3face) SharedUpdate();
+    if (type == 0) {
+        OwnerUpdate();
+    } else {
+        RemoteMovement();
+    }
+    UpdateFieldOfView();
+}
+
+void PlayerScript::OwnerUpdate() {
+    GameTypeControllerBase* mode = Velk::BCS ? Velk::BCS->controller() : nullptr;
+    if (mode) mode->HudDisplay(dead);
+    // TODO(hud): return opens the battle chat, t the team chat.
+    if (engine::Ref<DesktopControls> desktop = DesktopControls::instance()) {
+        bool menu = false;  // TODO(hud): an in-battle menu is open
+        bool control = !dead && !_paused && !_hudActive && !menu;
+        if (desktop->pawnControl() != control) desktop->SetPawnControl(control);
+    }
+    if (dead) return DeadUpdate();
+    controlForward = controlBackward = controlLeft = controlRight = false;
+    controlJump = controlDown = controlFire1 = controlFire2 = false;
+    controlFire1Down = false;
+    if (!_paused && nextControl < engine::Time::now()) PlayerInput();
+    PlayerReact();
+    UpdateReload();
+}
+
+void PlayerScript::PlayerInput() {
+    UpdateSensitivity();
+    Look();
+    bool chatOpen = VelkInput::TextFocused();
+    if (chatOpen) {
+        // A released fire row reads -1: only a held one fires.
+        controlFire1 = VelkInput::GetAxis("Fire1") > 0;
+        controlFire1Down = VelkInput::GetButtonDown("Fire1");
+        if (anim) {
+            anim->SetInteger("JumpDir", 0);
+            anim->SetFloat("Speed", 0);
+        }
+        return;
+    }
+    for (int digit = 0; digit < 6; ++digit) {
+        if (VelkInput::GetKeyDown('1' + digit)) ChoseFastInventar(digit);
+    }
+    if (VelkInput::GetKeyDown('q')) ChoseFastInventar(6);
+    if (VelkInput::GetKeyDown('8')) ChoseFastInventar(7);
+    if (VelkInput::GetKeyDown('9')) ChoseFastInventar(8);
+    if (VelkInput::GetKeyDown('0')) ChoseFastInventar(9);
+    if (VelkInput::GetKeyDown('z')) GetKillStreakWeapon();
+    if (VelkInput::GetKeyDown('x') && currentWeapon >= 0) DropWeaponAndClearSlot(-1);
+    float wheel = VelkInput::GetAxis("Mouse ScrollWheel");
+    if (wheel > 0) ChoseFastInventarWheel(1);
+    if (wheel < 0) ChoseFastInventarWheel(-1);
+    // TODO(hud): c shows the quick-slot weapon list.
+    _sprintPressed = VelkInput::GetKey(304);
+    if (VelkInput::GetButtonDown("Down")) SetIsCrouch(!_isCrouch);
+    if (isDriveTransport || freezed()) {
+        analogMove = engine::Vec2{0};
+    } else {
+        analogMove.x = Ease(analogMove.x, VelkInput::GetAxis("Horizontal"));
+        analogMove.y = Ease(analogMove.y, VelkInput::GetAxis("Vertical"));
+        controlLeft = analogMove.x < -kDeadZone;
+        controlRight = analogMove.x > kDeadZone;
+        controlBackward = analogMove.y < -kDeadZone;
+        controlForward = analogMove.y > kDeadZone;
+    }
+    if (currentWeapon != -1 && _stteFlags == 0) {
+        if (Velk::OH && Velk::OH->holdAimButton) {
+            SetAimMode(VelkInput::GetKey(324));
+        } else if (VelkInput::GetKeyDown(324)) {
+            SetAimMode(!_aimMode);
+        }
+    }
+    bool fire = FireOnButtonUp() ? VelkInput::GetButtonUp("Fire1") : VelkInput::GetButton("Fire1");
+    controlFire1 = fire && !throwingGrenade();
+    controlFire2 = VelkInput::GetButton("Fire2");
+    controlFire1Down = VelkInput::GetButtonDown("Fire1");
+    controlJump = VelkInput::GetButtonDown("Jump") && !freezed();
+    controlDown = VelkInput::GetButtonDown("Down");
+    if (VelkInput::GetKeyDown('e')) PickupItemTrigger();
+    if (VelkInput::GetKeyDown('f')) InspectWeapon();
+    int code = InputCode();
+    if (code != _lastInputCode) {
+        if (OrdaneNetwork::inRoom()) kelvorView()->RPC("_RcvInput", KelvorTargets::Others, {code});
+        _lastInputCode = code;
+    }
+}
+
+int PlayerScript::InputCode() const {
+    return (controlForward ? kForward : 0) | (controlBackward ? kBackward : 0) | (controlLeft ? kLeft : 0) |
+           (controlRight ? kRight : 0) | (controlJump ? kJump : 0) | (controlFire1 ? kFire : 0) |
+           (throwingGrenade() ? kThrow : 0) | (_aimMode ? kAim : 0) | (_sprintPressed ? kSprint : 0) |
+           (_isCrouch ? kCrouch : 0);
+}
+
+void PlayerScript::_RcvInput(int inputCode, KelvorMessageInfo info) {
+    if (!IsOwnerSender(info)) return;
+    controlForward = inputCode & kForward;
+    controlBackward = inputCode & kBackward;
+    controlLeft = inputCode & kLeft;
+    controlRight = inputCode & kRight;
+    controlJump = inputCode & kJump;
+    SetThrowingGrenade(inputCode & kThrow);
+    if (!_view3face) SetAimMode(inputCode & kAim);
+    _sprintPressed = inputCode & kSprint;
+    SetIsCrouch(inputCode & kCrouch);
+    float w = _weaponWeight();
+    float forward = controlForward ? runSpeed + w : (controlBackward ? w - runSpeed : 0);
+    float side = controlLeft ? w - strafeSpeed : (controlRight ? strafeSpeed + w : 0);
+    if (grounded && controlJump && nextJump < engine::Time::now()) {
+        if (anim) anim->SetTrigger("IsJump");
+        moveDir.y += jumpSpeed;
+        nextJump = engine::Time::now() + playerConfig->jumpDelay;
+        _lastGroundedTime = engine::Time::now() - 0.5f;
+    }
+    moveDir.x = side;
+    moveDir.z = forward;
+}
+
+void PlayerScript::PlayerReact() {
+    engine::Time::SetScale(1);
+    _stamina = engine::Clamp(_stamina, 0, maxStamina);
+    engine::Ray ray = getCamRay();
+    float aimDistance = _aimMode ? playerConfig->autoFireDistAim : playerConfig->autoFireDist;
+    if (_cw) aimDistance = std::min(aimDistance * _cw->autoFireDistMul, _cw->Distance);
+    if (!_paused) RecoilAndBodyYaw();
+    engine::Vec2 speeds = TargetSpeeds();
+    if (typePhys == CubePhys::air || typePhys == CubePhys::solid) UpdateCameraHeight();
+    MoveByFloor(speeds);
+    if (!dead && !isDriveTransport && _typePhysFloor != CubePhys::air &&
+        (std::abs(speeds.x) > 0.1f || std::abs(speeds.y) > 0.1f)) {
+        _lastStepDistPassed += glm::length(moveDir);
+        if (_lastStepDistPassed > _distanceToStepSoundFP && !_isCrouch) {
+            PlayStepSound();
+            _lastStepDistPassed = 0;
+        }
+    }
+    currentTypePhysFloor = _typePhysFloor;
+    if (_paused) moveDir.x = moveDir.z = 0;
+    if (onlyMove) return;  // TODO(hud): also while an in-battle menu is open
+    if (anim && grounded) {
+        engine::Vec3 flat{moveDir.x, 0, moveDir.z};
+        anim->SetFloat("Speed", glm::length(flat));
+        anim->SetFloat("X", engine::Lerp(anim->GetFloat("X"), flat.x, engine::Time::delta() * 10));
+        anim->SetFloat("Z", engine::Lerp(anim->GetFloat("Z"), flat.z, engine::Time::delta() * 10));
+    }
+    // TODO(hud): the automatic fire's aim delay, the use and boarding prompts and the fire buttons.
+    if (Velk::OH && Velk::OH->DynamicCrosshair) CalculateCrosshairSpread();
+    if (VelkInput::GetKeyDown('g') && JumpDir == 0 && !_paused) UseGrenade();
+    bool canShoot = !_paused && !rechargingWeapon() && currentWeapon >= 0 && weaponGOScript;
+    if (canShoot && controlFire1 && nextShotTime < engine::Time::now()) FireOnce(ray);
+    if (!controlFire1 && engine::Time::now() >= nextShotTime + timeToNextShot) shotsInRow = 0;
+    if (_cw && _cw->exitAimAfterShot && _returnToAim && nextShotTime < engine::Time::now()) SetReturnToAim(false);
+    if (VelkInput::GetKeyDown('r')) ReloadGun();
+    static_cast<void>(aimDistance);
+}
+
+void PlayerScript::AEStopJump() { nextJump = engine::Time::now(); }
+
+void PlayerScript::AE_Up() { nextControl = engine::Time::now(); }
+
+void PlayerScript::SetHudActive(bool value) {
+    _hudActive = value;
+    // TODO(hud): show or hide the touch controls of the HUD.
+}
+
+void PlayerScript::RemoteMovement() {
+    float now = engine::Time::now();
+    float delta = engine::Time::delta();
+    float r = static_cast<float>(OrdaneNetwork::sendRateOnSerialize());
+    float e = now - lastUpdateTime;
+    float k = engine::Clamp(e * r, 0, 1);
+    PlayerScript* own = Velk::BCS ? Velk::BCS->ps.get() : nullptr;
+    bool far = own && glm::length(own->object()->position() - object()->position()) > playerConfig->farPhyDistance;
+    bool side = false;
+    if (viewType == 1) {
+        currentTypePhysFloor = _typePhysFloor;
+        if (!far) {
+            if (_typePhysFloor == CubePhys::air) {
+                moveDir.y = grounded ? 0 : moveDir.y + (Velk::BCS ? Velk::BCS->cachedGravity : -15) * delta;
+            } else if (grounded) {
+                moveDir.y = 0;
+            }
+        }
+        engine::Vec3 position = object()->position();
+        if (e <= 0.01f && glm::length(correctPlayerPos - position) > playerConfig->teleportDist) {
+            object()->SetPosition(correctPlayerPos);
+            position = correctPlayerPos;
+        }
+        side = e < playerConfig->lerpTime && controller &&
+               engine::Has(controller->collisionFlags(), engine::CollisionFlags::Sides);
+        if (e < playerConfig->maxPredictTime) correctPlayerPos += object()->rotation() * moveDir * delta;
+        engine::Vec3 target = position + (correctPlayerPos - position) * engine::Clamp01(delta * r);
+        if (Velk::WHS &&
+            glm::length(target) > static_cast<float>(Velk::WHS->sizeX + Velk::WHS->sizeY + Velk::WHS->sizeZ) &&
+            Velk::WHS->sizeX > 0) {
+            return Ghetto();
+        }
+        if (far || side || !controller) {
+            object()->SetPosition(target);
+        } else {
+            engine::CollisionFlags flags = controller->Move(target - position);
+            grounded = controller->isGrounded() || engine::Has(flags, engine::CollisionFlags::Below);
+            if (anim) anim->SetBool("Grounded", _groundedByTime());
+        }
+        if (grounded) {
+            _lastGroundedTime = now;
+            _typePhysFloor = CubePhys::solid;
+        }
+        object()->SetRotation(engine::Slerp(object()->rotation(), correctPlayerRot, k));
+    } else {
+        object()->SetRotation(correctPlayerRot);
+    }
+    if (dead || !anim) return;
+    anim->SetFloat("Jump", _groundedByTime() ? 0 : moveDir.y);
+    if (_typePhysFloor == CubePhys::solid || _typePhysFloor == CubePhys::ledder || _groundedByVelocity()) {
+        engine::Vec3 v =
+            (viewType == 1 && (far || side)) ? moveDir : glm::inverse(object()->rotation()) * getVelocity();
+        v.y = 0;
+        anim->SetFloat("Speed", glm::length(v));
+        anim->SetFloat("X", engine::Lerp(anim->GetFloat("X"), v.x, delta * 10));
+        anim->SetFloat("Z", engine::Lerp(anim->GetFloat("Z"), v.z, delta * 10));
+        if (glm::length(v) / std::max(delta, 1e-4f) > kRemoteStepSpeed && !_isCrouch) {
+            _lastStepDistPassed += glm::length(v);
+            if (_lastStepDistPassed > _distanceToStepSoundTP) {
+                PlayStepSound();
+                _lastStepDistPassed = 0;
+            }
+        }
+    }
+}
+
+}  // namespace velk

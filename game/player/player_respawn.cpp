@@ -83,13 +83,14 @@ void PlayerScript::_Respawn(engine::Vec3 position, float yaw, KelvorMessageInfo 
     correctPlayerPos = position;
     correctPlayerRot = engine::Euler(0, yaw, 0);
     moveDir = engine::Vec3{0};
-    for (const engine::Ref<engine::Renderer>& renderer : object()->GetAllInChildren<engine::Renderer>()) {
+    for (const engine::Ref<engine::Renderer>& renderer :
+         object()->GetAllInChildren<engine::Renderer>(engine::Search::All)) {
         renderer->SetEnabled(true);
     }
     std::shared_ptr<KelvorPlayer> player = owner();
     onlineId = kelvorView() ? kelvorView()->viewID() : 0;
     if (player && player->IsLocal() && !bot) {
-        object()->SetLayerInTree(GameLayer::ThisPlayer);
+        object()->SetLayer(GameLayer::ThisPlayer);
         type = 0;
         if (Velk::BCS) {
             Velk::BCS->ps = engine::Ref<PlayerScript>(this);
@@ -102,7 +103,7 @@ void PlayerScript::_Respawn(engine::Vec3 position, float yaw, KelvorMessageInfo 
         _needMoveToFollow = false;
         // TODO(hud): close the in-battle shop and cancel the death screen's timed calls.
     } else {
-        object()->SetLayerInTree(GameLayer::Player);
+        object()->SetLayer(GameLayer::Player);
         type = 1;
         SetView(true);
     }
@@ -146,7 +147,7 @@ void PlayerScript::BecomeDead() {
     int none = -1;
     _ChangeWeapon(none, std::nullopt);
     ShowBody(false);
-    object()->SetLayerInTree(GameLayer::Spectator);
+    object()->SetLayer(GameLayer::Spectator);
 }
 
 int PlayerScript::respawnSecondsLeft() const {

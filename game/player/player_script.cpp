@@ -131,6 +131,9 @@ void PlayerScript::Wake() {
     PhyDelegate = &PlayerScript::PhyUpdate;
     currentWeapon = -1;
     LookUpParts();
+    if (engine::Ref<KelvorView> view = kelvorView(); view && view->ObservedComponents.empty()) {
+        view->ObservedComponents.push_back(engine::Ref<engine::Component>(this));
+    }
 }
 
 void PlayerScript::LookUpParts() {
@@ -295,7 +298,7 @@ void PlayerScript::FirstFrame() {
 void PlayerScript::StartOwnPawn() {
     if (Velk::GPS) profileCustom = std::to_string(Velk::GPS->curAvatar) + ";" + std::to_string(Velk::GPS->curTitul);
     if (Velk::IS) ownedSpec.assign(Velk::IS->specItemDesc.size(), {});
-    object()->SetLayerInTree(GameLayer::ThisPlayer);
+    object()->SetLayer(GameLayer::ThisPlayer);
     type = 0;
     onlineId = kelvorView() ? kelvorView()->viewID() : 0;
     if (Velk::BCS) Velk::BCS->ps = engine::Ref<PlayerScript>(this);
@@ -316,7 +319,7 @@ void PlayerScript::StartOwnPawn() {
 
 void PlayerScript::StartOtherPawn() {
     if (cameraComp) cameraComp->object()->SetActive(false);
-    object()->SetLayerInTree(GameLayer::Player);
+    object()->SetLayer(GameLayer::Player);
     type = 1;
     onlineId = kelvorView() ? kelvorView()->viewID() : 0;
     std::shared_ptr<KelvorPlayer> player = owner();

@@ -4,7 +4,6 @@
 
 #include "engine/base/log.h"
 #include "engine/render/effects/text_renderer.h"
-#include "engine/scene/layers.h"
 #include "game/backend/game_params_script.h"
 #include "game/backend/player_config.h"
 #include "game/battle/battle_controller_script.h"
@@ -104,13 +103,13 @@ void PlayerScript::SetView(bool thirdPerson) {
         }
         if (cameraComp) {
             cameraComp->depth = 1;
-            for (std::string_view name : {"UI", "MenuRoom", "FPSWeapon"}) {
-                if (std::optional<int> layer = engine::LayerNamed(name)) cameraComp->cullingMask &= ~(1u << *layer);
-            }
+            // The first-person camera draws the weapon in hand over the view; the interface has cameras of its own.
+            cameraComp->cullingMask &= ~(1u << GameLayer::FPSWeapon);
         }
     }
     if (bones) bones->SetActive(visible || (!dead && type != 0));
-    for (const engine::Ref<engine::Renderer>& renderer : object()->GetAllInChildren<engine::Renderer>()) {
+    for (const engine::Ref<engine::Renderer>& renderer :
+         object()->GetAllInChildren<engine::Renderer>(engine::Search::All)) {
         if (textGO && renderer->object()->IsUnder(textGO)) continue;
         if (bones && renderer->object()->IsUnder(bones)) renderer->SetEnabled(visible);
     }

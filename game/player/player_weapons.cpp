@@ -7,6 +7,7 @@
 #include "game/backend/game_params_script.h"
 #include "game/backend/player_config.h"
 #include "game/battle/battle_controller_script.h"
+#include "game/battle/game_layers.h"
 #include "game/core/items/inventory_script.h"
 #include "game/core/objects_holder_script.h"
 #include "game/core/velk.h"
@@ -211,9 +212,9 @@ void PlayerScript::RedrawWeapon() {
         weaponGOScript->thirdPersonGO->SetParent(weaponObjHand, false);
         weaponGOScript->thirdPersonGO->SetLocalPosition(engine::Vec3{0});
         weaponGOScript->thirdPersonGO->SetLocalRotation(engine::Quat{1, 0, 0, 0});
-        weaponGOScript->thirdPersonGO->SetLayerInTree(object()->layer() == 18 ? 18 : 0);
+        weaponGOScript->thirdPersonGO->SetLayerInTree(GameLayer::Default);
     } else if (!_view3face && weaponGOScript->firstPersonGO) {
-        weaponGOScript->firstPersonGO->SetLayerInTree(21);
+        weaponGOScript->firstPersonGO->SetLayerInTree(GameLayer::FPSWeapon);
     }
     weaponGOScript->DressArms(playerSkin, team);
     if (type == 0) DrawAims();

@@ -55,7 +55,9 @@ void PlayerScript::PhyUpdate() {
     if (!isDriveTransport) {
         moveDir.y += g * dt;
         if (controller && controller->enabled()) {
-            engine::Vec3 local{moveDir.x, moveDir.y + (grounded ? _additionalGravity : 0), moveDir.z};
+            // The pull that keeps the pawn on slopes and steps would hold a swimmer or climber on the floor.
+            bool walking = typePhys == CubePhys::air || typePhys == CubePhys::solid;
+            engine::Vec3 local{moveDir.x, moveDir.y + (grounded && walking ? _additionalGravity : 0), moveDir.z};
             engine::CollisionFlags flags = controller->Move(object()->rotation() * local * dt);
             grounded = controller->isGrounded() || engine::Has(flags, engine::CollisionFlags::Below);
             if (anim) anim->SetBool("Grounded", _groundedByTime());
@@ -174,7 +176,8 @@ engine::Vec2 PlayerScript::TargetSpeeds() const {
 void PlayerScript::MoveByFloor(engine::Vec2 speeds) {
     float forward = speeds.x, side = speeds.y;
     float g = Gravity();
-    bool jump = controlJump && !_paused;
+    // Swimming up and climbing follow the held button: a press lasts one frame, which the sinking undoes at once.
+    bool jump = (controlJump || controlJumpHeld) && !_paused;
     switch (typePhys) {
         case CubePhys::air:
         case CubePhys::solid: {

@@ -443,6 +443,7 @@ public:
     bool controlForward = false, controlBackward = false, controlLeft = false, controlRight = false;
     bool controlJump = false, controlDown = false, controlFire1 = false, controlFire1Down = false;
     bool controlFire2 = false;
+    bool controlJumpHeld = false;  // the jump button is held (swimming, ladders, lifts)
     engine::Vec2 analogMove;
     bool onlyMove = false;
 

@@ -73,7 +73,7 @@ void PlayerScript::OwnerUpdate() {
     }
     if (dead) return DeadUpdate();
     controlForward = controlBackward = controlLeft = controlRight = false;
-    controlJump = controlDown = controlFire1 = controlFire2 = false;
+    controlJump = controlJumpHeld = controlDown = controlFire1 = controlFire2 = false;
     controlFire1Down = false;
     if (!_paused && nextControl < engine::Time::now()) PlayerInput();
     PlayerReact();
@@ -131,6 +131,7 @@ void PlayerScript::PlayerInput() {
     controlFire2 = VelkInput::GetButton("Fire2");
     controlFire1Down = VelkInput::GetButtonDown("Fire1");
     controlJump = VelkInput::GetButtonDown("Jump") && !freezed();
+    controlJumpHeld = VelkInput::GetButton("Jump") && !freezed();
     controlDown = VelkInput::GetButtonDown("Down");
     if (VelkInput::GetKeyDown('e')) PickupItemTrigger();
     if (VelkInput::GetKeyDown('f')) InspectWeapon();

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/base/log.h"
+#include "engine/input/input.h"
 #include "engine/physics/physics.h"
 #include "engine/scene/scene.h"
 #include "game/backend/player_config.h"
@@ -39,6 +40,13 @@ enum InputBit {
     kSprint = 256,
     kCrouch = 512,
 };
+
+/// A key that went down this frame, through its virtual row or on the device itself (9, 0, t, y and b have no row);
+/// never while a text field has focus, so that typing presses nothing.
+bool KeyDown(int code) {
+    if (VelkInput::TextFocused()) return false;
+    return VelkInput::GetKeyDown(code) || engine::Input::KeyDown(VelkInput::KeyName(code));
+}
 
 float Ease(float stored, float axis) {
     return axis != 0 ? engine::Lerp(stored, axis, engine::Time::delta() * kStickEase) : 0.f;
@@ -95,14 +103,14 @@ void PlayerScript::PlayerInput() {
         return;
     }
     for (int digit = 0; digit < 6; ++digit) {
-        if (VelkInput::GetKeyDown('1' + digit)) ChoseFastInventar(digit);
+        if (KeyDown('1' + digit)) ChoseFastInventar(digit);
     }
-    if (VelkInput::GetKeyDown('q')) ChoseFastInventar(6);
-    if (VelkInput::GetKeyDown('8')) ChoseFastInventar(7);
-    if (VelkInput::GetKeyDown('9')) ChoseFastInventar(8);
-    if (VelkInput::GetKeyDown('0')) ChoseFastInventar(9);
-    if (VelkInput::GetKeyDown('z')) GetKillStreakWeapon();
-    if (VelkInput::GetKeyDown('x') && currentWeapon >= 0) DropWeaponAndClearSlot(-1);
+    if (KeyDown('q')) ChoseFastInventar(6);
+    if (KeyDown('8')) ChoseFastInventar(7);
+    if (KeyDown('9')) ChoseFastInventar(8);
+    if (KeyDown('0')) ChoseFastInventar(9);
+    if (KeyDown('z')) GetKillStreakWeapon();
+    if (KeyDown('x') && currentWeapon >= 0) DropWeaponAndClearSlot(-1);
     float wheel = VelkInput::GetAxis("Mouse ScrollWheel");
     if (wheel > 0) ChoseFastInventarWheel(1);
     if (wheel < 0) ChoseFastInventarWheel(-1);
@@ -133,8 +141,8 @@ void PlayerScript::PlayerInput() {
     controlJump = VelkInput::GetButtonDown("Jump") && !freezed();
     controlJumpHeld = VelkInput::GetButton("Jump") && !freezed();
     controlDown = VelkInput::GetButtonDown("Down");
-    if (VelkInput::GetKeyDown('e')) PickupItemTrigger();
-    if (VelkInput::GetKeyDown('f')) InspectWeapon();
+    if (KeyDown('e')) PickupItemTrigger();
+    if (KeyDown('f')) InspectWeapon();
     int code = InputCode();
     if (code != _lastInputCode) {
         if (OrdaneNetwork::inRoom()) kelvorView()->RPC("_RcvInput", KelvorTargets::Others, {code});
@@ -202,12 +210,14 @@ void PlayerScript::PlayerReact() {
     }
     // TODO(hud): the automatic fire's aim delay, the use and boarding prompts and the fire buttons.
     if (Velk::OH && Velk::OH->DynamicCrosshair) CalculateCrosshairSpread();
-    if (VelkInput::GetKeyDown('g') && JumpDir == 0 && !_paused) UseGrenade();
+    if (KeyDown('g') && JumpDir == 0 && !_paused) UseGrenade();
     bool canShoot = !_paused && !rechargingWeapon() && currentWeapon >= 0 && weaponGOScript;
     if (canShoot && controlFire1 && nextShotTime < engine::Time::now()) FireOnce(ray);
     if (!controlFire1 && engine::Time::now() >= nextShotTime + timeToNextShot) shotsInRow = 0;
     if (_cw && _cw->exitAimAfterShot && _returnToAim && nextShotTime < engine::Time::now()) SetReturnToAim(false);
-    if (VelkInput::GetKeyDown('r')) ReloadGun();
+    if (KeyDown('r')) ReloadGun();
+    if (KeyDown('y')) SetHudActive(!_hudActive);
+    // TODO(hud): b opens the in-battle shop.
     static_cast<void>(aimDistance);
 }
 

@@ -170,8 +170,8 @@ void PlayerScript::_Die(int id_killer, int myPoints, bool isHeadshot, std::int16
     if (type != 0) ShowName(false);
     TryToLaunchHelmet(isHeadshot);
     if (Mode()) Mode()->PlayerBecomeDead(*this);
+    InstantiateOrActivateRagdoll();  // takes the living pose, so before the body goes
     BecomeDead();
-    InstantiateOrActivateRagdoll();
     ++deadTimes;
     if (Mode()) Mode()->PlayerKilled(*this, killerPlayer.get(), weaponType, myPoints, isHeadshot);
     if (Velk::BCS) {
@@ -251,6 +251,7 @@ void PlayerScript::CreditAssists(PlayerScript* killerPlayer) {
 }
 
 void PlayerScript::DeathView(PlayerScript* killerPlayer) {
+    if (killerPlayer == this) killerPlayer = nullptr;  // a suicide looks back at the body, as a death by the world
     engine::Vec3 position = object()->position();
     engine::Vec3 view = killerPlayer ? position - killerPlayer->object()->position()
                         : cameraComp ? cameraComp->object()->forward() * -kDeathViewBack
@@ -263,7 +264,11 @@ void PlayerScript::DeathView(PlayerScript* killerPlayer) {
     engine::Vec3 place = hit ? hit->point : from + engine::Normalized(view) * reach;
     object()->SetPosition(place);
     engine::Vec3 look = killerPlayer ? killerPlayer->object()->position() : position;
-    if (glm::length(look - place) > 0.01f) object()->LookAt(look);
+    engine::Vec3 toward = look - (place + engine::kUp * _headHeight());
+    engine::Vec2 flat{toward.x, toward.z};
+    if (glm::length(flat) < 0.01f) return;
+    object()->SetRotation(engine::Euler(0, glm::degrees(std::atan2(toward.x, toward.z)), 0));
+    rotationXmouseY = engine::Clamp(glm::degrees(std::atan2(toward.y, glm::length(flat))), minimumY, maximumY);
 }
 
 void PlayerScript::YouKilledPlayerFull(int, int dead_id, std::int16_t, int, bool) {
@@ -291,6 +296,7 @@ void PlayerScript::TryToLaunchHelmet(bool) {
 void PlayerScript::InstantiateOrActivateRagdoll() {
     if (_ragdoll) {
         _ragdoll->SetActive(true);
+        _ragdoll->Send("Start");
     } else if (ragdollPrefab) {
         _ragdoll = engine::Instantiate(ragdollPrefab, object()->position(), object()->rotation());
     }

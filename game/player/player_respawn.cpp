@@ -71,6 +71,8 @@ void PlayerScript::_Respawn(engine::Vec3 position, float yaw, KelvorMessageInfo 
     _respawnTimeStamp = info.timestamp();
     // TODO(hud): hide the respawn banner of the own player.
     if (dead) _votemask.clear();
+    // The body of the last life is put away, to be shown again at the next death.
+    if (_ragdoll) _ragdoll->SetActive(false);
     ChangeCrouchState(false);
     dead = false;
     carryingTheFlag = false;

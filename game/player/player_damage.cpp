@@ -15,6 +15,7 @@
 #include "game/player/player_script.h"
 #include "game/weapons/damage_message.h"
 #include "game/weapons/weapon_params_obj.h"
+#include "game/world/world_holder.h"
 
 namespace velk {
 
@@ -66,7 +67,7 @@ void PlayerScript::ApplyDamage(std::shared_ptr<DamageMessage> dm) {
         if (!special || engine::Time::now() - deadTime > kSpecialAfterDeath) return;
     }
     if (spawnProtected()) {
-        // TODO(world): the metal sparks at the hit point.
+        if (Velk::WHS) Velk::WHS->PlayWorldSparks(dm->damagePos, dm->damageDir, SoundMaterialType::metal);
         return;
     }
     engine::Ref<PlayerScript> killer = PlayerOf(dm->id_killer);
@@ -80,8 +81,8 @@ void PlayerScript::ApplyDamage(std::shared_ptr<DamageMessage> dm) {
     float h = hit.y - position.y;
     bool headBone = dm->tr && head && dm->tr.get() == head.get();
     bool headShot = h > _headHeight() || headBone;
-    // TODO(look): the character's perk that cancels the doubling.
-    std::int16_t damage = headShot ? engine::Narrow<std::int16_t>(dm->damage * 2) : dm->damage;
+    bool headArmor = HasPerk(CharDescObj::CharPerk::Headarmor);
+    std::int16_t damage = headShot && !headArmor ? engine::Narrow<std::int16_t>(dm->damage * 2) : dm->damage;
     std::shared_ptr<const WeaponParamsObj> killerRow = killer ? Row(killer->currentWeapon) : nullptr;
     if (dm->weaponType == static_cast<int>(WeaponType::Grenade) || !killer || killer->currentWeapon == -1 ||
         (killerRow && killerRow->bulletGroup == BulletGroup::Rockets)) {
@@ -91,7 +92,10 @@ void PlayerScript::ApplyDamage(std::shared_ptr<DamageMessage> dm) {
     if (TeamRulesDrop(*dm, *this)) return;
     if (killer && killer->type == 0) killer->DamageOther(*this);
     // TODO(world): the own pawn's pain sound.
-    // TODO(look): the character's armour percentage and the worn pieces (head, body, feet) by hit height.
+    if (const CharDescObj* own = character(); own && own->armor > 0) {
+        damage = engine::Narrow<std::int16_t>(std::ceil(damage * 0.01f * (100 - own->armor)));
+    }
+    // TODO(look): the worn armour pieces (head, body, feet by the hit's height) take their share too.
     static_cast<void>(kFootShare);
     std::int16_t h100 = engine::Narrow<std::int16_t>(Truncate(h * 100));
     if (killer && killer->viewType == 0 && dm->weaponType >= 0) {

@@ -86,6 +86,7 @@ void PlayerScript::_RealApplyDamage(engine::Ref<Pawn> killer, std::int16_t weapo
         ApplyForce(engine::Normalized(damagePos - fromPos) * static_cast<float>(damage), damagePos);
     }
     bool fall = weaponType == static_cast<int>(WeaponType::Gravity);
+    if (fall && credited == onlineId && HasPerk(CharDescObj::CharPerk::Addclipandfalldamage)) return;
     if (!fromHere) PlayerBlood(damagePos, damagePos - fromPos, weaponType);
     const PlayerConfig& config = *playerConfig;
     double sent = info.timestamp();
@@ -282,6 +283,13 @@ void PlayerScript::YouKilledPlayerFull(int, int dead_id, std::int16_t, int, bool
         // TODO(world): the kill sound.
     }
     // TODO(bots): the brain of a bot simulated here learns of its kill.
+}
+
+void PlayerScript::YouKilledMonster(Pawn& monster, int) {
+    ++kills;
+    if (Velk::BCS) Velk::BCS->object()->Send("KilledMonster", engine::Ref<engine::Object>(object()));
+    static_cast<void>(monster);
+    // TODO(bots): "MonsterDeadByMe" to the task counters of the own player.
 }
 
 void PlayerScript::DamageOther(Pawn& other) {

@@ -11,6 +11,7 @@
 #include "game/backend/player_config.h"
 #include "game/battle/battle_controller_script.h"
 #include "game/battle/game_layers.h"
+#include "game/core/items/inventory_script.h"
 #include "game/core/velk.h"
 #include "game/net/ordane_network.h"
 #include "game/player/player_script.h"
@@ -181,7 +182,7 @@ void PlayerScript::MoveByFloor(engine::Vec2 speeds) {
     switch (typePhys) {
         case CubePhys::air:
         case CubePhys::solid: {
-            bool mayJump = !isDriveTransport && _isOnFlat;
+            bool mayJump = !isDriveTransport && (HasPerk(CharDescObj::CharPerk::DoubleJump) || _isOnFlat);
             if (controller) controller->SetSlopeLimit(_isOnFlat ? kFlatSlope : kSteepSlope);
             if (mayJump && nextJump < engine::Time::now() && controlJump) {
                 DoJump();
@@ -224,15 +225,44 @@ void PlayerScript::MoveByFloor(engine::Vec2 speeds) {
     }
 }
 
+const CharDescObj* PlayerScript::character() const {
+    if (!Velk::IS || !engine::IsIndexOf(Velk::IS->chars, _playerChar)) return nullptr;
+    return Velk::IS->chars[_playerChar].get();
+}
+
+bool PlayerScript::HasPerk(CharDescObj::CharPerk perk) const { return activePerk() == perk; }
+
+CharDescObj::CharPerk PlayerScript::activePerk() const {
+    const CharDescObj* own = character();
+    return own ? own->setPerk : CharDescObj::CharPerk::None;
+}
+
+void PlayerScript::_DoPerk() {
+    if (!HasPerk(CharDescObj::CharPerk::Regeneration)) return;
+    int amount = static_cast<int>(playerConfig->regenerationDelta);
+    if (type == 0) {
+        health = std::min(health + amount, maxHealth());
+    } else {
+        damageTaken = std::max(0, damageTaken - amount);
+    }
+}
+
 void PlayerScript::DoJump() {
     if (_isCrouch) return SetIsCrouch(false);
+    bool doubleAllowed =
+        HasPerk(CharDescObj::CharPerk::DoubleJump) && !(Velk::BCS && Velk::BCS->gameType == GameType::bunnyhop);
+    bool touchesSide = controller && engine::Has(controller->collisionFlags(), engine::CollisionFlags::Sides);
+    bool extraJump = doubleAllowed && _jumpStep <= 0 && touchesSide;  // TODO(net): and a ping within fatalNoJumpPing
     bool groundJump = grounded && stamina() > 1;
-    // TODO(look): the double jump of characters with that perk.
-    if (!groundJump) return;
+    if (!extraJump && !groundJump) return;
     moveDir.y += jumpSpeed;
     _jumpStep = grounded ? 0 : _jumpStep + 1;
+    if (extraJump && OrdaneNetwork::inRoom()) {
+        kelvorView()->RPC("_Effect", KelvorTargets::Others, {0, engine::Vector3i(object()->position())});
+    }
     JumpDir = 1;
-    nextJump = engine::Time::now() + playerConfig->jumpDelay;
+    const CharDescObj* own = character();
+    nextJump = engine::Time::now() + (doubleAllowed && own ? own->perkAmmount : playerConfig->jumpDelay);
     if (anim) {
         anim->SetInteger("JumpDir", 1);
         anim->SetTrigger("IsJump");
@@ -241,8 +271,13 @@ void PlayerScript::DoJump() {
     _staminaTime = engine::Time::now();
 }
 
-void PlayerScript::_Effect(int, engine::Vector3i, KelvorMessageInfo) {
-    // TODO(look): the double-jump pulse of characters with that perk.
+void PlayerScript::_Effect(int, engine::Vector3i, KelvorMessageInfo info) {
+    if (!IsOwnerSender(info) || nextJump >= engine::Time::now() || !HasPerk(CharDescObj::CharPerk::DoubleJump)) return;
+    if (anim) anim->SetTrigger("IsJump");
+    // TODO(weapons): the double jump's pulse effect at the sent position.
+    moveDir.y += jumpSpeed;
+    const CharDescObj* own = character();
+    nextJump = engine::Time::now() + (own ? own->perkAmmount : 0);
 }
 
 void PlayerScript::JumperPush(engine::Vec3 dir, float force) {

@@ -91,6 +91,7 @@ void PlayerScript::Describe(engine::Type<PlayerScript>& type) {
         .Property("crouching", [](const PlayerScript& self) { return self.IsCrouch(); })
         .Property("swimming", [](const PlayerScript& self) { return self.typePhys == CubePhys::water; })
         .Property("aiming", [](const PlayerScript& self) { return self.aimMode(); })
+        .Property("underwater", [](const PlayerScript& self) { return self.isUnderwater; })
         .Message("OnKelvorInstantiate", &PlayerScript::OnKelvorInstantiate)
         .Message("ApplyDamage", &PlayerScript::ApplyDamage)
         .Message("ApplyFlash", &PlayerScript::ApplyFlash)
@@ -296,6 +297,9 @@ void PlayerScript::FirstFrame() {
 }
 
 void PlayerScript::StartOwnPawn() {
+    using Settings = engine::RenderSettings;
+    defaultFog = DefaultFog{Settings::fog, Settings::fogColor, Settings::fogStart, Settings::fogEnd};
+    _fogMode = 0;
     if (Velk::GPS) profileCustom = std::to_string(Velk::GPS->curAvatar) + ";" + std::to_string(Velk::GPS->curTitul);
     if (Velk::IS) ownedSpec.assign(Velk::IS->specItemDesc.size(), {});
     object()->SetLayer(GameLayer::ThisPlayer);
@@ -367,7 +371,10 @@ void PlayerScript::Spawn() {
 }
 
 void PlayerScript::Destroy() {
-    if (type == 0) DestroyDroppedWeapons();
+    if (type == 0) {
+        DestroyDroppedWeapons();
+        SetFogMode(0);
+    }
     if (Velk::BCS) {
         if (Velk::BCS->viewer() == this) Velk::BCS->SetViewer(nullptr);
         if (Velk::BCS->ps.get() == this) Velk::BCS->ps = {};

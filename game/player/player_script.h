@@ -19,6 +19,7 @@
 #include "engine/scene/routine.h"
 #include "game/battle/battle_viewer.h"
 #include "game/core/items/fast_inventar.h"
+#include "game/core/items/item_descriptors.h"
 #include "game/player/pawn.h"
 #include "game/world/world_holder.h"
 
@@ -172,6 +173,12 @@ public:
     void Freeze();
     float stamina() const { return _stamina; }
     void DoJump();
+    /// The character this pawn plays; null when the catalogue lacks it.
+    const CharDescObj* character() const;
+    bool HasPerk(CharDescObj::CharPerk perk) const;
+    CharDescObj::CharPerk activePerk() const;
+    /// Once a second: the regeneration perk.
+    void _DoPerk();
     void _Effect(int unused, engine::Vector3i position, KelvorMessageInfo info);
     void JumperPush(engine::Vec3 dir, float force);
     void PlayStepSound();
@@ -197,6 +204,9 @@ public:
     void SetHudActive(bool value);
     int InputCode() const;
     void RemoteMovement();
+    /// The own camera in water turns the water fog on.
+    void UpdateUnderwater();
+    bool isUnderwater = false;
 
     // Camera, look and aim (player_camera.cpp).
 
@@ -352,6 +362,7 @@ public:
     void _Die(int id_killer, int myPoints, bool isHeadshot, std::int16_t weaponType, std::int16_t damage,
               KelvorMessageInfo info);
     void YouKilledPlayerFull(int killer_id, int dead_id, std::int16_t weaponType, int points, bool isHeadshot);
+    void YouKilledMonster(Pawn& monster, int points);
     void DamageOther(Pawn& other) override;
     void TryToLaunchHelmet(bool isHeadshot);
     void InstantiateOrActivateRagdoll();

@@ -56,7 +56,10 @@ float Ease(float stored, float axis) {
 
 void PlayerScript::Update() {
     painAlpha = std::max(0.f, painAlpha - kPainFade * engine::Time::delta());
-    if (_nextPerk < engine::Time::now()) _nextPerk = engine::Time::now() + kPerkPeriod;
+    if (_nextPerk < engine::Time::now()) {
+        _nextPerk = engine::Time::now() + kPerkPeriod;
+        _DoPerk();
+    }
     if (controller) {
         controller->SetHeight(getHeight());
         controller->SetCenter({0, getHeight() * 0.5f, 0});
@@ -79,6 +82,7 @@ void PlayerScript::OwnerUpdate() {
         bool control = !dead && !_paused && !_hudActive && !menu;
         if (desktop->pawnControl() != control) desktop->SetPawnControl(control);
     }
+    UpdateUnderwater();
     if (dead) return DeadUpdate();
     controlForward = controlBackward = controlLeft = controlRight = false;
     controlJump = controlJumpHeld = controlDown = controlFire1 = controlFire2 = false;
@@ -86,6 +90,22 @@ void PlayerScript::OwnerUpdate() {
     if (!_paused && nextControl < engine::Time::now()) PlayerInput();
     PlayerReact();
     UpdateReload();
+}
+
+void PlayerScript::UpdateUnderwater() {
+    constexpr std::uint32_t kWaterMask = 1u << GameLayer::Water;
+    constexpr float kProbe = 0.1f;
+    bool water = false;
+    if (cameraComp) {
+        engine::Vec3 eye = cameraComp->object()->position();
+        water = Velk::WHS && Velk::WHS->GetCubePhysType(eye) == CubePhys::water;
+        if (!water && typePhys == CubePhys::water) {
+            water = !engine::Physics::OverlapSphere(eye, kProbe, kWaterMask, engine::QueryTriggers::Hit).empty();
+        }
+    }
+    isUnderwater = water;
+    // TODO(hud): the under-water, damage-zone, pain, flash and frozen overlays over the screen.
+    SetFogMode(water ? 1 : 0);
 }
 
 void PlayerScript::PlayerInput() {

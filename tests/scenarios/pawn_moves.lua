@@ -81,6 +81,8 @@ assert(hurt > 10 and pawn.health > 0, "the fall took " .. hurt)
 -- Swim: in the pool the pawn floats in water physics, and space swims up.
 place(26.5, 3, 43)
 wait_until(function() return pawn.swimming end, 2)
+wait_until(function() return pawn.underwater end, 2)
+screenshot("screenshots/pawn_under_water.png")
 local low = pawn.position.y
 key("space", true)
 wait(0.3)

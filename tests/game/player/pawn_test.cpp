@@ -3,6 +3,7 @@
 #include "engine/assets/templates.h"
 #include "engine/physics/collider.h"
 #include "engine/scene/scene.h"
+#include "engine/scene/time.h"
 #include "game/battle/battle_controller_script.h"
 #include "game/core/velk.h"
 #include "game/net/kelvor_player.h"
@@ -198,6 +199,29 @@ TEST_F(PawnTest, TheInputCodePacksTheControls) {
     pawn->controlLeft = true;
     pawn->SetIsCrouch(true);
     EXPECT_EQ(pawn->InputCode(), 1 + 4 + 512);
+}
+
+TEST_F(PawnTest, CallsThatOnlyTheOwnerMaySendAreIgnoredFromAnyoneElse) {
+    RunSeconds(3.1);
+    auto stranger = std::make_shared<KelvorPlayer>(false, 2, "stranger");
+    KelvorMessageInfo forged{OrdaneNetwork::ServerTimestamp(), stranger, pawn->kelvorView()};
+    pawn->_RcvInput(1, forged);
+    EXPECT_FALSE(pawn->controlForward);
+    pawn->ApplyDamage(Hit(150, pawn->onlineId));
+    ASSERT_TRUE(pawn->dead);
+    pawn->_Respawn({5, 0.1f, 5}, 0, forged);
+    EXPECT_TRUE(pawn->dead) << "a stranger respawned the pawn";
+
+    engine::Ref<PlayerScript> remote = RemotePawn();
+    remote->onlineId = 2001;
+    battle->RebuildPlayersTable(true);
+    remote->lastUpdateTime = engine::Time::now();  // its ticks arrive
+    // The hit names the own pawn as its shooter: only this client, which controls that pawn, may send it.
+    remote->_TraceDamage(static_cast<std::int16_t>(pawn->onlineId), 40, {}, 0, {}, forged);
+    EXPECT_EQ(remote->damageTaken, 0);
+    remote->_TraceDamage(static_cast<std::int16_t>(pawn->onlineId), 40, {}, 0, {},
+                         KelvorMessageInfo::ForView(pawn->kelvorView()));
+    EXPECT_EQ(remote->damageTaken, 40);
 }
 
 TEST(PawnRules, ServerTimesAreComparedAcrossTheClocksWrap) {

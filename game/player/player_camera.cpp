@@ -25,7 +25,9 @@ constexpr float kFovSnap = 0.1f;  // degrees
 constexpr float kChestEase = 5;
 constexpr float kDefaultHeight = 1.7f;
 
-float MouseSens() { return Velk::GPS ? Velk::GPS->mouseSens : 10; }
+constexpr float kStartSensitivity = 8.5f;  // the profile's first look sensitivity, which the desktop controls scale to
+
+float MouseSens() { return Velk::GPS ? Velk::GPS->mouseSens : kStartSensitivity; }
 float VerticalMul() { return Velk::GPS ? Velk::GPS->aimVerticalMul : 0.5f; }
 
 }  // namespace

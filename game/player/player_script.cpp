@@ -99,6 +99,8 @@ void PlayerScript::Describe(engine::Type<PlayerScript>& type) {
         .Message("OnTriggerEnter", &PlayerScript::OnTriggerEnter)
         .Message("OnTriggerExit", &PlayerScript::OnTriggerExit)
         .Message("AEStopJump", &PlayerScript::AEStopJump)
+        .Message("Teleport", &PlayerScript::Teleport)
+        .Message("JumperPush", &PlayerScript::JumperPush)
         .Message("AE_Up", &PlayerScript::AE_Up)
         .Remote("_Vote", &PlayerScript::_Vote)
         .Remote("_Respawn", &PlayerScript::_Respawn)

@@ -14,6 +14,7 @@
 #include "engine/base/compact_vectors.h"
 #include "engine/base/math.h"
 #include "engine/physics/character_controller.h"
+#include "engine/physics/physics.h"
 #include "engine/render/camera.h"
 #include "engine/render/renderer.h"
 #include "engine/scene/routine.h"
@@ -512,6 +513,8 @@ private:
     void DeathView(PlayerScript* killerPlayer);
     bool VoteToDie(const KelvorMessageInfo& info);
     void FireOnce(const engine::Ray& ray);
+    void AutoFire(const std::optional<engine::RaycastHit>& hit);
+    void UsePrompt(const std::optional<engine::RaycastHit>& hit);
 
     std::shared_ptr<KelvorPlayer> _owner;
     std::string _playerName;
@@ -552,6 +555,8 @@ private:
     int _lastInputCode = 0;
     float nextControl = 0;
     float _lastDisplayPing = 0;
+    float _timeShootingDelay = 0;
+    engine::Ref<engine::Object> _lastAimAtGO;
     bool _hudActive = false;
 
     // Look and aim.

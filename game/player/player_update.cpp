@@ -5,6 +5,7 @@
 
 #include "engine/base/log.h"
 #include "engine/input/input.h"
+#include "engine/physics/collider.h"
 #include "engine/physics/physics.h"
 #include "engine/scene/scene.h"
 #include "game/backend/player_config.h"
@@ -228,7 +229,11 @@ void PlayerScript::PlayerReact() {
         anim->SetFloat("X", engine::Lerp(anim->GetFloat("X"), flat.x, engine::Time::delta() * 10));
         anim->SetFloat("Z", engine::Lerp(anim->GetFloat("Z"), flat.z, engine::Time::delta() * 10));
     }
-    // TODO(hud): the automatic fire's aim delay, the use and boarding prompts and the fire buttons.
+    std::optional<engine::RaycastHit> hit =
+        engine::Physics::Raycast(ray, aimDistance, GameLayerMask::all, engine::QueryTriggers::Hit);
+    AutoFire(hit);
+    UsePrompt(hit);
+    // TODO(hud): the fire buttons by the options.
     if (Velk::OH && Velk::OH->DynamicCrosshair) CalculateCrosshairSpread();
     if (KeyDown('g') && JumpDir == 0 && !_paused) UseGrenade();
     bool canShoot = !_paused && !rechargingWeapon() && currentWeapon >= 0 && weaponGOScript;
@@ -238,7 +243,68 @@ void PlayerScript::PlayerReact() {
     if (KeyDown('r')) ReloadGun();
     if (KeyDown('y')) SetHudActive(!_hudActive);
     // TODO(hud): b opens the in-battle shop.
-    static_cast<void>(aimDistance);
+}
+
+void PlayerScript::AutoFire(const std::optional<engine::RaycastHit>& hit) {
+    // TODO(hud): the aim crosshair's countdown ring.
+    if (!hit || !hit->collider) {
+        _timeShootingDelay = 0;
+        return;
+    }
+    engine::Ref<engine::Object> root = hit->collider->object()->root();
+    int layer = hit->collider->object()->layer();
+    bool target = layer == GameLayer::Bones || layer == GameLayer::Monster || layer == GameLayer::Player ||
+                  layer == GameLayer::shootable || root->layer() == GameLayer::Player;
+    if (!_autoFire || !target) {
+        _timeShootingDelay = 0;
+        return;
+    }
+    if (engine::Ref<PlayerScript> other = root->Get<PlayerScript>()) {
+        bool mate = Velk::BCS && Velk::BCS->gameMode == GameMode::teams && other->team == team;
+        bool cooperative = Velk::BCS && Velk::BCS->gameMode == GameMode::cooperative;
+        if (mate || cooperative) {
+            _timeShootingDelay = 0;
+            return;
+        }
+    }
+    // TODO(bots): a turret is fired at without a delay unless it is a friend's.
+    float delay = layer == GameLayer::shootable ? playerConfig->delayItemShootable : playerConfig->delaySniperShooting;
+    if (_cw && _cw->delayAutoShootableMul != 0) delay *= _cw->delayAutoShootableMul;
+    if (!_lastAimAtGO) _timeShootingDelay = 0;
+    float now = engine::Time::now();
+    if (_timeShootingDelay <= 0) {
+        _timeShootingDelay = now + delay;
+        _lastAimAtGO = root;
+    }
+    if (now >= _timeShootingDelay) {
+        controlFire1 = controlFire1Down = true;
+        if (_lastAimAtGO != root) _timeShootingDelay = 0;
+    }
+}
+
+void PlayerScript::UsePrompt(const std::optional<engine::RaycastHit>& hit) {
+    constexpr float kUseReach = 2;
+    engine::Ref<engine::Object> item;
+    if (hit && hit->collider && hit->distance < kUseReach) {
+        engine::Ref<engine::Object> touched = hit->collider->object();
+        if (touched->layer() == GameLayer::Item) {
+            item = touched;
+        } else {
+            for (const engine::Ref<engine::Collider>& part : touched->GetAllInChildren<engine::Collider>()) {
+                if (part->object()->layer() == GameLayer::Item) {
+                    item = part->object();
+                    break;
+                }
+            }
+        }
+    }
+    if (!item) {
+        if (_activity == PlayerActivity::Use || _activity == PlayerActivity::Disarm) _activity = PlayerActivity::None;
+        return;
+    }
+    _activity = PlayerActivity::Use;
+    // TODO(hud): the use prompt; the bomb's defusing.
+    if (KeyDown('e')) item->SendUp("Activate", engine::Ref<engine::Component>(this));
 }
 
 void PlayerScript::AEStopJump() { nextJump = engine::Time::now(); }

@@ -34,4 +34,10 @@ bool IsLocalPlayer(const engine::Ref<engine::Object>& object) {
     return pawn && pawn->layer() == ThisPlayerLayer();
 }
 
+int PawnOnlineId(const engine::Ref<engine::Object>&) { return -1; }
+int PawnTeam(const engine::Ref<engine::Object>&) { return -1; }
+bool IsTeammate(const engine::Ref<engine::Object>&, int) { return false; }
+bool IsGhost(const engine::Ref<engine::Object>&) { return false; }
+engine::Ref<engine::Object> PawnByOnlineId(int) { return nullptr; }
+
 }  // namespace velk

@@ -218,6 +218,7 @@ protected:
 
     // What the weapon asks of its pawn.
     engine::Ref<engine::Object> OwnerObject() const;
+    int OwnerOnlineId() const;
     std::optional<engine::Ray> OwnerCameraRay() const;
     engine::Vec3 OwnerVelocity() const;
     bool OwnerFireGate() const;

@@ -1,11 +1,13 @@
 #include <AL/al.h>
 #include <AL/alc.h>
+#include <AL/efx.h>
 
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
 
 #include "engine/audio/audio_device.h"
+#include "engine/audio/audio_reverb_zone.h"
 #include "engine/audio/audio_source.h"
 #include "engine/base/log.h"
 #include "engine/scene/frame.h"
@@ -63,9 +65,14 @@ struct AudioSystem {
     void Follow(AudioSource& source, double now);
     void Settle();
     void StopAll();
+    void HearReverb();
+    void OpenEffects();
+    void ApplyReverb();
 
     std::vector<AudioSource*> sources;  // the enabled ones; Disable takes a source out before it goes
     std::vector<AudioListener*> listeners;
+    std::vector<AudioReverbZone*> zones;  // the enabled ones
+    Audio::HeardReverb heard;
     std::vector<std::shared_ptr<Voice>> loose;  // one-shots at points
     float master = 1;
     Vec3 listenerPosition{};
@@ -73,6 +80,18 @@ struct AudioSystem {
     DeviceState state = DeviceState::Untried;
     ALCdevice* device = nullptr;
     ALCcontext* context = nullptr;
+    /// The device's effects, when it has them: one reverb that every voice sends to.
+    struct Effects {
+        LPALGENEFFECTS genEffects = nullptr;
+        LPALDELETEEFFECTS deleteEffects = nullptr;
+        LPALEFFECTI effecti = nullptr;
+        LPALEFFECTF effectf = nullptr;
+        LPALGENAUXILIARYEFFECTSLOTS genSlots = nullptr;
+        LPALDELETEAUXILIARYEFFECTSLOTS deleteSlots = nullptr;
+        LPALAUXILIARYEFFECTSLOTI sloti = nullptr;
+        LPALAUXILIARYEFFECTSLOTF slotf = nullptr;
+        ALuint effect = 0, slot = 0;
+    } effects;
 };
 
 namespace {
@@ -120,6 +139,7 @@ bool AudioSystem::OpenDevice() {
     }
     alDistanceModel(AL_NONE);  // distance is worked out here, by each source's own roll-off
     state = DeviceState::Open;
+    OpenEffects();
     // OpenAL complains at exit of a device that is still open.
     std::atexit([] { Get().CloseDevice(); });
     return true;
@@ -132,6 +152,9 @@ void AudioSystem::CloseDevice() {
             for (auto& oneShot : source->oneShots) Release(*oneShot);
         }
         for (auto& voice : loose) Release(*voice);
+        if (effects.slot) effects.deleteSlots(1, &effects.slot);
+        if (effects.effect) effects.deleteEffects(1, &effects.effect);
+        effects = {};
         alcMakeContextCurrent(nullptr);
     }
     if (context) alcDestroyContext(context);
@@ -166,6 +189,8 @@ void AudioSystem::Start(Voice& voice) {
     if (alGetError() != AL_NO_ERROR) return void(voice.device = 0);
     alSourcei(voice.device, AL_BUFFER, static_cast<ALint>(voice.clip->deviceBuffer));
     alSourcei(voice.device, AL_SOURCE_RELATIVE, AL_TRUE);
+    if (effects.slot)
+        alSource3i(voice.device, AL_AUXILIARY_SEND_FILTER, static_cast<ALint>(effects.slot), 0, AL_FILTER_NULL);
     Apply(voice);
     alSourcePlay(voice.device);
 }
@@ -214,6 +239,7 @@ void AudioSystem::Settle() {
         listenerRotation = listeners.back()->object()->rotation();
     }
     for (AudioSource* source : sources) Follow(*source, now);
+    HearReverb();
     auto ended = [&](const std::shared_ptr<Voice>& voice) {
         if (!voice->Ended(now)) return false;
         Release(*voice);
@@ -225,6 +251,7 @@ void AudioSystem::Settle() {
     }
     std::erase_if(loose, ended);
     if (state != DeviceState::Open) return;
+    ApplyReverb();
     for (AudioSource* source : sources) {
         if (source->voice && source->voice->device) Apply(*source->voice);
         for (const auto& oneShot : source->oneShots) {
@@ -239,6 +266,63 @@ void AudioSystem::Settle() {
 void AudioSystem::StopAll() {
     for (auto& voice : loose) Release(*voice);
     loose.clear();
+}
+
+void AudioSystem::HearReverb() {
+    heard = {};
+    for (const AudioReverbZone* zone : zones) {
+        float mix = zone->MixAt(listenerPosition);
+        if (mix > heard.mix) heard = {zone, mix};
+    }
+}
+
+template <class Function>
+Function Lookup(const char* name) {
+    return reinterpret_cast<Function>(alGetProcAddress(name));
+}
+
+void AudioSystem::OpenEffects() {
+    if (!alcIsExtensionPresent(device, ALC_EXT_EFX_NAME)) return;
+    Effects found;
+    found.genEffects = Lookup<LPALGENEFFECTS>("alGenEffects");
+    found.deleteEffects = Lookup<LPALDELETEEFFECTS>("alDeleteEffects");
+    found.effecti = Lookup<LPALEFFECTI>("alEffecti");
+    found.effectf = Lookup<LPALEFFECTF>("alEffectf");
+    found.genSlots = Lookup<LPALGENAUXILIARYEFFECTSLOTS>("alGenAuxiliaryEffectSlots");
+    found.deleteSlots = Lookup<LPALDELETEAUXILIARYEFFECTSLOTS>("alDeleteAuxiliaryEffectSlots");
+    found.sloti = Lookup<LPALAUXILIARYEFFECTSLOTI>("alAuxiliaryEffectSloti");
+    found.slotf = Lookup<LPALAUXILIARYEFFECTSLOTF>("alAuxiliaryEffectSlotf");
+    if (!found.genEffects || !found.deleteEffects || !found.effecti || !found.effectf || !found.genSlots ||
+        !found.deleteSlots || !found.sloti || !found.slotf)
+        return;
+    alGetError();
+    found.genEffects(1, &found.effect);
+    found.effecti(found.effect, AL_EFFECT_TYPE, AL_EFFECT_REVERB);
+    found.genSlots(1, &found.slot);
+    found.slotf(found.slot, AL_EFFECTSLOT_GAIN, 0);
+    if (alGetError() != AL_NO_ERROR) {
+        if (found.slot) found.deleteSlots(1, &found.slot);
+        if (found.effect) found.deleteEffects(1, &found.effect);
+        return;
+    }
+    effects = found;
+}
+
+void AudioSystem::ApplyReverb() {
+    if (!effects.slot) return;
+    if (const AudioReverbZone* zone = heard.zone) {
+        effects.effectf(effects.effect, AL_REVERB_DECAY_TIME,
+                        std::clamp(zone->decayTime, AL_REVERB_MIN_DECAY_TIME, AL_REVERB_MAX_DECAY_TIME));
+        effects.effectf(effects.effect, AL_REVERB_GAIN, std::clamp(zone->gain, 0.f, 1.f));
+        effects.effectf(effects.effect, AL_REVERB_REFLECTIONS_GAIN,
+                        std::clamp(zone->reflectionsGain, 0.f, AL_REVERB_MAX_REFLECTIONS_GAIN));
+        effects.effectf(effects.effect, AL_REVERB_LATE_REVERB_GAIN,
+                        std::clamp(zone->lateReverbGain, 0.f, AL_REVERB_MAX_LATE_REVERB_GAIN));
+        effects.effectf(effects.effect, AL_REVERB_DIFFUSION, std::clamp(zone->diffusion, 0.f, 1.f));
+        // A slot takes an effect's settings when the effect is loaded into it again.
+        effects.sloti(effects.slot, AL_EFFECTSLOT_EFFECT, static_cast<ALint>(effects.effect));
+    }
+    effects.slotf(effects.slot, AL_EFFECTSLOT_GAIN, heard.mix);
 }
 
 void detail::ReleaseDeviceBuffer(unsigned buffer) {
@@ -338,6 +422,33 @@ void Audio::PlayAt(std::shared_ptr<AudioClip> clip, Vec3 position, float volume)
     AudioSystem::Get().loose.push_back(voice);
     AudioSystem::Get().Start(*voice);
 }
+
+void AudioReverbZone::Describe(Type<AudioReverbZone>& type) {
+    type.Base<Component>()
+        .Field("minDistance", &AudioReverbZone::minDistance)
+        .Field("maxDistance", &AudioReverbZone::maxDistance)
+        .Field("decayTime", &AudioReverbZone::decayTime)
+        .Field("gain", &AudioReverbZone::gain)
+        .Field("reflectionsGain", &AudioReverbZone::reflectionsGain)
+        .Field("lateReverbGain", &AudioReverbZone::lateReverbGain)
+        .Field("diffusion", &AudioReverbZone::diffusion);
+}
+
+void AudioReverbZone::Enable() { AudioSystem::Get().zones.push_back(this); }
+
+void AudioReverbZone::Disable() {
+    std::erase(AudioSystem::Get().zones, this);
+    if (AudioSystem::Get().heard.zone == this) AudioSystem::Get().heard = {};
+}
+
+float AudioReverbZone::MixAt(Vec3 listener) const {
+    float distance = glm::distance(listener, object()->position());
+    if (distance <= minDistance) return 1;
+    if (distance >= maxDistance) return 0;
+    return 1 - (distance - minDistance) / (maxDistance - minDistance);
+}
+
+Audio::HeardReverb Audio::heardReverb() { return AudioSystem::Get().heard; }
 
 float Audio::masterVolume() { return AudioSystem::Get().master; }
 void Audio::SetMasterVolume(float volume) { AudioSystem::Get().master = std::clamp(volume, 0.f, 1.f); }

@@ -6,7 +6,9 @@
 #include "engine/scene/scene.h"
 #include "engine/scene/time.h"
 #include "game/core/items/inventory_script.h"
+#include "game/core/try_convert.h"
 #include "game/core/velk.h"
+#include "game/social/clans.h"
 
 namespace velk {
 namespace {
@@ -49,6 +51,7 @@ void GameParamsScript::Wake() {
     Velk::GPS.Take(this);
     playerId = 0;
     quickSlots = {};
+    weaponExp.Init(Velk::IS ? static_cast<int>(Velk::IS->weaponParams.size()) : 0);
 }
 
 void GameParamsScript::Start() {
@@ -68,6 +71,8 @@ void GameParamsScript::Init() {
     playerHasClothes.assign(kClothes, 0);
     inventarItemPrice1.assign(inventarItemsLength, {});
     weaponsPrice1.assign(Velk::IS ? Velk::IS->weaponParams.size() : 0, {});
+    if (weaponExp.count() != static_cast<int>(weaponsPrice1.size()))
+        weaponExp.Init(static_cast<int>(weaponsPrice1.size()));
     specItemsPrice1.assign(kSpecItems, {});
     skinPrice.assign(kSkins, {});
     WSkinPrice.assign(2 * (Velk::IS ? Velk::IS->weaponSkins.size() : 0), {});
@@ -78,6 +83,26 @@ void GameParamsScript::Init() {
     std::array<int, kWeaponSetupValues> none;
     none.fill(-1);
     weaponsCurrentSkin.assign(kWeaponSetups, none);
+}
+
+bool GameParamsScript::ApplyAvail(const engine::Value& avail) {
+    std::optional<int> gold, silver;
+    if (avail.isArray() && avail.size() >= 2) {
+        gold = data::TryConvert::StrictInt32(avail[0]);
+        silver = data::TryConvert::StrictInt32(avail[1]);
+    }
+    if (!gold || !silver) {
+        engine::LogError("profile: the balances of a report are missing");
+        return false;
+    }
+    playerMoney3 = static_cast<float>(*gold);
+    playerMoney = *silver;
+    return true;
+}
+
+void GameParamsScript::SetClan(std::shared_ptr<data::ClanInfo> clan) {
+    if (clan != clan_) data::Clans::ClearCache();
+    clan_ = std::move(clan);
 }
 
 bool GameParamsScript::WeaponOwned(int weapon) const {

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -14,11 +15,16 @@
 #include "game/backend/player_config.h"
 #include "game/backend/quick_slots.h"
 #include "game/backend/server_script.h"
+#include "game/progression/weapon_exp.h"
 
 /// The local player's profile, owned here alone: identity and progress, balances and holdings, the server's game
 /// parameters. The login reply and the price list fill it, purchase and battle answers change it, and every other
 /// part of the game reads it through Velk::GPS. It wakes after the item catalogue, from whose catalogues it is sized.
 namespace velk {
+
+namespace data {
+struct ClanInfo;
+}
 
 /// A price: an amount, in gold when the flag is set, else in silver.
 struct PriceValue {
@@ -75,11 +81,23 @@ public:
     int moderType = 0;
     float moderLastContest = 0;  // game clock
     int playerLevel() const { return playerLevelIndex + 1; }
+    WeaponExp weaponExp;          // sized by the weapon table when the profile wakes
+    std::set<int> missionUnlock;  // missions opened ahead of their turn
+
+    // Clan.
+
+    /// None while the player has no clan.
+    const std::shared_ptr<data::ClanInfo>& clan() const { return clan_; }
+    /// Another record than before makes the next own-clan refresh load anew.
+    void SetClan(std::shared_ptr<data::ClanInfo> clan);
 
     // Balances and holdings. Expiries are on the game clock, in seconds.
 
     int playerMoney = 0;     // silver
     float playerMoney3 = 0;  // gold
+    /// The balances of a task or mission report's "avail": gold, then silver. False, changing nothing, unless both
+    /// are whole numbers.
+    bool ApplyAvail(const engine::Value& avail);
     static constexpr int inventarItemsLength = 160;
     std::vector<int> inventarItems;
     std::vector<std::int64_t> inventarWeaponsExpireTime;  // 0 or less: not owned; 1: without end
@@ -209,6 +227,7 @@ public:
 
 private:
     bool initialized = false;
+    std::shared_ptr<data::ClanInfo> clan_;
     float _aimAccelerationMul = 0.2f;
 };
 

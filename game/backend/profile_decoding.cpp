@@ -14,10 +14,17 @@
 #include "game/backend/server_script.h"
 #include "game/core/items/inventory_script.h"
 #include "game/core/items/item_descriptors.h"
+#include "game/core/objects_holder_script.h"
 #include "game/core/try_convert.h"
 #include "game/core/velk.h"
+#include "game/economy/offer_box.h"
+#include "game/economy/pack_box.h"
 #include "game/platform/i_platform.h"
 #include "game/platform/velk_analytics.h"
+#include "game/progression/mission_box.h"
+#include "game/progression/task_box.h"
+#include "game/progression/weapon_exp.h"
+#include "game/social/clans.h"
 #include "services/wire/profile_row.h"
 #include "services/wire/reply_container.h"
 #include "services/wire/server_code.h"
@@ -250,8 +257,28 @@ void ApplyAvatarAndTitle(const engine::Value& entry, GameParamsScript& profile) 
     profile.curTitul = fields.size() > 1 ? convert::ToInt32(fields[1], 0) : (Velk::IS ? Velk::IS->defaultTitul : 0);
 }
 
+/// The lists that other subsystems own and that replace theirs only when read whole: a fault in one is a damaged
+/// reply. They are read before anything of the profile changes.
+bool ReadOwnedLists(const engine::Value& reply) {
+    bool read = (!reply.Has("offer") || data::OfferBox::init(reply["offer"])) &&
+                (!reply.Has("mss") || data::MissionBox::parse(reply["mss"])) &&
+                (!reply.Has("tss") || data::TaskBox::parse(reply["tss"]));
+    if (!read) engine::LogError("login reply: its offers, missions or tasks cannot be read");
+    return read;
+}
+
+void ApplyOwnedBlocks(const engine::Value& reply, GameParamsScript& profile) {
+    if (reply.Has("unlock")) data::ItemUnlock::Parse(reply["unlock"], profile.weaponExp);
+    if (reply.Has("wpu") && Velk::IS && Velk::IS->allWeaponSkins()) Velk::IS->allWeaponSkins()->Parse(reply["wpu"]);
+    if (const engine::Value& clan = reply["clan"]; !clan.isNull()) {
+        if (std::shared_ptr<data::ClanInfo> record = data::Clans::parseClan(clan)) profile.SetClan(std::move(record));
+    }
+    if (reply.Has("pcs")) data::PackBox::parse(reply["pcs"]);
+}
+
 void ApplyTrailingMembers(const engine::Value& reply, GameParamsScript& profile) {
     if (reply["pub"].isText()) profile.PublicKey = reply["pub"].AsText();
+    ApplyOwnedBlocks(reply, profile);
     if (reply.Has("mincopy")) profile.minCopyright = Int(reply["mincopy"]);
     if (reply.Has("maxrd")) profile.maximumRatingDist = Int(reply["maxrd"]);
     if (Int(reply["f"]) == 1) {
@@ -265,7 +292,7 @@ void ApplyTrailingMembers(const engine::Value& reply, GameParamsScript& profile)
 
 bool DecodeProfile(const engine::Value& reply, GameParamsScript& profile, ServerScript* server) {
     std::optional<RequiredMembers> required = CheckRequired(reply);
-    if (!required) return false;
+    if (!required || !ReadOwnedLists(reply)) return false;
     ApplyLeadingMembers(reply, profile, server);
     profile.Init();
     profile.playerId = static_cast<int>(required->id);
@@ -275,6 +302,7 @@ bool DecodeProfile(const engine::Value& reply, GameParamsScript& profile, Server
         server->SetServerTime(required->t, static_cast<float>(engine::Time::unscaledNow()));
         if (reply.Has("tz")) server->offsetServetTime = Int(reply["tz"]);
     }
+    if (reply.Has("tss") && Velk::OH) Velk::OH->tasks = data::TaskBox::selectTasks();
     engine::Array row = *required->row;
     row.resize(std::max(row.size(), kRowLength));
     ApplyRow(row, *required, profile);

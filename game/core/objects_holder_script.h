@@ -1,7 +1,9 @@
 #pragma once
 
+#include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/scene/component.h"
 #include "engine/scene/routine.h"
@@ -10,6 +12,10 @@
 /// loading screen state, the joined room and its map, the map catalogue, the user options and the telemetry. It owns
 /// the error screens that the backend client and the content downloads open.
 namespace velk {
+
+namespace data {
+struct TaskDesc;
+}
 
 class ObjectsHolderScript : public engine::Component {
 public:
@@ -40,6 +46,11 @@ public:
     void RestartApp();
     /// An error screen was shown.
     bool isError = false;
+
+    // Tasks.
+
+    /// The tasks active now, as the task list last chose them.
+    std::vector<std::shared_ptr<data::TaskDesc>> tasks;
 
     // User options.
 

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <limits>
 
+#include "engine/base/date.h"
 #include "engine/base/text.h"
 #include "engine/scene/time.h"
 
@@ -76,9 +77,31 @@ std::int16_t ToInt16(std::int64_t roomMapNumber) {
     return static_cast<std::int16_t>(static_cast<std::uint16_t>(roomMapNumber & 0xFFFF));
 }
 
+std::optional<std::int64_t> StrictInt64(const engine::Value& value) {
+    if (value.isInteger()) return value.AsInt64();
+    if (!value.isText()) return std::nullopt;
+    std::string_view text = value.AsText();
+    if (text.starts_with('+')) text.remove_prefix(1);
+    return engine::ParseInt64(text);
+}
+
+std::optional<int> StrictInt32(const engine::Value& value) {
+    std::optional<std::int64_t> number = StrictInt64(value);
+    if (!number || *number < std::numeric_limits<int>::min() || *number > std::numeric_limits<int>::max()) {
+        return std::nullopt;
+    }
+    return static_cast<int>(*number);
+}
+
 }  // namespace TryConvert
 
 namespace DataUtils {
+
+std::optional<std::int64_t> ParseDateTime(std::string_view text) {
+    std::optional<engine::Date> date = engine::Date::Parse(engine::Trim(text));
+    if (!date) return std::nullopt;
+    return static_cast<std::int64_t>(date->ToUnix());
+}
 
 std::vector<std::pair<int, int>> StringToKwp(std::string_view text) {
     std::vector<std::string> items = engine::Split(text, ';');

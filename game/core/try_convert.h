@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -31,6 +32,9 @@ std::string ToString(double number);
 std::string ToStringMarketPrice(float price);
 /// The low 16 bits of a room's map number.
 std::int16_t ToInt16(std::int64_t roomMapNumber);
+/// Strict: an integer, or a text of decimal digits with an optional sign, that fits; nothing for anything else.
+std::optional<std::int64_t> StrictInt64(const engine::Value& value);
+std::optional<int> StrictInt32(const engine::Value& value);
 
 }  // namespace velk::data::TryConvert
 
@@ -42,6 +46,9 @@ std::vector<std::pair<int, int>> StringToKwp(std::string_view text);
 int IntParseFast(std::string_view text);
 /// Extends an expiry in seconds: 1 means for ever and stays; 0 or less starts from the game clock.
 int TimeAdd(int expiry, int seconds);
+/// A date and time text ("yyyy-MM-dd HH:mm:ss" and the forms of engine::Date::Parse) as seconds, its fields read
+/// as UTC; a text with a zone is moved to UTC first. Nothing for any other text.
+std::optional<std::int64_t> ParseDateTime(std::string_view text);
 /// Sorts the values; the mean of the middle two is an integer division.
 int Median(std::vector<int>& values);
 std::string Join(std::span<const int> values, char separator);

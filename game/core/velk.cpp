@@ -1,7 +1,15 @@
 #include "game/core/velk.h"
 
+#include <algorithm>
+#include <vector>
+
+#include "engine/audio/audio_clip.h"
+#include "engine/audio/audio_source.h"
 #include "engine/scene/component.h"
 #include "engine/scene/scene.h"
+#include "engine/scene/time.h"
+#include "game/backend/asset_holders.h"
+#include "game/net/object_pools.h"
 
 namespace velk {
 
@@ -24,6 +32,36 @@ Slot<engine::Component> Velk::appHost;
 void Velk::SendMonoMessage(std::string_view method, const engine::Array& parameters) {
     engine::Value argument = parameters.size() == 1 ? parameters.front() : engine::Value(parameters);
     engine::Broadcast(method, std::span(&argument, 1));
+}
+
+engine::Ref<engine::Object> Velk::PlayClipAtPoint(std::shared_ptr<engine::AudioClip> clip, engine::Vec3 position,
+                                                  float /*volume*/, float pitch, float distance) {
+    if (!clip || !ASS4 || !ASS4->soundPrefab) return {};
+    auto copy = CachedObject::Instantiate(ASS4->soundPrefab, position, engine::Quat{});
+    if (!copy) return {};
+    if (auto source = copy->Get<engine::AudioSource>()) {
+        source->clip = clip;
+        source->pitch = pitch;
+        // A pooled copy may keep the distance of its last use.
+        auto own = ASS4->soundPrefab->Get<engine::AudioSource>();
+        source->maxDistance = distance != -1 ? distance : own ? own->maxDistance : source->maxDistance;
+        source->Play();
+    }
+    CachedObject::Destroy(copy, clip->length() / std::max(pitch, 0.01f));
+    return copy;
+}
+
+engine::Ref<engine::Object> Velk::PlayClipAtPointOnce(std::shared_ptr<engine::AudioClip> clip, engine::Vec3 position,
+                                                      float volume, float pitch, float distance) {
+    static std::vector<const engine::AudioClip*> playedThisFrame;
+    static int frame = -1;
+    if (frame != engine::Time::frame()) {
+        frame = engine::Time::frame();
+        playedThisFrame.clear();
+    }
+    if (!clip || std::ranges::find(playedThisFrame, clip.get()) != playedThisFrame.end()) return {};
+    playedThisFrame.push_back(clip.get());
+    return PlayClipAtPoint(std::move(clip), position, volume, pitch, distance);
 }
 
 }  // namespace velk

@@ -1,13 +1,17 @@
 #pragma once
 
+#include <memory>
 #include <string_view>
 
+#include "engine/base/math.h"
 #include "engine/base/value.h"
 #include "engine/scene/ref.h"
 
 namespace engine {
+class AudioClip;
 class Component;
-}
+class Object;
+}  // namespace engine
 
 /// The service locator of the client. Each application singleton is a component that takes its slot when it wakes and
 /// gives it back when it is destroyed; the rest of the program reaches it only through the slot, which may be empty
@@ -75,6 +79,16 @@ public:
     /// Calls the method of that name on every component that has one, on every active object, once per object. One
     /// parameter is passed as itself; none or several as one array. A method that is missing everywhere is no error.
     static void SendMonoMessage(std::string_view method, const engine::Array& parameters = {});
+
+    /// A copy of the sound holder's one-shot sound object from the local pool, playing the clip at the point and
+    /// going back to the pool when it ends. `distance` -1 keeps the template's greatest distance. Nothing without
+    /// the sound holder. The volume is the template's.
+    static engine::Ref<engine::Object> PlayClipAtPoint(std::shared_ptr<engine::AudioClip> clip, engine::Vec3 position,
+                                                       float volume, float pitch, float distance);
+    /// The same, but a clip plays at most once in a frame, however many hits ask for it.
+    static engine::Ref<engine::Object> PlayClipAtPointOnce(std::shared_ptr<engine::AudioClip> clip,
+                                                           engine::Vec3 position, float volume, float pitch,
+                                                           float distance);
 };
 
 }  // namespace velk

@@ -59,19 +59,18 @@ void PromotionManager::Start() {
 void PromotionManager::Update() {
     struct Preset {
         const std::shared_ptr<engine::Material>& sky;
-        float intensity;
-        engine::Color fog;
+        void (PromotionManager::*step)();
         const char* missing;
     };
     if (dayState == 0) return;
     if (dayState < 1 || dayState > 4) return engine::Log("unknown state");
-    const Preset presets[] = {{sunnyMat, dayIntensity, dayFog, "sunnyMat missing"},
-                              {sunsetMat, sunsetIntensity, sunsetFog, "sunsetMat missing"},
-                              {nightMat, nightIntensity, nightFog, "nightMat missing"},
-                              {cloudyMat, cloudyIntensity, cloudyFog, "cloudyMat missing"}};
+    const Preset presets[] = {{sunnyMat, &PromotionManager::GotoDay, "sunnyMat missing"},
+                              {sunsetMat, &PromotionManager::GotoSunset, "sunsetMat missing"},
+                              {nightMat, &PromotionManager::GotoNight, "nightMat missing"},
+                              {cloudyMat, &PromotionManager::GotoRain, "cloudyMat missing"}};
     const Preset& preset = presets[dayState - 1];
     if (!preset.sky) return engine::Log("{}", preset.missing);
-    Goto(preset.sky, preset.intensity, preset.fog);
+    (this->*preset.step)();
 }
 
 void PromotionManager::Goto(const std::shared_ptr<engine::Material>& sky, float intensity, engine::Color fog) {

@@ -22,6 +22,11 @@ public:
     void Update() override;
     /// For on-screen buttons: 1 day, 2 sunset, 3 night, 4 cloudy.
     void DayButton(int buttonState) { dayState = buttonState; }
+    /// One easing step toward each preset.
+    void GotoDay() { Goto(sunnyMat, dayIntensity, dayFog); }
+    void GotoSunset() { Goto(sunsetMat, sunsetIntensity, sunsetFog); }
+    void GotoNight() { Goto(nightMat, nightIntensity, nightFog); }
+    void GotoRain() { Goto(cloudyMat, cloudyIntensity, cloudyFog); }
 
     int dayState = 0;  // 0 none
     float changeValue = 10;
@@ -32,7 +37,6 @@ public:
     engine::Color dayFog{1, 1, 1, 1}, sunsetFog{1, 1, 1, 1}, nightFog{1, 1, 1, 1}, cloudyFog{1, 1, 1, 1};
 
 private:
-    /// One easing step toward a preset.
     void Goto(const std::shared_ptr<engine::Material>& sky, float intensity, engine::Color fog);
 };
 

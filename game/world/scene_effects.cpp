@@ -8,6 +8,8 @@
 #include "engine/render/quality.h"
 #include "engine/render/renderer.h"
 #include "engine/scene/time.h"
+#include "engine/base/log.h"
+#include "game/backend/asset_holders.h"
 #include "game/core/velk.h"
 
 namespace velk {
@@ -19,6 +21,12 @@ constexpr int kEditorLayer = 14;
 // The live instances, in the order they started.
 std::vector<ShowObjectFromQuality*>& Shown() {
     static std::vector<ShowObjectFromQuality*> all;
+    return all;
+}
+
+// The live instances, in the order they woke.
+std::vector<ChangeMaterial*>& Changing() {
+    static std::vector<ChangeMaterial*> all;
     return all;
 }
 
@@ -106,6 +114,46 @@ void ShowObjectFromQuality::SetActive() {
 
 void ShowObjectFromQuality::SetActiveAllObjs() {
     for (ShowObjectFromQuality* shown : Shown()) shown->SetActive();
+}
+
+void ChangeMaterial::Describe(engine::Type<ChangeMaterial>& type) {
+    type.Base<engine::Component>()
+        .Field("renderers", &ChangeMaterial::renderers)
+        .Message("GedRendererComponent", &ChangeMaterial::GedRendererComponent);
+}
+
+void ChangeMaterial::Wake() { Changing().push_back(this); }
+
+void ChangeMaterial::Destroy() { std::erase(Changing(), this); }
+
+void ChangeMaterial::Start() {
+    started = true;
+    if (!renderers) renderers = object()->Get<engine::Renderer>();
+    ChangeMaterials();
+}
+
+// Enable runs before Start, which finds the renderer first.
+void ChangeMaterial::Enable() {
+    if (started) ChangeMaterials();
+}
+
+void ChangeMaterial::GedRendererComponent() {
+    if (!renderers) renderers = object()->Get<engine::Renderer>();
+    if (!renderers) engine::LogWarning("No renderer {}", object()->name());
+}
+
+void ChangeMaterial::ChangeMaterials() {
+    if (!renderers || !Velk::BCS || !Velk::OH) return;
+    auto material = renderers->material();
+    if (!material) return;
+    if (!_defShader) _defShader = material->shader();
+    const auto& low = Velk::ASS3 ? Velk::ASS3->lowMaterial : nullptr;
+    auto wanted = engine::Quality::level() < 1 && low ? low->shader() : _defShader;
+    if (material->shader() != wanted) material->SetShader(wanted);
+}
+
+void ChangeMaterial::ChangeAllMaterial() {
+    for (ChangeMaterial* change : std::vector(Changing())) change->ChangeMaterials();
 }
 
 }  // namespace velk

@@ -8,7 +8,9 @@
 
 namespace engine {
 class Material;
-}
+class Renderer;
+class Shader;
+}  // namespace engine
 
 namespace velk {
 
@@ -79,6 +81,33 @@ public:
 
 private:
     bool registered = false;
+};
+
+/// Draws its renderer with the battle's cheap shader at the lowest quality level and with the renderer's own shader
+/// above it; outside battles it changes nothing. The options screen calls ChangeAllMaterial after it applies a new
+/// level. The renderer gets a material of its own, so others that share it keep theirs.
+class ChangeMaterial : public engine::Component {
+public:
+    static void Describe(engine::Type<ChangeMaterial>& type);
+
+    void Wake() override;
+    void Start() override;
+    void Enable() override;
+    void Destroy() override;
+
+    void ChangeMaterials();
+    static void ChangeAllMaterial();
+    /// Takes the object's renderer when none is set.
+    void GedRendererComponent();
+
+    /// Weapons ask it; nothing here sets it.
+    static inline bool IsChangingMaterialActive = false;
+
+    engine::Ref<engine::Renderer> renderers;
+
+private:
+    std::shared_ptr<engine::Shader> _defShader;  // the renderer's own, taken at the first switch
+    bool started = false;
 };
 
 }  // namespace velk

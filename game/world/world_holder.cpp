@@ -3,11 +3,13 @@
 #include "engine/assets/content.h"
 #include "engine/base/files.h"
 #include "engine/base/log.h"
+#include "engine/render/texture.h"
 #include "engine/scene/scene.h"
 #include "game/core/velk.h"
 #include "game/world/cube_assets.h"
 #include "game/world/items/action_area.h"
 #include "game/world/items/spawn_points.h"
+#include "game/world/items/trigger.h"
 #include "game/world/map_item.h"
 #include "game/world/world_cubes.h"
 
@@ -19,8 +21,20 @@ constexpr float kMountDistance = 5;
 
 }  // namespace
 
+void WorldHolderScript::MiniMap::Describe(engine::Type<MiniMap>& type) {
+    type.Field("tx", &MiniMap::tx).Field("center", &MiniMap::center).Field("mapscale", &MiniMap::mapscale);
+}
+
 void WorldHolderScript::Describe(engine::Type<WorldHolderScript>& type) {
-    type.Base<engine::Component>().Field("ASS", &WorldHolderScript::ASS);
+    type.Base<engine::Component>()
+        .Field("minimap", &WorldHolderScript::minimap)
+        .Field("gravityMul", &WorldHolderScript::gravityMul)
+        .Field("waypointsObjs", &WorldHolderScript::waypointsObjs)
+        .Field("ASS", &WorldHolderScript::ASS)
+        .Field("battleCameraPos", &WorldHolderScript::battleCameraPos)
+        .Field("triggerS", &WorldHolderScript::triggerS)
+        .Field("monsterLastDieTime", &WorldHolderScript::monsterLastDieTime)
+        .Field("transportLastDieTime", &WorldHolderScript::transportLastDieTime);
 }
 
 void WorldHolderScript::Wake() { Velk::WHS.Take(this); }
@@ -29,6 +43,7 @@ void WorldHolderScript::Destroy() { Velk::WHS.Release(this); }
 
 void WorldHolderScript::Start() {
     Velk::WHS.Take(this);
+    // TODO(battle): the battle controller's viewer camera takes battleCameraPos's position and rotation.
     BuildWorld();
     // After the build, so that spawn points that are map items are listed too.
     CollectSpawnPoints();

@@ -178,6 +178,19 @@ void DrawMetal(Canvas& canvas) {
     }
 }
 
+/// An energy field: a faint veil under a lattice of bright diamonds, brightest where the lines cross.
+void DrawField(Canvas& canvas) {
+    constexpr int kCell = 8;  // pixels between parallel lines
+    for (int y = 0; y < kTileSize; ++y) {
+        for (int x = 0; x < kTileSize; ++x) {
+            bool rising = (x + y) % kCell == 0, falling = (x - y + kTileSize) % kCell == 0;
+            bool near = (x + y + 1) % kCell == 0 || (x - y + kTileSize + 1) % kCell == 0;
+            float tone = rising && falling ? 1 : rising || falling ? 0.75f : near ? 0.2f : -0.2f;
+            canvas.at(x, y) = canvas.Grain(tone, 0.05f);
+        }
+    }
+}
+
 }  // namespace
 
 TilePixels DrawTile(TilePattern pattern, std::span<const Color> colors, std::uint64_t seed) {
@@ -195,6 +208,7 @@ TilePixels DrawTile(TilePattern pattern, std::span<const Color> colors, std::uin
         case TilePattern::Sand: DrawSand(canvas); break;
         case TilePattern::Snow: DrawSnow(canvas); break;
         case TilePattern::Metal: DrawMetal(canvas); break;
+        case TilePattern::Field: DrawField(canvas); break;
     }
     return canvas.pixels;
 }

@@ -12,7 +12,7 @@ namespace velk::bake {
 
 inline constexpr int kTileSize = 16;  // pixels
 
-enum class TilePattern { Brick, Plank, Plate, Grass, Stone, Sand, Snow, Metal };
+enum class TilePattern { Brick, Plank, Plate, Grass, Stone, Sand, Snow, Metal, Field };
 
 /// Rows from the top.
 using TilePixels = std::array<engine::Color, kTileSize * kTileSize>;

@@ -11,7 +11,8 @@
 #include "engine/scene/layers.h"
 #include "game/net/kelvor_view.h"
 #include "game/net/object_pools.h"
-#include "game/weapons/bullets/impacts.h"
+#include "game/core/velk.h"
+#include "game/world/world_holder.h"
 #include "game/weapons/damage_message.h"
 #include "game/weapons/pawn_link.h"
 
@@ -128,13 +129,13 @@ void BulletScript::DoDamage(const engine::Ref<engine::Collider>& collider, engin
         record->tr = collider->object();
         collider->object()->root()->SendUp("ApplyDamage", record);
     }
-    auto impacts = ImpactTable::Get();
-    if (!impacts) return;
+    if (!Velk::WHS) return;
+    WorldHolderScript& world = *Velk::WHS.get();
     if (layer == kCubes) {
-        impacts->PlayHit(collider.get(), hitPoint);
-        impacts->PlaySparks(collider.get(), hitPoint, normal, false);
+        world.PlayWorldHit(hitPoint, SoundHitType::bullet, collider->material().get());
+        world.PlayWorldSparks(hitPoint, normal, SoundHitType::bullet, collider->object());
     } else if (layer == kShootable) {
-        impacts->PlaySparks(collider.get(), hitPoint, normal, true);
+        world.PlayWorldSparks(hitPoint, normal, SoundMaterialType::metal);
     }
 }
 

@@ -31,6 +31,29 @@ void TransportRespawnScript::SetupItem() {
     Init();
 }
 
+void BulletsRespawnScript::Describe(engine::Type<BulletsRespawnScript>& type) {
+    type.Base<engine::Component>()
+        .Field("prerespawnDelay", &BulletsRespawnScript::prerespawnDelay)
+        .Field("respawnPeriod", &BulletsRespawnScript::respawnPeriod)
+        .Field("respawnGO", &BulletsRespawnScript::respawnGO)
+        .Field("respawnRandomWeight", &BulletsRespawnScript::respawnRandomWeight)
+        .Field("respawnNumBullets", &BulletsRespawnScript::respawnNumBullets)
+        .Field("respawnAmountOfBullets", &BulletsRespawnScript::respawnAmountOfBullets)
+        .Field("numRespawn", &BulletsRespawnScript::numRespawn);
+}
+
+void BulletsRespawnScript::Init() {
+    if (initialized) return;
+    initialized = true;
+    IPS = object()->root()->Get<ItemProps>();
+    // TODO(battle): keep the battle controller's call channel, through which a spawned pack is announced.
+    respawnRandomRange.assign(respawnRandomWeight.size() + 1, 0);
+    for (std::size_t i = 0; i < respawnRandomWeight.size(); ++i)
+        respawnRandomRange[i + 1] = respawnRandomRange[i] + respawnRandomWeight[i];
+    respawnSumWeight = respawnRandomRange.back();
+    nextRespawnTime = 0;
+}
+
 void BombRespawnScript::Describe(engine::Type<BombRespawnScript>& type) { type.Base<GameMapItem>(); }
 
 void BombRespawnScript::LoadMap(VelkStream& record) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <vector>
 
 #include "engine/scene/component.h"
 #include "game/world/map_item.h"
@@ -36,6 +37,33 @@ public:
 
     void Start() override { SetupItem(); }
     void SetupItem();
+};
+
+/// An ammunition spawner: its templates with their weights, the cumulative table that a weighted choice among them
+/// reads, and how many bullets each gives. Battle control decides when one appears.
+class BulletsRespawnScript : public engine::Component {
+public:
+    static void Describe(engine::Type<BulletsRespawnScript>& type);
+
+    void Start() override { Init(); }
+    /// Once: finds the item props on its root and sums the weights.
+    void Init();
+
+    float nextRespawnTime = 0;   // game seconds
+    float prerespawnDelay = 10;  // seconds
+    float respawnPeriod = 0;     // seconds
+    std::vector<engine::Ref<engine::Object>> respawnGO;
+    std::vector<float> respawnRandomWeight;  // one for each template
+    float respawnSumWeight = 0;
+    /// One longer than the weights: 0, then the sum of the weights up to each template.
+    std::vector<float> respawnRandomRange;
+    std::vector<int> respawnNumBullets, respawnAmountOfBullets;  // one for each template
+    engine::Ref<engine::Object> currentRespawnGO;
+    engine::Ref<ItemProps> IPS;
+    int numRespawn = 0;
+
+private:
+    bool initialized = false;
 };
 
 /// A bomb site; its box collider is switched off again every frame.

@@ -1,7 +1,10 @@
 #include "game/world/items/zones.h"
 
+#include "engine/audio/audio_reverb_zone.h"
 #include "engine/physics/collider.h"
 #include "engine/scene/layers.h"
+#include "game/backend/player_config.h"
+#include "game/weapons/damage_message.h"
 
 namespace velk {
 
@@ -31,6 +34,51 @@ void JumperScript::OnTriggerEnter(engine::Ref<engine::Collider> other) {
     // Through the player's transform, so its scale counts.
     engine::Vec3 direction = engine::Vec3(player->worldMatrix() * engine::Vec4(engine::kForward, 0));
     player->Send("JumperPush", direction, force);
+}
+
+void KillingZone::Describe(engine::Type<KillingZone>& type) {
+    type.Base<engine::Component>().Message("OnTriggerEnter", &KillingZone::OnTriggerEnter);
+}
+
+void KillingZone::OnTriggerEnter(engine::Ref<engine::Collider> other) {
+    if (!other) return;
+    // TODO(player): when other's own object carries a PlayerScript of viewType 0, that pawn applies
+    // DamageFor(its position, its onlineId) to itself through PlayerScript::ApplyDamage.
+}
+
+std::shared_ptr<DamageMessage> KillingZone::DamageFor(engine::Vec3 pawnPosition, int onlineId) {
+    constexpr int kLethal = 10;  // times the greatest health, past any armour
+    auto damage = std::make_shared<DamageMessage>();
+    const PlayerConfig* config = PlayerConfig::playerConfig();
+    damage->damage = static_cast<std::int16_t>(kLethal * (config ? config->maxHealth : PlayerConfig{}.maxHealth));
+    damage->SetWeaponType(WeaponType::Generic);
+    damage->id_killer = onlineId;
+    damage->damagePos = pawnPosition;
+    return damage;
+}
+
+void ReverbScript::Describe(engine::Type<ReverbScript>& type) {
+    type.Base<engine::Component>()
+        .Field("reverb", &ReverbScript::reverb)
+        .Message("OnTriggerEnter", &ReverbScript::OnTriggerEnter)
+        .Message("OnTriggerExit", &ReverbScript::OnTriggerExit);
+}
+
+namespace {
+
+bool OnPlayerLayer(const engine::Ref<engine::Collider>& collider) {
+    auto player = engine::LayerNamed("Player");
+    return collider && player && collider->object()->layer() == *player;
+}
+
+}  // namespace
+
+void ReverbScript::OnTriggerEnter(engine::Ref<engine::Collider> other) {
+    if (reverb && OnPlayerLayer(other)) reverb->SetEnabled(true);
+}
+
+void ReverbScript::OnTriggerExit(engine::Ref<engine::Collider> other) {
+    if (reverb && OnPlayerLayer(other)) reverb->SetEnabled(false);
 }
 
 }  // namespace velk

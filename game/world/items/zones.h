@@ -1,13 +1,18 @@
 #pragma once
 
+#include <memory>
+
 #include "engine/scene/component.h"
 #include "game/world/map_item.h"
 
 namespace engine {
+class AudioReverbZone;
 class Collider;
-}
+}  // namespace engine
 
 namespace velk {
+
+struct DamageMessage;
 
 /// A volume that sends a player who enters it to its check point, facing the check point's way.
 class TeleportScript : public engine::Component {
@@ -30,6 +35,27 @@ public:
     void OnTriggerEnter(engine::Ref<engine::Collider> other);
 
     float force = 0;
+};
+
+/// A volume that kills a pawn this client controls as soon as it enters: a fall into the sea or a pit.
+class KillingZone : public engine::Component {
+public:
+    static void Describe(engine::Type<KillingZone>& type);
+
+    void OnTriggerEnter(engine::Ref<engine::Collider> other);
+    /// What the pawn takes: ten times the configured greatest health, from nobody's weapon, credited to itself.
+    static std::shared_ptr<DamageMessage> DamageFor(engine::Vec3 pawnPosition, int onlineId);
+};
+
+/// Makes its reverb zone heard while a player's body is inside the volume: a hall or a tunnel.
+class ReverbScript : public engine::Component {
+public:
+    static void Describe(engine::Type<ReverbScript>& type);
+
+    void OnTriggerEnter(engine::Ref<engine::Collider> other);
+    void OnTriggerExit(engine::Ref<engine::Collider> other);
+
+    engine::Ref<engine::AudioReverbZone> reverb;
 };
 
 }  // namespace velk

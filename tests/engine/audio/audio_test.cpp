@@ -1,4 +1,5 @@
 #include "engine/assets/templates.h"
+#include "engine/audio/audio_reverb_zone.h"
 #include "engine/audio/audio_source.h"
 #include "engine/base/log.h"
 #include "engine/scene/object.h"
@@ -221,6 +222,41 @@ TEST_F(AudioTest, ADeviceThatPlaysIntoNothingServesTheSameStates) {
     EXPECT_TRUE(source->isPlaying());
     EXPECT_THAT(lines, testing::IsEmpty());
     unsetenv("ALSOFT_DRIVERS");
+}
+
+// The listener hears the strongest enabled zone: all of it within minDistance, fading out to maxDistance.
+TEST_F(AudioTest, TheListenerHearsTheStrongestReverbZoneAroundIt) {
+    auto listener = Object::Create("ears");
+    listener->Add<AudioListener>();
+    auto Zone = [](Vec3 at, float decay) {
+        auto zone = Object::Create("hall")->Add<AudioReverbZone>();
+        zone->object()->SetPosition(at);
+        zone->minDistance = 2;
+        zone->maxDistance = 6;
+        zone->decayTime = decay;
+        return zone;
+    };
+    auto hall = Zone({0, 0, 0}, 3);
+    auto tunnel = Zone({20, 0, 0}, 1);
+    struct Case {
+        Vec3 at;
+        const AudioReverbZone* zone;
+        float mix;
+    };
+    for (const Case& c : std::vector<Case>{{{1, 0, 0}, hall.get(), 1},
+                                           {{4, 0, 0}, hall.get(), 0.5f},
+                                           {{10, 0, 0}, nullptr, 0},
+                                           {{15, 0, 0}, tunnel.get(), 0.25f},
+                                           {{20, 0, 2}, tunnel.get(), 1}}) {
+        listener->SetPosition(c.at);
+        RunFrames(1);
+        EXPECT_EQ(Audio::heardReverb().zone, c.zone) << c.at.x;
+        EXPECT_FLOAT_EQ(Audio::heardReverb().mix, c.mix) << c.at.x;
+    }
+    tunnel->SetEnabled(false);
+    RunFrames(1);
+    EXPECT_EQ(Audio::heardReverb().zone, nullptr);
+    EXPECT_EQ(Audio::heardReverb().mix, 0);
 }
 
 }  // namespace

@@ -2,9 +2,14 @@
 
 #include "engine/assets/templates.h"
 #include "engine/base/files.h"
+#include "engine/base/json.h"
 #include "engine/scene/time.h"
 #include "game/backend/price_decoding.h"
 #include "game/core/items/inventory_script.h"
+#include "game/economy/pack_box.h"
+#include "game/progression/mission_box.h"
+#include "game/progression/task_box.h"
+#include "game/social/clans.h"
 #include "services/backend/backend.h"
 #include "services/backend/price_list.h"
 #include "services/service_host.h"
@@ -118,6 +123,11 @@ TEST_F(ProfileDecodingTest, DamagedRepliesTakeTheFailurePathAndChangeNothing) {
         reply.EditTable().Remove(engine::Value(member));
         return reply;
     };
+    auto with = [&](std::string_view member, std::string_view json) {
+        engine::Value reply = good;
+        reply.EditTable().Set(engine::Value(member), *engine::ParseJson(json));
+        return reply;
+    };
     auto withRow = [&](engine::Array row) {
         engine::Value reply = good;
         reply.EditTable().Set("r", engine::Value(std::move(row)));
@@ -145,6 +155,9 @@ TEST_F(ProfileDecodingTest, DamagedRepliesTakeTheFailurePathAndChangeNothing) {
          }()},
         {"a registration that is no number", withRow(badRegistration)},
         {"no play time", withRow(noPlayTime)},
+        {"a task without its keys", with("tss", R"([{"id": 1}])")},
+        {"a mission without its keys", with("mss", R"([{"id": 1}])")},
+        {"an offer of no known type", with("offer", R"([{"type": 7, "id": 1, "expire": "2030-01-01"}])")},
     };
     for (const auto& [what, reply] : cases) {
         EXPECT_FALSE(DecodeProfile(reply, *profile, server.get())) << what;
@@ -155,6 +168,30 @@ TEST_F(ProfileDecodingTest, DamagedRepliesTakeTheFailurePathAndChangeNothing) {
     }
     EXPECT_TRUE(DecodeProfile(good, *profile, server.get()));
     EXPECT_EQ(profile->playerMoney, 300);
+}
+
+TEST_F(ProfileDecodingTest, TheBlocksOfOtherSubsystemsReachTheirOwners) {
+    engine::Value reply = Reply({nullptr, "Ada"});
+    auto set = [&](std::string_view member, std::string_view json) {
+        reply.EditTable().Set(engine::Value(member), *engine::ParseJson(json));
+    };
+    set("tss", R"([{"id": 8, "order": 1, "ico": "", "score": null, "dt": null, "grp_id": 1, "daily": null,
+                   "type": 4, "params": "5", "money": 1, "gold": 0, "bonus": null}])");
+    set("mss", R"([{"id": 3, "mapname": "Dock", "desc": "", "ico": "", "score": null, "wave": null, "map_id": "dock",
+                   "maxscore": 10, "type": 1, "params": null, "money": 1, "gold": 0, "online": 1, "bonus": null}])");
+    set("unlock", R"({"Lw5": 2600})");
+    set("clan", R"({"id": 41, "name": "Owls", "sname": "OWL", "players": 1, "level": 0, "frags": 0, "kills": 0,
+                    "wins": 0, "loses": 0, "owner": 77, "home": "", "type": 1, "rating": 0, "minrank": 0})");
+    set("pcs", R"([{"id": 6, "price": 99, "value": "i12;1", "type": 2, "icon": null, "other": null}])");
+    ASSERT_TRUE(DecodeProfile(reply, *profile, server.get()));
+    ASSERT_EQ(holder->tasks.size(), 1u);
+    EXPECT_EQ(holder->tasks[0]->id, 8);
+    EXPECT_EQ(data::MissionBox::FindMissionById(3).title, "Dock");
+    EXPECT_EQ(profile->weaponExp.GetWeaponLevel(5), 5);
+    ASSERT_TRUE(profile->clan());
+    EXPECT_TRUE(profile->clan()->isOwnedByCurrentPlayer());
+    EXPECT_EQ(data::PackBox::FindPack(6).price, 99);
+    EXPECT_EQ(profile->inventarItemPrice1[12], (PriceValue{99, true}));
 }
 
 TEST_F(ProfileDecodingTest, DamagedContainersAndPriceListsTakeTheFailurePath) {

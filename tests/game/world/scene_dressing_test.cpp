@@ -87,6 +87,24 @@ TEST_F(SceneDressingTest, DecorationsHideOutsideABattleOnceTheApplicationRuns) {
     RunFrames(1);
 }
 
+TEST_F(SceneDressingTest, OutsideABattleTheLowShaderIsNeverSwitchedIn) {
+    auto holder = engine::Object::Create("holder")->Add<ObjectsHolderScript>();
+    auto shared = std::make_shared<engine::Material>();
+    auto object = engine::Object::Create("decoration");
+    object->SetActive(false);
+    auto renderer = object->Add<engine::MeshRenderer>();
+    renderer->SetSharedMaterial(shared);
+    object->Add<ChangeMaterial>();
+    object->SetActive(true);
+    engine::Quality::SetLevel(0);
+    RunFrames(1);
+    ChangeMaterial::ChangeAllMaterial();
+    EXPECT_EQ(renderer->sharedMaterials().front(), shared);  // the menus keep every renderer's own material
+    engine::Quality::SetLevel(static_cast<int>(engine::Quality::levels().size()) - 1);
+    engine::Destroy(holder->object());
+    RunFrames(1);
+}
+
 TEST_F(SceneDressingTest, ASkyPresetEasesTheLightFirstAndThenSwitchesTheSky) {
     auto day = std::make_shared<engine::Material>(), night = std::make_shared<engine::Material>();
     engine::RenderSettings::skybox = night;

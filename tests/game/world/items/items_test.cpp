@@ -4,6 +4,7 @@
 #include "engine/animation/clip_player.h"
 #include "engine/assets/assets.h"
 #include "engine/assets/templates.h"
+#include "engine/audio/audio_reverb_zone.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/rigid_body.h"
 #include "engine/render/effects/particle_system.h"
@@ -11,7 +12,9 @@
 #include "engine/render/mesh.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/scene/scene.h"
+#include "game/backend/player_config.h"
 #include "game/core/velk_stream.h"
+#include "game/weapons/damage_message.h"
 #include "game/world/items/action_area.h"
 #include "game/world/items/door.h"
 #include "game/world/items/shake_source.h"
@@ -554,6 +557,53 @@ TEST_F(ItemsTest, VolumesTeleportAndPushOnlyWhomTheyShould) {
     EXPECT_NEAR(player->pushes[0].first.x, 2, 1e-4f);  // forward through the transform, scale and all
     EXPECT_FLOAT_EQ(player->pushes[0].second.x, 12);
     EXPECT_TRUE(remote->pushes.empty());
+}
+
+TEST_F(ItemsTest, AReverbZoneIsHeardWhileAPlayersBodyIsInsideItsVolume) {
+    auto hall = engine::Object::Create("hall");
+    hall->SetPosition({10, 1, 10});
+    hall->Add<engine::BoxCollider>()->SetTrigger(true);
+    auto zone = hall->Add<engine::AudioReverbZone>();
+    zone->SetEnabled(false);
+    hall->Add<ReverbScript>()->reverb = zone;
+    auto Body = [](const char* layer) {
+        auto body = engine::Object::Create(layer);
+        body->SetLayer(*engine::LayerNamed(layer));
+        body->Add<engine::RigidBody>()->SetKinematic(true);
+        body->Add<engine::CapsuleCollider>();
+        return body;
+    };
+    auto own = Body("ThisPlayer");
+    auto other = Body("Player");
+    RunFrames(2);
+
+    own->SetPosition({10, 1, 10});
+    RunFrames(2);
+    EXPECT_FALSE(zone->enabled());  // the zone listens for bodies on the players' layer only
+    other->SetPosition({10, 1, 10});
+    RunFrames(2);
+    EXPECT_TRUE(zone->enabled());
+    other->SetPosition({0, 1, 0});
+    RunFrames(2);
+    EXPECT_FALSE(zone->enabled());
+}
+
+TEST_F(ItemsTest, AKillingZoneDealsTenTimesTheGreatestHealthAndAnAmmoSpawnerSumsItsWeights) {
+    auto damage = KillingZone::DamageFor({3, 4, 5}, 77);
+    EXPECT_EQ(damage->damage, 10 * PlayerConfig{}.maxHealth);
+    EXPECT_EQ(damage->weaponType, -1);
+    EXPECT_EQ(damage->id_killer, 77);
+    EXPECT_EQ(damage->team, -1);
+    EXPECT_EQ(damage->damagePos, Vec3(3, 4, 5));
+
+    auto spawner = engine::Object::Create("ammo");
+    spawner->SetActive(false);
+    auto ammo = spawner->Add<BulletsRespawnScript>();
+    ammo->respawnRandomWeight = {1, 3};
+    spawner->SetActive(true);
+    RunFrames(1);
+    EXPECT_THAT(ammo->respawnRandomRange, ElementsAre(0, 1, 4));
+    EXPECT_FLOAT_EQ(ammo->respawnSumWeight, 4);
 }
 
 }  // namespace

@@ -1,0 +1,50 @@
+#include "game/backend/asset_holders.h"
+
+#include "engine/audio/audio_clip.h"
+#include "engine/physics/physics.h"
+#include "engine/render/material.h"
+#include "game/core/velk.h"
+
+namespace velk {
+
+void FootStepMaterials::Describe(engine::Type<FootStepMaterials>& type) {
+    type.Field("material", &FootStepMaterials::material)
+        .Field("bulletSparks", &FootStepMaterials::bulletSparks)
+        .Field("footStep", &FootStepMaterials::footStep)
+        .Field("bulletImpactSound", &FootStepMaterials::bulletImpactSound);
+}
+
+void AssetBundle4::Describe(engine::Type<AssetBundle4>& type) {
+    type.Base<engine::Component>()
+        .Field("defaultBulletImpactSounds", &AssetBundle4::defaultBulletImpactSounds)
+        .Field("soundPrefab", &AssetBundle4::soundPrefab)
+        .Field("soundPrefab2D", &AssetBundle4::soundPrefab2D)
+        .Field("footStepMaterials", &AssetBundle4::footStepMaterials);
+}
+
+void AssetBundle4::Wake() { Velk::ASS4.Take(this); }
+
+void AssetBundle4::Destroy() { Velk::ASS4.Release(this); }
+
+int AssetBundle4::FindSoundIndex(const engine::PhysicsMaterial* material) const {
+    if (!material) return -1;
+    for (std::size_t i = 0; i < footStepMaterials.size(); ++i) {
+        const auto& entry = footStepMaterials[i].material;
+        if (entry && (entry.get() == material || entry->name == material->name)) return static_cast<int>(i);
+    }
+    return -1;
+}
+
+void AssetsScript3::Describe(engine::Type<AssetsScript3>& type) {
+    type.Base<engine::Component>()
+        .Field("sparksGroundBullet", &AssetsScript3::sparksGroundBullet)
+        .Field("sparksMetal", &AssetsScript3::sparksMetal)
+        .Field("sparksGroundKnife", &AssetsScript3::sparksGroundKnife)
+        .Field("lowMaterial", &AssetsScript3::lowMaterial);
+}
+
+void AssetsScript3::Wake() { Velk::ASS3.Take(this); }
+
+void AssetsScript3::Destroy() { Velk::ASS3.Release(this); }
+
+}  // namespace velk

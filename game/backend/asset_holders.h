@@ -1,0 +1,57 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/scene/component.h"
+
+namespace engine {
+class AudioClip;
+class Material;
+struct PhysicsMaterial;
+}  // namespace engine
+
+/// The holders of downloaded assets that the battle reads through the locator: the sounds in `Velk::ASS4` and the
+/// battle's effects and materials in `Velk::ASS3`. Each takes its slot when it wakes and gives it back when destroyed.
+namespace velk {
+
+/// The footstep and impact effects of one physics material.
+struct FootStepMaterials {
+    static void Describe(engine::Type<FootStepMaterials>& type);
+
+    std::shared_ptr<engine::PhysicsMaterial> material;
+    engine::Ref<engine::Object> bulletSparks;  // may be none
+    std::vector<std::shared_ptr<engine::AudioClip>> footStep;
+    std::shared_ptr<engine::AudioClip> bulletImpactSound;  // may be none
+};
+
+class AssetBundle4 : public engine::Component {
+public:
+    static void Describe(engine::Type<AssetBundle4>& type);
+
+    void Wake() override;
+    void Destroy() override;
+
+    /// The entry of that material, or of one of the same name; -1 for none or no material.
+    int FindSoundIndex(const engine::PhysicsMaterial* material) const;
+
+    std::shared_ptr<engine::AudioClip> defaultBulletImpactSounds;
+    /// The pooled one-shot sound objects, in space and flat.
+    engine::Ref<engine::Object> soundPrefab, soundPrefab2D;
+    std::vector<FootStepMaterials> footStepMaterials;
+};
+
+class AssetsScript3 : public engine::Component {
+public:
+    static void Describe(engine::Type<AssetsScript3>& type);
+
+    void Wake() override;
+    void Destroy() override;
+
+    engine::Ref<engine::Object> sparksGroundBullet, sparksMetal, sparksGroundKnife;
+    /// The cheap material whose shader the lowest quality level draws with.
+    std::shared_ptr<engine::Material> lowMaterial;
+};
+
+}  // namespace velk

@@ -1,0 +1,75 @@
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "engine/base/math.h"
+#include "engine/scene/component.h"
+#include "game/core/items/fast_inventar.h"
+#include "game/net/kelvor_player.h"
+
+/// The rules of one game type, which the battle controller calls only through these virtual operations: who may hurt
+/// whom, what a life starts with, where a player appears and what a kill is worth. This base is the free-for-all
+/// shooter's; the other modes override what differs.
+namespace velk {
+
+class Pawn;
+class PlayerScript;
+
+/// What a new life keeps of the last one's things.
+enum class RestoreInventoryPolicy { none = 0, skipItems = 1, skipRenew = 2, skipAll = -1 };
+
+/// A place to appear: a position and the yaw to face.
+struct RespawnPlace {
+    engine::Vec3 position;
+    float yaw = 0;  // degrees
+};
+
+class GameTypeControllerBase : public engine::Component {
+public:
+    static void Describe(engine::Type<GameTypeControllerBase>& type);
+
+    /// The battle has begun: the local player enters after the warm-up, which this mode has none of.
+    virtual void BeginGame();
+    virtual void PostWarmUp();
+
+    virtual bool ValidateDamage(Pawn* killer, int weaponType, int damage, engine::Vec3 fromPos, engine::Vec3 hitPos,
+                                double sendTime);
+    /// Team mates in a team battle.
+    virtual bool IsFriend(const Pawn& a, const Pawn& b) const;
+    /// The quick slots of the local player's pawn, from the profile's quick slots.
+    virtual std::vector<FastInventar> MakeInventory();
+    virtual void PlayerInstantiated(PlayerScript& pawn);
+    virtual void PlayerSpawned(PlayerScript& pawn);
+    virtual void PlayerBecomeDead(PlayerScript& pawn);
+    /// Credits the killer's pawn and changes the killer's team score.
+    virtual void PlayerKilled(PlayerScript& victim, PlayerScript* killer, int weaponType, int points, bool headshot);
+    virtual void KillAssistByMe(PlayerScript& victim);
+    virtual void PlayerDeadByMe(PlayerScript& victim);
+    virtual void YouDied();
+    virtual void OnPlayerTeamChanged(int team);
+    virtual void TeamKillOther(int team, int delta);
+    virtual std::optional<RespawnPlace> respawnPlace();
+    virtual std::optional<RespawnPlace> respawnPlaceForTeam(int team);
+    virtual float ShoppingTime() const;
+    virtual bool CanSenderRestoreInventory(const std::shared_ptr<KelvorPlayer>& sender,
+                                           const std::shared_ptr<KelvorPlayer>& owner) const;
+    virtual bool CheckActionCurrentRound(double serverTime) const;
+    virtual void DropStuff(PlayerScript& pawn);
+    virtual int MaxUseCnt(int itemNum) const;
+    virtual int FindSlotForItem(const PlayerScript& pawn, FastInventar item) const;
+    virtual void HudDisplay(bool dead);
+
+    bool canRespawn = true;
+    bool autoRespawn = false;
+    bool canUseKillstreak = true;
+    bool shouldClearInventorySlot = true;
+    bool canSpendInventarItems = true;
+    bool canDropWeapon = true;
+    bool warmup = false;
+    bool alwaysShowNames = false;
+    int WeaponDropLimit = 5;  // below 1: no limit
+    RestoreInventoryPolicy restorePolicy = RestoreInventoryPolicy::none;
+};
+
+}  // namespace velk

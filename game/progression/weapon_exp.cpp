@@ -1,0 +1,152 @@
+#include "game/progression/weapon_exp.h"
+
+#include <cmath>
+#include <string>
+
+#include "engine/base/log.h"
+#include "engine/base/text.h"
+#include "game/backend/game_params_script.h"
+#include "game/backend/server_script.h"
+#include "game/core/items/inventory_script.h"
+#include "game/core/try_convert.h"
+#include "game/core/velk.h"
+
+namespace velk {
+namespace {
+
+/// Where the curve's square terms begin, and their factors.
+struct Bend {
+    int level;
+    float factor;
+};
+constexpr Bend kBends[] = {{25, 300}, {15, 200}, {5, 50}};
+
+}  // namespace
+
+void WeaponExp::Describe(engine::Type<WeaponExp>& type) {
+    type.Field("weaponLevelCount", &WeaponExp::weaponLevelCount).Field("weaponLevelExp", &WeaponExp::weaponLevelExp);
+}
+
+void WeaponExp::Init(int weaponCount) { weaponExp.assign(static_cast<std::size_t>(std::max(weaponCount, 0)), 0); }
+
+void WeaponExp::AddExp(int weaponId, int amount) {
+    if (weaponId < 0 || weaponId >= count()) return;
+    weaponExp[weaponId] += amount;
+}
+
+bool WeaponExp::SetWeaponExp(int weaponId, int exp) {
+    if (weaponId < 0 || weaponId >= count()) {
+        engine::LogError("weapon experience: there is no weapon {}", weaponId);
+        return false;
+    }
+    weaponExp[weaponId] = exp;
+    return true;
+}
+
+int WeaponExp::GetWeaponExp(int weaponId) const {
+    return weaponId >= 0 && weaponId < count() ? weaponExp[weaponId] : 0;
+}
+
+int WeaponExp::GetExp(int level) const {
+    level = std::max(level, 0);
+    float sum = static_cast<float>(weaponLevelExp * level);
+    for (const Bend& bend : kBends) {
+        if (level >= bend.level) sum += bend.factor * static_cast<float>((level - bend.level) * (level - bend.level));
+    }
+    return static_cast<int>(std::lround(sum));
+}
+
+int WeaponExp::GetLevel(int exp) const {
+    exp = std::max(exp, 0);
+    for (int level = 0; level < weaponLevelCount; ++level) {
+        if (GetExp(level) <= exp && exp < GetExp(level + 1)) return level;
+    }
+    return std::max(weaponLevelCount, 0);
+}
+
+int WeaponExp::GetExpFromLevelUp(int level, int exp) const {
+    int start = GetExp(level);
+    return exp < start ? 0 : exp - start;
+}
+
+int WeaponExp::GetExpToLevelUp(int level, int exp) const {
+    if (exp < GetExp(level)) return GetExp(level + 1);
+    return GetExp(level + 1) - GetExp(level);
+}
+
+float WeaponExp::GetExpToLevelUpAlpha(int level, int exp) const {
+    int span = GetExpToLevelUp(level, exp);
+    return span == 0 ? 0.f : static_cast<float>(GetExpFromLevelUp(level, exp)) / static_cast<float>(span);
+}
+
+float WeaponExp::GetFillCount(int weaponId) const {
+    int exp = GetWeaponExp(weaponId);
+    return GetExpToLevelUpAlpha(GetLevel(exp), exp);
+}
+
+}  // namespace velk
+
+namespace velk::data {
+
+void ItemUnlock::Parse(const engine::Value& unl, WeaponExp& store) {
+    if (!unl.isTable()) return;
+    for (const auto& [key, value] : unl.AsTable()) {
+        std::string name = key.ToString();
+        if (name.size() < 2 || !name.starts_with("Lw")) continue;
+        std::string weapon = engine::Split(name.substr(2), '_').front();
+        store.SetWeaponExp(TryConvert::ToInt32(weapon, 0), TryConvert::ToInt32(value));
+    }
+}
+
+bool WeaponRang::needParamsUpgrade(int weaponId) {
+    if (!Velk::GPS || !Velk::IS || weaponId < 0 || weaponId >= static_cast<int>(Velk::IS->weaponParams.size()) ||
+        !Velk::IS->weaponParams[weaponId]) {
+        return false;
+    }
+    return Velk::GPS->playerLevel() < Velk::IS->weaponParams[weaponId]->needLevel;
+}
+
+bool WeaponRang::needUnlock(int weaponId) {
+    if (!Velk::GPS) return false;
+    const auto& expiries = Velk::GPS->inventarWeaponsExpireTime;
+    bool owned = weaponId >= 0 && weaponId < static_cast<int>(expiries.size()) && expiries[weaponId] >= 1;
+    return !owned && needParamsUpgrade(weaponId);
+}
+
+std::string WeaponExpCards::UsedCardsText(std::span<const ExpCardUse> cards) {
+    std::string text;
+    for (const ExpCardUse& card : cards) {
+        if (card.count == 0) continue;
+        if (!text.empty()) text += ';';
+        text += FastInventarCnt{{InventarType::Items, card.itemId}, card.count}.ToString();
+    }
+    return text;
+}
+
+bool WeaponExpCards::Send(int weaponId, std::vector<ExpCardUse> cards) {
+    int added = 0;
+    for (const ExpCardUse& card : cards) added += card.expAmount * card.count;
+    if (added < 1 || !Velk::SS) return false;
+    services::wire::RequestFields fields{{"fi", UsedCardsText(cards)}, {"wnum", std::to_string(weaponId)}};
+    Velk::SS->Request(static_cast<int>(ServerRequestCode::WeaponExpCard), std::move(fields),
+                      ServerCallback(Velk::SS.get(),
+                                     [weaponId, cards](const std::string& answer) { Apply(weaponId, cards, answer); }),
+                      false);
+    return true;
+}
+
+void WeaponExpCards::Apply(int weaponId, std::span<const ExpCardUse> cards, std::string_view answer) {
+    GameParamsScript* profile = Velk::GPS.get();
+    if (answer == "0" || !profile) return;
+    if (!profile->weaponExp.SetWeaponExp(weaponId, TryConvert::ToInt32(answer, 0))) return;
+    for (const ExpCardUse& card : cards) {
+        if (card.itemId < 0 || card.itemId >= static_cast<int>(profile->inventarItems.size())) {
+            engine::LogError("weapon experience: there is no card item {}", card.itemId);
+            continue;
+        }
+        profile->inventarItems[card.itemId] -= card.count;
+    }
+    Velk::SendMonoMessage("WeaponsExpUpdate");
+}
+
+}  // namespace velk::data

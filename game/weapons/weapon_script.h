@@ -228,6 +228,7 @@ protected:
     void OwnerReloadDone();
     bool InShootingRange() const;
 
+    engine::Ref<PlayerScript> _ps;
     engine::Ref<engine::AudioSource> _audio;
     engine::Ref<engine::ClipPlayer> _anim;
     engine::Ref<engine::Light> lightObj;

@@ -10,12 +10,13 @@
 #include "engine/physics/physics.h"
 #include "engine/render/effects/line_renderer.h"
 #include "engine/scene/time.h"
+#include "game/core/velk.h"
 #include "game/net/kelvor_view.h"
 #include "game/net/ordane_network.h"
-#include "game/weapons/bullets/impacts.h"
 #include "game/weapons/damage_message.h"
 #include "game/weapons/pawn_link.h"
 #include "game/weapons/weapon_params_obj.h"
+#include "game/world/world_holder.h"
 
 namespace velk {
 namespace {
@@ -153,9 +154,9 @@ void MeleeWeapon::Strike(engine::Vec3 hitPoint, const std::shared_ptr<DamageMess
         return;
     }
     if (OwnerIsLocalPlayer() && !colliders.empty()) {
-        if (auto impacts = ImpactTable::Get()) {
-            impacts->PlayHit(surface, hitPoint);
-            impacts->PlaySparks(surface, hitPoint, normal, metal);
+        if (Velk::WHS) {
+            Velk::WHS->PlayWorldHit(hitPoint, SoundHitType::axe, surface ? surface->material().get() : nullptr);
+            Velk::WHS->PlayWorldSparks(hitPoint, normal, metal ? SoundMaterialType::metal : SoundMaterialType::ground);
         }
         return;
     }

@@ -49,7 +49,7 @@ public:
     float distance = 1000;  // of the last ray
     float accuarcy = 0;     // degrees of spread
     float fatalDistance = 1000;
-    float lifeTime = 1;                // seconds until the pool takes the bullet back
+    float lifeTime = 1;                 // seconds until the pool takes the bullet back
     engine::Ref<engine::Object> owner;  // the shooter's object
     engine::Vec3 shotPoint;             // the aim point
     engine::Vec3 hitPos;

@@ -50,7 +50,7 @@ void GasDamageScript::KeepRecord() {
     float now = engine::Time::now();
     if (recordUntil > now + kRecordStep / 2) return;
     recordUntil = now + kRecordStep;
-    ActiveExplosions::Add({killer_ID, object()->position(), radius, recordUntil, weaponType});
+    RecordExplosion(killer_ID, object()->position(), radius, kRecordStep, weaponType);
 }
 
 void GasDamageScript::OnTriggerStay(engine::Ref<engine::Collider> other) {

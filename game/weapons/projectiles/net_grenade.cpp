@@ -9,6 +9,7 @@
 #include "engine/physics/physics.h"
 #include "engine/physics/rigid_body.h"
 #include "engine/scene/time.h"
+#include "game/battle/battle_controller_script.h"
 #include "game/core/game_utils.h"
 #include "game/core/items/inventory_script.h"
 #include "game/core/velk.h"
@@ -41,19 +42,10 @@ void PushAll(engine::Vec3 center, float radius) {
 
 }  // namespace
 
-std::vector<ActiveExplosion>& ActiveExplosions::List() {
-    static std::vector<ActiveExplosion> list;
-    return list;
-}
-
-void ActiveExplosions::Add(const ActiveExplosion& record) { List().push_back(record); }
-
-bool ActiveExplosions::Covers(int killerId, WeaponType type, engine::Vec3 point) {
-    float now = engine::Time::now();
-    std::erase_if(List(), [now](const ActiveExplosion& record) { return record.time < now; });
-    return std::ranges::any_of(List(), [&](const ActiveExplosion& record) {
-        return record.killerId == killerId && record.type == type && glm::distance(record.pos, point) <= record.dist;
-    });
+void RecordExplosion(int killerId, engine::Vec3 pos, float dist, float life, WeaponType type) {
+    if (!Velk::BCS) return;
+    Velk::BCS->activeExplosionsList.push_back(
+        {killerId, pos, dist, engine::Time::now() + life, static_cast<int>(type)});
 }
 
 void NetGrenadeScript::Describe(engine::Type<NetGrenadeScript>& type) {
@@ -223,7 +215,7 @@ void NetGrenadeScript::_Explode(engine::Vec3 position, const KelvorMessageInfo& 
             if (type == WeaponType::Molotov && thrower) ConfigureFire(*effect, killer);
             effect->Send("SetOwner", thrower);
         }
-        ActiveExplosions::Add({killer, object()->position(), explosionRadius, engine::Time::now() + kRecordLife, type});
+        RecordExplosion(killer, object()->position(), explosionRadius, kRecordLife, type);
         std::erase(ActiveGrenades(), engine::Ref<NetGrenadeScript>(this));
     }
     RaiseExplode();

@@ -19,23 +19,8 @@ class RigidBody;
 /// is recorded for 2 s, so that a victim's client can check that the blast that hurt it was real.
 namespace velk {
 
-/// A blast that happened: who caused it, where, how far it reached and until when it counts.
-struct ActiveExplosion {
-    int killerId = -1;  // online id of the thrower
-    engine::Vec3 pos;
-    float dist = 0;  // radius
-    float time = 0;  // engine time until which the record holds
-    WeaponType type = WeaponType::Grenade;
-};
-
-/// The blasts of the last 2 s and the fire that still burns. Records that have run out are dropped when read.
-struct ActiveExplosions {
-    static std::vector<ActiveExplosion>& List();
-    static void Add(const ActiveExplosion& record);
-    /// A record of that killer and type whose sphere holds the point, now.
-    static bool Covers(int killerId, WeaponType type, engine::Vec3 point);
-    static void Clear() { List().clear(); }
-};
+/// Records a blast with the battle, for victims to check for `life` seconds.
+void RecordExplosion(int killerId, engine::Vec3 pos, float dist, float life, WeaponType type);
 
 class NetGrenadeScript : public engine::Component, public IKvnObservable {
 public:

@@ -39,6 +39,7 @@ void BulletScript::Describe(engine::Type<BulletScript>& type) {
     type.Base<engine::Component>()
         .Field("sound", &B::sound)
         .Field("bulletTrace", &B::bulletTrace)
+        .Field("bulletHole", &B::bulletHole)
         .Field("traceFollowWeapon", &B::traceFollowWeapon)
         .Field("accuarcy", &B::accuarcy)
         .Field("fatalDistance", &B::fatalDistance)
@@ -134,9 +135,17 @@ void BulletScript::DoDamage(const engine::Ref<engine::Collider>& collider, engin
     if (layer == kCubes) {
         world.PlayWorldHit(hitPoint, SoundHitType::bullet, collider->material().get());
         world.PlayWorldSparks(hitPoint, normal, SoundHitType::bullet, collider->object());
+        LeaveHole(hitPoint, normal);
     } else if (layer == kShootable) {
         world.PlayWorldSparks(hitPoint, normal, SoundMaterialType::metal);
     }
+}
+
+void BulletScript::LeaveHole(engine::Vec3 point, engine::Vec3 normal) {
+    if (!bulletHole) return;
+    constexpr float kLift = 0.01f;  // units off the wall, so that the wall does not cut it
+    engine::Quat facing = engine::LookRotation(-normal);
+    if (auto hole = CachedObject::Instantiate(bulletHole, point + normal * kLift, facing)) hole->SetActive(true);
 }
 
 void BulletScript::BulletTrace(engine::Vec3 hitPoint) {

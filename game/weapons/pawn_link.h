@@ -13,6 +13,9 @@ bool LocalPlayerExists();
 /// The object is part of the pawn of this client's own player.
 bool IsLocalPlayer(const engine::Ref<engine::Object>& object);
 
+/// Removes a networked object for every client, or a local one here.
+void DestroyNetworked(const engine::Ref<engine::Object>& object);
+
 /// The pawn's online id, -1 for none.
 int PawnOnlineId(const engine::Ref<engine::Object>& pawn);
 /// The pawn's team, -1 for none.

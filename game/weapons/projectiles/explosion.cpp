@@ -250,7 +250,7 @@ void NetRocketScript::OnCollisionEnter(const engine::Collision& collision) {
                                            engine::Normalized(object()->forward()) * ((dm ? dm->damage : 0) * 0.5f));
     }
     LeaveTrails(*object());
-    if (Mine()) CallLater(0.1f, [this] { OrdaneNetwork::Destroy(engine::Ref<engine::Object>(object())); });
+    if (Mine()) CallLater(0.1f, [this] { DestroyNetworked(object()); });
 }
 
 void NetRocketScript::OnKelvorSerializeView(KelvorStream& stream, const KelvorMessageInfo&) {
@@ -326,7 +326,7 @@ void AutoDestroyScript::Start() {
             timeToDestroy,
             [this] {
                 OnDestroyAction();
-                OrdaneNetwork::Destroy(engine::Ref<engine::Object>(object()));
+                DestroyNetworked(object());
             },
             "DestroyDelay");
         return;

@@ -219,7 +219,7 @@ void NetGrenadeScript::_Explode(engine::Vec3 position, const KelvorMessageInfo& 
         std::erase(ActiveGrenades(), engine::Ref<NetGrenadeScript>(this));
     }
     RaiseExplode();
-    if (Mine()) OrdaneNetwork::Destroy(engine::Ref<engine::Object>(object()));
+    if (Mine()) DestroyNetworked(object());
 }
 
 void NetGrenadeScript::ConfigureFire(engine::Object& effect, int killer) const {
@@ -310,7 +310,7 @@ void NetFlashScript::Detonate() {
         if (length > 0 && engine::Physics::Raycast({p, way / length}, length, kCubesMask)) continue;
         player->root()->Send("ApplyFlash", p);
     }
-    OrdaneNetwork::Destroy(engine::Ref<engine::Object>(object()));
+    DestroyNetworked(object());
 }
 
 }  // namespace velk

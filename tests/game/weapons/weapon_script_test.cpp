@@ -1,0 +1,218 @@
+#include "game/weapons/weapon_script.h"
+
+#include "engine/animation/clip_player.h"
+#include "engine/assets/assets.h"
+#include "engine/assets/templates.h"
+#include "engine/audio/audio_clip.h"
+#include "game/core/items/inventory_script.h"
+#include "game/weapons/damage_message.h"
+#include "game/weapons/weapon_params_obj.h"
+#include "game/weapons/weapon_variants.h"
+#include "tests/support/scene_test.h"
+
+namespace velk {
+namespace {
+
+/// Counts the bullets that a weapon starts.
+struct BulletCounter : engine::Component {
+    static void Describe(engine::Type<BulletCounter>& type) {
+        type.Base<engine::Component>().Message("DoTraceDamage", &BulletCounter::Fired);
+    }
+    void Fired() { ++fired; }
+    static inline int fired = 0;
+};
+
+/// The game's own catalogue and weapon table, with three modifications of its own after the catalogue's skins.
+class WeaponScriptTest : public SceneTest {
+protected:
+    WeaponScriptTest() {
+        BulletCounter::fired = 0;
+        holder = engine::Object::Create("inventory");
+        holder->SetActive(false);
+        inventory = holder->Add<InventoryScript>();
+        inventory->catalogueFiles = {engine::LoadAsset<Catalogues>("catalogues/weapons"),
+                                     engine::LoadAsset<Catalogues>("catalogues/weapon_skins"), mods};
+    }
+
+    /// A new modification of that kind, with its records, at the end of the skin registry; its id.
+    template <class Descriptor>
+    int AddMod(WeaponUpgradeGroup group, std::vector<WSkinDescObj::WeaponUpgradeRecord> records,
+               std::function<void(Descriptor&)> setUp = {}) {
+        auto mod = std::make_shared<Descriptor>();
+        mod->group = group;
+        mod->upgradeTypes = std::move(records);
+        if (setUp) setUp(*mod);
+        mods->weaponSkins.push_back(mod);
+        auto catalogue = engine::LoadAsset<Catalogues>("catalogues/weapon_skins");
+        return static_cast<int>(catalogue->weaponSkins.size() + mods->weaponSkins.size()) - 1;
+    }
+
+    engine::Ref<WeaponScript> Held(const std::string& name, int weaponId, WeaponSetup setup = kEmptySetup) {
+        holder->SetActive(true);
+        engine::Ref<engine::Object> weapon = engine::Instantiate(engine::LoadTemplate("weapons/" + name));
+        engine::Ref<WeaponScript> script = weapon->GetInChildren<WeaponScript>();
+        script->currentSetup = std::make_shared<WeaponSetup>(setup);
+        script->Prepare(nullptr, weaponId, false);
+        return script;
+    }
+
+    engine::Ref<engine::Object> holder;
+    engine::Ref<InventoryScript> inventory;
+    std::shared_ptr<Catalogues> mods = std::make_shared<Catalogues>();
+};
+
+using Record = WSkinDescObj::WeaponUpgradeRecord;
+
+TEST_F(WeaponScriptTest, PrepareTakesTheRowAndAFullMagazine) {
+    engine::Ref<WeaponScript> rifle = Held("rifle", 5);
+    EXPECT_EQ(rifle->weaponId, 5);
+    EXPECT_EQ(rifle->Damage, 25);
+    EXPECT_EQ(rifle->clipSize, 30);
+    EXPECT_EQ(rifle->clips, 30);
+    EXPECT_EQ(rifle->bullets, 90);
+    EXPECT_FLOAT_EQ(rifle->DeltaShot, 0.1f);
+    EXPECT_FLOAT_EQ(rifle->fatalDistance, 40);
+    EXPECT_EQ(rifle->weaponHashCode, EncodeWeaponSetup(5, rifle->currentSetup.get()));
+    EXPECT_FALSE(rifle->sniper);
+    rifle->clips = 3;
+    rifle->Prepare(nullptr, 5, true);  // the inventory's restore refills
+    EXPECT_EQ(rifle->clips, 30);
+}
+
+TEST_F(WeaponScriptTest, ModificationsChangeTheNumbersInSlotOrder) {
+    int damage10 = AddMod<PricelUpgObj>(WeaponUpgradeGroup::Pricel, {{WeaponUpgradeType::Damage, 10}});
+    int damage20 = AddMod<DuloUpgObj>(WeaponUpgradeGroup::Dulo, {{WeaponUpgradeType::Damage, 20}},
+                                      [](DuloUpgObj& mod) { mod.kind = DuloUpgObj::Kind::Compens; });
+    int clip25 = AddMod<AmmoUpgObj>(WeaponUpgradeGroup::Ammo, {{WeaponUpgradeType::Clipsize, 25}});
+    int clip50 = AddMod<AmmoUpgObj>(WeaponUpgradeGroup::Ammo, {{WeaponUpgradeType::Clipsize, 50}});
+    int weight = AddMod<DecUpgObj>(WeaponUpgradeGroup::Dec, {{WeaponUpgradeType::Weight, -0.5f}});
+    int x5 = AddMod<PricelUpgObj>(WeaponUpgradeGroup::Pricel, {},
+                                  [](PricelUpgObj& mod) { mod.kind = PricelUpgObj::Kind::X5; });
+
+    // Rifle: damage 25 and a magazine of 30; sawn-off: 60 and 2; sniper rifle: a magazine of 5.
+    engine::Ref<WeaponScript> rifle = Held("rifle", 5, {-1, damage10, damage20, -1, clip25, weight, -1});
+    EXPECT_EQ(rifle->Damage, 32);     // 25 -> 27.5 -> 27 -> 32.4 -> 32, each on what the last left
+    EXPECT_EQ(rifle->clipSize, 38);   // 7.5 rounds to 8
+    EXPECT_FALSE(rifle->isSilencer);  // a compensator
+    EXPECT_FLOAT_EQ(rifle->Weight, -0.5f);
+    EXPECT_TRUE(rifle->sniper == false && rifle->originalSniper == false);
+
+    engine::Ref<WeaponScript> sniper = Held("sniper_rifle", 13, {-1, -1, -1, -1, clip50, -1, -1});
+    EXPECT_EQ(sniper->clipSize, 7);  // 2.5 rounds to the even 2
+    EXPECT_TRUE(sniper->sniper && sniper->originalSniper);
+
+    engine::Ref<WeaponScript> scoped = Held("carbine", 18, {-1, x5, -1, -1, -1, -1, -1});
+    EXPECT_TRUE(scoped->sniper);
+    EXPECT_FALSE(scoped->originalSniper);
+
+    engine::Ref<WeaponScript> sawnoff = Held("sawnoff", 20, {-1, damage10, damage20, -1, -1, -1, -1});
+    EXPECT_EQ(sawnoff->Damage, 79);  // 60 -> 66 -> 79.2
+}
+
+TEST_F(WeaponScriptTest, ASilencerChangesTheShotAndAStattrackSkinBringsItsCounter) {
+    int silencer = AddMod<DuloUpgObj>(WeaponUpgradeGroup::Dulo, {});
+    engine::Ref<WeaponScript> rifle = Held("rifle", 5, {-1, -1, silencer, -1, -1, -1, -1});
+    EXPECT_TRUE(rifle->isSilencer);
+    ASSERT_TRUE(rifle->shot);
+    EXPECT_EQ(rifle->shot, rifle->shotstil);
+
+    holder->SetActive(true);
+    std::optional<int> stattrack = inventory->allWeaponSkins()->GetStattrackSkinId(1);
+    ASSERT_TRUE(stattrack);
+    engine::Ref<WeaponScript> skinned = Held("rifle", 5, {*stattrack, -1, -1, -1, -1, -1, -1});
+    EXPECT_EQ((*skinned->currentSetup)[6], 48);
+}
+
+struct BurstCase {
+    int clipsAtStart;
+    int shots;
+    int clipsAfter;
+};
+
+TEST_F(WeaponScriptTest, ABurstFiresItsFirstShotAndAsManyMoreAsTheClipHolds) {
+    for (BurstCase burst : {BurstCase{0, 1, 0}, BurstCase{1, 2, 0}, BurstCase{2, 3, 0}, BurstCase{10, 3, 8}}) {
+        SCOPED_TRACE(burst.clipsAtStart);
+        BulletCounter::fired = 0;
+        engine::Ref<WeaponScript> rifle = Held("burst_rifle", 2);
+        ASSERT_TRUE(rifle.As<BurstWeaponScript>());
+        engine::Ref<engine::Object> bullet = engine::Object::Create("bullet");
+        bullet->Add<BulletCounter>();
+        rifle->clips = burst.clipsAtStart;
+        rifle->WeaponShot(bullet, {0, 0, 50}, std::make_shared<DamageMessage>());
+        RunSeconds(1);
+        EXPECT_EQ(BulletCounter::fired, burst.shots);
+        EXPECT_EQ(rifle->clips, burst.clipsAfter);
+        engine::Destroy(rifle->object());
+        engine::Destroy(bullet);
+        RunFrames(2);
+    }
+}
+
+TEST_F(WeaponScriptTest, AShellReloadLoadsWhatTheReserveHoldsAndCloses) {
+    engine::Ref<WeaponScript> shotgun = Held("shotgun", 4);
+    shotgun->SetView(false);
+    RunFrames(2);
+    shotgun->clips = 3;  // room for 5
+    shotgun->bullets = 2;
+    shotgun->WeaponReload();
+    RunSeconds(0.5);
+    EXPECT_TRUE(shotgun->_isRecharging);
+    RunSeconds(3);
+    EXPECT_EQ(shotgun->clips, 5);
+    EXPECT_EQ(shotgun->bullets, 0);
+    EXPECT_FALSE(shotgun->_isRecharging);
+
+    // A break with a loaded magazine cuts the loading short.
+    shotgun->bullets = 10;
+    shotgun->WeaponReload();
+    RunSeconds(0.9);
+    shotgun->BreakPhasedReload();
+    RunSeconds(3);
+    EXPECT_LT(shotgun->clips, 8);
+    EXPECT_GT(shotgun->bullets, 10 - 3);
+}
+
+TEST_F(WeaponScriptTest, AimingInWaitsForTheMeshChangeScaledByTheAimingSpeed) {
+    engine::Ref<WeaponScript> sniper = Held("sniper_rifle", 13);
+    sniper->SetView(false);
+    RunFrames(2);
+    sniper->AimingSpeedMul = 120;
+    std::vector<bool> changes;
+    sniper->OnChangeMeshEvent.Add(sniper.get(), [&](bool aiming) { changes.push_back(aiming); });
+    sniper->Aim(true);
+    RunSeconds(0.1);  // the wait is 0.12 s
+    EXPECT_FALSE(sniper->aimed);
+    RunSeconds(0.1);
+    EXPECT_TRUE(sniper->aimed);
+    ASSERT_TRUE(sniper->weaponCameraFollow && sniper->weaponCameraFollow->sniperScope);
+    EXPECT_TRUE(sniper->weaponCameraFollow->sniperScope->activeSelf());
+    sniper->Aim(false);
+    RunFrames(2);
+    EXPECT_FALSE(sniper->aimed);
+    EXPECT_FALSE(sniper->weaponCameraFollow->sniperScope->activeSelf());
+    EXPECT_EQ(changes, (std::vector<bool>{true, false}));
+}
+
+TEST_F(WeaponScriptTest, EveryWeaponOfTheTableShowsBothViews) {
+    holder->SetActive(true);
+    for (int id : {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 60}) {
+        SCOPED_TRACE(id);
+        std::shared_ptr<WeaponParamsObj> row = inventory->weaponParams[id];
+        ASSERT_TRUE(row && row->go);
+        engine::Ref<engine::Object> weapon = engine::Instantiate(row->go);
+        engine::Ref<WeaponScript> script = weapon->GetInChildren<WeaponScript>();
+        ASSERT_TRUE(script);
+        script->Prepare(nullptr, id, false);
+        script->SetView(false);
+        ASSERT_TRUE(script->firstPersonGO);
+        EXPECT_TRUE(script->shotPointTr && script->shotPointTr->IsUnder(script->firstPersonGO));
+        script->SetView(true);
+        EXPECT_FALSE(script->firstPersonGO->activeSelf());
+        EXPECT_TRUE(script->thirdPersonGO->activeSelf());
+        engine::Destroy(weapon);
+    }
+    RunFrames(2);
+}
+
+}  // namespace
+}  // namespace velk

@@ -15,7 +15,7 @@ namespace velk {
 namespace {
 
 constexpr float kMuzzleModShift = 0.01f;  // units a muzzle modification moves the flash forward
-constexpr const char* kSkinMaterials = "weapons/skins/";
+constexpr const char* kSkinMaterials = "materials/weapons/skins/";
 
 std::shared_ptr<WSkinDescObj> SkinOf(int id) {
     if (!Velk::IS || !Velk::IS->allWeaponSkins() || !Velk::IS->allWeaponSkins()->Contains(id)) return nullptr;
@@ -175,7 +175,8 @@ void WeaponScript::DressArms(int playerSkin, int team) {
     if (!_armMeshRenderer) return;
     // Hands wear the team's sleeve; the character skins share it.
     static_cast<void>(playerSkin);
-    auto material = engine::LoadAsset<engine::Material>(team == 0 ? "weapons/hands_red" : "weapons/hands_blue");
+    auto material =
+        engine::LoadAsset<engine::Material>(team == 0 ? "materials/weapons/hands_red" : "materials/weapons/hands_blue");
     if (material) ApplyMaterial(*_armMeshRenderer, material);
 }
 

@@ -4,8 +4,12 @@
 #include "engine/assets/assets.h"
 #include "engine/assets/templates.h"
 #include "engine/audio/audio_clip.h"
+#include "engine/render/camera.h"
+#include "engine/render/material.h"
+#include "engine/render/mesh_renderer.h"
 #include "game/core/items/inventory_script.h"
 #include "game/weapons/damage_message.h"
+#include "game/weapons/fps_camera.h"
 #include "game/weapons/weapon_params_obj.h"
 #include "game/weapons/weapon_variants.h"
 #include "tests/support/scene_test.h"
@@ -212,6 +216,36 @@ TEST_F(WeaponScriptTest, EveryWeaponOfTheTableShowsBothViews) {
         engine::Destroy(weapon);
     }
     RunFrames(2);
+}
+
+TEST_F(WeaponScriptTest, ASkinOfTheWeaponColoursItsModelAndAnotherWeaponsDoesNot) {
+    auto desert = engine::LoadAsset<engine::Material>("materials/weapons/skins/rifle_desert");
+    ASSERT_TRUE(desert);
+    auto colourOf = [](WeaponScript& weapon) {
+        auto renderer = weapon.firstPersonGO->FindDescendant("gun")->GetInChildren<engine::MeshRenderer>();
+        return renderer->sharedMaterial()->color();
+    };
+    engine::Ref<WeaponScript> rifle = Held("rifle", 5, {1, -1, -1, -1, -1, -1, -1});  // the rifle's desert skin
+    rifle->SetView(false);
+    EXPECT_EQ(colourOf(*rifle), desert->color());
+    engine::Ref<WeaponScript> carbine = Held("carbine", 18, {1, -1, -1, -1, -1, -1, -1});
+    carbine->SetView(false);
+    EXPECT_NE(colourOf(*carbine), desert->color());
+}
+
+TEST_F(WeaponScriptTest, ShotsPushTheWeaponCameraBackNoFurtherThanItsLimit) {
+    engine::Ref<engine::Object> eye = engine::Object::Create("eye");
+    eye->Add<engine::Camera>();
+    engine::Ref<FPSCamera> camera = eye->Add<FPSCamera>();
+    camera->Init(nullptr);
+    ASSERT_TRUE(camera->playerView);
+    EXPECT_EQ(camera->playerView->cullingMask, 1u << 21);
+    for (int shot = 0; shot < 3; ++shot) camera->Recoil(30);
+    EXPECT_NEAR(glm::length(camera->AccumulatedRecoil), 0.05f, 1e-6);
+    RunSeconds(1);
+    EXPECT_NEAR(glm::length(camera->recoil), 0, 1e-3);  // and it springs back
+    camera->SetView(true);
+    EXPECT_FALSE(camera->playerView->object()->activeSelf());
 }
 
 }  // namespace

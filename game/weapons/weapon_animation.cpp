@@ -7,6 +7,7 @@
 #include "engine/scene/time.h"
 #include "game/weapons/weapon_config.h"
 #include "game/weapons/weapon_script.h"
+#include "game/world/scene_effects.h"
 
 namespace velk {
 namespace {
@@ -93,6 +94,8 @@ void WeaponScript::FirstFrameStartUp() {
         muzzleFlash->Stop();
         muzzleFlash->object()->SetActive(!OwnerIsLocalPlayer());
     }
+    for (const auto& changer : object()->GetAllInChildren<ChangeMaterial>(engine::Search::All))
+        changer->ChangeMaterials();
 }
 
 void WeaponScript::Update() {

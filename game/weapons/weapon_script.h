@@ -18,6 +18,7 @@ class ClipPlayer;
 class Light;
 class Material;
 class MeshRenderer;
+class Renderer;
 class ParticleSystem;
 }  // namespace engine
 
@@ -131,6 +132,13 @@ public:
     void HideWeapon(bool hide);
     void DressArms(int playerSkin, int team);
     void ResetSightOffset();
+
+    // Animated skins, which the weapon and skin previews put on a model and take off again.
+    static void AddShaderShowcaseComponent(engine::Object& currentSkin, engine::Ref<engine::Renderer> renderer,
+                                           int mode);
+    static void AddShaderColorModeComponent(engine::Object& currentSkin, engine::Ref<engine::Renderer> renderer,
+                                            int mode);
+    static void TryDestroyShaderColorModeComponent(engine::Object& currentSkin);
     std::shared_ptr<engine::Material> GetSkinMaterial(int skinId) const;
 
     engine::Signal<bool> OnChangeMeshEvent;  // an aim-mesh change completed; true while aiming

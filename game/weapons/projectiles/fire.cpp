@@ -4,6 +4,10 @@
 #include "engine/base/random.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/physics.h"
+#include "engine/render/effects/line_renderer.h"
+#include "engine/render/material.h"
+#include "engine/render/renderer.h"
+#include "engine/render/texture.h"
 #include "engine/scene/time.h"
 #include "game/net/kelvor_view.h"
 #include "game/weapons/pawn_link.h"
@@ -146,6 +150,103 @@ engine::Routine FireUpScript::Spread() {
                 }
             }
             --maxWeight;
+        }
+    }
+}
+
+void LightningScript::Describe(engine::Type<LightningScript>& type) {
+    using L = LightningScript;
+    type.Base<engine::Component>()
+        .Field("lightningTex", &L::lightningTex)
+        .Field("deltaTime", &L::deltaTime)
+        .Field("startPosType", &L::startPosType)
+        .Field("endPosType", &L::endPosType)
+        .Field("startPosTransform", &L::startPosTransform)
+        .Field("endPosTransform", &L::endPosTransform)
+        .Field("startPosVector", &L::startPosVector)
+        .Field("endPosVector", &L::endPosVector);
+}
+
+void LightningScript::Start() { line = object()->Get<engine::LineRenderer>(); }
+
+void LightningScript::Retile() {
+    if (!line) return;
+    auto material = line->material();
+    if (!material) return;
+    float length = glm::distance(startPosVector, endPosVector);
+    material->SetTextureScale("texture", {length, 1});
+}
+
+void LightningScript::FollowEnd(PositionType& kind, engine::Ref<engine::Object>& target, engine::Vec3& point,
+                                int index) {
+    if (kind != PositionType::TargetTransform) return;
+    if (target) {
+        point = target->position();
+    } else {
+        kind = PositionType::TargetVector;
+    }
+    if (line && line->positionCount() > index) line->SetPosition(index, point);
+}
+
+void LightningScript::Update() {
+    float now = engine::Time::now();
+    if (now - lastChange > deltaTime && !lightningTex.empty() && line) {
+        if (auto material = line->material()) material->SetTexture("texture", engine::Rng().Pick(lightningTex));
+        lastChange = now;
+    }
+    bool follows = startPosType == PositionType::TargetTransform || endPosType == PositionType::TargetTransform;
+    FollowEnd(startPosType, startPosTransform, startPosVector, 0);
+    FollowEnd(endPosType, endPosTransform, endPosVector, 1);
+    if (follows) Retile();
+}
+
+void LightningScript::SetSource(engine::Ref<engine::Object> target) {
+    startPosType = PositionType::TargetTransform;
+    startPosTransform = target;
+    if (target) startPosVector = target->position();
+    Retile();
+}
+
+void LightningScript::SetSource(engine::Vec3 point) {
+    startPosType = PositionType::TargetVector;
+    startPosVector = point;
+    if (line && line->positionCount() > 0) line->SetPosition(0, point);
+    Retile();
+}
+
+void LightningScript::SetDestination(engine::Ref<engine::Object> target) {
+    endPosType = PositionType::TargetTransform;
+    endPosTransform = target;
+    if (target) endPosVector = target->position();
+    Retile();
+}
+
+void LightningScript::SetDestination(engine::Vec3 point) {
+    endPosType = PositionType::TargetVector;
+    endPosVector = point;
+    if (line && line->positionCount() > 1) line->SetPosition(1, point);
+    Retile();
+}
+
+void LightningSphereScript::Describe(engine::Type<LightningSphereScript>& type) {
+    type.Base<engine::Component>()
+        .Field("rotationSpeed", &LightningSphereScript::rotationSpeed)
+        .Field("scaleSpeed", &LightningSphereScript::scaleSpeed)
+        .Field("lifeTime", &LightningSphereScript::lifeTime);
+}
+
+void LightningSphereScript::Start() { startTime = engine::Time::now(); }
+
+void LightningSphereScript::Update() {
+    float delta = engine::Time::delta();
+    object()->SetRotation(engine::AngleAxis(rotationSpeed * delta, engine::kUp) * object()->rotation());
+    object()->SetLocalScale(object()->localScale() * (1 + scaleSpeed * delta));
+    float age = lifeTime > 0 ? (engine::Time::now() - startTime) / lifeTime : 1;
+    for (const auto& renderer : object()->GetAllInChildren<engine::Renderer>()) {
+        if (auto material = renderer->material()) {
+            engine::Color tint = material->color();
+            tint.a = engine::Lerp(1, 0, age);
+            material->SetColor(tint);
         }
     }
 }

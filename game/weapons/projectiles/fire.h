@@ -1,6 +1,7 @@
 #pragma once
 
 #include <map>
+#include <memory>
 #include <vector>
 
 #include "engine/base/math.h"
@@ -10,6 +11,8 @@
 namespace engine {
 class AudioSource;
 class Collider;
+class LineRenderer;
+class Texture;
 }  // namespace engine
 
 /// Fire and gas: a trigger volume that hurts every player or monster in it at an interval, and the visible fire of a
@@ -67,6 +70,49 @@ private:
     int _weightMax = 10;
     engine::Ref<engine::Object> _fire;
     float fallProgress = 0;
+};
+
+/// A flickering line of lightning between two points, or two objects that it follows.
+class LightningScript : public engine::Component {
+public:
+    enum class PositionType { TargetVector = 0, TargetTransform = 1 };
+    static void Describe(engine::Type<LightningScript>& type);
+
+    void Start() override;
+    void Update() override;
+    void SetSource(engine::Ref<engine::Object> target);
+    void SetSource(engine::Vec3 point);
+    void SetDestination(engine::Ref<engine::Object> target);
+    void SetDestination(engine::Vec3 point);
+
+    std::vector<std::shared_ptr<engine::Texture>> lightningTex;
+    float deltaTime = 0.1f;  // seconds between two pictures
+    PositionType startPosType = PositionType::TargetVector, endPosType = PositionType::TargetVector;
+    engine::Ref<engine::Object> startPosTransform, endPosTransform;
+    engine::Vec3 startPosVector, endPosVector;
+
+private:
+    void FollowEnd(PositionType& kind, engine::Ref<engine::Object>& target, engine::Vec3& point, int index);
+    void Retile();
+
+    engine::Ref<engine::LineRenderer> line;
+    float lastChange = 0;
+};
+
+/// A sphere of light that grows, spins and fades.
+class LightningSphereScript : public engine::Component {
+public:
+    static void Describe(engine::Type<LightningSphereScript>& type);
+
+    void Start() override;
+    void Update() override;
+
+    float rotationSpeed = 360;  // degrees per second
+    float scaleSpeed = 5;
+    float lifeTime = 2;  // seconds
+
+private:
+    float startTime = 0;
 };
 
 }  // namespace velk

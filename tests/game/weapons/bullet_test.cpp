@@ -2,6 +2,7 @@
 
 #include <limits>
 
+#include "game/weapons/bullets/special_bullets.h"
 #include "game/weapons/damage_message.h"
 #include "game/weapons/projectiles/explosion.h"
 #include "game/weapons/projectiles/fire.h"
@@ -180,6 +181,24 @@ TEST_F(BulletTest, AFireHurtsEachPawnOnceADelay) {
     EXPECT_EQ(victim->hits[0].damage, 6);
     EXPECT_EQ(victim->hits[0].id_killer, 3);
     EXPECT_EQ(victim->hits[0].weaponType, static_cast<int>(WeaponType::Molotov));
+}
+
+TEST_F(BulletTest, AnExplosiveRoundHurtsOnlyFromTheShootersClient) {
+    engine::Ref<engine::Object> self = LocalShooter();
+    engine::Ref<Target> remote = Pawn("remote", {5, 0, 0});
+    engine::Ref<Target> enemy = Pawn("enemy", {0, 0, 10});
+    auto record = std::make_shared<DamageMessage>();
+    record->damage = 50;
+    for (engine::Ref<engine::Object> shooter : {engine::Ref<engine::Object>(remote->object()), self}) {
+        engine::Ref<engine::Object> object = Place("round", {0, 0, 1});
+        object->LookAt({0, 0, 10});
+        engine::Ref<BulletExplosiveScript> round = object->Add<BulletExplosiveScript>();
+        round->owner = shooter;
+        round->SetDamageParam(record);
+        RunFrames(1);
+    }
+    // Root and hit box are both within the blast, once, from the shooter's own round.
+    EXPECT_EQ(enemy->hits.size(), 2u);
 }
 
 }  // namespace

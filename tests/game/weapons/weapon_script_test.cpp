@@ -10,8 +10,11 @@
 #include "game/core/items/inventory_script.h"
 #include "game/weapons/damage_message.h"
 #include "game/weapons/fps_camera.h"
+#include "game/weapons/skin_effects.h"
+#include "game/weapons/stat_track.h"
 #include "game/weapons/weapon_params_obj.h"
 #include "game/weapons/weapon_variants.h"
+#include "game/world/scene_effects.h"
 #include "tests/support/scene_test.h"
 
 namespace velk {
@@ -246,6 +249,47 @@ TEST_F(WeaponScriptTest, ShotsPushTheWeaponCameraBackNoFurtherThanItsLimit) {
     EXPECT_NEAR(glm::length(camera->recoil), 0, 1e-3);  // and it springs back
     camera->SetView(true);
     EXPECT_FALSE(camera->playerView->object()->activeSelf());
+}
+
+TEST_F(WeaponScriptTest, AKillCounterShowsItsCountInItsCells) {
+    engine::Ref<StatTrack> counter = engine::Object::Create("counter")->Add<StatTrack>();
+    RunFrames(1);
+    EXPECT_EQ(counter->DisplayText(), "ERROR");
+    counter->weaponId = 5;
+    counter->CountKills = 123;
+    EXPECT_EQ(counter->DisplayText(), "00000123");
+    counter->CountKills = 123456789;
+    EXPECT_EQ(counter->DisplayText(), "OVER");
+    counter->CountKills = 41;
+    counter->Kill();
+    RunFrames(1);
+    EXPECT_EQ(counter->CountKills, 42);
+    counter->Save();
+    EXPECT_EQ(StatTrack::Counts()[5], 42);
+}
+
+TEST_F(WeaponScriptTest, AnAnimatedSkinTakesThePlaceOfTheMaterialSwitcher) {
+    engine::Ref<engine::Object> model = engine::Object::Create("model");
+    model->Add<ChangeMaterial>();
+    int transfusion = static_cast<int>(WSkinDescObj::SpecialColorMode::Transfusion);
+    WeaponScript::AddShaderColorModeComponent(*model, nullptr, transfusion);
+    WeaponScript::AddShaderColorModeComponent(*model, nullptr, transfusion);
+    RunFrames(1);
+    EXPECT_EQ(model->GetAll<TransfusionColor>().size(), 1u);
+    EXPECT_FALSE(model->Get<ChangeMaterial>());
+    WeaponScript::TryDestroyShaderColorModeComponent(*model);
+    RunFrames(1);
+    EXPECT_FALSE(model->Get<TransfusionColor>());
+    EXPECT_TRUE(model->Get<ChangeMaterial>());
+
+    WeaponScript::AddShaderShowcaseComponent(*model, nullptr,
+                                             static_cast<int>(WSkinDescObj::SpecialColorMode::AlphaAccumulator));
+    RunFrames(1);
+    EXPECT_TRUE(model->Get<ShaderAccumulatorShowcase>());
+    WeaponScript::TryDestroyShaderColorModeComponent(*model);
+    RunFrames(1);
+    EXPECT_FALSE(model->Get<ShaderAccumulatorShowcase>());
+    EXPECT_FALSE(model->Get<ChangeMaterial>());  // the pulse leaves no switcher behind
 }
 
 }  // namespace

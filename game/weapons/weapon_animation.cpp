@@ -111,6 +111,7 @@ void WeaponScript::Update() {
         _lightTime -= delta;
         if (_lightTime <= 0) lightObj->SetEnabled(false);
     }
+    UpdateLasers();
     if (scope) {
         float c = scope->color().r;
         c = engine::Lerp(c, _aim ? 1.f : 0.f, delta * ScopeSpeed);

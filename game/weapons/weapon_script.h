@@ -124,12 +124,15 @@ public:
     void Update() override;
     void Enable() override;
     void Disable() override;
+    void Destroy() override;
 
     // Models.
     virtual void SetView(bool isThirdPerson);
     void CustomizeWeapon(bool isThirdPerson);
     void ActivateModifications();
     void HideWeapon(bool hide);
+    void InitFirstPersonLaser();
+    void InitThirdPersonLaser();
     void DressArms(int playerSkin, int team);
     void ResetSightOffset();
 
@@ -204,6 +207,7 @@ public:
 protected:
     void ApplyModifications();
     void BuildFirstPersonModel();
+    void SetUpThirdPersonLight();
     bool IsSkinPart(const engine::Object& part) const;
     void TakeOwner(const engine::Ref<PlayerScript>& player);
     float OwnerAccuracyTerm() const;
@@ -215,6 +219,9 @@ protected:
     void PlayAttached(const std::shared_ptr<engine::AudioClip>& clip, float pitch);
     void ShowMuzzleEffects();
     void ThrowShell();
+    void UpdateLasers();
+    void UpdateFirstPersonLaser();
+    void UpdateThirdPersonLaser();
     engine::Routine PhasedAnim();
     engine::Routine ClosePhasedReload(bool closeQueued);
     engine::Routine ChangeSightAimMesh(float speedMul);
@@ -242,6 +249,7 @@ protected:
     engine::Ref<engine::Light> lightObj;
     engine::Ref<engine::Object> _weaponTransform;
     engine::Ref<engine::Object> _laserDot, _laserLine, _laserFrom;
+    engine::Ref<engine::Object> flashlightTr, _thirdLaserLine, _thirdLight;
     engine::Ref<engine::Object> _armMeshRenderer;
     std::shared_ptr<DuloUpgObj> _dulo;
     std::shared_ptr<LightUpgObj> _lenslight;

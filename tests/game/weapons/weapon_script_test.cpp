@@ -251,6 +251,35 @@ TEST_F(WeaponScriptTest, ShotsPushTheWeaponCameraBackNoFurtherThanItsLimit) {
     EXPECT_FALSE(camera->playerView->object()->activeSelf());
 }
 
+TEST_F(WeaponScriptTest, TheSetupsModificationsShowOnTheModelAndTheScopeHidesThem) {
+    // The catalogue's rifle modifications: 4 a holographic sight, 5 a scope, 7 a laser.
+    engine::Ref<WeaponScript> rifle = Held("rifle", 5, {-1, 4, -1, 7, -1, -1, -1});
+    rifle->SetView(false);
+    engine::Ref<engine::Object> gun = rifle->firstPersonGO->FindDescendant("gun");
+    EXPECT_TRUE(gun->FindDescendant("holo")->activeSelf());
+    EXPECT_FALSE(gun->FindDescendant("scope")->activeSelf());
+    EXPECT_TRUE(gun->FindDescendant("laser")->activeSelf());
+    EXPECT_FALSE(gun->FindDescendant("silencer")->activeSelf());
+    EXPECT_FALSE(gun->FindDescendant("iron_sight")->activeSelf());
+    EXPECT_TRUE(gun->FindDescendant("rails")->activeSelf());
+    EXPECT_EQ(rifle->AimUpgradeIndex, 4);
+    EXPECT_TRUE(rifle->needAimMove);
+    EXPECT_TRUE(rifle->isLaser);
+
+    rifle->SniperLeensHide(true);
+    EXPECT_FALSE(gun->FindDescendant("holo")->activeSelf());
+    EXPECT_FALSE(gun->FindDescendant("laser")->activeSelf());
+    rifle->SniperLeensHide(false);
+    EXPECT_TRUE(gun->FindDescendant("holo")->activeSelf());
+    EXPECT_FALSE(gun->FindDescendant("scope")->activeSelf());
+
+    engine::Ref<WeaponScript> plain = Held("rifle", 5);
+    plain->SetView(false);
+    EXPECT_TRUE(plain->firstPersonGO->FindDescendant("iron_sight")->activeSelf());
+    EXPECT_EQ(plain->AimUpgradeIndex, -1);
+    EXPECT_FALSE(plain->needAimMove);
+}
+
 TEST_F(WeaponScriptTest, AKillCounterShowsItsCountInItsCells) {
     engine::Ref<StatTrack> counter = engine::Object::Create("counter")->Add<StatTrack>();
     RunFrames(1);

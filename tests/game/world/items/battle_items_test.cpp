@@ -5,7 +5,6 @@
 #include "engine/scene/scene.h"
 #include "game/battle/battle_controller_script.h"
 #include "game/core/velk.h"
-#include "game/net/kelvor_view.h"
 #include "game/player/player_script.h"
 #include "game/world/items/action_area.h"
 #include "game/world/items/shake_source.h"
@@ -34,29 +33,23 @@ protected:
         RunSeconds(3.1);
     }
 
-    engine::Ref<PlayerScript> RemotePawn(Vec3 at) {
-        auto made = engine::Instantiate(engine::LoadTemplate("player/player"), at, {});
-        made->Get<KelvorView>()->SetViewID(2001);  // of a player who is not in this room
-        RunFrames(1);
-        return made->Get<PlayerScript>();
-    }
-
     engine::Ref<BattleControllerScript> battle;
     engine::Ref<PlayerScript> pawn;
 };
 
 TEST_F(BattleItemsTest, AKillingZoneKillsOnlyAPawnThisClientControls) {
     ASSERT_TRUE(pawn);
-    auto zone = engine::Instantiate(engine::LoadTemplate("items/killing_zone"), Vec3{10, 0.5f, 10}, {});
-    auto remote = RemotePawn({20, 0.1f, 0});
-    ASSERT_TRUE(remote);
-    remote->object()->SetPosition({10, 0.1f, 10});
+    engine::Instantiate(engine::LoadTemplate("items/killing_zone"), Vec3{10, 0.5f, 10}, {});
+    pawn->viewType = 1;  // as if another client controlled it
+    pawn->object()->SetPosition({10, 0.1f, 10});
     RunFrames(3);
-    EXPECT_FALSE(remote->dead);
+    EXPECT_FALSE(pawn->dead);
+    pawn->object()->SetPosition({0, 0.1f, 0});
+    RunFrames(3);
+    pawn->viewType = 0;
     pawn->object()->SetPosition({10, 0.1f, 10});
     RunFrames(3);
     EXPECT_TRUE(pawn->dead);
-    static_cast<void>(zone);
 }
 
 TEST_F(BattleItemsTest, PlacingFollowsTheBattlesModeAndTheOwnTeam) {

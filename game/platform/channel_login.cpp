@@ -100,7 +100,7 @@ void ChannelLogin::OnLoginState(int code, const std::string&, const std::optiona
         case LoginStateCode::LOGOUT_SUCC:
             engine::Log("LOGOUT_SUCC");
             onLogoutAction();
-            // TODO(ui): show the SDK's account choice (PubSDKApi::client()->sdk()) with its cancel button.
+            // The SDK offers its account choice, which AccountChoiceMenu shows.
             DoLogin();
             break;
         case LoginStateCode::LOGOUT_FAIL: engine::Log("LOGOUT_FAIL"); break;

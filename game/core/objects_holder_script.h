@@ -92,7 +92,6 @@ private:
     /// Shows the scene "Empty" with the text; `kind` is "server", "error", "maintenance", "update" or empty.
     engine::Routine EmptyScreen(std::string text, std::string kind);
     bool ShowOnce(std::string_view line);
-    void PresetEnglish();
 
     bool initialized = false;
     bool _isLoading = false;

@@ -84,8 +84,8 @@ public:
     bool emptyScreen = false;
 
     static constexpr int kBuildNumber = 808;
-    static constexpr std::string_view kAppVersion = "1.0";
-    /// The application's version and its build number: "1.0.808".
+    static constexpr std::string_view kAppVersion = "1.01";
+    /// The application's version and its build number: "1.01.808".
     static std::string versionString();
 
 private:

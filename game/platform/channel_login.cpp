@@ -1,6 +1,7 @@
 #include "game/platform/channel_login.h"
 
 #include "engine/base/log.h"
+#include "game/platform/i_platform.h"
 #include "game/platform/pub_sdk.h"
 
 namespace velk {
@@ -72,7 +73,7 @@ void ChannelLogin::DoCheckUpdate() {
                         engine::Log("checkUpdate {} {} {}", code, msg, data.value_or(""));
                         if (code == UpdateStateCode::CANCEL_FORCE_UPDATE) {
                             engine::Log("updata Quit");
-                            // TODO(host): quit the application once the host can.
+                            QuitApplication();
                         }
                     }});
 }

@@ -271,8 +271,11 @@ void PlatformMobile::LogoutHelper() {
     }
 }
 
-void PlatformMobile::Restart() {
-    // TODO(host): quit the application once the host can.
+void PlatformMobile::Restart() { StartRoutine(Quit()); }
+
+engine::Routine PlatformMobile::Quit() {
+    QuitApplication();
+    co_return;
 }
 
 std::string PlatformMobile::GetLocale(std::string_view p) { return Localize::T(p); }

@@ -143,6 +143,7 @@ private:
     static constexpr int kMissions = 32;
 
     engine::Routine StartUp();
+    engine::Routine Quit();
     /// The game's texts in the player's language.
     void SetLanguage();
     /// Shows the dialog "GDPRMenu", whose success lets the start-up go on.

@@ -39,6 +39,7 @@ void CharacterDragArea::OnClick() {
 void HomeMenu::Describe(engine::Type<HomeMenu>& type) {
     type.Field("camera", &HomeMenu::camera)
         .Field("nickname", &HomeMenu::nickname)
+        .Field("titul", &HomeMenu::titul)
         .Field("rank", &HomeMenu::rank)
         .Field("version", &HomeMenu::version)
         .Field("DragObj", &HomeMenu::DragObj)
@@ -169,7 +170,8 @@ void HomeMenu::ShowRanking() {
     if (!Velk::GPS) return;
     const GameParamsScript& profile = *Velk::GPS.get();
     if (nickname) nickname->SetText(profile.playerName);
-    // TODO(backend): the title, the avatar and the league picture, once the profile names them.
+    if (titul) titul->SetText(profile.GetTitul(profile.curTitul, profile.playerLevel()));
+    // TODO(backend): the avatar and the league picture, once the resource loader has their pictures.
     if (!rank) return;
     if (rank->label) rank->label->SetText(std::to_string(profile.playerLevel()));
     int from = LevelCurve::GetExpFromLevelUp(profile.playerLevelIndex, profile.playerExp);

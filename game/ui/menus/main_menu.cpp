@@ -98,8 +98,8 @@ void MainMenu::ApplyDress(int playerSkin, const std::vector<int>& tempClothes) {
 void MainMenu::ApplyDressFromProfile() {
     engine::Ref<MainMenu> root = meinMenu();
     if (!root || !Velk::GPS) return;
-    const GameParamsScript::PlayerCharConfig& worn = Velk::GPS->playerCharConfig[0];
-    root->ApplyDress(std::max(worn.skin, 0), {worn.clothes.begin(), worn.clothes.end()});
+    const std::array<int, 8>& clothes = Velk::GPS->playerClothes();
+    root->ApplyDress(std::max(Velk::GPS->playerSkin(), 0), {clothes.begin(), clothes.end()});
 }
 
 void MainMenu::onAssetsLoaded(int id) {

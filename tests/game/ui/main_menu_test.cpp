@@ -48,6 +48,11 @@ protected:
     engine::Ref<engine::Object> Find(std::string_view path) { return engine::FindObject(path); }
     std::string Text(std::string_view path) { return Find(path)->Get<engine::Label>()->text(); }
     engine::Ref<engine::Object> Stand() { return engine::FindObject("/room/stand"); }
+    /// From -180 to 180 degrees.
+    float StandYaw() {
+        float yaw = engine::EulerAngles(Stand()->localRotation()).y;
+        return yaw > 180 ? yaw - 360 : yaw;
+    }
 
     engine::Ref<engine::Object> app;
     engine::Ref<GameParamsScript> profile;
@@ -73,15 +78,17 @@ TEST_F(MainMenuTest, TheHomeViewShowsTheProfileAndTheDressedCharacter) {
 TEST_F(MainMenuTest, ADragTurnsTheCharacterTowardTheDraggedYaw) {
     engine::Ref<HomeMenu> home = HomeMenu::Instance();
     ASSERT_TRUE(home);
-    float frame = 1.0f / 60;
-    for (int step = 0; step < 6; ++step) {
-        home->TurnCharacter(-90);  // units leftwards within one frame's time
-    }
-    EXPECT_NEAR(home->newCharRotation, 6 * 10 * 90 * frame, 0.1);
-    float yaw = [&] { return engine::EulerAngles(Stand()->localRotation()).y; }();
-    EXPECT_NEAR(yaw, 0, 0.01) << "the stand follows over the next frames";
+    float start = home->newCharRotation;
+    float before = StandYaw();
+    for (int step = 0; step < 6; ++step) home->TurnCharacter(-9);  // units leftwards, each within a frame's time
+    EXPECT_NEAR(home->newCharRotation, start + 6 * 10 * 9 / 60.0f, 0.01);
+    EXPECT_NEAR(StandYaw(), before, 0.01) << "it follows over the next frames";
+    RunFrames(1);
+    float moved = StandYaw();
+    EXPECT_GT(moved, before);
+    EXPECT_LT(moved, home->newCharRotation);
     RunSeconds(3);
-    EXPECT_NEAR(engine::EulerAngles(Stand()->localRotation()).y, home->newCharRotation, 0.5);
+    EXPECT_NEAR(StandYaw(), home->newCharRotation, 0.5);
 }
 
 TEST_F(MainMenuTest, ANamelessPlayerIsAskedForANameAndTheSquadHidesPlay) {

@@ -11,6 +11,7 @@
 #include "game/core/items/inventory_script.h"
 #include "game/core/objects_holder_script.h"
 #include "game/core/velk.h"
+#include "game/net/chat/chat_manager.h"
 #include "game/player/look/dress_script.h"
 #include "game/ui/framework/head_panel.h"
 #include "game/ui/menus/home_menu.h"
@@ -26,8 +27,10 @@ namespace prefs = engine::Preferences;
 /// level 3 with silver and gold, all kept across scenes.
 class MainMenuTest : public SceneTest {
 protected:
+    ~MainMenuTest() override { ChatManager::chatMode = ChatManager::kRealtimeMode; }
     MainMenuTest() {
         prefs::DeleteAll();
+        ChatManager::chatMode = 0;  // no chat service
         engine::UiRoot::SetWindowSize({1280, 720});
         app = engine::Object::Create("app");
         app->KeepAcrossScenes();
@@ -115,6 +118,22 @@ TEST_F(MainMenuTest, ANamelessPlayerIsAskedForANameAndTheSquadHidesPlay) {
     engine::LoadScene("MainMenu");
     RunFrames(3);
     EXPECT_TRUE(Find("ui/dialogs/dialog_name"));
+}
+
+TEST(SquadMasterTest, TheOwnerAmongTheMembersLeadsElseTheSmallestId) {
+    const struct {
+        std::vector<int> members;
+        int owner;
+        int master;
+    } cases[] = {
+        {{40, 12, 7}, 12, 12},
+        {{40, 7}, 12, 7},
+        {{}, 12, 2147483647},
+        {{5}, 0, 5},
+    };
+    for (const auto& [members, owner, master] : cases) {
+        EXPECT_EQ(MainMenu::ElectSquadMaster(members, owner), master) << owner;
+    }
 }
 
 TEST_F(MainMenuTest, TheRoomCharacterWearsTheSkinsOwnClothesOnlyWhereNothingIsWorn) {

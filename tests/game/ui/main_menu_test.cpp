@@ -5,6 +5,7 @@
 #include "engine/audio/audio_source.h"
 #include "engine/host/preferences.h"
 #include "engine/render/quality.h"
+#include "engine/scene/frame.h"
 #include "engine/scene/scene.h"
 #include "engine/widgets/ui_root.h"
 #include "game/backend/game_params_script.h"
@@ -32,6 +33,10 @@ protected:
         prefs::DeleteAll();
         ChatManager::chatMode = 0;  // no chat service
         engine::UiRoot::SetWindowSize({1280, 720});
+        StartApp();
+    }
+
+    void StartApp() {
         app = engine::Object::Create("app");
         app->KeepAcrossScenes();
         app->Add<ObjectsHolderScript>();
@@ -217,6 +222,27 @@ TEST_F(MainMenuTest, TheOptionsAreStoredWhenTheTabCloses) {
     EXPECT_EQ(prefs::GetInt("lefthanded", -1), 0);
     EXPECT_FLOAT_EQ(prefs::GetFloat("mouseSens"), 8);
     engine::Quality::SetLevel(static_cast<int>(engine::Quality::levels().size()) - 1);
+}
+
+TEST_F(MainMenuTest, TheOptionsSurviveARestart) {
+    Lox2Menu::OpenTab("OPTIONS_QD", true);
+    RunFrames(1);
+    engine::Ref<OptionsMenu> options = engine::FindFirst<OptionsMenu>();
+    options->sounds->SetValue(0.4f);
+    options->fireOnUpSniper->SetValue(true);
+    options->onlyFriendsInvite->SetValue(true);
+    Lox2Menu::CloseAndPopTab();
+    RunFrames(1);
+
+    engine::ResetWorld();
+    StartApp();
+    Lox2Menu::OpenTab("OPTIONS_QD", true);
+    RunFrames(1);
+    options = engine::FindFirst<OptionsMenu>();
+    EXPECT_FLOAT_EQ(options->sounds->value(), 0.4f);
+    EXPECT_TRUE(options->fireOnUpSniper->value());
+    EXPECT_TRUE(options->onlyFriendsInvite->value());
+    EXPECT_FALSE(options->lefthanded->value());
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "game/core/objects_holder_script.h"
 #include "game/core/try_convert.h"
 #include "game/core/velk.h"
+#include "game/net/ordane_network.h"
 #include "game/progression/task_box.h"
 #include "game/social/clans.h"
 #include "game/ui/framework/dialogs.h"
@@ -103,7 +104,10 @@ void HomeMenu::Start() {
     if (!Velk::GPS) return;
     // TODO(backend): require the menu bundles; TODO(net): refresh the ban list and sign the chat in; TODO(economy):
     // the offers of the left column; TODO(social): the news.
-    if (version) version->SetText(fmt::format("{}{} O", kVersionPrefix, ObjectsHolderScript::kBuildNumber));
+    if (version) {
+        version->SetText(
+            fmt::format("{}{} O{}", kVersionPrefix, ObjectsHolderScript::kBuildNumber, OrdaneNetwork::gameVersion()));
+    }
     ProbeClan();
     started = true;
     Show();

@@ -51,7 +51,6 @@ void MainMenu::Describe(engine::Type<MainMenu>& type) {
     type.Base<Lox2Menu>()
         .Field("roomCharacter", &MainMenu::roomCharacter)
         .Field("WeaponInHand", &MainMenu::WeaponInHand)
-        .Field("deltaVideoTime", &MainMenu::deltaVideoTime)
         .Message("onAssetsLoaded", &MainMenu::onAssetsLoaded);
 }
 
@@ -69,10 +68,6 @@ void MainMenu::SetRoomCamera(const engine::Ref<engine::Camera>& camera) {
 
 void MainMenu::ShowGold() { OpenShop(); }
 void MainMenu::ShowSilver() { OpenShop(); }
-void MainMenu::ShowBlackMarket() { OpenShop(); }
-void MainMenu::ShowBoostX2() { OpenShop(); }
-void MainMenu::ShowCases() { OpenShop(); }
-void MainMenu::ShowWeaponPack() { OpenShop(); }
 
 void MainMenu::OpenClanMenu() {
     bool inClan = Velk::GPS && Velk::GPS->clan() && Velk::GPS->clan()->id != 0;
@@ -91,7 +86,6 @@ void MainMenu::ApplyDress(int playerSkin, const std::vector<int>& tempClothes) {
         for (std::size_t place = 0; place < own.size() && place < clothes.size(); ++place) {
             if (own[place] >= 0 && clothes[place] < 0) clothes[place] = own[place];
         }
-        _modClothes = clothes;
     }
     std::string text = fmt::format("{};0", playerSkin);
     for (int piece : clothes) text += fmt::format(";{}", piece);

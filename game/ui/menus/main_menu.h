@@ -34,7 +34,6 @@ public:
 
     engine::Ref<engine::Object> roomCharacter;  // the stand; the character model is its first child
     engine::Ref<engine::Object> WeaponInHand;
-    float deltaVideoTime = 300;  // seconds
 
     /// The scene's menu root while it is the menu scene's; none in a battle.
     static engine::Ref<MainMenu> meinMenu();
@@ -46,10 +45,6 @@ public:
 
     static void ShowGold();
     static void ShowSilver();
-    static void ShowBlackMarket();
-    static void ShowBoostX2();
-    static void ShowCases();
-    static void ShowWeaponPack();
     static void OpenClanMenu();
 
     // The room character.
@@ -93,7 +88,6 @@ private:
 
     engine::Ref<engine::Camera> _roomCamera;
     std::map<std::string, float> _lastJoinAttemptTime;  // by squad code, game time
-    std::vector<int> _modClothes;
 };
 
 }  // namespace velk

@@ -50,7 +50,8 @@ void GameParamsScript::Describe(engine::Type<GameParamsScript>& type) {
         .Field("minCopyright", &GameParamsScript::minCopyright)
         .Field("seasonItems", &GameParamsScript::seasonItems)
         .Field("ratingRewardsConf", &GameParamsScript::ratingRewardsConf)
-        .Field("clanConfig", &GameParamsScript::clanConfig);
+        .Field("clanConfig", &GameParamsScript::clanConfig)
+        .Field("gameTypeConfig", &GameParamsScript::gameTypeConfig);
 }
 
 void GameParamsScript::Wake() {

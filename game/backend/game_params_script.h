@@ -12,6 +12,7 @@
 
 #include "engine/base/math.h"
 #include "engine/scene/component.h"
+#include "game/backend/game_types.h"
 #include "game/backend/local_settings.h"
 #include "game/backend/player_config.h"
 #include "game/backend/quick_slots.h"
@@ -173,6 +174,23 @@ public:
     /// Request 200 for another player's statistics.
     void GetStatistics(int playerId, engine::Callback<void(const UserStatistic&)> cb);
     void GetStatistics(services::wire::RequestFields fields, engine::Callback<void(const UserStatistic&)> cb);
+
+    // Game types and on-screen messages.
+
+    std::vector<GameTypeConfig> gameTypeConfig;
+    /// A copy of the type's entry; an entry of zeros when the table has none.
+    GameTypeConfig getGameTypeConfig(GameType type) const;
+    /// The types whose entries are in the playlist, worked out once.
+    const std::vector<GameType>& getPlayList();
+    std::vector<std::string> getGameTypeLocales(GameTypeUserAvail avail) const;
+    /// -1 for a name that no game type has.
+    int getGameTypeByLocale(std::string_view name) const;
+    void printMessage(std::string text, engine::Color color) { MessagesStrs.Print(std::move(text), color); }
+    void printSystemMessage(std::string text, engine::Color color) { SystemMessagesStrs.Print(std::move(text), color); }
+    void ClearMessages() { MessagesStrs.Clear(); }
+    MessageList MessagesStrs, SystemMessagesStrs;
+    /// A task table of lines of 'key':'value' pairs read into the task list; false when it cannot be read.
+    bool ReadTasks(engine::ByteView table);
 
     // Battle bookkeeping.
 
@@ -429,6 +447,7 @@ private:
     bool _isHaveCode = false;
     unsigned _code = 0;
     std::string _codeRoom;  // the room that seeded the sequence
+    std::optional<std::vector<GameType>> playlistXref;
     std::optional<std::vector<std::string>> _locales;
     float _aimAccelerationMul = 0.2f;
 };

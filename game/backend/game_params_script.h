@@ -28,6 +28,7 @@ enum class LocaleEnum : std::int32_t;
 struct SkinDescObj;
 struct CharDescObj;
 struct UserStatistic;
+struct EndGameStats;
 struct SeasonConfigObj;
 struct RatingConfigObj;
 enum class RatingType;
@@ -204,6 +205,9 @@ public:
     };
     /// Request 14.
     void SendBeginLevel(const std::string& room, int gameType);
+    /// Request 15 with the battle's result; `done` gets the gift text, ";;;;;;;" when the backend took no result.
+    void SendEndLevel(const std::string& roomName, int gameType, int missionId, const EndGameStats& stats,
+                      ServerCallback done);
     /// The totals of a battle report's answer, "0^15^exp^frags^silver^level[^rating]..."; false, changing nothing,
     /// for any other.
     bool SendLevelDoneDone(const std::string& answer);

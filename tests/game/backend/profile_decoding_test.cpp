@@ -7,6 +7,7 @@
 #include "engine/scene/time.h"
 #include "game/backend/price_decoding.h"
 #include "game/backend/rating_config.h"
+#include "game/battle/end_game_stats.h"
 #include "game/core/items/inventory_script.h"
 #include "game/economy/battle_pass.h"
 #include "game/economy/pack_box.h"
@@ -117,6 +118,47 @@ TEST_F(ProfileDecodingTest, TheRealBackendsNewPlayerLoginFillsTheProfile) {
     EXPECT_FALSE(server->secret_token.empty());
     EXPECT_EQ(LinesHolding({"ABplayer"}).size(), 1u);  // a new player has not played yet
     EXPECT_THAT(LinesHolding({server->secret_token, "mob@ada"}), IsEmpty());
+}
+
+TEST_F(ProfileDecodingTest, TheRealBackendTakesTheBattleReportAndAnswersTheTotals) {
+    engine::TemporaryFolder folder;
+    auto prices = std::make_shared<services::PriceList>();
+    prices->members = FixedPrices();
+    std::unique_ptr<services::Backend> backend = services::Backend::Start({
+        .dataFolder = folder.path(),
+        .signingKey = std::string(kClientKey),
+        .settings = {.newPlayer = {.silver = 300},
+                     .losePoints = {.endGameAccrue = 1, .kdAccrue = 0.5f, .botMatchThreshold = 3, .maximum = 6},
+                     .battle = {.maxExperience = 1000, .maxSilver = 500, .maxKills = 50, .maxRating = 30}},
+        .prices = prices,
+    });
+    ASSERT_TRUE(backend);
+    PointAt(backend->address());
+    engine::Bytes reply;
+    server->LoadPlayersParams(
+        {.playerUID = "mob@bo", .defaultNickname = "Bo", .platformName = "mobile", .secret = "s"},
+        ServerCallbackBytes([&](engine::ByteView bytes) { reply.assign(bytes.begin(), bytes.end()); }), {});
+    RunFrames(3);
+    ASSERT_TRUE(DecodeLoginReply(reply, server->signingKey(), *profile, server.get()));
+
+    profile->SendBeginLevel("AAAAAB", 4);
+    EndGameStats stats{.endGameType = EndGameStats::EndGameType::win,
+                       .deltaExp = 600,
+                       .deltaFrags = 7,
+                       .deltaKills = 7,
+                       .deltaMoney = 120,
+                       .win = 1,
+                       .deltaRating = 10,
+                       .wexp = {{{5, 300}}}};
+    std::vector<std::string> gifts;
+    profile->SendEndLevel("AAAAAB", 4, 0, stats, ServerCallback([&](const std::string& g) { gifts.push_back(g); }));
+    RunSeconds(1);
+    ASSERT_EQ(gifts.size(), 1u);
+    EXPECT_NE(gifts[0], ";;;;;;;");
+    EXPECT_EQ(profile->playerExp, 600);
+    EXPECT_EQ(profile->playerFrags, 7);
+    EXPECT_EQ(profile->playerMoney, 420);
+    EXPECT_EQ(profile->playerRating, 10);
 }
 
 TEST_F(ProfileDecodingTest, DamagedRepliesTakeTheFailurePathAndChangeNothing) {

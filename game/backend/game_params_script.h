@@ -50,6 +50,26 @@ struct PriceValue {
     bool operator==(const PriceValue&) const = default;
 };
 
+/// How long the lobby waits for players before a battle starts, seconds.
+struct MatchmakeConfig {
+    static void Describe(engine::Type<MatchmakeConfig>& type);
+    int waitLobbyTime = 30;
+    int waitLobbyTimeClanwar = 60;
+};
+
+/// The clan-war clock: a war starts every `LoopMinutes` and lasts `BattleMinutes`.
+struct ClanWarConfig {
+    static void Describe(engine::Type<ClanWarConfig>& type);
+    int LoopMinutes = 60;
+    int BattleMinutes = 15;
+};
+
+/// The rewards of the end-of-battle cards that every player may take.
+struct RewardConfig {
+    static void Describe(engine::Type<RewardConfig>& type);
+    std::vector<FastInventarCnt> free;
+};
+
 class GameParamsScript : public engine::Component {
 public:
     static void Describe(engine::Type<GameParamsScript>& type);
@@ -175,6 +195,13 @@ public:
     /// Request 200 for another player's statistics.
     void GetStatistics(int playerId, engine::Callback<void(const UserStatistic&)> cb);
     void GetStatistics(services::wire::RequestFields fields, engine::Callback<void(const UserStatistic&)> cb);
+
+    // Settings that the login may replace, each in a copy of the content's.
+
+    std::shared_ptr<MatchmakeConfig> matchmakeConfig = std::make_shared<MatchmakeConfig>();
+    std::shared_ptr<ClanWarConfig> clanWarConfig = std::make_shared<ClanWarConfig>();
+    std::shared_ptr<RewardConfig> rewardConfig = std::make_shared<RewardConfig>();
+    std::vector<int> parts;  // the daily bonus: the next piece, then the pieces held
 
     // Game types and on-screen messages.
 

@@ -228,7 +228,17 @@ TEST_F(ProfileDecodingTest, TheBlocksOfOtherSubsystemsReachTheirOwners) {
     set("clan", R"({"id": 41, "name": "Owls", "sname": "OWL", "players": 1, "level": 0, "frags": 0, "kills": 0,
                     "wins": 0, "loses": 0, "owner": 77, "home": "", "type": 1, "rating": 0, "minrank": 0})");
     set("pcs", R"([{"id": 6, "price": 99, "value": "i12;1", "type": 2, "icon": null, "other": null}])");
+    set("cw", "[90, 20]");
+    set("mmcfg", "[0, 25, 45]");
+    set("rwcfgf", R"("$;100;i12;1")");
+    set("bp", "[2, 0, 1]");
+    std::shared_ptr<MatchmakeConfig> fromContent = profile->matchmakeConfig;
     ASSERT_TRUE(DecodeProfile(reply, *profile, server.get()));
+    EXPECT_EQ(profile->clanWarConfig->LoopMinutes, 90);
+    EXPECT_EQ(profile->matchmakeConfig->waitLobbyTimeClanwar, 45);
+    EXPECT_EQ(fromContent->waitLobbyTime, 30);  // the content's own stays
+    EXPECT_EQ(profile->rewardConfig->free.size(), 2u);
+    EXPECT_EQ(profile->parts, (std::vector<int>{2, 0, 1}));
     ASSERT_EQ(holder->tasks.size(), 1u);
     EXPECT_EQ(holder->tasks[0]->id, 8);
     EXPECT_EQ(data::MissionBox::FindMissionById(3).title, "Dock");

@@ -161,6 +161,42 @@ TEST_F(ProfileDecodingTest, TheRealBackendTakesTheBattleReportAndAnswersTheTotal
     EXPECT_EQ(profile->playerRating, 10);
 }
 
+TEST_F(ProfileDecodingTest, ANewNicknameSurvivesARestartOfTheBackend) {
+    engine::TemporaryFolder folder;
+    auto prices = std::make_shared<services::PriceList>();
+    prices->members = FixedPrices();
+    auto start = [&] {
+        return services::Backend::Start({
+            .dataFolder = folder.path(),
+            .signingKey = std::string(kClientKey),
+            .settings = {.losePoints = {.endGameAccrue = 1, .kdAccrue = 0.5f, .botMatchThreshold = 3, .maximum = 6}},
+            .prices = prices,
+        });
+    };
+    auto login = [&](services::Backend& backend) {
+        PointAt(backend.address());
+        engine::Bytes reply;
+        server->LoadPlayersParams(
+            {.playerUID = "mob@cy", .defaultNickname = "Cy", .platformName = "mobile", .secret = "s"},
+            ServerCallbackBytes([&](engine::ByteView bytes) { reply.assign(bytes.begin(), bytes.end()); }), {});
+        RunFrames(3);
+        profile->ResetInit();
+        return DecodeLoginReply(reply, server->signingKey(), *profile, server.get());
+    };
+    std::unique_ptr<services::Backend> backend = start();
+    ASSERT_TRUE(backend && login(*backend));
+    std::string answer;
+    profile->SaveNewName(profile->playerId, "Zed", ServerCallback([&](const std::string& a) { answer = a; }));
+    RunSeconds(0.5);
+    EXPECT_EQ(profile->playerName, "Zed") << answer;
+    backend.reset();
+    profile->playerName.clear();
+
+    backend = start();
+    ASSERT_TRUE(backend && login(*backend));
+    EXPECT_EQ(profile->playerName, "Zed");
+}
+
 TEST_F(ProfileDecodingTest, DamagedRepliesTakeTheFailurePathAndChangeNothing) {
     engine::Value good = Reply({nullptr, "Ada", nullptr, nullptr, nullptr, 300});
     auto without = [&](std::string_view member) {

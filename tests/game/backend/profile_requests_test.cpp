@@ -22,7 +22,7 @@ protected:
         engine::Ref<engine::Object> holder = engine::Object::Create("Inventory", app);
         holder->SetActive(false);
         catalogue = holder->Add<InventoryScript>();
-        catalogue->weaponParams.resize(10);
+        for (int i = 0; i < 10; ++i) catalogue->weaponParams.push_back(std::make_shared<WeaponParamsObj>());
         for (int i = 0; i < 14; ++i) catalogue->itemDesc.push_back(std::make_shared<ItemDescObj>());
         catalogue->itemDesc[3]->itemType = ShopItemType::Keys;
         for (int i = 0; i < 3; ++i) {
@@ -53,6 +53,7 @@ TEST_F(ProfileRequestsTest, AKeyPricedWeaponNeedsTheKeysAndARefusalChangesNothin
     profile->BuyWeapon(5, 0, catalogue->object(), "BuyWeaponDone");
     RunSeconds(0.5);
     EXPECT_TRUE(backend.posts().empty());
+    EXPECT_EQ(catalogue->itemUnlockStruct().fi, FastInventar(InventarType::Weapons, 5));  // the record stays
 
     profile->inventarItems[3] = 4;
     profile->playerMoney = 70;

@@ -64,7 +64,10 @@ void GameParamsScript::Describe(engine::Type<GameParamsScript>& type) {
         .Field("clanConfig", &GameParamsScript::clanConfig)
         .Field("gameTypeConfig", &GameParamsScript::gameTypeConfig)
         .Field("matchmakeConfig", &GameParamsScript::matchmakeConfig)
-        .Field("clanWarConfig", &GameParamsScript::clanWarConfig);
+        .Field("clanWarConfig", &GameParamsScript::clanWarConfig)
+        .Message("GetPlayerMoneyDone", &GameParamsScript::GetPlayerMoneyDone)
+        .Message("TaskEnd", &GameParamsScript::TaskEnd)
+        .Message("MissionEnd", &GameParamsScript::MissionEnd);
 }
 
 void GameParamsScript::Wake() {

@@ -331,6 +331,13 @@ public:
 
     int playerMoney = 0;     // silver
     float playerMoney3 = 0;  // gold
+    /// The signed money answer, "0^8^silver^gold^digest^time": each amount to its own balance. False, changing
+    /// nothing, for any other answer.
+    bool GetPlayerMoneyDone(const std::string& answer);
+    /// The task report's answer: the balances, then the task's score; then "UpgradeTasks".
+    bool TaskEnd(const std::string& json);
+    /// The mission report's answer.
+    bool MissionEnd(const std::string& json);
     /// The balances of a task or mission report's "avail": gold, then silver. False, changing nothing, unless both
     /// are whole numbers.
     bool ApplyAvail(const engine::Value& avail);

@@ -12,6 +12,8 @@
 #include "game/core/velk.h"
 #include "game/economy/offer_box.h"
 #include "game/platform/velk_analytics.h"
+#include "game/progression/mission_box.h"
+#include "game/progression/task_box.h"
 #include "game/progression/weapon_upgrade.h"
 #include "services/wire/signature.h"
 
@@ -283,6 +285,39 @@ bool GameParamsScript::BuyOfferPack(const data::OfferPack& offer) {
                            }),
             false);
     return true;
+}
+
+bool GameParamsScript::GetPlayerMoneyDone(const std::string& answer) {
+    constexpr std::size_t kMoneyFields = 6;
+    std::vector<std::string> fields = engine::Split(answer, '^');
+    std::optional<int> silver = fields.size() == kMoneyFields ? engine::ParseInt(fields[2]) : std::nullopt;
+    std::optional<int> gold = fields.size() == kMoneyFields ? engine::ParseInt(fields[3]) : std::nullopt;
+    if (!silver || !gold || !Velk::SS ||
+        !services::wire::HasValidAnswerSignature(answer, playerId, Velk::SS->signingKey())) {
+        engine::LogError("profile: the money answer cannot be read or its digest is wrong");
+        return false;
+    }
+    playerMoney = *silver;
+    playerMoney3 = static_cast<float>(*gold);
+    return true;
+}
+
+bool GameParamsScript::TaskEnd(const std::string& json) {
+    std::optional<engine::Value> answer = engine::ParseJson(json);
+    std::optional<int> task = answer ? data::TryConvert::StrictInt32((*answer)["task"]) : std::nullopt;
+    std::optional<int> score = answer ? data::TryConvert::StrictInt32((*answer)["score"]) : std::nullopt;
+    if (!task || !score || !ApplyAvail((*answer)["avail"])) {
+        engine::LogError("profile: the task report's answer cannot be read");
+        return false;
+    }
+    data::TaskBox::updateTask(*task, *score);
+    Velk::SendMonoMessage("UpgradeTasks");
+    return true;
+}
+
+bool GameParamsScript::MissionEnd(const std::string& json) {
+    std::optional<engine::Value> answer = engine::ParseJson(json);
+    return answer && data::MissionBox::onMissionEnd(*answer, {});
 }
 
 int GameParamsScript::GetBreloquesUsageCount(int charm) const {

@@ -1,4 +1,5 @@
 #include "engine/base/clock.h"
+#include "engine/base/text.h"
 #include "game/backend/game_params_script.h"
 #include "game/core/items/inventory_script.h"
 #include "game/core/items/weapon_skins.h"
@@ -142,6 +143,21 @@ TEST_F(ProfileRequestsTest, MarketAndGiftAnswersChangeOnlyWhatTheyMay) {
     profile->SellItemOnMarket(1, 20);
     EXPECT_EQ(skins.OwnedFor(1, 4), 0);
     EXPECT_EQ(profile->WeaponSetup(4)[0], -1);
+}
+
+TEST_F(ProfileRequestsTest, TheMoneyAnswerSetsEachBalanceAndAForgedOneNothing) {
+    std::string good = services::wire::SignedAnswer(profile->playerId, "0", "8", std::vector<std::string>{"500", "30"},
+                                                    1'800'000'000, kClientKey);
+    std::string forged = engine::Replace(good, "^500^", "^900^");
+    backend.Script({{200, forged}, {200, good}});
+    profile->GetPlayerMoney(profile->object(), "GetPlayerMoneyDone");
+    RunSeconds(0.5);
+    EXPECT_EQ(profile->playerMoney, 0);
+    EXPECT_THAT(TakeErrors(), testing::ElementsAre(testing::HasSubstr("money answer")));
+    profile->GetPlayerMoney(profile->object(), "GetPlayerMoneyDone");
+    RunSeconds(0.5);
+    EXPECT_EQ(profile->playerMoney, 500);
+    EXPECT_FLOAT_EQ(profile->playerMoney3, 30);
 }
 
 TEST_F(ProfileRequestsTest, CharacterLookUps) {

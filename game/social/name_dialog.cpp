@@ -68,8 +68,7 @@ void NameDialog::onApply() {
         return;
     }
     if (!Velk::GPS) return;
-    Velk::GPS->SaveNewName(Velk::GPS->playerId, name,
-                           ServerCallback(this, [this](const std::string& answer) { OnAnswer(answer); }));
+    Velk::GPS->SaveNewName(Velk::GPS->playerId, name, ServerCallback(this, &NameDialog::OnAnswer));
 }
 
 void NameDialog::OnAnswer(const std::string& answer) {

@@ -1,6 +1,7 @@
 // Requests that ask the backend to grant what only the client vouches for (gifts of videos, daily rewards, starter
-// packs, rating rewards), and those of the market, promo codes and clans, which this backend does not hold yet. Each
-// answers in the refusal form that its client reads, and changes nothing, so that the client's run goes on.
+// packs, rating rewards), and those of the market, promo codes, clans and battle-pass seasons, which this backend
+// does not hold yet. Each answers in the refusal form that its client reads, and changes nothing, so that the client's
+// run goes on.
 
 #include "engine/base/log.h"
 #include "services/backend/request.h"
@@ -15,14 +16,17 @@ struct Refusal {
 };
 
 constexpr Refusal kRefusals[] = {
-    {7, "0", "a gift"},                // the gift echo, which alone grants
-    {1002, "{}", "a gift"},            // no "cx": nothing is applied
-    {1701, "{}", "a rating reward"},   // no "give"
-    {3100, "0", "a promo code"},       // the code is unknown
-    {1801, "0", "a market sale"},      // nothing is put up for sale
-    {1802, "0", "a market purchase"},  // not bought, and no own offer to withdraw
-    {8341, "0", "a clan upgrade"},     // the answer is not read
-    {8351, "0", "a clan role"},        // likewise
+    {7, "0", "a gift"},                   // the gift echo, which alone grants
+    {1002, "{}", "a gift"},               // no "cx": nothing is applied
+    {1701, "{}", "a rating reward"},      // no "give"
+    {3100, "0", "a promo code"},          // the code is unknown
+    {1801, "0", "a market sale"},         // nothing is put up for sale
+    {1802, "0", "a market purchase"},     // not bought, and no own offer to withdraw
+    {8341, "0", "a clan upgrade"},        // the answer is not read
+    {8351, "0", "a clan role"},           // likewise
+    {8381, "0", "a clan chat probe"},     // no newer message
+    {8382, "[]", "a clan task probe"},    // no task progress
+    {3, "0^0^0^", "a battle-pass card"},  // field 2 is not "1": no valid card, as no season is held
 };
 
 }  // namespace

@@ -24,6 +24,7 @@ constexpr Refusal kRefusals[] = {
     {1802, "0", "a market purchase"},     // not bought, and no own offer to withdraw
     {8341, "0", "a clan upgrade"},        // the answer is not read
     {8351, "0", "a clan role"},           // likewise
+    {832, R"({"price":0})", "a clan"},    // without "info": the player has no clan, nor does it exist
     {8381, "0", "a clan chat probe"},     // no newer message
     {8382, "[]", "a clan task probe"},    // no task progress
     {3, "0^0^0^", "a battle-pass card"},  // field 2 is not "1": no valid card, as no season is held

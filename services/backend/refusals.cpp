@@ -1,9 +1,12 @@
 // Requests that ask the backend to grant what only the client vouches for (gifts of videos, daily rewards, starter
-// packs, rating rewards), and those of the market, promo codes, clans and battle-pass seasons, which this backend
-// does not hold yet. Each answers in the refusal form that its client reads, and changes nothing, so that the client's
-// run goes on.
+// packs, rating rewards), and those of the market, promo codes, clans, missions and battle-pass seasons, which this
+// backend does not hold yet. Each answers in the refusal form that its client reads, and changes nothing, so that the
+// client's run goes on.
 
+#include "engine/base/json.h"
 #include "engine/base/log.h"
+#include "engine/base/text.h"
+#include "services/backend/holdings.h"
 #include "services/backend/request.h"
 
 namespace services {
@@ -30,9 +33,22 @@ constexpr Refusal kRefusals[] = {
     {3, "0^0^0^", "a battle-pass card"},  // field 2 is not "1": no valid card, as no season is held
 };
 
+constexpr int kMissionEnd = 667;
+
+/// No missions are handed out yet, so none has a score: the answer gives the balances as they stand, gold first, and
+/// the score 0.
+Answer MissionEnd(RequestContext& request) {
+    std::optional<int> mission = engine::ParseInt(FieldOf(request.fields, "mission"));
+    if (!mission) return ErrorAnswer(kMissionEnd, "expected a mission");
+    Balances balances = ReadBalances(request.backend.database, request.playerId);
+    return {engine::WriteJson(engine::Value(
+        engine::Table{{"avail", engine::Array{balances.gold, balances.silver}}, {"mission", *mission}, {"score", 0}}))};
+}
+
 }  // namespace
 
 void AddRefusalHandlers(Dispatcher& dispatcher) {
+    dispatcher.Add(kMissionEnd, Access::Player, MissionEnd);
     for (const Refusal& refusal : kRefusals) {
         dispatcher.Add(refusal.code, Access::Player, [refusal](RequestContext& request) {
             engine::Log("backend: {} of player {} is refused: not handed out here", refusal.what, request.playerId);

@@ -168,6 +168,7 @@ TEST_F(PurchasesTest, GiftsThatOnlyTheClientVouchesForAreRefusedInTheirForms) {
         {1802, {{"oid", "7"}, {"price", "10.00"}}, "0"},
         {8341, {{"cid", "0"}}, "0"},
         {832, {}, R"({"price":0})"},
+        {1314, {{"oid", "5"}, {"p", "1"}}, "0"},
         {667, {{"mission", "3"}, {"score", "900"}}, R"({"avail":[1000,1000],"mission":3,"score":0})"},
         {3, {{"exp", "100"}, {"vip", "0"}}, "0^0^0^"},
     };

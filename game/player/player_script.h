@@ -14,11 +14,13 @@
 #include "engine/base/compact_vectors.h"
 #include "engine/base/math.h"
 #include "engine/physics/character_controller.h"
+#include "engine/physics/physics.h"
 #include "engine/render/camera.h"
 #include "engine/render/renderer.h"
 #include "engine/scene/routine.h"
 #include "game/battle/battle_viewer.h"
 #include "game/core/items/fast_inventar.h"
+#include "game/core/items/item_descriptors.h"
 #include "game/player/pawn.h"
 #include "game/world/world_holder.h"
 
@@ -172,6 +174,12 @@ public:
     void Freeze();
     float stamina() const { return _stamina; }
     void DoJump();
+    /// The character this pawn plays; null when the catalogue lacks it.
+    const CharDescObj* character() const;
+    bool HasPerk(CharDescObj::CharPerk perk) const;
+    CharDescObj::CharPerk activePerk() const;
+    /// Once a second: the regeneration perk.
+    void _DoPerk();
     void _Effect(int unused, engine::Vector3i position, KelvorMessageInfo info);
     void JumperPush(engine::Vec3 dir, float force);
     void PlayStepSound();
@@ -197,6 +205,9 @@ public:
     void SetHudActive(bool value);
     int InputCode() const;
     void RemoteMovement();
+    /// The own camera in water turns the water fog on.
+    void UpdateUnderwater();
+    bool isUnderwater = false;
 
     // Camera, look and aim (player_camera.cpp).
 
@@ -352,6 +363,7 @@ public:
     void _Die(int id_killer, int myPoints, bool isHeadshot, std::int16_t weaponType, std::int16_t damage,
               KelvorMessageInfo info);
     void YouKilledPlayerFull(int killer_id, int dead_id, std::int16_t weaponType, int points, bool isHeadshot);
+    void YouKilledMonster(Pawn& monster, int points);
     void DamageOther(Pawn& other) override;
     void TryToLaunchHelmet(bool isHeadshot);
     void InstantiateOrActivateRagdoll();
@@ -388,9 +400,11 @@ public:
     engine::Ref<engine::Animator> anim;
     engine::Ref<engine::CharacterController> controller;
     engine::Ref<engine::Camera> cameraComp;
-    engine::Ref<engine::Object> textGO;  // the name plate
-    engine::Ref<engine::Object> bones;   // the third-person body
-    engine::Ref<engine::Object> weaponObjHand;
+    engine::Ref<engine::Object> textGO;         // the name plate
+    engine::Ref<engine::Object> bones;          // the third-person body
+    engine::Ref<engine::Object> weaponObjHand;  // where a third-person weapon is held
+    engine::Ref<engine::Object> chest;          // bends with the look pitch in third person
+    engine::Ref<engine::Object> head;           // the head bone
     engine::Ref<engine::Object> flagHolder;
     engine::Ref<engine::Object> ragdollPrefab;
     bool carryingTheFlag = false;
@@ -432,12 +446,16 @@ public:
     CubePhys currentTypePhysFloor = CubePhys::air;
     bool isDriveTransport = false;
     float _distanceToStepSoundFP = 5, _distanceToStepSoundTP = 5;
+    std::vector<std::shared_ptr<engine::AudioClip>> stepClips;
+    engine::Color waterColor{0, 0.4f, 0.7f, 0.6f};
+    engine::Vec2 waterFog{0, 12};  // start and end of the fog under water, units
 
     // Controls.
 
     bool controlForward = false, controlBackward = false, controlLeft = false, controlRight = false;
     bool controlJump = false, controlDown = false, controlFire1 = false, controlFire1Down = false;
     bool controlFire2 = false;
+    bool controlJumpHeld = false;  // the jump button is held (swimming, ladders, lifts)
     engine::Vec2 analogMove;
     bool onlyMove = false;
 
@@ -463,6 +481,8 @@ public:
     engine::Vec3 rotationShotOffset;
     float timeToNextShot = 0.3f;  // seconds after the next allowed shot that end a burst
     float nextMeleeTime = 0;
+    float crosshairSpread = 0;  // pixels the crosshair wants, for the HUD
+    float reloadProgress = 0;   // 0 to 1 while reloading
 
     // Damage.
 
@@ -492,6 +512,9 @@ private:
     void CreditAssists(PlayerScript* killerPlayer);
     void DeathView(PlayerScript* killerPlayer);
     bool VoteToDie(const KelvorMessageInfo& info);
+    void FireOnce(const engine::Ray& ray);
+    void AutoFire(const std::optional<engine::RaycastHit>& hit);
+    void UsePrompt(const std::optional<engine::RaycastHit>& hit);
 
     std::shared_ptr<KelvorPlayer> _owner;
     std::string _playerName;
@@ -521,12 +544,19 @@ private:
     float _lastStepDistPassed = 0;
     float _nextPerk = 0;
     static inline int _fogMode = 0;
-    static inline std::optional<engine::Value> defaultFog;
+    struct DefaultFog {
+        bool fog = false;
+        engine::Color color;
+        float start = 0, end = 0;
+    };
+    static inline std::optional<DefaultFog> defaultFog;  // the scene's, while water fog is shown
 
     // Controls and input code.
     int _lastInputCode = 0;
     float nextControl = 0;
     float _lastDisplayPing = 0;
+    float _timeShootingDelay = 0;
+    engine::Ref<engine::Object> _lastAimAtGO;
     bool _hudActive = false;
 
     // Look and aim.

@@ -10,6 +10,7 @@
 #include "engine/scene/scene.h"
 #include "game/core/velk.h"
 #include "game/core/velk_stream.h"
+#include "game/player/player_script.h"
 #include "game/world/items/action_area.h"
 #include "game/world/items/local_player.h"
 #include "game/world/world_cubes.h"
@@ -81,9 +82,9 @@ void TriggerScript::SetParameters(int _x, int _y, int _z, int _type, int _state,
 }
 
 bool TriggerScript::LocalPlayerHasKeys() const {
-    if (!LocalPlayerObject()) return false;
-    // TODO(battle): the local player's HaveKeys with cond2_red, cond2_green, cond2_blue and cond2_gold.
-    return false;
+    engine::Ref<engine::Object> player = LocalPlayerObject();
+    engine::Ref<PlayerScript> pawn = player ? player->Get<PlayerScript>() : nullptr;
+    return pawn && pawn->HaveKeys(cond2_red, cond2_green, cond2_blue, cond2_gold);
 }
 
 void TriggerScript::Activate(engine::Ref<engine::Component>) {

@@ -1,0 +1,334 @@
+// Damage application on every client, the death that the victim's client announces, the vote of the others, kill and
+// assist credit, the dead own player's view, the flash on the pawn and the ragdoll.
+#include <cmath>
+
+#include "engine/base/log.h"
+#include "engine/base/random.h"
+#include "engine/physics/physics.h"
+#include "game/backend/game_params_script.h"
+#include "game/backend/player_config.h"
+#include "game/battle/battle_controller_script.h"
+#include "game/battle/game_layers.h"
+#include "game/core/items/inventory_script.h"
+#include "game/core/velk.h"
+#include "game/net/kelvor_player.h"
+#include "game/net/ordane_network.h"
+#include "game/player/player_script.h"
+#include "game/player/smooth_follow.h"
+#include "game/weapons/damage_message.h"
+#include "game/weapons/weapon_params_obj.h"
+#include "game/weapons/weapon_script.h"
+
+namespace velk {
+
+namespace {
+
+constexpr float kRespawnWait = 4;  // seconds
+constexpr float kCooperativeWait = 30, kVipCooperativeWait = 10;
+constexpr float kPainPerPoint = 0.02f, kDeathPainPerPoint = 0.05f;
+constexpr float kAssistShare = 0.5f;                      // of the victim's health
+constexpr float kDeathViewBack = 5, kDeathViewReach = 3;  // units
+
+std::shared_ptr<const WeaponParamsObj> Row(int id) {
+    if (!Velk::IS || !engine::IsIndexOf(Velk::IS->weaponParams, id)) return nullptr;
+    return Velk::IS->weaponParams[id];
+}
+
+GameTypeControllerBase* Mode() { return Velk::BCS ? Velk::BCS->controller() : nullptr; }
+bool IsMode(GameMode mode) { return Velk::BCS && Velk::BCS->gameMode == mode; }
+
+/// Weapons that go on hurting after their owner died.
+bool OutlivesOwner(int weaponType) {
+    switch (static_cast<WeaponType>(weaponType)) {
+        case WeaponType::AutoCanon:
+        case WeaponType::Ignition:
+        case WeaponType::Molotov:
+        case WeaponType::LandMine:
+        case WeaponType::Grenade: return true;
+        default: return false;
+    }
+}
+
+bool NeedsExplosionRecord(int weaponType) {
+    auto kind = static_cast<WeaponType>(weaponType);
+    return kind == WeaponType::Ignition || kind == WeaponType::Molotov || kind == WeaponType::Grenade;
+}
+
+}  // namespace
+
+void PlayerScript::_RealApplyDamage(engine::Ref<Pawn> killer, std::int16_t weaponType, std::int16_t damage,
+                                    engine::Vec3 fromPos, engine::Vec3 damagePos, const KelvorMessageInfo& info) {
+    if (dead) return;
+    std::shared_ptr<const WeaponParamsObj> row = Row(weaponType);
+    bool headShot = row && !row->Damage.empty() && damage > row->Damage[0] &&
+                    damagePos.y - object()->position().y > _headHeight() * 0.5f &&
+                    (weaponType == 0 || row->bulletGroup != BulletGroup::Rockets);
+    bool fromHere = !info.sender || info.sender->IsLocal();
+    int credited = -1;
+    if (IsMode(GameMode::cooperative)) {
+        credited = killer ? killer->onlineId : -1;
+        if (!ValidatePVEDamage(killer.get(), weaponType)) return;
+    } else {
+        if (!killer) return engine::Log("Other damage with no killer?!");
+        if (killer->dead && !fromHere && !OutlivesOwner(weaponType)) return engine::Log("Other damage dead killer?!");
+        credited = killer->onlineId;
+        if (NeedsExplosionRecord(weaponType) &&
+            !(Velk::BCS && Velk::BCS->ValidateExplosionDamage(*this, credited, object()->position(), weaponType))) {
+            return;
+        }
+        if (Mode() && !Mode()->ValidateDamage(killer.get(), weaponType, damage, fromPos, damagePos, info.timestamp())) {
+            return;
+        }
+        engine::Ref<PlayerScript> killerPlayer = killer.As<PlayerScript>();
+        if (killerPlayer && killerPlayer->isMine()) _localDamages[killerPlayer] += damage;
+    }
+    if (weaponType < 0 || !row || row->weaponGroup != WeaponGroup::Melee) {
+        ApplyForce(engine::Normalized(damagePos - fromPos) * static_cast<float>(damage), damagePos);
+    }
+    bool fall = weaponType == static_cast<int>(WeaponType::Gravity);
+    if (fall && credited == onlineId && HasPerk(CharDescObj::CharPerk::Addclipandfalldamage)) return;
+    if (!fromHere) PlayerBlood(damagePos, damagePos - fromPos, weaponType);
+    const PlayerConfig& config = *playerConfig;
+    double sent = info.timestamp();
+    int regenerated = engine::CeilToInt((sent - lastDamageTime - config.regenDelay) / config.regenfrequency);
+    if (regenerated >= 1) damageTaken = std::max(0, damageTaken - regenerated * static_cast<int>(config.regenHp));
+    // A ping of 0 (a room on this machine) counts fully.
+    float ping = 0;  // TODO(net): the network's ping in milliseconds.
+    float share = ping > 0 ? engine::Clamp(config.damagePing / ping, 0.1f, 1) : 1;
+    if (lastUpdateTime + config.updatePlayerTimeoutForDamageTaken < engine::Time::now() && type != 0) share = 0;
+    damageTaken = engine::Clamp(engine::RoundToInt(damageTaken + share * damage), 0, maxHealth());
+    if (isMine() && weaponType == static_cast<int>(WeaponType::Ignition)) SetFire(credited);
+    lastDamageTime = sent;
+    if (type != 0) {
+        if (bot) return;
+        if (damageTaken > 2 * maxHealth()) Die(credited, pointsForKillMe, headShot, weaponType, damage);
+        return;
+    }
+    if (cameraComp) {
+        if (engine::Ref<SmoothFollow> follow = cameraComp->object()->Get<SmoothFollow>()) {
+            follow->SetOffset(
+                engine::Rng().InsideUnitSphere() * config.damageShake.Amplitude * static_cast<float>(damage),
+                config.damageShake.Duration);
+        }
+    }
+    // TODO(hud): the damage direction indicator points at fromPos (not for a fall).
+    static_cast<void>(fall);
+    if (dead || spawnProtected()) return;
+    int hurt = damage;
+    if (armor >= damage) {
+        armor -= damage;
+        hurt = 0;
+    } else {
+        hurt = damage - armor;
+        armor = 0;
+    }
+    health -= hurt;
+    painAlpha = std::min(painAlpha + hurt * kPainPerPoint, 1.f);
+    if (health > 0) return;
+    painAlpha = std::min(painAlpha + hurt * kDeathPainPerPoint, 1.f);
+    Die(credited, pointsForKillMe, headShot, weaponType, static_cast<std::int16_t>(hurt));
+}
+
+void PlayerScript::Die(int id_killer, int myPoints, bool isHeadshot, std::int16_t weaponType, std::int16_t damage) {
+    if (weaponGOScript && weaponGOScript->sniper) weaponGOScript->SniperLeensHide(false);
+    // TODO(weapons): a carried flag is dropped.
+    if (OrdaneNetwork::inRoom()) {
+        kelvorView()->RPC("_Die", KelvorTargets::All, {id_killer, myPoints, isHeadshot, weaponType, damage});
+    } else {
+        _Die(id_killer, myPoints, isHeadshot, weaponType, damage, KelvorMessageInfo::ForView(kelvorView()));
+    }
+}
+
+bool PlayerScript::VoteToDie(const KelvorMessageInfo& info) {
+    if (!info.sender || IsOwnerSender(info)) return true;
+    int voter = info.sender->ID();
+    if (std::find(_votemask.begin(), _votemask.end(), voter) == _votemask.end()) _votemask.push_back(voter);
+    int players = OrdaneNetwork::room() ? static_cast<int>(OrdaneNetwork::playerList().size()) : 1;
+    if (static_cast<int>(_votemask.size()) < engine::CeilToInt(players * 0.5)) return false;
+    engine::Log("Players voted to die {}", playerName());
+    return true;
+}
+
+void PlayerScript::_Die(int id_killer, int myPoints, bool isHeadshot, std::int16_t weaponType, std::int16_t,
+                        KelvorMessageInfo info) {
+    if (dead || !VoteToDie(info)) return;
+    engine::Ref<Pawn> killer = Velk::BCS ? Velk::BCS->FindPawnById(id_killer) : nullptr;
+    engine::Ref<PlayerScript> killerPlayer = killer.As<PlayerScript>();
+    deathInfo = {std::min(info.timestamp(), OrdaneNetwork::time()), killer};
+    damageTaken = 0;
+    _votemask.clear();
+    std::shared_ptr<KelvorPlayer> player = owner();
+    bool own = player && player->IsLocal() && !bot;
+    if (own) OwnDeath(killer.get(), killerPlayer.get());
+    if (own && currentWeapon >= 0) DropWeapon(currentWeapon);
+    // TODO(look): the explosion of characters with that perk.
+    if (Velk::BCS && Velk::BCS->ps && id_killer == Velk::BCS->ps->onlineId)
+        CreditKill(id_killer, isHeadshot, weaponType);
+    CreditAssists(killerPlayer.get());
+    _localDamages.clear();
+    _ChangeWeapon(-1, std::nullopt);
+    dead = true;
+    if (type != 0) ShowName(false);
+    TryToLaunchHelmet(isHeadshot);
+    if (Mode()) Mode()->PlayerBecomeDead(*this);
+    InstantiateOrActivateRagdoll();  // takes the living pose, so before the body goes
+    BecomeDead();
+    ++deadTimes;
+    if (Mode()) Mode()->PlayerKilled(*this, killerPlayer.get(), weaponType, myPoints, isHeadshot);
+    if (Velk::BCS) {
+        bool monster = killer && !killerPlayer;
+        Velk::BCS->ShowFrag(monster ? nullptr : killerPlayer.get(), this,
+                            monster ? static_cast<int>(WeaponType::Bot) : weaponType, isHeadshot);
+    }
+    // TODO(hud): the death screen learns the kill.
+    deadTime = engine::Time::now();
+    if (own) {
+        // TODO(weapons): "OwnerIsDead" to the items this player placed.
+        for (int slot = 0; slot < kQuickSlots; ++slot) {
+            FastInventar& quick = _inventory[slot];
+            bool owned = Velk::GPS && engine::IsIndexOf(Velk::GPS->inventarWeaponsExpireTime, quick.num) &&
+                         Velk::GPS->inventarWeaponsExpireTime[quick.num] != 0;
+            if (quick.type == InventarType::Weapons && !owned) quick = FastInventar(InventarType::None, 0);
+        }
+        DeathView(killerPlayer.get());
+        if (Velk::BCS) Velk::BCS->object()->Send("PlayerDie");
+        if (Mode()) Mode()->YouDied();
+    }
+    float wait = kRespawnWait;
+    if (IsMode(GameMode::cooperative)) {
+        wait = Velk::GPS && Velk::GPS->vipEnd - engine::Time::now() > 0 ? kVipCooperativeWait : kCooperativeWait;
+    }
+    nextRespawnTime = engine::Time::now() + wait;
+    SetAimMode(false);
+    if (cameraComp) cameraComp->fieldOfView = fieldOfView;
+    zoom_value = fieldOfView;
+    SetCollisions(false);
+    std::vector<std::function<void()>> actions = std::move(OnDieEvent);
+    OnDieEvent.clear();
+    for (const std::function<void()>& action : actions) action();
+}
+
+void PlayerScript::OwnDeath(Pawn* killer, PlayerScript* killerPlayer) {
+    SetAimMode(false);
+    if (cameraComp) {
+        if (engine::Ref<SmoothFollow> follow = cameraComp->object()->Get<SmoothFollow>()) follow->ZeroOffset();
+    }
+    if (health > 0) health = 0;
+    _activity = PlayerActivity::None;
+    if (_weaponPickup) _weaponPickup->clear();
+    if (killer && killer != this) {
+        _follow =
+            SwapFollowTarget(killerPlayer ? engine::Ref<PlayerScript>(killerPlayer) : engine::Ref<PlayerScript>());
+    }
+    if (Velk::BCS) Velk::BCS->ShowNames(true);
+    if (Mode()) Mode()->DropStuff(*this);
+    // TODO(hud): close the in-battle shop.
+}
+
+void PlayerScript::CreditKill(int id_killer, bool isHeadshot, std::int16_t weaponType) {
+    BonusCounters& bonus = Velk::BCS->bonusCounters;
+    ++bonus.kills;
+    // TODO(hud): the kill-streak gauge outside the warm-up.
+    if (id_killer == onlineId) {
+        ++bonus.selfKill;
+        return;
+    }
+    if (isHeadshot) ++bonus.headshots;
+    std::shared_ptr<const WeaponParamsObj> row = Row(weaponType);
+    if (row && row->weaponGroup == WeaponGroup::Melee) ++bonus.nearFights;
+    // TODO(backend): the experience of a kill from the bonus parameters.
+}
+
+void PlayerScript::CreditAssists(PlayerScript* killerPlayer) {
+    for (const auto& [pawn, dealt] : _localDamages) {
+        if (!pawn || pawn.get() == killerPlayer || pawn.get() == this) continue;
+        if (static_cast<float>(dealt) / static_cast<float>(maxHealth()) < kAssistShare) continue;
+        if (Velk::BCS && pawn == Velk::BCS->ps) {
+            ++Velk::BCS->bonusCounters.helpKill;
+            if (Mode()) Mode()->KillAssistByMe(*this);
+        }
+        ++pawn->fragsHelp;
+    }
+}
+
+void PlayerScript::DeathView(PlayerScript* killerPlayer) {
+    if (killerPlayer == this) killerPlayer = nullptr;  // a suicide looks back at the body, as a death by the world
+    engine::Vec3 position = object()->position();
+    engine::Vec3 view = killerPlayer ? position - killerPlayer->object()->position()
+                        : cameraComp ? cameraComp->object()->forward() * -kDeathViewBack
+                                     : object()->forward() * -kDeathViewBack;
+    if (controller) controller->SetEnabled(false);
+    engine::Vec3 from = position + engine::kUp;
+    float reach = glm::length(view) + kDeathViewReach;
+    std::optional<engine::RaycastHit> hit =
+        engine::Physics::Raycast({from, view}, reach, GameLayerMask::solid, engine::QueryTriggers::Ignore);
+    engine::Vec3 place = hit ? hit->point : from + engine::Normalized(view) * reach;
+    object()->SetPosition(place);
+    engine::Vec3 look = killerPlayer ? killerPlayer->object()->position() : position;
+    engine::Vec3 toward = look - (place + engine::kUp * _headHeight());
+    engine::Vec2 flat{toward.x, toward.z};
+    if (glm::length(flat) < 0.01f) return;
+    object()->SetRotation(engine::Euler(0, glm::degrees(std::atan2(toward.x, toward.z)), 0));
+    rotationXmouseY = engine::Clamp(glm::degrees(std::atan2(toward.y, glm::length(flat))), minimumY, maximumY);
+}
+
+void PlayerScript::YouKilledPlayerFull(int, int dead_id, std::int16_t, int, bool) {
+    ++frags;
+    if (Velk::BCS) Velk::BCS->object()->Send("KilledPlayer");
+    engine::Ref<PlayerScript> victim = Velk::BCS ? Velk::BCS->FindPlayerById(dead_id) : nullptr;
+    if (type == 0 && victim) {
+        if (Mode() && Mode()->CheckActionCurrentRound(victim->deathInfo.DeathTime)) Mode()->PlayerDeadByMe(*victim);
+        if (weaponGOScript) weaponGOScript->PlayerDeadByMe();
+        SynhronizePlayer();
+        // TODO(world): the kill sound.
+    }
+    // TODO(bots): the brain of a bot simulated here learns of its kill.
+}
+
+void PlayerScript::YouKilledMonster(Pawn& monster, int) {
+    ++kills;
+    if (Velk::BCS) Velk::BCS->object()->Send("KilledMonster", engine::Ref<engine::Object>(object()));
+    static_cast<void>(monster);
+    // TODO(bots): "MonsterDeadByMe" to the task counters of the own player.
+}
+
+void PlayerScript::DamageOther(Pawn& other) {
+    if (&other == this) return;
+    // TODO(hud): the hit marker and its sound.
+}
+
+void PlayerScript::TryToLaunchHelmet(bool) {
+    // TODO(look): a head shot throws the helmet off the ragdoll.
+}
+
+void PlayerScript::InstantiateOrActivateRagdoll() {
+    if (_ragdoll) {
+        _ragdoll->SetActive(true);
+        _ragdoll->Send("Start");
+    } else if (ragdollPrefab) {
+        _ragdoll = engine::Instantiate(ragdollPrefab, object()->position(), object()->rotation());
+    }
+    if (_ragdoll && bones) {
+        CopyTransformsRecurse(*bones, *_ragdoll);
+        PopRigidDamageForce(*_ragdoll);
+    }
+}
+
+void PlayerScript::ApplyFlash(engine::Vec3 pos) {
+    if (OrdaneNetwork::inRoom()) {
+        kelvorView()->RPC("_ApplyFlash", KelvorTargets::All, {pos});
+    } else {
+        _ApplyFlash(pos, KelvorMessageInfo::ForView(kelvorView()));
+    }
+}
+
+void PlayerScript::_ApplyFlash(engine::Vec3 pos, KelvorMessageInfo) {
+    // TODO(hud): the white overlay that fades; the flash settings come from the game parameters.
+    constexpr float kFullFlash = 2, kFlashAlpha = 1;
+    timeflash = kFullFlash;
+    alphaflesh = kFlashAlpha;
+    if (cameraComp && InfiniteCameraCanSeePoint(*cameraComp, pos))
+        _flashTime = engine::Time::now() + kFullFlash + kFlashAlpha;
+}
+
+}  // namespace velk

@@ -1,0 +1,243 @@
+// What the pawn does with the things it carries besides the weapon in hand: item counts and cooldowns, health,
+// armour and ammunition from pickups, dropping weapons to the world and picking them up again.
+#include <algorithm>
+#include <cmath>
+
+#include "engine/assets/templates.h"
+#include "engine/base/log.h"
+#include "game/backend/game_params_script.h"
+#include "game/backend/player_config.h"
+#include "game/battle/battle_controller_script.h"
+#include "game/core/items/inventory_script.h"
+#include "game/core/velk.h"
+#include "game/net/ordane_network.h"
+#include "game/player/player_script.h"
+#include "game/weapons/weapon_params_obj.h"
+#include "game/weapons/weapon_script.h"
+
+namespace velk {
+
+namespace {
+
+constexpr std::string_view kWeaponDropTemplate = "weapons/weapon_drop";
+constexpr int kLongCooldownItem = 104;
+constexpr float kLongCooldown = 10;  // seconds after item 104
+constexpr int kHealthPickup = 10, kArmorPickup = 11;
+constexpr int kShootingRangeUses = 99;
+
+GameTypeControllerBase* Mode() { return Velk::BCS ? Velk::BCS->controller() : nullptr; }
+bool IsType(GameType type) { return Velk::BCS && Velk::BCS->gameType == type; }
+
+std::shared_ptr<const WeaponParamsObj> Row(int id) {
+    if (!Velk::IS || !engine::IsIndexOf(Velk::IS->weaponParams, id)) return nullptr;
+    return Velk::IS->weaponParams[id];
+}
+
+}  // namespace
+
+int PlayerScript::itemCnt(int itemNum) const {
+    if (IsType(GameType::shootingRange)) return kShootingRangeUses;
+    auto entry = inventarItems.find(itemNum);
+    if (entry == inventarItems.end()) return 0;
+    std::vector<int> uses;
+    if (Velk::IS && engine::IsIndexOf(Velk::IS->itemDesc, itemNum) && Velk::IS->itemDesc[itemNum]) {
+        uses = Velk::IS->itemDesc[itemNum]->maxUseCnt;
+    }
+    int limit = 0;
+    if (Velk::BCS && Velk::BCS->gameMode == GameMode::cooperative) {
+        limit = uses.empty() ? 0 : uses[0];
+    } else if (IsType(GameType::bomb)) {
+        limit = Mode() ? Mode()->MaxUseCnt(itemNum) : 0;
+    } else if (IsType(GameType::battleroyale)) {
+        limit = uses.size() > 1 ? uses[1] : 0;
+    } else if (Velk::GPS && engine::IsIndexOf(Velk::GPS->inventarItems, itemNum)) {
+        limit = Velk::GPS->inventarItems[itemNum];
+    }
+    return std::min(limit, entry->second.cnt);
+}
+
+float PlayerScript::nextItemUse(int itemNum) const {
+    auto entry = inventarItems.find(itemNum);
+    return entry != inventarItems.end() ? entry->second.nextUse : _nextItemUse;
+}
+
+bool PlayerScript::canUse(FastInventar item) const {
+    if (item.type == InventarType::Items) return nextItemUse(item.num) <= engine::Time::now();
+    auto mark = inventarSpec.find(item.num);
+    return mark == inventarSpec.end() || !mark->second;
+}
+
+int PlayerScript::UseItemMagic(int itemNum) {
+    constexpr int kRefused = 2;
+    float now = engine::Time::now();
+    auto entry = inventarItems.find(itemNum);
+    if (now < _nextItemUse || (entry != inventarItems.end() && now < entry->second.nextUse)) return kRefused;
+    _nextItemUse = now + (itemNum == kLongCooldownItem ? kLongCooldown : ITEM_USE_TIMEOUT);
+    if (entry != inventarItems.end()) {
+        bool range = IsType(GameType::shootingRange);
+        if (entry->second.cnt <= 0 && !range) return kRefused;
+        int left = range ? entry->second.cnt : entry->second.cnt - 1;
+        if (left < 1 && Mode() && Mode()->shouldClearInventorySlot) {
+            for (int slot = 3; slot <= 5; ++slot) {
+                if (_inventory[slot].num == itemNum) {
+                    _inventory[slot] = FastInventar(InventarType::None, 0);
+                    break;
+                }
+            }
+        }
+        entry->second = {_nextItemUse, left};
+    }
+    // TODO(profile): spend one owned item of the profile where the mode spends items.
+    return 0;
+}
+
+void PlayerScript::DoUseMagic(int itemNum) {
+    if (rechargingWeapon()) return;
+    // TODO(weapons): the magic items and grenades that the item templates carry.
+    static_cast<void>(itemNum);
+}
+
+void PlayerScript::_UseItemMagic(int itemNum, KelvorMessageInfo info) {
+    if (!IsOwnerSender(info)) return;
+    static_cast<void>(itemNum);
+    // TODO(weapons): the throw animation for a grenade item.
+}
+
+void PlayerScript::DoUseSpec(int specNum) {
+    auto mark = inventarSpec.find(specNum);
+    if (mark != inventarSpec.end() && mark->second) return;
+    // TODO(weapons): the special items that a template places.
+}
+
+bool PlayerScript::GiveItem(FastInventar item, int count, int slot) {
+    if (bot) return true;
+    if (slot == -1 && Mode()) slot = Mode()->FindSlotForItem(*this, item);
+    if (slot == -1) {
+        for (int candidate = 3; candidate <= 5 && slot == -1; ++candidate) {
+            const FastInventar& held = _inventory[candidate];
+            auto entry = inventarItems.find(held.num);
+            bool spent = entry == inventarItems.end() || entry->second.cnt <= 0;
+            bool empty = held.type == InventarType::None || static_cast<int>(held.type) == 0;
+            if ((held.type == item.type && (held.num == item.num || spent)) || empty) slot = candidate;
+        }
+    }
+    if (!engine::IsIndexOf(_inventory, slot)) return false;
+    if ((IsType(GameType::battleroyale) || IsType(GameType::bomb)) && _inventory[slot].type == InventarType::Items &&
+        _inventory[slot].num != item.num) {
+        inventarItems.erase(_inventory[slot].num);
+    }
+    _inventory[slot] = item;
+    InventarItems& entry = inventarItems[item.num];
+    int limit = Mode() ? Mode()->MaxUseCnt(item.num) : count + entry.cnt;
+    entry.cnt = std::min(limit, count + entry.cnt);
+    return true;
+}
+
+void PlayerScript::GiveHealth(int kind, int amount) {
+    if (kind == kArmorPickup) armor = std::min(armor + amount, maxArmor());
+    if (kind == kHealthPickup) health = std::min(health + amount, maxHealth());
+}
+
+void PlayerScript::GetNewBullets(int bulletGroup, int amount) {
+    if (IsType(GameType::battleroyale)) {
+        if (weaponGOScript && _cw && static_cast<int>(_cw->bulletGroup) == bulletGroup) {
+            weaponGOScript->bullets += weaponGOScript->clipSize;
+        }
+        return;
+    }
+    for (const engine::Ref<WeaponScript>& held : _weaponSlots) {
+        std::shared_ptr<const WeaponParamsObj> row = held ? Row(held->weaponId) : nullptr;
+        if (!row || static_cast<int>(row->bulletGroup) != bulletGroup) continue;
+        if (amount == 0) amount = row->puckupAmount;
+        held->bullets = std::min(held->bullets + amount, row->maxAmount);
+    }
+}
+
+void PlayerScript::RestoreBullets(const std::vector<int>& amounts) {
+    for (std::size_t slot = 0; slot < _weaponSlots.size() && slot < amounts.size(); ++slot) {
+        const engine::Ref<WeaponScript>& held = _weaponSlots[slot];
+        std::shared_ptr<const WeaponParamsObj> row = held ? Row(held->weaponId) : nullptr;
+        if (!row) continue;
+        held->bullets = std::min(held->bullets + std::min(row->puckupAmount, amounts[slot]), row->maxAmount);
+    }
+}
+
+void PlayerScript::DropWeapon(int weaponId) {
+    std::shared_ptr<const WeaponParamsObj> row = Row(weaponId);
+    if (!row || row->weaponGroup == WeaponGroup::Special || (Mode() && !Mode()->canDropWeapon)) return;
+    const engine::Ref<WeaponScript>& held = _weaponSlots[invSlotOfWeapon(weaponId)];
+    // The dropped weapon is the weapons' pickup; no drop before its template ships.
+    if (!held || !engine::LoadTemplate(kWeaponDropTemplate)) return;
+    engine::Object& from = cameraComp ? *cameraComp->object() : *object();
+    engine::Vec3 direction = from.forward();
+    auto hundredths = [](float value) { return static_cast<std::int16_t>(std::floor(value * 100)); };
+    engine::Array data{weaponId,
+                       held->weaponHashCode,
+                       held->bullets,
+                       held->clips,
+                       type == 0 && held->isLocal ? 1 : 0,
+                       hundredths(direction.x),
+                       hundredths(direction.y),
+                       hundredths(direction.z)};
+    engine::Ref<engine::Object> made =
+        OrdaneNetwork::Instantiate(kWeaponDropTemplate, from.position(), from.rotation(), 0, data);
+    if (!made) return;
+    _droppedWeapons.push_back(made->Get<KelvorView>());
+    int limit = Mode() ? Mode()->WeaponDropLimit : 0;
+    if (limit >= 1 && static_cast<int>(_droppedWeapons.size()) > limit) {
+        OrdaneNetwork::Destroy(_droppedWeapons.front());
+        _droppedWeapons.erase(_droppedWeapons.begin());
+    }
+}
+
+void PlayerScript::DropWeaponAndClearSlot(int weaponId) {
+    if (Mode() && !Mode()->canDropWeapon) return;
+    if (weaponId < 0) weaponId = currentWeapon;
+    if (weaponId < 0 || (Velk::IS && !Velk::IS->CanDropWeapon(weaponId))) return;
+    int slot = invSlotOfWeapon(weaponId);
+    for (FastInventar& quick : _inventory) {
+        if (quick.type == InventarType::Weapons && quick.num == weaponId) quick = FastInventar(InventarType::None, -1);
+    }
+    DropWeapon(weaponId);
+    ChoseFastInventarWheel(1);
+    if (_weaponSlots[slot]) {
+        if (weaponGOScript == _weaponSlots[slot]) _ChangeWeapon(-1, std::nullopt);
+        engine::Destroy(_weaponSlots[slot]->object());
+    }
+    _weaponSlots[slot] = {};
+    _lastDropTime = engine::Time::now();
+}
+
+void PlayerScript::DestroyDroppedWeapons() {
+    for (const engine::Ref<KelvorView>& view : _droppedWeapons) {
+        if (view) OrdaneNetwork::Destroy(view);
+    }
+    _droppedWeapons.clear();
+}
+
+void PlayerScript::RemoveDroppedWeapon(const engine::Ref<KelvorView>& view) { std::erase(_droppedWeapons, view); }
+
+void PlayerScript::BlockWeaponAutopickup(float seconds) { _lastDropTime = engine::Time::now() + seconds; }
+
+void PlayerScript::AutoPickupWeapon() {
+    // TODO(weapons): the touched dropped weapon is taken when its quick slot is empty.
+}
+
+void PlayerScript::PickupItemTrigger() {
+    if (!_touchWeapon) return;
+    // TODO(weapons): the touched pickup's Pickup.
+    _touchWeapon = {};
+    _activity = PlayerActivity::None;
+}
+
+bool PlayerScript::CanOpenShop() const {
+    if (dead) return false;
+    if (IsType(GameType::shootingRange) || (Velk::BCS && Velk::BCS->tutorialGO)) return true;
+    if (glm::length(object()->position() - _respawnPlace) > playerConfig->validShopingDistance) return false;
+    float shopping = Mode() ? Mode()->ShoppingTime() : 0;
+    return engine::Time::now() <= spawnTime + shopping;
+}
+
+bool PlayerScript::HaveKeys(bool, bool, bool, bool) const { return true; }
+
+}  // namespace velk

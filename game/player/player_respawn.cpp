@@ -1,0 +1,252 @@
+// Bringing a dead pawn back (respawn, round restart, survival revive), teleports, the corpse look, and the dead
+// player's screen: the respawn banner, free look and the camera that follows the killer or a team mate.
+#include <cmath>
+
+#include "engine/base/log.h"
+#include "engine/base/random.h"
+#include "game/backend/player_config.h"
+#include "game/battle/battle_controller_script.h"
+#include "game/battle/game_layers.h"
+#include "game/core/velk.h"
+#include "game/net/kelvor_player.h"
+#include "game/net/ordane_network.h"
+#include "game/player/input/velk_input.h"
+#include "game/player/player_script.h"
+
+namespace velk {
+
+namespace {
+
+constexpr int kRevivedHealth = 30;
+constexpr float kFollowDeadFor = 3;  // seconds a dead follow target stays the target
+
+bool InRoom() { return OrdaneNetwork::inRoom(); }
+
+GameTypeControllerBase* Mode() { return Velk::BCS ? Velk::BCS->controller() : nullptr; }
+
+}  // namespace
+
+void PlayerScript::Respawn() {
+    engine::Time::SetScale(1);
+    SynhronizePlayer();
+    GameTypeControllerBase* mode = Mode();
+    std::optional<RespawnPlace> place;
+    if (mode) {
+        place = Velk::BCS->gameMode == GameMode::teams ? mode->respawnPlaceForTeam(team) : mode->respawnPlace();
+    }
+    if (!place) place = RespawnPlace{_respawnPlace, rotationYmouseX};
+    if (InRoom()) {
+        kelvorView()->RPC("_Respawn", KelvorTargets::All, {place->position, place->yaw});
+    } else {
+        _Respawn(place->position, place->yaw, KelvorMessageInfo::ForView(kelvorView()));
+    }
+}
+
+void PlayerScript::Restart(engine::Vec3 position, float yaw, bool freeze) {
+    SetAimMode(false);
+    if (isMine()) {
+        if (InRoom()) {
+            kelvorView()->RPC("_Restart", KelvorTargets::All, {position, yaw});
+        } else {
+            _Restart(position, yaw, KelvorMessageInfo::ForView(kelvorView()));
+        }
+        // TODO(weapons): break off a shell-by-shell reload of the weapon in hand.
+    }
+    if (freeze) Freeze();
+}
+
+void PlayerScript::_Restart(engine::Vec3 position, float yaw, KelvorMessageInfo info) {
+    _throwingGrenadeRoutine.Stop();
+    _Respawn(position, yaw, std::move(info));
+}
+
+void PlayerScript::_Respawn(engine::Vec3 position, float yaw, KelvorMessageInfo info) {
+    bool cooperative = Velk::BCS && Velk::BCS->gameMode == GameMode::cooperative;
+    if (info.sender && !cooperative && !IsOwnerSender(info)) {
+        bool restartByMaster =
+            info.sender->ID() == (OrdaneNetwork::masterClient() ? OrdaneNetwork::masterClient()->ID() : -1) &&
+            Velk::BCS && Velk::BCS->gameProcess == GameProcess::restart;
+        if (!restartByMaster) return;
+    }
+    _respawnTimeStamp = info.timestamp();
+    // TODO(hud): hide the respawn banner of the own player.
+    if (dead) _votemask.clear();
+    // The body of the last life is put away, to be shown again at the next death.
+    if (_ragdoll) _ragdoll->SetActive(false);
+    ChangeCrouchState(false);
+    dead = false;
+    carryingTheFlag = false;
+    health = canRestoreInventory ? maxHealth() : kRevivedHealth;
+    armor = 0;
+    object()->SetPosition(position);
+    object()->SetRotation(engine::Euler(0, yaw, 0));
+    rotationYmouseX = yaw;
+    rotationXmouseY = 0;
+    correctPlayerPos = position;
+    correctPlayerRot = engine::Euler(0, yaw, 0);
+    moveDir = engine::Vec3{0};
+    for (const engine::Ref<engine::Renderer>& renderer :
+         object()->GetAllInChildren<engine::Renderer>(engine::Search::All)) {
+        renderer->SetEnabled(true);
+    }
+    std::shared_ptr<KelvorPlayer> player = owner();
+    onlineId = kelvorView() ? kelvorView()->viewID() : 0;
+    if (player && player->IsLocal() && !bot) {
+        object()->SetLayer(GameLayer::ThisPlayer);
+        type = 0;
+        if (Velk::BCS) {
+            Velk::BCS->ps = engine::Ref<PlayerScript>(this);
+            Velk::BCS->SetViewer(this);
+            Velk::BCS->object()->Send("PlayerRespawn");
+        }
+        PlayerDressSkin();
+        SetView(false);
+        _follow = {};
+        _needMoveToFollow = false;
+        // TODO(hud): close the in-battle shop and cancel the death screen's timed calls.
+    } else {
+        object()->SetLayer(GameLayer::Player);
+        type = 1;
+        SetView(true);
+    }
+    engine::Time::SetScale(1);
+    for (const std::function<void()>& action : std::vector(OnRespawnEvent)) action();
+    Spawn();
+}
+
+void PlayerScript::SurvivalRespawn(engine::Vec3 position, float yaw) {
+    if (!dead) return;
+    if (InRoom() && kelvorView()->owner()) {
+        kelvorView()->RPC("_SurvivalRespawn", kelvorView()->owner(), {position, yaw});
+    } else {
+        _SurvivalRespawn(position, yaw, KelvorMessageInfo::ForView(kelvorView()));
+    }
+}
+
+void PlayerScript::_SurvivalRespawn(engine::Vec3 position, float yaw, KelvorMessageInfo info) {
+    if (!dead || !Velk::BCS || Velk::BCS->gameMode != GameMode::cooperative) return;
+    if (InRoom()) kelvorView()->RPC("_Respawn", KelvorTargets::Others, {position, yaw});
+    canRestoreInventory = false;
+    _Respawn(position, yaw, std::move(info));
+}
+
+void PlayerScript::Teleport(engine::Vec3 position, engine::Vec3 rotation) {
+    if (InRoom()) {
+        kelvorView()->RPC("_Teleport", KelvorTargets::All, {position, rotation});
+    } else {
+        _Teleport(position, rotation, KelvorMessageInfo::ForView(kelvorView()));
+    }
+}
+
+void PlayerScript::_Teleport(engine::Vec3 position, engine::Vec3 rotation, KelvorMessageInfo info) {
+    if (!Velk::BCS || Velk::BCS->gameType != GameType::bunnyhop || !IsOwnerSender(info)) return;
+    object()->SetPosition(position);
+    moveDir = engine::Vec3{0};
+    object()->SetLocalRotation(engine::Euler(rotation));
+}
+
+void PlayerScript::BecomeDead() {
+    int none = -1;
+    _ChangeWeapon(none, std::nullopt);
+    ShowBody(false);
+    object()->SetLayer(GameLayer::Spectator);
+}
+
+int PlayerScript::respawnSecondsLeft() const {
+    return std::max(0, engine::RoundToInt(nextRespawnTime - engine::Time::now()));
+}
+
+void PlayerScript::DeadUpdate() {
+    GameTypeControllerBase* mode = Mode();
+    // TODO(hud): the respawn banner: "bcs_respawn_in" with respawnSecondsLeft(), then "ps_press_for_respawn".
+    engine::Time::SetScale(1);
+    float yaw = engine::EulerAngles(object()->rotation()).y;
+    if (!_paused) {
+        yaw += VelkInput::GetAxis("Mouse X") * sensitivityX;
+        rotationXmouseY =
+            engine::Clamp(rotationXmouseY + VelkInput::GetAxis("Mouse Y") * sensitivityY, minimumY, maximumY);
+    }
+    if (_follow) {
+        GoToFollow();
+    } else {
+        if (Velk::BCS && Velk::BCS->viewer() != this && !_needMoveToFollow) Velk::BCS->SetViewer(this);
+        if (camHolder) camHolder->SetLocalRotation(engine::Euler(-rotationXmouseY, 0, 0));
+        object()->SetRotation(engine::Euler(0, yaw, 0));
+    }
+    moveDir = engine::Vec3{0};
+    grounded = false;
+    if (anim) anim->SetBool("Grounded", false);
+    bool mayRespawn = mode ? mode->canRespawn : true;
+    if (engine::Time::now() > nextRespawnTime && mayRespawn && type == 0) {
+        if ((mode && mode->autoRespawn) || VelkInput::ScreenTouch(true)) Respawn();
+    }
+}
+
+bool PlayerScript::IsGoodFollowTarget() const {
+    if (!_follow) return false;
+    engine::Ref<PlayerScript> target = _follow;
+    std::shared_ptr<KelvorPlayer> player = target->kelvorView() ? target->kelvorView()->owner() : nullptr;
+    if (player && player->IsInactive()) return false;
+    if (target->dead && target->deadTime + kFollowDeadFor < engine::Time::now()) return false;
+    return !target->parked();
+}
+
+void PlayerScript::GoToFollow() {
+    if (_needMoveToFollow) return GetCloserToFollowAndSwapViewer();
+    if (!IsGoodFollowTarget()) _follow = SwapFollowTarget({});
+}
+
+void PlayerScript::GetCloserToFollowAndSwapViewer() {
+    if (!Velk::BCS || !_follow) {
+        _needMoveToFollow = false;
+        return;
+    }
+    engine::Ref<engine::Object> camera = Velk::BCS->battleCamera;
+    engine::Vec3 head = _follow->object()->position() + engine::kUp * _follow->_headHeight();
+    engine::Vec3 goal = _follow->cameraComp ? _follow->cameraComp->object()->position() : head;
+    if (camera) camera->LookAt(head);
+    if (Velk::BCS->MoveCameraTowardsTarget(goal)) {
+        SetViewerForFollow(true);
+        _needMoveToFollow = false;
+    }
+}
+
+engine::Ref<PlayerScript> PlayerScript::SwapFollowTarget(engine::Ref<PlayerScript> killer) {
+    if (killer && !killer->dead) {
+        _follow = killer;
+        if (Velk::BCS && Velk::BCS->battleCamera && cameraComp) {
+            Velk::BCS->battleCamera->SetPosition(cameraComp->object()->position());
+            Velk::BCS->battleCamera->SetRotation(cameraComp->object()->rotation());
+        }
+        _needMoveToFollow = true;
+    } else {
+        _follow = FindTeamMateToFollow();
+        if (IsGoodFollowTarget()) SetViewerForFollow(false);
+        // TODO(hud): hide the death screen's kill card.
+    }
+    // TODO(hud): the death screen's follow label shows the target's name.
+    return _follow;
+}
+
+void PlayerScript::SetViewerForFollow(bool thirdPerson) {
+    if (!Velk::BCS || !_follow) return;
+    Velk::BCS->SetViewer(_follow.get());
+    _follow->SetView(thirdPerson);
+}
+
+engine::Ref<PlayerScript> PlayerScript::FindTeamMateToFollow() {
+    engine::Ref<PlayerScript> candidate;
+    if (!Velk::BCS) return _follow;
+    for (const auto& row : Velk::BCS->playersInfo) {
+        engine::Ref<PlayerScript> pawn = row->ps;
+        if (!pawn || pawn == _follow || pawn.get() == this || pawn->parked() || pawn->dead) continue;
+        std::shared_ptr<KelvorPlayer> player = pawn->owner();
+        if (!player || player->IsInactive()) continue;
+        if (Velk::BCS->gameMode == GameMode::teams && pawn->team != team) continue;
+        candidate = pawn;
+        if (engine::Rng().Fraction() > 0.5f) break;
+    }
+    return candidate ? candidate : _follow;
+}
+
+}  // namespace velk

@@ -1,0 +1,179 @@
+// A pawn's team with its name plate, its first- and third-person presentation, its dress and the battle chat lines
+// that players send to all or to their team.
+#include <cctype>
+
+#include "engine/base/log.h"
+#include "engine/render/effects/text_renderer.h"
+#include "game/backend/game_params_script.h"
+#include "game/backend/player_config.h"
+#include "game/battle/battle_controller_script.h"
+#include "game/battle/game_layers.h"
+#include "game/core/aux_func.h"
+#include "game/core/game_utils.h"
+#include "game/core/velk.h"
+#include "game/net/kelvor_player.h"
+#include "game/net/ordane_network.h"
+#include "game/player/player_script.h"
+
+namespace velk {
+
+namespace {
+
+constexpr float kChatBurstGap = 2;  // seconds; lines closer than this count as one burst
+constexpr int kChatBurstMax = 2;    // further lines of a burst beyond the third are dropped
+constexpr int kPlayableTeams = 3;
+
+bool Blank(const std::string& text) {
+    for (char c : text) {
+        if (!std::isspace(static_cast<unsigned char>(c))) return false;
+    }
+    return true;
+}
+
+std::string WithoutMarkup(const std::string& text) {
+    std::string plain;
+    for (char c : text) {
+        if (c != '[' && c != ']') plain += c;
+    }
+    return plain;
+}
+
+}  // namespace
+
+void PlayerScript::SetTeam(int value) {
+    team = value;
+    if (team < 0 || team >= kPlayableTeams) return;
+    // TODO(hud): the team score panel; the battle's voice channel.
+    std::shared_ptr<KelvorPlayer> player = owner();
+    if (type == 0) {
+        if (Velk::BCS) Velk::BCS->RefreshPlayersTable();
+        RedrawWeapon();
+        if (Velk::BCS && Velk::BCS->controller()) Velk::BCS->controller()->OnPlayerTeamChanged(team);
+        if (OrdaneNetwork::inRoom())
+            OrdaneNetwork::SetPlayerCustomProperties(engine::Value(engine::Table{{"t", team}}));
+        return;
+    }
+    // TODO(bots): a bot body simulated here writes its team to the bot's record.
+    _PlayerDressSkin(playerSkin, playerClothes, KelvorMessageInfo::ForView(kelvorView()));
+    ShowName(Velk::BCS && Velk::BCS->ps && Velk::BCS->ps->team == team);
+}
+
+void PlayerScript::ShowName(bool show) {
+    if (type == 0 || !textGO) return;
+    bool teams = Velk::BCS && Velk::BCS->gameMode == GameMode::teams;
+    bool mate = teams && Velk::BCS->ps && Velk::BCS->ps->team == team;
+    bool visible = !dead && (show || mate);
+    textGO->SetActive(visible);
+    if (!visible) return;
+    engine::Ref<engine::TextRenderer> plate = textGO->Get<engine::TextRenderer>();
+    if (!plate) return;
+    plate->text = playerName();
+    if (teams && Velk::BCS && engine::IsIndexOf(Velk::BCS->teamColor, team)) plate->color = Velk::BCS->teamColor[team];
+}
+
+void PlayerScript::PlayerDressSkin() {
+    // TODO(look): the profile's skin and clothes, once the dress is on main.
+    if (OrdaneNetwork::inRoom()) {
+        kelvorView()->RPC("_PlayerDressSkin", KelvorTargets::All, {playerSkin, playerClothes});
+    } else {
+        _PlayerDressSkin(playerSkin, playerClothes, KelvorMessageInfo::ForView(kelvorView()));
+    }
+}
+
+void PlayerScript::_PlayerDressSkin(int skin, std::string clothes, KelvorMessageInfo) {
+    playerSkin = skin;
+    playerClothes = std::move(clothes);
+    // TODO(look): the dress component takes "skin;team;clothes" (team 1 for a remote pawn without one).
+}
+
+void PlayerScript::ChangeChar() {
+    PlayerDressSkin();
+    RedrawWeapon();
+    SetView(!(Velk::BCS && Velk::BCS->ps.get() == this));
+}
+
+void PlayerScript::SetView(bool thirdPerson) {
+    _view3face = thirdPerson;
+    bool visible = thirdPerson && !dead;
+    if (!thirdPerson) {
+        if (Velk::BCS && Velk::BCS->viewer() != this) {
+            _view3face = false;
+            engine::LogError("bad viewer");
+            return;
+        }
+        if (cameraComp) {
+            cameraComp->depth = 1;
+            // The first-person camera draws the weapon in hand over the view; the interface has cameras of its own.
+            cameraComp->cullingMask &= ~(1u << GameLayer::FPSWeapon);
+        }
+    }
+    if (bones) bones->SetActive(visible || (!dead && type != 0));
+    for (const engine::Ref<engine::Renderer>& renderer :
+         object()->GetAllInChildren<engine::Renderer>(engine::Search::All)) {
+        if (textGO && renderer->object()->IsUnder(textGO)) continue;
+        if (bones && renderer->object()->IsUnder(bones)) renderer->SetEnabled(visible);
+    }
+    SetCameraOffset(thirdPerson && playerConfig ? playerConfig->thirdPersonOffset : engine::Vec3{0});
+    RedrawWeapon();
+}
+
+void PlayerScript::SetBotProfileCustoms() {
+    // TODO(bots): the avatar and title drawn from the room-seeded sequence.
+}
+
+void PlayerScript::ChatPlayerMessage(const std::string& message, const std::string& signature, bool teamOnly) {
+    if (message.empty() || Blank(message)) return;
+    std::string line = playerName() + (dead ? "(RIP)" : "") + ": " + message;
+    if (teamOnly) return ChatTeamMessage(line, message, signature, team);
+    ChatMessage(line, message, signature);
+}
+
+void PlayerScript::ChatMessage(const std::string& line, const std::string& message, const std::string& signature) {
+    if (line.empty()) return;
+    if (OrdaneNetwork::inRoom()) {
+        kelvorView()->RPC("_ChatMessage", KelvorTargets::All, {line, message, signature});
+    } else {
+        _ChatMessage(line, message, signature, KelvorMessageInfo::ForView(kelvorView()));
+    }
+}
+
+void PlayerScript::ChatTeamMessage(const std::string& line, const std::string& message, const std::string& signature,
+                                   int toTeam) {
+    if (line.empty() || !OrdaneNetwork::inRoom()) return;
+    kelvorView()->RPC("_ChatTeamMessage", KelvorTargets::All, {line, message, signature, toTeam});
+}
+
+bool PlayerScript::chatFilter(const std::string& line, const std::string& message, const std::string& signature,
+                              const KelvorMessageInfo& info) {
+    std::string name = playerName();
+    bool shaped = line == name + ": " + message || line == name + "(RIP): " + message;
+    if (!shaped) return false;
+    if (!info.sender || info.sender->IsLocal()) return true;
+    if (!IsOwnerSender(info)) return false;
+    float now = engine::Time::now();
+    _lastNNChatMsg = now - _lastChatMessage < kChatBurstGap ? _lastNNChatMsg + 1 : 0;
+    _lastChatMessage = now;
+    std::string key = Velk::GPS ? Velk::GPS->PublicKey : std::string();
+    return _lastNNChatMsg <= kChatBurstMax && AuxFunc::VerifyData(message, signature, key);
+}
+
+void PlayerScript::_ChatMessage(std::string line, std::string message, std::string signature, KelvorMessageInfo info) {
+    if (!chatFilter(line, message, signature, info)) return;
+    std::string plain = WithoutMarkup(line);
+    if (Velk::BCS) Velk::BCS->SaveMessage(plain);
+    // TODO(hud): add the line to the battle chat.
+}
+
+void PlayerScript::_ChatTeamMessage(std::string line, std::string message, std::string signature, int toTeam,
+                                    KelvorMessageInfo info) {
+    if (!chatFilter(line, message, signature, info)) return;
+    if (!Velk::BCS || !Velk::BCS->ps || Velk::BCS->ps->team != toTeam) return;
+    std::string colour = engine::IsIndexOf(Velk::BCS->teamColor, toTeam)
+                             ? game::GameUtils::HexColor(Velk::BCS->teamColor[toTeam])
+                             : std::string("FFFFFF");
+    std::string shown = "[" + colour + "] [Team]" + WithoutMarkup(line) + "[-]";
+    Velk::BCS->SaveMessage(shown);
+    // TODO(hud): add the line to the battle chat.
+}
+
+}  // namespace velk

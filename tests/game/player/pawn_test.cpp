@@ -1,0 +1,240 @@
+#include <memory>
+
+#include "engine/assets/templates.h"
+#include "engine/physics/collider.h"
+#include "engine/scene/scene.h"
+#include "engine/scene/time.h"
+#include "game/battle/battle_controller_script.h"
+#include "game/core/velk.h"
+#include "game/net/kelvor_player.h"
+#include "game/net/ordane_network.h"
+#include "game/player/player_script.h"
+#include "game/weapons/damage_message.h"
+#include "tests/support/scene_test.h"
+
+namespace velk {
+namespace {
+
+using engine::Vec3;
+
+/// A practice battle on a floor: the controller enters the own pawn from the player template in an offline room.
+class PawnTest : public SceneTest {
+protected:
+    PawnTest() {
+        auto floor = engine::Object::Create("floor");
+        auto box = floor->Add<engine::BoxCollider>();
+        box->SetSize({40, 1, 40});
+        floor->SetPosition({0, -0.5f, 0});
+        auto spawn = engine::Object::Create("spawn");
+        spawn->SetTag("Respawn");
+        spawn->SetPosition({0, 0.1f, 0});
+        battle = engine::Object::Create("battle")->Add<BattleControllerScript>();
+        RunFrames(2);
+        pawn = battle->ps;
+    }
+
+    /// A copy of the template that this client does not control, as another player's pawn is.
+    engine::Ref<PlayerScript> RemotePawn() {
+        auto made = engine::Instantiate(engine::LoadTemplate("player/player"), Vec3{3, 0.1f, 0}, {});
+        made->Get<KelvorView>()->SetViewID(2001);  // of a player who is not in this room
+        RunFrames(1);
+        return made->Get<PlayerScript>();
+    }
+
+    static std::shared_ptr<DamageMessage> Hit(int damage, int killer, WeaponType kind = WeaponType::Generic) {
+        auto dm = std::make_shared<DamageMessage>();
+        dm->damage = static_cast<std::int16_t>(damage);
+        dm->id_killer = killer;
+        dm->SetWeaponType(kind);
+        return dm;
+    }
+
+    engine::Ref<BattleControllerScript> battle;
+    engine::Ref<PlayerScript> pawn;
+};
+
+TEST_F(PawnTest, TheOwnPawnEntersTheBattleAliveOnItsSpawnPoint) {
+    ASSERT_TRUE(pawn);
+    EXPECT_EQ(pawn->type, 0);
+    EXPECT_EQ(pawn->viewType, 0);
+    EXPECT_EQ(pawn->health, 100);
+    EXPECT_EQ(pawn->onlineId, pawn->kelvorView()->viewID());
+    EXPECT_FALSE(pawn->dead);
+    EXPECT_EQ(battle->FindPlayerById(pawn->onlineId), pawn);
+    RunSeconds(1);
+    EXPECT_TRUE(pawn->grounded);
+    EXPECT_NEAR(pawn->object()->position().y, 0, 0.1f);
+}
+
+TEST_F(PawnTest, SpawnProtectionArmourAndDeathFollowTheOwnersRules) {
+    pawn->ApplyDamage(Hit(50, 7));
+    EXPECT_EQ(pawn->health, 100) << "a hit during spawn protection counts";
+    RunSeconds(3.1);
+    pawn->armor = 30;
+    pawn->ApplyDamage(Hit(50, pawn->onlineId));
+    EXPECT_EQ(pawn->armor, 0);
+    EXPECT_EQ(pawn->health, 80);
+    pawn->armor = 60;
+    pawn->ApplyDamage(Hit(50, pawn->onlineId));
+    EXPECT_EQ(pawn->armor, 10);
+    EXPECT_EQ(pawn->health, 80);
+    pawn->ApplyDamage(Hit(200, pawn->onlineId));
+    EXPECT_TRUE(pawn->dead);
+    EXPECT_EQ(pawn->deadTimes, 1);
+    EXPECT_EQ(battle->bonusCounters.selfKill, 1);
+    pawn->ApplyDamage(Hit(50, pawn->onlineId));
+    EXPECT_EQ(pawn->deadTimes, 1) << "a dead pawn dies again";
+}
+
+TEST_F(PawnTest, ADeadPawnRespawnsWithFullHealthOnceItsWaitIsOver) {
+    RunSeconds(3.1);
+    pawn->ApplyDamage(Hit(150, pawn->onlineId));
+    ASSERT_TRUE(pawn->dead);
+    EXPECT_EQ(pawn->respawnSecondsLeft(), 4);
+    RunSeconds(2.6);
+    EXPECT_EQ(pawn->respawnSecondsLeft(), 1);
+    pawn->Respawn();
+    RunFrames(1);
+    EXPECT_FALSE(pawn->dead);
+    EXPECT_EQ(pawn->health, 100);
+    EXPECT_EQ(pawn->deadTimes, 1);
+}
+
+TEST_F(PawnTest, ALandingFasterThanTheSafeSpeedHurtsByTheExcess) {
+    RunSeconds(3.1);
+    pawn->moveDir.y = -15;  // on the ground already: the step lands at once
+    pawn->object()->SetPosition({0, 0.02f, 0});
+    RunFrames(3);
+    EXPECT_EQ(pawn->health, 50) << "(15 - 10) x 10";
+    RunSeconds(0.5);
+    EXPECT_EQ(pawn->health, 50) << "standing hurts";
+}
+
+TEST_F(PawnTest, ATickCarriesPositionLookHealthAndAFreshDeathOnly) {
+    engine::Ref<PlayerScript> remote = RemotePawn();
+    ASSERT_TRUE(remote);
+    pawn->rotationYmouseX = 33.4f;
+    pawn->rotationXmouseY = 10.4f;
+    pawn->moveDir = {0, 0, 10};
+    pawn->health = 64;
+    KelvorStream out(true);
+    auto info = KelvorMessageInfo::ForView(pawn->kelvorView());
+    pawn->OnKelvorSerializeView(out, info);
+    KelvorStream in(false, out.ToArray());
+    remote->OnKelvorSerializeView(in, info);
+    EXPECT_EQ(remote->correctPlayerPos, pawn->object()->position());
+    EXPECT_EQ(remote->rotationYmouseX, 33);
+    EXPECT_EQ(remote->rotationXmouseY, 10);
+    EXPECT_EQ(remote->health, 64);
+    EXPECT_NEAR(glm::length(remote->moveDir), (remote->_walkSpeed + 0) * 0.5f, 1e-4f) << "a standing pawn's step";
+    EXPECT_EQ(remote->lagBufferCnt, 1);
+    KelvorStream again(false, out.ToArray());
+    remote->OnKelvorSerializeView(again, info);
+    EXPECT_EQ(remote->lagBufferCnt, 1) << "a tick no newer than the last adds to the lag ring";
+
+    KelvorMessageInfo later{info.timeInt + 1000, nullptr, remote->kelvorView()};
+    remote->_Respawn({3, 0.1f, 0}, 0, later);
+    pawn->dead = true;
+    pawn->rotationXmouseY = -90;
+    KelvorStream dying(true);
+    pawn->OnKelvorSerializeView(dying, info);
+    EXPECT_EQ(dying.ToArray()[4].AsInt(), 0) << "pitch -90 travels as 0";
+    KelvorStream read(false, dying.ToArray());
+    remote->OnKelvorSerializeView(read, info);
+    EXPECT_FALSE(remote->dead) << "a death flag sent before the last respawn";
+    KelvorStream fresh(false, dying.ToArray());
+    remote->OnKelvorSerializeView(fresh, {later.timeInt + 1, nullptr, remote->kelvorView()});
+    EXPECT_TRUE(remote->dead);
+}
+
+TEST_F(PawnTest, TheLagRingAnswersWhereAPawnWasAtAPastTime) {
+    engine::Ref<PlayerScript> remote = RemotePawn();
+    EXPECT_EQ(remote->GetLagBufferPos(5), remote->object()->position()) << "an empty ring";
+    remote->lagBuffer[0] = {{0, 0, 0}, {}, 10};
+    remote->lagBuffer[1] = {{4, 0, 0}, {}, 12};
+    remote->lagBufferCnt = 2;
+    EXPECT_EQ(remote->GetLagBufferPos(11), (Vec3{2, 0, 0}));
+    EXPECT_EQ(remote->GetLagBufferPos(13), (Vec3{4, 0, 0}));
+    EXPECT_EQ(remote->GetLagBufferPos(9), remote->object()->position()) << "older than every entry";
+}
+
+TEST_F(PawnTest, ADamagePositionTravelsAsItsColumn) {
+    struct Case {
+        Vec3 position;
+        Vec3 decoded;
+    };
+    for (const Case& c :
+         {Case{{3.5f, 9, 250.4f}, {4, 0, 250}}, Case{{2.5f, 0, 0}, {2, 0, 0}}, Case{{255, 1, 255}, {255, 0, 255}}}) {
+        EXPECT_EQ(PlayerScript::decodePosXZ(PlayerScript::encodePosXZ(c.position)), c.decoded);
+    }
+    EXPECT_EQ(PlayerScript::encodePosXZ({3.5f, 9, 250.4f}), static_cast<std::int16_t>(4 | 250 << 8));
+}
+
+TEST_F(PawnTest, QuickSlotsWrapAndPassOverTheKillStreakWeapon) {
+    std::vector<FastInventar> slots(PlayerScript::kQuickSlots, FastInventar(0, 0));
+    slots[2] = FastInventar(InventarType::Weapons, 900);  // no row: nothing is drawn, but the slot is chosen
+    slots[5] = FastInventar(InventarType::Weapons, 901);
+    pawn->SetFastInventar(slots);
+    pawn->ChoseFastInventar(-8);
+    EXPECT_EQ(pawn->ChosenFastInventar(), 2);
+    pawn->ChoseFastInventar(5);
+    EXPECT_EQ(pawn->ChosenFastInventar(), 2) << "slot 5 drawn without kills";
+    pawn->ChoseFastInventarWheel(1);
+    EXPECT_EQ(pawn->ChosenFastInventar(), 2) << "the wheel reached slot 5 or another empty slot";
+    pawn->ChoseFastInventar(12);
+    EXPECT_EQ(pawn->ChosenFastInventar(), 2) << "an empty slot 0 is chosen";
+}
+
+TEST_F(PawnTest, AChatLineMustBeThePawnsNameAndTheMessage) {
+    auto info = KelvorMessageInfo::ForView(pawn->kelvorView());
+    std::string name = pawn->playerName();
+    EXPECT_TRUE(pawn->chatFilter(name + ": hello", "hello", "", info));
+    EXPECT_TRUE(pawn->chatFilter(name + "(RIP): hello", "hello", "", info));
+    EXPECT_FALSE(pawn->chatFilter("Admin: you are banned", "hello", "", info));
+    EXPECT_FALSE(pawn->chatFilter(name + ": hello, and more", "hello", "", info));
+}
+
+TEST_F(PawnTest, TheInputCodePacksTheControls) {
+    pawn->controlForward = true;
+    pawn->controlLeft = true;
+    pawn->SetIsCrouch(true);
+    EXPECT_EQ(pawn->InputCode(), 1 + 4 + 512);
+}
+
+TEST_F(PawnTest, CallsThatOnlyTheOwnerMaySendAreIgnoredFromAnyoneElse) {
+    RunSeconds(3.1);
+    auto stranger = std::make_shared<KelvorPlayer>(false, 2, "stranger");
+    KelvorMessageInfo forged{OrdaneNetwork::ServerTimestamp(), stranger, pawn->kelvorView()};
+    pawn->_RcvInput(1, forged);
+    EXPECT_FALSE(pawn->controlForward);
+    pawn->ApplyDamage(Hit(150, pawn->onlineId));
+    ASSERT_TRUE(pawn->dead);
+    pawn->_Respawn({5, 0.1f, 5}, 0, forged);
+    EXPECT_TRUE(pawn->dead) << "a stranger respawned the pawn";
+
+    engine::Ref<PlayerScript> remote = RemotePawn();
+    remote->onlineId = 2001;
+    battle->RebuildPlayersTable(true);
+    remote->lastUpdateTime = engine::Time::now();  // its ticks arrive
+    // The hit names the own pawn as its shooter: only this client, which controls that pawn, may send it.
+    remote->_TraceDamage(static_cast<std::int16_t>(pawn->onlineId), 40, {}, 0, {}, forged);
+    EXPECT_EQ(remote->damageTaken, 0);
+    remote->_TraceDamage(static_cast<std::int16_t>(pawn->onlineId), 40, {}, 0, {},
+                         KelvorMessageInfo::ForView(pawn->kelvorView()));
+    EXPECT_EQ(remote->damageTaken, 40);
+}
+
+TEST(PawnRules, ServerTimesAreComparedAcrossTheClocksWrap) {
+    EXPECT_EQ(BattleControllerScript::SafeServerTimeDiff(10, 4), 6);
+    EXPECT_EQ(BattleControllerScript::SafeServerTimeDiff(5, 4294967290.0), 10);
+    EXPECT_EQ(BattleControllerScript::SafeServerTimeDiff(4294967290.0, 5), -10);
+}
+
+TEST(PawnRules, WeaponExperienceTextSkipsWhatDoesNotRead) {
+    EXPECT_EQ(PlayerScript::ParseWeaponExp("3;40;7;5;"), (std::map<int, int>{{3, 40}, {7, 5}}));
+    EXPECT_EQ(PlayerScript::ParseWeaponExp("x;3;40;"), (std::map<int, int>{{3, 40}}));
+    EXPECT_EQ(PlayerScript::ParseWeaponExp("3;y;"), (std::map<int, int>{{3, 0}}));
+}
+
+}  // namespace
+}  // namespace velk

@@ -1,0 +1,98 @@
+#include "game/net/matchmaking/online_manager.h"
+
+#include "tests/game/net/realtime_peer_fixture.h"
+
+namespace velk {
+namespace {
+
+TEST(RoomKeyTest, TheKindOfARoomTravelsInItsName) {
+    std::string key = RoomKey::Encode(std::nullopt, 2, SubGameType::BotBalance, 5, 70);
+    EXPECT_EQ(key, "CEAFBG");
+    EXPECT_EQ(RoomKey::Encode("Bob", 2, SubGameType::Auto, 5, 0), "CAAFAABob");
+    std::optional<RoomKey::Decoded> read = RoomKey::Decode("CEAFBGBob");
+    ASSERT_TRUE(read);
+    EXPECT_EQ(read->gameType, 2);
+    EXPECT_EQ(read->subType, 4);
+    EXPECT_EQ(read->levelIndex, 5);
+    EXPECT_EQ(read->random, 70);
+    EXPECT_EQ(read->name, "Bob");
+    EXPECT_FALSE(RoomKey::Decode("CEAF"));
+    EXPECT_FALSE(RoomKey::Decode("C%AFBG"));
+    EXPECT_TRUE(RoomKey::HasBots(4));
+    EXPECT_TRUE(RoomKey::IsClosed(2));
+    EXPECT_TRUE(RoomKey::IsClosed(6));
+    EXPECT_FALSE(RoomKey::IsClosed(4));
+    for (int i = 0; i < 50; ++i) EXPECT_EQ(RoomKey::Encode(std::nullopt, 63, SubGameType::Auto, 4095).size(), 6u);
+}
+
+TEST(RoomKeyTest, APasswordIsListedOnlyAsADigest) {
+    std::string digest = RoomKey::PasswordDigest("CCAAAAroom", "secret");
+    EXPECT_EQ(digest.size(), 64u);
+    EXPECT_NE(digest, RoomKey::PasswordDigest("CCAAABroom", "secret"));  // another room, another digest
+    EXPECT_EQ(RoomKey::PackPassword("CCAAAAroom", "secret", {}), Value(digest));
+    EXPECT_TRUE(RoomKey::PackPassword("CCAAAAroom", "", {}).isNull());
+    Value packed = RoomKey::PackPassword("CCAAAAroom", "secret", {"12", "x"});
+    EXPECT_EQ(packed, Value(Array{Value(12), Value(0), Value(digest)}));
+    bool invited = false;
+    EXPECT_EQ(RoomKey::DigestOf(packed, 7, invited), digest);
+    EXPECT_FALSE(invited);
+    EXPECT_EQ(RoomKey::DigestOf(packed, 12, invited), digest);
+    EXPECT_TRUE(invited);
+    EXPECT_EQ(RoomKey::DigestOf(Value(3), 12, invited), "");
+}
+
+class OnlineManagerTest : public RealtimePeerTest {
+protected:
+    OnlineManagerTest() {
+        Ref<Object> holder = Object::Create("online");
+        manager = holder->Add<OnlineManager>();
+        manager->popup = Object::Create("popup");
+        manager->popup->SetActive(false);
+        Connect();
+        EXPECT_TRUE(Until([] { return OrdaneNetwork::connectionStateDetailed() == ClientState::JoinedLobby; }));
+    }
+    Ref<OnlineManager> manager;
+};
+
+TEST_F(OnlineManagerTest, AMadeRoomCarriesItsKindAndOnlyThePasswordsDigest) {
+    manager->CreateRoom({.newGameType = 2, .newGameMap = 4, .roomPassword = "secret"});
+    EXPECT_TRUE(manager->popup->activeSelf());
+    ASSERT_TRUE(Until([] { return OrdaneNetwork::inRoom(); }));
+    EXPECT_FALSE(manager->popup->activeSelf());
+    const std::string& name = OrdaneNetwork::room()->Name();
+    ASSERT_EQ(name.size(), RoomKey::NAME_OFFSET);
+    EXPECT_EQ(RoomKey::Decode(name)->gameType, 2);
+    EXPECT_EQ(OrdaneNetwork::room()->MaxPlayers(), 10);
+    const Table& properties = OrdaneNetwork::room()->CustomProperties();
+    EXPECT_EQ(properties["m"], Value(std::int64_t{4}));
+    EXPECT_EQ(properties["wrmu"], Value(0.0));
+    bool invited = false;
+    EXPECT_EQ(OnlineManager::CurrentRoomPasswordDigest(invited), RoomKey::PasswordDigest(name, "secret"));
+
+    Member& other = Join("8", "lobby-of-8");
+    other.client.LeaveRoom(other.Room());
+    ASSERT_TRUE(Until([&] { return !other.client.RoomList().empty(); }));
+    std::string listed = other.client.RoomList().front().variables["pw"].ToString();
+    EXPECT_EQ(listed.find("secret"), std::string::npos);
+}
+
+TEST_F(OnlineManagerTest, CancellingThePopupLeavesTheRoomEvenWhenTheJoinLandsLater) {
+    manager->CreateRoom({.newGameType = 2});
+    manager->CancelPopup();
+    EXPECT_FALSE(manager->popup->activeSelf());
+    std::vector<std::string> heard;
+    ASSERT_TRUE(Until([&] {
+        for (const std::string& line : Heard()) heard.push_back(line);
+        return std::ranges::find(heard, "listener: left") != heard.end();
+    }));
+    EXPECT_THAT(heard, testing::IsSupersetOf({"listener: joined", "listener: left"}));
+    EXPECT_FALSE(OrdaneNetwork::room());
+
+    manager->joinRoom("CAAAAAnobody");  // no such room: the popup goes and no process waits on
+    ASSERT_TRUE(Until([&] { return !manager->popup->activeSelf(); }));
+    RunFrames(2);
+    EXPECT_FALSE(manager->processAlive());
+}
+
+}  // namespace
+}  // namespace velk

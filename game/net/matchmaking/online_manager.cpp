@@ -1,6 +1,8 @@
 #include "game/net/matchmaking/online_manager.h"
 
+#include "engine/base/json.h"
 #include "engine/base/log.h"
+#include "engine/base/random.h"
 #include "engine/base/text.h"
 #include "engine/scene/object.h"
 #include "engine/scene/time.h"
@@ -12,6 +14,7 @@
 #include "game/net/realtime_peer.h"
 #include "game/platform/i_platform.h"
 #include "game/social/clans.h"
+#include "services/wire/server_code.h"
 
 namespace velk {
 
@@ -21,7 +24,10 @@ using engine::Value;
 namespace {
 
 constexpr float kReconnectWindow = 120;  // seconds in which a disconnection of our own ends nothing
+constexpr int kDynamic = 0;
 constexpr int kSurvival = 1;
+constexpr int kDuel = 15;
+constexpr float kRetryWait = 3;  // seconds before a match is asked for again
 constexpr int kMission = 5;
 constexpr int kSurvivalTtl = 10000;  // milliseconds
 constexpr int kPlayerTtl = 60000;
@@ -236,6 +242,103 @@ std::string OnlineManager::CurrentRoomPasswordDigest(bool& invited) {
     return RoomKey::DigestOf(*pw, Velk::SS ? Velk::SS->serverId() : 0, invited);
 }
 
+void OnlineManager::QuickPlay(int type) {
+    gameType = type < 0 ? kDynamic : type;
+    StartProcess("_NewMatchMake", _NewMatchMake());
+}
+
+OnlineManager::MatchAnswer OnlineManager::ReadMatchAnswer(std::string_view answer) {
+    using Kind = MatchAnswer::Kind;
+    if (answer.starts_with("phr")) return {Kind::Reconnect};
+    if (answer == "fallback") return {Kind::Fallback};
+    if (answer == "retry") return {Kind::Retry};
+    std::optional<Value> json = engine::ParseJson(answer);
+    if (!json) return {};
+    Value key = json->isArray() && json->size() > 0 ? (*json)[0] : (*json)["key"];
+    if (!key.isText() || !RoomKey::Decode(key.AsText())) return {};
+    return {Kind::Room, key.AsText(), (*json)["srv"].AsInt()};
+}
+
+engine::Routine OnlineManager::_NewMatchMake() {
+    co_await engine::NextFrame();
+    GameParamsScript* gps = Velk::GPS.get();
+    bool belowOnline = gps && gps->playerLevel() < gps->minimumLvlForOnline;
+    bool losing = gps && gameType != kDuel && gps->CurrentLosePoints() >= gps->BotMatchLosePointsThreshold &&
+                  gps->BotMatchLosePointsThreshold > 0;
+    // The dynamic type always meets people: its lobby chooses the map by vote.
+    if (gameType != kSurvival && gameType != kDynamic && (belowOnline || losing)) {
+        co_await _BotMatch();
+        co_return;
+    }
+    co_await _Connect();
+    ShowPopup(true);
+    SubGameType sub = gameType == kSurvival ? SubGameType::Auto : SubGameType::BotBalance;
+    int level = gps ? gps->playerLevelIndex : 0;
+    std::string key =
+        RoomKey::Encode(services::wire::ServerCode(engine::Rng().Range(0, 4096), 2), gameType, sub, level);
+    MatchAnswer answer;
+    while (true) {
+        std::optional<std::string> reply;
+        services::wire::RequestFields fields{{"key", key},
+                                             {"srv", "0"},
+                                             {"rank", std::to_string(gps ? gps->playerRank() : 0)},
+                                             {"l", std::to_string(level)},
+                                             {"gt", std::to_string(gameType)},
+                                             {"ov", OrdaneNetwork::gameVersion()}};
+        if (!Velk::SS) {
+            engine::LogWarning("online: no backend to matchmake with; choosing a room here");
+            co_await _MatchMakeWarmup();
+            co_return;
+        }
+        Velk::SS->Request(static_cast<int>(ServerRequestCode::Matchmake), std::move(fields),
+                          ServerCallback(this, [&reply](const std::string& text) { reply = text; }), true);
+        while (!reply) co_await engine::NextFrame();
+        answer = ReadMatchAnswer(*reply);
+        if (answer.kind == MatchAnswer::Kind::Retry) {
+            co_await engine::Seconds(kRetryWait);
+            continue;
+        }
+        if (answer.kind == MatchAnswer::Kind::Reconnect) {
+            OrdaneNetwork::Disconnect();
+            co_await engine::NextFrame();
+            co_await _Connect();
+            continue;
+        }
+        break;
+    }
+    if (answer.kind != MatchAnswer::Kind::Room) {
+        co_await _MatchMakeWarmup();
+        co_return;
+    }
+    OrdaneNetwork::SetPlayerCustomProperties(Value(Table{{"t", Value()}}));
+    gameType = RoomKey::Decode(answer.key)->gameType;
+    co_await _CreateRoom({.roomName = answer.key, .newGameType = gameType, .subGameType = sub, .isVisible = false});
+}
+
+engine::Routine OnlineManager::_BotMatch() {
+    SetPlayerCustomProps();
+    co_await _CreateRoom({.newGameType = gameType, .offline = true, .subGameType = SubGameType::BotPve});
+}
+
+engine::Routine OnlineManager::_MatchMakeWarmup() {
+    ShowPopup(true);
+    co_await _Connect();
+    co_await engine::Seconds(1);  // the room list follows the login
+    int ownLevel = Velk::GPS ? Velk::GPS->playerLevel() : 1;
+    int split = Velk::GPS ? Velk::GPS->MinLevelForServerMatchmake : 5;
+    for (const RoomInfo& room : OrdaneNetwork::GetRoomList()) {
+        std::optional<RoomKey::Decoded> kind = RoomKey::Decode(room.name);
+        if (!kind || !room.isOpen || RoomKey::IsClosed(kind->subType) || kind->gameType != gameType) continue;
+        if (room.playerCount >= room.maxPlayers || room.customProperties.Has(Value(RoomCustomProperties::PASSWORD)))
+            continue;
+        if ((kind->levelIndex + 1 <= split) != (ownLevel <= split)) continue;
+        co_await _JoinRoom(room.name);
+        co_return;
+    }
+    SubGameType sub = gameType == kSurvival ? SubGameType::Auto : SubGameType::BotBalance;
+    co_await _CreateRoom({.newGameType = gameType, .subGameType = sub});
+}
+
 void OnlineManager::OnConnectedToKelvor() { engine::Log("Connected as : {} ", OrdaneNetwork::player()->UserId()); }
 
 void OnlineManager::OnJoinedRoom() {
@@ -247,7 +350,9 @@ void OnlineManager::OnJoinedRoom() {
 void OnlineManager::OnKelvorJoinRoomFailed() {
     leaveOnJoin = false;
     StopAllRoutines();
+    bool matchmaking = process.running() && processName == "_NewMatchMake";
     process.Stop();
+    if (matchmaking) return StartProcess("_NewMatchMake", _NewMatchMake());
     ShowPopup(false);
 }
 

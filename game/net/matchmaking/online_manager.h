@@ -43,6 +43,16 @@ public:
     void ConnectUsingSettings();
     void joinRoom(const std::string& name);
     void CreateRoom(RoomCreateOptions options);
+    /// Asks the backend for a match of that game type (-1: the dynamic type 0) and joins it; players below the
+    /// online level or after many losses get an offline bot match instead.
+    void QuickPlay(int gameType = -1);
+    /// The backend's answer to a match request: the room's key, or "retry", "fallback" or a reconnect ("phr").
+    struct MatchAnswer {
+        enum class Kind { Room, Retry, Fallback, Reconnect, Unknown } kind = Kind::Unknown;
+        std::string key;
+        int region = 0;
+    };
+    static MatchAnswer ReadMatchAnswer(std::string_view answer);
     /// Leaves the room, when asked to, and stops every process and routine.
     void EndAllActivity(bool leaveRoom = true);
     /// The user closed the wait popup.
@@ -75,12 +85,16 @@ private:
     engine::Routine _JoinRoom(std::string name);
     engine::Routine _WaitTillInRoom();
     engine::Routine _CreateRoom(RoomCreateOptions options);
+    engine::Routine _NewMatchMake();
+    engine::Routine _BotMatch();
+    engine::Routine _MatchMakeWarmup();
 
     engine::RoutineHandle process;
     std::string processName;
     float reconnectTimeout = 0;
     int clanId = 0;
-    bool leaveOnJoin = false;  // the user cancelled while the server was still answering a join
+    bool leaveOnJoin = false;
+    int gameType = 0;  // the user cancelled while the server was still answering a join
 };
 
 }  // namespace velk

@@ -96,3 +96,47 @@ TEST_F(OnlineManagerTest, CancellingThePopupLeavesTheRoomEvenWhenTheJoinLandsLat
 
 }  // namespace
 }  // namespace velk
+
+namespace velk {
+namespace {
+
+TEST(MatchAnswerTest, TheBackendsAnswersAreReadByTheirForm) {
+    using Kind = OnlineManager::MatchAnswer::Kind;
+    struct Case {
+        std::string answer;
+        Kind kind;
+        std::string key;
+        int region;
+    };
+    const std::vector<Case> cases{
+        {R"({"key": "CEAFBGAB", "srv": 3})", Kind::Room, "CEAFBGAB", 3},
+        {R"(["CEAFBGAB"])", Kind::Room, "CEAFBGAB", 0},
+        {"retry", Kind::Retry, "", 0},
+        {"fallback", Kind::Fallback, "", 0},
+        {"phr1", Kind::Reconnect, "", 0},
+        {R"({"key": "C%"})", Kind::Unknown, "", 0},
+        {R"([5])", Kind::Unknown, "", 0},
+        {"nonsense", Kind::Unknown, "", 0},
+    };
+    for (const Case& c : cases) {
+        OnlineManager::MatchAnswer read = OnlineManager::ReadMatchAnswer(c.answer);
+        EXPECT_EQ(read.kind, c.kind) << c.answer;
+        EXPECT_EQ(read.key, c.key) << c.answer;
+        EXPECT_EQ(read.region, c.region) << c.answer;
+    }
+}
+
+TEST_F(OnlineManagerTest, WithoutABackendQuickPlayJoinsAListedRoomOfItsType) {
+    std::string open = RoomKey::Encode(std::nullopt, 2, SubGameType::BotBalance, 0, 5);
+    Join("8", RoomKey::Encode(std::nullopt, 3, SubGameType::BotBalance, 0, 6));  // another type
+    Join("9", open);
+    ASSERT_TRUE(Until([] { return OrdaneNetwork::GetRoomList().size() == 2; }));
+    manager->QuickPlay(2);
+    ASSERT_TRUE(Until([] { return OrdaneNetwork::inRoom(); }));
+    EXPECT_EQ(OrdaneNetwork::room()->Name(), open);
+    EXPECT_EQ(OrdaneNetwork::playerList().size(), 2u);
+    EXPECT_THAT(TakeErrors(), testing::IsEmpty());
+}
+
+}  // namespace
+}  // namespace velk

@@ -33,10 +33,6 @@ std::string RealtimeChatManager::OwnId() const {
     return connection && connection->MySelf() ? connection->MySelf()->name : std::string();
 }
 
-namespace {
-
-}  // namespace
-
 void RealtimeChatManager::Describe(engine::Type<RealtimeChatManager>& type) {
     type.Field("autoReconnect", &RealtimeChatManager::autoReconnect);
 }

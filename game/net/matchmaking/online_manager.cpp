@@ -122,7 +122,8 @@ void OnlineManager::CancelPopup() {
 void OnlineManager::ConnectUsingSettings() {
     if (OrdaneNetwork::offlineMode()) OrdaneNetwork::SetOfflineMode(false);
     clanId = ClanId();
-    if (auto settings = ServiceSettings()) OrdaneNetwork::SwitchSettings(settings);
+    std::shared_ptr<RealtimeSettings> settings = ServiceSettings();
+    if (settings) OrdaneNetwork::SwitchSettings(settings);
     std::string name = Velk::GPS ? Velk::GPS->playerName : std::string();
     if (Velk::GPS && Velk::GPS->clan()) name = "[" + engine::ToUpper(Velk::GPS->clan()->shortName) + "]" + name;
     OrdaneNetwork::SetPlayerName(name);
@@ -134,7 +135,12 @@ void OnlineManager::ConnectUsingSettings() {
     get += "&" + QueryPair("v", OrdaneNetwork::gameVersion());
     get += "&" + QueryPair("from", Velk::SS ? Velk::SS->phpServer : std::string());
     OrdaneNetwork::SetAuthValues({CustomAuthenticationType::Custom, std::move(get), id});
-    OrdaneNetwork::ConnectUsingSettings(OrdaneNetwork::gameVersion().empty() ? "1" : OrdaneNetwork::gameVersion());
+    std::string version = OrdaneNetwork::gameVersion().empty() ? "1" : OrdaneNetwork::gameVersion();
+    if (settings) {
+        OrdaneNetwork::ConnectUsingSettings(settings, version);
+    } else {
+        OrdaneNetwork::ConnectUsingSettings(version);
+    }
 }
 
 engine::Routine OnlineManager::_Connect() {
@@ -244,6 +250,7 @@ std::string OnlineManager::CurrentRoomPasswordDigest(bool& invited) {
 
 void OnlineManager::QuickPlay(int type) {
     gameType = type < 0 ? kDynamic : type;
+    ShowPopup(true);
     StartProcess("_NewMatchMake", _NewMatchMake());
 }
 

@@ -140,3 +140,17 @@ TEST_F(OnlineManagerTest, WithoutABackendQuickPlayJoinsAListedRoomOfItsType) {
 
 }  // namespace
 }  // namespace velk
+
+namespace velk {
+namespace {
+
+TEST_F(OnlineManagerTest, ABotMatchLeavesTheServerForAnOfflineRoom) {
+    ASSERT_TRUE(OrdaneNetwork::connected());
+    manager->CreateRoom({.newGameType = 4, .offline = true, .subGameType = SubGameType::BotPve});
+    ASSERT_TRUE(Until([] { return OrdaneNetwork::inRoom(); }));
+    EXPECT_TRUE(OrdaneNetwork::offlineMode());
+    EXPECT_EQ(OrdaneNetwork::room()->MaxPlayers(), 5);
+}
+
+}  // namespace
+}  // namespace velk

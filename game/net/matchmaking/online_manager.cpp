@@ -266,6 +266,20 @@ OnlineManager::MatchAnswer OnlineManager::ReadMatchAnswer(std::string_view answe
     return {Kind::Room, key.AsText(), (*json)["srv"].AsInt()};
 }
 
+void OnlineManager::PublishRoomRequest(int type) {
+    Room* room = OrdaneNetwork::room();
+    if (!room || !Velk::SS || OrdaneNetwork::offlineMode()) return;
+    GameParamsScript* gps = Velk::GPS.get();
+    services::wire::RequestFields fields{{"key", room->Name()},
+                                         {"srv", "0"},
+                                         {"rank", std::to_string(gps ? gps->playerRank() : 0)},
+                                         {"l", std::to_string(gps ? gps->playerLevelIndex : 0)},
+                                         {"gt", std::to_string(type)},
+                                         {"accept", "0"},
+                                         {"ov", OrdaneNetwork::gameVersion()}};
+    Velk::SS->Request(static_cast<int>(ServerRequestCode::Matchmake), std::move(fields), ServerCallback(), true);
+}
+
 engine::Routine OnlineManager::_NewMatchMake() {
     co_await engine::NextFrame();
     GameParamsScript* gps = Velk::GPS.get();

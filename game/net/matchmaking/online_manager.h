@@ -53,6 +53,9 @@ public:
         int region = 0;
     };
     static MatchAnswer ReadMatchAnswer(std::string_view answer);
+    /// Tells the backend that the current room waits for players of that game type, so that matches fill it. The
+    /// room lobby and the warm-up send it every 5 s while the local player is master.
+    static void PublishRoomRequest(int gameType);
     /// Leaves the room, when asked to, and stops every process and routine.
     void EndAllActivity(bool leaveRoom = true);
     /// The user closed the wait popup.

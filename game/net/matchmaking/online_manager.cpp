@@ -199,6 +199,7 @@ void OnlineManager::JoinOrCreateRoom(const RoomCreateOptions& options) {
         options.roomName.value_or(RoomKey::Encode(std::nullopt, options.newGameType, options.subGameType, levelIndex));
     Table properties;
     if (options.newGameMap != RoomCreateOptions::kNoMap) properties.Set("m", options.newGameMap);
+    if (options.defaultMapId != RoomCreateOptions::kNoMap) properties.Set("_m", options.defaultMapId);
     properties.Set("mcfg", Value());
     properties.Set("r", Velk::GPS ? Velk::GPS->playerRating : 0);
     Value pw = RoomKey::PackPassword(roomName, options.roomPassword, options.ids);
@@ -264,6 +265,36 @@ OnlineManager::MatchAnswer OnlineManager::ReadMatchAnswer(std::string_view answe
     Value key = json->isArray() && json->size() > 0 ? (*json)[0] : (*json)["key"];
     if (!key.isText() || !RoomKey::Decode(key.AsText())) return {};
     return {Kind::Room, key.AsText(), (*json)["srv"].AsInt()};
+}
+
+std::string OnlineManager::createPrivate(const std::string& playerName, int type, std::int64_t mapId,
+                                         const std::string& password, bool isSpectator, std::vector<std::string> uids,
+                                         bool isBots) {
+    ShowPopup(true);
+    SubGameType sub = isBots ? SubGameType::BotBalanceClosed : SubGameType::Closed;
+    int level = Velk::GPS ? Velk::GPS->playerLevelIndex : 0;
+    std::string name = RoomKey::Encode(playerName, type, sub, level);
+    StartProcess("_CreateRoom", _CreateRoom({.roomName = name,
+                                             .newGameType = type,
+                                             .roomPassword = password,
+                                             .subGameType = sub,
+                                             .numSpectator = isSpectator ? 1 : 0,
+                                             .ids = std::move(uids),
+                                             .defaultMapId = mapId}));
+    return services::wire::ServerCode(0, 2) + name;
+}
+
+bool OnlineManager::JoinWithPassword(const std::string& roomName, const std::string& typed) {
+    for (const RoomInfo& room : OrdaneNetwork::GetRoomList()) {
+        if (room.name != roomName) continue;
+        bool invited = false;
+        const Value* pw = room.customProperties.Find(Value(RoomCustomProperties::PASSWORD));
+        std::string listed = pw ? RoomKey::DigestOf(*pw, Velk::SS ? Velk::SS->serverId() : 0, invited) : std::string();
+        if (!listed.empty() && listed != RoomKey::PasswordDigest(roomName, typed)) return false;
+        joinRoom(roomName);
+        return true;
+    }
+    return false;
 }
 
 void OnlineManager::PublishRoomRequest(int type) {

@@ -28,6 +28,7 @@ struct RoomCreateOptions {
     int numSpectator = 0;
     std::vector<std::string> ids;  // invited players
     bool isVisible = true;
+    std::int64_t defaultMapId = kNoMap;  // a private room's, until its lobby chooses
 };
 
 class OnlineManager : public engine::Component {
@@ -43,6 +44,13 @@ public:
     void ConnectUsingSettings();
     void joinRoom(const std::string& name);
     void CreateRoom(RoomCreateOptions options);
+    /// A closed room that matchmaking never picks, for friends; its map is chosen in its lobby. Answers its full key:
+    /// the region's two digits, then the room name.
+    std::string createPrivate(const std::string& playerName, int gameType, std::int64_t mapId,
+                              const std::string& password, bool isSpectator, std::vector<std::string> uids = {},
+                              bool isBots = false);
+    /// Joins a listed room whose password digest matches the typed password; false, with nothing sent, otherwise.
+    bool JoinWithPassword(const std::string& roomName, const std::string& typed);
     /// Asks the backend for a match of that game type (-1: the dynamic type 0) and joins it; players below the
     /// online level or after many losses get an offline bot match instead.
     void QuickPlay(int gameType = -1);

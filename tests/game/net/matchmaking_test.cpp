@@ -154,3 +154,46 @@ TEST_F(OnlineManagerTest, ABotMatchLeavesTheServerForAnOfflineRoom) {
 
 }  // namespace
 }  // namespace velk
+
+namespace velk {
+namespace {
+
+TEST_F(OnlineManagerTest, APrivateRoomAdmitsTheRightPasswordOnly) {
+    Member& owner = Join("8", "lobby-of-8");
+    std::string room = RoomKey::Encode("Friends", 4, SubGameType::Closed, 0, 1);
+    owner.client.QuickJoinOrCreateRoom(
+        {.isGame = true, .name = room}, {"games"},
+        {.name = room,
+         .groupId = "games",
+         .variables = RealtimeVariables::ToVariables(Table{{"pw", RoomKey::PackPassword(room, "open sesame", {})}})},
+        owner.Room());
+    ASSERT_TRUE(Until([&] {
+        for (const RoomInfo& listed : OrdaneNetwork::GetRoomList())
+            if (listed.name == room) return true;
+        return false;
+    }));
+    EXPECT_FALSE(manager->JoinWithPassword(room, "Open sesame"));  // letter case counts
+    EXPECT_FALSE(manager->JoinWithPassword(room, ""));
+    RunFrames(10);
+    EXPECT_FALSE(OrdaneNetwork::inRoom());
+    EXPECT_TRUE(manager->JoinWithPassword(room, "open sesame"));
+    ASSERT_TRUE(Until([] { return OrdaneNetwork::inRoom(); }));
+    EXPECT_EQ(OrdaneNetwork::room()->Name(), room);
+}
+
+TEST_F(OnlineManagerTest, APrivateRoomIsClosedAndWaitsForItsLobbyToChooseTheMap) {
+    std::string key = manager->createPrivate("Bob", 4, 7, "pw", true, {}, true);
+    ASSERT_TRUE(Until([] { return OrdaneNetwork::inRoom(); }));
+    EXPECT_EQ(key, "AA" + OrdaneNetwork::room()->Name());
+    std::optional<RoomKey::Decoded> kind = RoomKey::Decode(OrdaneNetwork::room()->Name());
+    EXPECT_EQ(kind->subType, 6);
+    EXPECT_EQ(kind->name, "Bob");
+    const Table& properties = OrdaneNetwork::room()->CustomProperties();
+    EXPECT_FALSE(properties.Has(Value("m")));
+    EXPECT_EQ(properties["_m"], Value(std::int64_t{7}));
+    EXPECT_TRUE(properties.Has(Value("spectator")));
+    EXPECT_EQ(OrdaneNetwork::room()->MaxPlayers(), 11);
+}
+
+}  // namespace
+}  // namespace velk

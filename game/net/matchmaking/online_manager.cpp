@@ -10,6 +10,7 @@
 #include "game/backend/server_script.h"
 #include "game/backend/service_start.h"
 #include "game/core/velk.h"
+#include "game/net/chat/chat_manager.h"
 #include "game/net/ordane_network.h"
 #include "game/net/realtime_peer.h"
 #include "game/platform/i_platform.h"
@@ -157,6 +158,7 @@ engine::Routine OnlineManager::_Connect() {
         co_await engine::Seconds(1);
     }
     SetPlayerCustomProps();
+    ChatManager::ChatInstance().LoginToService();  // the chat rides on this connection
     co_await engine::Seconds(1);
     if (processName == "_Connect") {
         ShowPopup(false);

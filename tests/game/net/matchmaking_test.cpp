@@ -197,3 +197,41 @@ TEST_F(OnlineManagerTest, APrivateRoomIsClosedAndWaitsForItsLobbyToChooseTheMap)
 
 }  // namespace
 }  // namespace velk
+
+#include "engine/widgets/grid.h"
+#include "engine/widgets/label.h"
+#include "game/net/menus/friends_lobby_menu.h"
+
+namespace velk {
+namespace {
+
+TEST_F(OnlineManagerTest, TheRoomBrowserListsOnlyPrivateRoomsAndLocksThoseWithAPassword) {
+    std::string locked = RoomKey::Encode("Locked", 4, SubGameType::Closed, 0, 1);
+    std::string open = RoomKey::Encode("Open", 4, SubGameType::BotBalanceClosed, 0, 2);
+    Join("8", locked);
+    Join("9", open);
+    Join("10", RoomKey::Encode("Public", 4, SubGameType::BotBalance, 0, 3));  // matchmaking's, not listed
+    Member& owner = *members.front();
+    owner.client.SetRoomVariables(
+        owner.Room(), RealtimeVariables::ToVariables(Table{{"pw", RoomKey::PackPassword(locked, "x", {})}}));
+    ASSERT_TRUE(Until([] {
+        for (const RoomInfo& room : OrdaneNetwork::GetRoomList())
+            if (room.customProperties.Has(Value("pw"))) return OrdaneNetwork::GetRoomList().size() == 3;
+        return false;
+    }));
+    Ref<Object> page = Object::Create("LOBBY_MENU_QD");
+    page->SetActive(false);
+    auto browser = page->Add<FriendsLobbyMenu>();
+    browser->container = Object::Create("rows", page)->Add<engine::Grid>();
+    page->SetActive(true);
+    RunFrames(2);
+    std::vector<std::string> rows;
+    for (const Ref<Object>& row : browser->container->object()->children()) {
+        Ref<RoomItem> item = row->Get<RoomItem>();
+        rows.push_back(item->title->text() + (item->lockedSprite->activeSelf() ? " locked" : ""));
+    }
+    EXPECT_THAT(rows, testing::UnorderedElementsAre("Locked locked", "Open"));
+}
+
+}  // namespace
+}  // namespace velk

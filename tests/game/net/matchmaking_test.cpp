@@ -1,5 +1,9 @@
 #include "game/net/matchmaking/online_manager.h"
 
+#include "engine/widgets/grid.h"
+#include "engine/widgets/label.h"
+#include "game/net/menus/friends_lobby_menu.h"
+
 #include "tests/game/net/realtime_peer_fixture.h"
 
 namespace velk {
@@ -94,12 +98,6 @@ TEST_F(OnlineManagerTest, CancellingThePopupLeavesTheRoomEvenWhenTheJoinLandsLat
     EXPECT_FALSE(manager->processAlive());
 }
 
-}  // namespace
-}  // namespace velk
-
-namespace velk {
-namespace {
-
 TEST(MatchAnswerTest, TheBackendsAnswersAreReadByTheirForm) {
     using Kind = OnlineManager::MatchAnswer::Kind;
     struct Case {
@@ -138,12 +136,6 @@ TEST_F(OnlineManagerTest, WithoutABackendQuickPlayJoinsAListedRoomOfItsType) {
     EXPECT_THAT(TakeErrors(), testing::IsEmpty());
 }
 
-}  // namespace
-}  // namespace velk
-
-namespace velk {
-namespace {
-
 TEST_F(OnlineManagerTest, ABotMatchLeavesTheServerForAnOfflineRoom) {
     ASSERT_TRUE(OrdaneNetwork::connected());
     manager->CreateRoom({.newGameType = 4, .offline = true, .subGameType = SubGameType::BotPve});
@@ -151,12 +143,6 @@ TEST_F(OnlineManagerTest, ABotMatchLeavesTheServerForAnOfflineRoom) {
     EXPECT_TRUE(OrdaneNetwork::offlineMode());
     EXPECT_EQ(OrdaneNetwork::room()->MaxPlayers(), 5);
 }
-
-}  // namespace
-}  // namespace velk
-
-namespace velk {
-namespace {
 
 TEST_F(OnlineManagerTest, APrivateRoomAdmitsTheRightPasswordOnly) {
     Member& owner = Join("8", "lobby-of-8");
@@ -194,16 +180,6 @@ TEST_F(OnlineManagerTest, APrivateRoomIsClosedAndWaitsForItsLobbyToChooseTheMap)
     EXPECT_TRUE(properties.Has(Value("spectator")));
     EXPECT_EQ(OrdaneNetwork::room()->MaxPlayers(), 11);
 }
-
-}  // namespace
-}  // namespace velk
-
-#include "engine/widgets/grid.h"
-#include "engine/widgets/label.h"
-#include "game/net/menus/friends_lobby_menu.h"
-
-namespace velk {
-namespace {
 
 TEST_F(OnlineManagerTest, TheRoomBrowserListsOnlyPrivateRoomsAndLocksThoseWithAPassword) {
     std::string locked = RoomKey::Encode("Locked", 4, SubGameType::Closed, 0, 1);

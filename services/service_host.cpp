@@ -17,6 +17,7 @@ ServiceOptions EmbeddedServiceOptions(std::filesystem::path dataFolder) {
         .dataFolder = std::move(dataFolder),
         .contentFolder = engine::ProgramFolder() / "content",
         .console = true,
+        .embedded = true,
     };
 }
 
@@ -34,6 +35,7 @@ std::unique_ptr<ServiceHost> ServiceHost::Start(ServiceOptions options) {
         .port = options.port,
         .signingKey = options.signingKey,
         .console = options.console,
+        .embedded = options.embedded,
         .settings = std::move(*settings),
         .prices = std::move(options.prices),
     };

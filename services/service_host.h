@@ -19,10 +19,12 @@ struct ServiceOptions {
     int port = 0;                             // 0 takes one that is free over both TCP and UDP
     std::optional<std::string> signingKey;    // without one, the key kept in the data folder
     bool console = false;
+    bool embedded = false;                    // inside the game's own process
     std::shared_ptr<const PriceList> prices;  // without one, read from the content folder at start
 };
 
-/// For the game's own process: a free loopback port, the content beside the program, and the debug console allowed.
+/// For the game's own process: a free loopback port, the content beside the program, the debug console allowed and
+/// the online level of a player alone.
 ServiceOptions EmbeddedServiceOptions(std::filesystem::path dataFolder);
 
 class ServiceHost {

@@ -9,7 +9,9 @@
 #include "engine/host/window.h"
 #include "engine/scene/frame.h"
 #include "engine/scene/scene.h"
+#include "game/backend/server_script.h"
 #include "game/backend/service_start.h"
+#include "game/core/velk.h"
 #include "services/service_host.h"
 #include "services/wire/signature.h"
 
@@ -60,6 +62,15 @@ bool StartServices(const LaunchOptions& options) {
     return true;
 }
 
+/// The backend client of a scene that has just woken learns where the backend is and the key they share, unless it
+/// knows already; the game's start-up configures it after that.
+void ConfigureBackendClient(const std::string&) {
+    const ServiceStart& start = GetServiceStart();
+    if (!Velk::SS || Velk::SS->hasSigningKey() || start.signingKey.empty()) return;
+    Velk::SS->phpServer = start.backendAddress;
+    Velk::SS->SetSigningKey(start.signingKey);
+}
+
 }  // namespace
 
 void StopServices() {
@@ -77,6 +88,7 @@ bool StartGame(const LaunchOptions& options) {
         engine::LogError("config/start names no scene that exists: '{}'", settings ? settings->firstScene : "");
         return false;
     }
+    engine::OnSceneLoaded(&ConfigureBackendClient);
     engine::LoadScene(settings->firstScene);
     return true;
 }

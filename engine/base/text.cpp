@@ -99,6 +99,10 @@ std::string EncodeUtf8(std::u32string_view text) {
 
 std::size_t CharacterCount(std::string_view text) { return DecodeUtf8(text).size(); }
 
+std::string_view CharacterCategory(char32_t character) {
+    return utf8proc_category_string(static_cast<utf8proc_int32_t>(character));
+}
+
 std::string FirstCharacters(std::string_view text, std::size_t count) {
     return EncodeUtf8(DecodeUtf8(text).substr(0, count));
 }

@@ -31,6 +31,8 @@ std::u32string DecodeUtf8(std::string_view text);
 std::string EncodeUtf8(std::u32string_view text);
 std::size_t CharacterCount(std::string_view text);
 std::string FirstCharacters(std::string_view text, std::size_t count);
+/// The Unicode general category by its two-letter name: "Lu", "So", "Mn", "Cs" and so on.
+std::string_view CharacterCategory(char32_t character);
 /// For formats that count in 16-bit code units. A lone surrogate becomes U+FFFD.
 std::u16string ToUtf16(std::string_view text);
 std::string FromUtf16(std::u16string_view text);

@@ -18,7 +18,6 @@ void AssetBundle4::Describe(engine::Type<AssetBundle4>& type) {
     type.Base<engine::Component>()
         .Field("defaultBulletImpactSounds", &AssetBundle4::defaultBulletImpactSounds)
         .Field("soundPrefab", &AssetBundle4::soundPrefab)
-        .Field("soundPrefab2D", &AssetBundle4::soundPrefab2D)
         .Field("footStepMaterials", &AssetBundle4::footStepMaterials);
 }
 

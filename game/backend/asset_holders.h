@@ -37,8 +37,8 @@ public:
     int FindSoundIndex(const engine::PhysicsMaterial* material) const;
 
     std::shared_ptr<engine::AudioClip> defaultBulletImpactSounds;
-    /// The pooled one-shot sound objects, in space and flat.
-    engine::Ref<engine::Object> soundPrefab, soundPrefab2D;
+    /// The pooled one-shot sound object that plays a clip at a point.
+    engine::Ref<engine::Object> soundPrefab;
     std::vector<FootStepMaterials> footStepMaterials;
 };
 

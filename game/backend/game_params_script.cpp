@@ -1,13 +1,16 @@
 #include "game/backend/game_params_script.h"
 
+#include <algorithm>
 #include <charconv>
 
 #include "engine/base/log.h"
 #include "engine/scene/scene.h"
 #include "engine/scene/time.h"
+#include "game/backend/rating_config.h"
 #include "game/core/items/inventory_script.h"
 #include "game/core/try_convert.h"
 #include "game/core/velk.h"
+#include "game/economy/battle_pass.h"
 #include "game/social/clans.h"
 
 namespace velk {
@@ -44,7 +47,10 @@ void GameParamsScript::Describe(engine::Type<GameParamsScript>& type) {
         .Field("SensitivitySettingsConfig", &GameParamsScript::SensitivitySettings)
         .Field("GyroscopeConfig", &GameParamsScript::Gyroscope)
         .Field("levelMaxAvail", &GameParamsScript::levelMaxAvail)
-        .Field("minCopyright", &GameParamsScript::minCopyright);
+        .Field("minCopyright", &GameParamsScript::minCopyright)
+        .Field("seasonItems", &GameParamsScript::seasonItems)
+        .Field("ratingRewardsConf", &GameParamsScript::ratingRewardsConf)
+        .Field("clanConfig", &GameParamsScript::clanConfig);
 }
 
 void GameParamsScript::Wake() {
@@ -52,6 +58,9 @@ void GameParamsScript::Wake() {
     playerId = 0;
     quickSlots = {};
     weaponExp.Init(Velk::IS ? static_cast<int>(Velk::IS->weaponParams.size()) : 0);
+    for (const auto& season : seasonItems) {
+        if (season) season->NumberCards();
+    }
 }
 
 void GameParamsScript::Start() {
@@ -103,6 +112,65 @@ bool GameParamsScript::ApplyAvail(const engine::Value& avail) {
 void GameParamsScript::SetClan(std::shared_ptr<data::ClanInfo> clan) {
     if (clan != clan_) data::Clans::ClearCache();
     clan_ = std::move(clan);
+}
+
+int GameParamsScript::rankIntForRating(int rating) const {
+    if (!ratingRewardsConf) return 0;
+    return ratingRewardsConf->rankIntForRating(rating < 0 ? playerRating : rating);
+}
+
+int GameParamsScript::rankIntForRatingHOF(int rating) const {
+    if (!ratingRewardsConf) return 0;
+    return ratingRewardsConf->rankIntForRatingHOF(rating < 0 ? playerRating : rating);
+}
+
+RatingType GameParamsScript::rankGroupForRating(int rating) const {
+    if (!ratingRewardsConf) return RatingType::silver;
+    return ratingRewardsConf->rankGroupForRating(rating < 0 ? playerRating : rating);
+}
+
+RatingType GameParamsScript::playerRankGroup() const { return rankGroupForRating(playerRating); }
+
+int GameParamsScript::ratingRankLimits(int index) const {
+    return ratingRewardsConf ? ratingRewardsConf->ratingRankLimits(index) : 0;
+}
+
+int GameParamsScript::ratingRankMax() const { return ratingRewardsConf ? ratingRewardsConf->ratingRankMax() : -1; }
+
+int GameParamsScript::ratingBonusAvail() const {
+    return std::max(std::clamp(playerRating, 0, RatingConfigObj::kHallOfFameFrom), ratingMax);
+}
+
+void GameParamsScript::GainRating(int bonus) {
+    ratingBonus = bonus;
+    RequestJSON(
+        ServerRequestCode::GainRating, {{"rating", std::to_string(bonus)}},
+        JSONServerCallback(this,
+                           [](const engine::Value& answer) {
+                               if (!answer.isTable() || !answer.Has("give") || !Velk::IS) return;
+                               Velk::IS->giveMultiple(FastInventar::ParseMultiple(answer["give"].ToString(), true));
+                               Velk::SendMonoMessage("ItemsCubesUpdate");
+                               Velk::SendMonoMessage("WeaponsUpdate");
+                               Velk::SendMonoMessage("NotifyUpdate");
+                           }),
+        false);
+}
+
+void GameParamsScript::SetClanRole(data::ClanMember& member, data::ClanRole role) {
+    member.role = role;
+    data::ClanRequests::SetClanRole(clan_ ? clan_->id : 0, member.id, role);
+}
+
+bool GameParamsScript::UpgradeClan() {
+    if (!clan_ || !clanConfig || clan_->level < 0 ||
+        clan_->level >= static_cast<int>(clanConfig->clanUpgrades.size())) {
+        engine::LogError("profile: the clan has no next level to buy");
+        return false;
+    }
+    playerMoney -= clanConfig->clanUpgrades[clan_->level];
+    ++clan_->level;
+    data::ClanRequests::UpgradeClan(clan_->id);
+    return true;
 }
 
 bool GameParamsScript::WeaponOwned(int weapon) const {

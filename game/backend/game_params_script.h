@@ -5,6 +5,7 @@
 #include <memory>
 #include <optional>
 #include <set>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -22,9 +23,20 @@
 /// part of the game reads it through Velk::GPS. It wakes after the item catalogue, from whose catalogues it is sized.
 namespace velk {
 
+enum class LocaleEnum : std::int32_t;
+struct SkinDescObj;
+struct CharDescObj;
+struct UserStatistic;
+struct SeasonConfigObj;
+struct RatingConfigObj;
+enum class RatingType;
 namespace data {
 struct ClanInfo;
-}
+struct ClanMember;
+struct ClanConfig;
+enum class ClanRole;
+class OfferPack;
+}  // namespace data
 
 /// A price: an amount, in gold when the flag is set, else in silver.
 struct PriceValue {
@@ -59,6 +71,161 @@ public:
     void Request(ServerRequestCode code, services::wire::RequestFields fields, ServerCallback cb, bool isAsync);
     void RequestJSON(ServerRequestCode code, services::wire::RequestFields fields, JSONServerCallback cb, bool isAsync);
 
+    // Purchases and choices. Each sends one request; answers forwarded to `target` arrive as the message `method`
+    // with the answer text, as the item catalogue's handlers take them.
+
+    void BuySkin(int character, int skin);
+    /// Applied whatever the answer says.
+    void SetSkin(int character, int skin);
+    /// A key price that the player's keys do not cover sends nothing.
+    void BuyWeapon(int weapon, int tarif, engine::Ref<engine::Object> target, std::string method);
+    void SetProfileCustoms(int avatar, int title);
+    void BuyClothes(int clothes, engine::Ref<engine::Object> target, std::string method);
+    /// `clothes`: ids joined by ";", as playerClothesStr writes them.
+    void SetClothes(int character, std::string clothes);
+    void BuyItem(int item, int count, engine::Ref<engine::Object> target, std::string method);
+    void UseItem(int item);
+    void BuyVIP(int vip, engine::Ref<engine::Object> target, std::string method);
+    void BuySpecItem(int specItem, int tarif, engine::Ref<engine::Object> target, std::string method);
+    void GetPlayerMoney(engine::Ref<engine::Object> target, std::string method);
+    /// The answer "1;NAME" renames the player; then "UpdateName" with the answer.
+    void SaveNewName(int id, std::string name, ServerCallback cb);
+    /// Paid in gold; an answer with "error" changes nothing.
+    void BuyWeaponSkin(int skin, engine::Callback<void()> cb);
+    void UseWeaponSkin(int weapon, int skin, engine::Ref<engine::Object> target, std::string method);
+    /// Parts that need a higher level than the player's are taken out, in `setup` too.
+    void UseWeaponUpgrade(int weapon, std::span<int> setup, engine::Ref<engine::Object> target, std::string method);
+    /// Pays in keys at once; a refusal gives them back. False when the keys do not cover the price.
+    bool BuyOfferPack(const data::OfferPack& offer);
+    /// After a skin left the holdings: the setups and quick slots let go of it.
+    void CheckWeaponItemSetupValidity(int skin);
+    int GetBreloquesUsageCount(int charm) const;
+    /// A charm worn by more weapons than the player owns copies of comes off this one.
+    void CheckBreloqueValid(int weapon);
+    /// The count of the key item.
+    int playerKeys() const;
+
+    // Market, gifts and codes.
+
+    enum class GiveGoldEnum {
+        endBattleX2 = 0,
+        starterPack = 1,
+        rewardedDialog = 2,
+        allWeaponsPack = 3,
+        revardedGold = 4,
+        everydayFreeGold = 5,
+        everyday1VideoGold = 6,
+        everyday3VideoGold = 7,
+        everyday5VideoGold = 8,
+        everyday8VideoGold = 9,
+        everyday20VideoGold = 10,
+        everydaySilver1 = 11,
+        everydaySilver2 = 12,
+        everydaySilver3 = 13,
+        everydaySilver4 = 14,
+        everydaySilver5 = 15,
+        everydaySilver6 = 16,
+        endBattleCards = 17,
+    };
+    /// An answer above 0 adds the skin and pays; `onBuyCallback` always hears the answer.
+    void BuyItemOnMarket(std::int64_t id, int skinId, float price, ServerCallback onBuyCallback);
+    /// Takes an own offer back; the count rises at once.
+    void CancelItemOnMarket(std::int64_t id, int skinId);
+    /// The count falls at once, and a setup wearing the last copy lets go of it.
+    void SellItemOnMarket(int skin, float price);
+    void giveGold(GiveGoldEnum cs, int gold);
+    /// Granted only when the answer echoes the reason and the item exactly.
+    void giveFree(int cs, FastInventarCnt item, engine::Callback<void()> done);
+    /// The answer's "cx" sets the counts.
+    void giveItems(GiveGoldEnum cs, std::span<const FastInventarCnt> items, engine::Callback<void()> cb);
+    void giveItem1002(int item, int count);
+    /// "0" shows "ui_promoerror"; any other answer is the items the code gives.
+    void SendSupportCode(std::string code);
+
+    // Characters, looks and titles.
+
+    /// The number in quick slot 6 of the selected set.
+    int playerChar() const;
+    std::shared_ptr<CharDescObj> playerCharDesc() const;
+    int playerSkin() const { return GetCurrentCharSkin(playerChar()); }
+    std::array<int, 8>& playerClothes();
+    std::string playerClothesStr() const;
+    /// Empty slots take the worn skin's default clothes.
+    std::string playerClothesStrWithDefaults() const;
+    /// "avatar;title".
+    std::string curChar() const;
+    /// The chosen skin; else the first owned one, or one whose copy level the language allows; else -1.
+    int GetCharSkin(int character, bool onlyAvail) const;
+    int GetCurrentCharSkin(int character) const;
+    std::shared_ptr<SkinDescObj> GetCharSkinObj(int character, bool onlyAvail) const;
+    int GetDefCharSkin(int character) const;
+    /// -1 when no character has the skin.
+    int GetCharWithSkin(int skin) const;
+    /// The clothes when the character may wear them, else -1.
+    int CheckClothesForPlayer(int character, int clothes) const;
+    /// A title's text; the default title names the level.
+    std::string GetTitul(int id, int level) const;
+    /// The weapon-skin ids of a signed list, "message.signature"; none when it is no such text or does not verify.
+    std::optional<std::vector<int>> ParseSignatureSkins(std::string_view signature) const;
+
+    // Statistics.
+
+    /// Request 200 for another player's statistics.
+    void GetStatistics(int playerId, engine::Callback<void(const UserStatistic&)> cb);
+    void GetStatistics(services::wire::RequestFields fields, engine::Callback<void(const UserStatistic&)> cb);
+
+    // Battle bookkeeping.
+
+    enum class EndGameType { exit = 0, netError = 1, win = 2, lose = 3, draw = 4 };
+    enum class CompetitiveBanType {
+        NoBan = -1,
+        CancelSearching = 0,
+        CancelInCompetitiveRoom = 1,
+        NotReady = 2,
+        Leave = 3
+    };
+    /// Request 14.
+    void SendBeginLevel(const std::string& room, int gameType);
+    /// The totals of a battle report's answer, "0^15^exp^frags^silver^level[^rating]..."; false, changing nothing,
+    /// for any other.
+    bool SendLevelDoneDone(const std::string& answer);
+    /// Request 1502 with the chosen extra card.
+    void SendExtraCards(int giftIndex);
+    /// Request 703.
+    void SendStatTrak();
+    /// Request 1401 with the reason for leaving the queue.
+    void SendMatchmakeDrop(CompetitiveBanType type, const std::string& roomKey, int bestRegion);
+    /// Kept in the preferences.
+    float CurrentLosePoints();
+    void SetCurrentLosePoints(float points);
+    /// A loss and a poor kill ratio add points, within 0 and MaxLosePoints.
+    void RecalcLosePoints(EndGameType type, float killDeathCoef);
+    /// The wins among the last 16 battles.
+    void PushWinrate(bool win);
+    float playerWinrate();
+    /// From the preferences, on the first frame.
+    void LoadBattleHistory();
+    /// In [0, 1): the same sequence on every client of the joined room.
+    float GetPseudoRandValue();
+    float GetPseudoRandRange(float min, float max) { return min + (max - min) * GetPseudoRandValue(); }
+    std::string endGameGifts, extraCardsStr, extraExpStr;  // texts of the last battle report's answer
+
+    // Language.
+
+    /// "Unknown" until the first switch.
+    const std::string& localeName() const { return _locale; }
+    /// BAD before the first switch.
+    LocaleEnum locale() const;
+    /// The names to show, from the locale list "ui_localeNames".
+    const std::vector<std::string>& localeNames();
+    /// Lays the language's built-in texts over the table and broadcasts "OnLocalize"; the current language does
+    /// nothing. False, keeping the texts, for a language without a locale file.
+    bool SetLocale(LocaleEnum value);
+    bool SetLocale(const std::string& name);
+    /// The copy level: looklike skins may show unowned in Russian and Portuguese.
+    void DetectCopy();
+    std::vector<LocaleEnum> includedLocales;  // what the options menu offers
+
     // Identity and progress.
 
     int playerId = 0;  // the backend's id, 0 until the login reply
@@ -84,12 +251,32 @@ public:
     WeaponExp weaponExp;          // sized by the weapon table when the profile wakes
     std::set<int> missionUnlock;  // missions opened ahead of their turn
 
+    // Rating ranks, from the rank table of `ratingRewardsConf`. A negative rating stands for the player's own.
+
+    std::shared_ptr<RatingConfigObj> ratingRewardsConf;
+    int rankIntForRating(int rating) const;
+    int rankIntForRatingHOF(int rating) const;
+    RatingType rankGroupForRating(int rating) const;
+    int playerRank() const { return rankIntForRating(playerRating); }
+    RatingType playerRankGroup() const;
+    int ratingRankLimits(int index) const;
+    int ratingRankMax() const;
+    int ratingBonusAvail() const;
+    /// Request 1701; an answer with "give" grants its items.
+    void GainRating(int bonus);
+
     // Clan.
 
     /// None while the player has no clan.
     const std::shared_ptr<data::ClanInfo>& clan() const { return clan_; }
     /// Another record than before makes the next own-clan refresh load anew.
     void SetClan(std::shared_ptr<data::ClanInfo> clan);
+    /// The member's role changes at once; then request 8351.
+    void SetClanRole(data::ClanMember& member, data::ClanRole role);
+    /// Raises the clan's level and pays the upgrade of `clanConfig` at once; then request 8341. False without a
+    /// clan or a next level.
+    bool UpgradeClan();
+    std::shared_ptr<data::ClanConfig> clanConfig;
 
     // Balances and holdings. Expiries are on the game clock, in seconds.
 
@@ -144,8 +331,13 @@ public:
     std::array<float, 32> unboxPrice{};
     std::vector<std::array<int, 2>> bonusesPrice;
     float newLevelBonus = 0;
-    std::string nextBP;  // the next battle-pass season's start, as the backend writes it
-    int daysBP = 0;
+    std::string nextBP;  // the end of the battle-pass season under way, as the backend writes it
+    int daysBP = 0;      // the season's length
+
+    // Battle pass: the seasons that content lists, and the last answers of the card look-ups (BattlePass).
+
+    std::vector<std::shared_ptr<SeasonConfigObj>> seasonItems;
+    int _nextBattlepassCard = 0, _nextCollectableFreeCard = 0, _nextCollectableVipCard = 0;
     static constexpr std::array<std::string_view, 15> BonusTypeCode{"health", "armor", "speed", "defend", "qwe",
                                                                     "qwe",    "qwe",   "qwe",   "qwe",    "qwe",
                                                                     "qew",    "qwe",   "qwe",   "qwe",    "qwe"};
@@ -226,8 +418,18 @@ public:
     engine::Bytes FastInventarToBytes() const;
 
 private:
+    void BuySkinAnswer(const std::string& answer);
+
     bool initialized = false;
     std::shared_ptr<data::ClanInfo> clan_;
+    std::string _locale = "Unknown";
+    float _currentLosePoints = 0;
+    int _playerWinrateStack = 0;
+    int _playerWinrate = -1;  // not counted yet
+    bool _isHaveCode = false;
+    unsigned _code = 0;
+    std::string _codeRoom;  // the room that seeded the sequence
+    std::optional<std::vector<std::string>> _locales;
     float _aimAccelerationMul = 0.2f;
 };
 

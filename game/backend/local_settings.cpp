@@ -109,6 +109,7 @@ void GameParamsScript::LoadStartSettings() {
         for (const auto& [key, flag] : kHolderFlags) holder->*flag = prefs::GetInt(key, holder->*flag ? 1 : 0) == 1;
     }
     if (prefs::Has("screen")) prefs::Delete("screen");
+    LoadBattleHistory();
     LoadConfig();
 }
 

@@ -6,6 +6,7 @@
 #include "engine/base/log.h"
 #include "engine/base/text.h"
 #include "game/backend/game_params_script.h"
+#include "game/backend/rating_config.h"
 #include "game/core/items/inventory_script.h"
 #include "game/core/items/item_descriptors.h"
 #include "game/core/try_convert.h"
@@ -47,6 +48,17 @@ bool Fits(std::size_t number, std::size_t size, std::string_view table) {
     return false;
 }
 
+/// The top limits replace those of a copy of the content's rank table, which stays as it was. Without a table the
+/// ranks are all the first.
+void ApplyRankLimits(const engine::Value& price, GameParamsScript& profile) {
+    if (!profile.ratingRewardsConf) return;
+    auto ranks = std::make_shared<RatingConfigObj>(*profile.ratingRewardsConf);
+    if (!price["ratingConfig"].ToString().empty()) ranks->ParseRatingConfig(price["ratingConfig"].ToString());
+    if (!price["ratingConfigPrew"].ToString().empty())
+        ranks->ParseHallOfFameConfig(price["ratingConfigPrew"].ToString());
+    profile.ratingRewardsConf = std::move(ranks);
+}
+
 void ApplyFixed(const engine::Value& price, GameParamsScript& profile) {
     profile.nextBP = price["nextBP"].ToString();
     profile.daysBP = convert::ToInt32(price["daysBP"]);
@@ -55,6 +67,7 @@ void ApplyFixed(const engine::Value& price, GameParamsScript& profile) {
         profile.unboxPrice[i] = FloatField(unbox, i);
     }
     profile.newLevelBonus = convert::ToFloat(price["newlevel"]);
+    ApplyRankLimits(price, profile);
     for (std::size_t k = 0; k < profile.exchangeSpec.size(); ++k) {
         std::vector<std::string> fields = Fields(price["exchangeSpec" + std::to_string(k)]);
         profile.exchangeSpec[k] = {FloatField(fields, 0), FloatField(fields, 1), FloatField(fields, 2),

@@ -11,9 +11,12 @@
 #include "engine/scene/time.h"
 #include "game/backend/game_params_script.h"
 #include "game/backend/price_decoding.h"
+#include "game/backend/rating_config.h"
 #include "game/backend/server_script.h"
 #include "game/core/items/inventory_script.h"
 #include "game/core/items/item_descriptors.h"
+#include "game/core/items/player_chars.h"
+#include "game/core/items/weapon_setups.h"
 #include "game/core/objects_holder_script.h"
 #include "game/core/try_convert.h"
 #include "game/core/velk.h"
@@ -24,6 +27,7 @@
 #include "game/progression/mission_box.h"
 #include "game/progression/task_box.h"
 #include "game/progression/weapon_exp.h"
+#include "game/progression/weapon_upgrade.h"
 #include "game/social/clans.h"
 #include "services/wire/profile_row.h"
 #include "services/wire/reply_container.h"
@@ -269,7 +273,11 @@ bool ReadOwnedLists(const engine::Value& reply) {
 
 void ApplyOwnedBlocks(const engine::Value& reply, GameParamsScript& profile) {
     if (reply.Has("unlock")) data::ItemUnlock::Parse(reply["unlock"], profile.weaponExp);
-    if (reply.Has("wpu") && Velk::IS && Velk::IS->allWeaponSkins()) Velk::IS->allWeaponSkins()->Parse(reply["wpu"]);
+    if (reply.Has("wpu") && Velk::IS && Velk::IS->allWeaponSkins()) {
+        Velk::IS->allWeaponSkins()->Parse(reply["wpu"]);
+        data::WeaponSetups::Parse(reply["wpu"]);
+        data::WeaponUpgrade::Parse(reply["wpu"]);
+    }
     if (const engine::Value& clan = reply["clan"]; !clan.isNull()) {
         if (std::shared_ptr<data::ClanInfo> record = data::Clans::parseClan(clan)) profile.SetClan(std::move(record));
     }
@@ -286,6 +294,14 @@ void ApplyTrailingMembers(const engine::Value& reply, GameParamsScript& profile)
         profile.firstVisit = true;
     }
     if (reply.Has("market_com")) profile.marketComission = convert::ToFloat(reply["market_com"]);
+    if (const engine::Value& multipliers = reply["rrm"]; multipliers.isArray()) {
+        auto ranks = profile.ratingRewardsConf ? std::make_shared<RatingConfigObj>(*profile.ratingRewardsConf)
+                                               : std::make_shared<RatingConfigObj>();
+        ranks->rankRatingMul.clear();
+        for (const engine::Value& multiplier : multipliers.AsArray())
+            ranks->rankRatingMul.push_back(convert::ToFloat(multiplier));
+        profile.ratingRewardsConf = std::move(ranks);
+    }
 }
 
 }  // namespace
@@ -306,6 +322,7 @@ bool DecodeProfile(const engine::Value& reply, GameParamsScript& profile, Server
     engine::Array row = *required->row;
     row.resize(std::max(row.size(), kRowLength));
     ApplyRow(row, *required, profile);
+    data::PlayerChars::parse(reply["chars"]);
     if (row[kQuickSlots].isText()) {
         ApplyQuickSlots(row[kQuickSlots], profile);
         if (reply["sws"].isText()) profile.InventorySignature = reply["sws"].AsText();

@@ -1,13 +1,21 @@
 #include "game/core/objects_holder_script.h"
 
+#include "engine/assets/content.h"
 #include "engine/base/log.h"
 #include "engine/scene/scene.h"
 #include "game/backend/game_params_script.h"
 #include "game/core/console/gui_console.h"
 #include "game/core/text/localize.h"
 #include "game/core/velk.h"
+#include "game/ui/framework/menu_roots.h"
+#include "game/ui/screens/empty.h"
 
 namespace velk {
+namespace {
+
+constexpr std::string_view kFirstLocale = "locale/en_US.txt";
+
+}  // namespace
 
 void ObjectsHolderScript::Describe(engine::Type<ObjectsHolderScript>& type) {
     type.Field("hideChat", &ObjectsHolderScript::hideChat).Field("emptyScreen", &ObjectsHolderScript::emptyScreen);
@@ -16,6 +24,16 @@ void ObjectsHolderScript::Describe(engine::Type<ObjectsHolderScript>& type) {
 void ObjectsHolderScript::Wake() {
     Velk::OH.Take(this);
     Velk::appHost.Take(this);
+    PresetEnglish();
+}
+
+void ObjectsHolderScript::PresetEnglish() {
+    // The first scene speaks English until the platform sets the player's language.
+    if (std::optional<std::string> file = engine::ReadContentFile(kFirstLocale)) {
+        data::LocalizeUtils::Load(engine::AsBytes(*file));
+    } else {
+        engine::LogError("There is no {}", kFirstLocale);
+    }
 }
 
 void ObjectsHolderScript::Start() { object()->KeepAcrossScenes(); }
@@ -23,6 +41,18 @@ void ObjectsHolderScript::Start() { object()->KeepAcrossScenes(); }
 void ObjectsHolderScript::Destroy() {
     Velk::appHost.Release(this);
     Velk::OH.Release(this);
+}
+
+std::string ObjectsHolderScript::versionString() { return fmt::format("{}.{}", kAppVersion, kBuildNumber); }
+
+void ObjectsHolderScript::BeginLoading(std::optional<std::string> state) {
+    _isLoading = true;
+    Lox2UI::BeginLoading(std::move(state));
+}
+
+void ObjectsHolderScript::EndLoading() {
+    _isLoading = false;
+    Lox2UI::EndLoading();
 }
 
 bool ObjectsHolderScript::ShowOnce(std::string_view line) {
@@ -55,6 +85,10 @@ engine::Routine ObjectsHolderScript::EmptyScreen(std::string text, std::string k
     co_await engine::NextFrame();
     if (Velk::GPS) Velk::GPS->consoleCanOpen = true;
     if (Velk::console) Velk::console->canOpen = true;
+    if (engine::Ref<Empty> screen = engine::FindFirst<Empty>(engine::Search::All)) {
+        screen->Show(text, kind == "update", kind == "server");
+    }
+    EndLoading();
 }
 
 }  // namespace velk

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -34,7 +35,8 @@ public:
     // Loading screen.
 
     bool isLoading() const { return _isLoading; }
-    void BeginLoading(std::string_view state);
+    /// Shows the loading overlay with a text; none for the localized loading text.
+    void BeginLoading(std::optional<std::string> state = std::nullopt);
     void EndLoading();
 
     // Error screens. The first link or server error of a run shows the scene "Empty"; later ones are only logged.
@@ -82,11 +84,15 @@ public:
     bool emptyScreen = false;
 
     static constexpr int kBuildNumber = 808;
+    static constexpr std::string_view kAppVersion = "1.0";
+    /// The application's version and its build number: "1.0.808".
+    static std::string versionString();
 
 private:
     /// Shows the scene "Empty" with the text; `kind` is "server", "error", "maintenance", "update" or empty.
     engine::Routine EmptyScreen(std::string text, std::string kind);
     bool ShowOnce(std::string_view line);
+    void PresetEnglish();
 
     bool initialized = false;
     bool _isLoading = false;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -99,6 +100,11 @@ public:
     /// Each observed component in order; one that cannot stream is logged and skipped.
     void SerializeView(KelvorStream& stream, const KelvorMessageInfo& info);
     void DeserializeView(KelvorStream& stream, const KelvorMessageInfo& info);
+    /// The last full contents sent and received, against which changes are found and compressed ones completed.
+    std::optional<engine::Array> lastOnSerializeDataSent;
+    std::optional<engine::Array> lastOnSerializeDataReceived;
+    /// Unreliable on change: the unchanged state has gone out once more, reliably.
+    bool mixedModeIsReliable = false;
 
     void RPC(std::string_view methodName, KelvorTargets target, const engine::Array& parameters = {});
     void RPC(std::string_view methodName, const std::shared_ptr<KelvorPlayer>& targetPlayer,

@@ -66,6 +66,20 @@ std::string_view MessageName(OrdaneNetworkingMessage message) {
     return index < kNames.size() ? kNames[index] : "";
 }
 
+RoomInfo::RoomInfo(std::string roomName, const engine::Table& properties) : name(std::move(roomName)) {
+    InternalCacheProperties(properties);
+}
+
+void RoomInfo::InternalCacheProperties(const engine::Table& properties) {
+    auto at = [&](std::uint8_t key) { return properties.Find(engine::Value(key)); };
+    if (const engine::Value* v = at(GamePropertyKey::Removed)) removedFromList = v->AsBool();
+    if (const engine::Value* v = at(GamePropertyKey::MaxPlayers)) maxPlayers = v->AsInt();
+    if (const engine::Value* v = at(GamePropertyKey::IsOpen)) isOpen = v->AsBool();
+    if (const engine::Value* v = at(GamePropertyKey::IsVisible)) isVisible = v->AsBool();
+    if (const engine::Value* v = at(GamePropertyKey::PlayerCount)) playerCount = v->AsInt();
+    MergeDeletingNulls(customProperties, StripToStringKeys(properties));
+}
+
 engine::Table StripToStringKeys(const engine::Table& table) {
     engine::Table texts;
     for (const auto& [key, value] : table) {

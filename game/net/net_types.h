@@ -203,6 +203,38 @@ struct EnterRoomParams {
     std::vector<std::string> ExpectedUsers;
 };
 
+/// A room as a room list shows it. Its table holds the game's text keys; the layer's byte keys go into the fields.
+struct RoomInfo {
+    RoomInfo(std::string roomName, const engine::Table& properties);
+
+    std::string name;
+    engine::Table customProperties;
+    int maxPlayers = 0;
+    int playerCount = 0;
+    bool isOpen = true;
+    bool isVisible = true;
+    bool removedFromList = false;
+
+    void InternalCacheProperties(const engine::Table& properties);
+};
+
+/// One user of a friend search.
+struct FriendInfo {
+    std::string UserId;
+    bool IsOnline = false;
+    std::string Room;
+    bool IsInRoom() const { return IsOnline && !Room.empty(); }
+};
+
+enum class CustomAuthenticationType : std::uint8_t { Custom = 0, None = 255 };
+
+/// What the realtime server's login check reads: the type and the query text of the credentials.
+struct AuthenticationValues {
+    CustomAuthenticationType AuthType = CustomAuthenticationType::None;
+    std::string AuthGetParameters;  // carries a token: never logged
+    std::string UserId;
+};
+
 /// The keys of a table that are texts, which are the game's; byte keys belong to the layer.
 engine::Table StripToStringKeys(const engine::Table& table);
 /// Copies the entries into `target`; a null value removes its key.

@@ -42,6 +42,8 @@ bool NetworkingPeerBase::NotSupported(std::string_view operation) const {
     return false;
 }
 
+bool NetworkingPeerBase::OpFindFriends(const std::vector<std::string>&) { return NotSupported("OpFindFriends"); }
+
 bool NetworkingPeerBase::OpLeaveRoom(bool) { return NotSupported("OpLeaveRoom"); }
 
 bool NetworkingPeerBase::OpJoinRoom(const EnterRoomParams&) {
@@ -139,6 +141,11 @@ Ref<KelvorView> NetworkingPeerBase::GetKelvorView(int viewId) const {
         }
     }
     return nullptr;
+}
+
+void NetworkingPeerBase::ResetKelvorViewsOnSerialize() {
+    for (auto& [id, view] : kelvorViewList)
+        if (view) view->lastOnSerializeDataSent.reset();
 }
 
 void NetworkingPeerBase::NewSceneLoaded() {

@@ -57,6 +57,13 @@ public:
     /// Once a frame, from the handler.
     virtual void UpdatePeer() {}
     virtual void ServerCleanInstantiateAndDestroy(int instantiationId, int creatorId, bool isRuntimeInstantiated);
+    /// Asks which of these users are online; the answer fills Friends and raises OnUpdatedFriendList.
+    virtual bool OpFindFriends(const std::vector<std::string>& userIds);
+    /// Milliseconds since the last friend list came; 0 for none.
+    virtual int FriendListAge() const { return 0; }
+    virtual void FetchServerTimestamp() {}
+    /// The pass that streams the owned views' state.
+    virtual void RunViewUpdate() {}
     virtual engine::Table SendInstantiate(std::string_view prefabName, engine::Vec3 position, engine::Quat rotation,
                                           std::uint8_t group, const std::vector<int>& viewIds,
                                           const engine::Array& data, bool isGlobalObject);
@@ -67,6 +74,11 @@ public:
     ServerConnection Server = ServerConnection::NameServer;
     bool IsInitialConnect = false;
     std::shared_ptr<IKvnPrefabPool> ObjectPool;
+    bool insideLobby = false;
+    int RoundTripTime = 0;  // milliseconds
+    AuthenticationValues AuthValues;
+    std::vector<FriendInfo> Friends;
+    const std::vector<RoomInfo>& RoomList() const { return mGameListCopy; }
 
     // Players and the room.
 
@@ -91,6 +103,8 @@ public:
     bool LocalCleanKelvorView(KelvorView& view);
     engine::Ref<KelvorView> GetKelvorView(int viewId) const;
     const std::map<int, engine::Ref<KelvorView>>& Views() const { return kelvorViewList; }
+    /// Every view's next update goes out in full.
+    void ResetKelvorViewsOnSerialize();
     /// Forgets views whose objects went with the last scene, and resumes a queue paused for the load.
     void NewSceneLoaded();
     bool loadingLevelAndPausedNetwork = false;
@@ -135,6 +149,7 @@ protected:
     std::vector<std::shared_ptr<KelvorPlayer>> mPlayerListCopy;
     std::vector<std::shared_ptr<KelvorPlayer>> mOtherPlayerListCopy;
     std::shared_ptr<Room> currentRoom;
+    std::vector<RoomInfo> mGameListCopy;
     std::string playerName;
     std::map<int, engine::Ref<KelvorView>> kelvorViewList;
     std::map<std::string, int, std::less<>> rpcShortcuts;

@@ -53,6 +53,9 @@ struct NetworkReset {
         OrdaneNetwork::lastUsedViewSubIdStatic = 0;
         OrdaneNetwork::manuallyAllocatedViewIds.clear();
         OrdaneNetwork::logLevel = KelvorLogLevel::ErrorsOnly;
+        OrdaneNetwork::precisionForVectorSynchronization = 0.000099f;
+        OrdaneNetwork::precisionForQuaternionSynchronization = 1.0f;
+        OrdaneNetwork::precisionForFloatSynchronization = 0.01f;
         OrdaneNetwork::InstantiateInRoomOnly = true;
     }
 };
@@ -85,8 +88,10 @@ void OrdaneNetwork::SwitchSettings(std::shared_ptr<Ord::ServerSettings> settings
     std::shared_ptr<IKvnPrefabPool> pool;
     Table kept;
     std::string name;
+    AuthenticationValues auth;
     if (settings != state.current && state.peer) {
         pool = state.peer->ObjectPool;
+        auth = state.peer->AuthValues;
         kept = state.peer->LocalPlayer()->CustomProperties();
         name = state.peer->PlayerName();
         kept.Set(Value(ActorProperties::PlayerName), name);
@@ -97,6 +102,7 @@ void OrdaneNetwork::SwitchSettings(std::shared_ptr<Ord::ServerSettings> settings
     if (!state.peer) state.peer = state.current->CreatePeer(name);
     if (!kept.empty()) state.peer->LocalPlayer()->InternalCacheProperties(kept);
     if (pool) state.peer->ObjectPool = pool;
+    if (auth.AuthType != CustomAuthenticationType::None) state.peer->AuthValues = std::move(auth);
     state.startupTime = engine::Time::unscaledNow();
 }
 
@@ -193,6 +199,11 @@ bool OrdaneNetwork::VerifyCanUseNetwork() {
     if (connected()) return true;
     engine::LogError("Cannot send messages when not connected. Either connect to Kelvor OR use offline mode!");
     return false;
+}
+
+bool OrdaneNetwork::FindFriends(const std::vector<std::string>& userIds) {
+    if (offlineMode()) return engine::LogError("FindFriends failed. In offline mode."), false;
+    return Peer().OpFindFriends(userIds);
 }
 
 std::string OrdaneNetwork::playerName() { return Peer().PlayerName(); }

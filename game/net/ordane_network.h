@@ -75,6 +75,22 @@ public:
     static int ServerTimestamp();
     static double time() { return static_cast<std::uint32_t>(ServerTimestamp()) / 1000.0; }
 
+    /// What counts as unchanged in observed updates: a squared distance, degrees, and a float difference.
+    static inline float precisionForVectorSynchronization = 0.000099f;
+    static inline float precisionForQuaternionSynchronization = 1.0f;
+    static inline float precisionForFloatSynchronization = 0.01f;
+
+    static const AuthenticationValues& AuthValues() { return Peer().AuthValues; }
+    static void SetAuthValues(AuthenticationValues values) { Peer().AuthValues = std::move(values); }
+    /// Round trip to the server, milliseconds.
+    static int GetPing() { return Peer().RoundTripTime; }
+    static bool insideLobby() { return Peer().insideLobby; }
+    /// Game rooms as the server last listed them.
+    static const std::vector<RoomInfo>& GetRoomList() { return Peer().RoomList(); }
+    static bool FindFriends(const std::vector<std::string>& userIds);
+    static const std::vector<FriendInfo>& Friends() { return Peer().Friends; }
+    static int FriendsListAge() { return Peer().FriendListAge(); }
+
     static inline KelvorLogLevel logLevel = KelvorLogLevel::ErrorsOnly;
     static inline bool InstantiateInRoomOnly = true;
     static bool autoCleanUpPlayerObjects() { return autoCleanUp; }
@@ -128,6 +144,8 @@ public:
     static int AllocateSceneViewID(bool overrideMaster = false);
     static std::vector<int> AllocateSceneViewIDs(int count);
     static void UnAllocateViewID(int viewId);
+    /// When a room is left and its players' objects went with it.
+    static void ForgetAllocatedViewIds() { manuallyAllocatedViewIds.clear(); }
 
     static engine::Ref<engine::Object> Instantiate(std::string_view prefabName, engine::Vec3 position,
                                                    engine::Quat rotation, std::uint8_t group = 0,

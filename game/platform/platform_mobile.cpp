@@ -12,8 +12,10 @@
 #include "engine/scene/scene.h"
 #include "game/backend/game_params_script.h"
 #include "game/backend/server_script.h"
+#include "game/core/objects_holder_script.h"
 #include "game/core/text/localize.h"
 #include "game/core/velk.h"
+#include "game/platform/gdrp_cn.h"
 #include "game/ui/framework/menu_roots.h"
 
 namespace velk {
@@ -27,6 +29,9 @@ constexpr std::string_view kLocaleKey = "localeIndex";
 constexpr std::string_view kTutorialKey = "tutorial";
 constexpr std::string_view kReloginScene = "ReloginChina";
 constexpr std::string_view kLoginMenu = "LogIn";
+constexpr std::string_view kAgreementDialog = "GDPRMenu";
+constexpr std::string_view kNoPrice = "?";
+constexpr std::string_view kNoVipPrice = "0 USD";
 constexpr float kAgreementPoll = 1;  // seconds
 constexpr int kViralEvents = 1;
 
@@ -79,7 +84,7 @@ engine::Routine PlatformMobile::StartUp() {
     }
     // TODO(backend): set the game's locale through GameParamsScript.SetLocale, en_US first when it differs, once
     // the profile has it.
-    // TODO(ui): wire the agreement component of "GDPRMenu" to OnAcceptClick, end the loading screen and show it.
+    if (!gdprShown) ShowGDRP();
     while (!gdprShown) co_await engine::Seconds(kAgreementPoll);
     engine::Log("mobile analytics started");
     co_await engine::NextFrame();
@@ -89,6 +94,23 @@ engine::Routine PlatformMobile::StartUp() {
     if (kind == "nop" || kind == "mob") kind = "gpg";
     co_await engine::NextFrame();
     ChooseLogin(kind);
+}
+
+void PlatformMobile::ShowGDRP() {
+    engine::Ref<engine::Object> dialog = Lox2UI::FindObjectNamed(kAgreementDialog);
+    engine::Ref<GDRP_CN> agreement = dialog ? dialog->GetInChildren<GDRP_CN>(engine::Search::All) : nullptr;
+    if (!agreement) {
+        // The first scene asked already; waiting here for a dialog that is not there would never end.
+        engine::LogError("There is no agreement in {}", kAgreementDialog);
+        gdprShown = true;
+        return;
+    }
+    agreement->afterSuccess.Add(this, [this, agreement] {
+        if (agreement) agreement->object()->SetActive(false);
+        OnAcceptClick();
+    });
+    if (Velk::OH) Velk::OH->EndLoading();
+    dialog->SetActive(true);
 }
 
 void PlatformMobile::initPlatform() {
@@ -111,7 +133,6 @@ void PlatformMobile::ChooseLogin(std::string kind) {
         InitAsApple();
     } else {
         // "vk" starts nothing on the phone either; the player chooses in the login menu.
-        if (kind == "vk") InitAsVK();
         OnOpenLoginMenu();
     }
 }
@@ -132,6 +153,21 @@ void PlatformMobile::ProcessRelogin() {
     engine::Log("ProcessRelogin");
     engine::Preferences::Delete(kTutorialKey);
     engine::LoadScene(kReloginScene);
+}
+
+void PlatformMobile::InitAsVK() { OnOpenLoginMenu(); }
+
+void PlatformMobile::InitAsGoogle() { Init(); }
+
+void PlatformMobile::InitAsGameCenter() {
+    _sn = snType::ios;
+    Init();
+}
+
+void PlatformMobile::Init() {
+    if (_sn == snType::vk || _sn == snType::apple) return OnOpenLoginMenu();
+    LoginAsNative();
+    initDone();
 }
 
 void PlatformMobile::InitAsGuest() {
@@ -193,8 +229,11 @@ void PlatformMobile::OnAuth(bool success) {
 }
 
 void PlatformMobile::OnOpenLoginMenu() {
-    // TODO(core): ObjectsHolderScript.EndLoading as well, once it clears the loading state there.
-    Lox2UI::EndLoading();
+    if (Velk::OH) {
+        Velk::OH->EndLoading();
+    } else {
+        Lox2UI::EndLoading();
+    }
     Lox2UI::FindAndOpenMenu<engine::Component>(kLoginMenu);
 }
 
@@ -287,19 +326,28 @@ void PlatformMobile::missionsFromServer(const engine::Value&) {
 
 // Purchases.
 
-std::string PlatformMobile::MoneyValueStr(int) {
-    // TODO(economy): the store's price of the gold exchange row.
-    return {};
+const StoreProduct* PlatformMobile::FindProduct(std::string_view id) const {
+    auto found = std::ranges::find(products, id, &StoreProduct::id);
+    return found == products.end() ? nullptr : &*found;
+}
+
+std::string PlatformMobile::MoneyValueStr(int index) {
+    if (!Velk::GPS || index < 0 || index >= static_cast<int>(Velk::GPS->exchangeSpec.size())) {
+        return std::string(kNoPrice);
+    }
+    // TODO(economy): the id of an offer row, once the bank's offer set exists.
+    const StoreProduct* product = FindProduct(BankProductId(*Velk::GPS.get(), index, false));
+    return product ? product->priceText : std::string(kNoPrice);
 }
 
 std::string PlatformMobile::MoneyNameItem(const FastInventar&) {
-    // TODO(economy): the store's price of the item.
-    return {};
+    // TODO(economy): the price of the pack that holds the item, once the shop's packs exist.
+    return std::string(kNoPrice);
 }
 
-std::string PlatformMobile::MoneyNameFor(std::string_view, int) {
-    // TODO(economy): the store's price of the offer.
-    return {};
+std::string PlatformMobile::MoneyNameFor(std::string_view v, int i) {
+    const StoreProduct* product = v == "vip" ? FindProduct(fmt::format("{}.vip", i)) : nullptr;
+    return product ? product->priceText : std::string(kNoVipPrice);
 }
 
 void PlatformMobile::BuyVIP(int, engine::Ref<engine::Object>, std::string) {
@@ -319,12 +367,31 @@ void PlatformMobile::BuyPack(const data::PackInfo&) {
 }
 
 std::optional<std::string> PlatformMobile::MoneyNameForPack(const data::PackInfo&) {
-    // TODO(economy): the store's price of the pack; none while the store is not ready.
+    // TODO(economy): the price of "<pack id>.pack", once the shop's packs exist; the store prices none before.
     return std::nullopt;
 }
 
 void PlatformMobile::InitPayments() {
-    // TODO(economy): set up the store's prices, then mark them ready.
+    products.clear();
+    if (Velk::GPS) {
+        std::vector<StoreProduct> priced = BuildPrices(*Velk::GPS.get());
+        // The store answers for the products asked for, in their order, and leaves out those it has no price for.
+        for (const std::string& id : CatalogueProductIds(*Velk::GPS.get())) {
+            auto found = std::ranges::find(priced, id, &StoreProduct::id);
+            if (found != priced.end() && !FindProduct(id)) products.push_back(*found);
+        }
+    }
+    if (products.empty()) {
+        engine::Log("Billing failed to initialize!");
+        engine::Log("No products available for purchase!");
+    } else {
+        engine::Log("Available items:");
+        for (const StoreProduct& product : products) {
+            engine::Log("{} - {} - {} - {} - {} -  - ", product.title, product.description, product.currency,
+                        product.price, product.priceText);
+        }
+    }
+    _isPriceReady = true;
 }
 
 }  // namespace velk

@@ -10,6 +10,7 @@
 #include "engine/scene/signal.h"
 #include "game/platform/channel_login.h"
 #include "game/platform/i_platform.h"
+#include "game/platform/store_catalogue.h"
 
 /// The phone platform: the live `IPlatform` for the whole run, on an object of the entry scene kept across scene
 /// changes. It chooses the player's language, runs the start-up (the first-run agreement, then the login that the
@@ -35,7 +36,11 @@ public:
     void OnAcceptClick() { gdprShown = true; }
     void InitAsGuest();
     void InitAsApple();
-    void InitAsVK() {}
+    /// The phone has no such login: the login menu opens again.
+    void InitAsVK();
+    /// The guest login under the present kind.
+    void InitAsGoogle();
+    void InitAsGameCenter();
     void InitAsPlatformSpecific();
     void OnAuth(bool success);
     void OnOpenLoginMenu();
@@ -138,6 +143,11 @@ private:
     static constexpr int kMissions = 32;
 
     engine::Routine StartUp();
+    /// Shows the dialog "GDPRMenu", whose success lets the start-up go on.
+    void ShowGDRP();
+    /// Anything but a vk or Apple kind signs in as a guest.
+    void Init();
+    const StoreProduct* FindProduct(std::string_view id) const;
     /// Gives the backend client its address and configures it; without one registered it does nothing.
     void initPlatform();
     void ChooseLogin(std::string kind);
@@ -152,6 +162,7 @@ private:
     Adapter adapter = Adapter::None;
     std::unique_ptr<ChannelLogin> channel;
     bool _isPriceReady = false;
+    std::vector<StoreProduct> products;  // what the store sells, once its prices are ready
     std::array<bool, kMissions> _missions{};
     bool _q = false;
     SocialQuest _socialQuest;

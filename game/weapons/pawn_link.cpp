@@ -2,6 +2,8 @@
 
 #include "engine/scene/layers.h"
 #include "engine/scene/scene.h"
+#include "game/net/kelvor_view.h"
+#include "game/net/ordane_network.h"
 
 namespace velk {
 namespace {
@@ -33,5 +35,20 @@ bool IsLocalPlayer(const engine::Ref<engine::Object>& object) {
     engine::Ref<engine::Object> pawn = object ? PawnObjectOf(*object) : nullptr;
     return pawn && pawn->layer() == ThisPlayerLayer();
 }
+
+void DestroyNetworked(const engine::Ref<engine::Object>& object) {
+    if (!object) return;
+    if (KelvorView::Get(*object)) {
+        OrdaneNetwork::Destroy(object);
+    } else {
+        engine::Destroy(object);
+    }
+}
+
+int PawnOnlineId(const engine::Ref<engine::Object>&) { return -1; }
+int PawnTeam(const engine::Ref<engine::Object>&) { return -1; }
+bool IsTeammate(const engine::Ref<engine::Object>&, int) { return false; }
+bool IsGhost(const engine::Ref<engine::Object>&) { return false; }
+engine::Ref<engine::Object> PawnByOnlineId(int) { return nullptr; }
 
 }  // namespace velk

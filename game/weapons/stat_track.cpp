@@ -1,5 +1,6 @@
 #include "game/weapons/stat_track.h"
 
+#include "engine/physics/rigid_body.h"
 #include "engine/render/effects/text_renderer.h"
 #include "engine/scene/layers.h"
 #include "engine/scene/time.h"
@@ -39,10 +40,7 @@ void StatTrack::Initialize() {
     if (CountKills == 0 && IsDemo()) animate = true;
 }
 
-bool StatTrack::IsDemo() const {
-    std::optional<int> menuRoom = engine::LayerNamed("MenuRoom");
-    return menuRoom && object()->layer() == *menuRoom;
-}
+bool StatTrack::IsDemo() const { return engine::LayerName(object()->layer()) == "MenuRoom"; }
 
 std::string StatTrack::DisplayText() const {
     if (weaponId == -1) return "ERROR";
@@ -108,6 +106,43 @@ void StatTrack::Disable() {
 
 void StatTrack::Destroy() {
     if (!animate) Save();
+}
+
+void BreloqueFix::Describe(engine::Type<BreloqueFix>& type) {
+    type.Base<engine::Component>()
+        .Field("mul", &BreloqueFix::mul)
+        .Message("BreloqueVelocityMul", &BreloqueFix::BreloqueVelocityMul);
+}
+
+void BreloqueFix::Wake() {
+    initialLocalRotation = localRotationOnDisable = object()->localRotation();
+    initialLocalPosition = localPositionOnDisable = object()->localPosition();
+    prevPos = object()->position();
+    rigidbody = object()->GetInChildren<engine::RigidBody>();
+}
+
+void BreloqueFix::Disable() {
+    localRotationOnDisable = object()->localRotation();
+    localPositionOnDisable = object()->localPosition();
+    object()->SetLocalRotation(initialLocalRotation);
+    object()->SetLocalPosition(initialLocalPosition);
+}
+
+void BreloqueFix::Enable() {
+    CallLater(
+        0,
+        [this] {
+            object()->SetLocalRotation(localRotationOnDisable);
+            object()->SetLocalPosition(localPositionOnDisable);
+        },
+        "pose");
+}
+
+void BreloqueFix::PhysicsStep() {
+    engine::Vec3 now = object()->position();
+    engine::Vec3 d = prevPos - now;
+    if (rigidbody && d != engine::Vec3{}) rigidbody->AddForce(d * mul, engine::ForceMode::VelocityChange);
+    prevPos = now;
 }
 
 }  // namespace velk

@@ -7,8 +7,9 @@
 #include "engine/scene/component.h"
 
 namespace engine {
+class RigidBody;
 class TextRenderer;
-}
+}  // namespace engine
 
 /// The kill counter on a weapon model: a small display of how many kills the player has made with that weapon. The
 /// counts are shared by every display of one weapon id, so the last one saved wins.
@@ -51,6 +52,27 @@ private:
     engine::Routine ShowKill();
 
     float tanim = 0;
+};
+
+/// A charm that hangs from a weapon: it swings against the weapon's motion, and keeps its pose while the weapon is
+/// put away and drawn again.
+class BreloqueFix : public engine::Component {
+public:
+    static void Describe(engine::Type<BreloqueFix>& type);
+
+    void Wake() override;
+    void Enable() override;
+    void Disable() override;
+    void PhysicsStep() override;
+    void BreloqueVelocityMul(float m) { mul = m; }
+
+    float mul = 0.3f;
+
+private:
+    engine::Quat initialLocalRotation, localRotationOnDisable;
+    engine::Vec3 initialLocalPosition, localPositionOnDisable;
+    engine::Ref<engine::RigidBody> rigidbody;
+    engine::Vec3 prevPos;
 };
 
 }  // namespace velk

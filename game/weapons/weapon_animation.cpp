@@ -7,6 +7,7 @@
 #include "engine/scene/time.h"
 #include "game/weapons/weapon_config.h"
 #include "game/weapons/weapon_script.h"
+#include "game/world/scene_effects.h"
 
 namespace velk {
 namespace {
@@ -93,6 +94,8 @@ void WeaponScript::FirstFrameStartUp() {
         muzzleFlash->Stop();
         muzzleFlash->object()->SetActive(!OwnerIsLocalPlayer());
     }
+    for (const auto& changer : object()->GetAllInChildren<ChangeMaterial>(engine::Search::All))
+        changer->ChangeMaterials();
 }
 
 void WeaponScript::Update() {
@@ -108,6 +111,7 @@ void WeaponScript::Update() {
         _lightTime -= delta;
         if (_lightTime <= 0) lightObj->SetEnabled(false);
     }
+    UpdateLasers();
     if (scope) {
         float c = scope->color().r;
         c = engine::Lerp(c, _aim ? 1.f : 0.f, delta * ScopeSpeed);

@@ -14,7 +14,9 @@
 #include "game/core/game_utils.h"
 #include "game/net/object_pools.h"
 #include "game/weapons/bullets/bullet_script.h"
+#include "game/weapons/bullets/special_bullets.h"
 #include "game/weapons/damage_message.h"
+#include "game/weapons/projectiles/explosion.h"
 #include "game/weapons/weapon_config.h"
 #include "game/weapons/weapon_params_obj.h"
 #include "game/weapons/weapon_script.h"
@@ -138,6 +140,9 @@ engine::Routine WeaponScript::CreateBullet(engine::Ref<engine::Object> bulletGO,
 }
 
 void WeaponScript::ConfigureBullet(engine::Object& bullet, engine::Vec3 hitPoint) {
+    if (auto rocket = bullet.Get<RocketScript>()) rocket->owner = OwnerObject();
+    if (auto explosive = bullet.Get<BulletExplosiveScript>()) explosive->owner = OwnerObject();
+    if (auto freezing = bullet.Get<FreezeBullet>()) freezing->owner = OwnerObject();
     auto script = bullet.Get<BulletScript>();
     if (!script) return;
     script->accuarcy = accuarcy;

@@ -1,9 +1,13 @@
 #include "engine/animation/clip_player.h"
 #include "engine/assets/assets.h"
+#include "engine/assets/templates.h"
 #include "engine/audio/audio_source.h"
+#include "engine/physics/physics.h"
+#include "engine/render/effects/line_renderer.h"
 #include "engine/render/light.h"
 #include "engine/render/material.h"
 #include "engine/render/mesh_renderer.h"
+#include "engine/render/quality.h"
 #include "game/core/game_utils.h"
 #include "game/core/items/inventory_script.h"
 #include "game/core/velk.h"
@@ -15,7 +19,17 @@ namespace velk {
 namespace {
 
 constexpr float kMuzzleModShift = 0.01f;  // units a muzzle modification moves the flash forward
-constexpr const char* kSkinMaterials = "weapons/skins/";
+constexpr const char* kSkinMaterials = "materials/weapons/skins/";
+constexpr const char* kLaserDot = "weapons/effects/laser_dot";
+constexpr const char* kLaserLine = "weapons/effects/laser_line";
+constexpr const char* kFlashlight = "weapons/effects/flashlight";
+constexpr int kFpsLayer = 21;
+constexpr engine::LayerMask kLaserMask = 8566017;  // everything a shot can hit
+constexpr engine::LayerMask kWorldMask = 257;      // Default and Cubes
+constexpr float kLaserReach = 100;                 // units
+constexpr float kLaserNear = 1.8f;                 // units: nearer than this the beam ends here
+constexpr float kLaserBack = 0.8f;                 // units behind a third-person laser that its ray starts
+constexpr float kDotLift = 0.01f;
 
 std::shared_ptr<WSkinDescObj> SkinOf(int id) {
     if (!Velk::IS || !Velk::IS->allWeaponSkins() || !Velk::IS->allWeaponSkins()->Contains(id)) return nullptr;
@@ -53,6 +67,7 @@ void WeaponScript::SetView(bool isThirdPerson) {
             lightObj = thirdPersonGO->GetInChildren<engine::Light>(engine::Search::All);
         }
         if (_audio) _audio->spatialBlend = 1;
+        SetUpThirdPersonLight();
     } else {
         if (thirdPersonGO) thirdPersonGO->SetActive(false);
         BuildFirstPersonModel();
@@ -148,6 +163,7 @@ void WeaponScript::ActivateModifications() {
             if (auto mount = item.As<TransformIndexItem>()) _laserFrom = mount->TransformPoint;
         }
     }
+    if (isLaser && _laserFrom) InitFirstPersonLaser();
     if (AimUpgradeIndex < 0) {
         if (weaponCameraFollow->defaultSight) weaponCameraFollow->defaultSight->SetActive(true);
         if (weaponCameraFollow->rails) weaponCameraFollow->rails->SetActive(false);
@@ -175,14 +191,126 @@ void WeaponScript::DressArms(int playerSkin, int team) {
     if (!_armMeshRenderer) return;
     // Hands wear the team's sleeve; the character skins share it.
     static_cast<void>(playerSkin);
-    auto material = engine::LoadAsset<engine::Material>(team == 0 ? "weapons/hands_red" : "weapons/hands_blue");
+    auto material =
+        engine::LoadAsset<engine::Material>(team == 0 ? "materials/weapons/hands_red" : "materials/weapons/hands_blue");
     if (material) ApplyMaterial(*_armMeshRenderer, material);
 }
 
 void WeaponScript::HideThirdPersonLight() {
-    if (thirdPersonGO) {
-        if (auto flashlight = thirdPersonGO->FindDescendant("Flashlight")) flashlight->SetActive(false);
+    if (_thirdLight) _thirdLight->SetActive(false);
+    if (_thirdLaserLine) _thirdLaserLine->SetActive(false);
+}
+
+void WeaponScript::Destroy() {
+    // The dot lies in the world, not under the weapon.
+    if (_laserDot) engine::Destroy(_laserDot);
+}
+
+void WeaponScript::SetUpThirdPersonLight() {
+    if (engine::Quality::level() < 1 || !_lenslight || !thirdPersonGO) return;
+    flashlightTr = thirdPersonGO->FindDescendant("Flashlight");
+    if (!flashlightTr) return;
+    if (_lenslight->kind == LightUpgObj::Kind::Light && !_thirdLight) {
+        _thirdLight = engine::Instantiate(engine::LoadTemplate(kFlashlight), flashlightTr);
+    } else if (_lenslight->kind == LightUpgObj::Kind::Laser && isLaser && !_thirdLaserLine) {
+        InitThirdPersonLaser();
     }
+    if (_thirdLight) _thirdLight->SetActive(true);
+    if (_thirdLaserLine) _thirdLaserLine->SetActive(true);
+}
+
+void WeaponScript::InitFirstPersonLaser() {
+    engine::Color tint = _lenslight ? _lenslight->laserColor : engine::kWhite;
+    if (!_laserDot) {
+        _laserDot = engine::Instantiate(engine::LoadTemplate(kLaserDot));
+        if (_laserDot) {
+            for (const auto& renderer : _laserDot->GetAllInChildren<engine::MeshRenderer>(engine::Search::All))
+                if (auto material = renderer->material())
+                    material->SetColor(engine::Color{tint.r, tint.g, tint.b, 0.5f});
+        }
+    }
+    if (!_laserLine && _laserFrom) {
+        _laserLine = engine::Instantiate(engine::LoadTemplate(kLaserLine), _laserFrom);
+        if (_laserLine) {
+            _laserLine->SetLocalPosition({});
+            _laserLine->SetLayerInTree(kFpsLayer);
+            if (auto line = _laserLine->Get<engine::LineRenderer>()) {
+                line->startColor = line->endColor = tint;
+                line->worldSpace = true;
+            }
+        }
+    }
+}
+
+void WeaponScript::InitThirdPersonLaser() {
+    _thirdLaserLine = engine::Instantiate(engine::LoadTemplate(kLaserLine), flashlightTr);
+    if (!_thirdLaserLine) return;
+    _thirdLaserLine->SetLocalPosition({});
+    if (auto line = _thirdLaserLine->Get<engine::LineRenderer>()) {
+        line->startColor = line->endColor = _lenslight ? _lenslight->laserColor : engine::kWhite;
+        line->worldSpace = true;
+    }
+}
+
+void WeaponScript::UpdateLasers() {
+    if (!isLaser) return;
+    if (_laserFrom && firstPersonGO && firstPersonGO->activeSelf()) {
+        UpdateFirstPersonLaser();
+    } else if (flashlightTr) {
+        UpdateThirdPersonLaser();
+    }
+}
+
+// The dot lies where the view's middle meets a surface, and the beam runs from the laser toward it.
+void WeaponScript::UpdateFirstPersonLaser() {
+    if (!_laserDot || !_laserLine) InitFirstPersonLaser();
+    auto line = _laserLine ? _laserLine->Get<engine::LineRenderer>() : nullptr;
+    int flags = _lenslight ? _lenslight->visibilityFlags : 3;
+    bool shown = (flags & (_aim ? 1 : 2)) != 0;
+    std::optional<engine::Ray> eye = OwnerCameraRay();
+    if (!shown || !eye || !line) {
+        if (_laserDot) _laserDot->SetActive(false);
+        if (_laserLine) _laserLine->SetActive(false);
+        return;
+    }
+    _laserLine->SetActive(true);
+    float length = _lenslight ? _lenslight->laserLength : 10;
+    engine::Vec3 from = _laserFrom->position();
+    engine::Vec3 end = from + eye->direction * length;
+    if (auto hit = engine::Physics::Raycast(*eye, kLaserReach, kLaserMask)) {
+        _laserDot->SetActive(true);
+        _laserDot->SetPosition(hit->point + hit->normal * kDotLift);
+        _laserDot->SetRotation(engine::LookRotation(hit->normal));
+        float along = std::clamp(hit->distance, kLaserNear, std::max(length, kLaserNear));
+        if (hit->distance > kLaserNear) along = std::min(glm::distance(from, hit->point), along);
+        end = eye->origin + eye->direction * along;
+    } else if (_laserDot) {
+        _laserDot->SetActive(false);
+    }
+    line->SetPositionCount(2);
+    line->SetPosition(0, from);
+    line->SetPosition(1, end);
+}
+
+void WeaponScript::UpdateThirdPersonLaser() {
+    if (!_thirdLaserLine) return;
+    auto line = _thirdLaserLine->Get<engine::LineRenderer>();
+    int flags = _lenslight ? _lenslight->visibilityFlags : 3;
+    bool shown = line && (flags & (OwnerAiming() ? 1 : 2)) != 0;
+    float length = _lenslight ? _lenslight->laserLength : 10;
+    engine::Vec3 forward = flashlightTr->forward();
+    engine::Ray ray{flashlightTr->position() - forward * kLaserBack, forward};
+    if (shown) {
+        if (auto hit = engine::Physics::Raycast(ray, length + kLaserBack, kWorldMask)) {
+            if (hit->distance < kLaserBack) shown = false;
+            length = hit->distance - kLaserBack;
+        }
+    }
+    _thirdLaserLine->SetActive(shown);
+    if (!shown) return;
+    line->SetPositionCount(2);
+    line->SetPosition(0, flashlightTr->position());
+    line->SetPosition(1, flashlightTr->position() + forward * length);
 }
 
 void WeaponScript::Enable() {

@@ -1,22 +1,87 @@
+#include "engine/render/camera.h"
+#include "game/battle/battle_controller_script.h"
+#include "game/core/velk.h"
+#include "game/player/input/velk_input.h"
+#include "game/player/player_script.h"
 #include "game/weapons/pawn_link.h"
+#include "game/weapons/projectiles/explosion.h"
+#include "game/weapons/stat_track.h"
 #include "game/weapons/weapon_script.h"
 
 // What the held weapon asks of the pawn that holds it.
 namespace velk {
 
-void WeaponScript::TakeOwner(const engine::Ref<PlayerScript>&) {}
-PlayerScript* WeaponScript::ps() const { return nullptr; }
+void WeaponScript::TakeOwner(const engine::Ref<PlayerScript>& player) {
+    owner = player;
+    _ps = player;
+}
+
+PlayerScript* WeaponScript::ps() const { return _ps.get(); }
+
+engine::Ref<engine::Object> WeaponScript::OwnerObject() const {
+    if (PlayerScript* player = ps()) return player->object();
+    return PawnObjectOf(*object());
+}
+
+int WeaponScript::OwnerOnlineId() const {
+    PlayerScript* player = ps();
+    return player ? player->onlineId : -1;
+}
+
+// TODO(player): the pawn's CurrentAccuracy (wider in the air) once it is built.
 float WeaponScript::OwnerAccuracyTerm() const { return 0; }
-engine::Ref<engine::Object> WeaponScript::OwnerObject() const { return PawnObjectOf(*object()); }
-bool WeaponScript::OwnerIsLocalPlayer() const { return IsLocalPlayer(OwnerObject()); }
-std::optional<engine::Ray> WeaponScript::OwnerCameraRay() const { return std::nullopt; }
-engine::Vec3 WeaponScript::OwnerVelocity() const { return {}; }
-bool WeaponScript::OwnerFireGate() const { return !owner; }
-bool WeaponScript::OwnerReloading() const { return false; }
-bool WeaponScript::OwnerAiming() const { return _aim; }
-engine::Vec2 WeaponScript::OwnerLookInput() const { return {}; }
-void WeaponScript::OwnerReloadDone() {}
-bool WeaponScript::InShootingRange() const { return false; }
-void WeaponScript::PlayerDeadByMe() {}
+
+bool WeaponScript::OwnerIsLocalPlayer() const {
+    if (PlayerScript* player = ps()) return player->type == 0;
+    return IsLocalPlayer(OwnerObject());
+}
+
+std::optional<engine::Ray> WeaponScript::OwnerCameraRay() const {
+    PlayerScript* player = ps();
+    if (!player || !player->cameraComp) return std::nullopt;
+    engine::Object& eye = *player->cameraComp->object();
+    return engine::Ray{eye.position(), eye.forward()};
+}
+
+engine::Vec3 WeaponScript::OwnerVelocity() const {
+    PlayerScript* player = ps();
+    return player ? player->pushVelocity : engine::Vec3{};
+}
+
+bool WeaponScript::OwnerFireGate() const {
+    PlayerScript* player = ps();
+    return !player || player->controlFire1Down;
+}
+
+bool WeaponScript::OwnerReloading() const {
+    PlayerScript* player = ps();
+    return player && player->rechargingWeapon();
+}
+
+bool WeaponScript::OwnerAiming() const {
+    PlayerScript* player = ps();
+    return player ? player->aimMode() : _aim;
+}
+
+engine::Vec2 WeaponScript::OwnerLookInput() const {
+    return {VelkInput::GetAxis("Mouse X"), VelkInput::GetAxis("Mouse Y")};
+}
+
+void WeaponScript::OwnerReloadDone() {
+    // TODO(player): SetRechargingWeapon(false) on the pawn once it is built.
+    // TODO(hud): hide the reload indicator.
+}
+
+bool WeaponScript::InShootingRange() const { return Velk::BCS && Velk::BCS->gameType == GameType::shootingRange; }
+
+void WeaponScript::PlayerDeadByMe() {
+    if (trak) trak->Kill();
+}
+
+std::optional<engine::Ray> NetRocketScript::LocalPlayerView() const {
+    if (!Velk::BCS || !Velk::BCS->ps || !Velk::BCS->ps->cameraComp) return std::nullopt;
+    engine::Object& eye = *Velk::BCS->ps->cameraComp->object();
+    return engine::Ray{eye.position(), eye.forward()};
+}
 
 }  // namespace velk

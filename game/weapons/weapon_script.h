@@ -18,6 +18,7 @@ class ClipPlayer;
 class Light;
 class Material;
 class MeshRenderer;
+class Renderer;
 class ParticleSystem;
 }  // namespace engine
 
@@ -123,14 +124,24 @@ public:
     void Update() override;
     void Enable() override;
     void Disable() override;
+    void Destroy() override;
 
     // Models.
     virtual void SetView(bool isThirdPerson);
     void CustomizeWeapon(bool isThirdPerson);
     void ActivateModifications();
     void HideWeapon(bool hide);
+    void InitFirstPersonLaser();
+    void InitThirdPersonLaser();
     void DressArms(int playerSkin, int team);
     void ResetSightOffset();
+
+    // Animated skins, which the weapon and skin previews put on a model and take off again.
+    static void AddShaderShowcaseComponent(engine::Object& currentSkin, engine::Ref<engine::Renderer> renderer,
+                                           int mode);
+    static void AddShaderColorModeComponent(engine::Object& currentSkin, engine::Ref<engine::Renderer> renderer,
+                                            int mode);
+    static void TryDestroyShaderColorModeComponent(engine::Object& currentSkin);
     std::shared_ptr<engine::Material> GetSkinMaterial(int skinId) const;
 
     engine::Signal<bool> OnChangeMeshEvent;  // an aim-mesh change completed; true while aiming
@@ -196,6 +207,7 @@ public:
 protected:
     void ApplyModifications();
     void BuildFirstPersonModel();
+    void SetUpThirdPersonLight();
     bool IsSkinPart(const engine::Object& part) const;
     void TakeOwner(const engine::Ref<PlayerScript>& player);
     float OwnerAccuracyTerm() const;
@@ -207,6 +219,9 @@ protected:
     void PlayAttached(const std::shared_ptr<engine::AudioClip>& clip, float pitch);
     void ShowMuzzleEffects();
     void ThrowShell();
+    void UpdateLasers();
+    void UpdateFirstPersonLaser();
+    void UpdateThirdPersonLaser();
     engine::Routine PhasedAnim();
     engine::Routine ClosePhasedReload(bool closeQueued);
     engine::Routine ChangeSightAimMesh(float speedMul);
@@ -218,6 +233,7 @@ protected:
 
     // What the weapon asks of its pawn.
     engine::Ref<engine::Object> OwnerObject() const;
+    int OwnerOnlineId() const;
     std::optional<engine::Ray> OwnerCameraRay() const;
     engine::Vec3 OwnerVelocity() const;
     bool OwnerFireGate() const;
@@ -227,11 +243,13 @@ protected:
     void OwnerReloadDone();
     bool InShootingRange() const;
 
+    engine::Ref<PlayerScript> _ps;
     engine::Ref<engine::AudioSource> _audio;
     engine::Ref<engine::ClipPlayer> _anim;
     engine::Ref<engine::Light> lightObj;
     engine::Ref<engine::Object> _weaponTransform;
     engine::Ref<engine::Object> _laserDot, _laserLine, _laserFrom;
+    engine::Ref<engine::Object> flashlightTr, _thirdLaserLine, _thirdLight;
     engine::Ref<engine::Object> _armMeshRenderer;
     std::shared_ptr<DuloUpgObj> _dulo;
     std::shared_ptr<LightUpgObj> _lenslight;

@@ -98,7 +98,11 @@ void MaxCam::Describe(engine::Type<MaxCam>& type) {
         .Field("yMinLimit", &MaxCam::yMinLimit)
         .Field("yMaxLimit", &MaxCam::yMaxLimit)
         .Field("zoomRate", &MaxCam::zoomRate)
-        .Field("zoomDampening", &MaxCam::zoomDampening);
+        .Field("zoomDampening", &MaxCam::zoomDampening)
+        .Field("xDeg", &MaxCam::xDeg)
+        .Field("yDeg", &MaxCam::yDeg)
+        .Field("currentDistance", &MaxCam::currentDistance)
+        .Field("desiredDistance", &MaxCam::desiredDistance);
 }
 
 void MaxCam::Init() {

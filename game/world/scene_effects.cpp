@@ -2,13 +2,13 @@
 
 #include <cmath>
 
+#include "engine/base/log.h"
 #include "engine/render/camera.h"
 #include "engine/render/light.h"
 #include "engine/render/material.h"
 #include "engine/render/quality.h"
 #include "engine/render/renderer.h"
 #include "engine/scene/time.h"
-#include "engine/base/log.h"
 #include "game/backend/asset_holders.h"
 #include "game/core/velk.h"
 

@@ -31,6 +31,7 @@ void WorldHolderScript::Describe(engine::Type<WorldHolderScript>& type) {
         .Field("gravityMul", &WorldHolderScript::gravityMul)
         .Field("waypointsObjs", &WorldHolderScript::waypointsObjs)
         .Field("ASS", &WorldHolderScript::ASS)
+        .Field("mapName", &WorldHolderScript::mapName)
         .Field("battleCameraPos", &WorldHolderScript::battleCameraPos)
         .Field("triggerS", &WorldHolderScript::triggerS)
         .Field("monsterLastDieTime", &WorldHolderScript::monsterLastDieTime)
@@ -51,7 +52,7 @@ void WorldHolderScript::Start() {
 
 void WorldHolderScript::BuildWorld() {
     // The battle's loading routine will hand over the downloaded map; until then the baked map of the scene's name.
-    std::string name = "maps/" + engine::SceneName() + ".bytes";
+    std::string name = "maps/" + (mapName.empty() ? engine::SceneName() : mapName) + ".bytes";
     auto file = engine::ReadFile(engine::BakedFolder() / name);
     if (!file) {
         engine::LogError("WorldHolderScript: no map {}", name);

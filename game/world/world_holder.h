@@ -2,6 +2,7 @@
 
 #include <array>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "engine/base/math.h"
@@ -32,13 +33,14 @@ enum class SoundHitType { bullet = 0, axe = 1, footSteps = 2, breaking = 3 };
 enum class SoundMaterialType { ground = 0, wood = 1, metal = 2, stone = 3, glass = 4, water = 5, body = 6 };
 
 /// The world service of a battle scene, in the slot `Velk::WHS`: when it starts it builds the block world under a new
-/// object "WorldCubes" from the baked map named like the scene, then lists the scene's monster and vehicle spawn
-/// points, map items included, in creation order, which is the same on every client. It answers the physics kind
-/// at a point, the placement check near spawn points, the lookup of map items by id, the hit sounds and sparks of
-/// bullets and blades by the surface's material, and the slot tables of triggers and spawn points.
+/// object "WorldCubes" from the baked map named like the scene (or `mapName`), then lists the scene's monster and
+/// vehicle spawn points, map items included, in creation order, which is the same on every client. It answers the
+/// physics kind at a point, the placement check near spawn points, the lookup of map items by id, the hit sounds and
+/// sparks of bullets and blades by the surface's material, and the slot tables of triggers and spawn points.
 class WorldHolderScript : public engine::Component {
 public:
-    /// The minimap picture and where it lies over the world.
+    /// The minimap picture and where it lies over the world: the world point (x, z) at its centre and the extent in
+    /// units that it spans.
     struct MiniMap {
         static void Describe(engine::Type<MiniMap>& type);
 
@@ -118,6 +120,8 @@ public:
     const std::vector<engine::Ref<ItemProps>>& gameItems() const;
 
     std::shared_ptr<CubeAssets> ASS;
+    /// The baked map built until the battle hands over the downloaded one; empty for the map named like the scene.
+    std::string mapName;
     int sizeX = 0, sizeY = 0, sizeZ = 0;  // cubes; 0 while no world is built
     /// A spawn point's number is its place here.
     std::vector<engine::Ref<MonsterRespawnScript>> monsterRespawnS;

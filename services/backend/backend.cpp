@@ -109,6 +109,13 @@ void Backend::Running::Route() {
     AddLoginHandlers(dispatcher);
     AddPresenceHandlers(dispatcher);
     AddMoneyHandlers(dispatcher);
+    AddPurchaseHandlers(dispatcher);
+    AddProfileHandlers(dispatcher);
+    AddBattleHandlers(dispatcher);
+    AddTextCheckHandlers(dispatcher);
+    AddMatchmakingHandlers(dispatcher);
+    AddFriendHandlers(dispatcher);
+    AddExperienceCardHandlers(dispatcher);
     server.Post(std::string(kEntryScript), [this](const httplib::Request& request, httplib::Response& response) {
         Reply(response, Dispatch(request, false), "application/octet-stream");
     });

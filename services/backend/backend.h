@@ -19,6 +19,7 @@ struct BackendOptions {
     int port = 0;                             // 0 takes a free one
     std::optional<std::string> signingKey;    // without one, the key kept in the data folder
     bool console = false;                     // whether clients may open their debug console
+    bool embedded = false;                    // inside the game's own process: its online level holds
     BackendSettings settings;
     std::shared_ptr<const PriceList> prices;  // without one the login carries an empty list
 };

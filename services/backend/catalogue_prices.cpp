@@ -14,11 +14,11 @@ constexpr int kExchangeRows = 6;
 constexpr int kMaxDays = 3650;
 constexpr std::int64_t kDaySeconds = 86400;
 
-/// A catalogue list, the member prefix of its rows and how a row's prices are written.
+/// A catalogue list, the member prefix of its rows and how a row's prices are written and charged.
 struct Kind {
     std::string_view list;
     std::string_view prefix;
-    std::string (*entry)(struct Reader&, const engine::Value& row, std::size_t number);
+    std::string (*entry)(struct Reader&, const engine::Value& row, std::size_t number, RowPrice& price);
 };
 
 struct Reader {
@@ -54,39 +54,53 @@ struct Reader {
     }
 };
 
-std::string WeaponEntry(Reader& reader, const engine::Value& row, std::size_t n) {
+std::string WeaponEntry(Reader& reader, const engine::Value& row, std::size_t n, RowPrice& price) {
     std::string where = fmt::format("weapon {}", n);
+    price.silver = reader.Amount(row, "price", where);
+    price.gold = reader.Amount(row, "goldPrice", where);
     // Seven fields, or the client reads no price; field 2 exactly "0" marks a silver price.
-    return fmt::format("{};{};{};0;0;0;0", n, reader.Amount(row, "price", where),
-                       reader.Amount(row, "goldPrice", where));
+    return fmt::format("{};{};{};0;0;0;0", n, price.silver, price.gold);
 }
 
-std::string ItemEntry(Reader& reader, const engine::Value& row, std::size_t n) {
+std::string ItemEntry(Reader& reader, const engine::Value& row, std::size_t n, RowPrice& price) {
     std::string where = fmt::format("item {}", n);
-    return fmt::format("{};{};{}", n, reader.Amount(row, "price", where), reader.Amount(row, "goldPrice", where));
+    price.silver = reader.Amount(row, "price", where);
+    price.gold = reader.Amount(row, "goldPrice", where);
+    return fmt::format("{};{};{}", n, price.silver, price.gold);
 }
 
-/// Tariff 3, the single price, in gold; the day terms (tariffs 0 to 2) and the battle-pass tariff stay unpriced
-/// until the catalogue's rows can hold them.
-std::string SpecialItemEntry(Reader& reader, const engine::Value& row, std::size_t n) {
-    return fmt::format("{};0;0;0;*{}", n, reader.Amount(row, "goldPrice", fmt::format("special item {}", n)));
+/// Tariffs 0 to 2 rent the item for 1, 7 and 30 days at the descriptor's term prices, tariff 3 is the single price,
+/// all in gold; the battle-pass tariff stays unpriced until the catalogue's rows can hold it.
+std::string SpecialItemEntry(Reader& reader, const engine::Value& row, std::size_t n, RowPrice& price) {
+    std::string where = fmt::format("special item {}", n);
+    price.termGold = {reader.Amount(row, "goldPrice1", where), reader.Amount(row, "goldPrice7", where),
+                      reader.Amount(row, "goldPrice30", where)};
+    price.gold = reader.Amount(row, "goldPrice", where);
+    auto gold = [](std::int64_t amount) { return amount > 0 ? fmt::format("*{}", amount) : std::string("0"); };
+    return fmt::format("{};{};{};{};*{}", n, gold(price.termGold[0]), gold(price.termGold[1]), gold(price.termGold[2]),
+                       price.gold);
 }
 
-std::string ClothesEntry(Reader& reader, const engine::Value& row, std::size_t n) {
-    return fmt::format("{};{};0;0", n, reader.Amount(row, "price", fmt::format("clothes {}", n)));
+std::string ClothesEntry(Reader& reader, const engine::Value& row, std::size_t n, RowPrice& price) {
+    price.silver = reader.Amount(row, "price", fmt::format("clothes {}", n));
+    return fmt::format("{};{};0;0", n, price.silver);
 }
 
 /// Rubies before keys, as the client ranks a skin's prices.
-std::string SkinEntry(Reader& reader, const engine::Value& row, std::size_t n) {
+std::string SkinEntry(Reader& reader, const engine::Value& row, std::size_t n, RowPrice& price) {
     std::string where = fmt::format("skin {}", n);
     std::int64_t rubies = reader.Amount(row, "needRubyCount", where);
     std::int64_t keys = reader.Amount(row, "needKeyCount", where);
-    return fmt::format("{};{};{};0", n, reader.Amount(row, "price", where), rubies > 0 ? rubies : keys);
+    price.silver = reader.Amount(row, "price", where);
+    price.gold = rubies > 0 ? rubies : keys;
+    return fmt::format("{};{};{};0", n, price.silver, price.gold);
 }
 
-std::string WeaponSkinEntry(Reader& reader, const engine::Value& row, std::size_t n) {
+std::string WeaponSkinEntry(Reader& reader, const engine::Value& row, std::size_t n, RowPrice& price) {
     std::string where = fmt::format("weapon skin {}", n);
-    return fmt::format("{};{}", reader.Amount(row, "basePrice", where), reader.Amount(row, "stattrackPrice", where));
+    price.gold = reader.Amount(row, "basePrice", where);
+    price.stattrackGold = reader.Amount(row, "stattrackPrice", where);
+    return fmt::format("{};{}", price.gold, price.stattrackGold);
 }
 
 constexpr Kind kKinds[] = {
@@ -118,6 +132,24 @@ engine::Value Entries(Reader& reader, const engine::Value& file, const Kind& kin
     return table ? (*table)["rows"] : engine::Value();
 }
 
+/// The key item is the first of type keys.
+void ReadItemRules(Reader& reader, const engine::Value& row, int item, PriceList& prices) {
+    if (prices.keyItem < 0 && row["itemType"].ToString() == "keys") prices.keyItem = item;
+    if (row["type"].ToString() == "ExpCardObj") {
+        prices.experienceCards[item] = static_cast<int>(reader.Amount(row, "ExpAmount", fmt::format("item {}", item)));
+    }
+}
+
+/// Avatars and titles share one list, whose place is an item's id.
+void ReadProfileItems(Reader& reader, const engine::Value& file, int& count, PriceList& prices) {
+    for (const engine::Value& entry : file["avatars"].AsArray()) {
+        std::optional<engine::Value> row = Row(reader, entry);
+        int id = count++;
+        if (!row || (*row)["hide"].AsBool()) continue;
+        prices.profileItems[id] = {.title = (*row)["type"].ToString() == "TitulObj", .free = (*row)["free"].AsBool()};
+    }
+}
+
 /// The rows of each list, appended in the order of the files as the item catalogue does.
 void ReadCatalogues(Reader& reader, PriceList& prices) {
     std::optional<engine::Value> service = reader.File("templates/services/inventory.yaml");
@@ -125,17 +157,22 @@ void ReadCatalogues(Reader& reader, PriceList& prices) {
     const engine::Value& files = (*service)["components"]["InventoryScript"]["catalogues"];
     if (!files.isArray()) reader.Fault(files, "templates/services/inventory.yaml", "it names no catalogues");
     std::size_t counts[std::size(kKinds)] = {};
+    int profileItems = 0;
     for (const engine::Value& name : files.AsArray()) {
         std::optional<engine::Value> file = reader.File(name.ToString() + ".yaml");
         if (!file) continue;
+        ReadProfileItems(reader, *file, profileItems, prices);
         for (std::size_t k = 0; k < std::size(kKinds); ++k) {
             engine::Value entries = Entries(reader, *file, kKinds[k]);
             for (const engine::Value& entry : entries.AsArray()) {
                 std::optional<engine::Value> row = Row(reader, entry);
                 std::size_t n = counts[k]++;
                 if (!row || (*row)["hidden"].AsBool()) continue;
-                prices.members.Set(fmt::format("{}{}", kKinds[k].prefix, n),
-                                   engine::Value(kKinds[k].entry(reader, *row, n)));
+                std::string member = fmt::format("{}{}", kKinds[k].prefix, n);
+                RowPrice price;
+                prices.members.Set(member, engine::Value(kKinds[k].entry(reader, *row, n, price)));
+                prices.rows[member] = price;
+                if (kKinds[k].list == "itemDesc") ReadItemRules(reader, *row, static_cast<int>(n), prices);
             }
         }
     }
@@ -215,6 +252,11 @@ void ReadFixed(Reader& reader, PriceList& prices) {
     }
     members.Set("dailyBonuses", engine::Value(Rows(reader, (*root)["dailyBonuses"], "silver", "gold", "dailyBonuses")));
     members.Set("vip", engine::Value(Rows(reader, (*root)["vip"], "price", "days", "vip")));
+    for (const engine::Value& row : (*root)["vip"].AsArray()) {
+        prices.vip.push_back({.price = reader.Amount(row, "price", "vip"),
+                              .days = reader.Amount(row, "days", "vip"),
+                              .keys = row["currency"].ToString() == "keys"});
+    }
     members.Set("vipbonus", engine::Value(reader.Amount(*root, "vipBonus", "vipBonus")));
 }
 
@@ -228,6 +270,11 @@ engine::Table PriceList::MembersAt(std::int64_t now) const {
     at.Set("nextBP",
            engine::Value(DateText(std::chrono::sys_days(std::chrono::days(firstSeasonDay + seasons * seasonDays)))));
     return at;
+}
+
+const RowPrice* PriceList::Find(std::string_view kind, int number) const {
+    auto found = rows.find(fmt::format("{}{}", kind, number));
+    return found == rows.end() ? nullptr : &found->second;
 }
 
 std::optional<PriceList> ReadPriceList(const std::filesystem::path& contentFolder) {

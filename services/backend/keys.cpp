@@ -91,4 +91,21 @@ std::string ServerKey::PublicKeyXml() const {
                        engine::ToBase64(half.modulus), engine::ToBase64(half.exponent));
 }
 
+std::string ServerKey::Sign(std::string_view text) const {
+    EVP_MD_CTX* context = EVP_MD_CTX_new();
+    std::size_t length = 0;
+    engine::ByteView data = engine::AsBytes(text);
+    bool signedText = context && EVP_DigestSignInit(context, nullptr, EVP_sha256(), nullptr, key) == 1 &&
+                      EVP_DigestSign(context, nullptr, &length, data.data(), data.size()) == 1;
+    engine::Bytes signature(length);
+    signedText = signedText && EVP_DigestSign(context, signature.data(), &length, data.data(), data.size()) == 1;
+    EVP_MD_CTX_free(context);
+    if (!signedText) {
+        engine::LogError("backend: could not sign a text");
+        return "";
+    }
+    signature.resize(length);
+    return engine::ToBase64(signature);
+}
+
 }  // namespace services

@@ -4,6 +4,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "engine/base/crypto.h"
 
@@ -27,6 +28,9 @@ public:
     engine::RsaPublicKey publicKey() const;
     /// <RSAKeyValue><Modulus>...</Modulus><Exponent>...</Exponent></RSAKeyValue>, both numbers big-endian in Base64.
     std::string PublicKeyXml() const;
+    /// The Base64 RSA signature (PKCS #1 v1.5 over SHA-256) of the text's bytes, which clients check with the public
+    /// key. Empty when signing fails.
+    std::string Sign(std::string_view text) const;
 
 private:
     explicit ServerKey(evp_pkey_st* key) : key(key) {}

@@ -4,10 +4,13 @@
 #include "services/backend/accounts.h"
 #include "services/backend/backend.h"
 #include "services/backend/channel.h"
+#include "services/backend/database.h"
+#include "services/backend/holdings.h"
 #include "services/backend/keys.h"
 #include "services/backend/profile.h"
 #include "services/backend/request.h"
 #include "services/wire/reply_container.h"
+#include "services/wire/server_code.h"
 
 namespace services {
 namespace {
@@ -17,6 +20,43 @@ constexpr int kLoginCode = 1;
 engine::Value LosePointsOf(const LosePoints& points) {
     return engine::Value(
         engine::Array{points.endGameAccrue, points.kdAccrue, points.botMatchThreshold, points.maximum});
+}
+
+/// {"Lw" + weapon: experience}, as the battle reports gathered it.
+engine::Value WeaponExperience(Database& database, std::int64_t account) {
+    engine::Table experience;
+    std::vector<std::int64_t> amounts = Holdings(database, account, "wexp");
+    for (std::size_t weapon = 0; weapon < amounts.size(); ++weapon) {
+        if (amounts[weapon] > 0) experience.Set(fmt::format("Lw{}", weapon), engine::Value(amounts[weapon]));
+    }
+    return engine::Value(std::move(experience));
+}
+
+/// {"s" + skin: count, "w" + weapon: setup}: the weapon skins held, a stattrack copy by its numeral, and the setups
+/// that request 702 chose.
+engine::Value WeaponSkinsAndSetups(Database& database, std::int64_t account) {
+    constexpr int kCodeWidth = 3;  // left-padded with "A", so that no code starts like a decimal id
+    engine::Table members;
+    std::vector<std::int64_t> counts = Holdings(database, account, "wskin");
+    for (std::size_t skin = 0; skin < counts.size(); ++skin) {
+        if (counts[skin] < 1) continue;
+        int number = static_cast<int>(skin);
+        std::string name = number & kStattrackFlag ? wire::ServerCode(number, kCodeWidth) : std::to_string(number);
+        members.Set("s" + name, engine::Value(counts[skin]));
+    }
+    Statement setups = database.Prepare("SELECT weapon, setup FROM weapon_setups WHERE account_id = ? ORDER BY weapon");
+    setups.Bind(1, account);
+    while (setups.Step()) members.Set(fmt::format("w{}", setups.Int(0)), engine::Value(setups.Text(1)));
+    return engine::Value(std::move(members));
+}
+
+/// "bot3": the online level, the rating and the kill ratio in 64ths of player-versus-player battles, two-digit
+/// numerals each.
+std::string OnlineThresholds(const BackendOptions& options) {
+    const OnlinePlay& online = options.settings.online;
+    int level = options.embedded ? online.embeddedLevel : online.serverLevel;
+    return wire::ServerCode(level, 2) + wire::ServerCode(online.pvpRating, 2) +
+           wire::ServerCode(static_cast<int>(online.pvpKillRatio * 64), 2);
 }
 
 engine::Value ProfileMembers(RequestContext& request, std::int64_t account, const std::string& token) {
@@ -31,6 +71,9 @@ engine::Value ProfileMembers(RequestContext& request, std::int64_t account, cons
         {"f", 0},
         {"tss", std::move(tasks)},
         {"lp", LosePointsOf(settings.losePoints)},
+        {"unlock", WeaponExperience(request.backend.database, account)},
+        {"wpu", WeaponSkinsAndSetups(request.backend.database, account)},
+        {"bot3", OnlineThresholds(request.backend.options)},
     });
 }
 

@@ -1,8 +1,12 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <filesystem>
+#include <map>
 #include <optional>
+#include <string>
+#include <vector>
 
 #include "engine/base/value.h"
 
@@ -11,8 +15,35 @@
 /// files that the game reads, so client and backend agree on every price.
 namespace services {
 
+/// One catalogue row as the backend charges it: an amount of 0 is no price in that currency.
+struct RowPrice {
+    std::int64_t silver = 0;
+    std::int64_t gold = 0;
+    std::array<std::int64_t, 3> termGold{};  // special items rented for 1, 7 and 30 days
+    std::int64_t stattrackGold = 0;          // weapon skins
+};
+
+/// A VIP option: its price in gold, or in keys, for a number of days.
+struct VipOption {
+    std::int64_t price = 0;
+    std::int64_t days = 0;
+    bool keys = false;
+};
+
+/// A row of the avatar and title list, which players may choose when they own it or it is free.
+struct ProfileItem {
+    bool title = false;  // else an avatar
+    bool free = false;
+};
+
 struct PriceList {
     engine::Table members;
+    /// Every row that is not hidden, by its member name ("weapon5", "item12", "specitem4", "skin0", "wskin3").
+    std::map<std::string, RowPrice, std::less<>> rows;
+    std::vector<VipOption> vip;
+    std::map<int, ProfileItem> profileItems;  // by id, without hidden rows
+    std::map<int, int> experienceCards;       // item to the weapon experience that one card adds
+    int keyItem = -1;  // the item whose count is the player's keys, -1 when the catalogue has none
     // Battle-pass seasons follow each other from the first one's start; without a length "nextBP" is left as it is.
     std::int64_t firstSeasonDay = 0;  // days since 1970-01-01
     std::int64_t seasonDays = 0;
@@ -20,6 +51,9 @@ struct PriceList {
     /// The members, with "nextBP" the end of the season under way at `now` (Unix seconds), so that a backend that
     /// runs for weeks still names the current season.
     engine::Table MembersAt(std::int64_t now) const;
+
+    /// Nothing for a row that is hidden or not in the catalogue.
+    const RowPrice* Find(std::string_view kind, int number) const;
 };
 
 /// Reads the catalogue files that the item catalogue's template names, and `config/prices.yaml` for the fixed

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "services/backend/database.h"
+#include "services/backend/holdings.h"
 #include "services/wire/profile_row.h"
 
 namespace services {
@@ -14,23 +15,8 @@ namespace {
 constexpr int kRowLength = static_cast<int>(wire::profile_row::kLength);
 using namespace wire::profile_row;
 
-/// The amounts of one kind of holding, one per number up to the highest held.
-std::vector<std::int64_t> Holdings(Database& database, std::int64_t account, std::string_view kind) {
-    Statement query = database.Prepare(
-        "SELECT number, amount FROM holdings WHERE account_id = ? AND kind = ? "
-        "AND number >= 0 ORDER BY number");
-    query.Bind(1, account).Bind(2, kind);
-    std::vector<std::int64_t> amounts;
-    while (query.Step()) {
-        auto number = static_cast<std::size_t>(query.Int(0));
-        amounts.resize(number + 1);
-        amounts[number] = query.Int(1);
-    }
-    return amounts;
-}
-
 engine::Value HoldingList(Database& database, std::int64_t account, std::string_view kind) {
-    return engine::Value(fmt::format("{}", fmt::join(Holdings(database, account, kind), ";")));
+    return engine::Value(HoldingText(database, account, kind));
 }
 
 /// Avatars are owned or not.
@@ -45,7 +31,8 @@ engine::Value AvatarList(Database& database, std::int64_t account) {
 engine::Value ProfileRow(Database& database, std::int64_t account) {
     Statement query = database.Prepare(
         "SELECT name, silver, gold, level_index, experience, kills, deaths, rating, play_time, battlepass_exp, season, "
-        "skin, avatar, title, registered FROM profiles JOIN accounts ON accounts.id = profiles.account_id "
+        "skin, avatar, title, registered, quick_slots, clothes_worn, vip_end FROM profiles JOIN accounts ON "
+        "accounts.id = profiles.account_id "
         "WHERE account_id = ?");
     query.Bind(1, account);
     if (!query.Step()) throw DatabaseError(fmt::format("account {} has no profile", account));
@@ -73,15 +60,16 @@ engine::Value ProfileRow(Database& database, std::int64_t account) {
     row[kRating] = engine::Value("0;0");
     row[kBonusCollected] = engine::Value("0;0");
     row[kPayer] = engine::Value(0);
-    row[kVipEnd] = engine::Value(0);
+    row[kVipEnd] = number(17);
+    row[kQuickSlots] = engine::Value(query.Text(15));
+    row[kClothesWorn] = engine::Value(query.Text(16));
     row[kModerType] = engine::Value(0);
     row[kModerLastContest] = engine::Value(0);
     row[kItems] = HoldingList(database, account, "item");
     row[kWeaponExpiries] = HoldingList(database, account, "weapon");
     row[kSkins] = HoldingList(database, account, "skin");
-    row[kSpecItems] = engine::Value("");
-    row[kClothes] = engine::Value("");
-    row[kClothesWorn] = engine::Value("");
+    row[kSpecItems] = engine::Value(SpecialItemText(database, account));
+    row[kClothes] = HoldingList(database, account, "clothes");
     row[kAvatars] = AvatarList(database, account);
     return engine::Value(std::move(row));
 }

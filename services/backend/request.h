@@ -79,5 +79,12 @@ private:
 void AddLoginHandlers(Dispatcher& dispatcher);
 void AddPresenceHandlers(Dispatcher& dispatcher);
 void AddMoneyHandlers(Dispatcher& dispatcher);
+void AddPurchaseHandlers(Dispatcher& dispatcher);
+void AddProfileHandlers(Dispatcher& dispatcher);
+void AddBattleHandlers(Dispatcher& dispatcher);
+void AddTextCheckHandlers(Dispatcher& dispatcher);
+void AddMatchmakingHandlers(Dispatcher& dispatcher);
+void AddFriendHandlers(Dispatcher& dispatcher);
+void AddExperienceCardHandlers(Dispatcher& dispatcher);
 
 }  // namespace services

@@ -43,6 +43,53 @@ CREATE TABLE channel_accounts (
     ext_hash TEXT NOT NULL
 );
 )sql",
+    // The requests of the profile, the purchases and the battle reports. A battle is begun by request 14 and
+    // reported once; its answer is kept, so that a retransmitted report gets the same answer and pays nothing more.
+    R"sql(
+ALTER TABLE profiles ADD COLUMN quick_slots TEXT NOT NULL DEFAULT '';
+ALTER TABLE profiles ADD COLUMN loadout_set INTEGER NOT NULL DEFAULT 0;
+ALTER TABLE profiles ADD COLUMN clothes_worn TEXT NOT NULL DEFAULT '';
+ALTER TABLE profiles ADD COLUMN vip_end INTEGER NOT NULL DEFAULT 0;
+ALTER TABLE profiles ADD COLUMN battles INTEGER NOT NULL DEFAULT 0;
+ALTER TABLE profiles ADD COLUMN wins INTEGER NOT NULL DEFAULT 0;
+CREATE TABLE battles (
+    id INTEGER PRIMARY KEY,
+    account_id INTEGER NOT NULL REFERENCES accounts(id),
+    room TEXT NOT NULL,
+    game_type INTEGER NOT NULL,
+    begun INTEGER NOT NULL,
+    answer TEXT,
+    prizes TEXT NOT NULL DEFAULT '',
+    claim TEXT
+);
+CREATE INDEX battles_by_room ON battles (account_id, room);
+CREATE TABLE weapon_setups (
+    account_id INTEGER NOT NULL REFERENCES accounts(id),
+    weapon INTEGER NOT NULL,
+    setup TEXT NOT NULL,
+    PRIMARY KEY (account_id, weapon)
+);
+CREATE TABLE stattrack_kills (
+    account_id INTEGER NOT NULL REFERENCES accounts(id),
+    skin INTEGER NOT NULL,
+    kills INTEGER NOT NULL,
+    PRIMARY KEY (account_id, skin)
+);
+CREATE TABLE frame_rates (
+    account_id INTEGER PRIMARY KEY REFERENCES accounts(id),
+    fps INTEGER NOT NULL,
+    quality TEXT NOT NULL,
+    model TEXT NOT NULL,
+    reported INTEGER NOT NULL
+);
+CREATE TABLE connection_losses (
+    id INTEGER PRIMARY KEY,
+    account_id INTEGER NOT NULL REFERENCES accounts(id),
+    room TEXT NOT NULL,
+    players TEXT NOT NULL,
+    reported INTEGER NOT NULL
+);
+)sql",
 };
 
 }  // namespace

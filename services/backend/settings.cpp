@@ -62,6 +62,56 @@ struct Reader {
         };
     }
 
+    std::vector<std::string> Texts(const engine::Value& list) {
+        std::vector<std::string> texts;
+        if (!list.isNull() && !list.isArray()) Fault(list, "expected a list of texts");
+        for (const engine::Value& entry : list.AsArray()) {
+            if (!entry.isText()) Fault(entry, "expected a text");
+            texts.push_back(engine::ToLower(entry.AsText()));
+        }
+        return texts;
+    }
+
+    BattleRewards ReadBattleRewards(const engine::Value& battle) {
+        BattleRewards rewards{
+            .maxExperience = Count(battle["maxExperience"]),
+            .maxSilver = Count(battle["maxSilver"]),
+            .maxKills = Count(battle["maxKills"]),
+            .maxRating = Count(battle["maxRating"]),
+            .cards = Count(battle["cards"]),
+        };
+        for (const engine::Value& prize : battle["prizes"].AsArray()) {
+            // An item text and its count, as the client reads item lists.
+            std::vector<std::string> fields = engine::Split(prize.ToString(), ';');
+            bool known = fields.size() == 2 && (fields[0] == "$" || fields[0] == "*" || fields[0] == "e" ||
+                                                (fields[0].starts_with('i') && engine::ParseInt(fields[0].substr(1))));
+            std::optional<int> count = known ? engine::ParseInt(fields[1]) : std::nullopt;
+            if (!prize.isText() || !count || *count < 1) {
+                Fault(prize, "expected silver, gold, experience or an item with a count, such as \"$;100\"");
+                continue;
+            }
+            rewards.prizes.push_back(prize.AsText());
+        }
+        if (rewards.cards > 0 && rewards.prizes.empty()) Fault(battle, "cards need prizes");
+        return rewards;
+    }
+
+    /// Each travels as a two-digit numeral, the kill ratio in 64ths.
+    OnlinePlay ReadOnlinePlay(const engine::Value& online) {
+        constexpr int kLargest = 64 * 64 - 1;
+        OnlinePlay read{
+            .embeddedLevel = Count(online["embeddedLevel"]),
+            .serverLevel = Count(online["serverLevel"]),
+            .pvpRating = Count(online["pvpRating"]),
+            .pvpKillRatio = online["pvpKillRatio"].isNull() ? 0 : Number(online["pvpKillRatio"]),
+        };
+        for (float value :
+             {float(read.embeddedLevel), float(read.serverLevel), float(read.pvpRating), read.pvpKillRatio * 64}) {
+            if (value < 0 || value > kLargest) Fault(online, "online numbers must be 0 to 4095, the ratio to 63");
+        }
+        return read;
+    }
+
     LosePoints ReadLosePoints(const engine::Value& points) {
         LosePoints read{
             .endGameAccrue = Number(points["endGameAccrue"]),
@@ -87,6 +137,9 @@ std::optional<BackendSettings> ReadBackendSettings(const std::filesystem::path& 
         .newPlayer = reader.ReadNewPlayer((*root)["newPlayer"]),
         .losePoints = reader.ReadLosePoints((*root)["losePoints"]),
         .tasks = (*root)["tasks"],
+        .battle = reader.ReadBattleRewards((*root)["battle"]),
+        .online = reader.ReadOnlinePlay((*root)["online"]),
+        .badWords = reader.Texts((*root)["badWords"]),
     };
     if (!settings.tasks.isNull() && !settings.tasks.isArray()) reader.Fault(settings.tasks, "expected a list of tasks");
     if (!reader.ok) return std::nullopt;

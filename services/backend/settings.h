@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <map>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "engine/base/value.h"
@@ -30,14 +31,37 @@ struct NewPlayer {
     std::vector<int> avatars;
 };
 
+/// What a battle report may earn, and the prizes of its cards.
+struct BattleRewards {
+    int maxExperience = 0;  // per battle
+    int maxSilver = 0;
+    int maxKills = 0;
+    int maxRating = 0;                // gained or lost
+    int cards = 0;                    // prizes offered on the cards after a battle
+    std::vector<std::string> prizes;  // item texts with counts, such as "$;100" or "i0;2"
+};
+
+/// What the client's matchmaking reads from every login: a player alone whose level (from 1) is below the online
+/// level gets a bot match, and player-versus-player battles need the rating and kill ratio.
+struct OnlinePlay {
+    int embeddedLevel = 0;  // of the backend inside the game's own process, where a player would wait alone
+    int serverLevel = 0;    // of velk-server, where players meet from the first level on
+    int pvpRating = 0;
+    float pvpKillRatio = 0;
+};
+
 struct BackendSettings {
     NewPlayer newPlayer;
     LosePoints losePoints;
     engine::Value tasks;  // the task list of the login reply, as content writes it
+    BattleRewards battle;
+    OnlinePlay online;
+    std::vector<std::string> badWords;  // lower case; masked in checked texts and refused in names
 };
 
 /// An absent count of the new player is 0. Nothing, with the fault logged, for a missing or malformed file, a negative
-/// count, an absent lose-point parameter, or a threshold that is not positive.
+/// count, an absent lose-point parameter, a threshold that is not positive, or a prize that is no item text with a
+/// count.
 std::optional<BackendSettings> ReadBackendSettings(const std::filesystem::path& file);
 
 }  // namespace services

@@ -20,6 +20,9 @@ constexpr std::size_t kMaxPeers = 2048;
 constexpr std::size_t kChannels = 2;  // 0 reliable, 1 unreliable
 // On a virtual clock the thread looks this often whether time has moved on to the next batch.
 constexpr double kVirtualPoll = 0.001;
+// Milliseconds without an acknowledgement after which ENet gives a peer up.
+constexpr enet_uint32 kPeerTimeoutMinimum = 3000;
+constexpr enet_uint32 kPeerTimeoutMaximum = 6000;
 
 int ConnectionOf(const ENetPeer* peer) { return static_cast<int>(reinterpret_cast<std::intptr_t>(peer->data)); }
 
@@ -67,6 +70,9 @@ struct RealtimeServer::Inside final : Outbox {
                 int connection = nextConnection++;
                 event.peer->data = reinterpret_cast<void*>(static_cast<std::intptr_t>(connection));
                 peers[connection] = event.peer;
+                // A client that vanishes without a word (a crash, a lost link) leaves its rooms within seconds,
+                // so that the next master takes over while the battle goes on.
+                enet_peer_timeout(event.peer, 0, kPeerTimeoutMinimum, kPeerTimeoutMaximum);
                 zone->Connected(connection);
                 return;
             }

@@ -1,5 +1,6 @@
 -- The engine's demo: a lit field in fog where a block person waves, and the player, a capsule with a body of boxes,
 -- walks up the ramp and the stairs, jumps onto the ledge and sets off the trigger there, which lights a beacon.
+load_scene("demo")
 frame()
 assert(scene() == "demo", scene())
 

@@ -1,5 +1,6 @@
 -- The map with every kind of item, reached from the demo's button: the wired door stands closed until the map's
 -- button is pressed, then opens within a second.
+load_scene("demo")
 frame()
 click("demo_ui/links/map_items")
 wait_until(function() return scene() == "items" end, 1)

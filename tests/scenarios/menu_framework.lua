@@ -1,5 +1,6 @@
 -- The menu framework, reached from the demo's button: tabs keep their history, Escape closes the newest dialog of a
 -- stack, then the tab, then toggles the exit dialog, a message box answers, and badges light when marked.
+load_scene("demo")
 local function shown(path) return find(path) ~= nil end
 local function escape()
     key("escape", true)

@@ -1,6 +1,7 @@
 -- The gallery of every widget, reached from the demo's button: buttons are clicked, a disabled one is not, toggles
 -- switch within their group and as tabs, a name is typed and submitted, a popup list closes on a press elsewhere and
 -- gives its choice, a slider is dragged and the list is scrolled.
+load_scene("demo")
 local function component(type, path)
     for _, found in ipairs(all(type)) do
         if found.object.path == path then return found end

@@ -4,6 +4,10 @@
 #include <spawn.h>
 #include <sys/wait.h>
 
+#include <chrono>
+#include <csignal>
+#include <thread>
+
 #include "engine/base/files.h"
 
 extern char** environ;
@@ -56,3 +60,52 @@ ProgramRun RunProgram(const std::string& name, const std::vector<std::string>& a
     run.errors = engine::ReadFile(errors).value_or("");
     return run;
 }
+
+BackgroundProgram::BackgroundProgram(const std::string& name, const std::vector<std::string>& arguments,
+                                     const std::map<std::string, std::string>& environment) {
+    static int count = 0;
+    outputFile = (std::filesystem::temp_directory_path() /
+                  ("velk-" + std::to_string(getpid()) + "-" + std::to_string(++count) + ".out"))
+                     .string();
+    std::string program = (engine::ProgramFolder() / name).string();
+    std::vector<std::string> words{program};
+    words.insert(words.end(), arguments.begin(), arguments.end());
+    std::vector<std::string> variables = ChangedEnvironment(environment);
+    std::vector<char*> argv = Pointers(words), envp = Pointers(variables);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, outputFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    posix_spawn_file_actions_adddup2(&actions, 1, 2);
+    pid_t child = 0;
+    if (posix_spawn(&child, program.c_str(), &actions, nullptr, argv.data(), envp.data()) == 0) pid = child;
+    posix_spawn_file_actions_destroy(&actions);
+}
+
+BackgroundProgram::~BackgroundProgram() {
+    Kill();
+    std::filesystem::remove(outputFile);
+}
+
+int BackgroundProgram::Wait(double seconds) {
+    if (pid <= 0) return status;
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    while (std::chrono::steady_clock::now() < deadline) {
+        int raw = 0;
+        if (waitpid(pid, &raw, WNOHANG) == pid) {
+            pid = -1;
+            status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+            return status;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return -1;
+}
+
+void BackgroundProgram::Kill() {
+    if (pid <= 0) return;
+    kill(pid, SIGKILL);
+    waitpid(pid, nullptr, 0);
+    pid = -1;
+}
+
+std::string BackgroundProgram::Output() const { return engine::ReadFile(outputFile).value_or(""); }

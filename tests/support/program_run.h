@@ -13,3 +13,25 @@ struct ProgramRun {
 /// `name` lies beside the test program. `environment` changes the test's own: an empty value removes a variable.
 ProgramRun RunProgram(const std::string& name, const std::vector<std::string>& arguments,
                       const std::map<std::string, std::string>& environment = {});
+
+/// One of the build's programs running beside the test, for tests of several processes. The destructor kills it.
+class BackgroundProgram {
+public:
+    BackgroundProgram(const std::string& name, const std::vector<std::string>& arguments,
+                      const std::map<std::string, std::string>& environment = {});
+    ~BackgroundProgram();
+    BackgroundProgram(const BackgroundProgram&) = delete;
+
+    bool started() const { return pid > 0; }
+    /// The exit status; -1 when it did not exit by itself within the wall seconds, or ended by a signal.
+    int Wait(double seconds);
+    /// At once, without letting it say goodbye.
+    void Kill();
+    /// What it printed to standard error and out so far.
+    std::string Output() const;
+
+private:
+    int pid = -1;
+    int status = -1;
+    std::string outputFile;
+};

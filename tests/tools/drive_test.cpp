@@ -23,7 +23,9 @@ struct Case {
 
 const Case kCases[] = {
     {"a sound script passes",
-     R"(frame()
+     R"(assert(scene() == "", scene())
+        load_scene("demo")
+        frame()
         assert(scene() == "demo", scene())
         local demo = find("demo")
         assert(demo and demo.name == "demo" and find("no such object") == nil)
@@ -40,23 +42,24 @@ const Case kCases[] = {
         assert(all("DemoWalker")[1].speed == 2.5 and #all("Component") > 10))",
      0, ""},
     {"a failing script fails", "frame()\nerror('on purpose')", 1, "script.lua:2: on purpose"},
-    {"an unexpected error line fails", "console('clr')\nframe()\nerror('not reached')", 1,
-     "unexpected error: No console to run \"clr\""},
-    {"an expected error line passes", "expect_error('No console')\nconsole('clr')\nframe()", 0, ""},
-    {"an expectation allows one line", "expect_error('No console')\nconsole('a')\nconsole('b')\nframe()", 1,
-     "unexpected error: No console to run \"b\""},
+    {"an unexpected error line fails", "load_scene('nowhere')\nframe()\nerror('not reached')", 1,
+     "unexpected error: There is no scene \"nowhere\""},
+    {"an expected error line passes", "expect_error('no scene')\nload_scene('nowhere')\nframe()", 0, ""},
+    {"an expectation allows one line", "expect_error('no scene')\nload_scene('a')\nload_scene('b')\nframe()", 1,
+     "unexpected error: There is no scene \"b\""},
     {"an expected error that never comes fails", "expect_error('never')\nwait(1)", 1,
      "no error matched expect_error(\"never\")"},
     {"a malformed pattern fails at once", "expect_error('[')", 1, "malformed pattern"},
     {"wait_until fails on time-out", "wait_until(function() return false end, 0.5)", 1,
      "wait_until: still false after 0.5 s"},
-    {"a field that does not fit fails", "frame()\nall('DemoWalker')[1].speed = 'fast'", 1,
+    {"a field that does not fit fails", "load_scene('demo')\nframe()\nall('DemoWalker')[1].speed = 'fast'", 1,
      "DemoWalker.speed cannot take"},
-    {"an unknown field fails", "frame()\nall('DemoWalker')[1].sped = 1", 1, "DemoWalker has no field sped"},
+    {"an unknown field fails", "load_scene('demo')\nframe()\nall('DemoWalker')[1].sped = 1", 1,
+     "DemoWalker has no field sped"},
     {"an unknown type fails", "all('Nothing')", 1, "no component type is called Nothing"},
-    {"a widget that is not shown cannot be clicked", "frame()\nclick('demo/course/beacon')", 1,
+    {"a widget that is not shown cannot be clicked", "load_scene('demo')\nframe()\nclick('demo/course/beacon')", 1,
      "no active widget at demo/course/beacon"},
-    {"a set that does not fit fails", "local demo = find('demo')\nframe()\nfind('demo').position = 'up'", 1,
+    {"a set that does not fit fails", "load_scene('demo')\nframe()\nfind('demo').position = 'up'", 1,
      "expected a vector"},
 };
 

@@ -16,6 +16,12 @@ int SceneCall(lua_State* state) {
     return 1;
 }
 
+/// Scenarios of the demo and of test scenes start from them rather than from the game's first scene.
+int LoadSceneCall(lua_State* state) {
+    engine::LoadScene(luaL_checkstring(state, 1));
+    return 0;
+}
+
 int FindCall(lua_State* state) {
     PushObject(state, engine::FindObject(luaL_checkstring(state, 1)));
     return 1;
@@ -68,6 +74,7 @@ int ScreenshotCall(lua_State* state) {
 void AddSceneCalls(lua_State* state) {
     AddObjectTypes(state);
     AddCall<SceneCall>(state, "scene");
+    AddCall<LoadSceneCall>(state, "load_scene");
     AddCall<FindCall>(state, "find");
     AddCall<AllCall>(state, "all");
     AddCall<ConsoleCall>(state, "console");

@@ -19,6 +19,7 @@ namespace velk {
 namespace {
 
 constexpr std::int64_t kWithoutEnd = 10'000'000;  // seconds of game clock that a grant without end lasts
+constexpr std::string_view kRefused = "1";        // the status of a purchase that the backend refused
 
 std::int64_t GameClock() { return static_cast<std::int64_t>(engine::Time::unscaledNow()); }
 
@@ -173,7 +174,7 @@ void InventoryScript::GiveItem(FastInventar fi, int cnt) {
 
 void InventoryScript::BuyItemDone(const std::string& answer) {
     std::optional<std::vector<std::string>> fields = SignedFields(answer);
-    if (!fields || (*fields)[0] == "1" || fields->size() < 7) return;  // refused, or without counts
+    if (!fields || (*fields)[0] == kRefused || fields->size() < 7) return;  // refused, or without counts
     std::optional<int> silver = engine::ParseInt((*fields)[2]);
     std::optional<double> gold = engine::ParseDouble((*fields)[3]);
     std::optional<std::vector<std::int64_t>> counts = Numbers((*fields)[4], true);
@@ -234,7 +235,7 @@ int InventoryScript::keyItemId() const {
 
 void InventoryScript::BuySkinDone(const std::string& answer) {
     std::optional<std::vector<std::string>> fields = SignedFields(answer);
-    if (!fields || fields->size() < 7) return;
+    if (!fields || (*fields)[0] == kRefused || fields->size() < 7) return;
     GameParamsScript& profile = *Velk::GPS.get();
     profile.playerMoney = data::TryConvert::ToInt32((*fields)[2], 0);
     Assign(profile.playerHasSkins, *Numbers((*fields)[4], false));
@@ -242,7 +243,7 @@ void InventoryScript::BuySkinDone(const std::string& answer) {
 
 void InventoryScript::BuyClothesDone(const std::string& answer) {
     std::optional<std::vector<std::string>> fields = SignedFields(answer);
-    if (!fields || fields->size() < 7) return;
+    if (!fields || (*fields)[0] == kRefused || fields->size() < 7) return;
     std::optional<int> silver = engine::ParseInt((*fields)[2]);
     std::optional<std::vector<std::int64_t>> counts = Numbers((*fields)[4], true);
     std::optional<std::int64_t> time = engine::ParseInt64(fields->back());
@@ -259,7 +260,7 @@ void InventoryScript::BuyClothesDone(const std::string& answer) {
 
 void InventoryScript::BuyWeaponDone(const std::string& answer) {
     std::optional<std::vector<std::string>> fields = SignedFields(answer);
-    if (!fields || fields->size() < 7) return;
+    if (!fields || (*fields)[0] == kRefused || fields->size() < 7) return;
     std::optional<int> silver = engine::ParseInt((*fields)[2]);
     std::optional<int> keys = engine::ParseInt((*fields)[3]);
     std::optional<std::int64_t> server = engine::ParseInt64(fields->back());

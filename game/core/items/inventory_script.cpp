@@ -5,6 +5,7 @@
 #include "engine/assets/assets.h"
 #include "game/core/text/localize.h"
 #include "game/core/velk.h"
+#include "game/economy/case_data.h"
 
 namespace velk {
 namespace {
@@ -44,6 +45,7 @@ void InventoryScript::Describe(engine::Type<InventoryScript>& type) {
         .Field("defaultAva", &InventoryScript::defaultAva)
         .Field("defaultTitul", &InventoryScript::defaultTitul)
         .Field("craftPrice", &InventoryScript::craftPrice)
+        .Field("rareCaseConfig", &InventoryScript::rareCaseConfig)
         .Message("BuyItemDone", &InventoryScript::BuyItemDone)
         .Message("BuySkinDone", &InventoryScript::BuySkinDone)
         .Message("BuyClothesDone", &InventoryScript::BuyClothesDone)
@@ -75,6 +77,10 @@ void InventoryScript::Wake() {
     Number(weaponParams);
     registry = std::make_unique<data::WeaponSkins>(weaponSkins);
     FastInventar::SetContext(registry.get());
+    expCards.clear();
+    for (const auto& item : itemDesc) {
+        if (auto card = std::dynamic_pointer_cast<ExpCardObj>(item)) expCards.push_back(card);
+    }
 }
 
 void InventoryScript::Destroy() {

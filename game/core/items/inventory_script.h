@@ -18,6 +18,9 @@
 /// and reward answers to the profile and decides what the player may use or buy.
 namespace velk {
 
+struct ExpCardObj;
+struct RareCaseConfigObj;
+
 /// One catalogue file: usually one of the lists is set. The service appends the files' lists in the order it names
 /// the files, so a descriptor's place, and so its id, is fixed by its file.
 struct Catalogues {
@@ -61,8 +64,10 @@ public:
     std::vector<std::shared_ptr<WSkinDescObj>> weaponSkins;
     std::vector<std::shared_ptr<ProfileItemDescObj>> avatars;  // avatars and titles
     std::vector<std::shared_ptr<WeaponParamsObj>> weaponParams;
-    int defaultAva = 0;     // owned by every player
-    int defaultTitul = 24;  // likewise
+    std::vector<std::shared_ptr<ExpCardObj>> expCards;  // the experience cards among the items, in order
+    std::shared_ptr<RareCaseConfigObj> rareCaseConfig;  // the chances of the case kinds
+    int defaultAva = 0;                                 // owned by every player
+    int defaultTitul = 24;                              // likewise
 
     /// Null before it wakes.
     data::WeaponSkins* allWeaponSkins() const { return registry.get(); }
@@ -141,6 +146,9 @@ public:
     bool initialized = false;
     bool isReady = false;
 
+    /// The key item's place in `itemDesc`; -1 when there is none.
+    int keyItemId() const;
+
 private:
     template <class Table>
     static bool Names(const Table& table, int number, std::string_view what);
@@ -148,8 +156,6 @@ private:
     void ApplyAddition(const FastInventarCnt& item);
     /// The fields of a signed answer whose digest matches; nothing, logged, otherwise.
     std::optional<std::vector<std::string>> SignedFields(std::string_view answer) const;
-    /// The key item's place in `itemDesc`; -1 when there is none.
-    int keyItemId() const;
 
     int _needLevelPrice = 1000;  // gold per level skipped
     std::unique_ptr<data::WeaponSkins> registry;

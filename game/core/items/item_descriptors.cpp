@@ -52,6 +52,13 @@ void MolotovItemDesc::Describe(engine::Type<MolotovItemDesc>& type) {
         .Field("fireDuration", &MolotovItemDesc::fireDuration);
 }
 
+void SpecialItemThreePrices::Describe(engine::Type<SpecialItemThreePrices>& type) {
+    type.Base<ItemDescObj>()
+        .Field("goldPrice1", &SpecialItemThreePrices::goldPrice1)
+        .Field("goldPrice7", &SpecialItemThreePrices::goldPrice7)
+        .Field("goldPrice30", &SpecialItemThreePrices::goldPrice30);
+}
+
 void DressDescObj::Describe(engine::Type<DressDescObj>& type) {
     type.Field("skinDescObj", &DressDescObj::skinDescObj)
         .Field("id", &DressDescObj::id)

@@ -105,6 +105,15 @@ struct MolotovItemDesc : GrenadeItemDesc {
     float fireDuration = 5;
 };
 
+/// A special item that is rented by the day: gold for 1, 7 and 30 days, beside the single price `goldPrice`.
+struct SpecialItemThreePrices : ItemDescObj {
+    static void Describe(engine::Type<SpecialItemThreePrices>& type);
+
+    int goldPrice1 = 0;
+    int goldPrice7 = 0;
+    int goldPrice30 = 0;
+};
+
 /// The clothes groups, and the slots of a dressed character.
 enum class DressGroup { Head = 0, Hand = 1, Shoulder = 3, Foot = 5, Spine = 7, Body = 8, Forearm = 9, Nimb = 11 };
 

@@ -1,9 +1,12 @@
 #include "game/core/items/player_chars.h"
 
 #include "engine/base/log.h"
+#include "engine/base/text.h"
+#include "engine/base/value.h"
 #include "engine/scene/time.h"
 #include "game/backend/game_params_script.h"
 #include "game/core/items/inventory_script.h"
+#include "game/core/try_convert.h"
 #include "game/core/velk.h"
 
 namespace velk::data::PlayerChars {
@@ -18,6 +21,30 @@ bool Holds(const GameParamsScript& profile, const SkinDescObj& skin) {
 }
 
 }  // namespace
+
+void parse(const engine::Value& adata) {
+    GameParamsScript* profile = Velk::GPS.get();
+    if (profile && adata.isArray()) {
+        for (const engine::Value& entry : adata.AsArray()) {
+            int character = TryConvert::ToInt32(entry["char"]);
+            if (character < 0 || character >= GameParamsScript::kCharacters) {
+                engine::LogError("The profile has no character {}", character);
+                continue;
+            }
+            GameParamsScript::PlayerCharConfig& config = profile->playerCharConfig[character];
+            config.skin = TryConvert::ToInt32(entry["curskin"]);
+            std::vector<std::string> clothes = engine::Split(entry["curclothes"].ToString(), ';');
+            if (entry["curclothes"].isNull()) clothes.clear();
+            if (clothes.size() > config.clothes.size()) {
+                engine::LogError("Character {} wears {} clothes; the rest are skipped", character, clothes.size());
+            }
+            for (std::size_t i = 0; i < std::min(clothes.size(), config.clothes.size()); ++i) {
+                config.clothes[i] = profile->CheckClothesForPlayer(character, TryConvert::ToInt32(clothes[i], -1));
+            }
+        }
+    }
+    PostProcess();
+}
 
 void PostProcess() {
     InventoryScript* inventory = Velk::IS.get();

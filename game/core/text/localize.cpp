@@ -13,7 +13,7 @@ namespace velk {
 namespace {
 
 /// The keys that hold lists of texts.
-constexpr std::array<std::string_view, 52> kListKeys{
+constexpr std::array<std::string_view, 53> kListKeys{
     "BonusTypeStr",
     "MissionType",
     "TaskType",
@@ -59,6 +59,7 @@ constexpr std::array<std::string_view, 52> kListKeys{
     "ui_clantype",
     "clan_role",
     "ui_resolutionsetings",
+    "ui_quality_names",
     "badword",
     "bomb_prepare",
     "bomb_start",

@@ -5,6 +5,7 @@
 #include "engine/widgets/grid.h"
 #include "game/core/velk.h"
 #include "game/ui/framework/dialogs.h"
+#include "game/ui/menus/main_menu.h"
 
 namespace velk {
 namespace {
@@ -38,7 +39,8 @@ void HeadPanel::Describe(engine::Type<HeadPanel>& type) {
         .Message("onMenuNum", &HeadPanel::onMenuNum)
         .Message("onBurgerClick", &HeadPanel::onBurgerClick)
         .Message("onQuit", &HeadPanel::onQuit)
-        .Message("onOptions", &HeadPanel::onOptions);
+        .Message("onOptions", &HeadPanel::onOptions)
+        .Message("onBank", &HeadPanel::onBank);
 }
 
 engine::Ref<engine::Object> HeadPanel::currentHistoryPop() { return returningTo; }
@@ -140,6 +142,8 @@ void HeadPanel::onBurgerClick() {
 void HeadPanel::onQuit() { Lox2UI::FindAndOpenDialog("dialog_exit"); }
 
 void HeadPanel::onOptions() { Lox2Menu::OpenTab("OPTIONS_QD", true); }
+
+void HeadPanel::onBank() { MainMenu::ShowGold(); }
 
 void HeadPanel::Init() {
     // Quit shows on the desktop, which is the game's only platform.

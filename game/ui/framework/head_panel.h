@@ -56,6 +56,8 @@ public:
     void onBurgerClick();
     void onQuit();
     void onOptions();
+    /// The store's gold page.
+    void onBank();
 
     void Enable() override;
     void Start() override;

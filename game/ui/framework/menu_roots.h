@@ -1,10 +1,12 @@
 #pragma once
 
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 
 #include "engine/scene/component.h"
+#include "game/core/items/fast_inventar.h"
 
 /// The UI root of a scene and its menu roots. No screen is made while the game runs: every menu, tab and dialog lies
 /// inactive in its scene, is found by its object name and switched on, and closing one switches it off again.
@@ -67,6 +69,12 @@ public:
     static void EndLoading();
     /// The text shown last, or the localized loading text.
     static std::string LoadingState();
+
+    /// The badge path of an item, which mirrors the menus down to it; none for kinds without one and numbers that
+    /// the catalogue lacks.
+    static std::optional<std::string> BuildURI(FastInventar fi);
+    static void ToggleFIMark(FastInventar gift, bool mark);
+    static void ToggleFIMarks(std::span<const FastInventarCnt> gifts, bool mark);
 
     /// The loading overlay; when the scene sets none the root adds one from the template ui/loading. Its label is
     /// its descendant "text".

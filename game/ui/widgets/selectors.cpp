@@ -196,6 +196,8 @@ void SliderTextValue::Start() {
     slider = object()->Get<engine::Slider>();
     if (slider) slider->changed.Add(this, &SliderTextValue::OnChange);
     if (!locale.empty()) states = Localize::TT(locale);
+    // Its owner may have set the value before this listened.
+    if (slider) OnChange(slider->value());
 }
 
 void SliderTextValue::OnChange(float value) {
@@ -210,6 +212,7 @@ void SliderValue::Describe(engine::Type<SliderValue>& type) { type.Field("label"
 void SliderValue::Start() {
     if (engine::Ref<engine::Slider> slider = object()->Get<engine::Slider>()) {
         slider->changed.Add(this, [this](float value) { onChange(value); });
+        onChange(slider->value());
     }
 }
 

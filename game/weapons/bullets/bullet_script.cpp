@@ -9,12 +9,12 @@
 #include "engine/physics/physics.h"
 #include "engine/physics/rigid_body.h"
 #include "engine/scene/layers.h"
+#include "game/core/velk.h"
 #include "game/net/kelvor_view.h"
 #include "game/net/object_pools.h"
-#include "game/core/velk.h"
-#include "game/world/world_holder.h"
 #include "game/weapons/damage_message.h"
 #include "game/weapons/pawn_link.h"
+#include "game/world/world_holder.h"
 
 namespace velk {
 namespace {
@@ -39,6 +39,7 @@ void BulletScript::Describe(engine::Type<BulletScript>& type) {
     type.Base<engine::Component>()
         .Field("sound", &B::sound)
         .Field("bulletTrace", &B::bulletTrace)
+        .Field("bulletHole", &B::bulletHole)
         .Field("traceFollowWeapon", &B::traceFollowWeapon)
         .Field("accuarcy", &B::accuarcy)
         .Field("fatalDistance", &B::fatalDistance)
@@ -86,7 +87,7 @@ bool BulletScript::OwnerControlsDamage() const {
 }
 
 std::optional<engine::RaycastHit> BulletScript::NearestOther(const engine::Ray& ray, float length,
-                                                           engine::LayerMask mask) const {
+                                                             engine::LayerMask mask) const {
     std::optional<engine::RaycastHit> nearest;
     for (const auto& hit : engine::Physics::RaycastAll(ray, length, mask)) {
         if (!hit.collider || IsOwnCollider(*hit.collider)) continue;
@@ -111,8 +112,8 @@ void BulletScript::DoTraceDamage() {
     BulletTrace(shotPoint);
 }
 
-void BulletScript::DoDamage(const engine::Ref<engine::Collider>& collider, engine::Vec3 hitPoint,
-                            engine::Vec3 normal, float hitDistance, int damage) {
+void BulletScript::DoDamage(const engine::Ref<engine::Collider>& collider, engine::Vec3 hitPoint, engine::Vec3 normal,
+                            float hitDistance, int damage) {
     if (!collider || IsOwnCollider(*collider)) return;
     engine::Vec3 v = object()->position() - hitPoint;
     if (auto body = collider->attachedRigidbody()) {
@@ -134,9 +135,17 @@ void BulletScript::DoDamage(const engine::Ref<engine::Collider>& collider, engin
     if (layer == kCubes) {
         world.PlayWorldHit(hitPoint, SoundHitType::bullet, collider->material().get());
         world.PlayWorldSparks(hitPoint, normal, SoundHitType::bullet, collider->object());
+        LeaveHole(hitPoint, normal);
     } else if (layer == kShootable) {
         world.PlayWorldSparks(hitPoint, normal, SoundMaterialType::metal);
     }
+}
+
+void BulletScript::LeaveHole(engine::Vec3 point, engine::Vec3 normal) {
+    if (!bulletHole) return;
+    constexpr float kLift = 0.01f;  // units off the wall, so that the wall does not cut it
+    engine::Quat facing = engine::LookRotation(-normal);
+    if (auto hole = CachedObject::Instantiate(bulletHole, point + normal * kLift, facing)) hole->SetActive(true);
 }
 
 void BulletScript::BulletTrace(engine::Vec3 hitPoint) {
@@ -148,8 +157,8 @@ void BulletScript::BulletTrace(engine::Vec3 hitPoint) {
     bulletTrace->Send("SetBulletTrace", hitPoint);
 }
 
-void BulletScript::ForceBackRigidbodies(const std::vector<engine::Ref<engine::RigidBody>>& bodies,
-                                        engine::Vec3 force, engine::Vec3 hitPos) {
+void BulletScript::ForceBackRigidbodies(const std::vector<engine::Ref<engine::RigidBody>>& bodies, engine::Vec3 force,
+                                        engine::Vec3 hitPos) {
     engine::Ref<engine::RigidBody> nearest;
     float best = kMaxPushDistance;
     for (const auto& body : bodies) {
@@ -187,13 +196,12 @@ void ShotgunBulletScript::FirePellets() {
     constexpr float kPelletSpread = 5;  // degrees
     xdmg.clear();
     for (int i = 0; i < rounds; ++i) {
-        engine::Vec3 direction = shot * engine::Euler(engine::Rng().InsideUnitSphere() * kPelletSpread) *
-                                 engine::kForward;
+        engine::Vec3 direction =
+            shot * engine::Euler(engine::Rng().InsideUnitSphere() * kPelletSpread) * engine::kForward;
         if (auto hit = NearestOther({origin, direction}, distance, mask)) {
             BulletTrace(hit->point);
             int damage = pelletDamage;
-            if (hit->distance > fatalDistance)
-                damage = Clamp16(std::nearbyint(damage / std::max(1.0f, hit->distance)));
+            if (hit->distance > fatalDistance) damage = Clamp16(std::nearbyint(damage / std::max(1.0f, hit->distance)));
             PushDamage(hit->collider, hit->point, hit->normal, hit->distance, damage);
             continue;
         }

@@ -45,11 +45,12 @@ public:
     std::shared_ptr<DamageMessage> dm;
     engine::Ref<engine::Object> sound;        // played where the bullet starts
     engine::Ref<engine::Object> bulletTrace;  // the line that shows the shot
+    engine::Ref<engine::Object> bulletHole;   // left where it hits a block
     bool traceFollowWeapon = false;
     float distance = 1000;  // of the last ray
     float accuarcy = 0;     // degrees of spread
     float fatalDistance = 1000;
-    float lifeTime = 1;                // seconds until the pool takes the bullet back
+    float lifeTime = 1;                 // seconds until the pool takes the bullet back
     engine::Ref<engine::Object> owner;  // the shooter's object
     engine::Vec3 shotPoint;             // the aim point
     engine::Vec3 hitPos;
@@ -58,6 +59,7 @@ protected:
     void DoDamage(const engine::Ref<engine::Collider>& collider, engine::Vec3 hitPoint, engine::Vec3 normal,
                   float hitDistance, int damage);
     void BulletTrace(engine::Vec3 hitPoint);
+    void LeaveHole(engine::Vec3 point, engine::Vec3 normal);
     bool OwnerControlsDamage() const;
     bool IsOwnCollider(const engine::Collider& collider) const;
     /// The nearest hit on anything but the shooter's own colliders.

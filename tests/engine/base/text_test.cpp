@@ -15,6 +15,9 @@ TEST(TextTest, Utf8IsCountedAndCutByCharacter) {
     EXPECT_EQ(EncodeUtf8(U"ñ😀"), "ñ😀");
     EXPECT_EQ(ToUpper("ñandú"), "ÑANDÚ");
     EXPECT_EQ(ToLower("ÀB"), "àb");
+    EXPECT_EQ(CharacterCategory(U'a'), "Ll");
+    EXPECT_EQ(CharacterCategory(U'\U0001F600'), "So");
+    EXPECT_EQ(CharacterCategory(U'\u0301'), "Mn");
 }
 
 TEST(TextTest, Utf16CountsCodeUnitsAndPairsSurrogates) {

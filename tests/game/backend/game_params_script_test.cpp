@@ -2,6 +2,7 @@
 
 #include "engine/scene/object.h"
 #include "game/core/velk.h"
+#include "game/platform/i_platform.h"
 #include "tests/support/scene_test.h"
 
 namespace velk {
@@ -28,6 +29,23 @@ TEST_F(GameParamsScriptTest, ARequestWithoutABackendClientIsLoggedNotLost) {
     engine::Ref<GameParamsScript> profile = engine::Object::Create("App")->Add<GameParamsScript>();
     profile->Request(ServerRequestCode::PlayerMoney, {}, {}, false);
     EXPECT_THAT(TakeErrors(), testing::ElementsAre("Request 8 was not sent: there is no backend client"));
+}
+
+TEST_F(GameParamsScriptTest, ALanguageWithBuiltInTextsSwitchesAtOnceAndSetsTheCopyLevel) {
+    engine::Ref<GameParamsScript> profile = engine::Object::Create("App")->Add<GameParamsScript>();
+    EXPECT_EQ(profile->localeName(), "Unknown");
+    EXPECT_EQ(profile->locale(), LocaleEnum::BAD);
+    EXPECT_EQ(profile->minCopyright, 7);
+    EXPECT_TRUE(profile->SetLocale(LocaleEnum::en_US));
+    EXPECT_EQ(profile->locale(), LocaleEnum::en_US);
+    EXPECT_EQ(profile->minCopyright, 0);
+    EXPECT_EQ(profile->localeNames().size(), 7u);
+    EXPECT_EQ(profile->localeNames()[4], "Spanish");
+    // Without a locale file the texts and the language stay.
+    EXPECT_FALSE(profile->SetLocale(LocaleEnum::ru_RU));
+    EXPECT_EQ(profile->locale(), LocaleEnum::en_US);
+    EXPECT_FALSE(profile->SetLocale(static_cast<LocaleEnum>(9)));
+    EXPECT_EQ(TakeErrors().size(), 1u);
 }
 
 }  // namespace

@@ -1,11 +1,14 @@
 #include "game/backend/profile_decoding.h"
 
+#include "engine/assets/assets.h"
 #include "engine/assets/templates.h"
 #include "engine/base/files.h"
 #include "engine/base/json.h"
 #include "engine/scene/time.h"
 #include "game/backend/price_decoding.h"
+#include "game/backend/rating_config.h"
 #include "game/core/items/inventory_script.h"
+#include "game/economy/battle_pass.h"
 #include "game/economy/pack_box.h"
 #include "game/progression/mission_box.h"
 #include "game/progression/task_box.h"
@@ -355,6 +358,8 @@ class RealContentLoginTest : public BackendClientTest {
 protected:
     RealContentLoginTest() {
         catalogue = engine::Instantiate(engine::LoadTemplate("services/inventory"), app)->Get<InventoryScript>();
+        profile->ratingRewardsConf = engine::LoadAsset<RatingConfigObj>("catalogues/rating_ranks");
+        profile->seasonItems = {engine::LoadAsset<SeasonConfigObj>("catalogues/season0")};
         profile->Init();
     }
 
@@ -381,6 +386,9 @@ TEST_F(RealContentLoginTest, TheServicesOnTheGamesContentAnswerALoginWithTheCata
     host->Stop();
     EXPECT_GT(profile->playerId, 0);
     EXPECT_EQ(profile->playerName, "Ada");
+    EXPECT_EQ(profile->ratingRankLimits(9), 1500);
+    EXPECT_EQ(profile->rankIntForRatingHOF(1800), 8);
+    EXPECT_TRUE(BattlePass(*profile).IsBattlepassActive());
 
     // What the shop shows is what the catalogue rows say, whichever side read them.
     int priced = 0;

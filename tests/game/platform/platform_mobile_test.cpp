@@ -5,7 +5,9 @@
 #include "engine/host/preferences.h"
 #include "engine/scene/frame.h"
 #include "engine/scene/object.h"
+#include "engine/scene/scene.h"
 #include "engine/widgets/ui_root.h"
+#include "game/backend/game_params_script.h"
 #include "game/backend/server_script.h"
 #include "game/core/velk.h"
 #include "game/platform/pub_sdk.h"
@@ -150,7 +152,7 @@ TEST_F(PlatformMobileTest, TheAfterLoginEventFiresOnceAndLaterLoginsTakeTheRelog
     RunFrames(1);
     EXPECT_EQ(afterLogins, 1);
     EXPECT_FALSE(Has("tutorial"));
-    EXPECT_THAT(TakeErrors(), testing::ElementsAre(testing::HasSubstr("\"ReloginChina\"")));
+    EXPECT_EQ(engine::SceneName(), "ReloginChina");
 }
 
 TEST_F(PlatformMobileTest, TheGuestIdentityIsMadeOnceAndItsSecretLivesInTheProtectedStore) {
@@ -180,6 +182,21 @@ TEST_F(PlatformMobileTest, TheGuestIdentityIsMadeOnceAndItsSecretLivesInTheProte
     EXPECT_EQ(platform->playerUID(), made);
     RunFrames(1);
     TakeErrors();  // the second guest login of the run takes the re-login path, to a scene that tests lack
+}
+
+TEST_F(PlatformMobileTest, ThePricesAreReadyOnceTheStoreHasPricedTheBanksRows) {
+    engine::Ref<GameParamsScript> profile = engine::Object::Create("profile")->Add<GameParamsScript>();
+    profile->exchangeSpec[0] = {6, 60, 0, 600};
+    engine::Ref<PlatformMobile> platform = StartPlatform();
+    EXPECT_FALSE(platform->isPriceReady());
+    EXPECT_EQ(platform->MoneyValueStr(0), "?");
+    platform->InitPayments();
+    EXPECT_TRUE(platform->isPriceReady());
+    EXPECT_EQ(platform->MoneyValueStr(0), "6.00 元");
+    EXPECT_EQ(platform->MoneyValueStr(6), "?");
+    EXPECT_EQ(platform->MoneyValueStr(-1), "?");
+    EXPECT_EQ(platform->MoneyNameFor("vip", 2), "0 USD");
+    EXPECT_EQ(platform->MoneyNameFor("gold", 0), "0 USD");
 }
 
 }  // namespace

@@ -97,5 +97,20 @@ TEST_F(ClansTest, ANewClanRecordEmptiesTheOwnClanCache) {
     EXPECT_EQ(TakeErrors().size(), 1u);  // with no backend client to load from
 }
 
+TEST_F(ClansTest, AnUpgradePaysForTheNextLevelAtOnce) {
+    EXPECT_FALSE(profile->UpgradeClan());
+    profile->SetClan(Clans::parseClan(Json(Clan(5))));
+    profile->clanConfig = std::make_shared<ClanConfig>();
+    profile->clanConfig->clanUpgrades = {100, 200, 300, 400};
+    profile->playerMoney = 1000;
+    EXPECT_TRUE(profile->UpgradeClan());
+    EXPECT_EQ(profile->clan()->level, 4);
+    EXPECT_EQ(profile->playerMoney, 600);
+    EXPECT_FALSE(profile->UpgradeClan());
+    EXPECT_EQ(profile->playerMoney, 600);
+    // Two refusals, and the one request without a backend client.
+    EXPECT_EQ(TakeErrors().size(), 3u);
+}
+
 }  // namespace
 }  // namespace velk::data

@@ -1,5 +1,7 @@
 #include <set>
 
+#include "engine/audio/audio_reverb_zone.h"
+#include "engine/render/texture.h"
 #include "engine/scene/frame.h"
 #include "engine/scene/scene.h"
 #include "game/core/velk.h"
@@ -7,6 +9,7 @@
 #include "game/world/items/action_area.h"
 #include "game/world/items/spawn_points.h"
 #include "game/world/items/trigger.h"
+#include "game/world/items/zones.h"
 #include "game/world/map_item.h"
 #include "game/world/map_reader.h"
 #include "game/world/world_cubes.h"
@@ -39,11 +42,12 @@ TEST_F(WorldHolderTest, BuildsTheMapOfItsSceneWithEveryKindOfItem) {
 
     std::set<int> kinds;
     for (const auto& item : holder.gameItems()) kinds.insert(item->type);
-    EXPECT_THAT(kinds, IsSupersetOf({100, 101, 102, 103, 104, 105, 106, 107, 108, 110, 111, 112, 113, 200, 202}));
+    EXPECT_THAT(kinds,
+                IsSupersetOf({100, 101, 102, 103, 104, 105, 106, 107, 108, 110, 111, 112, 113, 114, 115, 200, 202}));
     // A shake zone keeps no item props, so it stays off the item list.
     EXPECT_TRUE(holder.worldCubes()->object()->GetInChildren<TriggerShake>());
 
-    auto button = holder.FindItem(map::ItemId(10, 1, 10));
+    auto button = holder.FindItem(map::ItemId(10, 2, 12));
     ASSERT_TRUE(button);
     EXPECT_EQ(button->Get<ItemProps>()->type, 100);
     EXPECT_EQ(button->Get<TriggerScript>()->id, 5);
@@ -70,7 +74,7 @@ TEST_F(WorldHolderTest, TheButtonOpensItsWiredDoor) {
     auto door = holder.FindAA(11)->Get<ActionAreaScript>();
     EXPECT_EQ(door->status, 0);
     RunSeconds(1);  // a trigger fires at most once in half a second, counted from the start
-    holder.FindItem(map::ItemId(10, 1, 10))->Send("Command_Toggle");
+    holder.FindItem(map::ItemId(10, 2, 12))->Send("Command_Toggle");
     RunSeconds(0.1);
     EXPECT_EQ(door->status, 0);  // the wire waits a fifth of a second
     RunSeconds(2);
@@ -86,6 +90,19 @@ TEST_F(WorldHolderTest, EachBattleSceneBuildsItsMap) {
         EXPECT_EQ(std::make_tuple(Velk::WHS->sizeX, Velk::WHS->sizeY, Velk::WHS->sizeZ), std::make_tuple(64, 24, 96))
             << map;
         EXPECT_EQ(engine::FindAll<WorldCubes>().size(), 1u) << map;
+        // The baked minimap, two pixels a cell, and where the battle's camera stands.
+        ASSERT_TRUE(Velk::WHS->minimap.tx) << map;
+        EXPECT_EQ(Velk::WHS->minimap.tx->size(), engine::Vec2Int(128, 192)) << map;
+        EXPECT_TRUE(Velk::WHS->battleCameraPos) << map;
+    }
+    // The dockyard's warehouses echo, but only while someone is inside.
+    engine::LoadScene("dockyard");
+    RunFrames(2);
+    auto echoes = engine::FindAll<ReverbScript>();
+    ASSERT_EQ(echoes.size(), 2u);
+    for (const auto& echo : echoes) {
+        ASSERT_TRUE(echo->reverb);
+        EXPECT_FALSE(echo->reverb->enabled());
     }
 }
 

@@ -45,7 +45,7 @@ struct MapView {
 // Also writes screenshots/<map>_<view>.png into the build folder, to be looked at.
 TEST_F(WorldViewTest, EachMapIsDrawnLitFromTheGroundFromAboveAndIndoors) {
     std::vector<MapView> maps = {
-        {"dockyard", 18, engine::Color::FromBytes(0xd3, 0xe4, 0xef)},  // nine lamps on each half
+        {"dockyard", 20, engine::Color::FromBytes(0xd3, 0xe4, 0xef)},  // nine lamps on each half, a door and its button
         {"oasis", 26, engine::Color::FromBytes(0xf0, 0xdc, 0xb4)},
         {"snowbase", 16, engine::Color::FromBytes(0xe6, 0xee, 0xf5)},
         {"shapes", 0, engine::Color::FromBytes(0xd3, 0xe4, 0xef)},

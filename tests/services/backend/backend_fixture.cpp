@@ -31,11 +31,20 @@ BackendTest::BackendTest() {
         .signingKey = std::string(kTestKey),
         .console = true,
         .settings = TestSettings(),
+        .prices = GamePrices(),
     };
     Restart();
 }
 
 BackendTest::~BackendTest() = default;
+
+std::shared_ptr<const PriceList> BackendTest::GamePrices() {
+    static const std::shared_ptr<const PriceList> prices = [] {
+        std::optional<PriceList> read = ReadPriceList(engine::ProgramFolder() / "content");
+        return read ? std::make_shared<const PriceList>(std::move(*read)) : nullptr;
+    }();
+    return prices;
+}
 
 BackendSettings BackendTest::TestSettings() {
     return {
@@ -90,6 +99,16 @@ BackendTest::Login BackendTest::SignIn(std::string_view uid, std::string_view se
         login.token = merged->operator[]("token").AsText();
     }
     return login;
+}
+
+HttpReply BackendTest::SendAs(const Login& login, int code, wire::RequestFields fields) {
+    fields["id"] = std::to_string(login.id);
+    fields["token"] = login.token;
+    return Send(code, std::move(fields));
+}
+
+engine::Value BackendTest::RowOf(std::string_view uid, std::string_view secret) {
+    return SignIn(uid, secret).reply["r"];
 }
 
 }  // namespace services

@@ -29,6 +29,8 @@ protected:
     ~BackendTest() override;
 
     static BackendSettings TestSettings();
+    /// The prices of the game's own catalogues.
+    static std::shared_ptr<const PriceList> GamePrices();
     void Restart();
 
     /// Adds "requestCode" and signs.
@@ -45,6 +47,10 @@ protected:
         std::string body;
     };
     Login SignIn(std::string_view uid, std::string_view secret, wire::RequestFields more = {});
+    /// A request of a signed-in player: adds "id" and "token".
+    HttpReply SendAs(const Login& login, int code, wire::RequestFields fields = {});
+    /// The stored profile row, through a new login of the same player, which replaces the token of the last.
+    engine::Value RowOf(std::string_view uid, std::string_view secret);
 
     engine::TemporaryFolder folder;
     BackendOptions options;

@@ -31,7 +31,9 @@ protected:
         Write("weapons/more.yaml", "rows:\n- {price: 900}\n");
         Write("weapons/filler.yaml", "hidden: true\nprice: 5\n");
         Write("catalogues/weapons.yaml",
-              "weaponTable: weapons/table\nitemDesc:\n- {goldPrice: 50}\nspecItemDesc:\n- {goldPrice: 500}\n");
+              "weaponTable: weapons/table\nitemDesc:\n- {goldPrice: 50}\n- {type: ExpCardObj, ExpAmount: 300}\n- "
+              "{itemType: keys}\nspecItemDesc:\n- {goldPrice: 500}\n- "
+              "{goldPrice1: 2, goldPrice7: 10, goldPrice30: 30}\n");
         std::optional<std::string> fixed =
             engine::ReadFile(engine::ProgramFolder() / "content" / "config" / "prices.yaml");
         EXPECT_TRUE(fixed);
@@ -62,6 +64,12 @@ TEST_F(CataloguePricesTest, RowsAreNumberedAcrossTheFilesAndWrittenInTheirForms)
     EXPECT_EQ(members["weapon4"].ToString(), "4;900;0;0;0;0;0");
     EXPECT_EQ(members["item0"].ToString(), "0;0;50");
     EXPECT_EQ(members["specitem0"].ToString(), "0;0;0;0;*500");
+    EXPECT_EQ(members["specitem1"].ToString(), "1;*2;*10;*30;*0");
+    EXPECT_EQ(prices->experienceCards, (std::map<int, int>{{1, 300}}));
+    EXPECT_EQ(prices->keyItem, 2);
+    ASSERT_TRUE(prices->Find("weapon", 2));
+    EXPECT_EQ(prices->Find("weapon", 2)->gold, 20);
+    EXPECT_FALSE(prices->Find("weapon", 1));
     EXPECT_EQ(members["skin0"].ToString(), "0;0;4;0");
     EXPECT_EQ(members["wskin0"].ToString(), "3;9");
     EXPECT_EQ(members["nextBP"].ToString(), "03/02/2026 00:00:00");  // the second season's end

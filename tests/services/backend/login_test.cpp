@@ -133,5 +133,14 @@ TEST_F(LoginTest, TheReplyCarriesTheKeptPublicKey) {
     EXPECT_TRUE(engine::Contains(xml, "<Exponent>AQAB</Exponent>"));
 }
 
+TEST_F(LoginTest, TheOnlineLevelIsTheServersOrTheEmbeddedOnes) {
+    options.settings.online = {.embeddedLevel = 2, .serverLevel = 1, .pvpRating = 60, .pvpKillRatio = 1};
+    Restart();
+    EXPECT_EQ(SignIn("mob@online", "x").reply["bot3"].AsText(), "ABA8BA");  // 1, 60 and 64 sixty-fourths
+    options.embedded = true;
+    Restart();
+    EXPECT_EQ(SignIn("mob@online", "x").reply["bot3"].AsText(), "ACA8BA");
+}
+
 }  // namespace
 }  // namespace services

@@ -14,6 +14,8 @@ TEST(BackendSettingsTest, TheGamesSettingsRead) {
     EXPECT_GT(settings->losePoints.botMatchThreshold, 0);
     EXPECT_FALSE(settings->newPlayer.weapons.empty());
     EXPECT_TRUE(settings->tasks.isArray());
+    EXPECT_GT(settings->battle.cards, 0);
+    EXPECT_FALSE(settings->battle.prizes.empty());
 }
 
 TEST(BackendSettingsTest, FaultySettingsAreRefused) {
@@ -26,6 +28,10 @@ TEST(BackendSettingsTest, FaultySettingsAreRefused) {
         "newPlayer: {}\nlosePoints: {endGameAccrue: 1, kdAccrue: 1, botMatchThreshold: 0, maximum: 6}\n",
         "newPlayer: {}\nlosePoints: {endGameAccrue: 1, kdAccrue: 1, maximum: 6}\n",
         "newPlayer: {}\n" + std::string(kLosePoints) + "tasks: {}\n",
+        "newPlayer: {}\n" + std::string(kLosePoints) + "battle: {cards: 3}\n",
+        "newPlayer: {}\n" + std::string(kLosePoints) + "battle: {cards: 1, prizes: [\"w5;1\"]}\n",
+        "newPlayer: {}\n" + std::string(kLosePoints) + "battle: {cards: 1, prizes: [\"$;-100\"]}\n",
+        "newPlayer: {}\n" + std::string(kLosePoints) + "badWords: [1]\n",
         "[1, 2]\n",
     };
     engine::TemporaryFolder folder;

@@ -1,7 +1,43 @@
 -- The common roads through the game, made of velk-drive's calls: `local steps = require "steps"`.
 --
--- sign_in(), start_battle(type) and finish_battle() come with the game's menus and battles (game/ui and game/battle),
--- which they walk through.
+-- start_battle(type) and finish_battle() come with the game's battles (game/battle), which they walk through.
 local steps = {}
+
+-- The checkout: this file is tools/drive/lua/steps.lua in it, or the build's copy in BUILD/lua/steps.lua.
+local function source_root()
+    local here = debug.getinfo(1, "S").source:gsub("^@", "")
+    local root, found = here:gsub("/tools/drive/lua/steps%.lua$", "")
+    if found == 1 then return root end
+    return (here:gsub("/[^/]+/lua/steps%.lua$", ""))
+end
+
+--- Whether the content has a scene of that name.
+function steps.scene_exists(name)
+    local file = io.open(source_root() .. "/content/scenes/" .. name .. ".yaml")
+    if file then file:close() end
+    return file ~= nil
+end
+
+--- From the start of the game to the main menu: accepts the first-run agreement when it asks, lets the platform
+--- sign in through the publisher's SDK, and waits until the profile has loaded and the main menu shows its home tab.
+--- Until the main menu's scene exists it ends where the start-up asks for it.
+function steps.sign_in()
+    local has_menu = steps.scene_exists("MainMenu")
+    if not has_menu then expect_error('There is no scene "MainMenu"') end
+    wait_until(function() return scene() == "Start" end, 5)
+    local agree = "ui/agreement/terms/frame/agree"
+    wait_until(function() return find(agree) or scene() == "Entry" end, 5)
+    if find(agree) then click(agree) end
+    wait_until(function() return scene() == "Entry" end, 10)
+    wait_until(function()
+        local loaders = all("LoadParamsScript")
+        return #loaders > 0 and not loaders[1].isPending
+    end, 30)
+    if has_menu then
+        wait_until(function() return scene() == "MainMenu" and find("ui/menu/tabs/home") end, 70)
+    else
+        wait(0.5)
+    end
+end
 
 return steps

@@ -1,0 +1,140 @@
+// The profile's battle bookkeeping around the battle reports: the lose points that steer bot matches, the win
+// history of the last 16 battles, the sequence that every client of a room draws alike, and the small battle
+// requests.
+
+#include <bit>
+
+#include "engine/base/json.h"
+#include "engine/base/log.h"
+#include "engine/base/text.h"
+#include "engine/host/preferences.h"
+#include "game/backend/game_params_script.h"
+#include "game/core/items/inventory_script.h"
+#include "game/core/try_convert.h"
+#include "game/core/velk.h"
+#include "game/net/kelvor_player.h"
+#include "game/net/ordane_network.h"
+#include "game/platform/velk_analytics.h"
+#include "game/progression/weapon_upgrade.h"
+#include "services/wire/server_code.h"
+
+namespace velk {
+namespace {
+
+namespace prefs = engine::Preferences;
+
+constexpr std::string_view kLosePointsKey = "playerlosepoints";
+constexpr std::string_view kWinrateKey = "winrate";
+constexpr int kWinHistory = 16;  // battles
+constexpr unsigned kSeedWithoutRoom = 33231;
+constexpr std::size_t kRoomSeedAt = 4, kRoomSeedDigits = 2;  // the room name's random seed
+
+}  // namespace
+
+float GameParamsScript::CurrentLosePoints() {
+    _currentLosePoints = prefs::GetFloat(kLosePointsKey, 0);
+    return _currentLosePoints;
+}
+
+void GameParamsScript::SetCurrentLosePoints(float points) {
+    _currentLosePoints = points;
+    prefs::SetFloat(kLosePointsKey, points);
+}
+
+void GameParamsScript::RecalcLosePoints(EndGameType type, float killDeathCoef) {
+    float delta = type == EndGameType::lose  ? EndGameLosePointAccrue
+                  : type == EndGameType::win ? -EndGameLosePointAccrue
+                                             : 0.f;
+    delta += killDeathCoef > 0 ? -KdLosePointsAccrue : KdLosePointsAccrue;
+    SetCurrentLosePoints(std::clamp(CurrentLosePoints() + delta, 0.f, std::max(MaxLosePoints, 0.f)));
+}
+
+void GameParamsScript::PushWinrate(bool win) {
+    _playerWinrateStack = (win ? 1 : 0) | ((_playerWinrateStack & 0x7FFF) << 1);
+    prefs::SetInt(kWinrateKey, _playerWinrateStack);
+    _playerWinrate = -1;
+}
+
+float GameParamsScript::playerWinrate() {
+    if (_playerWinrate == -1) {
+        _playerWinrate = std::popcount(static_cast<unsigned>(_playerWinrateStack) & ((1u << kWinHistory) - 1));
+    }
+    return static_cast<float>(_playerWinrate);
+}
+
+void GameParamsScript::LoadBattleHistory() { _playerWinrateStack = prefs::GetInt(kWinrateKey, 0); }
+
+float GameParamsScript::GetPseudoRandValue() {
+    // Seeded anew for each room, so that every client of a room draws alike, also from its second room on.
+    Room* room = OrdaneNetwork::room();
+    std::string roomName = room ? room->Name() : std::string();
+    if (!_isHaveCode || roomName != _codeRoom) {
+        _isHaveCode = true;
+        _codeRoom = roomName;
+        std::optional<int> seed =
+            roomName.size() >= kRoomSeedAt + kRoomSeedDigits
+                ? services::wire::DecodeServerCode(std::string_view(roomName).substr(kRoomSeedAt, kRoomSeedDigits))
+                : std::nullopt;
+        _code = seed ? static_cast<unsigned>(*seed) : kSeedWithoutRoom;
+    }
+    float value = static_cast<float>(_code % 100) / 100.f;
+    _code = (_code * 45 + 24) & 0xFFFF;
+    return value;
+}
+
+void GameParamsScript::SendBeginLevel(const std::string& room, int gameType) {
+    Request(ServerRequestCode::SendBeginLevel, {{"room", room}, {"gt", std::to_string(gameType)}}, {}, false);
+}
+
+bool GameParamsScript::SendLevelDoneDone(const std::string& answer) {
+    std::vector<std::string> fields = engine::Split(answer, '^');
+    std::optional<int> status = fields.empty() ? std::nullopt : engine::ParseInt(fields[0]);
+    if (!status || *status != 0 || fields.size() < 6) {
+        engine::Log("battle report: no totals in {}", answer);
+        return false;
+    }
+    std::optional<int> exp = engine::ParseInt(fields[2]), frags = engine::ParseInt(fields[3]),
+                       silver = engine::ParseInt(fields[4]), level = engine::ParseInt(fields[5]);
+    std::optional<int> rating = fields.size() >= 7 ? engine::ParseInt(fields[6]) : std::optional<int>(playerRating);
+    if (!exp || !frags || !silver || !level || !rating) {
+        engine::LogError("battle report: the totals of the answer are no numbers");
+        return false;
+    }
+    playerExp = *exp;
+    playerFrags = *frags;
+    playerMoney = *silver;
+    if (*level > playerLevelIndex) VelkAnalytics::SendStat("level_up", *level);
+    playerLevelIndex = *level;
+    playerRating = *rating;
+    return true;
+}
+
+void GameParamsScript::SendExtraCards(int giftIndex) {
+    engine::Log("Gift log: {} {}", extraCardsStr, giftIndex);
+    Request(ServerRequestCode::AdditionalWExpAndCards, {{"gift", extraCardsStr}, {"gindex", std::to_string(giftIndex)}},
+            ServerCallback(this,
+                           [this](const std::string& answer) {
+                               extraCardsStr.clear();
+                               if (answer.empty()) return;
+                               std::optional<engine::Value> json = engine::ParseJson(answer);
+                               if (!json || !(*json)["gift"].isText()) {
+                                   engine::LogError("Incorrect server answer: {}", answer);
+                                   return;
+                               }
+                               engine::Log("Gift:{}", (*json)["gift"].AsText());
+                               if (Velk::IS)
+                                   Velk::IS->giveMultiple(FastInventar::ParseMultiple((*json)["gift"].AsText(), true));
+                           }),
+            false);
+}
+
+void GameParamsScript::SendStatTrak() { data::WeaponUpgrade::SendStattrack(); }
+
+void GameParamsScript::SendMatchmakeDrop(CompetitiveBanType type, const std::string& roomKey, int bestRegion) {
+    engine::Log("Drop matchmake with type {}", static_cast<int>(type));
+    Request(ServerRequestCode::Matchmake,
+            {{"drop", std::to_string(static_cast<int>(type))}, {"key", roomKey}, {"srv", std::to_string(bestRegion)}},
+            {}, true);
+}
+
+}  // namespace velk

@@ -1,0 +1,160 @@
+#include "game/backend/load_params_script.h"
+
+#include "engine/audio/audio_source.h"
+#include "engine/base/log.h"
+#include "engine/host/preferences.h"
+#include "engine/scene/object.h"
+#include "engine/scene/scene.h"
+#include "engine/scene/time.h"
+#include "engine/widgets/button.h"
+#include "game/backend/game_params_script.h"
+#include "game/backend/profile_decoding.h"
+#include "game/backend/server_script.h"
+#include "game/core/console/gui_console.h"
+#include "game/core/objects_holder_script.h"
+#include "game/core/text/localize.h"
+#include "game/core/velk.h"
+#include "game/platform/i_platform.h"
+#include "game/ui/framework/menu_roots.h"
+
+namespace velk {
+namespace {
+
+constexpr std::string_view kConnectionError = "ConnectionError";
+constexpr std::string_view kMainMenu = "MainMenu";
+constexpr std::string_view kTutorialKey = "tutorial";
+
+LoginIdentity IdentityOf(const IPlatform& platform) {
+    auto unlessEmpty = [](std::string text) -> std::optional<std::string> {
+        if (text.empty()) return std::nullopt;
+        return text;
+    };
+    return {
+        .playerUID = platform.playerUID(),
+        .prewUID = platform.prewUID(),
+        .defaultNickname = platform.defaultNickname(),
+        .platformName = platform.platformName(),
+        .sn = platform.sn(),
+        .sex = platform.sex(),
+        .age = platform.age(),
+        .sessionKey = unlessEmpty(platform.sessionKey()),
+        .secret = platform.secret(),
+        .refSite = platform.refSite(),
+    };
+}
+
+}  // namespace
+
+void LoadParamsScript::Describe(engine::Type<LoadParamsScript>& type) {
+    type.Field("isPending", &LoadParamsScript::isPending)
+        .Field("waitPrices", &LoadParamsScript::waitPrices)
+        .Message("LoadDataFromNetwork", &LoadParamsScript::LoadDataFromNetwork);
+}
+
+void LoadParamsScript::Wake() {
+    if (Velk::OH) Velk::OH->BeginLoading();
+}
+
+void LoadParamsScript::Start() { ApplySettings(); }
+
+void LoadParamsScript::ApplySettings() {
+    engine::Audio::SetMasterVolume(engine::Preferences::GetFloat("soundVol", 1));
+    // TODO(audio): the music's volume from "musicVol", once the menu music has its manager.
+    if (Velk::OH) Velk::OH->hideChat = engine::Preferences::GetInt("hideChat") == 1;
+    engine::Log("ver. {}", ObjectsHolderScript::versionString());
+}
+
+void LoadParamsScript::LoadDataFromNetwork() {
+    Velk::SendMonoMessage("ChangeMusic", {0});
+    if (Velk::OH) Velk::OH->BeginLoading(Localize::T("ui_loading_data"));
+    if (!Velk::SS || !Velk::SN) {
+        ParamsFailed("there is no backend client or platform");
+        return;
+    }
+    Velk::SS->LoadPlayersParams(IdentityOf(*Velk::SN.get()), ServerCallbackBytes(this, &LoadParamsScript::ParamsLoaded),
+                                ServerCallback(this, &LoadParamsScript::ParamsFailed));
+}
+
+void LoadParamsScript::ParamsFailed(const std::string&) {
+    if (Velk::OH) Velk::OH->EndLoading();
+    engine::Ref<engine::Object> menu = Lox2UI::FindObjectNamed(kConnectionError);
+    if (menu) menu->SetActive(true);
+    if (Velk::GPS) Velk::GPS->consoleCanOpen = true;
+    if (Velk::console) Velk::console->canOpen = true;
+    if (!menu) {
+        engine::LogError("There is no menu {} to try the login again", kConnectionError);
+        return;
+    }
+    // The first button that shows: the dialog's own close button is hidden.
+    if (engine::Ref<engine::Button> retry = menu->GetInChildren<engine::Button>()) {
+        retry->click.Clear();
+        retry->click.Add(this, [this] {
+            if (engine::Ref<engine::Object> shown = Lox2UI::FindObjectNamed(kConnectionError)) shown->SetActive(false);
+            LoadDataFromNetwork();
+        });
+    }
+}
+
+void LoadParamsScript::ParamsLoaded(engine::ByteView bytes) {
+    StartRoutine(ParamsLoadedJSON(engine::Bytes(bytes.begin(), bytes.end())));
+}
+
+engine::Routine LoadParamsScript::ParamsLoadedJSON(engine::Bytes reply) {
+    if (!Velk::GPS || !Velk::SS) {
+        ParamsFailed("there is no profile");
+        co_return;
+    }
+    if (!DecodeLoginReply(reply, Velk::SS->signingKey(), *Velk::GPS.get(), Velk::SS.get())) {
+        ParamsFailed("the login reply cannot be read");
+        co_return;
+    }
+    isPending = false;
+    co_await engine::NextFrame();
+    if (Velk::SN) Velk::SN->InitPayments();
+    engine::Log("MainMenu");
+    LoadFirstScene();
+}
+
+void LoadParamsScript::LoadFirstScene() {
+    if (waitPrices && Velk::SN && !Velk::SN->isPriceReady()) {
+        engine::Log("Price not ready - wait");
+        StartRoutine(WaitPriceReady());
+        return;
+    }
+    int tutorial = engine::Preferences::GetInt(kTutorialKey, kTutorialAbsent);
+    if (tutorial == kTutorialAbsent) {
+        if (Velk::GPS && !Velk::GPS->firstVisit) {
+            engine::LoadScene(kMainMenu);
+            return;
+        }
+        if (Velk::GPS && Velk::GPS->playerExp >= 1) tutorial = 0;
+    }
+    if (tutorial >= 0) {
+        engine::LoadScene(kMainMenu);
+        return;
+    }
+    StartTutorial();
+}
+
+void LoadParamsScript::StartTutorial() {
+    // TODO(battle): the offline tutorial room "sr_tutorial", once the battle brings it; until then a new player
+    // starts on the main menu.
+    engine::Log("The tutorial is not part of this game yet");
+    engine::LoadScene(kMainMenu);
+}
+
+engine::Routine LoadParamsScript::WaitPriceReady() {
+    double deadline = engine::Time::exactNow() + kPriceWait;
+    while (Velk::SN && !Velk::SN->isPriceReady()) {
+        if (engine::Time::exactNow() > deadline) {
+            engine::LogError("Price timeout!");
+            break;
+        }
+        co_await engine::NextFrame();
+    }
+    engine::Log("Price done!");
+    waitPrices = false;
+    LoadFirstScene();
+}
+
+}  // namespace velk

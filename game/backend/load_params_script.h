@@ -1,0 +1,45 @@
+#pragma once
+
+#include <string>
+
+#include "engine/base/bytes.h"
+#include "engine/scene/component.h"
+#include "engine/scene/routine.h"
+
+/// The start-up loader: on the scene that follows a sign-in it turns the signed-in player into a running client. It
+/// applies the stored sound and chat options, sends the login when the platform reports a sign-in, decodes the reply
+/// into prices and profile, sets up the store's prices and opens the main menu. A login that fails, or a reply that
+/// cannot be read, opens the connection-error menu, whose button tries again.
+namespace velk {
+
+class LoadParamsScript : public engine::Component {
+public:
+    static void Describe(engine::Type<LoadParamsScript>& type);
+
+    void Wake() override;
+    void Start() override;
+
+    /// Sends the login with the platform's present identity.
+    void LoadDataFromNetwork();
+    void ParamsFailed(const std::string& error);
+    void ParamsLoaded(engine::ByteView bytes);
+    /// Opens the main menu, or the tutorial for a new player, once the store's prices are ready.
+    void LoadFirstScene();
+
+    /// The profile has not been accepted yet.
+    bool isPending = true;
+    /// The first scene waits for the store's prices.
+    bool waitPrices = true;
+
+    static constexpr float kPriceWait = 60;  // seconds
+    static constexpr int kTutorialAbsent = -2;
+    static constexpr int kTutorialMissions = 32;
+
+private:
+    void ApplySettings();
+    engine::Routine ParamsLoadedJSON(engine::Bytes reply);
+    engine::Routine WaitPriceReady();
+    void StartTutorial();
+};
+
+}  // namespace velk

@@ -1,0 +1,188 @@
+#include "game/ui/menus/home_menu.h"
+
+#include "engine/host/preferences.h"
+#include "engine/scene/time.h"
+#include "game/backend/game_params_script.h"
+#include "game/core/level_curve.h"
+#include "game/core/objects_holder_script.h"
+#include "game/core/try_convert.h"
+#include "game/core/velk.h"
+#include "game/progression/task_box.h"
+#include "game/social/clans.h"
+#include "game/ui/framework/dialogs.h"
+#include "game/ui/framework/hot_marker.h"
+#include "game/ui/menus/main_menu.h"
+
+namespace velk {
+namespace {
+
+engine::Ref<HomeMenu> home;
+
+constexpr std::string_view kVersionPrefix = "1.01.";
+
+}  // namespace
+
+void Rank::Describe(engine::Type<Rank>& type) {
+    type.Field("label", &Rank::label).Field("progressLabel", &Rank::progressLabel).Field("progress", &Rank::progress);
+}
+
+void CharacterDragArea::Describe(engine::Type<CharacterDragArea>& type) { type.Base<engine::Component>(); }
+
+void CharacterDragArea::OnDrag(engine::Vec2 delta) {
+    if (home) home->TurnCharacter(delta.x);
+}
+
+void CharacterDragArea::OnClick() {
+    // TODO(inventory_ui): open "customizechar_menu" on the player's character once the character screens exist.
+}
+
+void HomeMenu::Describe(engine::Type<HomeMenu>& type) {
+    type.Field("camera", &HomeMenu::camera)
+        .Field("nickname", &HomeMenu::nickname)
+        .Field("rank", &HomeMenu::rank)
+        .Field("version", &HomeMenu::version)
+        .Field("DragObj", &HomeMenu::DragObj)
+        .Field("roomCharacter", &HomeMenu::roomCharacter)
+        .Field("newCharRotation", &HomeMenu::newCharRotation)
+        .Field("Cam", &HomeMenu::Cam)
+        .Field("_squadCamPosition", &HomeMenu::_squadCamPosition)
+        .Field("createSquadBtns", &HomeMenu::createSquadBtns)
+        .Field("playBtn", &HomeMenu::playBtn)
+        .Field("readyBtn", &HomeMenu::readyBtn)
+        .Field("middleScreenBtns", &HomeMenu::middleScreenBtns)
+        .Message("onOptionsClick", &HomeMenu::onOptionsClick)
+        .Message("onNameClick", &HomeMenu::onNameClick)
+        .Message("InvalidateTasks", &HomeMenu::InvalidateTasks)
+        .Message("UpgradeTasks", &HomeMenu::UpgradeTasks)
+        .Message("UpdateName", &HomeMenu::UpdateName)
+        .Message("PlayerJoinSquad", &HomeMenu::PlayerJoinSquad)
+        .Message("PlayerLeaveSquad", &HomeMenu::PlayerLeaveSquad);
+}
+
+engine::Ref<HomeMenu> HomeMenu::Instance() { return home; }
+
+void HomeMenu::onOptionsClick() { Lox2Menu::OpenTab("OPTIONS_QD", true); }
+
+void HomeMenu::onNameClick() {
+    // TODO(social): open the own profile "MY_INFORMATION_QD", whose nickname field does this, once it exists.
+    Lox2UI::FindAndOpenDialog("dialog_name");
+}
+
+void HomeMenu::TurnCharacter(float horizontalDelta) {
+    newCharRotation += kDragTurn * horizontalDelta * engine::Time::delta();
+}
+
+void HomeMenu::UpdateName() {
+    if (nickname && Velk::GPS) nickname->SetText(Velk::GPS->playerName);
+}
+
+void HomeMenu::PlayerJoinSquad() {
+    // TODO(social): show the squad panel and take the local player in, once the squad panel exists.
+    if (createSquadBtns) createSquadBtns->SetActive(false);
+    if (playBtn) playBtn->SetActive(false);
+    if (readyBtn) readyBtn->SetActive(true);
+    if (middleScreenBtns) middleScreenBtns->SetActive(false);
+    if (Cam && _squadCamPosition) Cam->MoveTo(_squadCamPosition);
+}
+
+void HomeMenu::PlayerLeaveSquad() {
+    if (createSquadBtns) createSquadBtns->SetActive(true);
+    if (playBtn) playBtn->SetActive(true);
+    if (readyBtn) readyBtn->SetActive(false);
+    if (middleScreenBtns) middleScreenBtns->SetActive(true);
+    if (Cam) Cam->BackToDefault();
+}
+
+void HomeMenu::Wake() {
+    home = this;
+    if (Cam) Cam->BackToDefault();
+}
+
+void HomeMenu::Start() {
+    if (!Velk::GPS) return;
+    // TODO(backend): require the menu bundles; TODO(net): refresh the ban list and sign the chat in; TODO(economy):
+    // the offers of the left column; TODO(social): the news.
+    if (version) version->SetText(fmt::format("{}{} O", kVersionPrefix, ObjectsHolderScript::kBuildNumber));
+    ProbeClan();
+    started = true;
+    Show();
+}
+
+void HomeMenu::ProbeClan() {
+    const std::shared_ptr<data::ClanInfo>& clan = Velk::GPS->clan();
+    if (!clan || clan->id == 0) return;
+    int seen = engine::Preferences::GetInt("cc_top", 0);
+    services::wire::RequestFields fields{{"cid", std::to_string(clan->id)}, {"mid", std::to_string(seen)}};
+    Velk::GPS->Request(ServerRequestCode::ClanChatProbe, fields, ServerCallback([](const std::string& answer) {
+                           int newest = data::TryConvert::ToInt32(answer, 0);
+                           if (newest > engine::Preferences::GetInt("cc_top", 0)) {
+                               HotMarker::ToggleMark("clan_menu/chat", true);
+                           }
+                       }),
+                       false);
+    if (engine::Time::unscaledNow() <= kClanTaskProbeAfter) return;
+    Velk::GPS->RequestJSON(ServerRequestCode::ClanTaskProbe, fields,
+                           JSONServerCallback([](const engine::Value& answer) {
+                               if (!answer.isArray()) return;
+                               for (const engine::Value& entry : answer.AsArray()) {
+                                   // Only tasks that this client knows take the progress.
+                                   auto task = data::TaskBox::FindTaskById(data::TryConvert::ToInt32(entry["task"]));
+                                   if (!task) continue;
+                                   if (task->progress.empty()) task->progress.emplace_back();
+                                   task->progress[0] = engine::Value(data::TryConvert::ToInt32(entry["progress"]));
+                               }
+                           }),
+                           false);
+}
+
+void HomeMenu::InvalidateTasks() {
+    for (const std::shared_ptr<data::TaskDesc>& task : data::TaskBox::selectTasks()) {
+        if (!task || task->grp_id == data::TaskDesc::CLAN_TASK || _hotMarked || !task->isFinished()) continue;
+        if (task->grp_id == data::TaskDesc::CONTRACTS) HotMarker::ToggleMark("contract", true);
+        HotMarker::ToggleMark("tasks_menu", true);
+        HotMarker::ToggleMark("daily", true);
+        break;
+    }
+    _hotMarked = true;
+    // TODO(progression): let the task counters check themselves, once they exist.
+}
+
+void HomeMenu::UpgradeTasks() {
+    _hotMarked = false;
+    InvalidateTasks();
+}
+
+void HomeMenu::Enable() {
+    if (started) Show();
+}
+
+void HomeMenu::Show() {
+    if (Cam) Cam->BackToLastPos();
+    if (engine::Ref<MainMenu> root = MainMenu::meinMenu(); root && camera) root->SetRoomCamera(camera);
+    InvalidateTasks();
+    MainMenu::ApplyDressFromProfile();
+    ShowRanking();
+    if (MainMenu::isSquad()) PlayerJoinSquad();
+}
+
+void HomeMenu::ShowRanking() {
+    if (!Velk::GPS) return;
+    const GameParamsScript& profile = *Velk::GPS.get();
+    if (nickname) nickname->SetText(profile.playerName);
+    // TODO(backend): the title, the avatar and the league picture, once the profile names them.
+    if (!rank) return;
+    if (rank->label) rank->label->SetText(std::to_string(profile.playerLevel()));
+    int from = LevelCurve::GetExpFromLevelUp(profile.playerLevelIndex, profile.playerExp);
+    int to = LevelCurve::GetExpToLevelUp(profile.playerLevelIndex, profile.playerExp);
+    if (rank->progressLabel) rank->progressLabel->SetText(fmt::format("{}/{}", from, to));
+    if (rank->progress) rank->progress->fillAmount = to > 0 ? static_cast<float>(from) / static_cast<float>(to) : 0;
+}
+
+void HomeMenu::Update() {
+    if (!roomCharacter) return;
+    engine::Quat target = engine::Euler({0, newCharRotation, 0});
+    float share = std::min(1.0f, kTurnFollow * engine::Time::delta());
+    roomCharacter->SetLocalRotation(engine::Slerp(roomCharacter->localRotation(), target, share));
+}
+
+}  // namespace velk

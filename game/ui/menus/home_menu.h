@@ -1,0 +1,87 @@
+#pragma once
+
+#include "engine/render/camera.h"
+#include "engine/widgets/label.h"
+#include "engine/widgets/sprite.h"
+#include "game/ui/widgets/position_controller.h"
+
+/// The home view of the menu scene: the player's name and level in front of the room with the dressed character,
+/// which turns when dragged, the balances, the menu buttons and Play.
+namespace velk {
+
+/// The level widget: the level, and the experience gathered within it as a text and a bar.
+class Rank : public engine::Component {
+public:
+    static void Describe(engine::Type<Rank>& type);
+
+    engine::Ref<engine::Label> label;
+    engine::Ref<engine::Label> progressLabel;
+    engine::Ref<engine::Sprite> progress;  // filled
+};
+
+/// The area over the room character: a drag turns the character.
+class CharacterDragArea : public engine::Component, public engine::PointerListener {
+public:
+    static void Describe(engine::Type<CharacterDragArea>& type);
+
+    bool WantsDrag() const override { return true; }
+    void OnDrag(engine::Vec2 delta) override;
+    void OnClick() override;
+};
+
+class HomeMenu : public engine::Component {
+public:
+    static void Describe(engine::Type<HomeMenu>& type);
+
+    static constexpr float kDragTurn = -10;  // degrees per unit of drag, per second of frame time
+    static constexpr float kTurnFollow = 5;  // the stand covers this share of the way each second
+
+    static engine::Ref<HomeMenu> Instance();
+
+    engine::Ref<engine::Camera> camera;
+    engine::Ref<engine::Label> nickname;
+    engine::Ref<Rank> rank;
+    engine::Ref<engine::Label> version;
+    engine::Ref<engine::Object> DragObj;
+    engine::Ref<engine::Object> roomCharacter;
+    float newCharRotation = 0;  // degrees of yaw that the stand turns to
+    engine::Ref<PositionController> Cam;
+    engine::Ref<engine::Object> _squadCamPosition;
+    engine::Ref<engine::Object> createSquadBtns, playBtn, readyBtn, middleScreenBtns;
+
+    // Buttons.
+
+    void onOptionsClick();
+    /// Until the own profile screen opens from here, the name opens the nickname dialog.
+    void onNameClick();
+
+    /// A drag over the character, in units.
+    void TurnCharacter(float horizontalDelta);
+
+    // Broadcasts.
+
+    /// Lights the task badges once for each finished task, until UpgradeTasks lets them light again.
+    void InvalidateTasks();
+    void UpgradeTasks();
+    void UpdateName();
+    void PlayerJoinSquad();
+    void PlayerLeaveSquad();
+
+    void Wake() override;
+    void Start() override;
+    void Enable() override;
+    void Update() override;
+
+private:
+    void Show();
+    void ShowRanking();
+    /// The clan chat's newest message and, later in the run, the clan tasks' progress.
+    void ProbeClan();
+
+    static constexpr float kClanTaskProbeAfter = 180;  // seconds after the app started
+
+    bool started = false;
+    bool _hotMarked = false;
+};
+
+}  // namespace velk

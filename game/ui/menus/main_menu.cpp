@@ -1,0 +1,219 @@
+#include "game/ui/menus/main_menu.h"
+
+#include "engine/base/log.h"
+#include "engine/base/text.h"
+#include "engine/host/preferences.h"
+#include "engine/input/input.h"
+#include "engine/scene/layers.h"
+#include "game/backend/game_params_script.h"
+#include "game/backend/server_script.h"
+#include "game/core/items/inventory_script.h"
+#include "game/core/music_manager_script.h"
+#include "game/core/objects_holder_script.h"
+#include "game/core/text/localize.h"
+#include "game/core/try_convert.h"
+#include "game/core/velk.h"
+#include "game/net/kelvor_player.h"
+#include "game/net/ordane_network.h"
+#include "game/platform/velk_analytics.h"
+#include "game/progression/mission_box.h"
+#include "game/social/clans.h"
+#include "game/ui/framework/dialogs.h"
+#include "game/ui/framework/head_panel.h"
+
+namespace velk {
+namespace {
+
+constexpr std::string_view kShopTab = "Shop_menu_QD2";
+constexpr std::string_view kNameDialog = "dialog_name";
+constexpr std::string_view kNoSquadText = "ui_nosquaderror";
+constexpr int kClosedGameParts = 5;
+
+// The membership outlives the menu scene, so that it is rejoined after a battle.
+std::optional<std::string> squadCode;
+int ownerId = 0;
+int squadMasterId = 0;
+MainMenu::ExpectedTeamInRoom expectedTeam;
+
+void OpenShop() {
+    Lox2UI::CloseAllDialogs();
+    // TODO(economy): call the store's page of the same name once the store tab is in the scene.
+    Lox2Menu::OpenTab(kShopTab, true);
+}
+
+}  // namespace
+
+void MainMenu::Describe(engine::Type<MainMenu>& type) {
+    type.Base<Lox2Menu>()
+        .Field("roomCharacter", &MainMenu::roomCharacter)
+        .Field("WeaponInHand", &MainMenu::WeaponInHand)
+        .Field("deltaVideoTime", &MainMenu::deltaVideoTime)
+        .Message("onAssetsLoaded", &MainMenu::onAssetsLoaded);
+}
+
+engine::Ref<MainMenu> MainMenu::meinMenu() {
+    engine::Ref<Lox2Menu> root = Lox2Menu::instance();
+    return root ? root.As<MainMenu>() : engine::Ref<MainMenu>();
+}
+
+void MainMenu::SetRoomCamera(const engine::Ref<engine::Camera>& camera) {
+    if (_roomCamera == camera) return;
+    if (_roomCamera) _roomCamera->object()->SetActive(false);
+    _roomCamera = camera;
+    if (_roomCamera) _roomCamera->object()->SetActive(true);
+}
+
+void MainMenu::ShowGold() { OpenShop(); }
+void MainMenu::ShowSilver() { OpenShop(); }
+void MainMenu::ShowBlackMarket() { OpenShop(); }
+void MainMenu::ShowBoostX2() { OpenShop(); }
+void MainMenu::ShowCases() { OpenShop(); }
+void MainMenu::ShowWeaponPack() { OpenShop(); }
+
+void MainMenu::OpenClanMenu() {
+    bool inClan = Velk::GPS && Velk::GPS->clan() && Velk::GPS->clan()->id != 0;
+    Lox2Menu::OpenTab(inClan ? "myclan_menu" : "findclan_menu", true);
+}
+
+// The room character.
+
+void MainMenu::ApplyDress(int playerSkin, const std::vector<int>& tempClothes) {
+    if (!roomCharacter) return;
+    engine::Ref<engine::Object> body = roomCharacter->child(0);
+    if (!body) return;
+    std::vector<int> clothes = tempClothes;
+    if (Velk::IS && playerSkin >= 0 && playerSkin < std::ssize(Velk::IS->skins) && Velk::IS->skins[playerSkin]) {
+        const std::array<int, 8>& own = Velk::IS->skins[playerSkin]->defaultDressArray();
+        for (std::size_t place = 0; place < own.size() && place < clothes.size(); ++place) {
+            if (own[place] >= 0 && clothes[place] < 0) clothes[place] = own[place];
+        }
+        _modClothes = clothes;
+    }
+    std::string text = fmt::format("{};0", playerSkin);
+    for (int piece : clothes) text += fmt::format(";{}", piece);
+    body->Send("DressSkin", text);
+    if (std::optional<int> layer = engine::LayerNamed(kRoomLayer)) roomCharacter->SetLayerInTree(*layer);
+}
+
+void MainMenu::ApplyDressFromProfile() {
+    engine::Ref<MainMenu> root = meinMenu();
+    if (!root || !Velk::GPS) return;
+    const GameParamsScript::PlayerCharConfig& worn = Velk::GPS->playerCharConfig[0];
+    root->ApplyDress(std::max(worn.skin, 0), {worn.clothes.begin(), worn.clothes.end()});
+}
+
+void MainMenu::onAssetsLoaded(int id) {
+    static_cast<void>(id);
+    ApplyDressFromProfile();
+}
+
+void MainMenu::onPlayerModelsLoaded() {
+    // TODO(core): put a menu copy of the battle body under the stand once the catalogue gives one; until then the
+    // scene's stand holds the body.
+    if (!roomCharacter) return;
+    ApplyDressFromProfile();
+    if (engine::Ref<engine::Object> body = roomCharacter->child(0)) GetCharWeapon(GetWeaponBone(*body));
+}
+
+engine::Ref<engine::Object> MainMenu::GetWeaponBone(engine::Object& character) {
+    return character.FindDescendant("WeaponObjHand");
+}
+
+void MainMenu::GetCharWeapon(const engine::Ref<engine::Object>& bone) {
+    if (!bone || !WeaponInHand || bone->childCount() > 0) return;
+    WeaponInHand->SetParent(bone, false);
+    WeaponInHand->SetLocalPosition({0, 0, 0});
+    WeaponInHand->SetLocalRotation({});
+    WeaponInHand->SetLocalScale({1, 1, 1});
+    if (std::optional<int> layer = engine::LayerNamed(kRoomLayer)) WeaponInHand->SetLayerInTree(*layer);
+}
+
+void MainMenu::SendClosedGame() {
+    std::string stored = engine::Preferences::GetText("game_closed");
+    if (stored.empty()) return;
+    std::vector<std::string> parts = engine::Split(stored, ';');
+    if (parts.size() < kClosedGameParts) {
+        engine::LogError("Error: game_closed length not correct");
+        return;
+    }
+    VelkAnalytics::SendStat("level_finish", engine::Table{{"game_mode", parts[0]},
+                                                          {"level_name", parts[1]},
+                                                          {"level_count", parts[2]},
+                                                          {"result", parts[3]},
+                                                          {"time", parts[4]}});
+    engine::Preferences::SetText("game_closed", "");
+}
+
+// The squad.
+
+const std::optional<std::string>& MainMenu::SquadCode() { return squadCode; }
+int MainMenu::squadOwnerId() { return ownerId; }
+bool MainMenu::isSquadMaster() { return Velk::GPS && squadMasterId == Velk::GPS->playerId; }
+MainMenu::ExpectedTeamInRoom& MainMenu::ExpectedTeamInRoomAndSquad() { return expectedTeam; }
+
+bool MainMenu::ExpectedTeamInRoom::IsPresetedTeamKey(int& team) const {
+    team = -1;
+    if (!ExpectedSquad.empty()) {
+        std::shared_ptr<KelvorPlayer> local = OrdaneNetwork::player();
+        const engine::Value* mine = local ? local->CustomProperties().FindText("sq") : nullptr;
+        if (!mine || !mine->isText() || mine->AsText() != ExpectedSquad) return false;
+    }
+    Room* room = OrdaneNetwork::room();
+    if (ExpectedRoomName != (room ? room->Name() : std::string())) return false;
+    team = ExpectedTeam;
+    return team >= 0;
+}
+
+void MainMenu::JoinSquad(std::string name, bool master) {
+    squadCode = engine::ToUpper(name);
+    ownerId = master && Velk::GPS ? Velk::GPS->playerId : 0;
+    OrdaneNetwork::SetPlayerCustomProperties(engine::Table{{"sq", *squadCode}});
+    // TODO(social): register the squad panel with the chat manager once both exist.
+    if (Velk::SS) {
+        Velk::SS->Request(static_cast<int>(ServerRequestCode::SQUAD),
+                          {{"key", *squadCode}, {"master", master ? "1" : "0"}},
+                          ServerCallback(this, [this](const std::string& answer) { OnSquadAnswer(answer); }), false);
+    }
+    Velk::SendMonoMessage("PlayerJoinSquad");
+}
+
+void MainMenu::OnSquadAnswer(const std::string& answer) {
+    ownerId = data::TryConvert::ToInt32(answer, 0);
+    if (ownerId != 0) return;
+    Lox2UI::MessageBox(Localize::T(kNoSquadText), {});
+    LeaveSquad();
+}
+
+void MainMenu::LeaveSquad() {
+    squadCode.reset();
+    OrdaneNetwork::SetPlayerCustomProperties(engine::Table{{"sq", engine::Value()}});
+    // TODO(net): leave the squad's chat channel 2 once the chat manager exists.
+    Velk::SendMonoMessage("PlayerLeaveSquad");
+}
+
+// Life cycle.
+
+void MainMenu::Wake() { Lox2Menu::Wake(); }
+
+void MainMenu::Start() { StartMenu(); }
+
+void MainMenu::StartMenu() {
+    if (squadCode) JoinSquad(*squadCode, Velk::GPS && squadMasterId == Velk::GPS->playerId);
+    if (Velk::MM) Velk::MM->PlayMusic(MusicManagerScript::currentMusicIndex);
+    head = object()->GetInChildren<HeadPanel>();
+    engine::Input::SetPointerCaptured(false);
+    if (Velk::OH) {
+        // TODO(backend): wait for the item pictures once the resource loader caches them, and end the wait through
+        // the holder, after the downloads.
+        onPlayerModelsLoaded();
+        Lox2UI::EndLoading();
+    }
+    ApplyDressFromProfile();
+    data::MissionBox::invalidate();
+    // TODO(core): after a battle, offer a video or an interstitial once the holder keeps the previous room.
+    if (Velk::GPS && Velk::GPS->playerName.empty()) Lox2UI::FindAndOpenDialog(kNameDialog);
+    SendClosedGame();
+    if (Velk::GPS) Velk::GPS->battleCount = engine::Preferences::GetInt("battleCount", 1);
+}
+
+}  // namespace velk

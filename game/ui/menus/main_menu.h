@@ -1,0 +1,90 @@
+#pragma once
+
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/render/camera.h"
+#include "game/ui/framework/menu_roots.h"
+
+/// The root of the menu scene, where the player returns after signing in and after every battle: the tab header with
+/// the home view and the tabs, the dialogs, and the 3D room in which the player's character stands. It also holds the
+/// squad membership, which outlives the scene.
+namespace velk {
+
+class MainMenu : public Lox2Menu {
+public:
+    static void Describe(engine::Type<MainMenu>& type);
+
+    /// A team that a prepared squad game gives the local player in one room; nothing fills it beyond its defaults.
+    struct ExpectedTeamInRoom {
+        int ExpectedTeam = -1;
+        std::string ExpectedRoomName;
+        std::string ExpectedSquad;
+
+        void Reset() { *this = {}; }
+        /// Whether it presets the local player's team in the current room.
+        bool IsPresetedTeamKey(int& team) const;
+    };
+
+    static constexpr std::string_view kRoomLayer = "MenuRoom";
+    static constexpr float kSquadJoinWait = 5;  // seconds for the squad's chat channel to open
+
+    engine::Ref<engine::Object> roomCharacter;  // the stand; the character model is its first child
+    engine::Ref<engine::Object> WeaponInHand;
+    float deltaVideoTime = 300;  // seconds
+
+    /// The scene's menu root while it is the menu scene's; none in a battle.
+    static engine::Ref<MainMenu> meinMenu();
+    engine::Ref<engine::Camera> roomCamera() const { return _roomCamera; }
+    /// Switches the old room camera's object off and the new one's on.
+    void SetRoomCamera(const engine::Ref<engine::Camera>& camera);
+
+    // Shortcuts into the shop and the clans.
+
+    static void ShowGold();
+    static void ShowSilver();
+    static void ShowBlackMarket();
+    static void ShowBoostX2();
+    static void ShowCases();
+    static void ShowWeaponPack();
+    static void OpenClanMenu();
+
+    // The room character.
+
+    /// Fills the skin's default clothes into empty places, then sends the body its dress text.
+    void ApplyDress(int playerSkin, const std::vector<int>& tempClothes);
+    /// With the profile's skin and clothes.
+    static void ApplyDressFromProfile();
+    void onAssetsLoaded(int id);
+    void onPlayerModelsLoaded();
+    static engine::Ref<engine::Object> GetWeaponBone(engine::Object& character);
+    void GetCharWeapon(const engine::Ref<engine::Object>& bone);
+
+    /// Reports a battle that the app left while it ran, from the preference "game_closed".
+    static void SendClosedGame();
+
+    // The squad.
+
+    static const std::optional<std::string>& SquadCode();
+    static int squadOwnerId();
+    static bool isSquad() { return SquadCode().has_value(); }
+    static bool isSquadMaster();
+    static ExpectedTeamInRoom& ExpectedTeamInRoomAndSquad();
+    /// Stored in upper case; the backend's answer names the owner, and 0 refuses the squad.
+    void JoinSquad(std::string name, bool master);
+    void LeaveSquad();
+
+    void Wake() override;
+    void Start() override;
+
+private:
+    void StartMenu();
+    void OnSquadAnswer(const std::string& answer);
+
+    engine::Ref<engine::Camera> _roomCamera;
+    std::vector<int> _modClothes;
+};
+
+}  // namespace velk

@@ -1,0 +1,61 @@
+#pragma once
+
+#include <array>
+
+#include "engine/base/math.h"
+#include "engine/scene/component.h"
+
+namespace engine {
+class Renderer;
+}
+
+/// Skins that animate their colour: one cycles or blends the colour of its model's layer, another pulses its alpha.
+/// While either is on a model it takes the place of the model's material-quality switcher.
+namespace velk {
+
+/// Gives its colour to a renderer's own material.
+class IShaderColorChanger {
+public:
+    virtual ~IShaderColorChanger() = default;
+    virtual void BindRenderer(engine::Ref<engine::Renderer> renderer) = 0;
+};
+
+/// Steps round the colour wheel one channel a second, or blends between random colours of a small set.
+class TransfusionColor : public engine::Component, public IShaderColorChanger {
+public:
+    static void Describe(engine::Type<TransfusionColor>& type);
+
+    void BindRenderer(engine::Ref<engine::Renderer> renderer) override;
+    void Update() override;
+
+    bool _randomColorStart = false;
+    engine::Color color = engine::kWhite;
+    int step = 3;
+    float timeLerp = 0;
+
+private:
+    void Step();
+    void NewTarget();
+
+    engine::Ref<engine::Renderer> _renderer;
+    std::array<engine::Color, 5> _randomColors{engine::Color{1, 0, 0, 1}, engine::Color{0, 1, 0, 1},
+                                               engine::Color{0, 0, 1, 1}, engine::Color{1, 1, 0, 1},
+                                               engine::Color{1, 0, 1, 1}};
+    engine::Color _newColor{1, 0, 0, 1};
+};
+
+/// Pulses the alpha of its model's layer.
+class ShaderAccumulatorShowcase : public engine::Component, public IShaderColorChanger {
+public:
+    static void Describe(engine::Type<ShaderAccumulatorShowcase>& type);
+
+    void BindRenderer(engine::Ref<engine::Renderer> renderer) override;
+    void Update() override;
+
+    float _currentShaderValue = 0;
+
+private:
+    engine::Ref<engine::Renderer> _weaponRenderer;
+};
+
+}  // namespace velk

@@ -1,0 +1,294 @@
+// Battle reports: the begin 14 and the result 15 of a battle, the prize card claim 1502, the stattrack kills 703, the
+// frame rate 325 and the lost connection 2404. A battle that request 14 began pays at most once: its result's answer,
+// and the answer of its claim, are kept, and a retransmitted request gets the same answer again and changes nothing.
+// What a result may earn is bounded by the settings, as the client reports it.
+
+#include <algorithm>
+
+#include "engine/base/crypto.h"
+#include "engine/base/json.h"
+#include "engine/base/log.h"
+#include "engine/base/random.h"
+#include "engine/base/text.h"
+#include "services/backend/backend.h"
+#include "services/backend/database.h"
+#include "services/backend/holdings.h"
+#include "services/backend/request.h"
+#include "services/wire/battle_report.h"
+
+namespace services {
+namespace {
+
+constexpr int kBeginBattle = 14;
+constexpr int kEndBattle = 15;
+constexpr int kFrameRate = 325;
+constexpr int kStattrack = 703;
+constexpr int kClaimCard = 1502;
+constexpr int kConnectionLost = 2404;
+
+constexpr std::string_view kTaken = "1";
+constexpr std::string_view kNoBattle = "1^15";  // not begun: the client shows no prizes
+constexpr int kWin = 2;                         // end types that give prizes: win, lose, draw
+constexpr int kDraw = 4;
+constexpr int kHighestLevelIndex = 100;
+constexpr std::size_t kLongestNote = 256;  // bytes of a model name or player list that are kept
+
+Database& DatabaseOf(RequestContext& request) { return request.backend.database; }
+
+std::optional<int> Number(RequestContext& request, std::string_view field) {
+    return engine::ParseInt(FieldOf(request.fields, field));
+}
+
+std::string Note(RequestContext& request, std::string_view field) {
+    return std::string(FieldOf(request.fields, field).substr(0, kLongestNote));
+}
+
+/// The experience at which a level index starts.
+std::int64_t LevelStart(std::int64_t level) {
+    auto square = [](std::int64_t n) { return n * n; };
+    std::int64_t start = 700 * level;
+    if (level >= 2) start += 300 * square(level - 2);
+    if (level >= 20) start += 2000 * square(level - 20);
+    if (level >= 40) start += 4000 * square(level - 40);
+    return start;
+}
+
+std::int64_t LevelOf(std::int64_t experience) {
+    std::int64_t level = 0;
+    while (level < kHighestLevelIndex && LevelStart(level + 1) <= experience) ++level;
+    return level;
+}
+
+Answer BeginBattle(RequestContext& request) {
+    std::string room(FieldOf(request.fields, "room"));
+    std::optional<int> gameType = Number(request, "gt");
+    if (room.empty() || !gameType) return ErrorAnswer(kBeginBattle, "expected a room and a game type");
+    Statement open =
+        DatabaseOf(request).Prepare("SELECT 1 FROM battles WHERE account_id = ? AND room = ? AND answer IS NULL");
+    open.Bind(1, request.playerId).Bind(2, room);
+    if (!open.Step()) {
+        DatabaseOf(request)
+            .Prepare("INSERT INTO battles (account_id, room, game_type, begun) VALUES (?, ?, ?, ?)")
+            .Bind(1, request.playerId)
+            .Bind(2, room)
+            .Bind(3, *gameType)
+            .Bind(4, request.now)
+            .Run();
+    }
+    return {std::string(kTaken)};
+}
+
+struct Result {
+    int endType = 0;
+    std::int64_t experience = 0;
+    std::int64_t kills = 0;
+    std::int64_t deaths = 0;
+    std::int64_t silver = 0;
+    std::int64_t rating = 0;
+    bool win = false;
+};
+
+/// Nothing for a report that lacks a number or whose check does not match.
+std::optional<Result> ResultOf(RequestContext& request) {
+    const BattleRewards& bounds = request.backend.options.settings.battle;
+    std::optional<int> endType = Number(request, "egt"), experience = Number(request, "deltaexp"),
+                       frags = Number(request, "deltafrags"), kills = Number(request, "deltakills"),
+                       silver = Number(request, "deltamoney"), deaths = Number(request, "dead"),
+                       win = Number(request, "win"), rating = Number(request, "rating");
+    if (!endType || !experience || !frags || !kills || !silver || !deaths || !win || !rating) return std::nullopt;
+    std::string check = wire::BattleReportCheck(std::int64_t{*frags} + *kills, request.backend.signingKey);
+    if (!engine::SecretsEqual(check, FieldOf(request.fields, "crc"))) return std::nullopt;
+    return Result{
+        .endType = *endType,
+        .experience = std::clamp(*experience, 0, bounds.maxExperience),
+        .kills = std::clamp(*frags, 0, bounds.maxKills),
+        .deaths = std::clamp(*deaths, 0, bounds.maxKills),
+        .silver = std::clamp(*silver, 0, bounds.maxSilver),
+        .rating = std::clamp(*rating, -bounds.maxRating, bounds.maxRating),
+        .win = *win != 0 && *endType == kWin,
+    };
+}
+
+/// The prizes of the cards, each an item text and its count, joined by ";".
+std::string DrawPrizes(const BattleRewards& rewards, int endType) {
+    if (endType < kWin || endType > kDraw || rewards.prizes.empty()) return "";
+    engine::Bytes seed = engine::RandomBytes(sizeof(std::uint64_t));
+    std::uint64_t bits = 0;
+    for (std::uint8_t byte : seed) bits = bits << 8 | byte;
+    engine::Random random(bits);
+    std::vector<std::string> prizes;
+    for (int card = 0; card < rewards.cards; ++card) prizes.push_back(random.Pick(rewards.prizes));
+    return engine::Join(prizes, ";");
+}
+
+struct Totals {
+    std::int64_t experience, kills, silver, level, rating;
+};
+
+Totals Apply(RequestContext& request, const Result& result) {
+    Database& database = DatabaseOf(request);
+    Statement query = database.Prepare("SELECT experience, kills, silver, rating FROM profiles WHERE account_id = ?");
+    query.Bind(1, request.playerId);
+    if (!query.Step()) throw DatabaseError("the player has no profile");
+    Totals totals{query.Int(0) + result.experience, query.Int(1) + result.kills, query.Int(2) + result.silver, 0,
+                  std::max<std::int64_t>(0, query.Int(3) + result.rating)};
+    totals.level = LevelOf(totals.experience);
+    database
+        .Prepare(
+            "UPDATE profiles SET experience = ?, kills = ?, silver = ?, level_index = ?, rating = ?, "
+            "deaths = deaths + ?, battles = battles + 1, wins = wins + ? WHERE account_id = ?")
+        .Bind(1, totals.experience)
+        .Bind(2, totals.kills)
+        .Bind(3, totals.silver)
+        .Bind(4, totals.level)
+        .Bind(5, totals.rating)
+        .Bind(6, result.deaths)
+        .Bind(7, result.win ? 1 : 0)
+        .Bind(8, request.playerId)
+        .Run();
+    return totals;
+}
+
+/// "wexp" is weapon, experience, weapon, ... joined by ";"; each weapon of the catalogue gains at most the bound.
+void AddWeaponExperience(RequestContext& request) {
+    const PriceList* catalogue = request.backend.options.prices.get();
+    int bound = request.backend.options.settings.battle.maxExperience;
+    std::vector<std::string> fields = engine::Split(FieldOf(request.fields, "wexp"), ';');
+    for (std::size_t at = 0; catalogue && at + 1 < fields.size(); at += 2) {
+        std::optional<int> weapon = engine::ParseInt(fields[at]);
+        std::optional<int> gained = engine::ParseInt(fields[at + 1]);
+        if (!weapon || !gained || !catalogue->Find("weapon", *weapon)) continue;
+        std::int64_t held = Holding(DatabaseOf(request), request.playerId, "wexp", *weapon);
+        SetHolding(DatabaseOf(request), request.playerId, "wexp", *weapon, held + std::clamp(*gained, 0, bound));
+    }
+}
+
+/// "0^15^experience^kills^silver^level^rating^prizes^card claim^extra weapon experience", the totals after the
+/// battle. The card claim names the battle, whose prizes the backend keeps.
+Answer EndBattle(RequestContext& request) {
+    std::optional<Result> result = ResultOf(request);
+    if (!result) return ErrorAnswer(kEndBattle, "the report lacks a number or its check does not match");
+    Statement battle = DatabaseOf(request).Prepare(
+        "SELECT id, answer FROM battles WHERE account_id = ? AND room = ? ORDER BY id DESC LIMIT 1");
+    battle.Bind(1, request.playerId).Bind(2, FieldOf(request.fields, "room"));
+    if (!battle.Step()) return {std::string(kNoBattle)};
+    std::int64_t id = battle.Int(0);
+    if (!battle.Text(1).empty()) return {battle.Text(1)};
+
+    Totals totals = Apply(request, *result);
+    AddWeaponExperience(request);
+    std::string prizes = DrawPrizes(request.backend.options.settings.battle, result->endType);
+    std::string answer =
+        fmt::format("0^{}^{}^{}^{}^{}^{}^{}^{}^", kEndBattle, totals.experience, totals.kills, totals.silver,
+                    totals.level, totals.rating, prizes, prizes.empty() ? "" : std::to_string(id));
+    DatabaseOf(request)
+        .Prepare("UPDATE battles SET answer = ?, prizes = ? WHERE id = ?")
+        .Bind(1, answer)
+        .Bind(2, prizes)
+        .Bind(3, id)
+        .Run();
+    return {answer};
+}
+
+void Grant(RequestContext& request, std::string_view prize) {
+    std::vector<std::string> fields = engine::Split(prize, ';');
+    std::int64_t count = engine::ParseInt(fields.at(1)).value_or(0);
+    Database& database = DatabaseOf(request);
+    if (fields[0] == "$" || fields[0] == "*") {
+        Balances balances = ReadBalances(database, request.playerId);
+        (fields[0] == "$" ? balances.silver : balances.gold) += count;
+        WriteBalances(database, request.playerId, balances);
+    } else if (fields[0] == "e") {
+        database.Prepare("UPDATE profiles SET battlepass_exp = battlepass_exp + ? WHERE account_id = ?")
+            .Bind(1, count)
+            .Bind(2, request.playerId)
+            .Run();
+    } else {
+        int item = engine::ParseInt(std::string_view(fields[0]).substr(1)).value_or(0);
+        SetHolding(database, request.playerId, "item", item, Holding(database, request.playerId, "item", item) + count);
+    }
+}
+
+/// {"gift": prize} for one card of the battle's prizes; "" when the card is not there. Opening all cards needs a
+/// watched video, which this backend cannot confirm, so it is refused.
+Answer ClaimCard(RequestContext& request) {
+    std::optional<std::int64_t> battleId = engine::ParseInt64(FieldOf(request.fields, "gift"));
+    std::optional<int> index = Number(request, "gindex");
+    if (!index) return ErrorAnswer(kClaimCard, "expected a card");
+    if (!battleId) return {""};
+    Statement battle = DatabaseOf(request).Prepare("SELECT prizes, claim FROM battles WHERE id = ? AND account_id = ?");
+    battle.Bind(1, *battleId).Bind(2, request.playerId);
+    if (!battle.Step()) return {""};
+    if (!battle.Text(1).empty()) return {battle.Text(1)};
+    std::vector<std::string> fields = engine::Split(battle.Text(0), ';');
+    std::size_t cards = battle.Text(0).empty() ? 0 : fields.size() / 2;
+    if (*index < 0 || static_cast<std::size_t>(*index) >= cards) return {""};
+    std::string prize = fields[2 * *index] + ";" + fields[2 * *index + 1];
+    Grant(request, prize);
+    std::string answer = engine::WriteJson(engine::Value(engine::Table{{"gift", prize}}));
+    DatabaseOf(request).Prepare("UPDATE battles SET claim = ? WHERE id = ?").Bind(1, answer).Bind(2, *battleId).Run();
+    return {answer};
+}
+
+/// "trk" is a JSON object of weapon-skin ids to kills; only stattrack skins that the player holds count them.
+Answer Stattrack(RequestContext& request) {
+    std::optional<engine::Value> kills = engine::ParseJson(FieldOf(request.fields, "trk"));
+    if (!kills || !kills->isTable()) return ErrorAnswer(kStattrack, "expected a table of kills");
+    Database& database = DatabaseOf(request);
+    for (const auto& [key, count] : kills->AsTable()) {
+        std::optional<int> skin = engine::ParseInt(key.ToString());
+        bool counted = skin && (*skin & kStattrackFlag) && count.isInteger() && count.AsInt64() > 0;
+        if (!counted || Holding(database, request.playerId, "wskin", *skin) < 1) continue;
+        database
+            .Prepare(
+                "INSERT INTO stattrack_kills (account_id, skin, kills) VALUES (?, ?, ?) "
+                "ON CONFLICT (account_id, skin) DO UPDATE SET kills = kills + excluded.kills")
+            .Bind(1, request.playerId)
+            .Bind(2, *skin)
+            .Bind(3, std::min<std::int64_t>(count.AsInt64(), request.backend.options.settings.battle.maxKills))
+            .Run();
+    }
+    return {std::string(kTaken)};
+}
+
+Answer FrameRate(RequestContext& request) {
+    std::optional<int> fps = Number(request, "fps");
+    if (!fps) return ErrorAnswer(kFrameRate, "expected a frame rate");
+    DatabaseOf(request)
+        .Prepare(
+            "INSERT INTO frame_rates (account_id, fps, quality, model, reported) VALUES (?, ?, ?, ?, ?) "
+            "ON CONFLICT (account_id) DO UPDATE SET fps = excluded.fps, quality = excluded.quality, "
+            "model = excluded.model, reported = excluded.reported")
+        .Bind(1, request.playerId)
+        .Bind(2, *fps)
+        .Bind(3, Note(request, "l"))
+        .Bind(4, Note(request, "m"))
+        .Bind(5, request.now)
+        .Run();
+    return {std::string(kTaken)};
+}
+
+Answer ConnectionLost(RequestContext& request) {
+    DatabaseOf(request)
+        .Prepare("INSERT INTO connection_losses (account_id, room, players, reported) VALUES (?, ?, ?, ?)")
+        .Bind(1, request.playerId)
+        .Bind(2, Note(request, "roomname"))
+        .Bind(3, Note(request, "plist"))
+        .Bind(4, request.now)
+        .Run();
+    engine::Log("backend: player {} lost the connection in room {}", request.playerId, Note(request, "roomname"));
+    return {std::string(kTaken)};
+}
+
+}  // namespace
+
+void AddBattleHandlers(Dispatcher& dispatcher) {
+    dispatcher.Add(kBeginBattle, Access::Player, BeginBattle);
+    dispatcher.Add(kEndBattle, Access::Player, EndBattle);
+    dispatcher.Add(kFrameRate, Access::Player, FrameRate);
+    dispatcher.Add(kStattrack, Access::Player, Stattrack);
+    dispatcher.Add(kClaimCard, Access::Player, ClaimCard);
+    dispatcher.Add(kConnectionLost, Access::Player, ConnectionLost);
+}
+
+}  // namespace services

@@ -1,0 +1,73 @@
+#include "services/backend/holdings.h"
+
+#include <fmt/format.h>
+
+#include <climits>
+
+#include "services/backend/database.h"
+#include "services/wire/server_code.h"
+
+namespace services {
+
+Balances ReadBalances(Database& database, std::int64_t account) {
+    Statement query = database.Prepare("SELECT silver, gold FROM profiles WHERE account_id = ?");
+    query.Bind(1, account);
+    if (!query.Step()) throw DatabaseError(fmt::format("account {} has no profile", account));
+    return {query.Int(0), query.Int(1)};
+}
+
+void WriteBalances(Database& database, std::int64_t account, const Balances& balances) {
+    database.Prepare("UPDATE profiles SET silver = ?, gold = ? WHERE account_id = ?")
+        .Bind(1, balances.silver)
+        .Bind(2, balances.gold)
+        .Bind(3, account)
+        .Run();
+}
+
+std::int64_t Holding(Database& database, std::int64_t account, std::string_view kind, int number) {
+    Statement query = database.Prepare("SELECT amount FROM holdings WHERE account_id = ? AND kind = ? AND number = ?");
+    query.Bind(1, account).Bind(2, kind).Bind(3, number);
+    return query.Step() ? query.Int(0) : 0;
+}
+
+void SetHolding(Database& database, std::int64_t account, std::string_view kind, int number, std::int64_t amount) {
+    database
+        .Prepare(
+            "INSERT INTO holdings (account_id, kind, number, amount) VALUES (?, ?, ?, ?) "
+            "ON CONFLICT (account_id, kind, number) DO UPDATE SET amount = excluded.amount")
+        .Bind(1, account)
+        .Bind(2, kind)
+        .Bind(3, number)
+        .Bind(4, amount)
+        .Run();
+}
+
+std::vector<std::int64_t> Holdings(Database& database, std::int64_t account, std::string_view kind) {
+    Statement query = database.Prepare(
+        "SELECT number, amount FROM holdings WHERE account_id = ? AND kind = ? AND number >= 0 ORDER BY number");
+    query.Bind(1, account).Bind(2, kind);
+    std::vector<std::int64_t> amounts;
+    while (query.Step()) {
+        auto number = static_cast<std::size_t>(query.Int(0));
+        amounts.resize(number + 1);
+        amounts[number] = query.Int(1);
+    }
+    return amounts;
+}
+
+std::string HoldingText(Database& database, std::int64_t account, std::string_view kind) {
+    return fmt::format("{}", fmt::join(Holdings(database, account, kind), ";"));
+}
+
+std::string SpecialItemText(Database& database, std::int64_t account) {
+    constexpr std::size_t kLongestNumeral = 6;
+    std::vector<std::string> fields;
+    for (std::int64_t amount : Holdings(database, account, "spec")) {
+        std::string decimal = std::to_string(amount);
+        bool numeral = decimal.size() <= kLongestNumeral && amount <= INT32_MAX;
+        fields.push_back(numeral ? wire::ServerCode(static_cast<int>(amount)) : decimal);
+    }
+    return fmt::format("{}", fmt::join(fields, ";"));
+}
+
+}  // namespace services

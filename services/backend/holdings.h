@@ -1,0 +1,39 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+/// A player's balances and holdings as the requests read and change them, inside the caller's transaction. A holding
+/// is a kind ("item", "weapon", "skin", "avatar", "wskin", "spec", "clothes") and a number with an amount: a count, or
+/// for weapons and special items a Unix second.
+namespace services {
+
+class Database;
+
+/// Weapon skins of kind "wskin" are numbered by their catalogue id, with this flag for the stattrack copy. A skin code
+/// of the client packs the same two in its low eleven bits, and a serial above them.
+inline constexpr int kStattrackFlag = 1 << 10;
+inline constexpr int kWeaponSkinNumberBits = (kStattrackFlag << 1) - 1;
+
+struct Balances {
+    std::int64_t silver = 0;
+    std::int64_t gold = 0;
+};
+
+Balances ReadBalances(Database& database, std::int64_t account);
+void WriteBalances(Database& database, std::int64_t account, const Balances& balances);
+
+/// 0 when not held.
+std::int64_t Holding(Database& database, std::int64_t account, std::string_view kind, int number);
+void SetHolding(Database& database, std::int64_t account, std::string_view kind, int number, std::int64_t amount);
+/// The amounts of one kind, one per number up to the highest held.
+std::vector<std::int64_t> Holdings(Database& database, std::int64_t account, std::string_view kind);
+/// The same joined by ";".
+std::string HoldingText(Database& database, std::int64_t account, std::string_view kind);
+/// The special items as the client reads them: a field of more than six characters is a decimal Unix time, a shorter
+/// one a server-code numeral, so small counts travel as numerals.
+std::string SpecialItemText(Database& database, std::int64_t account);
+
+}  // namespace services

@@ -1,0 +1,259 @@
+// The player's own profile: name 12, avatar and title 29, the skin 26 and clothes 31 worn, item use 17, the loadouts
+// 668 and 669, and the statistics 200 of any player. A choice of something the player does not hold is refused and
+// changes nothing.
+
+#include <algorithm>
+
+#include "engine/base/json.h"
+#include "engine/base/text.h"
+#include "services/backend/backend.h"
+#include "services/backend/database.h"
+#include "services/backend/holdings.h"
+#include "services/backend/request.h"
+#include "services/backend/text_rules.h"
+#include "services/wire/server_code.h"
+
+namespace services {
+namespace {
+
+constexpr int kUpdateName = 12;
+constexpr int kUseItem = 17;
+constexpr int kSetSkin = 26;
+constexpr int kSetAvatar = 29;
+constexpr int kSetClothes = 31;
+constexpr int kStatistics = 200;
+constexpr int kSaveLoadouts = 668;
+constexpr int kChooseLoadout = 669;
+
+constexpr std::string_view kAccepted = "1";
+constexpr std::string_view kRefused = "0";
+constexpr std::string_view kForbiddenName = "-99";
+constexpr std::string_view kCannotUseItem = "cannotUseItem";
+constexpr int kClothesSlots = 8;
+
+// The "$" form of the quick slots: "$", the selected set as one numeral, then 21 slot codes of two digits.
+constexpr std::size_t kLoadoutLength = 44;
+constexpr int kLoadoutSets = 3;
+constexpr int kSlotsStored = 7;
+constexpr int kCharacterSlot = 6;
+constexpr int kSlotCodeWidth = 2;
+
+constexpr int kUseWeaponSkin = 702;
+constexpr std::size_t kSetupSlots = 7;
+
+Database& DatabaseOf(RequestContext& request) { return request.backend.database; }
+
+void SetColumn(RequestContext& request, std::string_view column, std::string_view text) {
+    DatabaseOf(request)
+        .Prepare(fmt::format("UPDATE profiles SET {} = ? WHERE account_id = ?", column))
+        .Bind(1, text)
+        .Bind(2, request.playerId)
+        .Run();
+}
+
+void SetColumn(RequestContext& request, std::string_view column, std::int64_t value) {
+    DatabaseOf(request)
+        .Prepare(fmt::format("UPDATE profiles SET {} = ? WHERE account_id = ?", column))
+        .Bind(1, value)
+        .Bind(2, request.playerId)
+        .Run();
+}
+
+bool NameTaken(RequestContext& request, std::string_view name) {
+    Statement query =
+        DatabaseOf(request).Prepare("SELECT 1 FROM profiles WHERE name = ? COLLATE NOCASE AND account_id <> ? LIMIT 1");
+    query.Bind(1, name).Bind(2, request.playerId);
+    return query.Step();
+}
+
+/// "1;name" when the player has it now, "-99" for a name that no player may have, "0" for one that another has.
+Answer UpdateName(RequestContext& request) {
+    std::string name(engine::Trim(FieldOf(request.fields, "newname")));
+    if (!IsAllowedName(name, request.backend.options.settings.badWords)) return {std::string(kForbiddenName)};
+    if (NameTaken(request, name)) return {std::string(kRefused)};
+    SetColumn(request, "name", name);
+    return {fmt::format("{};{}", kAccepted, name)};
+}
+
+bool MayChoose(RequestContext& request, int id, bool title) {
+    const PriceList* catalogue = request.backend.options.prices.get();
+    if (!catalogue) return false;
+    auto item = catalogue->profileItems.find(id);
+    if (item == catalogue->profileItems.end() || item->second.title != title) return false;
+    return item->second.free || Holding(DatabaseOf(request), request.playerId, "avatar", id) > 0;
+}
+
+/// "c" is the avatar and the title joined by ";".
+Answer SetAvatar(RequestContext& request) {
+    std::vector<std::string> parts = engine::Split(FieldOf(request.fields, "c"), ';');
+    std::optional<int> avatar = engine::ParseInt(parts[0]);
+    std::optional<int> title = parts.size() == 2 ? engine::ParseInt(parts[1]) : std::nullopt;
+    if (!avatar || !title) return ErrorAnswer(kSetAvatar, "expected an avatar and a title");
+    if (!MayChoose(request, *avatar, false) || !MayChoose(request, *title, true)) return {std::string(kRefused)};
+    SetColumn(request, "avatar", *avatar);
+    SetColumn(request, "title", *title);
+    return {std::string(kAccepted)};
+}
+
+Answer SetSkin(RequestContext& request) {
+    std::optional<int> skin = engine::ParseInt(FieldOf(request.fields, "skinnum"));
+    if (!skin || !engine::ParseInt(FieldOf(request.fields, "c"))) return ErrorAnswer(kSetSkin, "expected numbers");
+    if (Holding(DatabaseOf(request), request.playerId, "skin", *skin) < 1) return {std::string(kRefused)};
+    SetColumn(request, "skin", *skin);
+    return {std::string(kAccepted)};
+}
+
+/// Up to eight clothes ids joined by ";", -1 for an empty slot.
+Answer SetClothes(RequestContext& request) {
+    std::vector<std::string> parts = engine::SplitSkippingEmpty(FieldOf(request.fields, "clothes"), ';');
+    if (!engine::ParseInt(FieldOf(request.fields, "c"))) return ErrorAnswer(kSetClothes, "expected a character");
+    if (std::ssize(parts) > kClothesSlots) return {std::string(kRefused)};
+    std::vector<std::string> worn;
+    for (const std::string& part : parts) {
+        std::optional<int> clothes = engine::ParseInt(part);
+        if (!clothes) return ErrorAnswer(kSetClothes, "expected clothes ids");
+        bool held = *clothes >= 0 && Holding(DatabaseOf(request), request.playerId, "clothes", *clothes) > 0;
+        if (*clothes != -1 && !held) return {std::string(kRefused)};
+        worn.push_back(std::to_string(*clothes));
+    }
+    SetColumn(request, "clothes_worn", engine::Join(worn, ";"));
+    return {std::string(kAccepted)};
+}
+
+Answer UseItem(RequestContext& request) {
+    std::optional<int> item = engine::ParseInt(FieldOf(request.fields, "numitem"));
+    if (!item) return ErrorAnswer(kUseItem, "expected an item number");
+    std::int64_t held = *item < 0 ? 0 : Holding(DatabaseOf(request), request.playerId, "item", *item);
+    if (held < 1) return {std::string(kCannotUseItem)};
+    SetHolding(DatabaseOf(request), request.playerId, "item", *item, held - 1);
+    return {std::string(kAccepted)};
+}
+
+bool IsLoadoutText(std::string_view text) {
+    return text.size() == kLoadoutLength && text[0] == '$' && std::all_of(text.begin() + 1, text.end(), [](char c) {
+               return wire::kServerCodeAlphabet.find(c) != std::string_view::npos;
+           });
+}
+
+bool IsLoadoutSet(std::optional<int> set) { return set && *set >= 0 && *set < kLoadoutSets; }
+
+/// "data" is the "$" form of all three sets, "type" the set selected.
+Answer SaveLoadouts(RequestContext& request) {
+    std::string slots(FieldOf(request.fields, "data"));
+    std::optional<int> set = engine::ParseInt(FieldOf(request.fields, "type"));
+    if (!IsLoadoutText(slots) || !IsLoadoutSet(set)) return {std::string(kRefused)};
+    slots[1] = wire::ServerCodeSymbol(*set);
+    SetColumn(request, "quick_slots", slots);
+    SetColumn(request, "loadout_set", *set);
+    return {std::string(kAccepted)};
+}
+
+Answer ChooseLoadout(RequestContext& request) {
+    std::optional<int> set = engine::ParseInt(FieldOf(request.fields, "set"));
+    if (!IsLoadoutSet(set)) return {std::string(kRefused)};
+    Statement query = DatabaseOf(request).Prepare("SELECT quick_slots FROM profiles WHERE account_id = ?");
+    query.Bind(1, request.playerId);
+    std::string slots = query.Step() ? query.Text(0) : "";
+    if (IsLoadoutText(slots)) {
+        slots[1] = wire::ServerCodeSymbol(*set);
+        SetColumn(request, "quick_slots", slots);
+    }
+    SetColumn(request, "loadout_set", *set);
+    return {std::string(kAccepted)};
+}
+
+/// One setup entry: -1 for none, a weapon skin's decimal id, or its numeral with the stattrack flag in bit 10; the
+/// holding's number, or nothing for an entry that is no skin.
+std::optional<int> SetupEntry(std::string_view text) {
+    if (text == "-1") return -1;
+    if (!text.empty() && text.front() >= '0' && text.front() <= '9') return engine::ParseInt(text);
+    std::optional<int> code = wire::DecodeServerCode(text);
+    return code ? std::optional<int>(*code & kWeaponSkinNumberBits) : std::nullopt;
+}
+
+/// "index" is one skin for the setup's slot 0, the others kept, or all seven slots joined by ";". A weapon the player
+/// does not own, or a skin or modification not held, is refused; the setup comes back at the login.
+Answer UseWeaponSkin(RequestContext& request) {
+    std::optional<int> weapon = engine::ParseInt(FieldOf(request.fields, "weaponId"));
+    std::vector<std::string> entries = engine::Split(FieldOf(request.fields, "index"), ';');
+    if (!weapon || (entries.size() != 1 && entries.size() != kSetupSlots)) {
+        return ErrorAnswer(kUseWeaponSkin, "expected a weapon and its setup");
+    }
+    Database& database = DatabaseOf(request);
+    const std::string refused = engine::WriteJson(engine::Value(engine::Table{{"error", "not held"}}));
+    if (*weapon < 0 || Holding(database, request.playerId, "weapon", *weapon) == 0) return {refused};
+    Statement kept = database.Prepare("SELECT setup FROM weapon_setups WHERE account_id = ? AND weapon = ?");
+    kept.Bind(1, request.playerId).Bind(2, *weapon);
+    std::vector<std::string> setup = engine::Split(kept.Step() ? kept.Text(0) : "", ';');
+    setup.resize(kSetupSlots, "-1");
+    for (std::size_t slot = 0; slot < entries.size(); ++slot) {
+        std::optional<int> skin = SetupEntry(entries[slot]);
+        if (!skin) return ErrorAnswer(kUseWeaponSkin, "expected weapon skins");
+        if (*skin >= 0 && Holding(database, request.playerId, "wskin", *skin) < 1) return {refused};
+        setup[slot] = entries[slot];  // the client reads its own codes back
+    }
+    database
+        .Prepare(
+            "INSERT INTO weapon_setups (account_id, weapon, setup) VALUES (?, ?, ?) "
+            "ON CONFLICT (account_id, weapon) DO UPDATE SET setup = excluded.setup")
+        .Bind(1, request.playerId)
+        .Bind(2, *weapon)
+        .Bind(3, engine::Join(setup, ";"))
+        .Run();
+    return {"{}"};
+}
+
+/// The character of the selected set, 0 before the first save.
+int CharacterOf(std::string_view slots) {
+    if (!IsLoadoutText(slots)) return 0;
+    int set = wire::DecodeServerCode(slots.substr(1, 1)).value_or(0) % kLoadoutSets;
+    std::size_t at = 2 + static_cast<std::size_t>((set * kSlotsStored + kCharacterSlot) * kSlotCodeWidth);
+    return wire::DecodeServerCode(slots.substr(at, kSlotCodeWidth)).value_or(0) & 0xFF;
+}
+
+/// {"data": {...}} with the numbers as texts, as the client reads them; {"data": null} for an unknown player.
+Answer Statistics(RequestContext& request) {
+    std::optional<std::int64_t> id = engine::ParseInt64(FieldOf(request.fields, "oid"));
+    if (!id) return ErrorAnswer(kStatistics, "expected a player id");
+    Statement query = DatabaseOf(request).Prepare(
+        "SELECT name, battles, wins, rating, kills, deaths, play_time, level_index, experience, skin, avatar, title, "
+        "clothes_worn, quick_slots FROM profiles WHERE account_id = ?");
+    query.Bind(1, *id);
+    if (!query.Step()) return {engine::WriteJson(engine::Value(engine::Table{{"data", nullptr}}))};
+    auto text = [&](int column) { return engine::Value(std::to_string(query.Int(column))); };
+    std::int64_t title = query.Int(11);
+    std::string look = title < 0 ? std::to_string(query.Int(10)) : fmt::format("{};{}", query.Int(10), title);
+    engine::Table data{
+        {"id", *id},
+        {"name", query.Text(0)},
+        {"nn", text(1)},
+        {"wins", text(2)},
+        {"playerRating", text(3)},
+        {"kills", text(4)},
+        {"dead", text(5)},
+        {"playTime", text(6)},
+        {"level", text(7)},
+        {"playerExp", text(8)},
+        {"curskin", text(9)},
+        {"curchar", look},
+        {"curclothes", query.Text(12)},
+        {"fiChar", std::to_string(CharacterOf(query.Text(13)))},
+    };
+    return {engine::WriteJson(engine::Value(engine::Table{{"data", engine::Value(std::move(data))}}))};
+}
+
+}  // namespace
+
+void AddProfileHandlers(Dispatcher& dispatcher) {
+    dispatcher.Add(kUpdateName, Access::Player, UpdateName);
+    dispatcher.Add(kUseItem, Access::Player, UseItem);
+    dispatcher.Add(kSetSkin, Access::Player, SetSkin);
+    dispatcher.Add(kSetAvatar, Access::Player, SetAvatar);
+    dispatcher.Add(kSetClothes, Access::Player, SetClothes);
+    dispatcher.Add(kStatistics, Access::Player, Statistics);
+    dispatcher.Add(kSaveLoadouts, Access::Player, SaveLoadouts);
+    dispatcher.Add(kChooseLoadout, Access::Player, ChooseLoadout);
+    dispatcher.Add(kUseWeaponSkin, Access::Player, UseWeaponSkin);
+}
+
+}  // namespace services

@@ -1,0 +1,318 @@
+// Purchases: the backend prices each one from its own price list and charges it inside the request's transaction, so
+// a client only names what it wants. A purchase that is refused (a negative count, a row that is hidden or not in the
+// catalogue, a short balance) changes nothing and answers in its own form with the status "1", carrying the balances
+// and holdings as they stand, so that even a reader that skips the status applies nothing new.
+
+#include <algorithm>
+
+#include "engine/base/json.h"
+#include "engine/base/log.h"
+#include "engine/base/text.h"
+#include "services/backend/backend.h"
+#include "services/backend/database.h"
+#include "services/backend/holdings.h"
+#include "services/backend/request.h"
+#include "services/wire/server_code.h"
+
+namespace services {
+namespace {
+
+constexpr int kBuyItem = 6;
+constexpr int kBuySkin = 10;
+constexpr int kBuyVip = 23;
+constexpr int kBuyWeapon = 27;
+constexpr int kBuySpecialItem = 28;
+constexpr int kBuyClothes = 30;
+constexpr int kBuyWeaponSkin = 701;
+constexpr int kBuyOfferPack = 908;
+
+constexpr std::string_view kDone = "0";
+constexpr std::string_view kRefused = "1";
+constexpr std::int64_t kWithoutEnd = 1;  // the expiry of a weapon that never expires
+constexpr std::int64_t kDaySeconds = 86400;
+constexpr int kMostAtOnce = 1000;  // items of one purchase, so that no price times count overflows
+constexpr int kTermDays[] = {1, 7, 30};
+constexpr int kSinglePriceTariff = 3;
+constexpr int kBattlePassItem = 1;  // its amount is the Unix second at which the pass was bought
+
+enum class Currency { Silver, Gold, Keys };
+
+struct Cost {
+    std::int64_t amount = 0;
+    Currency currency = Currency::Silver;
+};
+
+/// What one purchase request reads and changes.
+struct Purchase {
+    RequestContext& request;
+    int code;
+
+    Database& database() { return request.backend.database; }
+    std::int64_t player() const { return request.playerId; }
+    const PriceList* prices() const { return request.backend.options.prices.get(); }
+
+    const RowPrice* Row(std::string_view kind, int number) const {
+        return prices() ? prices()->Find(kind, number) : nullptr;
+    }
+
+    int KeyItem() const { return prices() ? prices()->keyItem : -1; }
+    std::int64_t Keys() { return KeyItem() < 0 ? 0 : Holding(database(), player(), "item", KeyItem()); }
+
+    /// False, with the reason logged, when the player cannot pay; otherwise the price is taken.
+    bool Pay(Cost cost) {
+        if (cost.amount <= 0) return Refuse("it has no price in that currency");
+        if (cost.currency == Currency::Keys) {
+            std::int64_t keys = Keys();
+            if (keys < cost.amount) return Refuse("too few keys");
+            SetHolding(database(), player(), "item", KeyItem(), keys - cost.amount);
+            return true;
+        }
+        Balances balances = ReadBalances(database(), player());
+        std::int64_t& from = cost.currency == Currency::Silver ? balances.silver : balances.gold;
+        if (from < cost.amount) return Refuse("the balance is short");
+        from -= cost.amount;
+        WriteBalances(database(), player(), balances);
+        return true;
+    }
+
+    bool Refuse(std::string_view why) const {
+        engine::Log("backend: purchase {} of player {} refused: {}", code, player(), why);
+        return false;
+    }
+
+    /// "status^code^payload...^digest^time".
+    Answer Signed(bool done, std::span<const std::string> payload) {
+        return {wire::SignedAnswer(player(), done ? kDone : kRefused, std::to_string(code), payload, request.now,
+                                   request.backend.signingKey)};
+    }
+
+    Answer BalancesAnd(bool done, std::string holdings) {
+        Balances balances = ReadBalances(database(), player());
+        const std::string payload[] = {std::to_string(balances.silver), std::to_string(balances.gold),
+                                       std::move(holdings)};
+        return Signed(done, payload);
+    }
+};
+
+/// Weapons and skins cost gold when the row has a gold price, as the client reads them; items silver first.
+std::optional<Cost> GoldFirst(const RowPrice& row) {
+    if (row.gold > 0) return Cost{row.gold, Currency::Gold};
+    if (row.silver > 0) return Cost{row.silver, Currency::Silver};
+    return std::nullopt;
+}
+
+std::optional<Cost> SilverFirst(const RowPrice& row) {
+    if (row.silver > 0) return Cost{row.silver, Currency::Silver};
+    if (row.gold > 0) return Cost{row.gold, Currency::Gold};
+    return std::nullopt;
+}
+
+std::optional<int> Number(RequestContext& request, std::string_view field) {
+    return engine::ParseInt(FieldOf(request.fields, field));
+}
+
+Answer Missing(int code) { return ErrorAnswer(code, "the purchase lacks a field or a number"); }
+
+/// The answer of request 6: silver, gold and the item counts.
+Answer BuyItem(RequestContext& request) {
+    std::optional<int> item = Number(request, "itemnum");
+    std::optional<int> count = Number(request, "itemscount");
+    if (!item || !count) return Missing(kBuyItem);
+    Purchase purchase{request, kBuyItem};
+    const RowPrice* row = purchase.Row("item", *item);
+    std::optional<Cost> cost = row ? SilverFirst(*row) : std::nullopt;
+    bool done = false;
+    if (*count < 1 || *count > kMostAtOnce) {
+        purchase.Refuse("the count must be 1 to 1000");
+    } else if (!cost) {
+        purchase.Refuse("no such item for sale");
+    } else if (purchase.Pay({cost->amount * *count, cost->currency})) {
+        std::int64_t held = Holding(purchase.database(), purchase.player(), "item", *item);
+        SetHolding(purchase.database(), purchase.player(), "item", *item, held + *count);
+        done = true;
+    }
+    return purchase.BalancesAnd(done, HoldingText(purchase.database(), purchase.player(), "item"));
+}
+
+/// The answer of request 10: silver, gold and the count of each character skin.
+Answer BuySkin(RequestContext& request) {
+    std::optional<int> skin = Number(request, "skinnum");
+    if (!skin) return Missing(kBuySkin);
+    Purchase purchase{request, kBuySkin};
+    const RowPrice* row = purchase.Row("skin", *skin);
+    std::optional<Cost> cost = row ? GoldFirst(*row) : std::nullopt;
+    bool done = false;
+    if (!cost) {
+        purchase.Refuse("no such skin for sale");
+    } else if (purchase.Pay(*cost)) {
+        std::int64_t held = Holding(purchase.database(), purchase.player(), "skin", *skin);
+        SetHolding(purchase.database(), purchase.player(), "skin", *skin, held + 1);
+        done = true;
+    }
+    return purchase.BalancesAnd(done, HoldingText(purchase.database(), purchase.player(), "skin"));
+}
+
+/// The answer of request 27: silver, the key count and the expiry of each weapon. Weapons are bought without end.
+Answer BuyWeapon(RequestContext& request) {
+    std::optional<int> weapon = Number(request, "weaponnum");
+    if (!weapon || !Number(request, "tarif")) return Missing(kBuyWeapon);
+    Purchase purchase{request, kBuyWeapon};
+    const RowPrice* row = purchase.Row("weapon", *weapon);
+    std::optional<Cost> cost = row ? GoldFirst(*row) : std::nullopt;
+    bool done = false;
+    if (!cost) {
+        purchase.Refuse("no such weapon for sale");
+    } else if (Holding(purchase.database(), purchase.player(), "weapon", *weapon) == kWithoutEnd) {
+        purchase.Refuse("the weapon is owned without end");
+    } else if (purchase.Pay(*cost)) {
+        SetHolding(purchase.database(), purchase.player(), "weapon", *weapon, kWithoutEnd);
+        done = true;
+    }
+    Balances balances = ReadBalances(purchase.database(), purchase.player());
+    const std::string payload[] = {std::to_string(balances.silver), std::to_string(purchase.Keys()),
+                                   HoldingText(purchase.database(), purchase.player(), "weapon")};
+    return purchase.Signed(done, payload);
+}
+
+/// The answer of request 30: silver, gold and the count of each piece of clothes.
+Answer BuyClothes(RequestContext& request) {
+    std::optional<int> clothes = Number(request, "clothesnum");
+    if (!clothes) return Missing(kBuyClothes);
+    Purchase purchase{request, kBuyClothes};
+    const RowPrice* row = purchase.Row("clothes", *clothes);
+    bool done = false;
+    if (!row || row->silver <= 0) {
+        purchase.Refuse("no such clothes for sale");
+    } else if (Holding(purchase.database(), purchase.player(), "clothes", *clothes) > 0) {
+        purchase.Refuse("the clothes are owned");
+    } else if (purchase.Pay({row->silver, Currency::Silver})) {
+        SetHolding(purchase.database(), purchase.player(), "clothes", *clothes, 1);
+        done = true;
+    }
+    return purchase.BalancesAnd(done, HoldingText(purchase.database(), purchase.player(), "clothes"));
+}
+
+/// Tariffs 0 to 2 add their days to the rent, from now or from its end when it still runs; the single price buys the
+/// battle pass at this second, and any other item once.
+std::optional<std::int64_t> SpecialItemAfter(Purchase& purchase, int item, int tariff, const RowPrice& row) {
+    std::int64_t held = Holding(purchase.database(), purchase.player(), "spec", item);
+    if (tariff >= 0 && tariff < std::ssize(kTermDays)) {
+        if (!purchase.Pay({row.termGold[tariff], Currency::Gold})) return std::nullopt;
+        return std::max(held, purchase.request.now) + kTermDays[tariff] * kDaySeconds;
+    }
+    if (tariff != kSinglePriceTariff) {
+        purchase.Refuse("no such tariff");
+        return std::nullopt;
+    }
+    if (item != kBattlePassItem && held > 0) {
+        purchase.Refuse("the item is owned");
+        return std::nullopt;
+    }
+    if (!purchase.Pay({row.gold, Currency::Gold})) return std::nullopt;
+    return item == kBattlePassItem ? purchase.request.now : 1;
+}
+
+/// The answer of request 28: "status^28^silver^gold^items^" and the digest of the player id and all of that, with no
+/// time field.
+Answer BuySpecialItem(RequestContext& request) {
+    std::optional<int> item = Number(request, "specitemnum");
+    std::optional<int> tariff = Number(request, "tarif");
+    if (!item || !tariff) return Missing(kBuySpecialItem);
+    Purchase purchase{request, kBuySpecialItem};
+    const RowPrice* row = purchase.Row("specitem", *item);
+    bool done = false;
+    if (!row) {
+        purchase.Refuse("no such special item for sale");
+    } else if (std::optional<std::int64_t> after = SpecialItemAfter(purchase, *item, *tariff, *row)) {
+        SetHolding(purchase.database(), purchase.player(), "spec", *item, *after);
+        done = true;
+    }
+    Balances balances = ReadBalances(purchase.database(), purchase.player());
+    std::string body = fmt::format("{}^{}^{}^{}^{}^", done ? kDone : kRefused, kBuySpecialItem, balances.silver,
+                                   balances.gold, SpecialItemText(purchase.database(), purchase.player()));
+    return {body + wire::KeyedDigest(std::to_string(purchase.player()) + body, request.backend.signingKey)};
+}
+
+/// The answer of request 23: the key count and the VIP end in Unix seconds. Days bought while VIP runs add to it.
+Answer BuyVip(RequestContext& request) {
+    // Without an option it only tells the VIP state, as after a payment made elsewhere.
+    std::string_view named = FieldOf(request.fields, "vipnum");
+    std::optional<int> option = engine::ParseInt(named);
+    if (!named.empty() && !option) return Missing(kBuyVip);
+    Purchase purchase{request, kBuyVip};
+    Database& database = purchase.database();
+    Statement query = database.Prepare("SELECT vip_end FROM profiles WHERE account_id = ?");
+    query.Bind(1, purchase.player());
+    std::int64_t end = query.Step() ? query.Int(0) : 0;
+    const std::vector<VipOption>* options = purchase.prices() ? &purchase.prices()->vip : nullptr;
+    bool done = !option;
+    bool known = option && options && *option >= 0 && *option < std::ssize(*options);
+    if (option && !known) purchase.Refuse("no such VIP option");
+    if (known) {
+        const VipOption& chosen = (*options)[*option];
+        if (purchase.Pay({chosen.price, chosen.keys ? Currency::Keys : Currency::Gold})) {
+            end = std::max(end, request.now) + chosen.days * kDaySeconds;
+            database.Prepare("UPDATE profiles SET vip_end = ? WHERE account_id = ?")
+                .Bind(1, end)
+                .Bind(2, purchase.player())
+                .Run();
+            done = true;
+        }
+    }
+    const std::string payload[] = {std::to_string(purchase.Keys()), std::to_string(end)};
+    return purchase.Signed(done, payload);
+}
+
+/// A weapon skin's code: its catalogue id in decimal, or a server-code numeral that packs the id in its low ten bits
+/// and the stattrack flag in bit 10.
+std::optional<std::pair<int, bool>> WeaponSkinOf(std::string_view code) {
+    if (std::optional<int> id = engine::ParseInt(code)) return std::pair{*id, false};
+    std::optional<int> packed = wire::DecodeServerCode(code);
+    if (!packed) return std::nullopt;
+    return std::pair{*packed & (kStattrackFlag - 1), (*packed & kStattrackFlag) != 0};
+}
+
+/// The answer of request 701 is JSON: {"error": why} when refused, else the skin's new count and the gold left.
+Answer BuyWeaponSkin(RequestContext& request) {
+    std::optional<std::pair<int, bool>> skin = WeaponSkinOf(FieldOf(request.fields, "index"));
+    if (!skin) return Missing(kBuyWeaponSkin);
+    Purchase purchase{request, kBuyWeaponSkin};
+    auto [id, stattrack] = *skin;
+    const RowPrice* row = purchase.Row("wskin", id);
+    std::int64_t price = row ? (stattrack ? row->stattrackGold : row->gold) : 0;
+    if (!row || price <= 0) {
+        purchase.Refuse("no such weapon skin for sale");
+        return {engine::WriteJson(engine::Value(engine::Table{{"error", "no such weapon skin"}}))};
+    }
+    if (!purchase.Pay({price, Currency::Gold})) {
+        return {engine::WriteJson(engine::Value(engine::Table{{"error", "the balance is short"}}))};
+    }
+    int number = stattrack ? (id | kStattrackFlag) : id;
+    std::int64_t count = Holding(purchase.database(), purchase.player(), "wskin", number) + 1;
+    SetHolding(purchase.database(), purchase.player(), "wskin", number, count);
+    Balances balances = ReadBalances(purchase.database(), purchase.player());
+    return {engine::WriteJson(engine::Value(engine::Table{{"count", count}, {"gold", balances.gold}}))};
+}
+
+/// Offer packs are handed out with the offers of the login reply, and this backend offers none yet, so every pack is
+/// refused with its refusal form "1".
+Answer BuyOfferPack(RequestContext& request) {
+    if (!Number(request, "pack") || !Number(request, "offer")) return Missing(kBuyOfferPack);
+    Purchase{request, kBuyOfferPack}.Refuse("no such offer");
+    return {std::string(kRefused)};
+}
+
+}  // namespace
+
+void AddPurchaseHandlers(Dispatcher& dispatcher) {
+    dispatcher.Add(kBuyItem, Access::Player, BuyItem);
+    dispatcher.Add(kBuySkin, Access::Player, BuySkin);
+    dispatcher.Add(kBuyVip, Access::Player, BuyVip);
+    dispatcher.Add(kBuyWeapon, Access::Player, BuyWeapon);
+    dispatcher.Add(kBuySpecialItem, Access::Player, BuySpecialItem);
+    dispatcher.Add(kBuyClothes, Access::Player, BuyClothes);
+    dispatcher.Add(kBuyWeaponSkin, Access::Player, BuyWeaponSkin);
+    dispatcher.Add(kBuyOfferPack, Access::Player, BuyOfferPack);
+}
+
+}  // namespace services

@@ -1,0 +1,62 @@
+#include "game/backend/load_params_script.h"
+
+#include "engine/scene/object.h"
+#include "engine/scene/scene.h"
+#include "game/platform/platform_mobile.h"
+#include "game/platform/pub_sdk.h"
+#include "tests/game/platform/data_folder_scope.h"
+#include "tests/support/scene_test.h"
+
+namespace velk {
+namespace {
+
+using testing::Contains;
+using testing::HasSubstr;
+
+/// The start-up loader past a login, with a platform whose store has not set up its prices.
+class LoadFirstSceneTest : public SceneTest {
+protected:
+    LoadFirstSceneTest() {
+        PubSDKApi::Restart();
+        platform = engine::Object::Create("platform")->Add<PlatformMobile>();
+        platform->afterLogin.Add(platform.get(), [] {});
+        platform->OnAcceptClick();
+        loader = engine::Object::Create("loader")->Add<LoadParamsScript>();
+        RunFrames(1);
+    }
+    ~LoadFirstSceneTest() override { PubSDKApi::Restart(); }
+
+    static bool MenuAskedFor(const std::vector<std::string>& errors) {
+        if (engine::SceneExists("MainMenu")) return engine::SceneName() == "MainMenu";
+        return std::ranges::any_of(errors, [](const std::string& line) {
+            return line.find("There is no scene \"MainMenu\"") != std::string::npos;
+        });
+    }
+
+    DataFolderScope device;
+    engine::Ref<PlatformMobile> platform;
+    engine::Ref<LoadParamsScript> loader;
+};
+
+TEST_F(LoadFirstSceneTest, PricesThatNeverBecomeReadyHoldTheMenuForSixtySeconds) {
+    ASSERT_FALSE(platform->isPriceReady());
+    loader->LoadFirstScene();
+    RunSeconds(LoadParamsScript::kPriceWait - 1);
+    EXPECT_FALSE(MenuAskedFor(TakeErrors()));
+    RunSeconds(2);
+    std::vector<std::string> errors = TakeErrors();
+    EXPECT_THAT(errors, Contains(HasSubstr("Price timeout!")));
+    EXPECT_TRUE(MenuAskedFor(errors));
+    EXPECT_FALSE(loader && loader->waitPrices);
+}
+
+TEST_F(LoadFirstSceneTest, ReadyPricesOpenTheMenuAtOnce) {
+    platform->InitPayments();
+    ASSERT_TRUE(platform->isPriceReady());
+    loader->LoadFirstScene();
+    RunFrames(2);
+    EXPECT_TRUE(MenuAskedFor(TakeErrors()));
+}
+
+}  // namespace
+}  // namespace velk

@@ -1,0 +1,107 @@
+#include "game/net/chat/chat_manager.h"
+
+#include "tests/game/net/realtime_peer_fixture.h"
+
+namespace velk {
+namespace {
+
+using testing::ElementsAre;
+using testing::HasSubstr;
+
+/// Writes down what the chat manager tells it.
+struct ChatLog : engine::Component, IChatManagerClient {
+    void OnTextMessageLogReceivedEvent(int channel, const std::string& sender, const Value& message, int) override {
+        lines.push_back(fmt::format("{} {}: {}", channel, sender, message.ToString()));
+    }
+    void OnChatJoint(int chatId, const std::string& sender) override {
+        lines.push_back(fmt::format("{} joined {}", sender, chatId));
+    }
+    void OnChatLeave(int chatId, const std::string& sender) override {
+        lines.push_back(fmt::format("{} left {}", sender, chatId));
+    }
+    void OnDisconnected() override { lines.push_back("down"); }
+    std::vector<std::string> lines;
+};
+
+TEST(ChatManagerTest, RoomNamesAreMadeSafeForChannels) {
+    EXPECT_EQ(ChatManager::SafeEncodeRoomName("Ab1-x"), "Ab1_2Dx");
+    EXPECT_EQ(ChatManager::SafeEncodeRoomName("\xD0\x9F"), "_41F");  // a Cyrillic letter
+    EXPECT_EQ(ChatManager::SafeEncodeRoomName("\xF0\x9F\x98\x80"), "_D83DDE00");
+    EXPECT_EQ(ChatManager::SafeEncodeRoomName(" "), "_20");
+}
+
+class ChatTest : public RealtimePeerTest {
+protected:
+    ChatTest() {
+        log = Object::Create("squad panel")->Add<ChatLog>();
+        Connect();
+        EXPECT_TRUE(Until([] { return OrdaneNetwork::connectionStateDetailed() == ClientState::JoinedLobby; }));
+        chat = &dynamic_cast<RealtimeChatManager&>(ChatManager::ChatInstance());
+        chat->AddClient(*log);
+        chat->LoginToService();
+    }
+
+    Member& InChat(std::string_view id, const std::string& channel) {
+        Member& member = Join(id, "lobby-of-" + std::string(id));
+        member.client.QuickJoinOrCreateRoom({.isGame = false, .name = channel}, {"chats"},
+                                            {.name = channel, .groupId = "chats", .isGame = false}, std::nullopt);
+        member.client.AddEventListener(
+            "publicMessage", [&member](const Value& event) { member.batches.push_back(event["data"]["s0"]); });
+        EXPECT_TRUE(Until([&] { return member.client.JoinedRooms().size() == 2; }));
+        return member;
+    }
+
+    Ref<ChatLog> log;
+    RealtimeChatManager* chat = nullptr;
+};
+
+TEST_F(ChatTest, ASquadChannelCarriesMessagesInTheOrderTheyWereSent) {
+    Member& friendly = InChat("8", "sqABC");
+    chat->JoinChannel(2, "sqABC");
+    chat->JoinChannel(2, "sqABC");  // once in ten seconds
+    for (const char* text : {"one", "two", "three"}) chat->SendTextMessage(2, text, "", "");
+    ASSERT_TRUE(Until([&] { return friendly.batches.size() == 3; }));
+    EXPECT_THAT(friendly.batches,
+                ElementsAre(Value(Array{Value(""), Value("one")}), Value(Array{Value(""), Value("two")}),
+                            Value(Array{Value(""), Value("three")})));
+    EXPECT_THAT(chat->GetMembers(2), ElementsAre("7", "8"));
+
+    const RealtimeClient::Room* room = nullptr;
+    for (const auto* joined : friendly.client.JoinedRooms())
+        if (joined->groupId == "chats") room = joined;
+    friendly.client.PublicMessage(room->id, "Bob", Value(Table{{"s0", Array{Value("Bob"), Value("hi")}}}));
+    ASSERT_TRUE(Until([&] { return log->lines.size() >= 5; }));
+    EXPECT_THAT(log->lines, testing::IsSupersetOf({"7 joined 2", "2 8: [\"Bob\",\"hi\"]"}));
+    chat->DisconnectChannel(2);
+    EXPECT_FALSE(chat->CanChatChannel(2));
+    EXPECT_FALSE(chat->Client()->TryGetChannel("sqABC", false));
+}
+
+TEST_F(ChatTest, PrivateMessagesArriveAndOnlyTheSquadLeaderMayKick) {
+    Member& other = Join("8", "elsewhere");
+    ASSERT_TRUE(Until([&] { return chat->Client()->CanChat(); }));
+    other.client.ExtensionRequest(
+        "priv", Table{{"l", "7"}, {"m", "Bob"}, {"d", Table{{"s0", Array{Value("Bob"), Value("hello")}}}}},
+        std::nullopt);
+    ASSERT_TRUE(Until([&] { return chat->Client()->TryGetPrivateChannelByUser("8") != nullptr; }));
+    EXPECT_EQ(chat->Client()->TryGetPrivateChannelByUser("8")->Messages.front(),
+              Value(Array{Value("Bob"), Value("hello")}));
+    EXPECT_FALSE(chat->Client()->TryGetPrivateChannelByUser(""));
+
+    Object::Create("menu")->Add<NetGunner>();
+    other.client.ExtensionRequest(
+        "priv", Table{{"l", "7"}, {"m", "Bob"}, {"d", Table{{"s0", Array{Value("Bob"), Value(""), Value("kick")}}}}},
+        std::nullopt);
+    ASSERT_TRUE(Until([&] { return chat->Client()->TryGetPrivateChannelByUser("8")->MessageCount() == 2; }));
+    RunFrames(1);
+
+    Member& listener = InChat("9", "sqXYZ");
+    chat->SendPrivateMessage("9", "psst");  // not in a room with us: through the zone
+    listener.client.AddEventListener(
+        "privateMessage", [&listener](const Value& event) { listener.batches.push_back(event["data"]["s0"]); });
+    ASSERT_TRUE(Until([&] { return !listener.batches.empty(); }));
+    EXPECT_EQ(listener.batches.back(), Value(Array{Value(""), Value("psst")}));
+}
+
+}  // namespace
+}  // namespace velk

@@ -1,0 +1,148 @@
+#pragma once
+
+#include <fmt/format.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "game/net/realtime_peer.h"
+#include "game/net/value_serializer.h"
+#include "services/realtime/client/realtime_client.h"
+#include "services/realtime/realtime_server.h"
+#include "tests/game/net/net_test_support.h"
+
+namespace velk {
+
+using engine::Array;
+using engine::Object;
+using engine::Ref;
+using engine::Table;
+using engine::Value;
+using services::realtime::RealtimeClient;
+
+inline Value Key(int key) { return Value(static_cast<std::uint8_t>(key)); }
+
+/// Admits "id=N&token=good" as the player N.
+class TokenCheck : public services::realtime::LoginCheck {
+public:
+    std::optional<std::string> Verify(const services::realtime::LoginRequest& request) override {
+        std::string_view get = request.get;
+        if (!get.starts_with("id=") || !get.ends_with("&token=good")) return std::nullopt;
+        return std::string(get.substr(3, get.size() - 3 - 11));
+    }
+};
+
+/// Another member of the room: a bare client of the server, which sends what the test makes it send.
+struct Member {
+    RealtimeClient client;
+    std::vector<Value> batches;  // the events of every "rpcs" it heard
+
+    Member() {
+        client.AddEventListener("extensionResponse", [this](const Value& event) {
+            if (event["cmd"].AsText() != "rpcs") return;
+            for (const Value& relayed : event["params"]["a"].AsArray()) batches.push_back(relayed);
+        });
+    }
+    int Room() const { return client.JoinedRooms().empty() ? 0 : client.JoinedRooms().front()->id; }
+    void Send(std::uint8_t code, const Value& content, Table extra = {}) {
+        Table parameters{{"e", code}, {"o", Value(*SimpleValueSerialize::Serialize(content))}, {"p", std::uint8_t{0}}};
+        for (const auto& [key, value] : extra) parameters.Set(key, value);
+        client.ExtensionRequest("rpc", std::move(parameters), Room());
+    }
+    std::vector<int> Codes() const {
+        std::vector<int> codes;
+        for (const Value& event : batches) codes.push_back(event["e"].AsInt());
+        return codes;
+    }
+};
+
+/// Streams a health and a place.
+struct NetCrate : Kelvor::Behaviour, IKvnObservable {
+    static void Describe(engine::Type<NetCrate>& type) { type.Base<Kelvor::Behaviour>(); }
+    void OnKelvorSerializeView(KelvorStream& stream, const KelvorMessageInfo&) override {
+        if (stream.isWriting()) {
+            stream.SendNext(health);
+            stream.SendNext(object()->position());
+        } else {
+            health = stream.ReceiveNext().AsInt();
+            object()->SetPosition(stream.ReceiveNext().AsVec3());
+        }
+    }
+    int health = 100;
+};
+
+inline Ref<NetCrate> MakeCrate(int viewId, ViewSynchronization mode) {
+    Ref<Object> object = Object::Create("crate" + std::to_string(viewId));
+    auto view = object->Add<KelvorView>();
+    auto crate = object->Add<NetCrate>();
+    view->SetViewID(viewId);
+    view->synchronization = mode;
+    view->ObservedComponents = {crate};
+    return crate;
+}
+
+class RealtimePeerTest : public NetTest {
+protected:
+    RealtimePeerTest() {
+        server = services::realtime::RealtimeServer::Start(
+            {.zone = {.name = "velk", .loginCheck = std::make_shared<TokenCheck>()}});
+        Object::Create("listener")->Add<NetGunner>();
+    }
+    ~RealtimePeerTest() override {
+        OrdaneNetwork::Disconnect();
+        members.clear();
+        server->Stop();
+    }
+
+    void Connect(std::string_view id = "7", std::string_view token = "good") {
+        auto settings = std::make_shared<RealtimeSettings>();
+        settings->Port = static_cast<std::uint16_t>(server->port());
+        OrdaneNetwork::SwitchSettings(settings);
+        OrdaneNetwork::SetAuthValues(
+            {CustomAuthenticationType::Custom, fmt::format("id={}&token={}", id, token), std::string(id)});
+        ASSERT_TRUE(OrdaneNetwork::ConnectUsingSettings(settings, "1"));
+    }
+
+    void ConnectAndJoin(const std::string& room = "room-one") {
+        Connect();
+        ASSERT_TRUE(Until([] { return OrdaneNetwork::connectionStateDetailed() == ClientState::JoinedLobby; }));
+        ASSERT_TRUE(OrdaneNetwork::JoinOrCreateRoom(room));
+        ASSERT_TRUE(Until([] { return OrdaneNetwork::inRoom() && OrdaneNetwork::ServerTimestamp() != 0; }));
+    }
+
+    Member& Join(std::string_view id, const std::string& room = "room-one") {
+        Member& member = *members.emplace_back(std::make_unique<Member>());
+        member.client.Connect({.port = server->port(), .zone = "velk"});
+        EXPECT_TRUE(Until([&] { return member.client.IsConnected(); }));
+        member.client.Login("x", "velk", Table{{"t", std::uint8_t{0}}, {"get", fmt::format("id={}&token=good", id)}});
+        EXPECT_TRUE(Until([&] { return member.client.MySelf() != nullptr; }));
+        member.client.QuickJoinOrCreateRoom({.isGame = true, .name = room}, {"games"},
+                                            {.name = room, .groupId = "games"}, std::nullopt);
+        EXPECT_TRUE(Until([&] { return member.Room() != 0; }));
+        return member;
+    }
+
+    /// Frames until the condition holds; false after ten seconds of game time.
+    bool Until(const std::function<bool()>& done) {
+        for (int frame = 0; frame < 600; ++frame) {
+            if (done()) return true;
+            for (auto& member : members) member->client.ProcessEvents();
+            RunFrames(1);
+        }
+        return done();
+    }
+
+    std::vector<std::string> HeardWith(std::string_view part) {
+        std::vector<std::string> found;
+        for (const std::string& line : Heard())
+            if (line.find(part) != std::string::npos) found.push_back(line);
+        return found;
+    }
+
+    std::unique_ptr<services::realtime::RealtimeServer> server;
+    std::vector<std::unique_ptr<Member>> members;
+};
+
+}  // namespace velk

@@ -1,0 +1,169 @@
+#include "tests/game/net/realtime_peer_fixture.h"
+
+namespace velk {
+namespace {
+
+using testing::Contains;
+using testing::ElementsAre;
+using testing::HasSubstr;
+using testing::IsEmpty;
+
+TEST_F(RealtimePeerTest, TheFirstInARoomCreatesItAndIsMasterUntilHeLeaves) {
+    ConnectAndJoin();
+    EXPECT_THAT(Heard(), testing::IsSupersetOf({"listener: created", "listener: joined"}));
+    EXPECT_EQ(OrdaneNetwork::player()->ID(), 1);
+    EXPECT_EQ(OrdaneNetwork::player()->UserId(), "7");
+    EXPECT_TRUE(OrdaneNetwork::isMasterClient());
+
+    Member& second = Join("8");
+    ASSERT_TRUE(Until([] { return OrdaneNetwork::playerList().size() == 2; }));
+    std::shared_ptr<KelvorPlayer> other = OrdaneNetwork::otherPlayers().front();
+    EXPECT_EQ(other->ID(), 2);
+    EXPECT_EQ(other->UserId(), "8");
+    EXPECT_TRUE(OrdaneNetwork::isMasterClient());
+
+    OrdaneNetwork::LeaveRoom();
+    ASSERT_TRUE(Until([] { return OrdaneNetwork::connectionStateDetailed() == ClientState::JoinedLobby; }));
+    EXPECT_THAT(Heard(), Contains("listener: left"));
+    EXPECT_FALSE(OrdaneNetwork::room());
+    EXPECT_EQ(OrdaneNetwork::player()->ID(), -1);
+    EXPECT_TRUE(Until([&] { return second.client.JoinedRooms().front()->members.size() == 1; }));
+}
+
+TEST_F(RealtimePeerTest, RemoteCallsAndEventsArriveWithTheirTypesAndOnlyFromMembers) {
+    ConnectAndJoin();
+    Ref<Object> gunner = Object::Create("gunner");
+    gunner->Add<KelvorView>()->SetViewID(2001);
+    gunner->Add<NetGunner>();
+    Member& second = Join("8");
+    ASSERT_TRUE(Until([] { return OrdaneNetwork::playerList().size() == 2; }));
+    std::vector<std::string> events;
+    OrdaneNetwork::AddEventListener([&](std::uint8_t code, const Value& content, int sender) {
+        events.push_back(fmt::format("{} {} {} by {}", code, content.kindName(), content.ToString(), sender));
+    });
+    Heard();
+
+    second.Send(OrdEvent::RPC, Value(Table{{Key(0), 2001}, {Key(3), "_Fire"}, {Key(4), Array{Value(7), Value("x")}}}));
+    second.client.ExtensionRequest(
+        "rpc", Table{{"e", std::uint8_t{5}}, {"o", Value(engine::Bytes{99})}, {"p", std::uint8_t{0}}},
+        second.Room());  // damaged content
+    second.Send(5, Value(Table{{"hp", Value(std::int16_t{40})}, {"at", Value(engine::Vec3(1, 2, 3))}}));
+    ASSERT_TRUE(Until([&] { return !events.empty(); }));
+    EXPECT_THAT(HeardWith("gunner"), ElementsAre("gunner: fire 7 x"));
+    EXPECT_THAT(events, ElementsAre(HasSubstr("5 table")));
+    EXPECT_EQ(events.size(), 1u);
+    EXPECT_THAT(TakeErrors(), ElementsAre(HasSubstr("damaged value")));
+
+    // The local client's events go to exactly their targets, reliable or not.
+    Member& third = Join("9");
+    ASSERT_TRUE(Until([] { return OrdaneNetwork::playerList().size() == 3; }));
+    RaiseEventOptions toSecond;
+    toSecond.TargetActors = {2};
+    ASSERT_TRUE(OrdaneNetwork::RaiseEvent(6, Value(std::int64_t{5}), true, toSecond));
+    ASSERT_TRUE(OrdaneNetwork::RaiseEvent(8, Value(2.5f), true));
+    ASSERT_TRUE(Until([&] { return second.batches.size() == 2 && third.batches.size() == 1; }));
+    EXPECT_THAT(second.Codes(), ElementsAre(6, 8));
+    EXPECT_THAT(third.Codes(), ElementsAre(8));
+    EXPECT_EQ(SimpleValueSerialize::Deserialize(second.batches[0]["o"].AsBytes()), Value(std::int64_t{5}));
+}
+
+TEST_F(RealtimePeerTest, PropertiesReachTheOthersAsTheKindTheyWere) {
+    ConnectAndJoin();
+    Member& second = Join("8");
+    ASSERT_TRUE(Until([] { return OrdaneNetwork::playerList().size() == 2; }));
+    Heard();
+    OrdaneNetwork::room()->SetCustomProperties(Table{{"m", Value(std::int64_t{12})}, {"wrmu", Value(2.5)}});
+    ASSERT_TRUE(Until([&] { return second.client.JoinedRooms().front()->variables.size() == 2; }));
+    EXPECT_EQ(second.client.JoinedRooms().front()->variables["wrmu"], Value(2.5));
+
+    second.client.SetUserVariables(RealtimeVariables::ToVariables(Table{{"t", Value(std::int16_t{2})}}));
+    second.client.SetRoomVariables(second.Room(), RealtimeVariables::ToVariables(Table{{"r", Value(3.5f)}}));
+    ASSERT_TRUE(Until([] { return OrdaneNetwork::room()->CustomProperties().Has(Value("r")); }));
+    ASSERT_TRUE(Until([] { return OrdaneNetwork::otherPlayers().front()->CustomProperties().Has(Value("t")); }));
+    EXPECT_EQ(OrdaneNetwork::room()->CustomProperties()["r"].kind(), Value::Kind::Float);
+    EXPECT_EQ(OrdaneNetwork::room()->CustomProperties()["m"], Value(std::int64_t{12}));
+    EXPECT_EQ(OrdaneNetwork::otherPlayers().front()->CustomProperties()["t"], Value(std::int16_t{2}));
+
+    // A compare-and-set that expects the wrong value changes nothing.
+    OrdaneNetwork::room()->SetCustomProperties(Table{{"m", Value(std::int64_t{13})}},
+                                               Table{{"m", Value(std::int64_t{1})}});
+    OrdaneNetwork::room()->SetCustomProperties(Table{{"k", Value(1)}}, Table{{"m", Value(std::int64_t{12})}});
+    ASSERT_TRUE(Until([] { return OrdaneNetwork::room()->CustomProperties().Has(Value("k")); }));
+    EXPECT_EQ(OrdaneNetwork::room()->CustomProperties()["m"], Value(std::int64_t{12}));
+}
+
+TEST_F(RealtimePeerTest, ALateJoinerSeesTheObjectsAndTheMasterLeavingTakesHisOnesAlong) {
+    Member& first = Join("8");
+    Table instantiation{{Key(0), "test/net_gunner"},
+                        {Key(4), Value::TypedArray(Value::Kind::Int32, {Value(1001), Value(1002)})},
+                        {Key(6), 5},
+                        {Key(7), 1001}};
+    first.Send(OrdEvent::Instantiation, Value(instantiation), {{"c", std::uint8_t{4}}, {"i", 1001}});
+    ConnectAndJoin();
+    EXPECT_EQ(OrdaneNetwork::player()->ID(), 2);
+    EXPECT_FALSE(OrdaneNetwork::isMasterClient());
+    ASSERT_TRUE(Until([] { return static_cast<bool>(KelvorView::Find(1002)); }));
+    EXPECT_EQ(KelvorView::Find(1001)->OwnerActorNr(), 1);
+    Member& third = Join("9");
+    ASSERT_TRUE(Until([] { return OrdaneNetwork::playerList().size() == 3; }));
+
+    first.client.Disconnect();
+    ASSERT_TRUE(Until([] { return OrdaneNetwork::playerList().size() == 2; }));
+    RunFrames(1);
+    EXPECT_FALSE(KelvorView::Find(1001));
+    EXPECT_TRUE(OrdaneNetwork::isMasterClient());
+    EXPECT_EQ(OrdaneNetwork::masterClient()->ID(), 2);
+    (void)third;
+}
+
+TEST_F(RealtimePeerTest, ObservedObjectsStreamFromTheirOwnerOnly) {
+    ConnectAndJoin();
+    Ref<NetCrate> mine = MakeCrate(1001, ViewSynchronization::ReliableDeltaCompressed);
+    Ref<NetCrate> theirs = MakeCrate(2001, ViewSynchronization::Unreliable);
+    Member& second = Join("8");
+    ASSERT_TRUE(Until([&] { return !second.batches.empty(); }));
+    const Value& update = second.batches.front();
+    EXPECT_EQ(update["e"], Value(OrdEvent::SendSerializeReliable));
+    Value table = *SimpleValueSerialize::Deserialize(update["o"].AsBytes());
+    EXPECT_EQ(*table.AsTable().Find(Key(10)),
+              Value(Array{Value(1001), Value(false), Value(), Value(100), Value(engine::Vec3(0))}));
+    RunSeconds(1);
+    EXPECT_EQ(second.batches.size(), 1u);  // nothing changed, nothing more is sent
+    mine->health = 50;
+    ASSERT_TRUE(Until([&] { return second.batches.size() == 2; }));
+    Value compressed = *SimpleValueSerialize::Deserialize(second.batches[1]["o"].AsBytes())->AsTable().Find(Key(10));
+    EXPECT_EQ(compressed, Value(Array{Value(1001), Value(true), Value(), Value(50), Value()}));
+
+    auto stream = [&](int viewId, int health) {
+        Array content{Value(viewId), Value(false), Value(), Value(health), Value(engine::Vec3(4, 0, 0))};
+        second.Send(OrdEvent::SendSerialize, Value(Table{{Key(0), 10}, {Key(10), content}}));
+    };
+    stream(1001, 1);  // not his
+    stream(2001, 30);
+    ASSERT_TRUE(Until([&] { return theirs->health == 30; }));
+    EXPECT_EQ(theirs->object()->position(), engine::Vec3(4, 0, 0));
+    EXPECT_EQ(mine->health, 50);
+}
+
+TEST_F(RealtimePeerTest, AWrongTokenCannotLogIn) {
+    Connect("7", "stolen");
+    EXPECT_TRUE(Until([] { return OrdaneNetwork::connectionStateDetailed() == ClientState::Disconnected; }));
+    EXPECT_THAT(TakeErrors(), ElementsAre(HasSubstr("login was refused")));
+    EXPECT_FALSE(OrdaneNetwork::connected());
+}
+
+TEST_F(RealtimePeerTest, FriendsAreAskedForAndAnswered) {
+    Connect();
+    ASSERT_TRUE(Until([] { return OrdaneNetwork::connectionStateDetailed() == ClientState::JoinedLobby; }));
+    Join("8", "elsewhere");
+    ASSERT_TRUE(OrdaneNetwork::FindFriends({"8", "9", "8"}));
+    EXPECT_FALSE(OrdaneNetwork::FindFriends({"8"}));  // one search at a time
+    ASSERT_TRUE(Until([] { return OrdaneNetwork::FriendsListAge() > 0 || !OrdaneNetwork::Friends().empty(); }));
+    ASSERT_EQ(OrdaneNetwork::Friends().size(), 2u);
+    EXPECT_EQ(OrdaneNetwork::Friends()[0].UserId, "8");
+    EXPECT_TRUE(OrdaneNetwork::Friends()[0].IsOnline);
+    EXPECT_FALSE(OrdaneNetwork::Friends()[1].IsOnline);
+}
+
+}  // namespace
+}  // namespace velk

@@ -1,0 +1,197 @@
+#include "game/ui/menus/main_menu.h"
+
+#include "engine/assets/assets.h"
+#include "engine/assets/templates.h"
+#include "engine/audio/audio_source.h"
+#include "engine/host/preferences.h"
+#include "engine/render/quality.h"
+#include "engine/scene/scene.h"
+#include "engine/widgets/ui_root.h"
+#include "game/backend/game_params_script.h"
+#include "game/core/items/inventory_script.h"
+#include "game/core/objects_holder_script.h"
+#include "game/core/velk.h"
+#include "game/player/look/dress_script.h"
+#include "game/ui/framework/head_panel.h"
+#include "game/ui/menus/home_menu.h"
+#include "game/ui/menus/options_menu.h"
+#include "tests/support/scene_test.h"
+
+namespace velk {
+namespace {
+
+namespace prefs = engine::Preferences;
+
+/// The menu scene as the game ships it, after a sign-in: the state holder, the item catalogue and a profile of
+/// level 3 with silver and gold, all kept across scenes.
+class MainMenuTest : public SceneTest {
+protected:
+    MainMenuTest() {
+        prefs::DeleteAll();
+        engine::UiRoot::SetWindowSize({1280, 720});
+        app = engine::Object::Create("app");
+        app->KeepAcrossScenes();
+        app->Add<ObjectsHolderScript>();
+        engine::Instantiate(engine::LoadTemplate("services/inventory"), app);
+        profile = app->Add<GameParamsScript>();
+        profile->Init();
+        profile->playerName = "Ada";
+        profile->playerLevelIndex = 2;
+        profile->playerExp = 260;
+        profile->playerMoney = 1500;
+        profile->playerMoney3 = 12.5f;
+        profile->playerCharConfig[0].skin = 2;
+        engine::LoadScene("MainMenu");
+        RunFrames(3);
+    }
+
+    engine::Ref<engine::Object> Find(std::string_view path) { return engine::FindObject(path); }
+    std::string Text(std::string_view path) { return Find(path)->Get<engine::Label>()->text(); }
+    engine::Ref<engine::Object> Stand() { return engine::FindObject("/room/stand"); }
+
+    engine::Ref<engine::Object> app;
+    engine::Ref<GameParamsScript> profile;
+};
+
+TEST_F(MainMenuTest, TheHomeViewShowsTheProfileAndTheDressedCharacter) {
+    EXPECT_EQ(Text("ui/menu/tabs/home/profile/name"), "Ada");
+    EXPECT_EQ(Text("ui/menu/tabs/home/profile/level/badge/number"), "3");
+    EXPECT_EQ(Text("ui/menu/topbar/balances/silver/amount"), "1500");
+    EXPECT_EQ(Text("ui/menu/topbar/balances/gold/amount"), "12.50");
+    EXPECT_FALSE(Find("ui/dialogs/dialog_name")) << "a player with a name is not asked for one";
+    engine::Ref<DressScript> body = Stand()->GetInChildren<DressScript>();
+    ASSERT_TRUE(body);
+    EXPECT_EQ(body->dressText(), "2;0;-1;-1;-1;-1;-1;-1;-1;-1");
+    EXPECT_EQ(Lox2UI::currentMenu(), Find("ui/menu"));
+
+    // Silver that changes by any road shows within a frame.
+    profile->playerMoney = 1750;
+    RunFrames(1);
+    EXPECT_EQ(Text("ui/menu/topbar/balances/silver/amount"), "1750");
+}
+
+TEST_F(MainMenuTest, ADragTurnsTheCharacterTowardTheDraggedYaw) {
+    engine::Ref<HomeMenu> home = HomeMenu::Instance();
+    ASSERT_TRUE(home);
+    float frame = 1.0f / 60;
+    for (int step = 0; step < 6; ++step) {
+        home->TurnCharacter(-90);  // units leftwards within one frame's time
+    }
+    EXPECT_NEAR(home->newCharRotation, 6 * 10 * 90 * frame, 0.1);
+    float yaw = [&] { return engine::EulerAngles(Stand()->localRotation()).y; }();
+    EXPECT_NEAR(yaw, 0, 0.01) << "the stand follows over the next frames";
+    RunSeconds(3);
+    EXPECT_NEAR(engine::EulerAngles(Stand()->localRotation()).y, home->newCharRotation, 0.5);
+}
+
+TEST_F(MainMenuTest, ANamelessPlayerIsAskedForANameAndTheSquadHidesPlay) {
+    engine::Ref<MainMenu> root = MainMenu::meinMenu();
+    ASSERT_TRUE(root);
+    EXPECT_EQ(root->head->currentTab(), nullptr);
+
+    // The squad state outlives the scene; in a squad the room camera draws back to show the members.
+    engine::Ref<engine::Object> camera = Find("/room/camera");
+    root->JoinSquad("abc12", true);
+    EXPECT_EQ(MainMenu::SquadCode(), "ABC12");
+    EXPECT_EQ(MainMenu::squadOwnerId(), profile->playerId);
+    RunSeconds(4);
+    EXPECT_NEAR(glm::distance(camera->position(), Find("/room/camera_squad")->position()), 0, 0.01);
+    root->LeaveSquad();
+    EXPECT_FALSE(MainMenu::isSquad());
+    RunSeconds(4);
+    EXPECT_NEAR(glm::distance(camera->position(), Find("/room/camera_default")->position()), 0, 0.01);
+    int team = 0;
+    EXPECT_FALSE(MainMenu::ExpectedTeamInRoomAndSquad().IsPresetedTeamKey(team));
+    EXPECT_EQ(team, -1);
+
+    profile->playerName.clear();
+    engine::LoadScene("MainMenu");
+    RunFrames(3);
+    EXPECT_TRUE(Find("ui/dialogs/dialog_name"));
+}
+
+TEST_F(MainMenuTest, TheRoomCharacterWearsTheSkinsOwnClothesOnlyWhereNothingIsWorn) {
+    engine::Ref<MainMenu> root = MainMenu::meinMenu();
+    engine::Ref<engine::Object> body = Stand()->child(0);
+    engine::Ref<DressScript> dress = body->Get<DressScript>();
+    auto recruit = Velk::IS->skins[0];
+    auto cap = std::make_shared<DressDescObj>();
+    cap->id = 9;
+    cap->group = DressGroup::Head;
+    auto boots = std::make_shared<DressDescObj>();
+    boots->id = 11;
+    boots->group = DressGroup::Foot;
+    auto own = std::make_shared<SkinDescObj>(*recruit);
+    own->defaultDress = {cap, boots};
+    Velk::IS->skins.push_back(own);
+    int skin = static_cast<int>(Velk::IS->skins.size()) - 1;
+
+    root->ApplyDress(skin, {-1, 3, 7, -1, -1, -1, -1, -1});
+    EXPECT_EQ(dress->dressText(), fmt::format("{};0;9;3;7;-1;-1;-1;-1;-1", skin)) << "the worn boots stay";
+    Velk::IS->skins.pop_back();
+}
+
+TEST_F(MainMenuTest, AClosedGameIsReportedOnceAndAMalformedOneStays) {
+    prefs::SetText("game_closed", "teams;dockyard;4;game_closed;75");
+    MainMenu::SendClosedGame();
+    EXPECT_EQ(prefs::GetText("game_closed", "-"), "");
+    prefs::SetText("game_closed", "teams;dockyard");
+    MainMenu::SendClosedGame();
+    EXPECT_THAT(TakeErrors(), testing::ElementsAre(testing::HasSubstr("game_closed length not correct")));
+    EXPECT_EQ(prefs::GetText("game_closed"), "teams;dockyard");
+}
+
+TEST_F(MainMenuTest, EscapeClosesTheDialogThenTheTabThenTogglesTheExitDialog) {
+    Lox2Menu::OpenTab("OPTIONS_QD", true);
+    Lox2UI::FindAndOpenDialog("dialog_name");
+    RunFrames(1);
+    Lox2Menu::HandleEscape();
+    EXPECT_FALSE(Find("ui/dialogs/dialog_name"));
+    EXPECT_TRUE(Find("ui/menu/tabs/OPTIONS_QD"));
+    Lox2Menu::HandleEscape();
+    EXPECT_FALSE(Find("ui/menu/tabs/OPTIONS_QD"));
+    EXPECT_TRUE(Find("ui/menu/tabs/home"));
+    Lox2Menu::HandleEscape();
+    EXPECT_TRUE(Find("ui/menu/dialog_exit"));
+    Lox2Menu::HandleEscape();
+    EXPECT_FALSE(Find("ui/menu/dialog_exit"));
+}
+
+TEST_F(MainMenuTest, TheOptionsAreStoredWhenTheTabCloses) {
+    Lox2Menu::OpenTab("OPTIONS_QD", true);
+    RunFrames(1);
+    engine::Ref<OptionsMenu> options = engine::FindFirst<OptionsMenu>();
+    ASSERT_TRUE(options);
+    options->sounds->SetValue(0.25f);
+    options->onVolumeChange();
+    EXPECT_FLOAT_EQ(engine::Audio::masterVolume(), 0.25f) << "the sound follows the slider at once";
+    EXPECT_FALSE(prefs::Has("soundVol")) << "stored only when the tab closes";
+    options->lefthanded->SetValue(true);
+    options->hideChat->SetValue(true);
+    options->SetQualityIndex(0);
+    Lox2Menu::CloseAndPopTab();
+    RunFrames(1);
+
+    EXPECT_FLOAT_EQ(prefs::GetFloat("soundVol"), 0.25f);
+    EXPECT_EQ(prefs::GetInt("lefthanded"), 1);
+    EXPECT_EQ(prefs::GetInt("hideChat"), 1);
+    EXPECT_EQ(prefs::GetInt("autofire", -1), 0);
+    EXPECT_EQ(prefs::GetInt("localeIndex", -1), static_cast<int>(LocaleEnum::en_US));
+    EXPECT_TRUE(prefs::Has("mouseSens") && prefs::Has("musicVol") && prefs::Has("lsticksStaticMode"));
+    EXPECT_TRUE(Velk::OH->lefthanded);
+    EXPECT_EQ(engine::Quality::level(), 0);
+
+    // Shown again, the menu reads what was stored; a reset restores the default controls.
+    Lox2Menu::OpenTab("OPTIONS_QD", true);
+    RunFrames(1);
+    EXPECT_FLOAT_EQ(options->sounds->value(), 0.25f);
+    EXPECT_TRUE(options->lefthanded->value());
+    options->ReturnDefaultControls();
+    EXPECT_FALSE(options->lefthanded->value());
+    EXPECT_EQ(prefs::GetInt("lefthanded", -1), 0);
+    EXPECT_FLOAT_EQ(prefs::GetFloat("mouseSens"), 8);
+    engine::Quality::SetLevel(static_cast<int>(engine::Quality::levels().size()) - 1);
+}
+
+}  // namespace
+}  // namespace velk

@@ -1,0 +1,325 @@
+#include "game/weapons/weapon_script.h"
+
+#include "engine/animation/clip_player.h"
+#include "engine/assets/assets.h"
+#include "engine/assets/templates.h"
+#include "engine/audio/audio_clip.h"
+#include "engine/render/camera.h"
+#include "engine/render/material.h"
+#include "engine/render/mesh_renderer.h"
+#include "game/core/items/inventory_script.h"
+#include "game/weapons/damage_message.h"
+#include "game/weapons/fps_camera.h"
+#include "game/weapons/skin_effects.h"
+#include "game/weapons/stat_track.h"
+#include "game/weapons/weapon_params_obj.h"
+#include "game/weapons/weapon_variants.h"
+#include "game/world/scene_effects.h"
+#include "tests/support/scene_test.h"
+
+namespace velk {
+namespace {
+
+/// Counts the bullets that a weapon starts.
+struct BulletCounter : engine::Component {
+    static void Describe(engine::Type<BulletCounter>& type) {
+        type.Base<engine::Component>().Message("DoTraceDamage", &BulletCounter::Fired);
+    }
+    void Fired() { ++fired; }
+    static inline int fired = 0;
+};
+
+/// The game's own catalogue and weapon table, with three modifications of its own after the catalogue's skins.
+class WeaponScriptTest : public SceneTest {
+protected:
+    WeaponScriptTest() {
+        BulletCounter::fired = 0;
+        holder = engine::Object::Create("inventory");
+        holder->SetActive(false);
+        inventory = holder->Add<InventoryScript>();
+        inventory->catalogueFiles = {engine::LoadAsset<Catalogues>("catalogues/weapons"),
+                                     engine::LoadAsset<Catalogues>("catalogues/weapon_skins"), mods};
+    }
+
+    /// A new modification of that kind, with its records, at the end of the skin registry; its id.
+    template <class Descriptor>
+    int AddMod(WeaponUpgradeGroup group, std::vector<WSkinDescObj::WeaponUpgradeRecord> records,
+               std::function<void(Descriptor&)> setUp = {}) {
+        auto mod = std::make_shared<Descriptor>();
+        mod->group = group;
+        mod->upgradeTypes = std::move(records);
+        if (setUp) setUp(*mod);
+        mods->weaponSkins.push_back(mod);
+        auto catalogue = engine::LoadAsset<Catalogues>("catalogues/weapon_skins");
+        return static_cast<int>(catalogue->weaponSkins.size() + mods->weaponSkins.size()) - 1;
+    }
+
+    engine::Ref<WeaponScript> Held(const std::string& name, int weaponId, WeaponSetup setup = kEmptySetup) {
+        holder->SetActive(true);
+        engine::Ref<engine::Object> weapon = engine::Instantiate(engine::LoadTemplate("weapons/" + name));
+        engine::Ref<WeaponScript> script = weapon->GetInChildren<WeaponScript>();
+        script->currentSetup = std::make_shared<WeaponSetup>(setup);
+        script->Prepare(nullptr, weaponId, false);
+        return script;
+    }
+
+    engine::Ref<engine::Object> holder;
+    engine::Ref<InventoryScript> inventory;
+    std::shared_ptr<Catalogues> mods = std::make_shared<Catalogues>();
+};
+
+using Record = WSkinDescObj::WeaponUpgradeRecord;
+
+TEST_F(WeaponScriptTest, PrepareTakesTheRowAndAFullMagazine) {
+    engine::Ref<WeaponScript> rifle = Held("rifle", 5);
+    EXPECT_EQ(rifle->weaponId, 5);
+    EXPECT_EQ(rifle->Damage, 25);
+    EXPECT_EQ(rifle->clipSize, 30);
+    EXPECT_EQ(rifle->clips, 30);
+    EXPECT_EQ(rifle->bullets, 90);
+    EXPECT_FLOAT_EQ(rifle->DeltaShot, 0.1f);
+    EXPECT_FLOAT_EQ(rifle->fatalDistance, 40);
+    EXPECT_EQ(rifle->weaponHashCode, EncodeWeaponSetup(5, rifle->currentSetup.get()));
+    EXPECT_FALSE(rifle->sniper);
+    rifle->clips = 3;
+    rifle->Prepare(nullptr, 5, true);  // the inventory's restore refills
+    EXPECT_EQ(rifle->clips, 30);
+}
+
+TEST_F(WeaponScriptTest, ModificationsChangeTheNumbersInSlotOrder) {
+    int damage10 = AddMod<PricelUpgObj>(WeaponUpgradeGroup::Pricel, {{WeaponUpgradeType::Damage, 10}});
+    int damage20 = AddMod<DuloUpgObj>(WeaponUpgradeGroup::Dulo, {{WeaponUpgradeType::Damage, 20}},
+                                      [](DuloUpgObj& mod) { mod.kind = DuloUpgObj::Kind::Compens; });
+    int clip25 = AddMod<AmmoUpgObj>(WeaponUpgradeGroup::Ammo, {{WeaponUpgradeType::Clipsize, 25}});
+    int clip50 = AddMod<AmmoUpgObj>(WeaponUpgradeGroup::Ammo, {{WeaponUpgradeType::Clipsize, 50}});
+    int weight = AddMod<DecUpgObj>(WeaponUpgradeGroup::Dec, {{WeaponUpgradeType::Weight, -0.5f}});
+    int x5 = AddMod<PricelUpgObj>(WeaponUpgradeGroup::Pricel, {},
+                                  [](PricelUpgObj& mod) { mod.kind = PricelUpgObj::Kind::X5; });
+
+    // Rifle: damage 25 and a magazine of 30; sawn-off: 60 and 2; sniper rifle: a magazine of 5.
+    engine::Ref<WeaponScript> rifle = Held("rifle", 5, {-1, damage10, damage20, -1, clip25, weight, -1});
+    EXPECT_EQ(rifle->Damage, 32);     // 25 -> 27.5 -> 27 -> 32.4 -> 32, each on what the last left
+    EXPECT_EQ(rifle->clipSize, 38);   // 7.5 rounds to 8
+    EXPECT_FALSE(rifle->isSilencer);  // a compensator
+    EXPECT_FLOAT_EQ(rifle->Weight, -0.5f);
+    EXPECT_TRUE(rifle->sniper == false && rifle->originalSniper == false);
+
+    engine::Ref<WeaponScript> sniper = Held("sniper_rifle", 13, {-1, -1, -1, -1, clip50, -1, -1});
+    EXPECT_EQ(sniper->clipSize, 7);  // 2.5 rounds to the even 2
+    EXPECT_TRUE(sniper->sniper && sniper->originalSniper);
+
+    engine::Ref<WeaponScript> scoped = Held("carbine", 18, {-1, x5, -1, -1, -1, -1, -1});
+    EXPECT_TRUE(scoped->sniper);
+    EXPECT_FALSE(scoped->originalSniper);
+
+    engine::Ref<WeaponScript> sawnoff = Held("sawnoff", 20, {-1, damage10, damage20, -1, -1, -1, -1});
+    EXPECT_EQ(sawnoff->Damage, 79);  // 60 -> 66 -> 79.2
+}
+
+TEST_F(WeaponScriptTest, ASilencerChangesTheShotAndAStattrackSkinBringsItsCounter) {
+    int silencer = AddMod<DuloUpgObj>(WeaponUpgradeGroup::Dulo, {});
+    engine::Ref<WeaponScript> rifle = Held("rifle", 5, {-1, -1, silencer, -1, -1, -1, -1});
+    EXPECT_TRUE(rifle->isSilencer);
+    ASSERT_TRUE(rifle->shot);
+    EXPECT_EQ(rifle->shot, rifle->shotstil);
+
+    holder->SetActive(true);
+    std::optional<int> stattrack = inventory->allWeaponSkins()->GetStattrackSkinId(1);
+    ASSERT_TRUE(stattrack);
+    engine::Ref<WeaponScript> skinned = Held("rifle", 5, {*stattrack, -1, -1, -1, -1, -1, -1});
+    EXPECT_EQ((*skinned->currentSetup)[6], 48);
+}
+
+struct BurstCase {
+    int clipsAtStart;
+    int shots;
+    int clipsAfter;
+};
+
+TEST_F(WeaponScriptTest, ABurstFiresItsFirstShotAndAsManyMoreAsTheClipHolds) {
+    for (BurstCase burst : {BurstCase{0, 1, 0}, BurstCase{1, 2, 0}, BurstCase{2, 3, 0}, BurstCase{10, 3, 8}}) {
+        SCOPED_TRACE(burst.clipsAtStart);
+        BulletCounter::fired = 0;
+        engine::Ref<WeaponScript> rifle = Held("burst_rifle", 2);
+        ASSERT_TRUE(rifle.As<BurstWeaponScript>());
+        engine::Ref<engine::Object> bullet = engine::Object::Create("bullet");
+        bullet->Add<BulletCounter>();
+        rifle->clips = burst.clipsAtStart;
+        rifle->WeaponShot(bullet, {0, 0, 50}, std::make_shared<DamageMessage>());
+        RunSeconds(1);
+        EXPECT_EQ(BulletCounter::fired, burst.shots);
+        EXPECT_EQ(rifle->clips, burst.clipsAfter);
+        engine::Destroy(rifle->object());
+        engine::Destroy(bullet);
+        RunFrames(2);
+    }
+}
+
+TEST_F(WeaponScriptTest, AShellReloadLoadsWhatTheReserveHoldsAndCloses) {
+    engine::Ref<WeaponScript> shotgun = Held("shotgun", 4);
+    shotgun->SetView(false);
+    RunFrames(2);
+    shotgun->clips = 3;  // room for 5
+    shotgun->bullets = 2;
+    shotgun->WeaponReload();
+    RunSeconds(0.5);
+    EXPECT_TRUE(shotgun->_isRecharging);
+    RunSeconds(3);
+    EXPECT_EQ(shotgun->clips, 5);
+    EXPECT_EQ(shotgun->bullets, 0);
+    EXPECT_FALSE(shotgun->_isRecharging);
+
+    // A break with a loaded magazine cuts the loading short.
+    shotgun->bullets = 10;
+    shotgun->WeaponReload();
+    RunSeconds(0.9);
+    shotgun->BreakPhasedReload();
+    RunSeconds(3);
+    EXPECT_LT(shotgun->clips, 8);
+    EXPECT_GT(shotgun->bullets, 10 - 3);
+}
+
+TEST_F(WeaponScriptTest, AimingInWaitsForTheMeshChangeScaledByTheAimingSpeed) {
+    engine::Ref<WeaponScript> sniper = Held("sniper_rifle", 13);
+    sniper->SetView(false);
+    RunFrames(2);
+    sniper->AimingSpeedMul = 120;
+    std::vector<bool> changes;
+    sniper->OnChangeMeshEvent.Add(sniper.get(), [&](bool aiming) { changes.push_back(aiming); });
+    sniper->Aim(true);
+    RunSeconds(0.1);  // the wait is 0.12 s
+    EXPECT_FALSE(sniper->aimed);
+    RunSeconds(0.1);
+    EXPECT_TRUE(sniper->aimed);
+    ASSERT_TRUE(sniper->weaponCameraFollow && sniper->weaponCameraFollow->sniperScope);
+    EXPECT_TRUE(sniper->weaponCameraFollow->sniperScope->activeSelf());
+    sniper->Aim(false);
+    RunFrames(2);
+    EXPECT_FALSE(sniper->aimed);
+    EXPECT_FALSE(sniper->weaponCameraFollow->sniperScope->activeSelf());
+    EXPECT_EQ(changes, (std::vector<bool>{true, false}));
+}
+
+TEST_F(WeaponScriptTest, EveryWeaponOfTheTableShowsBothViews) {
+    holder->SetActive(true);
+    for (int id : {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 60}) {
+        SCOPED_TRACE(id);
+        std::shared_ptr<WeaponParamsObj> row = inventory->weaponParams[id];
+        ASSERT_TRUE(row && row->go);
+        engine::Ref<engine::Object> weapon = engine::Instantiate(row->go);
+        engine::Ref<WeaponScript> script = weapon->GetInChildren<WeaponScript>();
+        ASSERT_TRUE(script);
+        script->Prepare(nullptr, id, false);
+        script->SetView(false);
+        ASSERT_TRUE(script->firstPersonGO);
+        EXPECT_TRUE(script->shotPointTr && script->shotPointTr->IsUnder(script->firstPersonGO));
+        script->SetView(true);
+        EXPECT_FALSE(script->firstPersonGO->activeSelf());
+        EXPECT_TRUE(script->thirdPersonGO->activeSelf());
+        engine::Destroy(weapon);
+    }
+    RunFrames(2);
+}
+
+TEST_F(WeaponScriptTest, ASkinOfTheWeaponColoursItsModelAndAnotherWeaponsDoesNot) {
+    auto desert = engine::LoadAsset<engine::Material>("materials/weapons/skins/rifle_desert");
+    ASSERT_TRUE(desert);
+    auto colourOf = [](WeaponScript& weapon) {
+        auto renderer = weapon.firstPersonGO->FindDescendant("gun")->GetInChildren<engine::MeshRenderer>();
+        return renderer->sharedMaterial()->color();
+    };
+    engine::Ref<WeaponScript> rifle = Held("rifle", 5, {1, -1, -1, -1, -1, -1, -1});  // the rifle's desert skin
+    rifle->SetView(false);
+    EXPECT_EQ(colourOf(*rifle), desert->color());
+    engine::Ref<WeaponScript> carbine = Held("carbine", 18, {1, -1, -1, -1, -1, -1, -1});
+    carbine->SetView(false);
+    EXPECT_NE(colourOf(*carbine), desert->color());
+}
+
+TEST_F(WeaponScriptTest, ShotsPushTheWeaponCameraBackNoFurtherThanItsLimit) {
+    engine::Ref<engine::Object> eye = engine::Object::Create("eye");
+    eye->Add<engine::Camera>();
+    engine::Ref<FPSCamera> camera = eye->Add<FPSCamera>();
+    camera->Init(nullptr);
+    ASSERT_TRUE(camera->playerView);
+    EXPECT_EQ(camera->playerView->cullingMask, 1u << 21);
+    for (int shot = 0; shot < 3; ++shot) camera->Recoil(30);
+    EXPECT_NEAR(glm::length(camera->AccumulatedRecoil), 0.05f, 1e-6);
+    RunSeconds(1);
+    EXPECT_NEAR(glm::length(camera->recoil), 0, 1e-3);  // and it springs back
+    camera->SetView(true);
+    EXPECT_FALSE(camera->playerView->object()->activeSelf());
+}
+
+TEST_F(WeaponScriptTest, TheSetupsModificationsShowOnTheModelAndTheScopeHidesThem) {
+    // The catalogue's rifle modifications: 4 a holographic sight, 5 a scope, 7 a laser.
+    engine::Ref<WeaponScript> rifle = Held("rifle", 5, {-1, 4, -1, 7, -1, -1, -1});
+    rifle->SetView(false);
+    engine::Ref<engine::Object> gun = rifle->firstPersonGO->FindDescendant("gun");
+    EXPECT_TRUE(gun->FindDescendant("holo")->activeSelf());
+    EXPECT_FALSE(gun->FindDescendant("scope")->activeSelf());
+    EXPECT_TRUE(gun->FindDescendant("laser")->activeSelf());
+    EXPECT_FALSE(gun->FindDescendant("silencer")->activeSelf());
+    EXPECT_FALSE(gun->FindDescendant("iron_sight")->activeSelf());
+    EXPECT_TRUE(gun->FindDescendant("rails")->activeSelf());
+    EXPECT_EQ(rifle->AimUpgradeIndex, 4);
+    EXPECT_TRUE(rifle->needAimMove);
+    EXPECT_TRUE(rifle->isLaser);
+
+    rifle->SniperLeensHide(true);
+    EXPECT_FALSE(gun->FindDescendant("holo")->activeSelf());
+    EXPECT_FALSE(gun->FindDescendant("laser")->activeSelf());
+    rifle->SniperLeensHide(false);
+    EXPECT_TRUE(gun->FindDescendant("holo")->activeSelf());
+    EXPECT_FALSE(gun->FindDescendant("scope")->activeSelf());
+
+    engine::Ref<WeaponScript> plain = Held("rifle", 5);
+    plain->SetView(false);
+    EXPECT_TRUE(plain->firstPersonGO->FindDescendant("iron_sight")->activeSelf());
+    EXPECT_EQ(plain->AimUpgradeIndex, -1);
+    EXPECT_FALSE(plain->needAimMove);
+}
+
+TEST_F(WeaponScriptTest, AKillCounterShowsItsCountInItsCells) {
+    engine::Ref<StatTrack> counter = engine::Object::Create("counter")->Add<StatTrack>();
+    RunFrames(1);
+    EXPECT_EQ(counter->DisplayText(), "ERROR");
+    counter->weaponId = 5;
+    counter->CountKills = 123;
+    EXPECT_EQ(counter->DisplayText(), "00000123");
+    counter->CountKills = 123456789;
+    EXPECT_EQ(counter->DisplayText(), "OVER");
+    counter->CountKills = 41;
+    counter->Kill();
+    RunFrames(1);
+    EXPECT_EQ(counter->CountKills, 42);
+    counter->Save();
+    EXPECT_EQ(StatTrack::Counts()[5], 42);
+}
+
+TEST_F(WeaponScriptTest, AnAnimatedSkinTakesThePlaceOfTheMaterialSwitcher) {
+    engine::Ref<engine::Object> model = engine::Object::Create("model");
+    model->Add<ChangeMaterial>();
+    int transfusion = static_cast<int>(WSkinDescObj::SpecialColorMode::Transfusion);
+    WeaponScript::AddShaderColorModeComponent(*model, nullptr, transfusion);
+    WeaponScript::AddShaderColorModeComponent(*model, nullptr, transfusion);
+    RunFrames(1);
+    EXPECT_EQ(model->GetAll<TransfusionColor>().size(), 1u);
+    EXPECT_FALSE(model->Get<ChangeMaterial>());
+    WeaponScript::TryDestroyShaderColorModeComponent(*model);
+    RunFrames(1);
+    EXPECT_FALSE(model->Get<TransfusionColor>());
+    EXPECT_TRUE(model->Get<ChangeMaterial>());
+
+    WeaponScript::AddShaderShowcaseComponent(*model, nullptr,
+                                             static_cast<int>(WSkinDescObj::SpecialColorMode::AlphaAccumulator));
+    RunFrames(1);
+    EXPECT_TRUE(model->Get<ShaderAccumulatorShowcase>());
+    WeaponScript::TryDestroyShaderColorModeComponent(*model);
+    RunFrames(1);
+    EXPECT_FALSE(model->Get<ShaderAccumulatorShowcase>());
+    EXPECT_FALSE(model->Get<ChangeMaterial>());  // the pulse leaves no switcher behind
+}
+
+}  // namespace
+}  // namespace velk

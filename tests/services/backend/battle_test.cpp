@@ -1,0 +1,90 @@
+#include "engine/base/json.h"
+#include "engine/base/text.h"
+#include "services/wire/battle_report.h"
+#include "tests/services/backend/backend_fixture.h"
+
+namespace services {
+namespace {
+
+class BattleTest : public BackendTest {
+protected:
+    BattleTest() {
+        options.settings.battle = {
+            .maxExperience = 1000, .maxSilver = 500, .maxKills = 50, .maxRating = 20, .cards = 3, .prizes = {"$;100"}};
+        Restart();
+        player = SignIn("mob@fighter", "secret");
+    }
+
+    static wire::RequestFields Report(std::string_view room, int experience, int frags, int silver) {
+        return {{"egt", "2"},
+                {"room", std::string(room)},
+                {"deltaexp", std::to_string(experience)},
+                {"deltafrags", std::to_string(frags)},
+                {"deltakills", "1"},
+                {"deltamoney", std::to_string(silver)},
+                {"dead", "2"},
+                {"win", "1"},
+                {"rating", "5"},
+                {"crc", wire::BattleReportCheck(frags + 1, kTestKey)}};
+    }
+
+    Login player;
+};
+
+TEST_F(BattleTest, ABegunBattlePaysOnceWithinItsBounds) {
+    EXPECT_EQ(SendAs(player, 14, {{"room", "CEAFxyAB"}, {"gt", "2"}}).body, "1");
+    wire::RequestFields report = Report("CEAFxyAB", 800, 3, 9000);
+    report["wexp"] = "5;120;30;50;5;2000;9999;7";  // weapon 30 is a hidden filler, 9999 past the table
+    HttpReply first = SendAs(player, 15, report);
+    std::vector<std::string> fields = engine::Split(first.body, '^');
+    ASSERT_EQ(fields.size(), 10u) << first.body;
+    EXPECT_EQ(fields[0], "0");
+    EXPECT_EQ(fields[2], "800");
+    EXPECT_EQ(fields[3], "3");
+    EXPECT_EQ(fields[4], "800");  // 300 and the bound of 500
+    EXPECT_EQ(fields[5], "1");    // level index 1 starts at 700
+    EXPECT_EQ(fields[6], "5");
+    EXPECT_EQ(fields[7], "$;100;$;100;$;100");
+
+    EXPECT_EQ(SendAs(player, 15, report).body, first.body);
+
+    std::string claim = fields[8];
+    HttpReply claimed = SendAs(player, 1502, {{"gift", claim}, {"gindex", "1"}});
+    std::optional<engine::Value> gift = engine::ParseJson(claimed.body);
+    ASSERT_TRUE(gift) << claimed.body << " for " << claim;
+    EXPECT_EQ((*gift)["gift"].AsText(), "$;100");
+    EXPECT_EQ(SendAs(player, 1502, {{"gift", claim}, {"gindex", "2"}}).body, engine::WriteJson(*gift));
+    Login again = SignIn("mob@fighter", "secret");
+    EXPECT_EQ(engine::WriteJson(again.reply["unlock"]), R"({"Lw5":1120})");
+    engine::Value row = again.reply["r"];
+    EXPECT_EQ(row[10].AsInt(), 800);
+    EXPECT_EQ(row[5].AsInt(), 900);
+    EXPECT_EQ(row[28].AsInt(), 2);
+}
+
+TEST_F(BattleTest, AReportWithoutABegunBattleOrWithAWrongCheckPaysNothing) {
+    EXPECT_EQ(SendAs(player, 15, Report("never", 100, 1, 100)).body, "1^15");
+    SendAs(player, 14, {{"room", "r"}, {"gt", "2"}});
+    wire::RequestFields forged = Report("r", 100, 40, 100);
+    forged["crc"] = wire::BattleReportCheck(1, kTestKey);
+    EXPECT_EQ(SendAs(player, 15, forged).body, "error");
+
+    Login other = SignIn("mob@other", "x");
+    std::vector<std::string> fields = engine::Split(SendAs(player, 15, Report("r", 0, 0, 0)).body, '^');
+    ASSERT_EQ(fields.size(), 10u);
+    EXPECT_EQ(SendAs(other, 1502, {{"gift", fields[8]}, {"gindex", "0"}}).body, "");
+    EXPECT_EQ(SendAs(player, 1502, {{"gift", fields[8]}, {"gindex", "-1"}}).body, "");
+    EXPECT_EQ(SendAs(player, 1502, {{"gift", fields[8]}, {"gindex", "3"}}).body, "");
+    EXPECT_EQ(RowOf("mob@fighter", "secret")[5].AsInt(), 300);
+}
+
+TEST_F(BattleTest, TheOtherReportsAreTaken) {
+    EXPECT_EQ(SendAs(player, 325, {{"fps", "58"}, {"l", "3"}, {"m", "desktop"}}).body, "1");
+    EXPECT_EQ(SendAs(player, 325, {{"fps", "fast"}}).body, "error");
+    EXPECT_EQ(SendAs(player, 2404, {{"roomname", "r"}, {"plist", "!AAAAAAAB"}}).body, "1");
+    EXPECT_EQ(SendAs(player, 703, {{"trk", R"({"1025": 4, "x": 2})"}}).body, "1");
+    EXPECT_EQ(SendAs(player, 703, {{"trk", "[1"}}).body, "error");
+}
+
+}  // namespace
+}  // namespace services

@@ -1,0 +1,92 @@
+#include "engine/base/json.h"
+#include "tests/services/backend/backend_fixture.h"
+
+namespace services {
+namespace {
+
+class ProfileRequestsTest : public BackendTest {
+protected:
+    ProfileRequestsTest() {
+        options.settings.badWords = {"fuck"};
+        Restart();
+        player = SignIn("mob@me", "secret", {{"newname", "Me"}});
+    }
+
+    Login player;
+};
+
+TEST_F(ProfileRequestsTest, ANameIsTakenOnlyWhenAllowedAndFree) {
+    SignIn("mob@other", "x", {{"newname", "Taken"}});
+    const struct {
+        std::string_view name;
+        std::string_view answer;
+    } cases[] = {
+        {"Ada Lovelace", "1;Ada Lovelace"},
+        {"  Padded  ", "1;Padded"},
+        {"ab", "-99"},
+        {"a name far longer than twenty", "-99"},
+        {"[red]x", "-99"},
+        {"bad\x01name", "-99"},
+        {"you FUCK", "-99"},
+        {"taken", "0"},
+        {"Ada Lovelace", "1;Ada Lovelace"},  // one's own name again
+    };
+    for (const auto& [name, answer] : cases) {
+        EXPECT_EQ(SendAs(player, 12, {{"newname", std::string(name)}}).body, answer) << name;
+    }
+    EXPECT_EQ(RowOf("mob@me", "secret")[1].AsText(), "Ada Lovelace");
+}
+
+TEST_F(ProfileRequestsTest, OnlyHeldOrFreeLooksAreWorn) {
+    // The start holds avatar 1, which the catalogue hides, and skin 2; avatar 0 and title 24 are free.
+    EXPECT_EQ(SendAs(player, 29, {{"c", "0;24"}}).body, "1");
+    EXPECT_EQ(SendAs(player, 29, {{"c", "1;24"}}).body, "0");
+    EXPECT_EQ(SendAs(player, 29, {{"c", "24;0"}}).body, "0");
+    EXPECT_EQ(SendAs(player, 29, {{"c", "7"}}).body, "error");
+    EXPECT_EQ(SendAs(player, 26, {{"c", "0"}, {"skinnum", "2"}}).body, "1");
+    EXPECT_EQ(SendAs(player, 26, {{"c", "0"}, {"skinnum", "0"}}).body, "0");
+    EXPECT_EQ(SendAs(player, 31, {{"c", "0"}, {"clothes", "-1;-1"}}).body, "1");
+    EXPECT_EQ(SendAs(player, 31, {{"c", "0"}, {"clothes", "-1;4"}}).body, "0");
+    engine::Value row = RowOf("mob@me", "secret");
+    EXPECT_EQ(row[14].AsText(), "0;24");
+    EXPECT_EQ(row[18].AsInt(), 2);
+    EXPECT_EQ(row[24].AsText(), "-1;-1");
+}
+
+TEST_F(ProfileRequestsTest, ItemsAreUsedWhileHeld) {
+    for (int use = 0; use < 4; ++use) EXPECT_EQ(SendAs(player, 17, {{"numitem", "3"}}).body, "1");
+    EXPECT_EQ(SendAs(player, 17, {{"numitem", "3"}}).body, "cannotUseItem");
+    EXPECT_EQ(SendAs(player, 17, {{"numitem", "-3"}}).body, "cannotUseItem");
+    EXPECT_EQ(RowOf("mob@me", "secret")[4].AsText(), "0;0;0;0");
+}
+
+TEST_F(ProfileRequestsTest, LoadoutsComeBackWithTheSetChosenLast) {
+    std::string slots = "$A" + std::string(42, 'P');
+    slots.replace(2 + 2 * 20, 2, "BA");  // set 2's character slot: character 0 of kind 1
+    EXPECT_EQ(SendAs(player, 668, {{"type", "2"}, {"data", slots}}).body, "1");
+    EXPECT_EQ(SendAs(player, 669, {{"set", "1"}}).body, "1");
+    EXPECT_EQ(SendAs(player, 669, {{"set", "3"}}).body, "0");
+    EXPECT_EQ(SendAs(player, 668, {{"type", "0"}, {"data", "$A%"}}).body, "0");
+    std::string expected = slots;
+    expected[1] = 'B';
+    EXPECT_EQ(RowOf("mob@me", "secret")[2].AsText(), expected);
+}
+
+TEST_F(ProfileRequestsTest, StatisticsTellAnyPlayerAndNothingOfAnUnknownOne) {
+    Login other = SignIn("mob@seen", "x", {{"newname", "Seen"}});
+    std::optional<engine::Value> answer =
+        engine::ParseJson(SendAs(player, 200, {{"oid", std::to_string(other.id)}}).body);
+    ASSERT_TRUE(answer);
+    const engine::Value& data = (*answer)["data"];
+    EXPECT_EQ(data["id"].AsInt64(), other.id);
+    EXPECT_EQ(data["name"].AsText(), "Seen");
+    EXPECT_EQ(data["level"].AsText(), "0");
+    EXPECT_EQ(data["curskin"].AsText(), "2");
+    EXPECT_EQ(data["fiChar"].AsText(), "0");
+    answer = engine::ParseJson(SendAs(player, 200, {{"oid", "999999"}}).body);
+    ASSERT_TRUE(answer);
+    EXPECT_TRUE((*answer)["data"].isNull());
+}
+
+}  // namespace
+}  // namespace services

@@ -1,0 +1,153 @@
+#include "engine/base/json.h"
+#include "engine/base/text.h"
+#include "tests/services/backend/backend_fixture.h"
+
+namespace services {
+namespace {
+
+// From the game's catalogues: item 0 costs 100 silver, item 104 50 gold, weapon 12 900 silver, weapon skin 2 200
+// gold, special item 4 rents for 20 gold a day; item 105 is the key.
+class PurchasesTest : public BackendTest {
+protected:
+    PurchasesTest() {
+        options.settings.newPlayer.silver = 1000;
+        options.settings.newPlayer.gold = 1000;
+        Restart();
+        player = SignIn("mob@buyer", "secret");
+    }
+
+    std::vector<std::string> Fields(const HttpReply& reply) { return engine::Split(reply.body, '^'); }
+
+    Login player;
+};
+
+TEST_F(PurchasesTest, TheBackendPricesAndChargesAPurchase) {
+    HttpReply reply = SendAs(player, 6, {{"itemnum", "0"}, {"itemscount", "3"}});
+    ASSERT_TRUE(wire::HasValidAnswerSignature(reply.body, player.id, kTestKey)) << reply.body;
+    std::vector<std::string> fields = Fields(reply);
+    ASSERT_EQ(fields.size(), 7u);
+    EXPECT_EQ(fields[0], "0");
+    EXPECT_EQ(fields[1], "6");
+    EXPECT_EQ(fields[2], "700");
+    EXPECT_EQ(fields[3], "1000");
+    EXPECT_EQ(fields[4], "3;0;0;4");  // the start's four of item 3 stay
+    EXPECT_EQ(fields[6], std::to_string(static_cast<std::int64_t>(kTestStart)));
+
+    fields = Fields(SendAs(player, 6, {{"itemnum", "104"}, {"itemscount", "1"}}));
+    EXPECT_EQ(fields[2], "700");
+    EXPECT_EQ(fields[3], "950");
+
+    engine::Value row = RowOf("mob@buyer", "secret");
+    EXPECT_EQ(row[5].AsInt(), 700);
+    EXPECT_EQ(row[39].AsInt(), 950);
+    EXPECT_TRUE(engine::Split(row[4].AsText(), ';').size() == 105u && row[4].AsText().starts_with("3;"));
+}
+
+TEST_F(PurchasesTest, ARefusedPurchaseAnswersInItsFormAndChangesNothing) {
+    const struct {
+        std::string_view what;
+        wire::RequestFields fields;
+    } refused[] = {
+        {"a negative count", {{"itemnum", "0"}, {"itemscount", "-2"}}},
+        {"no count", {{"itemnum", "0"}, {"itemscount", "0"}}},
+        {"a hidden filler", {{"itemnum", "1"}, {"itemscount", "1"}}},
+        {"an item past the catalogue", {{"itemnum", "5000"}, {"itemscount", "1"}}},
+        {"a short balance", {{"itemnum", "62"}, {"itemscount", "2"}}},
+    };
+    for (const auto& [what, fields] : refused) {
+        HttpReply reply = SendAs(player, 6, fields);
+        EXPECT_TRUE(wire::HasValidAnswerSignature(reply.body, player.id, kTestKey)) << what;
+        std::vector<std::string> answer = Fields(reply);
+        ASSERT_EQ(answer.size(), 7u) << what;
+        EXPECT_EQ(answer[0], "1") << what;
+        EXPECT_EQ(answer[2], "1000") << what;
+        EXPECT_EQ(answer[3], "1000") << what;
+    }
+    EXPECT_EQ(SendAs(player, 6, {{"itemnum", "x"}, {"itemscount", "1"}}).body, "error");
+    Login forged = player;
+    forged.token = std::string(32, 'a');
+    EXPECT_EQ(SendAs(forged, 6, {{"itemnum", "0"}, {"itemscount", "1"}}).body, "error");
+    forged = player;
+    forged.id += 1;
+    EXPECT_EQ(SendAs(forged, 6, {{"itemnum", "0"}, {"itemscount", "1"}}).body, "error");
+    EXPECT_EQ(SendAs(player, 27, {{"weaponnum", "12"}}).body, "error");
+
+    std::vector<std::string> weapon = Fields(SendAs(player, 27, {{"weaponnum", "15"}, {"tarif", "0"}}));
+    EXPECT_EQ(weapon[0], "1");
+    engine::Value row = RowOf("mob@buyer", "secret");
+    EXPECT_EQ(row[5].AsInt(), 1000);
+    EXPECT_EQ(row[39].AsInt(), 1000);
+    EXPECT_EQ(row[4].AsText(), "0;0;0;4");
+    EXPECT_EQ(row[7].AsText(), "1;0;0;0;0;1");
+}
+
+TEST_F(PurchasesTest, WeaponsAreBoughtOnceAndWithoutEnd) {
+    std::vector<std::string> fields = Fields(SendAs(player, 27, {{"weaponnum", "12"}, {"tarif", "0"}}));
+    ASSERT_EQ(fields.size(), 7u);
+    EXPECT_EQ(fields[0], "0");
+    EXPECT_EQ(fields[2], "100");
+    EXPECT_EQ(fields[3], "0");  // keys
+    EXPECT_EQ(engine::Split(fields[4], ';')[12], "1");
+
+    fields = Fields(SendAs(player, 27, {{"weaponnum", "12"}, {"tarif", "0"}}));
+    EXPECT_EQ(fields[0], "1");
+    EXPECT_EQ(fields[2], "100");
+}
+
+TEST_F(PurchasesTest, SpecialItemsAreRentedByTheDayOrBoughtOnce) {
+    const std::string key(kTestKey);
+    auto buy = [&](std::string_view item, std::string_view tariff) {
+        std::string answer =
+            SendAs(player, 28, {{"specitemnum", std::string(item)}, {"tarif", std::string(tariff)}}).body;
+        std::string body = answer.substr(0, answer.size() - 32);
+        EXPECT_EQ(answer.substr(body.size()), wire::KeyedDigest(std::to_string(player.id) + body, key)) << answer;
+        return engine::Split(body, '^');
+    };
+    std::int64_t now = static_cast<std::int64_t>(kTestStart);
+    std::vector<std::string> rented = buy("4", "1");  // seven days
+    EXPECT_EQ(rented[0], "0");
+    EXPECT_EQ(rented[3], "900");
+    EXPECT_EQ(engine::Split(rented[4], ';')[4], std::to_string(now + 7 * 86400));
+    std::vector<std::string> longer = buy("4", "0");  // a day more, after the week
+    EXPECT_EQ(longer[3], "880");
+    std::string end = std::to_string(now + 8 * 86400);
+    EXPECT_EQ(engine::Split(longer[4], ';')[4], end);
+
+    EXPECT_EQ(buy("4", "3")[0], "1");  // it has no single price
+    EXPECT_EQ(buy("2", "3")[0], "1");  // a hidden filler
+    EXPECT_EQ(buy("4", "9")[0], "1");
+    std::vector<std::string> once = buy("0", "3");
+    EXPECT_EQ(once[3], "380");
+    EXPECT_EQ(buy("0", "3")[0], "1");  // owned
+    EXPECT_EQ(RowOf("mob@buyer", "secret")[19].AsText(), "B;A;A;A;" + end);
+}
+
+TEST_F(PurchasesTest, VipAndWeaponSkinsAreChargedInGold) {
+    std::vector<std::string> vip = Fields(SendAs(player, 23, {{"vipnum", "0"}}));
+    ASSERT_EQ(vip.size(), 6u);
+    EXPECT_EQ(vip[0], "0");
+    EXPECT_EQ(vip[3], std::to_string(static_cast<std::int64_t>(kTestStart) + 7 * 86400));
+    EXPECT_EQ(Fields(SendAs(player, 23, {{"vipnum", "2"}}))[0], "1");  // paid in keys, of which there are none
+    EXPECT_EQ(Fields(SendAs(player, 23, {}))[3], vip[3]);
+
+    std::optional<engine::Value> skin = engine::ParseJson(SendAs(player, 701, {{"index", "2"}}).body);
+    ASSERT_TRUE(skin && !skin->Has("error"));
+    EXPECT_EQ((*skin)["gold"].AsInt(), 1000 - 150 - 200);
+    EXPECT_EQ((*skin)["count"].AsInt(), 1);
+    std::optional<engine::Value> hidden = engine::ParseJson(SendAs(player, 701, {{"index", "48"}}).body);
+    ASSERT_TRUE(hidden && hidden->Has("error"));
+    std::optional<engine::Value> stattrack = engine::ParseJson(SendAs(player, 701, {{"index", "AQC"}}).body);
+    ASSERT_TRUE(stattrack && !stattrack->Has("error"));  // the stattrack copy of skin 2, for 600
+    EXPECT_EQ(SendAs(player, 702, {{"weaponId", "5"}, {"index", "-1;-1;-1;-1;-1;2;-1"}}).body, "{}");
+    EXPECT_EQ(SendAs(player, 702, {{"weaponId", "5"}, {"index", "AQC"}}).body, "{}");
+    EXPECT_TRUE(SendAs(player, 702, {{"weaponId", "5"}, {"index", "3"}}).body.find("error") != std::string::npos);
+    EXPECT_TRUE(SendAs(player, 702, {{"weaponId", "16"}, {"index", "2"}}).body.find("error") != std::string::npos);
+    EXPECT_EQ(SendAs(player, 702, {{"weaponId", "5"}, {"index", "x;y"}}).body, "error");
+
+    Login again = SignIn("mob@buyer", "secret");
+    EXPECT_EQ(again.reply["r"][39].AsInt(), 1000 - 150 - 200 - 600);
+    EXPECT_EQ(engine::WriteJson(again.reply["wpu"]), R"({"s2":1,"sAQC":1,"w5":"AQC;-1;-1;-1;-1;2;-1"})");
+}
+
+}  // namespace
+}  // namespace services

@@ -1,0 +1,97 @@
+#include "engine/base/clock.h"
+#include "engine/base/crypto.h"
+#include "engine/base/json.h"
+#include "engine/base/text.h"
+#include "services/backend/keys.h"
+#include "tests/services/backend/backend_fixture.h"
+
+namespace services {
+namespace {
+
+class SocialTest : public BackendTest {
+protected:
+    SocialTest() {
+        options.settings.badWords = {"fuck"};
+        Restart();
+        ada = SignIn("mob@ada", "a", {{"newname", "Ada"}});
+        bob = SignIn("mob@bob", "b", {{"newname", "Bob"}});
+    }
+
+    engine::Value Json(const HttpReply& reply) { return engine::ParseJson(reply.body).value_or(engine::Value()); }
+
+    /// The room key of a match request's answer.
+    std::string Match(const Login& player, std::string_view key, std::string_view gameType,
+                      std::string_view region = "1") {
+        wire::RequestFields fields{{"key", std::string(key)},
+                                   {"srv", std::string(region)},
+                                   {"rank", "0"},
+                                   {"l", "0"},
+                                   {"gt", std::string(gameType)},
+                                   {"ov", "1"}};
+        engine::Value answer = Json(SendAs(player, 1401, fields));
+        EXPECT_EQ(answer["srv"].AsInt(), engine::ParseInt(region).value_or(-1));
+        return answer["key"].ToString();
+    }
+
+    Login ada, bob;
+};
+
+TEST_F(SocialTest, TheTextCheckCleansAndSignsWithTheKeyOfTheLoginReply) {
+    engine::Value checked = Json(SendAs(ada, 332, {{"checkText", "my FUCK room\x07"}, {"ssl", "1"}}));
+    EXPECT_EQ(checked["checkText"].AsText(), "my #### room");
+    std::unique_ptr<ServerKey> key = ServerKey::LoadOrCreate(options.dataFolder / "rsa_key.pem");
+    ASSERT_TRUE(key);
+    std::optional<engine::Bytes> signature = engine::FromBase64(checked["checkText_ssl"].AsText());
+    ASSERT_TRUE(signature);
+    EXPECT_TRUE(
+        engine::VerifyRsa(key->publicKey(), engine::Digest::Sha256, engine::AsBytes("my #### room"), *signature));
+    EXPECT_FALSE(
+        engine::VerifyRsa(key->publicKey(), engine::Digest::Sha256, engine::AsBytes("my FUCK room"), *signature));
+
+    engine::Value unsigned_ = Json(SendAs(ada, 332, {{"checkText", "fine"}, {"ssl", "0"}}));
+    EXPECT_EQ(unsigned_["checkText"].AsText(), "fine");
+    EXPECT_EQ(unsigned_["checkText_ssl"].AsText(), "");
+}
+
+TEST_F(SocialTest, PlayersOfOneGameTypeMeetInOneRoom) {
+    std::string first = Match(ada, "CEAAxyAB", "2");
+    EXPECT_EQ(first, "CEAAxyAB");
+    EXPECT_EQ(Match(bob, "CEAAzzAC", "2"), first);
+    EXPECT_EQ(Match(bob, "CEAAzzAC", "2"), first);  // a retry keeps the room
+    Login cy = SignIn("mob@cy", "c");
+    EXPECT_EQ(Match(cy, "EEAAqqAD", "4"), "EEAAqqAD");       // another game type
+    EXPECT_EQ(Match(cy, "CEAAqqAE", "2", "3"), "CEAAqqAE");  // another region
+
+    // An announced room wins over a gathering; one of a bot match, which is offline, is ignored.
+    EXPECT_EQ(SendAs(ada, 1401, {{"key", "EDAAbbMe"}, {"srv", "1"}, {"gt", "4"}, {"ov", "1"}, {"accept", "0"}}).body,
+              "0");
+    EXPECT_EQ(Match(bob, "EEAAwwAF", "4"), "EEAAqqAD");
+    EXPECT_EQ(SendAs(ada, 1401, {{"key", "EEAAbbMe"}, {"srv", "1"}, {"gt", "4"}, {"ov", "1"}, {"accept", "0"}}).body,
+              "1");
+    EXPECT_EQ(Match(bob, "EEAAwwAF", "4"), "EEAAbbMe");
+    engine::Clock::Advance(30);
+    EXPECT_EQ(Match(bob, "EEAAwwAF", "4"), "EEAAqqAD");  // the announcement ran out
+
+    EXPECT_EQ(SendAs(ada, 1401, {{"drop", "0"}, {"key", first}, {"srv", "1"}}).body, "1");
+    EXPECT_EQ(SendAs(bob, 1401, {{"drop", "0"}, {"key", first}, {"srv", "1"}}).body, "1");
+    EXPECT_EQ(Match(cy, "CEAAnnAG", "2"), "CEAAnnAG");  // the queue is empty again
+    EXPECT_EQ(SendAs(ada, 1401, {{"key", "!"}, {"srv", "1"}, {"gt", "2"}}).body, "error");
+}
+
+TEST_F(SocialTest, FriendListsNameThePlatformFriendsWhoPlay) {
+    EXPECT_EQ(SendAs(ada, 905, {{"ids", "mob@bob^mob@nobody^mob@ada"}}).body, "1mob@bob^" + std::to_string(bob.id));
+    EXPECT_EQ(SendAs(ada, 905, {}).body, "");
+    SendAs(bob, 29, {{"c", "0;24"}});
+    engine::Value profiles = Json(SendAs(ada, 906, {{"ids", std::to_string(bob.id) + ",999999"}}));
+    ASSERT_EQ(profiles["p"].size(), 1u);
+    EXPECT_EQ(profiles["p"][0]["name"].AsText(), "Bob");
+    EXPECT_EQ(profiles["p"][0]["curchar"].AsText(), "0;24");
+    EXPECT_EQ(profiles["p"][0]["level"].AsInt(), 1);
+    EXPECT_EQ(SendAs(ada, 906, {{"ids", "1,x"}}).body, "error");
+
+    engine::Value bans = Json(SendAs(ada, 1601, {{"t", "0"}}));
+    EXPECT_TRUE(bans["ban"].isArray());
+}
+
+}  // namespace
+}  // namespace services

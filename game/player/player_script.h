@@ -35,6 +35,7 @@ class WeaponScript;
 struct PlayerConfig;
 struct WeaponParamsObj;
 class SmoothFollow;
+class FPSCamera;
 
 class PlayerScript : public Pawn, public IKvnObservable, public IBattleViewer {
 public:
@@ -471,6 +472,7 @@ public:
     int currentWeapon = -1;
     int lastWeaponIndex = -1;
     engine::Ref<WeaponScript> weaponGOScript;
+    engine::Ref<FPSCamera> fpsCamera;  // the weapon's camera over the world's, made at the first first-person view
 
     // Shooting.
 

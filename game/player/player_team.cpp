@@ -14,6 +14,7 @@
 #include "game/net/kelvor_player.h"
 #include "game/net/ordane_network.h"
 #include "game/player/player_script.h"
+#include "game/weapons/fps_camera.h"
 
 namespace velk {
 
@@ -101,6 +102,10 @@ void PlayerScript::SetView(bool thirdPerson) {
             engine::LogError("bad viewer");
             return;
         }
+        if (!fpsCamera && camHolder) {
+            fpsCamera = camHolder->GetOrAdd<FPSCamera>();
+            fpsCamera->Init(engine::Ref<PlayerScript>(this));
+        }
         if (cameraComp) {
             cameraComp->depth = 1;
             // The first-person camera draws the weapon in hand over the view; the interface has cameras of its own.
@@ -113,6 +118,7 @@ void PlayerScript::SetView(bool thirdPerson) {
         if (textGO && renderer->object()->IsUnder(textGO)) continue;
         if (bones && renderer->object()->IsUnder(bones)) renderer->SetEnabled(visible);
     }
+    if (fpsCamera) fpsCamera->SetView(_view3face);
     SetCameraOffset(thirdPerson && playerConfig ? playerConfig->thirdPersonOffset : engine::Vec3{0});
     RedrawWeapon();
 }

@@ -102,8 +102,10 @@ void PlayerScript::ApplyDamage(std::shared_ptr<DamageMessage> dm) {
         return killer->TraceDamage(*this, damage, engine::Narrow<std::int16_t>(Truncate(dm->dist)), dm->weaponType);
     }
     if (!OrdaneNetwork::inRoom() || OrdaneNetwork::offlineMode()) {
-        return _ApplyDamage2(dm->weaponType, dm->damage, efromPos, edmgPos, h100,
-                             KelvorMessageInfo::ForView(kelvorView()));
+        // The form that names its killer: the compact ones credit the sender's own pawn, which offline is always the
+        // local player's, whoever dealt the hit.
+        return _ApplyDamage0(static_cast<std::int16_t>(dm->id_killer), dm->weaponType, dm->damage,
+                             engine::Vector3i(from), engine::Vector3i(hit), KelvorMessageInfo::ForView(kelvorView()));
     }
     bool valid = CheckValidDamageVector(efromPos, edmgPos, hf, hit.y);
     bool ownVictim = type == 0 && (!killer || killer.get() != this);

@@ -56,6 +56,7 @@ float Ease(float stored, float axis) {
 }  // namespace
 
 void PlayerScript::Update() {
+    if (fireObj) fireObj->SetPosition(object()->position());
     painAlpha = std::max(0.f, painAlpha - kPainFade * engine::Time::delta());
     if (_nextPerk < engine::Time::now()) {
         _nextPerk = engine::Time::now() + kPerkPeriod;

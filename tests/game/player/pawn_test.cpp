@@ -110,6 +110,24 @@ TEST_F(PawnTest, ALandingFasterThanTheSafeSpeedHurtsByTheExcess) {
     EXPECT_EQ(pawn->health, 50) << "standing hurts";
 }
 
+TEST_F(PawnTest, ABurningPawnIsHurtInTheIgnitersNameUntilTheFireGoes) {
+    engine::Ref<PlayerScript> igniter = RemotePawn();  // a fire never hurts the one who lit it
+    RunSeconds(3.1);
+    pawn->SetFire(igniter->onlineId);
+    ASSERT_TRUE(pawn->burning());
+    engine::Ref<engine::Object> fire = pawn->fireObj;
+    pawn->SetFire(igniter->onlineId);
+    EXPECT_EQ(pawn->fireObj, fire) << "a second fire while the first burns";
+    RunSeconds(3);
+    EXPECT_LT(pawn->health, 100);
+    EXPECT_GT(pawn->health, 60);
+    RunSeconds(6);
+    EXPECT_FALSE(pawn->burning());
+    int health = pawn->health;
+    RunSeconds(2);
+    EXPECT_EQ(pawn->health, health) << "the fire went on hurting";
+}
+
 TEST_F(PawnTest, ATickCarriesPositionLookHealthAndAFreshDeathOnly) {
     engine::Ref<PlayerScript> remote = RemotePawn();
     ASSERT_TRUE(remote);

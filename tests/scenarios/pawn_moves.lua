@@ -8,7 +8,24 @@ wait_until(function() return scene() == "oasis" end, 2)
 wait_until(function() return #all("PlayerScript") == 1 end, 2)
 local pawn = all("PlayerScript")[1]
 assert(pawn.type == 0 and pawn.health == 100 and pawn.armor == 0 and pawn.frags == 0, "not a fresh own pawn")
-assert(pawn.team == -1 and pawn.bot == false and pawn.currentWeapon == -1, "the practice pawn starts without a team")
+assert(pawn.team == -1 and pawn.bot == false, "the practice pawn starts without a team")
+assert(pawn.currentWeapon == 5, "the practice pawn starts with the rifle, not " .. pawn.currentWeapon)
+
+-- The digits and the wheel choose among the rifle, the pistol and the knife.
+local function tap(name)
+    key(name, true)
+    frame()
+    key(name, false)
+    frame()
+end
+tap("2")
+assert(pawn.currentWeapon == 0, "2 draws the pistol, not " .. pawn.currentWeapon)
+tap("3")
+assert(pawn.currentWeapon == 16, "3 draws the knife, not " .. pawn.currentWeapon)
+tap("6")
+assert(pawn.currentWeapon == 16, "6 holds nothing and changes nothing")
+tap("1")
+assert(pawn.currentWeapon == 5, "1 draws the rifle again")
 
 local function place(x, y, z)
     pawn.position = {x, y, z}
@@ -104,6 +121,6 @@ button(0, true)
 frame()
 button(0, false)
 wait_until(function() return not pawn.dead end, 2)
-assert(pawn.health == 100, "respawned with " .. pawn.health)
+assert(pawn.health == 100 and pawn.currentWeapon == 5, "respawned with " .. pawn.health .. " and weapon " .. pawn.currentWeapon)
 wait(0.5)
 screenshot("screenshots/pawn_respawn.png")

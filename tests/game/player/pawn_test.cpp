@@ -10,6 +10,8 @@
 #include "game/net/ordane_network.h"
 #include "game/player/player_script.h"
 #include "game/weapons/damage_message.h"
+#include "game/weapons/weapon_params_obj.h"
+#include "game/weapons/weapon_script.h"
 #include "tests/support/scene_test.h"
 
 namespace velk {
@@ -28,6 +30,7 @@ protected:
         auto spawn = engine::Object::Create("spawn");
         spawn->SetTag("Respawn");
         spawn->SetPosition({0, 0.1f, 0});
+        engine::Instantiate(engine::LoadTemplate("services/inventory"));
         battle = engine::Object::Create("battle")->Add<BattleControllerScript>();
         RunFrames(2);
         pawn = battle->ps;
@@ -240,6 +243,49 @@ TEST_F(PawnTest, CallsThatOnlyTheOwnerMaySendAreIgnoredFromAnyoneElse) {
     remote->_TraceDamage(static_cast<std::int16_t>(pawn->onlineId), 40, {}, 0, {},
                          KelvorMessageInfo::ForView(pawn->kelvorView()));
     EXPECT_EQ(remote->damageTaken, 40);
+}
+
+TEST_F(PawnTest, AReloadLoadsWhatTheReserveHoldsAfterTheReloadTime) {
+    constexpr int kRifle = 5;  // a clip of 30; a full reload takes 2.2 s, one with cartridges left 1.8 s
+    pawn->GetNewWeapon(kRifle, 3, 25, std::nullopt, false, false, true, true);
+    RunFrames(2);
+    ASSERT_EQ(pawn->currentWeapon, kRifle);
+    engine::Ref<WeaponScript> rifle = pawn->weaponGO();
+    ASSERT_TRUE(rifle);
+    ASSERT_EQ(rifle->clipSize, 30);
+    rifle->clips = 25;
+    rifle->bullets = 3;
+    pawn->ReloadGun();
+    EXPECT_TRUE(pawn->rechargingWeapon());
+    RunSeconds(1.7);
+    EXPECT_EQ(rifle->clips, 25) << "loaded before the short reload time";
+    RunSeconds(0.2);
+    EXPECT_FALSE(pawn->rechargingWeapon());
+    EXPECT_EQ(rifle->clips, 28);
+    EXPECT_EQ(rifle->bullets, 0);
+    pawn->ReloadGun();
+    EXPECT_FALSE(pawn->rechargingWeapon()) << "a reload with an empty reserve";
+}
+
+TEST_F(PawnTest, RecoilAndSpreadGrowWithTheShotsOfABurst) {
+    constexpr int kRifle = 5;
+    pawn->GetNewWeapon(kRifle, 90, 30, std::nullopt, false, false, true, true);
+    RunFrames(2);
+    ASSERT_TRUE(pawn->weaponGO());
+    WeaponScript& rifle = *pawn->weaponGO();
+    rifle.noAimRecoil = {0, 2, 1};
+    float rowAccuracy = pawn->cw()->Accuracy;
+    std::vector<float> pitch, accuracy, roll;
+    for (int shot = 0; shot < 4; ++shot) {
+        pawn->SetRecoilAndAccuracy();
+        pitch.push_back(pawn->rotationShotOffset.y);
+        roll.push_back(pawn->rotationShotOffset.z);
+        accuracy.push_back(rifle.WeaponAccuracy);
+    }
+    EXPECT_THAT(pitch, testing::ElementsAre(-0.5f, -1.f, -1.5f, -2.f));
+    EXPECT_THAT(accuracy, testing::ElementsAre(0, 0.5f * rowAccuracy, 0.75f * rowAccuracy, rowAccuracy));
+    EXPECT_LT(roll[0] * roll[1], 0) << "the roll kick alternates its side";
+    EXPECT_EQ(pawn->shotsInRow, 4);
 }
 
 TEST(PawnRules, ServerTimesAreComparedAcrossTheClocksWrap) {

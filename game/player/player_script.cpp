@@ -20,6 +20,7 @@
 #include "game/net/ordane_network.h"
 #include "game/weapons/damage_message.h"
 #include "game/weapons/weapon_params_obj.h"
+#include "game/weapons/weapon_script.h"
 
 namespace velk {
 
@@ -92,6 +93,8 @@ void PlayerScript::Describe(engine::Type<PlayerScript>& type) {
         .Property("swimming", [](const PlayerScript& self) { return self.typePhys == CubePhys::water; })
         .Property("aiming", [](const PlayerScript& self) { return self.aimMode(); })
         .Property("underwater", [](const PlayerScript& self) { return self.isUnderwater; })
+        .Property("reloading", [](const PlayerScript& self) { return self.rechargingWeapon(); })
+        .Property("clips", [](const PlayerScript& self) { return self.weaponGO() ? self.weaponGO()->clips : 0; })
         .Message("OnKelvorInstantiate", &PlayerScript::OnKelvorInstantiate)
         .Message("ApplyDamage", &PlayerScript::ApplyDamage)
         .Message("ApplyFlash", &PlayerScript::ApplyFlash)

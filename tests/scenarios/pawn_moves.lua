@@ -27,6 +27,25 @@ assert(pawn.currentWeapon == 16, "6 holds nothing and changes nothing")
 tap("1")
 assert(pawn.currentWeapon == 5, "1 draws the rifle again")
 
+-- The left button fires the rifle, the right one aims, r reloads.
+wait(1)
+local full = pawn.clips
+button(0, true)
+wait(0.5)
+button(0, false)
+assert(pawn.clips < full, "the rifle fired nothing: " .. pawn.clips)
+screenshot("screenshots/pawn_fire.png")
+button(1, true)
+frame()
+button(1, false)
+wait(0.5)
+assert(pawn.aiming, "the right button does not aim")
+screenshot("screenshots/pawn_aim.png")
+tap("r")
+assert(pawn.reloading and not pawn.aiming, "r does not reload")
+wait_until(function() return not pawn.reloading end, 3)
+assert(pawn.clips == full, "the reload left " .. pawn.clips)
+
 local function place(x, y, z)
     pawn.position = {x, y, z}
     wait(0.4)

@@ -97,6 +97,8 @@ public:
     static bool isNextMaster();
 
     void _Vote(int eventId);
+    /// The bot brain that drives this body on the client that simulates it.
+    void SetLocalBot(engine::Ref<engine::Component> brain) { localBot = std::move(brain); }
     bool CheckSkinValidity(int skinId) const;
     void ApplyConfig();
 

@@ -566,6 +566,7 @@ private:
     // Look and aim.
     float rotationShotFeedbackY = 0, rotationShotFeedbackZ = 0;
     float _rotationY = 0;
+    engine::Quat _chestPose{1, 0, 0, 0}, _chestWritten{0, 0, 0, 0};
     bool _aimMode = false;
     bool _sniperMode = false;
     float zoom_value = 60;

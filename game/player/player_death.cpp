@@ -5,6 +5,7 @@
 #include "engine/base/log.h"
 #include "engine/base/random.h"
 #include "engine/physics/physics.h"
+#include "engine/scene/scene.h"
 #include "game/backend/game_params_script.h"
 #include "game/backend/player_config.h"
 #include "game/battle/battle_controller_script.h"
@@ -183,7 +184,10 @@ void PlayerScript::_Die(int id_killer, int myPoints, bool isHeadshot, std::int16
     // TODO(hud): the death screen learns the kill.
     deadTime = engine::Time::now();
     if (own) {
-        // TODO(weapons): "OwnerIsDead" to the items this player placed.
+        if (!IsMode(GameMode::cooperative)) {
+            for (const engine::Ref<engine::Object>& item : engine::FindTagged("ThisPlayerItem"))
+                item->Send("OwnerIsDead");
+        }
         for (int slot = 0; slot < kQuickSlots; ++slot) {
             FastInventar& quick = _inventory[slot];
             bool owned = Velk::GPS && engine::IsIndexOf(Velk::GPS->inventarWeaponsExpireTime, quick.num) &&

@@ -18,6 +18,7 @@
 #include "game/player/input/velk_input.h"
 #include "game/player/player_script.h"
 #include "game/weapons/weapon_params_obj.h"
+#include "game/weapons/weapon_script.h"
 
 namespace velk {
 
@@ -237,6 +238,9 @@ void PlayerScript::PlayerReact() {
     // TODO(hud): the fire buttons by the options.
     if (Velk::OH && Velk::OH->DynamicCrosshair) CalculateCrosshairSpread();
     if (KeyDown('g') && JumpDir == 0 && !_paused) UseGrenade();
+    if (rechargingWeapon() && _cw && _cw->PhasedReload && weaponGOScript && VelkInput::GetButtonDown("Fire1")) {
+        weaponGOScript->BreakPhasedReload();
+    }
     bool canShoot = !_paused && !rechargingWeapon() && currentWeapon >= 0 && weaponGOScript;
     if (canShoot && controlFire1 && nextShotTime < engine::Time::now()) FireOnce(ray);
     if (!controlFire1 && engine::Time::now() >= nextShotTime + timeToNextShot) shotsInRow = 0;

@@ -288,6 +288,28 @@ TEST_F(PawnTest, RecoilAndSpreadGrowWithTheShotsOfABurst) {
     EXPECT_EQ(pawn->shotsInRow, 4);
 }
 
+TEST_F(PawnTest, TheReconnectRecordBringsBackSlotsRoundsAndTheChosenWeapon) {
+    constexpr int kRifle = 5, kPistol = 0;
+    pawn->GetNewWeapon(kRifle, 40, 17, std::nullopt, false, false, false, true);
+    pawn->GetNewWeapon(kPistol, 12, 6, std::nullopt, false, false, true, true);
+    RunFrames(2);
+    ASSERT_EQ(pawn->ChosenFastInventar(), 1);
+    KelvorStream out(true);
+    pawn->OnReconnectSerialize(out);
+
+    engine::Ref<PlayerScript> successor = RemotePawn();
+    KelvorStream in(false, out.ToArray());
+    successor->OnReconnectSerialize(in);
+    RunFrames(1);
+    EXPECT_EQ(successor->fastInventar()[0], FastInventar(InventarType::Weapons, kRifle));
+    EXPECT_EQ(successor->fastInventar()[1], FastInventar(InventarType::Weapons, kPistol));
+    EXPECT_EQ(successor->ChosenFastInventar(), 1);
+    ASSERT_EQ(successor->currentWeapon, kPistol);
+    ASSERT_TRUE(successor->weaponGO());
+    EXPECT_EQ(successor->weaponGO()->bullets, 12);
+    EXPECT_EQ(successor->weaponGO()->clips, 6);
+}
+
 TEST(PawnRules, ServerTimesAreComparedAcrossTheClocksWrap) {
     EXPECT_EQ(BattleControllerScript::SafeServerTimeDiff(10, 4), 6);
     EXPECT_EQ(BattleControllerScript::SafeServerTimeDiff(5, 4294967290.0), 10);

@@ -208,6 +208,8 @@ public:
     void SetHudActive(bool value);
     int InputCode() const;
     void RemoteMovement();
+    /// The body's run, strafe and jump of a pawn moved here; `placed` when it was set, not walked, to its place.
+    void RemoteAnimate(bool placed);
     /// The own camera in water turns the water fog on.
     void UpdateUnderwater();
     bool isUnderwater = false;
@@ -511,12 +513,22 @@ private:
     void ShowBody(bool visible);
 
     // Death.
+    /// The online id to credit, or nothing when the hit does not count.
+    std::optional<int> ValidateHit(const engine::Ref<Pawn>& killer, std::int16_t weaponType, std::int16_t damage,
+                                   engine::Vec3 fromPos, engine::Vec3 damagePos, const KelvorMessageInfo& info);
+    /// This client's count of what the pawn took, less what it regenerated since the last hit.
+    void CountDamageTaken(std::int16_t damage, double sent);
+    /// Armour first, then health; at 0 the death is announced.
+    void TakeHealth(std::int16_t damage, int credited, bool headShot, std::int16_t weaponType);
     void OwnDeath(Pawn* killer, PlayerScript* killerPlayer);
     void CreditKill(int id_killer, bool isHeadshot, std::int16_t weaponType);
     void CreditAssists(PlayerScript* killerPlayer);
     void DeathView(PlayerScript* killerPlayer);
     bool VoteToDie(const KelvorMessageInfo& info);
     void FireOnce(const engine::Ray& ray);
+    /// The one damage call that announces a hit decided here, in the most compact form the case allows.
+    void SendDamage(const DamageMessage& dm, PlayerScript* killer, std::int16_t damage, engine::Vec3 hit, float hf,
+                    float h);
     void AutoFire(const std::optional<engine::RaycastHit>& hit);
     void UsePrompt(const std::optional<engine::RaycastHit>& hit);
 

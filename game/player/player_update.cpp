@@ -368,11 +368,15 @@ void PlayerScript::RemoteMovement() {
     } else {
         object()->SetRotation(correctPlayerRot);
     }
+    RemoteAnimate(viewType == 1 && (far || side));
+}
+
+void PlayerScript::RemoteAnimate(bool placed) {
+    float delta = engine::Time::delta();
     if (dead || !anim) return;
     anim->SetFloat("Jump", _groundedByTime() ? 0 : moveDir.y);
     if (_typePhysFloor == CubePhys::solid || _typePhysFloor == CubePhys::ledder || _groundedByVelocity()) {
-        engine::Vec3 v =
-            (viewType == 1 && (far || side)) ? moveDir : glm::inverse(object()->rotation()) * getVelocity();
+        engine::Vec3 v = placed ? moveDir : glm::inverse(object()->rotation()) * getVelocity();
         v.y = 0;
         anim->SetFloat("Speed", glm::length(v));
         anim->SetFloat("X", engine::Lerp(anim->GetFloat("X"), v.x, delta * 10));

@@ -305,6 +305,16 @@ void PlayerScript::_ApplyDamage0(std::int16_t killerId, std::int16_t weaponType,
     _RealApplyDamage(killer, weaponType, damage, fromPos.ToVec3(), damagePos.ToVec3(), info);
 }
 
+void PlayerScript::_SendReliablePosRot(engine::Vec3 pos, engine::Vec2 rot, KelvorMessageInfo info) {
+    if (!IsOwnerSender(info)) return;
+    _reliableTrace = {pos, rot, static_cast<float>(info.timestamp())};
+    if (!info.sender || info.sender->IsLocal()) return;
+    correctPlayerPos = pos;
+    correctPlayerRot = engine::Euler(0, rotationYmouseX, 0);
+    rotationXmouseY = rot.y;
+    rotationYmouseX = rot.x;
+}
+
 bool PlayerScript::ValidatePVEDamage(Pawn* killer, std::int16_t) const {
     // TODO(bots): a monster's reach decides its hits.
     static_cast<void>(killer);

@@ -127,6 +127,7 @@ void PlayerScript::Describe(engine::Type<PlayerScript>& type) {
         .Remote("_ApplyDamageX", &PlayerScript::_ApplyDamageX)
         .Remote("_ApplyDamage3", &PlayerScript::_ApplyDamage3)
         .Remote("_ApplyDamage0", &PlayerScript::_ApplyDamage0)
+        .Remote("_SendReliablePosRot", &PlayerScript::_SendReliablePosRot)
         .Remote("_Die", &PlayerScript::_Die)
         .Remote("_ApplyFlash", &PlayerScript::_ApplyFlash);
 }

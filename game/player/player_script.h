@@ -358,6 +358,7 @@ public:
                        KelvorMessageInfo info);
     void _ApplyDamage0(std::int16_t killerId, std::int16_t weaponType, std::int16_t damage, engine::Vector3i fromPos,
                        engine::Vector3i damagePos, KelvorMessageInfo info);
+    void _SendReliablePosRot(engine::Vec3 pos, engine::Vec2 rot, KelvorMessageInfo info);
     bool ValidatePVEDamage(Pawn* killer, std::int16_t weaponType) const;
 
     // Damage application, death and kill credit (player_death.cpp).

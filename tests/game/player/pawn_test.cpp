@@ -310,6 +310,19 @@ TEST_F(PawnTest, TheReconnectRecordBringsBackSlotsRoundsAndTheChosenWeapon) {
     EXPECT_EQ(successor->weaponGO()->clips, 6);
 }
 
+TEST_F(PawnTest, OnlyTheViewedPawnGoesToFirstPerson) {
+    engine::Ref<PlayerScript> remote = RemotePawn();
+    EXPECT_TRUE(remote->view3face());
+    remote->SetView(false);
+    EXPECT_THAT(TakeErrors(), testing::ElementsAre(testing::HasSubstr("bad viewer")));
+    EXPECT_TRUE(remote->bones->activeSelf()) << "the refused view hid the body";
+    battle->SetViewer(remote.get());
+    EXPECT_TRUE(pawn->view3face()) << "the previous viewer goes to third person";
+    remote->SetView(false);
+    EXPECT_FALSE(remote->view3face());
+    EXPECT_TRUE(TakeErrors().empty());
+}
+
 TEST(PawnRules, ServerTimesAreComparedAcrossTheClocksWrap) {
     EXPECT_EQ(BattleControllerScript::SafeServerTimeDiff(10, 4), 6);
     EXPECT_EQ(BattleControllerScript::SafeServerTimeDiff(5, 4294967290.0), 10);

@@ -2,6 +2,8 @@
 
 #include <limits>
 
+#include "game/player/pawn.h"
+#include "game/player/player_script.h"
 #include "game/weapons/bullets/special_bullets.h"
 #include "game/weapons/damage_message.h"
 #include "game/weapons/projectiles/explosion.h"
@@ -32,6 +34,14 @@ protected:
     engine::Ref<Target> Pawn(const std::string& name, engine::Vec3 position, int layer = kPlayer) {
         engine::Ref<engine::Object> root = Box(name, position, {1, 2, 1}, layer)->object();
         root->SetTag("Player");
+        if (layer == kThisPlayer) {
+            // The own player's pawn, which plays nothing here.
+            engine::Ref<PlayerScript> own = root->Add<PlayerScript>();
+            own->SetEnabled(false);
+            own->type = 0;
+        } else {
+            root->Add<velk::Pawn>();
+        }
         Box(name + "_box", position, engine::Vec3(1), kBones)->object()->SetParent(root);
         return root->Add<Target>();
     }

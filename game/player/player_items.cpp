@@ -12,6 +12,7 @@
 #include "game/core/velk.h"
 #include "game/net/ordane_network.h"
 #include "game/player/player_script.h"
+#include "game/weapons/pickups.h"
 #include "game/weapons/weapon_params_obj.h"
 #include "game/weapons/weapon_script.h"
 
@@ -225,7 +226,8 @@ void PlayerScript::AutoPickupWeapon() {
 
 void PlayerScript::PickupItemTrigger() {
     if (!_touchWeapon) return;
-    // TODO(weapons): the touched pickup's Pickup.
+    if (auto* pickup = dynamic_cast<IWorldPickup*>(_touchWeapon.get()); pickup && pickup->canPickup(*this))
+        pickup->Pickup(*this);
     _touchWeapon = {};
     _activity = PlayerActivity::None;
 }

@@ -16,6 +16,7 @@
 #include "game/net/ordane_network.h"
 #include "game/player/player_script.h"
 #include "game/weapons/damage_message.h"
+#include "game/weapons/fps_camera.h"
 #include "game/weapons/weapon_params_obj.h"
 #include "game/weapons/weapon_script.h"
 
@@ -103,7 +104,9 @@ void PlayerScript::_CreateShot(engine::Vec3, engine::Vec3 shotPoint, KelvorMessa
         nextShotTime = now + weapon.DeltaShot;
         lastShotTime = now;
     }
-    // TODO(weapons): the first-person camera's recoil kick of the own pawn.
+    if (type == 0 && cameraComp) {
+        if (auto kick = cameraComp->object()->Get<FPSCamera>()) kick->Recoil(weapon.Damage);
+    }
     auto dm = std::make_shared<DamageMessage>();
     dm->attacker = engine::Ref<engine::Object>(object());
     dm->damage = weapon.Damage;

@@ -51,7 +51,13 @@ void FPSCamera::Init(engine::Ref<PlayerScript> owner) {
     playerView->cullingMask = 1u << engine::LayerNamed("FPSWeapon").value_or(21);
     playerView->nearClip = kWeaponNearClip;
     if (cameraComp) playerView->fieldOfView = cameraComp->fieldOfView - fov;
+    // The weapon camera draws the held weapon, so the world's camera leaves it out.
+    if (cameraComp) cameraComp->cullingMask &= ~playerView->cullingMask;
     ApplyConfig();
+}
+
+void FPSCamera::Start() {
+    if (!playerView) Init(object()->GetInParents<PlayerScript>());
 }
 
 // The screen effects of the higher quality levels are not drawn here, so there is nothing to switch.

@@ -101,7 +101,8 @@ void FPSCamera::Update() {
         engine::Vec3 angles{(c.x + w.x), (c.y + w.y), (c.z + w.z)};
         cameraComp->object()->SetLocalRotation(engine::Euler(angles * CamAnimForce));
     }
-    float zoom = cameraComp ? cameraComp->fieldOfView : 60;
+    // The pawn's own view, not its aim zoom: the aim zoom less both narrowings would leave the weapon no view.
+    float zoom = ps ? ps->fieldOfView : cameraComp ? cameraComp->fieldOfView : 60;
     float target = zoom - fov;
     if (aiming && weapon && weapon->row()) target -= weapon->row()->fov;
     playerView->fieldOfView = engine::Lerp(playerView->fieldOfView, target, kFovRate * delta);

@@ -1,6 +1,7 @@
 -- The dockyard, reached from the demo: a visitor with the character controller walks up every ramp and stair of
 -- the map, both halves, and the screen button presses the button by the red quay's hut, whose wire opens the hut's
 -- door. Screenshots from the ground and from above.
+load_scene("demo")
 frame()
 click("demo_ui/links/dockyard_tour")
 wait_until(function() return scene() == "dockyard_tour" end, 1)

@@ -1,6 +1,7 @@
 -- The player's pawn on the oasis with the desktop's keys and mouse: it runs and sprints along the market, crouches,
 -- jumps onto a crate, climbs the stairs to a roof, falls from the fort's keep and is hurt, swims in the pool, dies of
 -- a second fall and comes back after a click.
+load_scene("demo")
 frame()
 click("demo_ui/links/battle")
 wait_until(function() return scene() == "oasis" end, 2)

@@ -1,4 +1,5 @@
 -- The shapes map, reached from the demo: its buttons switch the sky, the sun easing to each preset's intensity first.
+load_scene("demo")
 frame()
 click("demo_ui/links/shapes")
 wait_until(function() return scene() == "shapes" end, 1)

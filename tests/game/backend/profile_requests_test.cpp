@@ -171,7 +171,7 @@ TEST_F(ProfileRequestsTest, CharacterLookUps) {
     catalogue->defaultTitul = 0;
     EXPECT_EQ(profile->GetTitul(0, 7), "Level 7");
     EXPECT_EQ(profile->GetTitul(1, 7), "Sharpshooter");
-    EXPECT_EQ(profile->GetTitul(5, 7), "Level 7");
+    EXPECT_EQ(profile->GetTitul(999, 7), "Level 7");  // past the titles that the texts name
     EXPECT_FALSE(profile->ParseSignatureSkins("AAB"));
     EXPECT_FALSE(profile->ParseSignatureSkins("AAB.bm90IGEgc2lnbmF0dXJl"));
 }

@@ -4,9 +4,9 @@
 namespace services {
 namespace {
 
-class ProfileRequestsTest : public BackendTest {
+class ProfileHandlersTest : public BackendTest {
 protected:
-    ProfileRequestsTest() {
+    ProfileHandlersTest() {
         options.settings.badWords = {"fuck"};
         Restart();
         player = SignIn("mob@me", "secret", {{"newname", "Me"}});
@@ -15,7 +15,7 @@ protected:
     Login player;
 };
 
-TEST_F(ProfileRequestsTest, ANameIsTakenOnlyWhenAllowedAndFree) {
+TEST_F(ProfileHandlersTest, ANameIsTakenOnlyWhenAllowedAndFree) {
     SignIn("mob@other", "x", {{"newname", "Taken"}});
     const struct {
         std::string_view name;
@@ -37,7 +37,7 @@ TEST_F(ProfileRequestsTest, ANameIsTakenOnlyWhenAllowedAndFree) {
     EXPECT_EQ(RowOf("mob@me", "secret")[1].AsText(), "Ada Lovelace");
 }
 
-TEST_F(ProfileRequestsTest, OnlyHeldOrFreeLooksAreWorn) {
+TEST_F(ProfileHandlersTest, OnlyHeldOrFreeLooksAreWorn) {
     // The start holds avatar 1, which the catalogue hides, and skin 2; avatar 0 and title 24 are free.
     EXPECT_EQ(SendAs(player, 29, {{"c", "0;24"}}).body, "1");
     EXPECT_EQ(SendAs(player, 29, {{"c", "1;24"}}).body, "0");
@@ -53,14 +53,14 @@ TEST_F(ProfileRequestsTest, OnlyHeldOrFreeLooksAreWorn) {
     EXPECT_EQ(row[24].AsText(), "-1;-1");
 }
 
-TEST_F(ProfileRequestsTest, ItemsAreUsedWhileHeld) {
+TEST_F(ProfileHandlersTest, ItemsAreUsedWhileHeld) {
     for (int use = 0; use < 4; ++use) EXPECT_EQ(SendAs(player, 17, {{"numitem", "3"}}).body, "1");
     EXPECT_EQ(SendAs(player, 17, {{"numitem", "3"}}).body, "cannotUseItem");
     EXPECT_EQ(SendAs(player, 17, {{"numitem", "-3"}}).body, "cannotUseItem");
     EXPECT_EQ(RowOf("mob@me", "secret")[4].AsText(), "0;0;0;0");
 }
 
-TEST_F(ProfileRequestsTest, LoadoutsComeBackWithTheSetChosenLast) {
+TEST_F(ProfileHandlersTest, LoadoutsComeBackWithTheSetChosenLast) {
     std::string slots = "$A" + std::string(42, 'P');
     slots.replace(2 + 2 * 20, 2, "BA");  // set 2's character slot: character 0 of kind 1
     EXPECT_EQ(SendAs(player, 668, {{"type", "2"}, {"data", slots}}).body, "1");
@@ -72,7 +72,7 @@ TEST_F(ProfileRequestsTest, LoadoutsComeBackWithTheSetChosenLast) {
     EXPECT_EQ(RowOf("mob@me", "secret")[2].AsText(), expected);
 }
 
-TEST_F(ProfileRequestsTest, StatisticsTellAnyPlayerAndNothingOfAnUnknownOne) {
+TEST_F(ProfileHandlersTest, StatisticsTellAnyPlayerAndNothingOfAnUnknownOne) {
     Login other = SignIn("mob@seen", "x", {{"newname", "Seen"}});
     std::optional<engine::Value> answer =
         engine::ParseJson(SendAs(player, 200, {{"oid", std::to_string(other.id)}}).body);

@@ -45,6 +45,10 @@ void WorldPickup::Describe(engine::Type<WorldPickup>& type) { type.Base<engine::
 void WeaponWorld::Describe(engine::Type<WeaponWorld>& type) {
     type.Base<WorldPickup>()
         .Field("forcePower", &WeaponWorld::forcePower)
+        .Field("weaponId", &WeaponWorld::weaponId)
+        .Field("bullets", &WeaponWorld::bullets)
+        .Field("clips", &WeaponWorld::clips)
+        .Field("pickedup", &WeaponWorld::pickedup)
         .Message("OnKelvorInstantiate", &WeaponWorld::OnKelvorInstantiate)
         .Remote("_Pickup", &WeaponWorld::_Pickup);
 }

@@ -1,6 +1,7 @@
 -- Every weapon in the pawn's hands on the oasis: the pawn walks into each stand of the armory and holds its weapon;
--- the rifle fires (rounds leave the magazine, bullets, tracers and holes appear), aims and reloads, the shotgun
--- reloads shell by shell, and the gallery shows every weapon's model.
+-- a weapon that another one replaced is dropped and picked up again; the rifle fires (rounds leave the magazine,
+-- bullets and tracers appear), aims and reloads, the shotgun reloads shell by shell, and the gallery shows every
+-- weapon's model.
 load_scene("demo")
 frame()
 click("demo_ui/links/battle")
@@ -32,8 +33,26 @@ for id = 0, 20 do
     screenshot(string.format("screenshots/weapon_in_hand_%02d.png", id))
 end
 
--- The rifle: four shots from the hip, then an aimed look, then a reload.
+-- Taking the submachine gun drops the rifle in hand; the rifle is picked up again from where it lies.
 take(5)
+take(1)
+local drop
+for _, lying in ipairs(all("WeaponWorld")) do
+    if lying.weaponId == 5 then drop = lying end
+end
+assert(drop, "the rifle was not dropped")
+drop.position = {20, 3, 19}  -- away from the stands
+wait(1)
+pawn.position = {20, 3, 19.3}
+wait(0.5)
+screenshot("screenshots/weapon_rifle_dropped.png")
+key("e", true)
+frame()
+key("e", false)
+wait(0.5)
+assert(pawn.currentWeapon == 5, "the dropped rifle was not picked up")
+
+-- The rifle: four shots from the hip, then an aimed look, then a reload.
 local rifle = held()
 local full = rifle.clips
 button(0, true)

@@ -10,8 +10,10 @@
 #include "engine/scene/layers.h"
 #include "game/core/items/inventory_script.h"
 #include "game/net/kelvor_view.h"
+#include "game/player/player_script.h"
 #include "game/weapons/damage_message.h"
 #include "game/weapons/fps_camera.h"
+#include "game/weapons/magic_items.h"
 #include "game/weapons/pickups.h"
 #include "game/weapons/skin_effects.h"
 #include "game/weapons/stat_track.h"
@@ -316,6 +318,24 @@ TEST_F(WeaponScriptTest, ADroppedWeaponShowsItsModelAndCarriesItsRounds) {
     ASSERT_EQ(drop->childCount(), 2);  // the fixed part and the rifle's model
     EXPECT_EQ(engine::LayerName(drop->child(1)->layer()), "Spectator");
     EXPECT_TRUE(drop->child(1)->FindDescendant("ShootPoint"));
+}
+
+TEST_F(WeaponScriptTest, TheItemsTemplatesRestoreHealthAndArmour) {
+    holder->SetActive(true);
+    engine::Ref<engine::Object> body = engine::Object::Create("pawn");
+    engine::Ref<PlayerScript> pawn = body->Add<PlayerScript>();
+    pawn->SetEnabled(false);  // only its numbers matter here
+    pawn->health = 40;
+    pawn->armor = 0;
+    engine::Ref<engine::Object> kit = engine::Instantiate(engine::LoadTemplate("weapons/items/first_aid"));
+    engine::Ref<engine::Object> plate = engine::Instantiate(engine::LoadTemplate("weapons/items/armor_plate"));
+    ASSERT_TRUE(kit->Get<MagicHealth>() && plate->Get<MagicArmor>());
+    EXPECT_EQ(kit->Get<MagicHealth>()->amount, 50);
+    EXPECT_FALSE(kit->Get<MagicHealth>()->Use(pawn));
+    plate->Get<MagicArmor>()->Use(pawn);
+    EXPECT_EQ(pawn->health, std::min(90, pawn->maxHealth()));
+    EXPECT_EQ(pawn->armor, std::min(50, pawn->maxArmor()));
+    EXPECT_GT(pawn->health, 40);
 }
 
 TEST_F(WeaponScriptTest, AKillCounterShowsItsCountInItsCells) {

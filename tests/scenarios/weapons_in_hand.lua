@@ -1,7 +1,7 @@
 -- Every weapon in the pawn's hands on the oasis: the pawn walks into each stand of the armory and holds its weapon;
 -- a weapon that another one replaced is dropped and picked up again; the rifle fires (rounds leave the magazine,
--- bullets and tracers appear), aims and reloads, the shotgun reloads shell by shell, and the gallery shows every
--- weapon's model.
+-- bullets and tracers appear), aims and reloads, the shotgun reloads shell by shell, an armour plate is taken on
+-- touch, and the gallery shows every weapon's model.
 load_scene("demo")
 frame()
 click("demo_ui/links/battle")
@@ -90,6 +90,13 @@ wait(0.8)
 screenshot("screenshots/weapon_shotgun_reloads.png")
 wait(3)
 assert(shotgun.clips > before, "the shotgun loaded no shell")
+
+-- The armour plate beside the armory works on the first touch, and goes.
+local items = #all("KelvorItem")
+assert(pawn.armor == 0, "the pawn starts with armour")
+pawn.position = {36, 3, 23}
+wait(1)
+assert(pawn.armor == 50 and #all("KelvorItem") == items - 1, "the armour plate gave nothing")
 
 -- Every weapon's model, as another player sees it.
 load_scene("weapons_gallery")

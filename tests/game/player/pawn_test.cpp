@@ -323,6 +323,21 @@ TEST_F(PawnTest, OnlyTheViewedPawnGoesToFirstPerson) {
     EXPECT_TRUE(TakeErrors().empty());
 }
 
+TEST_F(PawnTest, AKillCreditsTheKillerAndTheLocalPlayersBonuses) {
+    engine::Ref<PlayerScript> victim = RemotePawn();
+    battle->RebuildPlayersTable(true);
+    KelvorMessageInfo announced{OrdaneNetwork::ServerTimestamp(), nullptr, victim->kelvorView()};
+    victim->_Die(pawn->onlineId, victim->pointsForKillMe, true, 5, 40, announced);
+    EXPECT_TRUE(victim->dead);
+    EXPECT_EQ(victim->deadTimes, 1);
+    EXPECT_EQ(pawn->frags, 1);
+    EXPECT_EQ(battle->bonusCounters.kills, 1);
+    EXPECT_EQ(battle->bonusCounters.headshots, 1);
+    EXPECT_EQ(battle->bonusCounters.selfKill, 0);
+    victim->_Die(pawn->onlineId, victim->pointsForKillMe, true, 5, 40, announced);
+    EXPECT_EQ(pawn->frags, 1) << "a second announcement of one death";
+}
+
 TEST(PawnRules, ServerTimesAreComparedAcrossTheClocksWrap) {
     EXPECT_EQ(BattleControllerScript::SafeServerTimeDiff(10, 4), 6);
     EXPECT_EQ(BattleControllerScript::SafeServerTimeDiff(5, 4294967290.0), 10);

@@ -273,6 +273,8 @@ public:
     void BotRestoreInventory(bool renew);
     static std::map<int, int> ParseWeaponExp(const std::string& text);
     void AddWeaponExp(int weaponId, int exp);
+    /// Keeps the kill counters of the carried weapons; the battle's end calls it.
+    void SaveTrak();
     engine::Ref<WeaponScript> weaponGO() const { return weaponGOScript; }
     const std::string& currentWeaponSetup() const { return _currentWeaponSetup; }
     /// The row of the weapon in hand; null when none.

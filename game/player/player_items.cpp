@@ -10,6 +10,7 @@
 #include "game/battle/battle_controller_script.h"
 #include "game/core/items/inventory_script.h"
 #include "game/core/velk.h"
+#include "game/net/kelvor_player.h"
 #include "game/net/ordane_network.h"
 #include "game/player/player_script.h"
 #include "game/weapons/weapon_params_obj.h"
@@ -159,6 +160,50 @@ void PlayerScript::RestoreBullets(const std::vector<int>& amounts) {
         std::shared_ptr<const WeaponParamsObj> row = held ? Row(held->weaponId) : nullptr;
         if (!row) continue;
         held->bullets = std::min(held->bullets + std::min(row->puckupAmount, amounts[slot]), row->maxAmount);
+    }
+}
+
+void PlayerScript::GiveLotOfDrop(const std::vector<FastInventar>& weapons) {
+    engine::Array payload{static_cast<int>(weapons.size())};
+    for (const FastInventar& weapon : weapons) payload.push_back(weapon.num);
+    SendLotOfDrop(std::move(payload));
+}
+
+void PlayerScript::GiveLotOfDrop(const std::vector<FastInventarCnt>& items) {
+    engine::Array payload{static_cast<int>(items.size())};
+    for (const FastInventarCnt& item : items) {
+        payload.push_back(static_cast<std::int16_t>(item.fi.type));
+        payload.push_back(static_cast<std::int16_t>(item.fi.num));
+        payload.push_back(static_cast<std::int16_t>(item.cnt));
+    }
+    SendLotOfDrop(std::move(payload));
+}
+
+void PlayerScript::SendLotOfDrop(engine::Array payload) {
+    std::shared_ptr<KelvorPlayer> viewOwner = kelvorView() ? kelvorView()->owner() : nullptr;
+    if (OrdaneNetwork::inRoom() && viewOwner) {
+        kelvorView()->RPC("_GiveLotOfDrop", viewOwner, {engine::Value(std::move(payload))});
+    } else {
+        _GiveLotOfDrop(std::move(payload), KelvorMessageInfo::ForView(kelvorView()));
+    }
+}
+
+void PlayerScript::_GiveLotOfDrop(engine::Array payload, KelvorMessageInfo) {
+    if (payload.empty()) return;
+    int count = payload[0].AsInt();
+    bool items = payload.size() > 1 && payload[1].kind() == engine::Value::Kind::Int16;
+    std::size_t stride = items ? 3 : 1;
+    // A count that the payload does not hold is a damaged call: only what is there is read.
+    for (std::size_t i = 1; count > 0 && i + stride <= payload.size(); i += stride, --count) {
+        if (items) {
+            if (payload[i].AsInt() != static_cast<int>(InventarType::Items)) continue;
+            GiveItem(FastInventar(InventarType::Items, payload[i + 1].AsInt()), payload[i + 2].AsInt(), -1);
+            continue;
+        }
+        std::shared_ptr<const WeaponParamsObj> row = Row(payload[i].AsInt());
+        if (!row) continue;
+        int clip = row->clipSize.empty() ? 0 : row->clipSize[0];
+        GetNewWeapon(row->id, (row->puckupAmount + 1) / 2, clip, std::nullopt, true, false, true, false);
     }
 }
 

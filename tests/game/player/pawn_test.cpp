@@ -338,6 +338,18 @@ TEST_F(PawnTest, AKillCreditsTheKillerAndTheLocalPlayersBonuses) {
     EXPECT_EQ(pawn->frags, 1) << "a second announcement of one death";
 }
 
+TEST_F(PawnTest, ALotOfDropHandsWeaponsAndItemsToTheOwner) {
+    constexpr int kShotgun = 4;
+    pawn->GiveLotOfDrop(std::vector<FastInventar>{FastInventar(InventarType::Weapons, kShotgun),
+                                                  FastInventar(InventarType::Weapons, 999)});
+    RunFrames(2);
+    EXPECT_EQ(pawn->currentWeapon, kShotgun) << "the weapon is drawn, the number without a row skipped";
+    ASSERT_TRUE(pawn->weaponGO());
+    EXPECT_EQ(pawn->weaponGO()->bullets, (pawn->cw()->puckupAmount + 1) / 2);
+    pawn->GiveLotOfDrop(std::vector<FastInventarCnt>{{FastInventar(InventarType::Items, 7), 2}});
+    EXPECT_EQ(pawn->fastInventar()[3], FastInventar(InventarType::Items, 7));
+}
+
 TEST(PawnRules, ServerTimesAreComparedAcrossTheClocksWrap) {
     EXPECT_EQ(BattleControllerScript::SafeServerTimeDiff(10, 4), 6);
     EXPECT_EQ(BattleControllerScript::SafeServerTimeDiff(5, 4294967290.0), 10);

@@ -279,7 +279,12 @@ void PlayerScript::RemoveDroppedWeapon(const engine::Ref<KelvorView>& view) { st
 void PlayerScript::BlockWeaponAutopickup(float seconds) { _lastDropTime = engine::Time::now() + seconds; }
 
 void PlayerScript::AutoPickupWeapon() {
-    // TODO(weapons): the touched dropped weapon is taken when its quick slot is empty.
+    auto* pickup = dynamic_cast<IWorldPickup*>(_touchWeapon.get());
+    if (!pickup) return;
+    int weapon = pickup->TryGetIndex();
+    if (weapon < 0) return;
+    const FastInventar& slot = _inventory[invSlotOfWeapon(weapon)];
+    if (slot.type == InventarType::None || static_cast<int>(slot.type) == 0) PickupItemTrigger();
 }
 
 void PlayerScript::PickupItemTrigger() {

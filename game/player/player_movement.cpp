@@ -319,6 +319,8 @@ void PlayerScript::OnTriggerEnter(engine::Ref<engine::Collider> other) {
 void PlayerScript::OnTriggerExit(engine::Ref<engine::Collider> other) {
     if (!other) return;
     if (_activity == PlayerActivity::Pickup) _activity = PlayerActivity::None;
+    if (_touchWeapon && other->object()->IsUnder(engine::Ref<engine::Object>(_touchWeapon->object())))
+        _touchWeapon = {};
     if (other->object()->layer() == GameLayer::Water) _waterDepth = std::max(0, _waterDepth - 1);
 }
 

@@ -350,6 +350,23 @@ TEST_F(PawnTest, ALotOfDropHandsWeaponsAndItemsToTheOwner) {
     EXPECT_EQ(pawn->fastInventar()[3], FastInventar(InventarType::Items, 7));
 }
 
+TEST_F(PawnTest, AHeadHitDoesTwiceTheDamageOfABodyHit) {
+    engine::Ref<PlayerScript> victim = RemotePawn();
+    battle->RebuildPlayersTable(true);
+    RunSeconds(3.1);
+    auto shot = [&](const engine::Ref<engine::Object>& bone) {
+        victim->lastUpdateTime = engine::Time::now();  // its ticks arrive
+        auto dm = Hit(25, pawn->onlineId, static_cast<WeaponType>(5));
+        dm->tr = bone;
+        dm->damagePos = bone->position();
+        victim->ApplyDamage(dm);
+    };
+    shot(victim->chest);
+    EXPECT_EQ(victim->damageTaken, 25);
+    shot(victim->head);
+    EXPECT_EQ(victim->damageTaken, 75);
+}
+
 TEST(PawnRules, ServerTimesAreComparedAcrossTheClocksWrap) {
     EXPECT_EQ(BattleControllerScript::SafeServerTimeDiff(10, 4), 6);
     EXPECT_EQ(BattleControllerScript::SafeServerTimeDiff(5, 4294967290.0), 10);

@@ -12,6 +12,8 @@
 #include "game/core/velk.h"
 #include "game/net/ordane_network.h"
 #include "game/player/player_script.h"
+#include "game/weapons/magic_items.h"
+#include "game/weapons/pickups.h"
 #include "game/weapons/weapon_params_obj.h"
 #include "game/weapons/weapon_script.h"
 
@@ -92,9 +94,21 @@ int PlayerScript::UseItemMagic(int itemNum) {
 }
 
 void PlayerScript::DoUseMagic(int itemNum) {
-    if (rechargingWeapon()) return;
-    // TODO(weapons): the magic items and grenades that the item templates carry.
-    static_cast<void>(itemNum);
+    if (rechargingWeapon() || !Velk::IS || !engine::IsIndexOf(Velk::IS->itemDesc, itemNum)) return;
+    const std::shared_ptr<ItemDescObj>& item = Velk::IS->itemDesc[static_cast<std::size_t>(itemNum)];
+    if (!item || !item->go) return;
+    engine::Ref<MagicItem> magic = item->go->Get<MagicItem>();
+    if (magic && !magic->canUse(engine::Ref<PlayerScript>(this))) return;
+    if (UseItemMagic(itemNum) != 0) return;
+    if (OrdaneNetwork::inRoom() && kelvorView()) kelvorView()->RPC("_UseItemMagic", KelvorTargets::All, {itemNum});
+    if (engine::Ref<MagicGrenade> grenade = item->go->Get<MagicGrenade>()) {
+        grenade->Prepare(itemNum);
+        if (anim) anim->SetTrigger("IsGrenade");
+        _throwingGrenadeRoutine.Stop();
+        _throwingGrenadeRoutine = StartRoutine(_ThrowGrenade(engine::Ref<engine::Component>(grenade)));
+        return;
+    }
+    if (magic) magic->Use(engine::Ref<PlayerScript>(this));
 }
 
 void PlayerScript::_UseItemMagic(int itemNum, KelvorMessageInfo info) {
@@ -225,7 +239,8 @@ void PlayerScript::AutoPickupWeapon() {
 
 void PlayerScript::PickupItemTrigger() {
     if (!_touchWeapon) return;
-    // TODO(weapons): the touched pickup's Pickup.
+    if (auto* pickup = dynamic_cast<IWorldPickup*>(_touchWeapon.get()); pickup && pickup->canPickup(*this))
+        pickup->Pickup(*this);
     _touchWeapon = {};
     _activity = PlayerActivity::None;
 }

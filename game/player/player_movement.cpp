@@ -16,6 +16,7 @@
 #include "game/net/ordane_network.h"
 #include "game/player/player_script.h"
 #include "game/weapons/damage_message.h"
+#include "game/weapons/pickups.h"
 #include "game/weapons/weapon_params_obj.h"
 #include "game/world/world_holder.h"
 
@@ -304,7 +305,14 @@ void PlayerScript::OnControllerColliderHit(const engine::ControllerColliderHit& 
 
 void PlayerScript::OnTriggerEnter(engine::Ref<engine::Collider> other) {
     if (!other) return;
-    // TODO(weapons): touched world pickups set the pickup activity.
+    for (engine::Ref<engine::Object> at = other->object(); at; at = at->parent()) {
+        for (engine::Component* component : at->componentList()) {
+            if (!dynamic_cast<IWorldPickup*>(component)) continue;
+            _touchWeapon = engine::Ref<engine::Component>(component);
+            _activity = PlayerActivity::Pickup;
+            return;
+        }
+    }
     if (other->object()->layer() == GameLayer::Water) ++_waterDepth;
 }
 

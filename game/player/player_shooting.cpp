@@ -16,6 +16,8 @@
 #include "game/net/ordane_network.h"
 #include "game/player/player_script.h"
 #include "game/weapons/damage_message.h"
+#include "game/weapons/fps_camera.h"
+#include "game/weapons/magic_items.h"
 #include "game/weapons/weapon_params_obj.h"
 #include "game/weapons/weapon_script.h"
 
@@ -103,7 +105,7 @@ void PlayerScript::_CreateShot(engine::Vec3, engine::Vec3 shotPoint, KelvorMessa
         nextShotTime = now + weapon.DeltaShot;
         lastShotTime = now;
     }
-    // TODO(weapons): the first-person camera's recoil kick of the own pawn.
+    if (type == 0 && fpsCamera) fpsCamera->Recoil(weapon.Damage);
     auto dm = std::make_shared<DamageMessage>();
     dm->attacker = engine::Ref<engine::Object>(object());
     dm->damage = weapon.Damage;
@@ -279,7 +281,15 @@ engine::Vec3 PlayerScript::throwGrenadePos() const {
 }
 
 void PlayerScript::UseGrenade() {
-    // TODO(weapons): the first quick slot whose item template carries a grenade is thrown.
+    if (!Velk::IS) return;
+    for (const FastInventar& slot : _inventory) {
+        if (slot.type != InventarType::Items || !engine::IsIndexOf(Velk::IS->itemDesc, slot.num)) continue;
+        const std::shared_ptr<ItemDescObj>& item = Velk::IS->itemDesc[static_cast<std::size_t>(slot.num)];
+        if (item && item->go && item->go->Get<MagicGrenade>()) {
+            DoUseMagic(slot.num);
+            return;
+        }
+    }
 }
 
 engine::Routine PlayerScript::_ThrowGrenade(engine::Ref<engine::Component> grenade) {
@@ -287,8 +297,7 @@ engine::Routine PlayerScript::_ThrowGrenade(engine::Ref<engine::Component> grena
     SetAimMode(false);
     SetThrowingGrenade(true);
     co_await engine::Seconds(playerConfig->throwDelay);
-    // TODO(weapons): release the grenade item unless the pawn died meanwhile.
-    static_cast<void>(grenade);
+    if (auto magic = grenade.As<MagicGrenade>(); magic && !dead) magic->Use(engine::Ref<PlayerScript>(this));
     co_await engine::Seconds(kThrowRecover);
     SetThrowingGrenade(false);
 }

@@ -51,7 +51,13 @@ void FPSCamera::Init(engine::Ref<PlayerScript> owner) {
     playerView->cullingMask = 1u << engine::LayerNamed("FPSWeapon").value_or(21);
     playerView->nearClip = kWeaponNearClip;
     if (cameraComp) playerView->fieldOfView = cameraComp->fieldOfView - fov;
+    // The weapon camera draws the held weapon, so the world's camera leaves it out.
+    if (cameraComp) cameraComp->cullingMask &= ~playerView->cullingMask;
     ApplyConfig();
+}
+
+void FPSCamera::Start() {
+    if (!playerView) Init(object()->GetInParents<PlayerScript>());
 }
 
 // The screen effects of the higher quality levels are not drawn here, so there is nothing to switch.
@@ -95,7 +101,8 @@ void FPSCamera::Update() {
         engine::Vec3 angles{(c.x + w.x), (c.y + w.y), (c.z + w.z)};
         cameraComp->object()->SetLocalRotation(engine::Euler(angles * CamAnimForce));
     }
-    float zoom = cameraComp ? cameraComp->fieldOfView : 60;
+    // The pawn's own view, not its aim zoom: the aim zoom less both narrowings would leave the weapon no view.
+    float zoom = ps ? ps->fieldOfView : cameraComp ? cameraComp->fieldOfView : 60;
     float target = zoom - fov;
     if (aiming && weapon && weapon->row()) target -= weapon->row()->fov;
     playerView->fieldOfView = engine::Lerp(playerView->fieldOfView, target, kFovRate * delta);

@@ -29,6 +29,8 @@ public:
     /// A shot's kick, the weapon's damage as its force; it never reaches beyond `maxRecoilDistance`.
     void Recoil(float recoilForce);
     void ApplyConfig();
+    /// Sets itself up for the pawn above it when nobody did before its first frame.
+    void Start() override;
     void Update() override;
 
     engine::Ref<engine::Camera> playerView;  // the weapon camera

@@ -1,39 +1,25 @@
 #include "game/weapons/pawn_link.h"
 
-#include "engine/scene/layers.h"
-#include "engine/scene/scene.h"
+#include "engine/scene/object.h"
+#include "game/battle/battle_controller_script.h"
+#include "game/core/velk.h"
 #include "game/net/kelvor_view.h"
 #include "game/net/ordane_network.h"
+#include "game/player/pawn.h"
+#include "game/player/player_script.h"
 
 namespace velk {
-namespace {
-
-constexpr std::string_view kPawnTag = "Player";
-
-int ThisPlayerLayer() {
-    static const int layer = engine::LayerNamed("ThisPlayer").value_or(9);
-    return layer;
-}
-
-}  // namespace
 
 engine::Ref<engine::Object> PawnObjectOf(const engine::Object& part) {
-    for (engine::Ref<engine::Object> at = const_cast<engine::Object*>(&part); at; at = at->parent()) {
-        if (at->tag() == kPawnTag) return at;
-    }
-    return nullptr;
+    engine::Ref<Pawn> pawn = part.GetInParents<Pawn>();
+    return pawn ? engine::Ref<engine::Object>(pawn->object()) : nullptr;
 }
 
-bool LocalPlayerExists() {
-    for (const auto& pawn : engine::FindTagged(kPawnTag)) {
-        if (pawn->layer() == ThisPlayerLayer()) return true;
-    }
-    return false;
-}
+bool LocalPlayerExists() { return Velk::BCS && Velk::BCS->ps; }
 
 bool IsLocalPlayer(const engine::Ref<engine::Object>& object) {
-    engine::Ref<engine::Object> pawn = object ? PawnObjectOf(*object) : nullptr;
-    return pawn && pawn->layer() == ThisPlayerLayer();
+    engine::Ref<PlayerScript> pawn = object ? object->GetInParents<PlayerScript>() : nullptr;
+    return pawn && pawn->type == 0;
 }
 
 void DestroyNetworked(const engine::Ref<engine::Object>& object) {
@@ -45,10 +31,27 @@ void DestroyNetworked(const engine::Ref<engine::Object>& object) {
     }
 }
 
-int PawnOnlineId(const engine::Ref<engine::Object>&) { return -1; }
-int PawnTeam(const engine::Ref<engine::Object>&) { return -1; }
-bool IsTeammate(const engine::Ref<engine::Object>&, int) { return false; }
+int PawnOnlineId(const engine::Ref<engine::Object>& pawn) {
+    engine::Ref<Pawn> found = pawn ? pawn->GetInParents<Pawn>() : nullptr;
+    return found ? found->onlineId : -1;
+}
+
+int PawnTeam(const engine::Ref<engine::Object>& pawn) {
+    engine::Ref<PlayerScript> found = pawn ? pawn->GetInParents<PlayerScript>() : nullptr;
+    return found ? found->team : -1;
+}
+
+bool IsTeammate(const engine::Ref<engine::Object>& pawn, int team) {
+    return Velk::BCS && Velk::BCS->gameMode == GameMode::teams && team >= 0 && PawnTeam(pawn) == team;
+}
+
+// TODO(player): the character's ghost perk, once the pawn carries its character.
 bool IsGhost(const engine::Ref<engine::Object>&) { return false; }
-engine::Ref<engine::Object> PawnByOnlineId(int) { return nullptr; }
+
+engine::Ref<engine::Object> PawnByOnlineId(int onlineId) {
+    if (!Velk::BCS) return nullptr;
+    engine::Ref<PlayerScript> pawn = Velk::BCS->FindPlayerById(onlineId);
+    return pawn ? engine::Ref<engine::Object>(pawn->object()) : nullptr;
+}
 
 }  // namespace velk

@@ -28,8 +28,10 @@ int WeaponScript::OwnerOnlineId() const {
     return player ? player->onlineId : -1;
 }
 
-// TODO(player): the pawn's CurrentAccuracy (wider in the air) once it is built.
-float WeaponScript::OwnerAccuracyTerm() const { return 0; }
+float WeaponScript::OwnerAccuracyTerm() const {
+    PlayerScript* player = ps();
+    return player ? player->CurrentAccuracy() : 0;
+}
 
 bool WeaponScript::OwnerIsLocalPlayer() const {
     if (PlayerScript* player = ps()) return player->type == 0;
@@ -39,18 +41,17 @@ bool WeaponScript::OwnerIsLocalPlayer() const {
 std::optional<engine::Ray> WeaponScript::OwnerCameraRay() const {
     PlayerScript* player = ps();
     if (!player || !player->cameraComp) return std::nullopt;
-    engine::Object& eye = *player->cameraComp->object();
-    return engine::Ray{eye.position(), eye.forward()};
+    return player->getCamRay(false);
 }
 
 engine::Vec3 WeaponScript::OwnerVelocity() const {
     PlayerScript* player = ps();
-    return player ? player->pushVelocity : engine::Vec3{};
+    return player ? player->getVelocity() : engine::Vec3{};
 }
 
 bool WeaponScript::OwnerFireGate() const {
     PlayerScript* player = ps();
-    return !player || player->controlFire1Down;
+    return !player || player->FireOnButtonUp() || player->controlFire1Down;
 }
 
 bool WeaponScript::OwnerReloading() const {
@@ -68,7 +69,7 @@ engine::Vec2 WeaponScript::OwnerLookInput() const {
 }
 
 void WeaponScript::OwnerReloadDone() {
-    // TODO(player): SetRechargingWeapon(false) on the pawn once it is built.
+    if (PlayerScript* player = ps()) player->SetRechargingWeapon(false);
     // TODO(hud): hide the reload indicator.
 }
 

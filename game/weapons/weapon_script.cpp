@@ -119,6 +119,8 @@ void WeaponScript::Describe(engine::Type<WeaponScript>& type) {
         .Field("grenadeAnim", &W::grenadeAnim)
         .Field("weaponId", &W::weaponId)
         .Field("isLocal", &W::isLocal)
+        .Field("clips", &W::clips)
+        .Field("bullets", &W::bullets)
         .Message("PlayerDeadByMe", &W::PlayerDeadByMe)
         .Message("SetAudioLoopFalse", &W::SetAudioLoopFalse);
 }

@@ -80,6 +80,39 @@ void SniperBulletTraceScript::Update() {
     lr->endColor.a = alpha;
 }
 
+void QuendalBulletTrace::Describe(engine::Type<QuendalBulletTrace>& type) {
+    type.Base<engine::Component>()
+        .Field("speed", &QuendalBulletTrace::speed)
+        .Message("SetBulletTrace", &QuendalBulletTrace::SetBulletTrace);
+}
+
+void QuendalBulletTrace::Start() {
+    startTime = engine::Time::now();
+    if (!lr) lr = object()->Get<engine::LineRenderer>();
+}
+
+void QuendalBulletTrace::SetBulletTrace(engine::Vec3 end) {
+    if (!lr) lr = object()->Get<engine::LineRenderer>();
+    if (!lr) return;
+    engine::Vec3 start = object()->position();
+    lr->SetEnabled(true);
+    lr->SetPositionCount(2);
+    lr->SetPosition(0, start);
+    lr->SetPosition(1, end);
+    velPos = end - start;
+    dist = glm::length(velPos);
+    velPos = engine::Normalized(velPos);
+    lifeTime = speed > 0 ? dist / speed : 0;
+    startTime = engine::Time::now();
+}
+
+void QuendalBulletTrace::Update() {
+    if (!lr || lr->positionCount() < 2 || lifeTime <= 0) return;
+    float t = std::clamp((engine::Time::now() - startTime) / lifeTime, 0.f, 1.f);
+    lr->SetPosition(0, object()->position() + velPos * (dist * t));
+    lr->startColor.a = lr->endColor.a = 1 - t;
+}
+
 void BulletHoleDecal::Describe(engine::Type<BulletHoleDecal>& type) {
     type.Base<engine::Component>()
         .Field("lifetime", &BulletHoleDecal::lifetime)

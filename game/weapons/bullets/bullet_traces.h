@@ -47,6 +47,25 @@ private:
     float startTime = 0;
 };
 
+/// The whole line at once, whose tail then runs to the hit while it fades.
+class QuendalBulletTrace : public engine::Component {
+public:
+    static void Describe(engine::Type<QuendalBulletTrace>& type);
+
+    void Start() override;
+    void Update() override;
+    void SetBulletTrace(engine::Vec3 end);
+
+    float lifeTime = 2;  // seconds; set from the shot's length
+    float speed = 200;   // units per second
+
+private:
+    engine::Ref<engine::LineRenderer> lr;
+    float startTime = 0;
+    engine::Vec3 velPos;
+    float dist = 0;
+};
+
 /// A bullet hole or cut: turned at random and handed back to the pool after `lifetime`.
 class BulletHoleDecal : public engine::Component {
 public:

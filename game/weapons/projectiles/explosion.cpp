@@ -308,6 +308,26 @@ void ExplosionScript::Update() {
     if (done && light) light->intensity = std::max(0.f, light->intensity - 2.5f * engine::Time::delta());
 }
 
+void ExplosionTrailScript::Describe(engine::Type<ExplosionTrailScript>& type) {
+    type.Base<engine::Component>()
+        .Field("speed", &ExplosionTrailScript::speed)
+        .Field("timeOfLife", &ExplosionTrailScript::timeOfLife)
+        .Field("gravitation", &ExplosionTrailScript::gravitation);
+}
+
+void ExplosionTrailScript::Start() {
+    if (!home) home = object()->localPosition();
+    object()->SetLocalPosition(*home);
+    startTime = engine::Time::now();
+    dir = engine::Rng().OnUnitSphere();
+}
+
+void ExplosionTrailScript::Update() {
+    float a = timeOfLife > 0 ? (engine::Time::now() - startTime) / timeOfLife : 1;
+    engine::Vec3 step = (dir * speed * (1 - a) - engine::kUp * gravitation) * engine::Time::delta();
+    object()->SetPosition(object()->position() + step);
+}
+
 void AutoDestroyScript::Describe(engine::Type<AutoDestroyScript>& type) {
     type.Base<engine::Component>()
         .Field("timeToDestroy", &AutoDestroyScript::timeToDestroy)

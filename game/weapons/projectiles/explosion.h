@@ -105,6 +105,24 @@ private:
     bool done = false;
 };
 
+/// A piece of debris thrown out by a blast: it flies off in a random direction, slowing, and sinks.
+class ExplosionTrailScript : public engine::Component {
+public:
+    static void Describe(engine::Type<ExplosionTrailScript>& type);
+
+    void Start() override;
+    void Update() override;
+
+    float speed = 10;       // units per second at first
+    float timeOfLife = 3;   // seconds until the outward flight has slowed to nothing
+    float gravitation = 1;  // units per second downward
+
+private:
+    float startTime = 0;
+    engine::Vec3 dir;
+    std::optional<engine::Vec3> home;  // where the piece lies in its effect, for the pool's next use
+};
+
 /// Removes an effect, or switches it off, after a while.
 class AutoDestroyScript : public engine::Component {
 public:

@@ -44,8 +44,8 @@ void PushAll(engine::Vec3 center, float radius) {
 
 void RecordExplosion(int killerId, engine::Vec3 pos, float dist, float life, WeaponType type) {
     if (!Velk::BCS) return;
-    Velk::BCS->activeExplosionsList.push_back(
-        {killerId, pos, dist, engine::Time::now() + life, static_cast<int>(type)});
+    auto& list = Velk::BCS->activeExplosionsList;
+    list.push_back({killerId, pos, dist, engine::Time::now() + life, static_cast<int>(type)});
 }
 
 void NetGrenadeScript::Describe(engine::Type<NetGrenadeScript>& type) {

@@ -2,6 +2,10 @@
 
 #include <limits>
 
+#include "game/net/kelvor_player.h"
+#include "game/net/kelvor_view.h"
+#include "game/player/pawn.h"
+#include "game/player/player_script.h"
 #include "game/weapons/bullets/special_bullets.h"
 #include "game/weapons/damage_message.h"
 #include "game/weapons/projectiles/explosion.h"
@@ -32,6 +36,14 @@ protected:
     engine::Ref<Target> Pawn(const std::string& name, engine::Vec3 position, int layer = kPlayer) {
         engine::Ref<engine::Object> root = Box(name, position, {1, 2, 1}, layer)->object();
         root->SetTag("Player");
+        if (layer == kThisPlayer) {
+            // The own player's pawn, which plays nothing here.
+            engine::Ref<PlayerScript> own = root->Add<PlayerScript>();
+            own->SetEnabled(false);
+            own->type = 0;
+        } else {
+            root->Add<velk::Pawn>();
+        }
         Box(name + "_box", position, engine::Vec3(1), kBones)->object()->SetParent(root);
         return root->Add<Target>();
     }
@@ -162,6 +174,25 @@ TEST_F(BulletTest, AGrenadeHurtsByDistanceAndNotThroughItsRecordLessPeers) {
     EXPECT_EQ(far->hits[0].damage, 20);  // 5 units off: a fifth
     grenade->Detonate();                 // once only
     EXPECT_EQ(near->hits.size(), 1u);
+    RunFrames(2);
+}
+
+TEST_F(BulletTest, OnlyTheGrenadesOwnerMayThrowItOrSetItOff) {
+    engine::Ref<engine::Object> object = Place("grenade", {0, 0, 0});
+    object->SetActive(false);
+    engine::Ref<KelvorView> view = object->Add<KelvorView>();
+    view->SetViewID(1 * KelvorView::kMaxViewIds + 7);  // the grenade of player 1
+    engine::Ref<NetGrenadeScript> grenade = object->Add<NetGrenadeScript>();
+    grenade->explosion = Place("blast", {});
+    object->SetActive(true);
+    int explosions = 0;
+    grenade->OnExplode.Add(grenade.get(), [&](engine::Ref<NetGrenadeScript>) { ++explosions; });
+    auto stranger = std::make_shared<KelvorPlayer>(false, 2, "stranger");
+    auto owner = std::make_shared<KelvorPlayer>(false, 1, "owner");
+    grenade->_Explode({}, KelvorMessageInfo{0, stranger, view});
+    EXPECT_EQ(explosions, 0);
+    grenade->_Explode({}, KelvorMessageInfo{0, owner, view});
+    EXPECT_EQ(explosions, 1);
     RunFrames(2);
 }
 

@@ -7,9 +7,14 @@
 #include "engine/render/camera.h"
 #include "engine/render/material.h"
 #include "engine/render/mesh_renderer.h"
+#include "engine/scene/layers.h"
 #include "game/core/items/inventory_script.h"
+#include "game/net/kelvor_view.h"
+#include "game/player/player_script.h"
 #include "game/weapons/damage_message.h"
 #include "game/weapons/fps_camera.h"
+#include "game/weapons/magic_items.h"
+#include "game/weapons/pickups.h"
 #include "game/weapons/skin_effects.h"
 #include "game/weapons/stat_track.h"
 #include "game/weapons/weapon_params_obj.h"
@@ -278,6 +283,59 @@ TEST_F(WeaponScriptTest, TheSetupsModificationsShowOnTheModelAndTheScopeHidesThe
     EXPECT_TRUE(plain->firstPersonGO->FindDescendant("iron_sight")->activeSelf());
     EXPECT_EQ(plain->AimUpgradeIndex, -1);
     EXPECT_FALSE(plain->needAimMove);
+}
+
+TEST_F(WeaponScriptTest, NumbersFromPeersOutsideTheTablesAreRefused) {
+    engine::Ref<WeaponScript> rifle = Held("rifle", 5, {9999, -1, -1, -1, -1, -1, -1});  // no such skin
+    EXPECT_EQ(rifle->Damage, 25);
+    EXPECT_THAT(TakeErrors(), testing::Contains(testing::HasSubstr("no weapon skin 9999")));
+    engine::Ref<engine::Object> weapon = engine::Instantiate(engine::LoadTemplate("weapons/pistol"));
+    engine::Ref<WeaponScript> stray = weapon->GetInChildren<WeaponScript>();
+    stray->Prepare(nullptr, 300, false);
+    EXPECT_EQ(stray->clips, 0);
+    EXPECT_THAT(TakeErrors(), testing::Contains(testing::HasSubstr("weapon 300 has no row")));
+    EXPECT_FALSE(WeaponWorld::DropWeaponAtTransform(weapon, 300, kEmptySetup));
+}
+
+TEST_F(WeaponScriptTest, ADroppedWeaponShowsItsModelAndCarriesItsRounds) {
+    holder->SetActive(true);
+    engine::Ref<engine::Object> drop = engine::Object::Create("drop");
+    drop->SetActive(false);
+    engine::Object::Create("fixed part", drop);
+    engine::Ref<KelvorView> view = drop->Add<KelvorView>();
+    view->instantiationDataField = {engine::Value(5),  engine::Value(EncodeWeaponSetup(5, &kEmptySetup)),
+                                    engine::Value(60), engine::Value(12),
+                                    engine::Value(1),  engine::Value(0),
+                                    engine::Value(0),  engine::Value(100)};
+    engine::Ref<WeaponWorld> world = drop->Add<WeaponWorld>();
+    drop->SetActive(true);
+    RunFrames(1);
+    EXPECT_EQ(world->weaponId, 5);
+    EXPECT_EQ(world->bullets, 60);
+    EXPECT_EQ(world->clips, 12);
+    EXPECT_TRUE(world->isLocal);
+    EXPECT_EQ(world->TryGetIndex(), 5);
+    ASSERT_EQ(drop->childCount(), 2);  // the fixed part and the rifle's model
+    EXPECT_EQ(engine::LayerName(drop->child(1)->layer()), "Spectator");
+    EXPECT_TRUE(drop->child(1)->FindDescendant("ShootPoint"));
+}
+
+TEST_F(WeaponScriptTest, TheItemsTemplatesRestoreHealthAndArmour) {
+    holder->SetActive(true);
+    engine::Ref<engine::Object> body = engine::Object::Create("pawn");
+    engine::Ref<PlayerScript> pawn = body->Add<PlayerScript>();
+    pawn->SetEnabled(false);  // only its numbers matter here
+    pawn->health = 40;
+    pawn->armor = 0;
+    engine::Ref<engine::Object> kit = engine::Instantiate(engine::LoadTemplate("weapons/items/first_aid"));
+    engine::Ref<engine::Object> plate = engine::Instantiate(engine::LoadTemplate("weapons/items/armor_plate"));
+    ASSERT_TRUE(kit->Get<MagicHealth>() && plate->Get<MagicArmor>());
+    EXPECT_EQ(kit->Get<MagicHealth>()->amount, 50);
+    EXPECT_FALSE(kit->Get<MagicHealth>()->Use(pawn));
+    plate->Get<MagicArmor>()->Use(pawn);
+    EXPECT_EQ(pawn->health, std::min(90, pawn->maxHealth()));
+    EXPECT_EQ(pawn->armor, std::min(50, pawn->maxArmor()));
+    EXPECT_GT(pawn->health, 40);
 }
 
 TEST_F(WeaponScriptTest, AKillCounterShowsItsCountInItsCells) {

@@ -180,6 +180,15 @@ std::vector<PackInfo> PackBox::list(std::optional<std::span<const int>> onlyType
     return chosen;
 }
 
+std::string X2Int(std::string_view moneyName) {
+    auto first = std::find_if(moneyName.begin(), moneyName.end(), [](char c) { return c >= '0' && c <= '9'; });
+    auto last = std::find_if(first, moneyName.end(), [](char c) { return c < '0' || c > '9'; });
+    std::string_view digits(first, last);
+    std::optional<std::int64_t> number = engine::ParseInt64(digits);
+    if (digits.empty() || !number) return std::string(moneyName);
+    return engine::Replace(moneyName, digits, std::to_string(*number * 2));
+}
+
 PackInfo PackBox::FindPack(int id) {
     auto found = std::find_if(packs_.begin(), packs_.end(), [&](const PackInfo& p) { return p.id == id; });
     return found == packs_.end() ? PackInfo{} : *found;

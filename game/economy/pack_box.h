@@ -4,6 +4,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/base/value.h"
@@ -60,5 +61,9 @@ public:
 private:
     static std::vector<PackInfo> packs_;
 };
+
+/// The struck-through "old" price of an event pack: the first run of digits of a price text, doubled, wherever that
+/// run stands in the text. A text without digits stays as it is.
+std::string X2Int(std::string_view moneyName);
 
 }  // namespace velk::data

@@ -116,5 +116,11 @@ TEST_F(PackBoxTest, OffersSpreadTheirParametersIntoTheSharedTables) {
     EXPECT_TRUE(OfferBox::list(true).empty());
 }
 
+TEST(X2IntTest, TheFirstRunOfDigitsIsDoubledWhereverItStands) {
+    EXPECT_EQ(X2Int("149 coins"), "298 coins");
+    EXPECT_EQ(X2Int("$1.49, was 1"), "$2.49, was 2");
+    EXPECT_EQ(X2Int("free"), "free");
+}
+
 }  // namespace
 }  // namespace velk::data

@@ -5,6 +5,7 @@
 #include "engine/base/clock.h"
 #include "engine/base/log.h"
 #include "engine/base/text.h"
+#include "engine/scene/frame.h"
 #include "game/backend/game_params_script.h"
 #include "game/core/items/inventory_script.h"
 #include "game/core/try_convert.h"
@@ -14,6 +15,10 @@
 namespace velk::data {
 
 std::vector<PackInfo> PackBox::packs_;
+
+namespace {
+const engine::FrameHook forget(engine::FramePhase::Reset, [] { PackBox::Reset(); });
+}  // namespace
 
 namespace {
 

@@ -55,6 +55,7 @@ public:
     static bool sortPacks(const PackInfo& x, const PackInfo& y) { return y.order < x.order; }
 
     static const std::vector<PackInfo>& packs() { return packs_; }
+    static void Reset() { packs_.clear(); }
     static constexpr std::int64_t STARTER_MINTIME = 1519689600;  // 2018-02-27 00:00, Unix seconds
     static constexpr std::int64_t kStarterTime = 24 * 3600;      // seconds
 

@@ -10,13 +10,13 @@
 #include "engine/render/renderer.h"
 #include "engine/scene/component.h"
 
-/// Small components of character and effect templates: the ragdoll that wakes when it is shown and rests when it is
-/// put away, the helmet that a head shot throws off it, the blend from a stored pose into the animator's, the fade of
-/// a dead body, the floating text of a battle and the fireworks of a level-up.
 namespace engine {
 class Material;
 }
 
+/// Small components of character and effect templates: the ragdoll that wakes when it is shown and rests when it is
+/// put away, the helmet that a head shot throws off it, the blend from a stored pose into the animator's, the fade of
+/// a dead body, the floating text of a battle and the fireworks of a level-up.
 namespace velk {
 
 class RagDollWakeUp : public engine::Component {

@@ -10,6 +10,7 @@
 #include "game/battle/battle_controller_script.h"
 #include "game/core/items/inventory_script.h"
 #include "game/core/velk.h"
+#include "game/net/kelvor_player.h"
 #include "game/net/ordane_network.h"
 #include "game/player/player_script.h"
 #include "game/weapons/magic_items.h"
@@ -176,6 +177,50 @@ void PlayerScript::RestoreBullets(const std::vector<int>& amounts) {
     }
 }
 
+void PlayerScript::GiveLotOfDrop(const std::vector<FastInventar>& weapons) {
+    engine::Array payload{static_cast<int>(weapons.size())};
+    for (const FastInventar& weapon : weapons) payload.push_back(weapon.num);
+    SendLotOfDrop(std::move(payload));
+}
+
+void PlayerScript::GiveLotOfDrop(const std::vector<FastInventarCnt>& items) {
+    engine::Array payload{static_cast<int>(items.size())};
+    for (const FastInventarCnt& item : items) {
+        payload.push_back(static_cast<std::int16_t>(item.fi.type));
+        payload.push_back(static_cast<std::int16_t>(item.fi.num));
+        payload.push_back(static_cast<std::int16_t>(item.cnt));
+    }
+    SendLotOfDrop(std::move(payload));
+}
+
+void PlayerScript::SendLotOfDrop(engine::Array payload) {
+    std::shared_ptr<KelvorPlayer> viewOwner = kelvorView() ? kelvorView()->owner() : nullptr;
+    if (OrdaneNetwork::inRoom() && viewOwner) {
+        kelvorView()->RPC("_GiveLotOfDrop", viewOwner, {engine::Value(std::move(payload))});
+    } else {
+        _GiveLotOfDrop(std::move(payload), KelvorMessageInfo::ForView(kelvorView()));
+    }
+}
+
+void PlayerScript::_GiveLotOfDrop(engine::Array payload, KelvorMessageInfo) {
+    if (payload.empty()) return;
+    int count = payload[0].AsInt();
+    bool items = payload.size() > 1 && payload[1].kind() == engine::Value::Kind::Int16;
+    std::size_t stride = items ? 3 : 1;
+    // A count that the payload does not hold is a damaged call: only what is there is read.
+    for (std::size_t i = 1; count > 0 && i + stride <= payload.size(); i += stride, --count) {
+        if (items) {
+            if (payload[i].AsInt() != static_cast<int>(InventarType::Items)) continue;
+            GiveItem(FastInventar(InventarType::Items, payload[i + 1].AsInt()), payload[i + 2].AsInt(), -1);
+            continue;
+        }
+        std::shared_ptr<const WeaponParamsObj> row = Row(payload[i].AsInt());
+        if (!row) continue;
+        int clip = row->clipSize.empty() ? 0 : row->clipSize[0];
+        GetNewWeapon(row->id, (row->puckupAmount + 1) / 2, clip, std::nullopt, true, false, true, false);
+    }
+}
+
 void PlayerScript::DropWeapon(int weaponId) {
     std::shared_ptr<const WeaponParamsObj> row = Row(weaponId);
     if (!row || row->weaponGroup == WeaponGroup::Special || (Mode() && !Mode()->canDropWeapon)) return;
@@ -234,7 +279,12 @@ void PlayerScript::RemoveDroppedWeapon(const engine::Ref<KelvorView>& view) { st
 void PlayerScript::BlockWeaponAutopickup(float seconds) { _lastDropTime = engine::Time::now() + seconds; }
 
 void PlayerScript::AutoPickupWeapon() {
-    // TODO(weapons): the touched dropped weapon is taken when its quick slot is empty.
+    auto* pickup = dynamic_cast<IWorldPickup*>(_touchWeapon.get());
+    if (!pickup) return;
+    int weapon = pickup->TryGetIndex();
+    if (weapon < 0) return;
+    const FastInventar& slot = _inventory[invSlotOfWeapon(weapon)];
+    if (slot.type == InventarType::None || static_cast<int>(slot.type) == 0) PickupItemTrigger();
 }
 
 void PlayerScript::PickupItemTrigger() {

@@ -307,9 +307,13 @@ void PlayerScript::OnTriggerEnter(engine::Ref<engine::Collider> other) {
     if (!other) return;
     for (engine::Ref<engine::Object> at = other->object(); at; at = at->parent()) {
         for (engine::Component* component : at->componentList()) {
-            if (!dynamic_cast<IWorldPickup*>(component)) continue;
-            _touchWeapon = engine::Ref<engine::Component>(component);
-            _activity = PlayerActivity::Pickup;
+            auto* pickup = dynamic_cast<IWorldPickup*>(component);
+            if (!pickup) continue;
+            // Only the own pawn takes things, and only what it may take.
+            if (type == 0 && pickup->canPickup(*this)) {
+                _touchWeapon = engine::Ref<engine::Component>(component);
+                _activity = PlayerActivity::Pickup;
+            }
             return;
         }
     }
@@ -319,6 +323,8 @@ void PlayerScript::OnTriggerEnter(engine::Ref<engine::Collider> other) {
 void PlayerScript::OnTriggerExit(engine::Ref<engine::Collider> other) {
     if (!other) return;
     if (_activity == PlayerActivity::Pickup) _activity = PlayerActivity::None;
+    if (_touchWeapon && other->object()->IsUnder(engine::Ref<engine::Object>(_touchWeapon->object())))
+        _touchWeapon = {};
     if (other->object()->layer() == GameLayer::Water) _waterDepth = std::max(0, _waterDepth - 1);
 }
 

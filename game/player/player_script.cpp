@@ -121,6 +121,7 @@ void PlayerScript::Describe(engine::Type<PlayerScript>& type) {
         .Remote("_CreateEmptyClipEvent", &PlayerScript::_CreateEmptyClipEvent)
         .Remote("_InspectWeapon", &PlayerScript::_InspectWeapon)
         .Remote("_UseItemMagic", &PlayerScript::_UseItemMagic)
+        .Remote("_GiveLotOfDrop", &PlayerScript::_GiveLotOfDrop)
         .Remote("_TraceDamage", &PlayerScript::_TraceDamage)
         .Remote("_ApplyDamage", &PlayerScript::_ApplyDamage)
         .Remote("_ApplyDamage2", &PlayerScript::_ApplyDamage2)

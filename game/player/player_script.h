@@ -273,6 +273,8 @@ public:
     void BotRestoreInventory(bool renew);
     static std::map<int, int> ParseWeaponExp(const std::string& text);
     void AddWeaponExp(int weaponId, int exp);
+    /// Keeps the kill counters of the carried weapons; the battle's end calls it.
+    void SaveTrak();
     engine::Ref<WeaponScript> weaponGO() const { return weaponGOScript; }
     const std::string& currentWeaponSetup() const { return _currentWeaponSetup; }
     /// The row of the weapon in hand; null when none.
@@ -324,6 +326,10 @@ public:
     void GiveHealth(int kind, int amount);
     void GetNewBullets(int bulletGroup, int amount);
     void RestoreBullets(const std::vector<int>& amounts);
+    /// Hands weapons or counted items to the pawn's owner.
+    void GiveLotOfDrop(const std::vector<FastInventar>& weapons);
+    void GiveLotOfDrop(const std::vector<FastInventarCnt>& items);
+    void _GiveLotOfDrop(engine::Array payload, KelvorMessageInfo info);
     void DropWeapon(int weaponId);
     void DropWeaponAndClearSlot(int weaponId);
     void DestroyDroppedWeapons();
@@ -527,6 +533,7 @@ private:
     void DeathView(PlayerScript* killerPlayer);
     bool VoteToDie(const KelvorMessageInfo& info);
     void FireOnce(const engine::Ray& ray);
+    void SendLotOfDrop(engine::Array payload);
     /// The one damage call that announces a hit decided here, in the most compact form the case allows.
     void SendDamage(const DamageMessage& dm, PlayerScript* killer, std::int16_t damage, engine::Vec3 hit, float hf,
                     float h);

@@ -197,6 +197,7 @@ void PlayerScript::ReloadGun() {
         _stteFlags |= 1;
         rechargingWeaponStart = engine::Time::now();
         CreateRechargeSound(currentWeapon);
+        if (Velk::BCS && Velk::BCS->tutorialGO) Velk::BCS->tutorialGO->Send("ReloadedGun");
         return;
     }
     InspectWeapon();

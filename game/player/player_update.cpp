@@ -17,6 +17,7 @@
 #include "game/player/input/desktop_controls.h"
 #include "game/player/input/velk_input.h"
 #include "game/player/player_script.h"
+#include "game/weapons/pickups.h"
 #include "game/weapons/weapon_params_obj.h"
 #include "game/weapons/weapon_script.h"
 
@@ -91,6 +92,11 @@ void PlayerScript::OwnerUpdate() {
     controlJump = controlJumpHeld = controlDown = controlFire1 = controlFire2 = false;
     controlFire1Down = false;
     if (!_paused && nextControl < engine::Time::now()) PlayerInput();
+    if (auto* pickup = dynamic_cast<IWorldPickup*>(_touchWeapon.get());
+        _activity == PlayerActivity::Pickup && pickup && !pickup->IsDestroyed()) {
+        // TODO(hud): the pickup button with the weapon's icon.
+        if (engine::Time::now() >= _lastDropTime + 1) AutoPickupWeapon();
+    }
     PlayerReact();
     UpdateReload();
 }

@@ -13,6 +13,7 @@
 #include "game/core/velk.h"
 #include "game/net/ordane_network.h"
 #include "game/player/player_script.h"
+#include "game/weapons/stat_track.h"
 #include "game/weapons/weapon_params_obj.h"
 #include "game/weapons/weapon_script.h"
 #include "game/weapons/weapon_setup.h"
@@ -347,6 +348,12 @@ void PlayerScript::BotRestoreInventory(bool renew) {
         } else {
             held->bullets = std::max(held->bullets, row->initialAmount);
         }
+    }
+}
+
+void PlayerScript::SaveTrak() {
+    for (const engine::Ref<WeaponScript>& held : _weaponSlots) {
+        if (held && held->trak) held->trak->Save();
     }
 }
 

@@ -56,6 +56,17 @@ local function place(x, y, z)
 end
 local function walked(from) return math.abs(pawn.position.z - from) end
 
+-- x drops the rifle and draws the pistol; standing on the rifle takes it again, once a second has passed.
+place(30, 2.6, 58)
+tap("x")
+wait(0.5)
+assert(pawn.currentWeapon == 0 and #all("WeaponWorld") == 1, "x did not drop the rifle")
+screenshot("screenshots/pawn_dropped.png")
+local dropped = all("WeaponWorld")[1].position
+pawn.position = {dropped.x, dropped.y + 0.2, dropped.z}
+wait_until(function() return #all("WeaponWorld") == 0 end, 3)
+assert(pawn.currentWeapon == 5, "the rifle was not taken again: " .. pawn.currentWeapon)
+
 -- Run, then sprint, along the blue market (+z).
 place(30, 2.6, 58)
 assert(pawn.grounded, "the pawn does not stand on the ground")

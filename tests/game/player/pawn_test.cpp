@@ -323,6 +323,50 @@ TEST_F(PawnTest, OnlyTheViewedPawnGoesToFirstPerson) {
     EXPECT_TRUE(TakeErrors().empty());
 }
 
+TEST_F(PawnTest, AKillCreditsTheKillerAndTheLocalPlayersBonuses) {
+    engine::Ref<PlayerScript> victim = RemotePawn();
+    battle->RebuildPlayersTable(true);
+    KelvorMessageInfo announced{OrdaneNetwork::ServerTimestamp(), nullptr, victim->kelvorView()};
+    victim->_Die(pawn->onlineId, victim->pointsForKillMe, true, 5, 40, announced);
+    EXPECT_TRUE(victim->dead);
+    EXPECT_EQ(victim->deadTimes, 1);
+    EXPECT_EQ(pawn->frags, 1);
+    EXPECT_EQ(battle->bonusCounters.kills, 1);
+    EXPECT_EQ(battle->bonusCounters.headshots, 1);
+    EXPECT_EQ(battle->bonusCounters.selfKill, 0);
+    victim->_Die(pawn->onlineId, victim->pointsForKillMe, true, 5, 40, announced);
+    EXPECT_EQ(pawn->frags, 1) << "a second announcement of one death";
+}
+
+TEST_F(PawnTest, ALotOfDropHandsWeaponsAndItemsToTheOwner) {
+    constexpr int kShotgun = 4;
+    pawn->GiveLotOfDrop(std::vector<FastInventar>{FastInventar(InventarType::Weapons, kShotgun),
+                                                  FastInventar(InventarType::Weapons, 999)});
+    RunFrames(2);
+    EXPECT_EQ(pawn->currentWeapon, kShotgun) << "the weapon is drawn, the number without a row skipped";
+    ASSERT_TRUE(pawn->weaponGO());
+    EXPECT_EQ(pawn->weaponGO()->bullets, (pawn->cw()->puckupAmount + 1) / 2);
+    pawn->GiveLotOfDrop(std::vector<FastInventarCnt>{{FastInventar(InventarType::Items, 7), 2}});
+    EXPECT_EQ(pawn->fastInventar()[3], FastInventar(InventarType::Items, 7));
+}
+
+TEST_F(PawnTest, AHeadHitDoesTwiceTheDamageOfABodyHit) {
+    engine::Ref<PlayerScript> victim = RemotePawn();
+    battle->RebuildPlayersTable(true);
+    RunSeconds(3.1);
+    auto shot = [&](const engine::Ref<engine::Object>& bone) {
+        victim->lastUpdateTime = engine::Time::now();  // its ticks arrive
+        auto dm = Hit(25, pawn->onlineId, static_cast<WeaponType>(5));
+        dm->tr = bone;
+        dm->damagePos = bone->position();
+        victim->ApplyDamage(dm);
+    };
+    shot(victim->chest);
+    EXPECT_EQ(victim->damageTaken, 25);
+    shot(victim->head);
+    EXPECT_EQ(victim->damageTaken, 75);
+}
+
 TEST(PawnRules, ServerTimesAreComparedAcrossTheClocksWrap) {
     EXPECT_EQ(BattleControllerScript::SafeServerTimeDiff(10, 4), 6);
     EXPECT_EQ(BattleControllerScript::SafeServerTimeDiff(5, 4294967290.0), 10);

@@ -4,10 +4,13 @@
 #include "engine/assets/assets.h"
 #include "engine/assets/templates.h"
 #include "engine/audio/audio_clip.h"
+#include "engine/physics/collider.h"
 #include "engine/render/camera.h"
+#include "engine/render/effects/line_renderer.h"
 #include "engine/render/material.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/scene/layers.h"
+#include "engine/scene/scene.h"
 #include "game/core/items/inventory_script.h"
 #include "game/net/kelvor_view.h"
 #include "game/player/player_script.h"
@@ -336,6 +339,31 @@ TEST_F(WeaponScriptTest, TheItemsTemplatesRestoreHealthAndArmour) {
     EXPECT_EQ(pawn->health, std::min(90, pawn->maxHealth()));
     EXPECT_EQ(pawn->armor, std::min(50, pawn->maxArmor()));
     EXPECT_GT(pawn->health, 40);
+}
+
+TEST_F(WeaponScriptTest, ALaserBeamStopsNoNearerThanItsShortestLength) {
+    engine::Ref<engine::Object> body = engine::Object::Create("pawn");
+    engine::Ref<engine::Object> eye = engine::Object::Create("eye", body);
+    engine::Ref<PlayerScript> pawn = body->Add<PlayerScript>();
+    pawn->SetEnabled(false);
+    pawn->type = 0;
+    pawn->cameraComp = eye->Add<engine::Camera>();
+    engine::Ref<engine::Object> wall = engine::Object::Create("wall");
+    wall->SetPosition({0, 0, 1.7f});
+    wall->Add<engine::BoxCollider>()->SetSize({4, 4, 1});  // its face 1.2 units before the eye
+
+    engine::Ref<WeaponScript> rifle = Held("rifle", 5, {-1, -1, -1, 7, -1, -1, -1});  // with the laser
+    rifle->object()->SetParent(eye, false);
+    rifle->Prepare(pawn, 5, false);
+    rifle->SetView(false);
+    RunFrames(2);
+    engine::Ref<engine::LineRenderer> beam =
+        rifle->firstPersonGO->FindDescendant("laser")->GetInChildren<engine::LineRenderer>();
+    ASSERT_TRUE(beam && beam->positionCount() == 2);
+    EXPECT_NEAR(beam->positions[1].z, 1.8f, 1e-3);  // not 1.2: the beam never ends nearer than 1.8
+    auto dots = engine::FindObject("laser_dot");
+    ASSERT_TRUE(dots);
+    EXPECT_NEAR(dots->position().z, 1.19f, 1e-3);  // the dot lies on the wall
 }
 
 TEST_F(WeaponScriptTest, AKillCounterShowsItsCountInItsCells) {

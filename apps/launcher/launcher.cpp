@@ -9,9 +9,11 @@
 #include "engine/host/window.h"
 #include "engine/scene/frame.h"
 #include "engine/scene/scene.h"
+#include "game/backend/game_params_script.h"
 #include "game/backend/server_script.h"
 #include "game/backend/service_start.h"
 #include "game/core/velk.h"
+#include "game/platform/i_platform.h"
 #include "services/service_host.h"
 #include "services/wire/signature.h"
 
@@ -62,13 +64,16 @@ bool StartServices(const LaunchOptions& options) {
     return true;
 }
 
-/// The backend client of a scene that has just woken learns where the backend is and the key they share, unless it
-/// knows already; the game's start-up configures it after that.
-void ConfigureBackendClient(const std::string&) {
+/// The state holders of a scene that has just woken, before they start: the backend client learns where the
+/// backend is and the key they share, and the first run speaks English until the platform sets the player's
+/// language. Holders that know already are left as they are.
+void SetUpStateHolders(const std::string&) {
     const ServiceStart& start = GetServiceStart();
-    if (!Velk::SS || Velk::SS->hasSigningKey() || start.signingKey.empty()) return;
-    Velk::SS->phpServer = start.backendAddress;
-    Velk::SS->SetSigningKey(start.signingKey);
+    if (Velk::SS && !Velk::SS->hasSigningKey() && !start.signingKey.empty()) {
+        Velk::SS->phpServer = start.backendAddress;
+        Velk::SS->SetSigningKey(start.signingKey);
+    }
+    if (Velk::GPS && Velk::GPS->locale() == LocaleEnum::BAD) Velk::GPS->SetLocale(LocaleEnum::en_US);
 }
 
 }  // namespace
@@ -88,7 +93,7 @@ bool StartGame(const LaunchOptions& options) {
         engine::LogError("config/start names no scene that exists: '{}'", settings ? settings->firstScene : "");
         return false;
     }
-    engine::OnSceneLoaded(&ConfigureBackendClient);
+    engine::OnSceneLoaded(&SetUpStateHolders);
     engine::LoadScene(settings->firstScene);
     return true;
 }

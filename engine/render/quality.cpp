@@ -14,9 +14,12 @@ struct QualitySettings {
 
 namespace {
 
+constexpr float kSmallestScale = 0.1f;
+
 struct State {
     std::vector<Level> levels;
     int level = -1;
+    float pictureScale = 1;
 };
 
 State& Stored() {
@@ -52,5 +55,8 @@ const std::vector<Level>& levels() { return Current().levels; }
 int level() { return Current().level; }
 void SetLevel(int level) { Current().level = Clamp(level, 0, static_cast<int>(levels().size()) - 1); }
 const Level& current() { return Current().levels[Current().level]; }
+float pictureScale() { return Current().pictureScale; }
+void SetPictureScale(float scale) { Current().pictureScale = Clamp(scale, kSmallestScale, 1.f); }
+float drawnScale() { return Clamp(current().resolutionScale * pictureScale(), kSmallestScale, 1.f); }
 
 }  // namespace engine::Quality

@@ -28,5 +28,10 @@ int level();
 /// Clamped to the levels there are.
 void SetLevel(int level);
 const Level& current();
+/// A further scale of the 3D picture that the player chooses, 0.1 to 1, over the level's own; 1 at start.
+float pictureScale();
+void SetPictureScale(float scale);
+/// What the picture is drawn at: the level's scale times the player's, 0.1 to 1.
+float drawnScale();
 
 }  // namespace engine::Quality

@@ -9,6 +9,7 @@
 #include "engine/base/text.h"
 #include "engine/host/preferences.h"
 #include "game/backend/game_params_script.h"
+#include "game/battle/end_game_stats.h"
 #include "game/core/items/inventory_script.h"
 #include "game/core/try_convert.h"
 #include "game/core/velk.h"
@@ -16,6 +17,7 @@
 #include "game/net/ordane_network.h"
 #include "game/platform/velk_analytics.h"
 #include "game/progression/weapon_upgrade.h"
+#include "services/wire/battle_report.h"
 #include "services/wire/server_code.h"
 
 namespace velk {
@@ -84,6 +86,62 @@ float GameParamsScript::GetPseudoRandValue() {
 
 void GameParamsScript::SendBeginLevel(const std::string& room, int gameType) {
     Request(ServerRequestCode::SendBeginLevel, {{"room", room}, {"gt", std::to_string(gameType)}}, {}, false);
+}
+
+void GameParamsScript::SendEndLevel(const std::string& roomName, int gameType, int missionId, const EndGameStats& stats,
+                                    ServerCallback done) {
+    if (!Velk::SS) {
+        engine::LogError("battle report: there is no backend client");
+        return;
+    }
+    auto text = [](auto number) { return std::to_string(number); };
+    services::wire::RequestFields fields{
+        {"egt", text(static_cast<int>(stats.endGameType))},
+        {"oldexp", text(stats.playerExp)},
+        {"deltaexp", text(stats.deltaExp)},
+        {"oldfrags", text(stats.playerFrags)},
+        {"deltafrags", text(stats.deltaFrags)},
+        {"deltakills", text(stats.deltaKills)},
+        {"game", text(gameType)},
+        {"room", roomName},
+        {"mission", text(missionId)},
+        {"crc",
+         services::wire::BattleReportCheck(std::int64_t{stats.deltaFrags} + stats.deltaKills, Velk::SS->signingKey())},
+        {"oldmoney", text(stats.playerMoney1)},
+        {"deltamoney", text(stats.deltaMoney)},
+        {"oldlevel", text(stats.playerLevel)},
+        {"newlevel", text(stats.newLevel)},
+        {"dead", text(stats.deadTimes)},
+        {"win", text(stats.win)},
+        {"place", text(stats.place)},
+        {"rating", text(stats.deltaRating)},
+        {"bonuses", data::DataUtils::Join(stats.bonuses, ';')},
+        {"timestamp", text(Velk::SS->UnixTime())},
+    };
+    if (stats.wexp) {
+        std::vector<int> pairs;
+        for (const auto& [weapon, exp] : *stats.wexp) pairs.insert(pairs.end(), {weapon, exp});
+        fields["wexp"] = data::DataUtils::Join(pairs, ';');
+    }
+    Request(ServerRequestCode::SendEndLevel, std::move(fields),
+            ServerCallback(this,
+                           [this, done](const std::string& answer) {
+                               engine::Log("SendEndLevel Ans: {}", answer);
+                               SendLevelDoneDone(answer);
+                               std::vector<std::string> parts = engine::Split(answer, '^');
+                               if (parts.size() >= 3 && parts[0] == "0") {
+                                   endGameGifts = parts[parts.size() - 3];
+                                   extraCardsStr = parts[parts.size() - 2];
+                                   extraExpStr = parts[parts.size() - 1];
+                                   engine::Log("gifts {}, cards {}, weapon experience {}", endGameGifts, extraCardsStr,
+                                               extraExpStr);
+                                   done(endGameGifts);
+                               } else {
+                                   endGameGifts = "gift error";
+                                   done(";;;;;;;");
+                               }
+                           }),
+            false);
 }
 
 bool GameParamsScript::SendLevelDoneDone(const std::string& answer) {

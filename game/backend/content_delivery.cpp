@@ -4,6 +4,7 @@
 #include "engine/assets/content.h"
 #include "engine/assets/templates.h"
 #include "engine/base/log.h"
+#include "engine/base/text.h"
 #include "engine/host/preferences.h"
 #include "engine/scene/object.h"
 #include "engine/scene/scene.h"
@@ -247,6 +248,28 @@ std::optional<std::string> ContentDelivery::FindAsset(std::string_view prefix, i
         if (std::optional<std::string> found = entry.ab->Find(name)) return found;
     }
     return std::nullopt;
+}
+
+void ContentDelivery::downloadMap(std::string_view name, engine::Callback<void(const std::string&)> cb) {
+    if (!IsSafeMapName(name)) {
+        engine::LogError("A map may not be called '{}'", name);
+        return;
+    }
+    StartRoutine(DownloadMap(std::string(name), std::move(cb)));
+}
+
+engine::Routine ContentDelivery::DownloadMap(std::string name, engine::Callback<void(const std::string&)> cb) {
+    std::string address = std::string(kMapFolder) + engine::ToLower(name) + ".yaml";
+    loadingMap = true;
+    engine::Log("load map {} from {}", name, address);
+    co_await engine::NextFrame();
+    loadingMap = false;
+    if (!engine::FindContentFile(address)) {
+        LinkError("no map there", address);
+        co_return;
+    }
+    _loadedMap = std::move(name);
+    if (cb) cb("ok");
 }
 
 void ContentDelivery::downloadMapBytes(std::string_view name, engine::Callback<void(const std::string&)> cb) {

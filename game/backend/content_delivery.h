@@ -86,6 +86,11 @@ public:
     std::optional<std::string> FindAsset(std::string_view prefix, int index);
     std::optional<std::string> FindItemAsset(int index) { return FindAsset("ItemGO", index); }
 
+    /// Makes the map of that name ready to load as the battle's scene; `cb("ok")` in a later frame, while
+    /// `loadingMap` is set until then. The same refusal of names as below.
+    void downloadMap(std::string_view name, engine::Callback<void(const std::string&)> cb);
+    /// The name of the map made ready last; empty before.
+    const std::string& loadedMap() const { return _loadedMap; }
     /// The block file of the map; `cb("ok")` once `mapBytes` holds it. A name that could leave the maps' folder is
     /// refused and logged, and nothing is read.
     void downloadMapBytes(std::string_view name, engine::Callback<void(const std::string&)> cb);
@@ -108,12 +113,14 @@ private:
     engine::Routine DownloadAsset(std::size_t index);
     engine::Routine DownloadOH(engine::Callback<void()> cb);
     engine::Routine WaitUsable(std::size_t index, engine::Callback<void()> cb);
+    engine::Routine DownloadMap(std::string name, engine::Callback<void(const std::string&)> cb);
     void Fail(DownloadInfo& entry, std::string_view address);
 
     std::vector<std::size_t> _pending;
     std::map<std::string, std::string, std::less<>> _cache;
     bool _gameDataDownloaded = false;
     std::optional<engine::Bytes> _mapBytes;
+    std::string _loadedMap;
 };
 
 /// A map name as the backend names it, safe to put into a file name: no separator, no "..", not empty.

@@ -41,6 +41,17 @@ std::optional<PriceValue> PriceValue::Parse(std::string_view text) {
     return PriceValue{amount, gold};
 }
 
+void MatchmakeConfig::Describe(engine::Type<MatchmakeConfig>& type) {
+    type.Field("waitLobbyTime", &MatchmakeConfig::waitLobbyTime)
+        .Field("waitLobbyTimeClanwar", &MatchmakeConfig::waitLobbyTimeClanwar);
+}
+
+void ClanWarConfig::Describe(engine::Type<ClanWarConfig>& type) {
+    type.Field("LoopMinutes", &ClanWarConfig::LoopMinutes).Field("BattleMinutes", &ClanWarConfig::BattleMinutes);
+}
+
+void RewardConfig::Describe(engine::Type<RewardConfig>&) {}
+
 void GameParamsScript::Describe(engine::Type<GameParamsScript>& type) {
     type.Field("pointsToMoney", &GameParamsScript::pointsToMoney)
         .Field("playerConfig", &GameParamsScript::playerConfig)
@@ -50,7 +61,13 @@ void GameParamsScript::Describe(engine::Type<GameParamsScript>& type) {
         .Field("minCopyright", &GameParamsScript::minCopyright)
         .Field("seasonItems", &GameParamsScript::seasonItems)
         .Field("ratingRewardsConf", &GameParamsScript::ratingRewardsConf)
-        .Field("clanConfig", &GameParamsScript::clanConfig);
+        .Field("clanConfig", &GameParamsScript::clanConfig)
+        .Field("gameTypeConfig", &GameParamsScript::gameTypeConfig)
+        .Field("matchmakeConfig", &GameParamsScript::matchmakeConfig)
+        .Field("clanWarConfig", &GameParamsScript::clanWarConfig)
+        .Message("GetPlayerMoneyDone", &GameParamsScript::GetPlayerMoneyDone)
+        .Message("TaskEnd", &GameParamsScript::TaskEnd)
+        .Message("MissionEnd", &GameParamsScript::MissionEnd);
 }
 
 void GameParamsScript::Wake() {

@@ -12,6 +12,7 @@
 
 #include "engine/base/math.h"
 #include "engine/scene/component.h"
+#include "game/backend/game_types.h"
 #include "game/backend/local_settings.h"
 #include "game/backend/player_config.h"
 #include "game/backend/quick_slots.h"
@@ -27,6 +28,7 @@ enum class LocaleEnum : std::int32_t;
 struct SkinDescObj;
 struct CharDescObj;
 struct UserStatistic;
+struct EndGameStats;
 struct SeasonConfigObj;
 struct RatingConfigObj;
 enum class RatingType;
@@ -46,6 +48,26 @@ struct PriceValue {
     /// Decimal digits, with a leading "*" for gold; nothing for any other text.
     static std::optional<PriceValue> Parse(std::string_view text);
     bool operator==(const PriceValue&) const = default;
+};
+
+/// How long the lobby waits for players before a battle starts, seconds.
+struct MatchmakeConfig {
+    static void Describe(engine::Type<MatchmakeConfig>& type);
+    int waitLobbyTime = 30;
+    int waitLobbyTimeClanwar = 60;
+};
+
+/// The clan-war clock: a war starts every `LoopMinutes` and lasts `BattleMinutes`.
+struct ClanWarConfig {
+    static void Describe(engine::Type<ClanWarConfig>& type);
+    int LoopMinutes = 60;
+    int BattleMinutes = 15;
+};
+
+/// The rewards of the end-of-battle cards that every player may take.
+struct RewardConfig {
+    static void Describe(engine::Type<RewardConfig>& type);
+    std::vector<FastInventarCnt> free;
 };
 
 class GameParamsScript : public engine::Component {
@@ -174,6 +196,30 @@ public:
     void GetStatistics(int playerId, engine::Callback<void(const UserStatistic&)> cb);
     void GetStatistics(services::wire::RequestFields fields, engine::Callback<void(const UserStatistic&)> cb);
 
+    // Settings that the login may replace, each in a copy of the content's.
+
+    std::shared_ptr<MatchmakeConfig> matchmakeConfig = std::make_shared<MatchmakeConfig>();
+    std::shared_ptr<ClanWarConfig> clanWarConfig = std::make_shared<ClanWarConfig>();
+    std::shared_ptr<RewardConfig> rewardConfig = std::make_shared<RewardConfig>();
+    std::vector<int> parts;  // the daily bonus: the next piece, then the pieces held
+
+    // Game types and on-screen messages.
+
+    std::vector<GameTypeConfig> gameTypeConfig;
+    /// A copy of the type's entry; an entry of zeros when the table has none.
+    GameTypeConfig getGameTypeConfig(GameType type) const;
+    /// The types whose entries are in the playlist, worked out once.
+    const std::vector<GameType>& getPlayList();
+    std::vector<std::string> getGameTypeLocales(GameTypeUserAvail avail) const;
+    /// -1 for a name that no game type has.
+    int getGameTypeByLocale(std::string_view name) const;
+    void printMessage(std::string text, engine::Color color) { MessagesStrs.Print(std::move(text), color); }
+    void printSystemMessage(std::string text, engine::Color color) { SystemMessagesStrs.Print(std::move(text), color); }
+    void ClearMessages() { MessagesStrs.Clear(); }
+    MessageList MessagesStrs, SystemMessagesStrs;
+    /// A task table of lines of 'key':'value' pairs read into the task list; false when it cannot be read.
+    bool ReadTasks(engine::ByteView table);
+
     // Battle bookkeeping.
 
     enum class EndGameType { exit = 0, netError = 1, win = 2, lose = 3, draw = 4 };
@@ -186,6 +232,9 @@ public:
     };
     /// Request 14.
     void SendBeginLevel(const std::string& room, int gameType);
+    /// Request 15 with the battle's result; `done` gets the gift text, ";;;;;;;" when the backend took no result.
+    void SendEndLevel(const std::string& roomName, int gameType, int missionId, const EndGameStats& stats,
+                      ServerCallback done);
     /// The totals of a battle report's answer, "0^15^exp^frags^silver^level[^rating]..."; false, changing nothing,
     /// for any other.
     bool SendLevelDoneDone(const std::string& answer);
@@ -282,6 +331,13 @@ public:
 
     int playerMoney = 0;     // silver
     float playerMoney3 = 0;  // gold
+    /// The signed money answer, "0^8^silver^gold^digest^time": each amount to its own balance. False, changing
+    /// nothing, for any other answer.
+    bool GetPlayerMoneyDone(const std::string& answer);
+    /// The task report's answer: the balances, then the task's score; then "UpgradeTasks".
+    bool TaskEnd(const std::string& json);
+    /// The mission report's answer.
+    bool MissionEnd(const std::string& json);
     /// The balances of a task or mission report's "avail": gold, then silver. False, changing nothing, unless both
     /// are whole numbers.
     bool ApplyAvail(const engine::Value& avail);
@@ -429,6 +485,7 @@ private:
     bool _isHaveCode = false;
     unsigned _code = 0;
     std::string _codeRoom;  // the room that seeded the sequence
+    std::optional<std::vector<GameType>> playlistXref;
     std::optional<std::vector<std::string>> _locales;
     float _aimAccelerationMul = 0.2f;
 };

@@ -11,6 +11,7 @@
 #include "game/backend/profile_decoding.h"
 #include "game/backend/server_script.h"
 #include "game/core/console/gui_console.h"
+#include "game/core/music_manager_script.h"
 #include "game/core/objects_holder_script.h"
 #include "game/core/text/localize.h"
 #include "game/core/velk.h"
@@ -59,13 +60,13 @@ void LoadParamsScript::Start() { ApplySettings(); }
 
 void LoadParamsScript::ApplySettings() {
     engine::Audio::SetMasterVolume(engine::Preferences::GetFloat("soundVol", 1));
-    // TODO(audio): the music's volume from "musicVol", once the menu music has its manager.
+    if (Velk::MM) Velk::MM->musicVolume = engine::Preferences::GetFloat("musicVol", Velk::MM->musicVolume);
     if (Velk::OH) Velk::OH->hideChat = engine::Preferences::GetInt("hideChat") == 1;
     engine::Log("ver. {}", ObjectsHolderScript::versionString());
 }
 
 void LoadParamsScript::LoadDataFromNetwork() {
-    Velk::SendMonoMessage("ChangeMusic", {0});
+    if (Velk::MM) Velk::MM->ChangeMusic(0);
     if (Velk::OH) Velk::OH->BeginLoading(Localize::T("ui_loading_data"));
     if (!Velk::SS || !Velk::SN) {
         ParamsFailed("there is no backend client or platform");

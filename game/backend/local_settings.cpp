@@ -9,6 +9,7 @@
 #include "game/backend/game_params_script.h"
 #include "game/core/objects_holder_script.h"
 #include "game/core/velk.h"
+#include "game/core/velk_screen.h"
 
 namespace velk {
 namespace {
@@ -109,6 +110,7 @@ void GameParamsScript::LoadStartSettings() {
         for (const auto& [key, flag] : kHolderFlags) holder->*flag = prefs::GetInt(key, holder->*flag ? 1 : 0) == 1;
     }
     if (prefs::Has("screen")) prefs::Delete("screen");
+    VelkScreen::SetResolutionIndex(prefs::GetInt("screen3", DefaultResolutionLevel));
     LoadBattleHistory();
     LoadConfig();
 }

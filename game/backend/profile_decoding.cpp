@@ -148,6 +148,17 @@ void ApplyLeadingMembers(const engine::Value& reply, GameParamsScript& profile, 
     }
     if (reply.Has("console")) profile.consoleCanOpen = reply["console"].ToString() == "1";
     ApplyThresholds(reply, profile);
+    if (const engine::Value& war = reply["cw"]; war.isArray() && war.size() >= 2) {
+        auto copy = std::make_shared<ClanWarConfig>(profile.clanWarConfig ? *profile.clanWarConfig : ClanWarConfig{});
+        copy->LoopMinutes = convert::ToInt32(war[0]);
+        copy->BattleMinutes = convert::ToInt32(war[1]);
+        profile.clanWarConfig = std::move(copy);
+    }
+    if (reply["payment"].isText() && reply["payment"].AsText() == "web") {
+        if (engine::Ref<engine::Component> platform = Velk::SN.As<engine::Component>()) {
+            platform->object()->Send("EnableWebPaymentHack");
+        }
+    }
     if (const engine::Value& aim = reply["aim"]; aim.isArray() && aim.size() >= 2 && profile.playerConfig) {
         profile.playerConfig->delayAutoShootable = convert::ToFloat(aim[0]);
         profile.playerConfig->autoaimForce = convert::ToFloat(aim[1]);
@@ -294,6 +305,18 @@ void ApplyTrailingMembers(const engine::Value& reply, GameParamsScript& profile)
         profile.firstVisit = true;
     }
     if (reply.Has("market_com")) profile.marketComission = convert::ToFloat(reply["market_com"]);
+    if (const engine::Value& lobby = reply["mmcfg"]; lobby.isArray() && lobby.size() >= 3) {
+        auto copy =
+            std::make_shared<MatchmakeConfig>(profile.matchmakeConfig ? *profile.matchmakeConfig : MatchmakeConfig{});
+        copy->waitLobbyTime = convert::ToInt32(lobby[1]);
+        copy->waitLobbyTimeClanwar = convert::ToInt32(lobby[2]);
+        profile.matchmakeConfig = std::move(copy);
+    }
+    if (reply["rwcfgf"].isText()) {
+        auto copy = std::make_shared<RewardConfig>(profile.rewardConfig ? *profile.rewardConfig : RewardConfig{});
+        copy->free = FastInventar::ParseMultiple(reply["rwcfgf"].AsText(), true);
+        profile.rewardConfig = std::move(copy);
+    }
     if (const engine::Value& multipliers = reply["rrm"]; multipliers.isArray()) {
         auto ranks = profile.ratingRewardsConf ? std::make_shared<RatingConfigObj>(*profile.ratingRewardsConf)
                                                : std::make_shared<RatingConfigObj>();
@@ -310,6 +333,10 @@ bool DecodeProfile(const engine::Value& reply, GameParamsScript& profile, Server
     std::optional<RequiredMembers> required = CheckRequired(reply);
     if (!required || !ReadOwnedLists(reply)) return false;
     ApplyLeadingMembers(reply, profile, server);
+    if (const engine::Value& pieces = reply["bp"]; pieces.isArray()) {
+        profile.parts.clear();
+        for (const engine::Value& piece : pieces.AsArray()) profile.parts.push_back(convert::ToInt32(piece));
+    }
     profile.Init();
     profile.playerId = static_cast<int>(required->id);
     engine::Log("id = {}", required->id);

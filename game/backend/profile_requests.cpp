@@ -12,6 +12,8 @@
 #include "game/core/velk.h"
 #include "game/economy/offer_box.h"
 #include "game/platform/velk_analytics.h"
+#include "game/progression/mission_box.h"
+#include "game/progression/task_box.h"
 #include "game/progression/weapon_upgrade.h"
 #include "services/wire/signature.h"
 
@@ -35,6 +37,12 @@ ServerCallback Forward(engine::Component* owner, engine::Ref<engine::Object> tar
 
 data::WeaponSkins* Registry() { return Velk::IS ? Velk::IS->allWeaponSkins() : nullptr; }
 
+/// How a purchase unlocks its thing, for the unlock report.
+std::string UnlockKind(int keys, int price) {
+    if (keys >= 1) return "buy_for_key";
+    return price >= 1 ? "buy_for_bucks" : "buy";
+}
+
 /// A setup value as the backend reads it: the registry's code for a copy, else the number.
 std::string SkinText(int skin) {
     if (skin < 0) return Decimal(skin);
@@ -55,6 +63,11 @@ int GameParamsScript::playerKeys() const {
 }
 
 void GameParamsScript::BuySkin(int character, int skin) {
+    if (Velk::IS && Inside(Velk::IS->skins, skin) && Velk::IS->skins[skin]) {
+        const SkinDescObj& desc = *Velk::IS->skins[skin];
+        Velk::IS->SetUpItemUnlockStruct({InventarType::Skin, skin}, UnlockKind(desc.needKeyCount, desc.price),
+                                        Inside(playerHasSkins, skin) ? playerHasSkins[skin] : 0, -1);
+    }
     VelkAnalytics::SendStat("BuySkin" + Decimal(skin));
     Request(ServerRequestCode::BuySkin, {{"skinnum", Decimal(skin)}, {"c", Decimal(character)}},
             ServerCallback(this, &GameParamsScript::BuySkinAnswer), false);
@@ -85,6 +98,11 @@ void GameParamsScript::SetSkin(int character, int skin) {
 }
 
 void GameParamsScript::BuyWeapon(int weapon, int tarif, engine::Ref<engine::Object> target, std::string method) {
+    if (Velk::IS && Inside(Velk::IS->weaponParams, weapon) && Velk::IS->weaponParams[weapon]) {
+        const WeaponParamsObj& row = *Velk::IS->weaponParams[weapon];
+        Velk::IS->SetUpItemUnlockStruct({InventarType::Weapons, weapon}, UnlockKind(row.needKeyCount, row.price), 0,
+                                        -1);
+    }
     if (Inside(weaponsPrice1, weapon) && weaponsPrice1[weapon].gold && playerKeys() < weaponsPrice1[weapon].amount) {
         engine::Log("Not enough keys");
         return;
@@ -101,6 +119,10 @@ void GameParamsScript::SetProfileCustoms(int avatar, int title) {
 }
 
 void GameParamsScript::BuyClothes(int clothes, engine::Ref<engine::Object> target, std::string method) {
+    if (Velk::IS && Inside(Velk::IS->dressItems, clothes) && Velk::IS->dressItems[clothes]) {
+        Velk::IS->SetUpItemUnlockStruct({InventarType::Dress, clothes},
+                                        UnlockKind(0, Velk::IS->dressItems[clothes]->price), 0, -1);
+    }
     VelkAnalytics::SendStat("BuyClothes" + Decimal(clothes));
     Request(ServerRequestCode::BuyClothes, {{"clothesnum", Decimal(clothes)}},
             Forward(this, target, std::move(method), true), false);
@@ -263,6 +285,39 @@ bool GameParamsScript::BuyOfferPack(const data::OfferPack& offer) {
                            }),
             false);
     return true;
+}
+
+bool GameParamsScript::GetPlayerMoneyDone(const std::string& answer) {
+    constexpr std::size_t kMoneyFields = 6;
+    std::vector<std::string> fields = engine::Split(answer, '^');
+    std::optional<int> silver = fields.size() == kMoneyFields ? engine::ParseInt(fields[2]) : std::nullopt;
+    std::optional<int> gold = fields.size() == kMoneyFields ? engine::ParseInt(fields[3]) : std::nullopt;
+    if (!silver || !gold || !Velk::SS ||
+        !services::wire::HasValidAnswerSignature(answer, playerId, Velk::SS->signingKey())) {
+        engine::LogError("profile: the money answer cannot be read or its digest is wrong");
+        return false;
+    }
+    playerMoney = *silver;
+    playerMoney3 = static_cast<float>(*gold);
+    return true;
+}
+
+bool GameParamsScript::TaskEnd(const std::string& json) {
+    std::optional<engine::Value> answer = engine::ParseJson(json);
+    std::optional<int> task = answer ? data::TryConvert::StrictInt32((*answer)["task"]) : std::nullopt;
+    std::optional<int> score = answer ? data::TryConvert::StrictInt32((*answer)["score"]) : std::nullopt;
+    if (!task || !score || !ApplyAvail((*answer)["avail"])) {
+        engine::LogError("profile: the task report's answer cannot be read");
+        return false;
+    }
+    data::TaskBox::updateTask(*task, *score);
+    Velk::SendMonoMessage("UpgradeTasks");
+    return true;
+}
+
+bool GameParamsScript::MissionEnd(const std::string& json) {
+    std::optional<engine::Value> answer = engine::ParseJson(json);
+    return answer && data::MissionBox::onMissionEnd(*answer, {});
 }
 
 int GameParamsScript::GetBreloquesUsageCount(int charm) const {

@@ -37,6 +37,9 @@ void BattleControllerScript::Describe(engine::Type<BattleControllerScript>& type
                 self.gameType = static_cast<GameType>(value);
                 self.gameMode = GameModeFromGameType(self.gameType);
             })
+        .Message("OnKelvorPlayerConnected", &BattleControllerScript::OnKelvorPlayerConnected)
+        .Message("OnKelvorPlayerDisconnected", &BattleControllerScript::OnKelvorPlayerDisconnected)
+        .Message("OnKelvorPlayerPropertiesChanged", &BattleControllerScript::OnKelvorPlayerPropertiesChanged)
         .Property("gameProcess", [](const BattleControllerScript& self) { return static_cast<int>(self.gameProcess); });
 }
 
@@ -189,6 +192,27 @@ void BattleControllerScript::RefreshPlayersTable() {
         if (pawn.viewType == 1 && now - pawn.lastUpdateTime > updatePlayerTimeout) pawn.Ghetto();
     }
     ShowNames(ps && ps->dead);
+}
+
+void BattleControllerScript::OnKelvorPlayerConnected(const std::shared_ptr<KelvorPlayer>& player) {
+    if (!player) return;
+    engine::Log("New player: {} {}", player->UserId(), player->NickName());
+    // TODO(hud): "<name> joined" in the battle chat.
+    InternPlayerInfo(player);
+    RebuildPlayersTable(true);
+}
+
+void BattleControllerScript::OnKelvorPlayerDisconnected(const std::shared_ptr<KelvorPlayer>& player) {
+    static_cast<void>(player);
+    // TODO(hud): "<name> left" in the battle chat.
+    RebuildPlayersTable(false);
+}
+
+void BattleControllerScript::OnKelvorPlayerPropertiesChanged(const engine::Array& arguments) {
+    if (arguments.size() != 2) return;
+    std::shared_ptr<KelvorPlayer> player = arguments[0].AsRecord<KelvorPlayer>();
+    RebuildPlayersTable(false);
+    if (engine::Ref<PlayerScript> pawn = FindPlayerByPP(player)) pawn->_ReadSynhronizePlayer(arguments[1]);
 }
 
 engine::Ref<PlayerScript> BattleControllerScript::FindPlayerById(int id) const {

@@ -108,6 +108,12 @@ public:
 
     GameTypeControllerBase* controller() const { return gameTypeController.get(); }
 
+    // Player events of the room.
+    void OnKelvorPlayerConnected(const std::shared_ptr<KelvorPlayer>& player);
+    void OnKelvorPlayerDisconnected(const std::shared_ptr<KelvorPlayer>& player);
+    /// [player, the properties that changed]: the player's pawn applies them.
+    void OnKelvorPlayerPropertiesChanged(const engine::Array& arguments);
+
     int generalTurnIndex = 0;
     float gravity = -15;
     float cachedGravity = -15;

@@ -27,7 +27,8 @@ void GameTypeControllerBase::Describe(engine::Type<GameTypeControllerBase>& type
         .Field("canRespawn", &GameTypeControllerBase::canRespawn)
         .Field("autoRespawn", &GameTypeControllerBase::autoRespawn)
         .Field("canDropWeapon", &GameTypeControllerBase::canDropWeapon)
-        .Field("WeaponDropLimit", &GameTypeControllerBase::WeaponDropLimit);
+        .Field("WeaponDropLimit", &GameTypeControllerBase::WeaponDropLimit)
+        .Field("practiceWeapons", &GameTypeControllerBase::practiceWeapons);
 }
 
 void GameTypeControllerBase::BeginGame() {}
@@ -48,6 +49,11 @@ std::vector<FastInventar> GameTypeControllerBase::MakeInventory() {
         for (const FastInventar& slot : Velk::GPS->fastInventar()) slots.push_back(slot);
     }
     slots.resize(PlayerScript::kQuickSlots, FastInventar(0, 0));
+    if (!Velk::GPS) {
+        for (int weapon : practiceWeapons) {
+            slots[PlayerScript::invSlotOfWeapon(weapon)] = FastInventar(InventarType::Weapons, weapon);
+        }
+    }
     return slots;
 }
 

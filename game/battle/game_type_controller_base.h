@@ -70,6 +70,8 @@ public:
     bool alwaysShowNames = false;
     int WeaponDropLimit = 5;  // below 1: no limit
     RestoreInventoryPolicy restorePolicy = RestoreInventoryPolicy::none;
+    /// The weapons a practice battle hands out when there is no profile to take the quick slots from.
+    std::vector<int> practiceWeapons;
 };
 
 }  // namespace velk

@@ -1,6 +1,5 @@
 #include "game/core/objects_holder_script.h"
 
-#include "engine/assets/content.h"
 #include "engine/base/log.h"
 #include "engine/scene/scene.h"
 #include "game/backend/game_params_script.h"
@@ -11,11 +10,6 @@
 #include "game/ui/screens/empty.h"
 
 namespace velk {
-namespace {
-
-constexpr std::string_view kFirstLocale = "locale/en_US.txt";
-
-}  // namespace
 
 void ObjectsHolderScript::Describe(engine::Type<ObjectsHolderScript>& type) {
     type.Field("hideChat", &ObjectsHolderScript::hideChat).Field("emptyScreen", &ObjectsHolderScript::emptyScreen);
@@ -24,16 +18,6 @@ void ObjectsHolderScript::Describe(engine::Type<ObjectsHolderScript>& type) {
 void ObjectsHolderScript::Wake() {
     Velk::OH.Take(this);
     Velk::appHost.Take(this);
-    PresetEnglish();
-}
-
-void ObjectsHolderScript::PresetEnglish() {
-    // The first scene speaks English until the platform sets the player's language.
-    if (std::optional<std::string> file = engine::ReadContentFile(kFirstLocale)) {
-        data::LocalizeUtils::Load(engine::AsBytes(*file));
-    } else {
-        engine::LogError("There is no {}", kFirstLocale);
-    }
 }
 
 void ObjectsHolderScript::Start() { object()->KeepAcrossScenes(); }

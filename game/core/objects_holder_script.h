@@ -84,15 +84,14 @@ public:
     bool emptyScreen = false;
 
     static constexpr int kBuildNumber = 808;
-    static constexpr std::string_view kAppVersion = "1.0";
-    /// The application's version and its build number: "1.0.808".
+    static constexpr std::string_view kAppVersion = "1.01";
+    /// The application's version and its build number: "1.01.808".
     static std::string versionString();
 
 private:
     /// Shows the scene "Empty" with the text; `kind` is "server", "error", "maintenance", "update" or empty.
     engine::Routine EmptyScreen(std::string text, std::string kind);
     bool ShowOnce(std::string_view line);
-    void PresetEnglish();
 
     bool initialized = false;
     bool _isLoading = false;

@@ -99,6 +99,8 @@ namespace DataUtils {
 
 std::optional<std::int64_t> ParseDateTime(std::string_view text) {
     std::optional<engine::Date> date = engine::Date::Parse(engine::Trim(text));
+    // Some dates come with blanks around their dashes, "2021 - 06 - 14".
+    if (!date) date = engine::Date::Parse(engine::Replace(engine::Trim(text), " - ", "-"));
     if (!date) return std::nullopt;
     return static_cast<std::int64_t>(date->ToUnix());
 }

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/base/bytes.h"
@@ -17,6 +19,12 @@ public:
 
     void WriteByte(int value);  // keeps the low 8 bits
     std::uint8_t ReadByte();
+    /// Low byte first.
+    void WriteShort(std::uint16_t value);
+    std::uint16_t ReadShort();
+    /// The count of UTF-16 code units, then each unit, all as shorts.
+    void WriteString(std::string_view text);
+    std::string ReadString();
 
     /// The bytes written or read so far.
     int Length() const { return pos; }

@@ -43,12 +43,12 @@ bool AlmostEquals(const Array* last, const Array* current) {
 
 Value DeltaCompressionWrite(const Array* previous, const Array& current) {
     if (!previous || previous->size() != current.size()) return Value(current);
-    if (current.size() <= SyncContent::FirstValue) return {};
+    if (current.size() <= SyncFirstValue) return {};
     Array output = current;
-    output[SyncContent::Compressed] = false;
+    output[SyncCompressed] = false;
     Array realNulls;
     std::size_t unchanged = 0;
-    for (std::size_t p = SyncContent::FirstValue; p < current.size(); ++p) {
+    for (std::size_t p = SyncFirstValue; p < current.size(); ++p) {
         if (AlmostEquals(current[p], (*previous)[p])) {
             output[p] = Value();
             ++unchanged;
@@ -57,29 +57,28 @@ Value DeltaCompressionWrite(const Array* previous, const Array& current) {
         }
     }
     if (unchanged > 0) {
-        if (unchanged == current.size() - SyncContent::FirstValue) return {};
-        output[SyncContent::Compressed] = true;
-        if (!realNulls.empty()) output[SyncContent::NullValues] = Value::TypedArray(Kind::Int32, std::move(realNulls));
+        if (unchanged == current.size() - SyncFirstValue) return {};
+        output[SyncCompressed] = true;
+        if (!realNulls.empty()) output[SyncNullValues] = Value::TypedArray(Kind::Int32, std::move(realNulls));
     }
-    output[SyncContent::ViewId] = current[SyncContent::ViewId];
+    output[SyncViewId] = current[SyncViewId];
     return Value(std::move(output));
 }
 
 Value DeltaCompressionRead(const Array* last, const Array& incoming) {
-    if (incoming.size() <= SyncContent::NullValues || !incoming[SyncContent::Compressed].AsBool())
-        return Value(incoming);
+    if (incoming.size() <= SyncNullValues || !incoming[SyncCompressed].AsBool()) return Value(incoming);
     if (!last || last->size() < incoming.size()) return {};
     std::vector<std::size_t> realNulls;
-    const Value& listed = incoming[SyncContent::NullValues];
+    const Value& listed = incoming[SyncNullValues];
     if (listed.isArray())
         for (const Value& position : listed.AsArray()) realNulls.push_back(static_cast<std::size_t>(position.AsInt()));
     Array full = incoming;
-    for (std::size_t p = SyncContent::FirstValue; p < full.size(); ++p) {
+    for (std::size_t p = SyncFirstValue; p < full.size(); ++p) {
         bool realNull = std::ranges::find(realNulls, p) != realNulls.end();
         if (full[p].isNull() && !realNull) full[p] = (*last)[p];
     }
-    full[SyncContent::Compressed] = false;
-    full[SyncContent::NullValues] = Value();
+    full[SyncCompressed] = false;
+    full[SyncNullValues] = Value();
     return Value(std::move(full));
 }
 

@@ -8,12 +8,11 @@
 /// then the values that its observed components wrote.
 namespace velk {
 
-namespace SyncContent {
-inline constexpr std::size_t ViewId = 0;
-inline constexpr std::size_t Compressed = 1;
-inline constexpr std::size_t NullValues = 2;
-inline constexpr std::size_t FirstValue = 3;
-}  // namespace SyncContent
+// Positions in a view's content.
+inline constexpr std::size_t SyncViewId = 0;
+inline constexpr std::size_t SyncCompressed = 1;
+inline constexpr std::size_t SyncNullValues = 2;
+inline constexpr std::size_t SyncFirstValue = 3;
 
 /// Within the facade's precisions; values of different kinds never are.
 bool AlmostEquals(const engine::Value& current, const engine::Value& previous);

@@ -155,7 +155,7 @@ void RealtimePeer::HandleSerializeEvent(const Value& content, const std::shared_
 
 void RealtimePeer::OnSerializeRead(const Value& data, const std::shared_ptr<KelvorPlayer>& sender, int networkTime,
                                    int correctPrefix) {
-    if (!data.isArray() || data.size() < SyncContent::FirstValue || data[0].kind() != Kind::Int32)
+    if (!data.isArray() || data.size() < SyncFirstValue || data[0].kind() != Kind::Int32)
         return engine::LogWarning("realtime: dropped a malformed observed update of actor {}", sender->ID());
     int viewId = data[0].AsInt();
     engine::Ref<KelvorView> view = GetKelvorView(viewId);
@@ -191,19 +191,19 @@ void RealtimePeer::OnSerializeRead(const Value& data, const std::shared_ptr<Kelv
         }
         view->lastOnSerializeDataReceived = full.AsArray();
     }
-    readStream.SetReadStream(full.AsArray(), static_cast<int>(SyncContent::FirstValue));
+    readStream.SetReadStream(full.AsArray(), static_cast<int>(SyncFirstValue));
     view->DeserializeView(readStream, KelvorMessageInfo{networkTime, sender, view});
 }
 
 Value RealtimePeer::OnSerializeWrite(KelvorView& view) {
     if (view.synchronization == ViewSynchronization::Off) return {};
     pStream.ResetWriteStream();
-    for (std::size_t i = 0; i < SyncContent::FirstValue; ++i) pStream.SendNext(Value());
+    for (std::size_t i = 0; i < SyncFirstValue; ++i) pStream.SendNext(Value());
     view.SerializeView(pStream, KelvorMessageInfo{OrdaneNetwork::ServerTimestamp(), localPlayer, &view});
-    if (pStream.Count() <= static_cast<int>(SyncContent::FirstValue)) return {};
+    if (pStream.Count() <= static_cast<int>(SyncFirstValue)) return {};
     Array current = pStream.ToArray();
-    current[SyncContent::ViewId] = view.viewID();
-    current[SyncContent::Compressed] = false;
+    current[SyncViewId] = view.viewID();
+    current[SyncCompressed] = false;
     const Array* last = view.lastOnSerializeDataSent ? &*view.lastOnSerializeDataSent : nullptr;
     switch (view.synchronization) {
         case ViewSynchronization::UnreliableOnChange:

@@ -1,6 +1,7 @@
 #include "game/platform/channel_login.h"
 
 #include "engine/base/log.h"
+#include "game/platform/i_platform.h"
 #include "game/platform/pub_sdk.h"
 
 namespace velk {
@@ -72,7 +73,7 @@ void ChannelLogin::DoCheckUpdate() {
                         engine::Log("checkUpdate {} {} {}", code, msg, data.value_or(""));
                         if (code == UpdateStateCode::CANCEL_FORCE_UPDATE) {
                             engine::Log("updata Quit");
-                            // TODO(host): quit the application once the host can.
+                            QuitApplication();
                         }
                     }});
 }
@@ -100,7 +101,7 @@ void ChannelLogin::OnLoginState(int code, const std::string&, const std::optiona
         case LoginStateCode::LOGOUT_SUCC:
             engine::Log("LOGOUT_SUCC");
             onLogoutAction();
-            // TODO(ui): show the SDK's account choice (PubSDKApi::client()->sdk()) with its cancel button.
+            // The SDK offers its account choice, which AccountChoiceMenu shows.
             DoLogin();
             break;
         case LoginStateCode::LOGOUT_FAIL: engine::Log("LOGOUT_FAIL"); break;

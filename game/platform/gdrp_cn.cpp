@@ -2,9 +2,9 @@
 
 #include "engine/host/links.h"
 #include "engine/host/preferences.h"
-#include "engine/host/window.h"
 #include "engine/scene/object.h"
 #include "engine/scene/scene.h"
+#include "game/platform/i_platform.h"
 
 namespace velk {
 namespace {
@@ -81,7 +81,5 @@ engine::Routine GDRP_CN::FinalWait() {
     co_await engine::Seconds(kFinalWait);
     afterSuccess();
 }
-
-void QuitApplication() { engine::Window::Instance().closeRequested(); }
 
 }  // namespace velk

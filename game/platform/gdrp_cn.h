@@ -49,7 +49,4 @@ private:
     engine::Routine FinalWait();
 };
 
-/// Ends the application as its window's close button would.
-void QuitApplication();
-
 }  // namespace velk

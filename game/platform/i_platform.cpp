@@ -1,5 +1,7 @@
 #include "game/platform/i_platform.h"
 
+#include "engine/host/window.h"
+
 namespace velk {
 
 std::string_view PlatformTypeName(platformType type) {
@@ -25,5 +27,7 @@ std::string_view LocaleName(LocaleEnum locale) {
     }
     return "BAD";
 }
+
+void QuitApplication() { engine::Window::Instance().closeRequested(); }
 
 }  // namespace velk

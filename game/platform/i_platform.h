@@ -180,4 +180,7 @@ public:
     virtual void ShowAppHomepage() = 0;
 };
 
+/// Ends the application as its window's close button would.
+void QuitApplication();
+
 }  // namespace velk

@@ -82,8 +82,7 @@ engine::Routine PlatformMobile::StartUp() {
             }
         });
     }
-    // TODO(backend): set the game's locale through GameParamsScript.SetLocale, en_US first when it differs, once
-    // the profile has it.
+    SetLanguage();
     if (!gdprShown) ShowGDRP();
     while (!gdprShown) co_await engine::Seconds(kAgreementPoll);
     engine::Log("mobile analytics started");
@@ -94,6 +93,13 @@ engine::Routine PlatformMobile::StartUp() {
     if (kind == "nop" || kind == "mob") kind = "gpg";
     co_await engine::NextFrame();
     ChooseLogin(kind);
+}
+
+void PlatformMobile::SetLanguage() {
+    if (!Velk::GPS) return;
+    // English first, so that what the player's language leaves out reads in English.
+    if (_locale != LocaleEnum::en_US) Velk::GPS->SetLocale(LocaleEnum::en_US);
+    Velk::GPS->SetLocale(_locale);
 }
 
 void PlatformMobile::ShowGDRP() {
@@ -265,8 +271,11 @@ void PlatformMobile::LogoutHelper() {
     }
 }
 
-void PlatformMobile::Restart() {
-    // TODO(host): quit the application once the host can.
+void PlatformMobile::Restart() { StartRoutine(Quit()); }
+
+engine::Routine PlatformMobile::Quit() {
+    QuitApplication();
+    co_return;
 }
 
 std::string PlatformMobile::GetLocale(std::string_view p) { return Localize::T(p); }

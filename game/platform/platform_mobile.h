@@ -143,6 +143,9 @@ private:
     static constexpr int kMissions = 32;
 
     engine::Routine StartUp();
+    engine::Routine Quit();
+    /// The game's texts in the player's language.
+    void SetLanguage();
     /// Shows the dialog "GDPRMenu", whose success lets the start-up go on.
     void ShowGDRP();
     /// Anything but a vk or Apple kind signs in as a guest.

@@ -10,6 +10,8 @@
 #include "game/net/ordane_network.h"
 #include "game/player/player_script.h"
 #include "game/weapons/damage_message.h"
+#include "game/weapons/projectiles/fire.h"
+#include "game/world/world_holder.h"
 
 namespace velk {
 
@@ -82,7 +84,9 @@ void Pawn::PlayerBlood(engine::Vec3 pos, engine::Vec3 normal, int weaponType) {
         int index = engine::Rng().Range(0, static_cast<int>(bloodSplashes.size()));
         CachedObject::Instantiate(bloodSplashes[index], pos + engine::Normalized(normal) * kSplashLift, rotation);
     }
-    // TODO(weapons): the default bullet impact sound, once the sound holder exists (not for melee hits).
+    if (weaponType != static_cast<int>(WeaponType::Melee) && Velk::WHS) {
+        Velk::WHS->PlayWorldHit(pos, SoundHitType::bullet, nullptr);
+    }
     float height = pos.y - object()->position().y;
     if (height > kChestLow && height < kChestHigh && bloodSplash) engine::Instantiate(bloodSplash, pos, rotation);
 }
@@ -138,15 +142,14 @@ void Pawn::_SetFire(int id, KelvorMessageInfo info) {
     if (!Velk::BCS || !fireTemplate) return;
     engine::Ref<PlayerScript> igniter = Velk::BCS->FindPlayerById(id);
     if (!igniter) return;
+    // Not a child: colliders of one body never meet, and the heat must reach the burning pawn. It follows instead.
     fireObj = engine::Instantiate(fireTemplate, object()->position(), object()->rotation());
-    fireObj->SetParent(object());
-    fireObj->SetLocalPosition(engine::Vec3{0});
-    // The damage volume is the weapons' fire effect: it takes its killer and team through "SetDamageParam".
-    auto record = std::make_shared<DamageMessage>();
-    record->id_killer = id;
-    record->team = igniter->getTeam();
-    record->SetWeaponType(WeaponType::Ignition);
-    fireObj->SendDown("SetDamageParam", record);
+    // The heat burns in the name of whoever set the pawn burning.
+    if (engine::Ref<GasDamageScript> heat = fireObj->GetInChildren<GasDamageScript>()) {
+        heat->killer_ID = static_cast<std::int16_t>(id);
+        heat->team = igniter->getTeam();
+        heat->weaponType = WeaponType::Ignition;
+    }
 }
 
 void Pawn::DestroyKelvorView() { OrdaneNetwork::Destroy(object()->Get<KelvorView>()); }

@@ -188,8 +188,12 @@ void PlayerScript::ThirdPersonAnimUpdate() {
     _rotationY = engine::Lerp(_rotationY, engine::Clamp(rotationXmouseY, minimumY, maximumY),
                               engine::Time::delta() * kChestEase);
     if (!chest) return;
-    engine::Vec3 e = engine::EulerAngles(chest->localRotation());
-    chest->SetLocalRotation(engine::Euler(e.x - _rotationY * playerConfig->thirdPersonYMul, e.y, e.z));
+    // A clip that keys no chest leaves it as the last bend wrote it: bend from the pose the animation gave.
+    engine::Quat now = chest->localRotation();
+    if (now != _chestWritten) _chestPose = now;
+    engine::Vec3 e = engine::EulerAngles(_chestPose);
+    _chestWritten = engine::Euler(e.x - _rotationY * playerConfig->thirdPersonYMul, e.y, e.z);
+    chest->SetLocalRotation(_chestWritten);
 }
 
 void PlayerScript::LateUpdate() {

@@ -74,9 +74,6 @@ void PlayerScript::ApplyDamage(std::shared_ptr<DamageMessage> dm) {
     if (Velk::BCS && killer && killer == Velk::BCS->ps) PlayerBlood(dm->damagePos, dm->damageDir, dm->weaponType);
     engine::Vec3 position = object()->position();
     engine::Vec3 hit = dm->damagePos == engine::Vec3{0} ? position + engine::kUp * _headHeight() : dm->damagePos;
-    engine::Vec3 from = dm->damagePos + dm->damageDir * dm->dist;
-    std::int16_t efromPos = encodePosXZ(from);
-    std::int16_t edmgPos = encodePosXZ(dm->damagePos);
     float hf = killer ? killer->object()->position().y + kShooterEye * killer->getHeight() : hit.y;
     float h = hit.y - position.y;
     bool headBone = dm->tr && head && dm->tr.get() == head.get();
@@ -97,28 +94,38 @@ void PlayerScript::ApplyDamage(std::shared_ptr<DamageMessage> dm) {
     }
     // TODO(look): the worn armour pieces (head, body, feet by the hit's height) take their share too.
     static_cast<void>(kFootShare);
+    SendDamage(*dm, killer.get(), damage, hit, hf, h);
+}
+
+void PlayerScript::SendDamage(const DamageMessage& dm, PlayerScript* killer, std::int16_t damage, engine::Vec3 hit,
+                              float hf, float h) {
+    engine::Vec3 from = dm.damagePos + dm.damageDir * dm.dist;
+    std::int16_t efromPos = encodePosXZ(from);
+    std::int16_t edmgPos = encodePosXZ(dm.damagePos);
     std::int16_t h100 = engine::Narrow<std::int16_t>(Truncate(h * 100));
-    if (killer && killer->viewType == 0 && dm->weaponType >= 0) {
-        return killer->TraceDamage(*this, damage, engine::Narrow<std::int16_t>(Truncate(dm->dist)), dm->weaponType);
+    if (killer && killer->viewType == 0 && dm.weaponType >= 0) {
+        return killer->TraceDamage(*this, damage, engine::Narrow<std::int16_t>(Truncate(dm.dist)), dm.weaponType);
     }
     if (!OrdaneNetwork::inRoom() || OrdaneNetwork::offlineMode()) {
-        return _ApplyDamage2(dm->weaponType, dm->damage, efromPos, edmgPos, h100,
-                             KelvorMessageInfo::ForView(kelvorView()));
+        // The form that names its killer: the compact ones credit the sender's own pawn, which offline is always the
+        // local player's, whoever dealt the hit.
+        return _ApplyDamage0(static_cast<std::int16_t>(dm.id_killer), dm.weaponType, dm.damage, engine::Vector3i(from),
+                             engine::Vector3i(hit), KelvorMessageInfo::ForView(kelvorView()));
     }
     bool valid = CheckValidDamageVector(efromPos, edmgPos, hf, hit.y);
-    bool ownVictim = type == 0 && (!killer || killer.get() != this);
+    bool ownVictim = type == 0 && killer != this;
     bool localBotKiller = killer && killer->viewType == 0 && killer->type != 0;
-    if (ownVictim || localBotKiller || dm->id_killer < 0) {
+    if (ownVictim || localBotKiller || dm.id_killer < 0) {
         kelvorView()->RPC("_ApplyDamage0", KelvorTargets::All,
-                          {static_cast<std::int16_t>(dm->id_killer), dm->weaponType, damage, engine::Vector3i(from),
+                          {static_cast<std::int16_t>(dm.id_killer), dm.weaponType, damage, engine::Vector3i(from),
                            engine::Vector3i(hit)});
     } else if (!valid) {
         kelvorView()->RPC("_ApplyDamageX", KelvorTargets::All,
-                          {dm->weaponType, damage, engine::Vector3i(from), engine::Vector3i(hit)});
-    } else if (killer && dm->weaponType == killer->currentWeapon) {
+                          {dm.weaponType, damage, engine::Vector3i(from), engine::Vector3i(hit)});
+    } else if (killer && dm.weaponType == killer->currentWeapon) {
         kelvorView()->RPC("_ApplyDamage", KelvorTargets::All, {damage, efromPos, edmgPos, h100});
     } else {
-        kelvorView()->RPC("_ApplyDamage2", KelvorTargets::All, {dm->weaponType, damage, efromPos, edmgPos, h100});
+        kelvorView()->RPC("_ApplyDamage2", KelvorTargets::All, {dm.weaponType, damage, efromPos, edmgPos, h100});
     }
 }
 
@@ -296,6 +303,16 @@ void PlayerScript::_ApplyDamage0(std::int16_t killerId, std::int16_t weaponType,
     if (Velk::BCS)
         killer = killerId < 0 ? Velk::BCS->FindPawnById(-killerId) : engine::Ref<Pawn>(PlayerOf(killerId).get());
     _RealApplyDamage(killer, weaponType, damage, fromPos.ToVec3(), damagePos.ToVec3(), info);
+}
+
+void PlayerScript::_SendReliablePosRot(engine::Vec3 pos, engine::Vec2 rot, KelvorMessageInfo info) {
+    if (!IsOwnerSender(info)) return;
+    _reliableTrace = {pos, rot, static_cast<float>(info.timestamp())};
+    if (!info.sender || info.sender->IsLocal()) return;
+    correctPlayerPos = pos;
+    correctPlayerRot = engine::Euler(0, rotationYmouseX, 0);
+    rotationXmouseY = rot.y;
+    rotationYmouseX = rot.x;
 }
 
 bool PlayerScript::ValidatePVEDamage(Pawn* killer, std::int16_t) const {

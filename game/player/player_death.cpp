@@ -5,6 +5,7 @@
 #include "engine/base/log.h"
 #include "engine/base/random.h"
 #include "engine/physics/physics.h"
+#include "engine/scene/scene.h"
 #include "game/backend/game_params_script.h"
 #include "game/backend/player_config.h"
 #include "game/battle/battle_controller_script.h"
@@ -63,33 +64,62 @@ void PlayerScript::_RealApplyDamage(engine::Ref<Pawn> killer, std::int16_t weapo
     bool headShot = row && !row->Damage.empty() && damage > row->Damage[0] &&
                     damagePos.y - object()->position().y > _headHeight() * 0.5f &&
                     (weaponType == 0 || row->bulletGroup != BulletGroup::Rockets);
-    bool fromHere = !info.sender || info.sender->IsLocal();
-    int credited = -1;
-    if (IsMode(GameMode::cooperative)) {
-        credited = killer ? killer->onlineId : -1;
-        if (!ValidatePVEDamage(killer.get(), weaponType)) return;
-    } else {
-        if (!killer) return engine::Log("Other damage with no killer?!");
-        if (killer->dead && !fromHere && !OutlivesOwner(weaponType)) return engine::Log("Other damage dead killer?!");
-        credited = killer->onlineId;
-        if (NeedsExplosionRecord(weaponType) &&
-            !(Velk::BCS && Velk::BCS->ValidateExplosionDamage(*this, credited, object()->position(), weaponType))) {
-            return;
-        }
-        if (Mode() && !Mode()->ValidateDamage(killer.get(), weaponType, damage, fromPos, damagePos, info.timestamp())) {
-            return;
-        }
-        engine::Ref<PlayerScript> killerPlayer = killer.As<PlayerScript>();
-        if (killerPlayer && killerPlayer->isMine()) _localDamages[killerPlayer] += damage;
-    }
+    std::optional<int> credited = ValidateHit(killer, weaponType, damage, fromPos, damagePos, info);
+    if (!credited) return;
     if (weaponType < 0 || !row || row->weaponGroup != WeaponGroup::Melee) {
         ApplyForce(engine::Normalized(damagePos - fromPos) * static_cast<float>(damage), damagePos);
     }
     bool fall = weaponType == static_cast<int>(WeaponType::Gravity);
-    if (fall && credited == onlineId && HasPerk(CharDescObj::CharPerk::Addclipandfalldamage)) return;
+    if (fall && *credited == onlineId && HasPerk(CharDescObj::CharPerk::Addclipandfalldamage)) return;
+    bool fromHere = !info.sender || info.sender->IsLocal();
     if (!fromHere) PlayerBlood(damagePos, damagePos - fromPos, weaponType);
+    CountDamageTaken(damage, info.timestamp());
+    if (isMine() && weaponType == static_cast<int>(WeaponType::Ignition)) SetFire(*credited);
+    lastDamageTime = info.timestamp();
+    if (type != 0) {
+        if (bot) return;
+        if (damageTaken > 2 * maxHealth()) Die(*credited, pointsForKillMe, headShot, weaponType, damage);
+        return;
+    }
+    if (cameraComp) {
+        if (engine::Ref<SmoothFollow> follow = cameraComp->object()->Get<SmoothFollow>()) {
+            const PlayerConfig::ShakeCfg& shake = playerConfig->damageShake;
+            follow->SetOffset(engine::Rng().InsideUnitSphere() * shake.Amplitude * static_cast<float>(damage),
+                              shake.Duration);
+        }
+    }
+    // TODO(hud): the damage direction indicator points at fromPos (not for a fall).
+    if (dead || spawnProtected()) return;
+    TakeHealth(damage, *credited, headShot, weaponType);
+}
+
+std::optional<int> PlayerScript::ValidateHit(const engine::Ref<Pawn>& killer, std::int16_t weaponType,
+                                             std::int16_t damage, engine::Vec3 fromPos, engine::Vec3 damagePos,
+                                             const KelvorMessageInfo& info) {
+    if (IsMode(GameMode::cooperative)) {
+        if (!ValidatePVEDamage(killer.get(), weaponType)) return std::nullopt;
+        return killer ? killer->onlineId : -1;
+    }
+    bool fromHere = !info.sender || info.sender->IsLocal();
+    if (!killer) return engine::Log("Other damage with no killer?!"), std::nullopt;
+    if (killer->dead && !fromHere && !OutlivesOwner(weaponType)) {
+        return engine::Log("Other damage dead killer?!"), std::nullopt;
+    }
+    int credited = killer->onlineId;
+    if (NeedsExplosionRecord(weaponType) &&
+        !(Velk::BCS && Velk::BCS->ValidateExplosionDamage(*this, credited, object()->position(), weaponType))) {
+        return std::nullopt;
+    }
+    if (Mode() && !Mode()->ValidateDamage(killer.get(), weaponType, damage, fromPos, damagePos, info.timestamp())) {
+        return std::nullopt;
+    }
+    engine::Ref<PlayerScript> killerPlayer = killer.As<PlayerScript>();
+    if (killerPlayer && killerPlayer->isMine()) _localDamages[killerPlayer] += damage;
+    return credited;
+}
+
+void PlayerScript::CountDamageTaken(std::int16_t damage, double sent) {
     const PlayerConfig& config = *playerConfig;
-    double sent = info.timestamp();
     int regenerated = engine::CeilToInt((sent - lastDamageTime - config.regenDelay) / config.regenfrequency);
     if (regenerated >= 1) damageTaken = std::max(0, damageTaken - regenerated * static_cast<int>(config.regenHp));
     // A ping of 0 (a room on this machine) counts fully.
@@ -97,23 +127,9 @@ void PlayerScript::_RealApplyDamage(engine::Ref<Pawn> killer, std::int16_t weapo
     float share = ping > 0 ? engine::Clamp(config.damagePing / ping, 0.1f, 1) : 1;
     if (lastUpdateTime + config.updatePlayerTimeoutForDamageTaken < engine::Time::now() && type != 0) share = 0;
     damageTaken = engine::Clamp(engine::RoundToInt(damageTaken + share * damage), 0, maxHealth());
-    if (isMine() && weaponType == static_cast<int>(WeaponType::Ignition)) SetFire(credited);
-    lastDamageTime = sent;
-    if (type != 0) {
-        if (bot) return;
-        if (damageTaken > 2 * maxHealth()) Die(credited, pointsForKillMe, headShot, weaponType, damage);
-        return;
-    }
-    if (cameraComp) {
-        if (engine::Ref<SmoothFollow> follow = cameraComp->object()->Get<SmoothFollow>()) {
-            follow->SetOffset(
-                engine::Rng().InsideUnitSphere() * config.damageShake.Amplitude * static_cast<float>(damage),
-                config.damageShake.Duration);
-        }
-    }
-    // TODO(hud): the damage direction indicator points at fromPos (not for a fall).
-    static_cast<void>(fall);
-    if (dead || spawnProtected()) return;
+}
+
+void PlayerScript::TakeHealth(std::int16_t damage, int credited, bool headShot, std::int16_t weaponType) {
     int hurt = damage;
     if (armor >= damage) {
         armor -= damage;
@@ -183,7 +199,10 @@ void PlayerScript::_Die(int id_killer, int myPoints, bool isHeadshot, std::int16
     // TODO(hud): the death screen learns the kill.
     deadTime = engine::Time::now();
     if (own) {
-        // TODO(weapons): "OwnerIsDead" to the items this player placed.
+        if (!IsMode(GameMode::cooperative)) {
+            for (const engine::Ref<engine::Object>& item : engine::FindTagged("ThisPlayerItem"))
+                item->Send("OwnerIsDead");
+        }
         for (int slot = 0; slot < kQuickSlots; ++slot) {
             FastInventar& quick = _inventory[slot];
             bool owned = Velk::GPS && engine::IsIndexOf(Velk::GPS->inventarWeaponsExpireTime, quick.num) &&

@@ -12,6 +12,7 @@
 #include "game/net/ordane_network.h"
 #include "game/player/input/velk_input.h"
 #include "game/player/player_script.h"
+#include "game/weapons/weapon_params_obj.h"
 #include "game/weapons/weapon_script.h"
 
 namespace velk {
@@ -51,7 +52,7 @@ void PlayerScript::Restart(engine::Vec3 position, float yaw, bool freeze) {
         } else {
             _Restart(position, yaw, KelvorMessageInfo::ForView(kelvorView()));
         }
-        if (weaponGOScript) weaponGOScript->BreakPhasedReload();
+        if (weaponGOScript && _cw && _cw->PhasedReload) weaponGOScript->BreakPhasedReload();
     }
     if (freeze) Freeze();
 }

@@ -20,6 +20,7 @@
 #include "game/net/ordane_network.h"
 #include "game/weapons/damage_message.h"
 #include "game/weapons/weapon_params_obj.h"
+#include "game/weapons/weapon_script.h"
 
 namespace velk {
 
@@ -92,6 +93,8 @@ void PlayerScript::Describe(engine::Type<PlayerScript>& type) {
         .Property("swimming", [](const PlayerScript& self) { return self.typePhys == CubePhys::water; })
         .Property("aiming", [](const PlayerScript& self) { return self.aimMode(); })
         .Property("underwater", [](const PlayerScript& self) { return self.isUnderwater; })
+        .Property("reloading", [](const PlayerScript& self) { return self.rechargingWeapon(); })
+        .Property("clips", [](const PlayerScript& self) { return self.weaponGO() ? self.weaponGO()->clips : 0; })
         .Message("OnKelvorInstantiate", &PlayerScript::OnKelvorInstantiate)
         .Message("ApplyDamage", &PlayerScript::ApplyDamage)
         .Message("ApplyFlash", &PlayerScript::ApplyFlash)
@@ -124,6 +127,7 @@ void PlayerScript::Describe(engine::Type<PlayerScript>& type) {
         .Remote("_ApplyDamageX", &PlayerScript::_ApplyDamageX)
         .Remote("_ApplyDamage3", &PlayerScript::_ApplyDamage3)
         .Remote("_ApplyDamage0", &PlayerScript::_ApplyDamage0)
+        .Remote("_SendReliablePosRot", &PlayerScript::_SendReliablePosRot)
         .Remote("_Die", &PlayerScript::_Die)
         .Remote("_ApplyFlash", &PlayerScript::_ApplyFlash);
 }

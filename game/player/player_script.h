@@ -35,6 +35,7 @@ class WeaponScript;
 struct PlayerConfig;
 struct WeaponParamsObj;
 class SmoothFollow;
+class FPSCamera;
 
 class PlayerScript : public Pawn, public IKvnObservable, public IBattleViewer {
 public:
@@ -96,6 +97,8 @@ public:
     static bool isNextMaster();
 
     void _Vote(int eventId);
+    /// The bot brain that drives this body on the client that simulates it.
+    void SetLocalBot(engine::Ref<engine::Component> brain) { localBot = std::move(brain); }
     bool CheckSkinValidity(int skinId) const;
     void ApplyConfig();
 
@@ -205,6 +208,8 @@ public:
     void SetHudActive(bool value);
     int InputCode() const;
     void RemoteMovement();
+    /// The body's run, strafe and jump of a pawn moved here; `placed` when it was set, not walked, to its place.
+    void RemoteAnimate(bool placed);
     /// The own camera in water turns the water fog on.
     void UpdateUnderwater();
     bool isUnderwater = false;
@@ -353,6 +358,7 @@ public:
                        KelvorMessageInfo info);
     void _ApplyDamage0(std::int16_t killerId, std::int16_t weaponType, std::int16_t damage, engine::Vector3i fromPos,
                        engine::Vector3i damagePos, KelvorMessageInfo info);
+    void _SendReliablePosRot(engine::Vec3 pos, engine::Vec2 rot, KelvorMessageInfo info);
     bool ValidatePVEDamage(Pawn* killer, std::int16_t weaponType) const;
 
     // Damage application, death and kill credit (player_death.cpp).
@@ -471,6 +477,7 @@ public:
     int currentWeapon = -1;
     int lastWeaponIndex = -1;
     engine::Ref<WeaponScript> weaponGOScript;
+    engine::Ref<FPSCamera> fpsCamera;  // the weapon's camera over the world's, made at the first first-person view
 
     // Shooting.
 
@@ -507,12 +514,22 @@ private:
     void ShowBody(bool visible);
 
     // Death.
+    /// The online id to credit, or nothing when the hit does not count.
+    std::optional<int> ValidateHit(const engine::Ref<Pawn>& killer, std::int16_t weaponType, std::int16_t damage,
+                                   engine::Vec3 fromPos, engine::Vec3 damagePos, const KelvorMessageInfo& info);
+    /// This client's count of what the pawn took, less what it regenerated since the last hit.
+    void CountDamageTaken(std::int16_t damage, double sent);
+    /// Armour first, then health; at 0 the death is announced.
+    void TakeHealth(std::int16_t damage, int credited, bool headShot, std::int16_t weaponType);
     void OwnDeath(Pawn* killer, PlayerScript* killerPlayer);
     void CreditKill(int id_killer, bool isHeadshot, std::int16_t weaponType);
     void CreditAssists(PlayerScript* killerPlayer);
     void DeathView(PlayerScript* killerPlayer);
     bool VoteToDie(const KelvorMessageInfo& info);
     void FireOnce(const engine::Ray& ray);
+    /// The one damage call that announces a hit decided here, in the most compact form the case allows.
+    void SendDamage(const DamageMessage& dm, PlayerScript* killer, std::int16_t damage, engine::Vec3 hit, float hf,
+                    float h);
     void AutoFire(const std::optional<engine::RaycastHit>& hit);
     void UsePrompt(const std::optional<engine::RaycastHit>& hit);
 
@@ -562,6 +579,7 @@ private:
     // Look and aim.
     float rotationShotFeedbackY = 0, rotationShotFeedbackZ = 0;
     float _rotationY = 0;
+    engine::Quat _chestPose{1, 0, 0, 0}, _chestWritten{0, 0, 0, 0};
     bool _aimMode = false;
     bool _sniperMode = false;
     float zoom_value = 60;

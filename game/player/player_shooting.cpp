@@ -105,9 +105,7 @@ void PlayerScript::_CreateShot(engine::Vec3, engine::Vec3 shotPoint, KelvorMessa
         nextShotTime = now + weapon.DeltaShot;
         lastShotTime = now;
     }
-    if (type == 0 && cameraComp) {
-        if (auto kick = cameraComp->object()->Get<FPSCamera>()) kick->Recoil(weapon.Damage);
-    }
+    if (type == 0 && fpsCamera) fpsCamera->Recoil(weapon.Damage);
     auto dm = std::make_shared<DamageMessage>();
     dm->attacker = engine::Ref<engine::Object>(object());
     dm->damage = weapon.Damage;

@@ -13,6 +13,7 @@
 #include "game/net/ordane_network.h"
 #include "game/player/player_script.h"
 #include "game/weapons/weapon_params_obj.h"
+#include "game/weapons/weapon_script.h"
 #include "game/weapons/weapon_setup.h"
 
 namespace velk {
@@ -162,9 +163,9 @@ void PlayerScript::OnReconnectSerialize(KelvorStream& stream) {
                 auto text = _weaponPickup ? _weaponPickup->find(slot) : std::map<int, std::string>::iterator{};
                 bool picked = _weaponPickup && text != _weaponPickup->end();
                 stream.SendNext(picked ? text->second : std::string("-"));
-                stream.SendNext(0);
-                stream.SendNext(0);
-                // TODO(weapons): the bullets and clips of the weapon in that slot.
+                const engine::Ref<WeaponScript>& held = _weaponSlots[invSlotOfWeapon(item.num)];
+                stream.SendNext(held ? held->bullets : 0);
+                stream.SendNext(held ? held->clips : 0);
             }
         }
         stream.SendNext(static_cast<std::int16_t>(_chosenFastInventar));

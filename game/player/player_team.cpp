@@ -13,7 +13,10 @@
 #include "game/core/velk.h"
 #include "game/net/kelvor_player.h"
 #include "game/net/ordane_network.h"
+#include "game/player/look/dress_script.h"
 #include "game/player/player_script.h"
+#include "game/weapons/fps_camera.h"
+#include "game/weapons/weapon_script.h"
 
 namespace velk {
 
@@ -83,7 +86,12 @@ void PlayerScript::PlayerDressSkin() {
 void PlayerScript::_PlayerDressSkin(int skin, std::string clothes, KelvorMessageInfo) {
     playerSkin = skin;
     playerClothes = std::move(clothes);
-    // TODO(look): the dress component takes "skin;team;clothes" (team 1 for a remote pawn without one).
+    engine::Ref<DressScript> dress = object()->Get<DressScript>();
+    if (!dress) return;
+    int dressTeam = team == -1 && type != 0 ? 1 : team;
+    dress->DressSkin(std::to_string(playerSkin) + ";" + std::to_string(dressTeam) + ";" + playerClothes);
+    if (weaponGOScript) weaponGOScript->DressArms(playerSkin, team);
+    dress->SetView(_view3face);
 }
 
 void PlayerScript::ChangeChar() {
@@ -101,6 +109,10 @@ void PlayerScript::SetView(bool thirdPerson) {
             engine::LogError("bad viewer");
             return;
         }
+        if (!fpsCamera && camHolder) {
+            fpsCamera = camHolder->GetOrAdd<FPSCamera>();
+            fpsCamera->Init(engine::Ref<PlayerScript>(this));
+        }
         if (cameraComp) {
             cameraComp->depth = 1;
             // The first-person camera draws the weapon in hand over the view; the interface has cameras of its own.
@@ -113,6 +125,8 @@ void PlayerScript::SetView(bool thirdPerson) {
         if (textGO && renderer->object()->IsUnder(textGO)) continue;
         if (bones && renderer->object()->IsUnder(bones)) renderer->SetEnabled(visible);
     }
+    if (fpsCamera) fpsCamera->SetView(_view3face);
+    if (engine::Ref<DressScript> dress = object()->Get<DressScript>()) dress->SetView(_view3face);
     SetCameraOffset(thirdPerson && playerConfig ? playerConfig->thirdPersonOffset : engine::Vec3{0});
     RedrawWeapon();
 }

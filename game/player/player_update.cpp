@@ -18,6 +18,7 @@
 #include "game/player/input/velk_input.h"
 #include "game/player/player_script.h"
 #include "game/weapons/weapon_params_obj.h"
+#include "game/weapons/weapon_script.h"
 
 namespace velk {
 
@@ -56,6 +57,7 @@ float Ease(float stored, float axis) {
 }  // namespace
 
 void PlayerScript::Update() {
+    if (fireObj) fireObj->SetPosition(object()->position());
     painAlpha = std::max(0.f, painAlpha - kPainFade * engine::Time::delta());
     if (_nextPerk < engine::Time::now()) {
         _nextPerk = engine::Time::now() + kPerkPeriod;
@@ -236,6 +238,9 @@ void PlayerScript::PlayerReact() {
     // TODO(hud): the fire buttons by the options.
     if (Velk::OH && Velk::OH->DynamicCrosshair) CalculateCrosshairSpread();
     if (KeyDown('g') && JumpDir == 0 && !_paused) UseGrenade();
+    if (rechargingWeapon() && _cw && _cw->PhasedReload && weaponGOScript && VelkInput::GetButtonDown("Fire1")) {
+        weaponGOScript->BreakPhasedReload();
+    }
     bool canShoot = !_paused && !rechargingWeapon() && currentWeapon >= 0 && weaponGOScript;
     if (canShoot && controlFire1 && nextShotTime < engine::Time::now()) FireOnce(ray);
     if (!controlFire1 && engine::Time::now() >= nextShotTime + timeToNextShot) shotsInRow = 0;
@@ -363,11 +368,15 @@ void PlayerScript::RemoteMovement() {
     } else {
         object()->SetRotation(correctPlayerRot);
     }
+    RemoteAnimate(viewType == 1 && (far || side));
+}
+
+void PlayerScript::RemoteAnimate(bool placed) {
+    float delta = engine::Time::delta();
     if (dead || !anim) return;
     anim->SetFloat("Jump", _groundedByTime() ? 0 : moveDir.y);
     if (_typePhysFloor == CubePhys::solid || _typePhysFloor == CubePhys::ledder || _groundedByVelocity()) {
-        engine::Vec3 v =
-            (viewType == 1 && (far || side)) ? moveDir : glm::inverse(object()->rotation()) * getVelocity();
+        engine::Vec3 v = placed ? moveDir : glm::inverse(object()->rotation()) * getVelocity();
         v.y = 0;
         anim->SetFloat("Speed", glm::length(v));
         anim->SetFloat("X", engine::Lerp(anim->GetFloat("X"), v.x, delta * 10));

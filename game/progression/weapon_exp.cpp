@@ -3,6 +3,7 @@
 #include <cmath>
 #include <string>
 
+#include "engine/base/json.h"
 #include "engine/base/log.h"
 #include "engine/base/text.h"
 #include "game/backend/game_params_script.h"
@@ -111,6 +112,29 @@ bool WeaponRang::needUnlock(int weaponId) {
     const auto& expiries = Velk::GPS->inventarWeaponsExpireTime;
     bool owned = weaponId >= 0 && weaponId < static_cast<int>(expiries.size()) && expiries[weaponId] >= 1;
     return !owned && needParamsUpgrade(weaponId);
+}
+
+bool LevelUnlock::Send(std::string itemCode, int needLevel, int price) {
+    if (!Velk::GPS || !Velk::SS || Velk::GPS->playerMoney < price) return false;
+    Velk::SS->Request(static_cast<int>(ServerRequestCode::Unlock),
+                      {{"itemCode", std::move(itemCode)}, {"needLevel", std::to_string(needLevel)}},
+                      ServerCallback(Velk::SS.get(), [price](const std::string& answer) { Apply(answer, price); }),
+                      false);
+    return true;
+}
+
+bool LevelUnlock::Apply(std::string_view answer, int price) {
+    GameParamsScript* profile = Velk::GPS.get();
+    if (answer == "0" || !profile) return false;
+    std::optional<engine::Value> data = engine::ParseJson(answer);
+    if (!data || !data->isTable()) {
+        engine::LogError("level unlock: the answer is no unlock data");
+        return false;
+    }
+    ItemUnlock::Parse(*data, profile->weaponExp);
+    profile->playerMoney -= price;
+    Velk::SendMonoMessage("UnlockEvent");
+    return true;
 }
 
 std::string WeaponExpCards::UsedCardsText(std::span<const ExpCardUse> cards) {

@@ -59,6 +59,15 @@ bool needUnlock(int weaponId);
 inline bool upgradeLocked(int) { return false; }
 }  // namespace WeaponRang
 
+/// Request 36: an item, or a mission ("m" and its id), opened ahead of the player's level for silver.
+namespace LevelUnlock {
+/// `needLevel` goes as the backend reads it: the item's level, or a mission's price. Nothing is sent when the
+/// silver does not cover the price; false then.
+bool Send(std::string itemCode, int needLevel, int price);
+/// "0" refuses; any other answer is unlock data, after which the price is paid and "UnlockEvent" broadcast.
+bool Apply(std::string_view answer, int price);
+}  // namespace LevelUnlock
+
 /// The card kinds and how many of each to spend on one weapon (request 911).
 struct ExpCardUse {
     int itemId = 0;

@@ -68,17 +68,7 @@ void NameDialog::onApply() {
         return;
     }
     if (!Velk::GPS) return;
-    // TODO(backend): the profile's SaveNewName, which does this, once it is on main.
-    Velk::GPS->Request(ServerRequestCode::UpdateName, {{"newname", name}},
-                       ServerCallback(this,
-                                      [this](const std::string& answer) {
-                                          std::vector<std::string> fields = engine::Split(answer, ';');
-                                          if (fields[0] == "1" && fields.size() > 1 && Velk::GPS)
-                                              Velk::GPS->playerName = fields[1];
-                                          OnAnswer(answer);
-                                          Velk::SendMonoMessage("UpdateName", {engine::Value(answer)});
-                                      }),
-                       false);
+    Velk::GPS->SaveNewName(Velk::GPS->playerId, name, ServerCallback(this, &NameDialog::OnAnswer));
 }
 
 void NameDialog::OnAnswer(const std::string& answer) {

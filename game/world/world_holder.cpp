@@ -5,7 +5,9 @@
 #include "engine/base/log.h"
 #include "engine/render/texture.h"
 #include "engine/scene/scene.h"
+#include "game/battle/battle_controller_script.h"
 #include "game/core/velk.h"
+#include "game/player/player_script.h"
 #include "game/world/cube_assets.h"
 #include "game/world/items/action_area.h"
 #include "game/world/items/spawn_points.h"
@@ -44,7 +46,10 @@ void WorldHolderScript::Destroy() { Velk::WHS.Release(this); }
 
 void WorldHolderScript::Start() {
     Velk::WHS.Take(this);
-    // TODO(battle): the battle controller's viewer camera takes battleCameraPos's position and rotation.
+    if (battleCameraPos && Velk::BCS && Velk::BCS->battleCamera) {
+        Velk::BCS->battleCamera->SetPosition(battleCameraPos->position());
+        Velk::BCS->battleCamera->SetRotation(battleCameraPos->rotation());
+    }
     BuildWorld();
     // After the build, so that spawn points that are map items are listed too.
     CollectSpawnPoints();
@@ -97,6 +102,13 @@ bool WorldHolderScript::canMount(engine::Vec3 position, MountMode mode, int loca
         if (point && engine::LengthSquared(position - point->position()) < kMountDistance * kMountDistance)
             return false;
     return true;
+}
+
+bool WorldHolderScript::canMount(engine::Vec3 position) {
+    const BattleControllerScript* battle = Velk::BCS.get();
+    auto mode = battle ? static_cast<MountMode>(battle->gameMode) : MountMode::shooter;
+    int team = battle && battle->ps ? battle->ps->team : -1;
+    return canMount(position, mode, team);
 }
 
 engine::Ref<engine::Object> WorldHolderScript::FindAA(int id) const {

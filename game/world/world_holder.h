@@ -74,6 +74,8 @@ public:
     /// in the shooter mode, "RespawnRed" for a local player of team 0 in the teams mode and "RespawnBlue" for any
     /// other team. The battle controller knows the mode and the local player's team.
     bool canMount(engine::Vec3 position, MountMode mode, int localTeam);
+    /// The same for the battle's mode and the local player's team; the shooter mode's outside a battle.
+    bool canMount(engine::Vec3 position);
     /// The first map item with an action area of that id, or none.
     engine::Ref<engine::Object> FindAA(int id) const;
     /// The first living map item of that id, or none.

@@ -2,7 +2,8 @@
 // with the key and region of the room to join; an announcement ("accept") tells of an open room that waits for
 // players; a drop ("drop") leaves the queue. Players of one game type, region and version meet in one room: an
 // announced room while it is announced, else the key of the first player who is still gathering others. The queue
-// lives in memory, as it outlives no match. The home tab's ban list, request 1601, is answered here too.
+// lives in memory, as it outlives no match. So do the squads of request 2100, which a master opens under a code and
+// others join. The home tab's ban list, request 1601, is answered here too.
 
 #include <map>
 #include <memory>
@@ -19,6 +20,8 @@ namespace {
 
 constexpr int kMatchmake = 1401;
 constexpr int kBanList = 1601;
+constexpr int kSquad = 2100;
+constexpr std::int64_t kSquadLife = 24 * 3600;  // seconds that an opened squad code stays known
 
 constexpr std::int64_t kAnnouncementLife = 15;  // seconds; open rooms announce themselves every 5
 constexpr std::int64_t kGathering = 60;         // seconds that a new key gathers players
@@ -128,6 +131,29 @@ Answer Matchmaker::Drop(RequestContext& request, const std::string& key) {
     return {"1"};
 }
 
+/// Squad codes to their master's player id and the second at which he opened it.
+class Squads {
+public:
+    /// "key" the code, "master" "1" to open it; the answer is the master's player id, "0" for a code that nobody
+    /// opened, or that another player holds.
+    Answer Handle(RequestContext& request) {
+        std::string code = engine::ToUpper(FieldOf(request.fields, "key"));
+        std::string_view master = FieldOf(request.fields, "master");
+        if (code.empty() || (master != "0" && master != "1")) return ErrorAnswer(kSquad, "expected a code");
+        std::erase_if(squads, [&](const auto& entry) { return request.now - entry.second.second > kSquadLife; });
+        auto squad = squads.find(code);
+        if (master == "1" && (squad == squads.end() || squad->second.first == request.playerId)) {
+            squad = squads.insert_or_assign(code, std::pair{request.playerId, request.now}).first;
+        } else if (master == "1" || squad == squads.end()) {
+            return {"0"};
+        }
+        return {std::to_string(squad->second.first)};
+    }
+
+private:
+    std::map<std::string, std::pair<std::int64_t, std::int64_t>> squads;
+};
+
 /// {"t": server time, "ban": ids banned since "t"}. This backend bans nobody yet, so the list is empty.
 Answer BanList(RequestContext& request) {
     return {engine::WriteJson(engine::Value(engine::Table{{"t", request.now}, {"ban", engine::Array{}}}))};
@@ -140,6 +166,8 @@ void AddMatchmakingHandlers(Dispatcher& dispatcher) {
     dispatcher.Add(kMatchmake, Access::Player,
                    [matchmaker](RequestContext& request) { return matchmaker->Handle(request); });
     dispatcher.Add(kBanList, Access::Player, BanList);
+    auto squads = std::make_shared<Squads>();
+    dispatcher.Add(kSquad, Access::Player, [squads](RequestContext& request) { return squads->Handle(request); });
 }
 
 }  // namespace services

@@ -115,6 +115,12 @@ Answer Missing(int code) { return ErrorAnswer(code, "the purchase lacks a field 
 
 /// The answer of request 6: silver, gold and the item counts.
 Answer BuyItem(RequestContext& request) {
+    // The same code also asks for gold as a gift, which only the client vouches for.
+    if (!request.fields.contains("itemnum") && request.fields.contains("gold")) {
+        Purchase purchase{request, kBuyItem};
+        purchase.Refuse("gold is not given on request");
+        return purchase.BalancesAnd(false, HoldingText(purchase.database(), purchase.player(), "item"));
+    }
     std::optional<int> item = Number(request, "itemnum");
     std::optional<int> count = Number(request, "itemscount");
     if (!item || !count) return Missing(kBuyItem);

@@ -86,5 +86,6 @@ void AddTextCheckHandlers(Dispatcher& dispatcher);
 void AddMatchmakingHandlers(Dispatcher& dispatcher);
 void AddFriendHandlers(Dispatcher& dispatcher);
 void AddExperienceCardHandlers(Dispatcher& dispatcher);
+void AddRefusalHandlers(Dispatcher& dispatcher);
 
 }  // namespace services

@@ -343,7 +343,7 @@ void DrawScene() {
     Vec2Int size = Window::Instance().size();
     if (!frame.Prepare(size, false)) return;
     frameDrawn = true;
-    float scale = Clamp(Quality::current().resolutionScale, 0.1f, 1);
+    float scale = Quality::drawnScale();
     Vec2Int scaledSize = glm::max(Vec2Int(glm::round(Vec2(size) * scale)), Vec2Int{1});
     bool scaled = scaledSize != size && scaledScene.Prepare(scaledSize, false);
     frame.Bind();

@@ -24,6 +24,12 @@ constexpr std::string_view kRefused = "1";        // the status of a purchase th
 std::int64_t GameClock() { return static_cast<std::int64_t>(engine::Time::unscaledNow()); }
 
 /// Counts from rewards stop at the ends of int rather than wrap.
+/// Runs the pending unlock report when a handler ends, however it ends.
+struct UnlockCheck {
+    InventoryScript& inventory;
+    ~UnlockCheck() { inventory.CheckItemUnlockStruct(); }
+};
+
 int Added(int held, int added) {
     return static_cast<int>(std::clamp<std::int64_t>(std::int64_t{held} + added, INT32_MIN, INT32_MAX));
 }
@@ -234,6 +240,7 @@ int InventoryScript::keyItemId() const {
 }
 
 void InventoryScript::BuySkinDone(const std::string& answer) {
+    UnlockCheck check{*this};
     std::optional<std::vector<std::string>> fields = SignedFields(answer);
     if (!fields || (*fields)[0] == kRefused || fields->size() < 7) return;
     GameParamsScript& profile = *Velk::GPS.get();
@@ -256,9 +263,11 @@ void InventoryScript::BuyClothesDone(const std::string& answer) {
     Assign(profile.playerHasClothes, *counts);
     Velk::SS->SetServerTime(*time, static_cast<float>(engine::Time::unscaledNow()));
     Velk::SendMonoMessage("UpdateChar");
+    CheckItemUnlockStruct();
 }
 
 void InventoryScript::BuyWeaponDone(const std::string& answer) {
+    UnlockCheck check{*this};
     std::optional<std::vector<std::string>> fields = SignedFields(answer);
     if (!fields || (*fields)[0] == kRefused || fields->size() < 7) return;
     std::optional<int> silver = engine::ParseInt((*fields)[2]);
@@ -395,6 +404,7 @@ void InventoryScript::CbBuyPackDone(const std::string& json) {
     Velk::SendMonoMessage("ItemsCubesUpdate");
     Velk::SendMonoMessage("WeaponsUpdate");
     Velk::SendMonoMessage("NotifyUpdate");
+    CheckItemUnlockStruct();
 }
 
 }  // namespace velk

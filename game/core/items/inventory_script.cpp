@@ -53,7 +53,8 @@ void InventoryScript::Describe(engine::Type<InventoryScript>& type) {
         .Message("BuySpecItemDone", &InventoryScript::BuySpecItemDone)
         .Message("onBuyVIP", &InventoryScript::onBuyVIP)
         .Message("GoldToMoneyDone", &InventoryScript::GoldToMoneyDone)
-        .Message("AddItemDone", &InventoryScript::AddItemDone);
+        .Message("AddItemDone", &InventoryScript::AddItemDone)
+        .Message("UseWeaponSkinDone", &InventoryScript::UseWeaponSkinDone);
 }
 
 void InventoryScript::Wake() {

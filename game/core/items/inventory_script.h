@@ -120,6 +120,28 @@ public:
     /// "status^tag^counts"; applied only for status 0.
     void AddItemDone(const std::string& answer);
 
+    // The unlock report: noted before a purchase goes, told to analytics once its answer opened the thing.
+
+    struct ItemUnlockStruct {
+        FastInventar fi = FastInventar::NONE;
+        std::string unlockType;  // "buy", "buy_for_bucks", "buy_for_key", "buy_for_gold", "video_reward"
+        int cnt = 0;             // held before
+        int weaponIdForSkin = -1;
+    };
+    void SetUpItemUnlockStruct(FastInventar fi, std::string unlockType, int cnt, int weaponIdForSkin);
+    /// Reports the pending unlock when it happened, then forgets it.
+    void CheckItemUnlockStruct();
+    void SendUnlockSkin(const WeaponParamsObj& weapon, std::string_view unlockType) const;
+    /// Modifications and charms only when the weapon index lies outside the table.
+    void SendUnlockSkin(const WSkinDescObj& skin, int weaponIndex, std::string_view unlockType) const;
+    void SendUnlockSkin(const DressDescObj& dress, std::string_view unlockType) const;
+    void SendUnlockSkin(const SkinDescObj& skin, std::string_view unlockType) const;
+    /// Every weapon that the all-guns unlock opens.
+    void CheckAndSendUnlockAll() const;
+    const ItemUnlockStruct& itemUnlockStruct() const { return _itemUnlockStruct; }
+    /// "WeaponsUpdate" and "NotifyUpdate" after a skin was put on.
+    void UseWeaponSkinDone();
+
     // Availability and quick slots.
 
     static constexpr int kStarterWeapons[] = {0, 5, 16, 18};
@@ -157,7 +179,10 @@ private:
     /// The fields of a signed answer whose digest matches; nothing, logged, otherwise.
     std::optional<std::vector<std::string>> SignedFields(std::string_view answer) const;
 
+    static std::string_view UpgradeClassName(const WSkinDescObj& skin);
+
     int _needLevelPrice = 1000;  // gold per level skipped
+    ItemUnlockStruct _itemUnlockStruct;
     std::unique_ptr<data::WeaponSkins> registry;
 };
 

@@ -8,6 +8,7 @@
 #include "engine/scene/time.h"
 #include "game/backend/game_params_script.h"
 #include "game/core/velk.h"
+#include "game/net/matchmaking/online_manager.h"
 #include "game/net/ordane_network.h"
 #include "game/net/realtime_peer.h"
 #include "services/realtime/client/realtime_client.h"
@@ -32,10 +33,6 @@ std::string RealtimeChatManager::OwnId() const {
     const RealtimeClient* connection = chatClient ? chatClient->Connection() : nullptr;
     return connection && connection->MySelf() ? connection->MySelf()->name : std::string();
 }
-
-namespace {
-
-}  // namespace
 
 void RealtimeChatManager::Describe(engine::Type<RealtimeChatManager>& type) {
     type.Field("autoReconnect", &RealtimeChatManager::autoReconnect);
@@ -90,8 +87,8 @@ void RealtimeChatManager::Update() {
     double now = engine::Time::now();
     bool down = OrdaneNetwork::connectionStateDetailed() == ClientState::Disconnected ||
                 chatClient->State != ChatState::ConnectedToFrontEnd;
-    if (autoReconnect && now >= nextReconnectTime && down) {
-        // TODO(net): ask the matchmaking to connect again once it is built
+    if (autoReconnect && now >= nextReconnectTime && down && OnlineManager::Instance) {
+        OnlineManager::Instance->Connect();
         LoginToService();
         nextReconnectTime = now + kReconnectInterval;
     }

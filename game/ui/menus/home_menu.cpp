@@ -7,6 +7,7 @@
 #include "game/core/objects_holder_script.h"
 #include "game/core/try_convert.h"
 #include "game/core/velk.h"
+#include "game/net/ordane_network.h"
 #include "game/progression/task_box.h"
 #include "game/social/clans.h"
 #include "game/ui/framework/dialogs.h"
@@ -39,6 +40,7 @@ void CharacterDragArea::OnClick() {
 void HomeMenu::Describe(engine::Type<HomeMenu>& type) {
     type.Field("camera", &HomeMenu::camera)
         .Field("nickname", &HomeMenu::nickname)
+        .Field("titul", &HomeMenu::titul)
         .Field("rank", &HomeMenu::rank)
         .Field("version", &HomeMenu::version)
         .Field("DragObj", &HomeMenu::DragObj)
@@ -102,7 +104,10 @@ void HomeMenu::Start() {
     if (!Velk::GPS) return;
     // TODO(backend): require the menu bundles; TODO(net): refresh the ban list and sign the chat in; TODO(economy):
     // the offers of the left column; TODO(social): the news.
-    if (version) version->SetText(fmt::format("{}{} O", kVersionPrefix, ObjectsHolderScript::kBuildNumber));
+    if (version) {
+        version->SetText(
+            fmt::format("{}{} O{}", kVersionPrefix, ObjectsHolderScript::kBuildNumber, OrdaneNetwork::gameVersion()));
+    }
     ProbeClan();
     started = true;
     Show();
@@ -169,7 +174,8 @@ void HomeMenu::ShowRanking() {
     if (!Velk::GPS) return;
     const GameParamsScript& profile = *Velk::GPS.get();
     if (nickname) nickname->SetText(profile.playerName);
-    // TODO(backend): the title, the avatar and the league picture, once the profile names them.
+    if (titul) titul->SetText(profile.GetTitul(profile.curTitul, profile.playerLevel()));
+    // TODO(backend): the avatar and the league picture, once the resource loader has their pictures.
     if (!rank) return;
     if (rank->label) rank->label->SetText(std::to_string(profile.playerLevel()));
     int from = LevelCurve::GetExpFromLevelUp(profile.playerLevelIndex, profile.playerExp);

@@ -39,7 +39,7 @@ public:
     static engine::Ref<HomeMenu> Instance();
 
     engine::Ref<engine::Camera> camera;
-    engine::Ref<engine::Label> nickname;
+    engine::Ref<engine::Label> nickname, titul;
     engine::Ref<Rank> rank;
     engine::Ref<engine::Label> version;
     engine::Ref<engine::Object> DragObj;

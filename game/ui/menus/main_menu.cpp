@@ -1,10 +1,13 @@
 #include "game/ui/menus/main_menu.h"
 
+#include <limits>
+
 #include "engine/base/log.h"
 #include "engine/base/text.h"
 #include "engine/host/preferences.h"
 #include "engine/input/input.h"
 #include "engine/scene/layers.h"
+#include "engine/scene/time.h"
 #include "game/backend/game_params_script.h"
 #include "game/backend/server_script.h"
 #include "game/core/items/inventory_script.h"
@@ -13,6 +16,7 @@
 #include "game/core/text/localize.h"
 #include "game/core/try_convert.h"
 #include "game/core/velk.h"
+#include "game/net/chat/chat_manager.h"
 #include "game/net/kelvor_player.h"
 #include "game/net/ordane_network.h"
 #include "game/platform/velk_analytics.h"
@@ -47,7 +51,6 @@ void MainMenu::Describe(engine::Type<MainMenu>& type) {
     type.Base<Lox2Menu>()
         .Field("roomCharacter", &MainMenu::roomCharacter)
         .Field("WeaponInHand", &MainMenu::WeaponInHand)
-        .Field("deltaVideoTime", &MainMenu::deltaVideoTime)
         .Message("onAssetsLoaded", &MainMenu::onAssetsLoaded);
 }
 
@@ -65,10 +68,6 @@ void MainMenu::SetRoomCamera(const engine::Ref<engine::Camera>& camera) {
 
 void MainMenu::ShowGold() { OpenShop(); }
 void MainMenu::ShowSilver() { OpenShop(); }
-void MainMenu::ShowBlackMarket() { OpenShop(); }
-void MainMenu::ShowBoostX2() { OpenShop(); }
-void MainMenu::ShowCases() { OpenShop(); }
-void MainMenu::ShowWeaponPack() { OpenShop(); }
 
 void MainMenu::OpenClanMenu() {
     bool inClan = Velk::GPS && Velk::GPS->clan() && Velk::GPS->clan()->id != 0;
@@ -87,7 +86,6 @@ void MainMenu::ApplyDress(int playerSkin, const std::vector<int>& tempClothes) {
         for (std::size_t place = 0; place < own.size() && place < clothes.size(); ++place) {
             if (own[place] >= 0 && clothes[place] < 0) clothes[place] = own[place];
         }
-        _modClothes = clothes;
     }
     std::string text = fmt::format("{};0", playerSkin);
     for (int piece : clothes) text += fmt::format(";{}", piece);
@@ -98,8 +96,8 @@ void MainMenu::ApplyDress(int playerSkin, const std::vector<int>& tempClothes) {
 void MainMenu::ApplyDressFromProfile() {
     engine::Ref<MainMenu> root = meinMenu();
     if (!root || !Velk::GPS) return;
-    const GameParamsScript::PlayerCharConfig& worn = Velk::GPS->playerCharConfig[0];
-    root->ApplyDress(std::max(worn.skin, 0), {worn.clothes.begin(), worn.clothes.end()});
+    const std::array<int, 8>& clothes = Velk::GPS->playerClothes();
+    root->ApplyDress(std::max(Velk::GPS->playerSkin(), 0), {clothes.begin(), clothes.end()});
 }
 
 void MainMenu::onAssetsLoaded(int id) {
@@ -185,10 +183,40 @@ void MainMenu::OnSquadAnswer(const std::string& answer) {
 }
 
 void MainMenu::LeaveSquad() {
+    if (squadCode) _lastJoinAttemptTime.erase(*squadCode);
     squadCode.reset();
     OrdaneNetwork::SetPlayerCustomProperties(engine::Table{{"sq", engine::Value()}});
-    // TODO(net): leave the squad's chat channel 2 once the chat manager exists.
+    ChatManager::ChatInstance().DisconnectChannel(kSquadChannel);
+    // TODO(social): unregister the squad panel from the chat, once the panel exists.
     Velk::SendMonoMessage("PlayerLeaveSquad");
+}
+
+int MainMenu::ElectSquadMaster(const std::vector<int>& memberIds, int owner) {
+    if (std::find(memberIds.begin(), memberIds.end(), owner) != memberIds.end()) return owner;
+    return memberIds.empty() ? std::numeric_limits<int>::max() : *std::min_element(memberIds.begin(), memberIds.end());
+}
+
+void MainMenu::UpdateSquad() {
+    if (!squadCode) return;
+    IChatManager& chat = ChatManager::ChatInstance();
+    std::string channel = "sq" + *squadCode;
+    if (!chat.CanChatChannel(channel)) {
+        float now = engine::Time::now();
+        auto deadline = _lastJoinAttemptTime.find(*squadCode);
+        if (deadline != _lastJoinAttemptTime.end() && deadline->second < now) return LeaveSquad();
+        if (deadline == _lastJoinAttemptTime.end()) _lastJoinAttemptTime[*squadCode] = now + kSquadJoinWait;
+        chat.JoinChannel(kSquadChannel, channel);
+        return;
+    }
+    std::vector<int> members;
+    for (const std::string& member : chat.GetMembers(kSquadChannel)) {
+        members.push_back(data::TryConvert::ToInt32(member, 0));
+    }
+    int master = ElectSquadMaster(members, ownerId);
+    bool changed = master != squadMasterId;
+    squadMasterId = master;
+    if (changed) Velk::SendMonoMessage("MasterSquad");
+    // TODO(social): let the squad panel refresh, once it exists.
 }
 
 // Life cycle.
@@ -196,6 +224,17 @@ void MainMenu::LeaveSquad() {
 void MainMenu::Wake() { Lox2Menu::Wake(); }
 
 void MainMenu::Start() { StartMenu(); }
+
+void MainMenu::Update() {
+    Lox2Menu::Update();
+    if (isSquad()) UpdateSquad();
+}
+
+void MainMenu::Destroy() {
+    Lox2Menu::Destroy();
+    // The next menu scene joins the channel again.
+    if (isSquad()) ChatManager::ChatInstance().DisconnectChannel(kSquadChannel);
+}
 
 void MainMenu::StartMenu() {
     if (squadCode) JoinSquad(*squadCode, Velk::GPS && squadMasterId == Velk::GPS->playerId);

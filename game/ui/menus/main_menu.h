@@ -30,10 +30,10 @@ public:
 
     static constexpr std::string_view kRoomLayer = "MenuRoom";
     static constexpr float kSquadJoinWait = 5;  // seconds for the squad's chat channel to open
+    static constexpr int kSquadChannel = 2;     // the chat's slot for the squad
 
     engine::Ref<engine::Object> roomCharacter;  // the stand; the character model is its first child
     engine::Ref<engine::Object> WeaponInHand;
-    float deltaVideoTime = 300;  // seconds
 
     /// The scene's menu root while it is the menu scene's; none in a battle.
     static engine::Ref<MainMenu> meinMenu();
@@ -45,10 +45,6 @@ public:
 
     static void ShowGold();
     static void ShowSilver();
-    static void ShowBlackMarket();
-    static void ShowBoostX2();
-    static void ShowCases();
-    static void ShowWeaponPack();
     static void OpenClanMenu();
 
     // The room character.
@@ -75,16 +71,23 @@ public:
     /// Stored in upper case; the backend's answer names the owner, and 0 refuses the squad.
     void JoinSquad(std::string name, bool master);
     void LeaveSquad();
+    /// Each frame while in a squad: joins the squad's chat channel, giving the squad up when that does not work
+    /// within kSquadJoinWait, and elects the master among its members.
+    void UpdateSquad();
+    /// The owner while he is among the members, else the smallest id; the largest int when there are none.
+    static int ElectSquadMaster(const std::vector<int>& memberIds, int ownerId);
 
     void Wake() override;
     void Start() override;
+    void Update() override;
+    void Destroy() override;
 
 private:
     void StartMenu();
     void OnSquadAnswer(const std::string& answer);
 
     engine::Ref<engine::Camera> _roomCamera;
-    std::vector<int> _modClothes;
+    std::map<std::string, float> _lastJoinAttemptTime;  // by squad code, game time
 };
 
 }  // namespace velk

@@ -7,7 +7,6 @@
 #include "game/backend/server_script.h"
 #include "game/core/velk.h"
 #include "game/net/ordane_network.h"
-#include "game/platform/gdrp_cn.h"
 #include "game/platform/i_platform.h"
 
 namespace velk {

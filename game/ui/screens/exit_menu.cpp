@@ -1,7 +1,7 @@
 #include "game/ui/screens/exit_menu.h"
 
 #include "engine/scene/object.h"
-#include "game/platform/gdrp_cn.h"
+#include "game/platform/i_platform.h"
 
 namespace velk {
 

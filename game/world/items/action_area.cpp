@@ -10,7 +10,9 @@
 #include "engine/render/material.h"
 #include "engine/render/mesh.h"
 #include "engine/render/mesh_renderer.h"
+#include "engine/scene/time.h"
 #include "game/core/velk_stream.h"
+#include "game/player/player_script.h"
 #include "game/world/items/local_player.h"
 #include "game/world/world_cubes.h"
 
@@ -356,7 +358,7 @@ void LiftScript::ApplyStatus() {
 void LiftScript::OnTriggerStay(engine::Ref<engine::Collider> other) {
     auto player = LocalPlayerObject();
     if (status != 1 || !player || !other || other->object()->root() != player) return;
-    // TODO(battle): the local player's vertical move speed grows by liftSpeed * engine::Time::delta().
+    if (auto pawn = player->Get<PlayerScript>()) pawn->moveDir.y += liftSpeed * engine::Time::delta();
 }
 
 }  // namespace velk

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "game/player/player_script.h"
 #include "game/world/items/local_player.h"
 
 namespace velk {
@@ -20,12 +21,12 @@ std::optional<float> ShakeSource::MagnitudeAt(engine::Vec3 point, float strength
     return strength / d;
 }
 
-void ShakeSource::ShakeCamera(float, float strength, float) {
+void ShakeSource::ShakeCamera(float seconds, float strength, float pause) {
     auto player = LocalPlayerObject();
-    if (!player) return;
-    if (!MagnitudeAt(player->position(), strength)) return;
-    // TODO(battle): the local player's camera shake, for `duration` seconds with the magnitude felt and `noize`
-    // seconds between jolts.
+    auto pawn = player ? player->Get<PlayerScript>() : nullptr;
+    if (!pawn) return;
+    if (auto felt = MagnitudeAt(player->position(), strength))
+        pawn->StartRoutine(pawn->ShakeCamera(seconds, *felt, pause));
 }
 
 }  // namespace velk

@@ -8,6 +8,7 @@
 #include "engine/render/material.h"
 #include "engine/render/renderer.h"
 #include "engine/scene/scene.h"
+#include "game/battle/battle_controller_script.h"
 #include "game/core/velk.h"
 #include "game/core/velk_stream.h"
 #include "game/player/player_script.h"
@@ -103,7 +104,7 @@ void TriggerScript::OnTriggerStay(engine::Ref<engine::Collider> other) {
 void TriggerScript::TriggerToggleLocal(const engine::Ref<engine::Object>& player) {
     Init();
     if (engine::Time::now() - lastToggleTime < toggleDeltaTime) return;
-    // TODO(battle): nothing happens when the given player's pawn is dead.
+    if (auto pawn = player ? player->Get<PlayerScript>() : nullptr; pawn && pawn->dead) return;
     int next = state;
     switch (static_cast<TriggerType>(type)) {
         case TriggerType::on_off:
@@ -118,9 +119,9 @@ void TriggerScript::TriggerToggleLocal(const engine::Ref<engine::Object>& player
         case TriggerType::off: next = 0; break;
         case TriggerType::period: next = 1 - state; break;
         case TriggerType::exit:
-            // TODO(battle): "TriggerExitReached" to the battle controller's object when a living player is given,
-            // and the green on-screen message "trig_mission_exit" in every case.
-            static_cast<void>(player);
+            // A dead player's pawn stopped the firing above; the mission controllers answer this.
+            if (player && Velk::BCS) Velk::BCS->object()->Send("TriggerExitReached");
+            // TODO(profile): the green on-screen message "trig_mission_exit" through GameParamsScript.printMessage.
             break;
         default: break;
     }

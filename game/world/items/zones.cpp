@@ -4,6 +4,7 @@
 #include "engine/physics/collider.h"
 #include "engine/scene/layers.h"
 #include "game/backend/player_config.h"
+#include "game/player/player_script.h"
 #include "game/weapons/damage_message.h"
 
 namespace velk {
@@ -41,9 +42,10 @@ void KillingZone::Describe(engine::Type<KillingZone>& type) {
 }
 
 void KillingZone::OnTriggerEnter(engine::Ref<engine::Collider> other) {
-    if (!other) return;
-    // TODO(player): when other's own object carries a PlayerScript of viewType 0, that pawn applies
-    // DamageFor(its position, its onlineId) to itself through PlayerScript::ApplyDamage.
+    auto pawn = other ? other->object()->Get<PlayerScript>() : nullptr;
+    // Only a pawn this client controls: its own player or its bots.
+    if (!pawn || pawn->viewType != 0) return;
+    pawn->ApplyDamage(DamageFor(pawn->object()->position(), pawn->onlineId));
 }
 
 std::shared_ptr<DamageMessage> KillingZone::DamageFor(engine::Vec3 pawnPosition, int onlineId) {

@@ -143,8 +143,14 @@ TEST_F(StartUpTest, AfterALogoutTheLoginMenuSignsInAgainWithTheAccountChosen) {
     ASSERT_TRUE(RunUntil([] { return engine::SceneName() == "ReloginChina" && Shown("LogIn"); }));
     EXPECT_FALSE(Shown("Loading"));
     EXPECT_FALSE(engine::Preferences::Has("socialmenu.sn2"));
+    // The SDK asks at once after its logout; cancelling leaves the player on the login menu.
+    ASSERT_TRUE(RunUntil([] { return Shown("panel"); }));
+    engine::FindFirst<AccountChoiceMenu>()->onCancelClick();
+    ASSERT_TRUE(RunUntil([] { return !Shown("panel") && Shown("LogIn") && !Shown("Loading"); }));
+    EXPECT_FALSE(engine::Preferences::Has("socialmenu.sn2"));
     engine::FindFirst<LoginMenu>()->onLoginPlatformDefaultClick();
-    ASSERT_TRUE(RunUntil([] { return Shown("panel") && engine::FindFirst<AccountChoiceMenu>(); }));
+    RunFrames(1);
+    ASSERT_TRUE(RunUntil([] { return Shown("panel"); }));
     engine::FindFirst<AccountChoiceMenu>()->onAccountClick(0);
     ASSERT_TRUE(RunUntil(
         [] { return engine::FindFirst<LoadParamsScript>() && !engine::FindFirst<LoadParamsScript>()->isPending; }));

@@ -65,6 +65,14 @@ TEST_F(MaterialTest, QualityLevelsComeFromContentAndClamp) {
     EXPECT_EQ(Quality::current().name, "low");
     Quality::SetLevel(99);
     EXPECT_EQ(Quality::level(), static_cast<int>(Quality::levels().size()) - 1);
+    // The player's picture scale multiplies the level's, within 0.1 and 1.
+    Quality::SetPictureScale(0.8f);
+    EXPECT_FLOAT_EQ(Quality::drawnScale(), Quality::current().resolutionScale * 0.8f);
+    Quality::SetPictureScale(4);
+    EXPECT_FLOAT_EQ(Quality::pictureScale(), 1);
+    Quality::SetPictureScale(0);
+    EXPECT_FLOAT_EQ(Quality::drawnScale(), 0.1f);
+    Quality::SetPictureScale(1);
 }
 
 TEST_F(RenderAssetsTest, TexturesRunUpwardAndFollowTheirUpdates) {

@@ -155,6 +155,27 @@ TEST_F(ContentDeliveryTest, TheGameDataLeavesOutWhatLoadsOnDemandAndComesOncePer
     EXPECT_EQ(done, 1);
 }
 
+TEST_F(ContentDeliveryTest, AMapIsReadyAFrameLaterAndAnUnknownOneOpensTheLinkError) {
+    std::vector<std::string> answers;
+    delivery->downloadMap("Dockyard", [&answers](const std::string& answer) { answers.push_back(answer); });
+    EXPECT_TRUE(delivery->loadingMap);
+    EXPECT_TRUE(delivery->isDownloading());
+    EXPECT_EQ(delivery->LoadingProgress().pp, 0) << "a map under way is not done";
+    RunFrames(2);
+    EXPECT_FALSE(delivery->loadingMap);
+    EXPECT_EQ(answers, std::vector<std::string>{"ok"});
+    EXPECT_EQ(delivery->loadedMap(), "Dockyard");
+
+    delivery->downloadMap("nowhere", [&answers](const std::string& answer) { answers.push_back(answer); });
+    delivery->downloadMap("../scenes/Entry", [&answers](const std::string& answer) { answers.push_back(answer); });
+    RunFrames(2);
+    EXPECT_FALSE(delivery->loadingMap);
+    EXPECT_EQ(answers.size(), 1u);
+    EXPECT_EQ(delivery->loadedMap(), "Dockyard");
+    EXPECT_THAT(TakeErrors(), testing::UnorderedElementsAre(testing::HasSubstr("may not be called"),
+                                                            testing::HasSubstr("Link Error: no map there")));
+}
+
 TEST_F(ContentDeliveryTest, AMapNameThatCouldLeaveTheMapsFolderIsRefused) {
     for (std::string_view name : {"../config/start", "a/b", "a\\b", "..", ""}) {
         int answered = 0;

@@ -7,6 +7,7 @@
 #include "engine/scene/time.h"
 #include "game/backend/price_decoding.h"
 #include "game/backend/rating_config.h"
+#include "game/battle/end_game_stats.h"
 #include "game/core/items/inventory_script.h"
 #include "game/economy/battle_pass.h"
 #include "game/economy/pack_box.h"
@@ -119,6 +120,83 @@ TEST_F(ProfileDecodingTest, TheRealBackendsNewPlayerLoginFillsTheProfile) {
     EXPECT_THAT(LinesHolding({server->secret_token, "mob@ada"}), IsEmpty());
 }
 
+TEST_F(ProfileDecodingTest, TheRealBackendTakesTheBattleReportAndAnswersTheTotals) {
+    engine::TemporaryFolder folder;
+    auto prices = std::make_shared<services::PriceList>();
+    prices->members = FixedPrices();
+    std::unique_ptr<services::Backend> backend = services::Backend::Start({
+        .dataFolder = folder.path(),
+        .signingKey = std::string(kClientKey),
+        .settings = {.newPlayer = {.silver = 300},
+                     .losePoints = {.endGameAccrue = 1, .kdAccrue = 0.5f, .botMatchThreshold = 3, .maximum = 6},
+                     .battle = {.maxExperience = 1000, .maxSilver = 500, .maxKills = 50, .maxRating = 30}},
+        .prices = prices,
+    });
+    ASSERT_TRUE(backend);
+    PointAt(backend->address());
+    engine::Bytes reply;
+    server->LoadPlayersParams(
+        {.playerUID = "mob@bo", .defaultNickname = "Bo", .platformName = "mobile", .secret = "s"},
+        ServerCallbackBytes([&](engine::ByteView bytes) { reply.assign(bytes.begin(), bytes.end()); }), {});
+    RunFrames(3);
+    ASSERT_TRUE(DecodeLoginReply(reply, server->signingKey(), *profile, server.get()));
+
+    profile->SendBeginLevel("AAAAAB", 4);
+    EndGameStats stats{.endGameType = EndGameStats::EndGameType::win,
+                       .deltaExp = 600,
+                       .deltaFrags = 7,
+                       .deltaKills = 7,
+                       .deltaMoney = 120,
+                       .win = 1,
+                       .deltaRating = 10,
+                       .wexp = {{{5, 300}}}};
+    std::vector<std::string> gifts;
+    profile->SendEndLevel("AAAAAB", 4, 0, stats, ServerCallback([&](const std::string& g) { gifts.push_back(g); }));
+    RunSeconds(1);
+    ASSERT_EQ(gifts.size(), 1u);
+    EXPECT_NE(gifts[0], ";;;;;;;");
+    EXPECT_EQ(profile->playerExp, 600);
+    EXPECT_EQ(profile->playerFrags, 7);
+    EXPECT_EQ(profile->playerMoney, 420);
+    EXPECT_EQ(profile->playerRating, 10);
+}
+
+TEST_F(ProfileDecodingTest, ANewNicknameSurvivesARestartOfTheBackend) {
+    engine::TemporaryFolder folder;
+    auto prices = std::make_shared<services::PriceList>();
+    prices->members = FixedPrices();
+    auto start = [&] {
+        return services::Backend::Start({
+            .dataFolder = folder.path(),
+            .signingKey = std::string(kClientKey),
+            .settings = {.losePoints = {.endGameAccrue = 1, .kdAccrue = 0.5f, .botMatchThreshold = 3, .maximum = 6}},
+            .prices = prices,
+        });
+    };
+    auto login = [&](services::Backend& backend) {
+        PointAt(backend.address());
+        engine::Bytes reply;
+        server->LoadPlayersParams(
+            {.playerUID = "mob@cy", .defaultNickname = "Cy", .platformName = "mobile", .secret = "s"},
+            ServerCallbackBytes([&](engine::ByteView bytes) { reply.assign(bytes.begin(), bytes.end()); }), {});
+        RunFrames(3);
+        profile->ResetInit();
+        return DecodeLoginReply(reply, server->signingKey(), *profile, server.get());
+    };
+    std::unique_ptr<services::Backend> backend = start();
+    ASSERT_TRUE(backend && login(*backend));
+    std::string answer;
+    profile->SaveNewName(profile->playerId, "Zed", ServerCallback([&](const std::string& a) { answer = a; }));
+    RunSeconds(0.5);
+    EXPECT_EQ(profile->playerName, "Zed") << answer;
+    backend.reset();
+    profile->playerName.clear();
+
+    backend = start();
+    ASSERT_TRUE(backend && login(*backend));
+    EXPECT_EQ(profile->playerName, "Zed");
+}
+
 TEST_F(ProfileDecodingTest, DamagedRepliesTakeTheFailurePathAndChangeNothing) {
     engine::Value good = Reply({nullptr, "Ada", nullptr, nullptr, nullptr, 300});
     auto without = [&](std::string_view member) {
@@ -186,7 +264,17 @@ TEST_F(ProfileDecodingTest, TheBlocksOfOtherSubsystemsReachTheirOwners) {
     set("clan", R"({"id": 41, "name": "Owls", "sname": "OWL", "players": 1, "level": 0, "frags": 0, "kills": 0,
                     "wins": 0, "loses": 0, "owner": 77, "home": "", "type": 1, "rating": 0, "minrank": 0})");
     set("pcs", R"([{"id": 6, "price": 99, "value": "i12;1", "type": 2, "icon": null, "other": null}])");
+    set("cw", "[90, 20]");
+    set("mmcfg", "[0, 25, 45]");
+    set("rwcfgf", R"("$;100;i12;1")");
+    set("bp", "[2, 0, 1]");
+    std::shared_ptr<MatchmakeConfig> fromContent = profile->matchmakeConfig;
     ASSERT_TRUE(DecodeProfile(reply, *profile, server.get()));
+    EXPECT_EQ(profile->clanWarConfig->LoopMinutes, 90);
+    EXPECT_EQ(profile->matchmakeConfig->waitLobbyTimeClanwar, 45);
+    EXPECT_EQ(fromContent->waitLobbyTime, 30);  // the content's own stays
+    EXPECT_EQ(profile->rewardConfig->free.size(), 2u);
+    EXPECT_EQ(profile->parts, (std::vector<int>{2, 0, 1}));
     ASSERT_EQ(holder->tasks.size(), 1u);
     EXPECT_EQ(holder->tasks[0]->id, 8);
     EXPECT_EQ(data::MissionBox::FindMissionById(3).title, "Dock");

@@ -1,4 +1,5 @@
 #include "engine/base/clock.h"
+#include "engine/base/text.h"
 #include "game/backend/game_params_script.h"
 #include "game/core/items/inventory_script.h"
 #include "game/core/items/weapon_skins.h"
@@ -22,7 +23,7 @@ protected:
         engine::Ref<engine::Object> holder = engine::Object::Create("Inventory", app);
         holder->SetActive(false);
         catalogue = holder->Add<InventoryScript>();
-        catalogue->weaponParams.resize(10);
+        for (int i = 0; i < 10; ++i) catalogue->weaponParams.push_back(std::make_shared<WeaponParamsObj>());
         for (int i = 0; i < 14; ++i) catalogue->itemDesc.push_back(std::make_shared<ItemDescObj>());
         catalogue->itemDesc[3]->itemType = ShopItemType::Keys;
         for (int i = 0; i < 3; ++i) {
@@ -53,6 +54,7 @@ TEST_F(ProfileRequestsTest, AKeyPricedWeaponNeedsTheKeysAndARefusalChangesNothin
     profile->BuyWeapon(5, 0, catalogue->object(), "BuyWeaponDone");
     RunSeconds(0.5);
     EXPECT_TRUE(backend.posts().empty());
+    EXPECT_EQ(catalogue->itemUnlockStruct().fi, FastInventar(InventarType::Weapons, 5));  // the record stays
 
     profile->inventarItems[3] = 4;
     profile->playerMoney = 70;
@@ -141,6 +143,21 @@ TEST_F(ProfileRequestsTest, MarketAndGiftAnswersChangeOnlyWhatTheyMay) {
     profile->SellItemOnMarket(1, 20);
     EXPECT_EQ(skins.OwnedFor(1, 4), 0);
     EXPECT_EQ(profile->WeaponSetup(4)[0], -1);
+}
+
+TEST_F(ProfileRequestsTest, TheMoneyAnswerSetsEachBalanceAndAForgedOneNothing) {
+    std::string good = services::wire::SignedAnswer(profile->playerId, "0", "8", std::vector<std::string>{"500", "30"},
+                                                    1'800'000'000, kClientKey);
+    std::string forged = engine::Replace(good, "^500^", "^900^");
+    backend.Script({{200, forged}, {200, good}});
+    profile->GetPlayerMoney(profile->object(), "GetPlayerMoneyDone");
+    RunSeconds(0.5);
+    EXPECT_EQ(profile->playerMoney, 0);
+    EXPECT_THAT(TakeErrors(), testing::ElementsAre(testing::HasSubstr("money answer")));
+    profile->GetPlayerMoney(profile->object(), "GetPlayerMoneyDone");
+    RunSeconds(0.5);
+    EXPECT_EQ(profile->playerMoney, 500);
+    EXPECT_FLOAT_EQ(profile->playerMoney3, 30);
 }
 
 TEST_F(ProfileRequestsTest, CharacterLookUps) {

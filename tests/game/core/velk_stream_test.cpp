@@ -24,3 +24,24 @@ TEST(VelkStreamTest, ReadsAndWritesBytesWithinItsBufferOnly) {
 
 }  // namespace
 }  // namespace velk
+
+namespace velk {
+namespace {
+
+TEST(VelkStreamTest, ShortsAreLowByteFirstAndTextsUtf16WithTheirLength) {
+    VelkStream out;
+    out.WriteShort(0x1234);
+    out.WriteString("ab");
+    out.WriteString("");
+    out.WriteString("Zoë");
+    EXPECT_EQ(out.ToArray(), (engine::Bytes{0x34, 0x12, 2, 0, 'a', 0, 'b', 0, 0, 0, 3, 0, 'Z', 0, 'o', 0, 0xEB, 0}));
+    VelkStream in(out.ToArray());
+    EXPECT_EQ(in.ReadShort(), 0x1234);
+    EXPECT_EQ(in.ReadString(), "ab");
+    EXPECT_EQ(in.ReadString(), "");
+    EXPECT_EQ(in.ReadString(), "Zoë");
+    EXPECT_THROW(in.ReadShort(), std::out_of_range);
+}
+
+}  // namespace
+}  // namespace velk

@@ -10,6 +10,8 @@
 #include "game/net/ordane_network.h"
 #include "game/player/player_script.h"
 #include "game/weapons/damage_message.h"
+#include "game/weapons/weapon_params_obj.h"
+#include "game/weapons/weapon_script.h"
 #include "tests/support/scene_test.h"
 
 namespace velk {
@@ -28,6 +30,7 @@ protected:
         auto spawn = engine::Object::Create("spawn");
         spawn->SetTag("Respawn");
         spawn->SetPosition({0, 0.1f, 0});
+        engine::Instantiate(engine::LoadTemplate("services/inventory"));
         battle = engine::Object::Create("battle")->Add<BattleControllerScript>();
         RunFrames(2);
         pawn = battle->ps;
@@ -108,6 +111,24 @@ TEST_F(PawnTest, ALandingFasterThanTheSafeSpeedHurtsByTheExcess) {
     EXPECT_EQ(pawn->health, 50) << "(15 - 10) x 10";
     RunSeconds(0.5);
     EXPECT_EQ(pawn->health, 50) << "standing hurts";
+}
+
+TEST_F(PawnTest, ABurningPawnIsHurtInTheIgnitersNameUntilTheFireGoes) {
+    engine::Ref<PlayerScript> igniter = RemotePawn();  // a fire never hurts the one who lit it
+    RunSeconds(3.1);
+    pawn->SetFire(igniter->onlineId);
+    ASSERT_TRUE(pawn->burning());
+    engine::Ref<engine::Object> fire = pawn->fireObj;
+    pawn->SetFire(igniter->onlineId);
+    EXPECT_EQ(pawn->fireObj, fire) << "a second fire while the first burns";
+    RunSeconds(3);
+    EXPECT_LT(pawn->health, 100);
+    EXPECT_GT(pawn->health, 60);
+    RunSeconds(6);
+    EXPECT_FALSE(pawn->burning());
+    int health = pawn->health;
+    RunSeconds(2);
+    EXPECT_EQ(pawn->health, health) << "the fire went on hurting";
 }
 
 TEST_F(PawnTest, ATickCarriesPositionLookHealthAndAFreshDeathOnly) {
@@ -222,6 +243,84 @@ TEST_F(PawnTest, CallsThatOnlyTheOwnerMaySendAreIgnoredFromAnyoneElse) {
     remote->_TraceDamage(static_cast<std::int16_t>(pawn->onlineId), 40, {}, 0, {},
                          KelvorMessageInfo::ForView(pawn->kelvorView()));
     EXPECT_EQ(remote->damageTaken, 40);
+}
+
+TEST_F(PawnTest, AReloadLoadsWhatTheReserveHoldsAfterTheReloadTime) {
+    constexpr int kRifle = 5;  // a clip of 30; a full reload takes 2.2 s, one with cartridges left 1.8 s
+    pawn->GetNewWeapon(kRifle, 3, 25, std::nullopt, false, false, true, true);
+    RunFrames(2);
+    ASSERT_EQ(pawn->currentWeapon, kRifle);
+    engine::Ref<WeaponScript> rifle = pawn->weaponGO();
+    ASSERT_TRUE(rifle);
+    ASSERT_EQ(rifle->clipSize, 30);
+    rifle->clips = 25;
+    rifle->bullets = 3;
+    pawn->ReloadGun();
+    EXPECT_TRUE(pawn->rechargingWeapon());
+    RunSeconds(1.7);
+    EXPECT_EQ(rifle->clips, 25) << "loaded before the short reload time";
+    RunSeconds(0.2);
+    EXPECT_FALSE(pawn->rechargingWeapon());
+    EXPECT_EQ(rifle->clips, 28);
+    EXPECT_EQ(rifle->bullets, 0);
+    pawn->ReloadGun();
+    EXPECT_FALSE(pawn->rechargingWeapon()) << "a reload with an empty reserve";
+}
+
+TEST_F(PawnTest, RecoilAndSpreadGrowWithTheShotsOfABurst) {
+    constexpr int kRifle = 5;
+    pawn->GetNewWeapon(kRifle, 90, 30, std::nullopt, false, false, true, true);
+    RunFrames(2);
+    ASSERT_TRUE(pawn->weaponGO());
+    WeaponScript& rifle = *pawn->weaponGO();
+    rifle.noAimRecoil = {0, 2, 1};
+    float rowAccuracy = pawn->cw()->Accuracy;
+    std::vector<float> pitch, accuracy, roll;
+    for (int shot = 0; shot < 4; ++shot) {
+        pawn->SetRecoilAndAccuracy();
+        pitch.push_back(pawn->rotationShotOffset.y);
+        roll.push_back(pawn->rotationShotOffset.z);
+        accuracy.push_back(rifle.WeaponAccuracy);
+    }
+    EXPECT_THAT(pitch, testing::ElementsAre(-0.5f, -1.f, -1.5f, -2.f));
+    EXPECT_THAT(accuracy, testing::ElementsAre(0, 0.5f * rowAccuracy, 0.75f * rowAccuracy, rowAccuracy));
+    EXPECT_LT(roll[0] * roll[1], 0) << "the roll kick alternates its side";
+    EXPECT_EQ(pawn->shotsInRow, 4);
+}
+
+TEST_F(PawnTest, TheReconnectRecordBringsBackSlotsRoundsAndTheChosenWeapon) {
+    constexpr int kRifle = 5, kPistol = 0;
+    pawn->GetNewWeapon(kRifle, 40, 17, std::nullopt, false, false, false, true);
+    pawn->GetNewWeapon(kPistol, 12, 6, std::nullopt, false, false, true, true);
+    RunFrames(2);
+    ASSERT_EQ(pawn->ChosenFastInventar(), 1);
+    KelvorStream out(true);
+    pawn->OnReconnectSerialize(out);
+
+    engine::Ref<PlayerScript> successor = RemotePawn();
+    KelvorStream in(false, out.ToArray());
+    successor->OnReconnectSerialize(in);
+    RunFrames(1);
+    EXPECT_EQ(successor->fastInventar()[0], FastInventar(InventarType::Weapons, kRifle));
+    EXPECT_EQ(successor->fastInventar()[1], FastInventar(InventarType::Weapons, kPistol));
+    EXPECT_EQ(successor->ChosenFastInventar(), 1);
+    ASSERT_EQ(successor->currentWeapon, kPistol);
+    ASSERT_TRUE(successor->weaponGO());
+    EXPECT_EQ(successor->weaponGO()->bullets, 12);
+    EXPECT_EQ(successor->weaponGO()->clips, 6);
+}
+
+TEST_F(PawnTest, OnlyTheViewedPawnGoesToFirstPerson) {
+    engine::Ref<PlayerScript> remote = RemotePawn();
+    EXPECT_TRUE(remote->view3face());
+    remote->SetView(false);
+    EXPECT_THAT(TakeErrors(), testing::ElementsAre(testing::HasSubstr("bad viewer")));
+    EXPECT_TRUE(remote->bones->activeSelf()) << "the refused view hid the body";
+    battle->SetViewer(remote.get());
+    EXPECT_TRUE(pawn->view3face()) << "the previous viewer goes to third person";
+    remote->SetView(false);
+    EXPECT_FALSE(remote->view3face());
+    EXPECT_TRUE(TakeErrors().empty());
 }
 
 TEST(PawnRules, ServerTimesAreComparedAcrossTheClocksWrap) {

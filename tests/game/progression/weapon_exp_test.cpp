@@ -92,5 +92,15 @@ TEST_F(WeaponProgressTest, ExperienceCardsReplaceTheWeaponsExperienceUnlessRefus
     EXPECT_EQ(profile->inventarItems[7], 0);
 }
 
+TEST_F(WeaponProgressTest, ALevelUnlockPaysOnlyWhenTheBackendAgrees) {
+    profile->playerMoney = 1500;
+    EXPECT_FALSE(data::LevelUnlock::Apply("0", 1200));
+    EXPECT_EQ(profile->playerMoney, 1500);
+    EXPECT_TRUE(data::LevelUnlock::Apply(R"({"Lw2": 700})", 1200));
+    EXPECT_EQ(profile->playerMoney, 300);
+    EXPECT_EQ(profile->weaponExp.GetWeaponExp(2), 700);
+    EXPECT_FALSE(data::LevelUnlock::Send("i12", 12, 1200));  // 300 silver does not cover it
+}
+
 }  // namespace
 }  // namespace velk

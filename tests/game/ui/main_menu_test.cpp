@@ -5,12 +5,14 @@
 #include "engine/audio/audio_source.h"
 #include "engine/host/preferences.h"
 #include "engine/render/quality.h"
+#include "engine/scene/frame.h"
 #include "engine/scene/scene.h"
 #include "engine/widgets/ui_root.h"
 #include "game/backend/game_params_script.h"
 #include "game/core/items/inventory_script.h"
 #include "game/core/objects_holder_script.h"
 #include "game/core/velk.h"
+#include "game/net/chat/chat_manager.h"
 #include "game/player/look/dress_script.h"
 #include "game/ui/framework/head_panel.h"
 #include "game/ui/menus/home_menu.h"
@@ -26,9 +28,15 @@ namespace prefs = engine::Preferences;
 /// level 3 with silver and gold, all kept across scenes.
 class MainMenuTest : public SceneTest {
 protected:
+    ~MainMenuTest() override { ChatManager::chatMode = ChatManager::kRealtimeMode; }
     MainMenuTest() {
         prefs::DeleteAll();
+        ChatManager::chatMode = 0;  // no chat service
         engine::UiRoot::SetWindowSize({1280, 720});
+        StartApp();
+    }
+
+    void StartApp() {
         app = engine::Object::Create("app");
         app->KeepAcrossScenes();
         app->Add<ObjectsHolderScript>();
@@ -48,6 +56,11 @@ protected:
     engine::Ref<engine::Object> Find(std::string_view path) { return engine::FindObject(path); }
     std::string Text(std::string_view path) { return Find(path)->Get<engine::Label>()->text(); }
     engine::Ref<engine::Object> Stand() { return engine::FindObject("/room/stand"); }
+    /// From -180 to 180 degrees.
+    float StandYaw() {
+        float yaw = engine::EulerAngles(Stand()->localRotation()).y;
+        return yaw > 180 ? yaw - 360 : yaw;
+    }
 
     engine::Ref<engine::Object> app;
     engine::Ref<GameParamsScript> profile;
@@ -73,15 +86,17 @@ TEST_F(MainMenuTest, TheHomeViewShowsTheProfileAndTheDressedCharacter) {
 TEST_F(MainMenuTest, ADragTurnsTheCharacterTowardTheDraggedYaw) {
     engine::Ref<HomeMenu> home = HomeMenu::Instance();
     ASSERT_TRUE(home);
-    float frame = 1.0f / 60;
-    for (int step = 0; step < 6; ++step) {
-        home->TurnCharacter(-90);  // units leftwards within one frame's time
-    }
-    EXPECT_NEAR(home->newCharRotation, 6 * 10 * 90 * frame, 0.1);
-    float yaw = [&] { return engine::EulerAngles(Stand()->localRotation()).y; }();
-    EXPECT_NEAR(yaw, 0, 0.01) << "the stand follows over the next frames";
+    float start = home->newCharRotation;
+    float before = StandYaw();
+    for (int step = 0; step < 6; ++step) home->TurnCharacter(-9);  // units leftwards, each within a frame's time
+    EXPECT_NEAR(home->newCharRotation, start + 6 * 10 * 9 / 60.0f, 0.01);
+    EXPECT_NEAR(StandYaw(), before, 0.01) << "it follows over the next frames";
+    RunFrames(1);
+    float moved = StandYaw();
+    EXPECT_GT(moved, before);
+    EXPECT_LT(moved, home->newCharRotation);
     RunSeconds(3);
-    EXPECT_NEAR(engine::EulerAngles(Stand()->localRotation()).y, home->newCharRotation, 0.5);
+    EXPECT_NEAR(StandYaw(), home->newCharRotation, 0.5);
 }
 
 TEST_F(MainMenuTest, ANamelessPlayerIsAskedForANameAndTheSquadHidesPlay) {
@@ -108,6 +123,22 @@ TEST_F(MainMenuTest, ANamelessPlayerIsAskedForANameAndTheSquadHidesPlay) {
     engine::LoadScene("MainMenu");
     RunFrames(3);
     EXPECT_TRUE(Find("ui/dialogs/dialog_name"));
+}
+
+TEST(SquadMasterTest, TheOwnerAmongTheMembersLeadsElseTheSmallestId) {
+    const struct {
+        std::vector<int> members;
+        int owner;
+        int master;
+    } cases[] = {
+        {{40, 12, 7}, 12, 12},
+        {{40, 7}, 12, 7},
+        {{}, 12, 2147483647},
+        {{5}, 0, 5},
+    };
+    for (const auto& [members, owner, master] : cases) {
+        EXPECT_EQ(MainMenu::ElectSquadMaster(members, owner), master) << owner;
+    }
 }
 
 TEST_F(MainMenuTest, TheRoomCharacterWearsTheSkinsOwnClothesOnlyWhereNothingIsWorn) {
@@ -191,6 +222,27 @@ TEST_F(MainMenuTest, TheOptionsAreStoredWhenTheTabCloses) {
     EXPECT_EQ(prefs::GetInt("lefthanded", -1), 0);
     EXPECT_FLOAT_EQ(prefs::GetFloat("mouseSens"), 8);
     engine::Quality::SetLevel(static_cast<int>(engine::Quality::levels().size()) - 1);
+}
+
+TEST_F(MainMenuTest, TheOptionsSurviveARestart) {
+    Lox2Menu::OpenTab("OPTIONS_QD", true);
+    RunFrames(1);
+    engine::Ref<OptionsMenu> options = engine::FindFirst<OptionsMenu>();
+    options->sounds->SetValue(0.4f);
+    options->fireOnUpSniper->SetValue(true);
+    options->onlyFriendsInvite->SetValue(true);
+    Lox2Menu::CloseAndPopTab();
+    RunFrames(1);
+
+    engine::ResetWorld();
+    StartApp();
+    Lox2Menu::OpenTab("OPTIONS_QD", true);
+    RunFrames(1);
+    options = engine::FindFirst<OptionsMenu>();
+    EXPECT_FLOAT_EQ(options->sounds->value(), 0.4f);
+    EXPECT_TRUE(options->fireOnUpSniper->value());
+    EXPECT_TRUE(options->onlyFriendsInvite->value());
+    EXPECT_FALSE(options->lefthanded->value());
 }
 
 }  // namespace

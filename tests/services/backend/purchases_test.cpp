@@ -149,5 +149,32 @@ TEST_F(PurchasesTest, VipAndWeaponSkinsAreChargedInGold) {
     EXPECT_EQ(engine::WriteJson(again.reply["wpu"]), R"({"s2":1,"sAQC":1,"w5":"AQC;-1;-1;-1;-1;2;-1"})");
 }
 
+TEST_F(PurchasesTest, GiftsThatOnlyTheClientVouchesForAreRefusedInTheirForms) {
+    engine::Value before = RowOf("mob@buyer", "secret");
+    player = SignIn("mob@buyer", "secret");
+    std::vector<std::string> gold = Fields(SendAs(player, 6, {{"gold", "500"}, {"cs", "4"}}));
+    ASSERT_EQ(gold.size(), 7u);
+    EXPECT_EQ(gold[0], "1");
+    const struct {
+        int code;
+        wire::RequestFields fields;
+        std::string_view answer;
+    } cases[] = {
+        {7, {{"fi", "*;50"}, {"cs", "5"}}, "0"},
+        {1002, {{"give", "$;500"}, {"cs", "1"}}, "{}"},
+        {1701, {{"rating", "3"}}, "{}"},
+        {3100, {{"c", "FREEGOLD"}}, "0"},
+        {1801, {{"sid", "2"}, {"price", "10.00"}}, "0"},
+        {1802, {{"oid", "7"}, {"price", "10.00"}}, "0"},
+        {8341, {{"cid", "0"}}, "0"},
+        {832, {}, R"({"price":0})"},
+        {1314, {{"oid", "5"}, {"p", "1"}}, "0"},
+        {667, {{"mission", "3"}, {"score", "900"}}, R"({"avail":[1000,1000],"mission":3,"score":0})"},
+        {3, {{"exp", "100"}, {"vip", "0"}}, "0^0^0^"},
+    };
+    for (const auto& [code, fields, answer] : cases) EXPECT_EQ(SendAs(player, code, fields).body, answer) << code;
+    EXPECT_EQ(RowOf("mob@buyer", "secret"), before);
+}
+
 }  // namespace
 }  // namespace services

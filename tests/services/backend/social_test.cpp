@@ -93,5 +93,15 @@ TEST_F(SocialTest, FriendListsNameThePlatformFriendsWhoPlay) {
     EXPECT_TRUE(bans["ban"].isArray());
 }
 
+TEST_F(SocialTest, ASquadIsOpenedByItsMasterAndJoinedByItsCode) {
+    EXPECT_EQ(SendAs(bob, 2100, {{"key", "abcd"}, {"master", "0"}}).body, "0");
+    EXPECT_EQ(SendAs(ada, 2100, {{"key", "abcd"}, {"master", "1"}}).body, std::to_string(ada.id));
+    EXPECT_EQ(SendAs(bob, 2100, {{"key", "ABCD"}, {"master", "0"}}).body, std::to_string(ada.id));
+    EXPECT_EQ(SendAs(bob, 2100, {{"key", "ABCD"}, {"master", "1"}}).body, "0");  // another's code
+    EXPECT_EQ(SendAs(bob, 2100, {{"key", ""}, {"master", "1"}}).body, "error");
+    engine::Clock::Advance(2 * 24 * 3600);
+    EXPECT_EQ(SendAs(bob, 2100, {{"key", "ABCD"}, {"master", "0"}}).body, "0");
+}
+
 }  // namespace
 }  // namespace services

@@ -1,0 +1,418 @@
+#include "game/net/matchmaking/online_manager.h"
+
+#include "engine/base/json.h"
+#include "engine/base/log.h"
+#include "engine/base/random.h"
+#include "engine/base/text.h"
+#include "engine/scene/object.h"
+#include "engine/scene/time.h"
+#include "game/backend/game_params_script.h"
+#include "game/backend/server_script.h"
+#include "game/backend/service_start.h"
+#include "game/core/velk.h"
+#include "game/net/chat/chat_manager.h"
+#include "game/net/ordane_network.h"
+#include "game/net/realtime_peer.h"
+#include "game/platform/i_platform.h"
+#include "game/social/clans.h"
+#include "services/wire/server_code.h"
+
+namespace velk {
+
+using engine::Table;
+using engine::Value;
+
+namespace {
+
+constexpr float kReconnectWindow = 120;  // seconds in which a disconnection of our own ends nothing
+constexpr int kDynamic = 0;
+constexpr int kSurvival = 1;
+constexpr int kDuel = 15;
+constexpr float kRetryWait = 3;  // seconds before a match is asked for again
+constexpr int kMission = 5;
+constexpr int kSurvivalTtl = 10000;  // milliseconds
+constexpr int kPlayerTtl = 60000;
+
+int ClanId() { return Velk::GPS && Velk::GPS->clan() ? Velk::GPS->clan()->id : 0; }
+
+/// The realtime server that this run's services named, as the settings of the peer.
+std::shared_ptr<RealtimeSettings> ServiceSettings() {
+    const ServiceStart& start = GetServiceStart();
+    if (start.realtimePort <= 0) return nullptr;
+    auto settings = std::make_shared<RealtimeSettings>();
+    settings->Address = start.realtimeHost;
+    settings->Port = static_cast<std::uint16_t>(start.realtimePort);
+    settings->priority = 1;
+    return settings;
+}
+
+std::string QueryPair(std::string_view key, std::string_view value) {
+    return engine::UrlEncode(key) + "=" + engine::UrlEncode(value);
+}
+
+}  // namespace
+
+void OnlineManager::Describe(engine::Type<OnlineManager>& type) {
+    type.Field("newGamePlayersMax", &OnlineManager::newGamePlayersMax)
+        .Field("popup", &OnlineManager::popup)
+        .Message("CancelPopup", &OnlineManager::CancelPopup)
+        .Message("OnConnectedToKelvor", &OnlineManager::OnConnectedToKelvor)
+        .Message("OnJoinedRoom", &OnlineManager::OnJoinedRoom)
+        .Message("OnKelvorJoinRoomFailed", &OnlineManager::OnKelvorJoinRoomFailed)
+        .Message("OnKelvorCreateRoomFailed", &OnlineManager::OnKelvorCreateRoomFailed);
+}
+
+void OnlineManager::Wake() {
+    Instance = this;
+    clanId = ClanId();
+}
+
+void OnlineManager::Update() {
+    if (ClanId() != clanId && OrdaneNetwork::connectedAndReady()) {
+        clanId = ClanId();
+        SetPlayerCustomProps();
+    }
+    if (popup && popup->activeSelf() && !processName.empty()) {
+        if (!process.running()) ShowPopup(false);
+        if (OrdaneNetwork::connectionState() == ConnectionState::Disconnected && reconnectTimeout < engine::Time::now())
+            EndAllActivity(true);
+    }
+}
+
+void OnlineManager::StartProcess(std::string name, engine::Routine routine) {
+    process.Stop();
+    leaveOnJoin = false;
+    processName = std::move(name);
+    process = StartRoutine(std::move(routine));
+}
+
+void OnlineManager::ShowPopup(bool shown) {
+    if (popup) popup->SetActive(shown);
+}
+
+void OnlineManager::Connect() {
+    if (process.running()) return;
+    StartProcess("_Connect", _Connect());
+}
+
+void OnlineManager::joinRoom(const std::string& name) {
+    ShowPopup(true);
+    StartProcess("_JoinRoom", _JoinRoom(name));
+}
+
+void OnlineManager::CreateRoom(RoomCreateOptions options) {
+    ShowPopup(true);
+    StartProcess("_CreateRoom", _CreateRoom(std::move(options)));
+}
+
+void OnlineManager::EndAllActivity(bool leaveRoom) {
+    if (leaveRoom && OrdaneNetwork::room()) OrdaneNetwork::LeaveRoom(false);
+    // A join that the server has not answered yet would otherwise land the player in a room after all.
+    if (leaveRoom && !OrdaneNetwork::room() && process.running()) leaveOnJoin = true;
+    process.Stop();
+    StopAllRoutines();
+    ShowPopup(false);
+}
+
+void OnlineManager::CancelPopup() {
+    std::vector<engine::Action> handlers = std::exchange(OnCancel, {});
+    for (engine::Action& handler : handlers) handler();
+    EndAllActivity(true);
+}
+
+void OnlineManager::ConnectUsingSettings() {
+    if (OrdaneNetwork::offlineMode()) OrdaneNetwork::SetOfflineMode(false);
+    clanId = ClanId();
+    std::shared_ptr<RealtimeSettings> settings = ServiceSettings();
+    if (settings) OrdaneNetwork::SwitchSettings(settings);
+    std::string name = Velk::GPS ? Velk::GPS->playerName : std::string();
+    if (Velk::GPS && Velk::GPS->clan()) name = "[" + engine::ToUpper(Velk::GPS->clan()->shortName) + "]" + name;
+    OrdaneNetwork::SetPlayerName(name);
+    SetPlayerCustomProps();
+    std::string id = Velk::SS ? std::to_string(Velk::SS->serverId()) : std::string();
+    std::string get = QueryPair("id", id);
+    get += "&" + QueryPair("uid", Velk::SN ? Velk::SN->playerUID() : std::string());
+    get += "&" + QueryPair("token", Velk::SS ? Velk::SS->secret_token : std::string());
+    get += "&" + QueryPair("v", OrdaneNetwork::gameVersion());
+    get += "&" + QueryPair("from", Velk::SS ? Velk::SS->phpServer : std::string());
+    OrdaneNetwork::SetAuthValues({CustomAuthenticationType::Custom, std::move(get), id});
+    std::string version = OrdaneNetwork::gameVersion().empty() ? "1" : OrdaneNetwork::gameVersion();
+    if (settings) {
+        OrdaneNetwork::ConnectUsingSettings(settings, version);
+    } else {
+        OrdaneNetwork::ConnectUsingSettings(version);
+    }
+}
+
+engine::Routine OnlineManager::_Connect() {
+    if (OrdaneNetwork::offlineMode()) {
+        OrdaneNetwork::Disconnect();
+        co_await engine::NextFrame();
+    }
+    if (!OrdaneNetwork::connected()) {
+        ConnectUsingSettings();
+        ShowPopup(true);
+    }
+    while (!OrdaneNetwork::connectedAndReady()) {
+        engine::Log("online: {}", ClientStateName(OrdaneNetwork::connectionStateDetailed()));
+        co_await engine::Seconds(1);
+    }
+    SetPlayerCustomProps();
+    ChatManager::ChatInstance().LoginToService();  // the chat rides on this connection
+    co_await engine::Seconds(1);
+    if (processName == "_Connect") {
+        ShowPopup(false);
+        processName.clear();
+    }
+}
+
+engine::Routine OnlineManager::_JoinRoom(std::string name) {
+    if (!OrdaneNetwork::connectedAndReady()) co_await _Connect();
+    if (!OrdaneNetwork::JoinRoom(name)) {
+        ShowPopup(false);
+        co_return;
+    }
+    co_await _WaitTillInRoom();
+}
+
+engine::Routine OnlineManager::_WaitTillInRoom() {
+    while (!OrdaneNetwork::room()) co_await engine::NextFrame();
+    ShowPopup(false);
+}
+
+engine::Routine OnlineManager::_CreateRoom(RoomCreateOptions options) {
+    engine::Log("New server, gameType={} mapNum={}", options.newGameType, options.newGameMap);
+    if (options.offline) {
+        reconnectTimeout = engine::Time::now() + kReconnectWindow;
+        OrdaneNetwork::Disconnect();
+        co_await engine::NextFrame();
+        OrdaneNetwork::SetOfflineMode(true);
+    } else if (!OrdaneNetwork::connectedAndReady()) {
+        co_await _Connect();
+    }
+    JoinOrCreateRoom(options);
+    co_await _WaitTillInRoom();
+    co_await engine::Seconds(1);
+}
+
+void OnlineManager::JoinOrCreateRoom(const RoomCreateOptions& options) {
+    int levelIndex = Velk::GPS ? Velk::GPS->playerLevelIndex : 0;
+    std::string roomName =
+        options.roomName.value_or(RoomKey::Encode(std::nullopt, options.newGameType, options.subGameType, levelIndex));
+    Table properties;
+    if (options.newGameMap != RoomCreateOptions::kNoMap) properties.Set("m", options.newGameMap);
+    if (options.defaultMapId != RoomCreateOptions::kNoMap) properties.Set("_m", options.defaultMapId);
+    properties.Set("mcfg", Value());
+    properties.Set("r", Velk::GPS ? Velk::GPS->playerRating : 0);
+    Value pw = RoomKey::PackPassword(roomName, options.roomPassword, options.ids);
+    if (!pw.isNull()) properties.Set(std::string(RoomCustomProperties::PASSWORD), pw);
+    if (options.newGameType != kSurvival && options.newGameType != kMission)
+        properties.Set(std::string(RoomCustomProperties::WARMUP), 0.0);
+    if (options.offline) {
+        if (OrdaneNetwork::connected() && !OrdaneNetwork::offlineMode()) OrdaneNetwork::Disconnect();
+        OrdaneNetwork::SetOfflineMode(true);
+    }
+    int places = Instance ? Instance->newGamePlayersMax : 10;
+    std::vector<std::string> expected = options.ids;
+    if (options.numSpectator > 0) {
+        places += options.numSpectator;
+        properties.Set("spectator", Velk::SN ? Velk::SN->playerUID() : std::string());
+        if (expected.empty() && Velk::SS) expected.push_back(std::to_string(Velk::SS->serverId()));
+    }
+    RoomOptions room;
+    room.CustomRoomProperties = std::move(properties);
+    room.CustomRoomPropertiesForLobby = {"m", "pw", "r"};
+    room.MaxPlayers =
+        static_cast<std::uint8_t>(std::clamp(options.subGameType == SubGameType::BotPve ? places / 2 : places, 0, 255));
+    room.PlayerTtl = options.newGameType == kSurvival ? kSurvivalTtl : kPlayerTtl;
+    room.IsVisible = options.isVisible;
+    OrdaneNetwork::JoinOrCreateRoom(roomName, room, expected);
+}
+
+void OnlineManager::SetPlayerCustomProps() {
+    Table properties;
+    if (GameParamsScript* gps = Velk::GPS.get()) {
+        properties.Set("l", static_cast<std::int16_t>(gps->playerLevelIndex));
+        properties.Set("r0", static_cast<std::int16_t>(gps->playerRating));
+        properties.Set("wr", static_cast<std::int16_t>(gps->playerWinrate()));
+        properties.Set("sig", gps->InventorySignature);
+        if (gps->clan()) properties.Set("clan", gps->clan()->id);
+    }
+    properties.Set("@w", "-");
+    if (OrdaneNetwork::player()->CustomProperties().Has(Value("t"))) properties.Set("t", Value());
+    OrdaneNetwork::SetPlayerCustomProperties(Value(std::move(properties)));
+}
+
+std::string OnlineManager::CurrentRoomPasswordDigest(bool& invited) {
+    Room* room = OrdaneNetwork::room();
+    if (!room) return {};
+    const Value* pw = room->CustomProperties().Find(Value(RoomCustomProperties::PASSWORD));
+    if (!pw) return {};
+    return RoomKey::DigestOf(*pw, Velk::SS ? Velk::SS->serverId() : 0, invited);
+}
+
+void OnlineManager::QuickPlay(int type) {
+    gameType = type < 0 ? kDynamic : type;
+    ShowPopup(true);
+    StartProcess("_NewMatchMake", _NewMatchMake());
+}
+
+OnlineManager::MatchAnswer OnlineManager::ReadMatchAnswer(std::string_view answer) {
+    using Kind = MatchAnswer::Kind;
+    if (answer.starts_with("phr")) return {Kind::Reconnect};
+    if (answer == "fallback") return {Kind::Fallback};
+    if (answer == "retry") return {Kind::Retry};
+    std::optional<Value> json = engine::ParseJson(answer);
+    if (!json) return {};
+    Value key = json->isArray() && json->size() > 0 ? (*json)[0] : (*json)["key"];
+    if (!key.isText() || !RoomKey::Decode(key.AsText())) return {};
+    return {Kind::Room, key.AsText(), (*json)["srv"].AsInt()};
+}
+
+std::string OnlineManager::createPrivate(const std::string& playerName, int type, std::int64_t mapId,
+                                         const std::string& password, bool isSpectator, std::vector<std::string> uids,
+                                         bool isBots) {
+    ShowPopup(true);
+    SubGameType sub = isBots ? SubGameType::BotBalanceClosed : SubGameType::Closed;
+    int level = Velk::GPS ? Velk::GPS->playerLevelIndex : 0;
+    std::string name = RoomKey::Encode(playerName, type, sub, level);
+    StartProcess("_CreateRoom", _CreateRoom({.roomName = name,
+                                             .newGameType = type,
+                                             .roomPassword = password,
+                                             .subGameType = sub,
+                                             .numSpectator = isSpectator ? 1 : 0,
+                                             .ids = std::move(uids),
+                                             .defaultMapId = mapId}));
+    return services::wire::ServerCode(0, 2) + name;
+}
+
+bool OnlineManager::JoinWithPassword(const std::string& roomName, const std::string& typed) {
+    for (const RoomInfo& room : OrdaneNetwork::GetRoomList()) {
+        if (room.name != roomName) continue;
+        bool invited = false;
+        const Value* pw = room.customProperties.Find(Value(RoomCustomProperties::PASSWORD));
+        std::string listed = pw ? RoomKey::DigestOf(*pw, Velk::SS ? Velk::SS->serverId() : 0, invited) : std::string();
+        if (!listed.empty() && listed != RoomKey::PasswordDigest(roomName, typed)) return false;
+        joinRoom(roomName);
+        return true;
+    }
+    return false;
+}
+
+void OnlineManager::PublishRoomRequest(int type) {
+    Room* room = OrdaneNetwork::room();
+    if (!room || !Velk::SS || OrdaneNetwork::offlineMode()) return;
+    GameParamsScript* gps = Velk::GPS.get();
+    services::wire::RequestFields fields{{"key", room->Name()},
+                                         {"srv", "0"},
+                                         {"rank", std::to_string(gps ? gps->playerRank() : 0)},
+                                         {"l", std::to_string(gps ? gps->playerLevelIndex : 0)},
+                                         {"gt", std::to_string(type)},
+                                         {"accept", "0"},
+                                         {"ov", OrdaneNetwork::gameVersion()}};
+    Velk::SS->Request(static_cast<int>(ServerRequestCode::Matchmake), std::move(fields), ServerCallback(), true);
+}
+
+engine::Routine OnlineManager::_NewMatchMake() {
+    co_await engine::NextFrame();
+    GameParamsScript* gps = Velk::GPS.get();
+    bool belowOnline = gps && gps->playerLevel() < gps->minimumLvlForOnline;
+    bool losing = gps && gameType != kDuel && gps->CurrentLosePoints() >= gps->BotMatchLosePointsThreshold &&
+                  gps->BotMatchLosePointsThreshold > 0;
+    // The dynamic type always meets people: its lobby chooses the map by vote.
+    if (gameType != kSurvival && gameType != kDynamic && (belowOnline || losing)) {
+        co_await _BotMatch();
+        co_return;
+    }
+    co_await _Connect();
+    ShowPopup(true);
+    SubGameType sub = gameType == kSurvival ? SubGameType::Auto : SubGameType::BotBalance;
+    int level = gps ? gps->playerLevelIndex : 0;
+    std::string key =
+        RoomKey::Encode(services::wire::ServerCode(engine::Rng().Range(0, 4096), 2), gameType, sub, level);
+    MatchAnswer answer;
+    while (true) {
+        std::optional<std::string> reply;
+        services::wire::RequestFields fields{{"key", key},
+                                             {"srv", "0"},
+                                             {"rank", std::to_string(gps ? gps->playerRank() : 0)},
+                                             {"l", std::to_string(level)},
+                                             {"gt", std::to_string(gameType)},
+                                             {"ov", OrdaneNetwork::gameVersion()}};
+        if (!Velk::SS) {
+            engine::LogWarning("online: no backend to matchmake with; choosing a room here");
+            co_await _MatchMakeWarmup();
+            co_return;
+        }
+        Velk::SS->Request(static_cast<int>(ServerRequestCode::Matchmake), std::move(fields),
+                          ServerCallback(this, [&reply](const std::string& text) { reply = text; }), true);
+        while (!reply) co_await engine::NextFrame();
+        answer = ReadMatchAnswer(*reply);
+        if (answer.kind == MatchAnswer::Kind::Retry) {
+            co_await engine::Seconds(kRetryWait);
+            continue;
+        }
+        if (answer.kind == MatchAnswer::Kind::Reconnect) {
+            OrdaneNetwork::Disconnect();
+            co_await engine::NextFrame();
+            co_await _Connect();
+            continue;
+        }
+        break;
+    }
+    if (answer.kind != MatchAnswer::Kind::Room) {
+        co_await _MatchMakeWarmup();
+        co_return;
+    }
+    OrdaneNetwork::SetPlayerCustomProperties(Value(Table{{"t", Value()}}));
+    gameType = RoomKey::Decode(answer.key)->gameType;
+    co_await _CreateRoom({.roomName = answer.key, .newGameType = gameType, .subGameType = sub, .isVisible = false});
+}
+
+engine::Routine OnlineManager::_BotMatch() {
+    SetPlayerCustomProps();
+    co_await _CreateRoom({.newGameType = gameType, .offline = true, .subGameType = SubGameType::BotPve});
+}
+
+engine::Routine OnlineManager::_MatchMakeWarmup() {
+    ShowPopup(true);
+    co_await _Connect();
+    co_await engine::Seconds(1);  // the room list follows the login
+    int ownLevel = Velk::GPS ? Velk::GPS->playerLevel() : 1;
+    int split = Velk::GPS ? Velk::GPS->MinLevelForServerMatchmake : 5;
+    for (const RoomInfo& room : OrdaneNetwork::GetRoomList()) {
+        std::optional<RoomKey::Decoded> kind = RoomKey::Decode(room.name);
+        if (!kind || !room.isOpen || RoomKey::IsClosed(kind->subType) || kind->gameType != gameType) continue;
+        if (room.playerCount >= room.maxPlayers || room.customProperties.Has(Value(RoomCustomProperties::PASSWORD)))
+            continue;
+        if ((kind->levelIndex + 1 <= split) != (ownLevel <= split)) continue;
+        co_await _JoinRoom(room.name);
+        co_return;
+    }
+    SubGameType sub = gameType == kSurvival ? SubGameType::Auto : SubGameType::BotBalance;
+    co_await _CreateRoom({.newGameType = gameType, .subGameType = sub});
+}
+
+void OnlineManager::OnConnectedToKelvor() { engine::Log("Connected as : {} ", OrdaneNetwork::player()->UserId()); }
+
+void OnlineManager::OnJoinedRoom() {
+    if (!std::exchange(leaveOnJoin, false)) return;
+    engine::Log("online: the join was cancelled, so the room is left again");
+    OrdaneNetwork::LeaveRoom(false);
+}
+
+void OnlineManager::OnKelvorJoinRoomFailed() {
+    leaveOnJoin = false;
+    StopAllRoutines();
+    bool matchmaking = process.running() && processName == "_NewMatchMake";
+    process.Stop();
+    if (matchmaking) return StartProcess("_NewMatchMake", _NewMatchMake());
+    ShowPopup(false);
+}
+
+void OnlineManager::OnKelvorCreateRoomFailed() {
+    StopAllRoutines();
+    ShowPopup(false);
+}
+
+}  // namespace velk

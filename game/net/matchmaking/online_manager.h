@@ -1,0 +1,111 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/scene/callback.h"
+#include "engine/scene/component.h"
+#include "engine/scene/routine.h"
+#include "game/net/matchmaking/room_key.h"
+
+/// Takes the player from the menus into a room of the realtime server: it connects the multiplayer layer with the
+/// player's name and the backend's login as credentials, joins named rooms and creates rooms. Each such job is one
+/// process, a named routine; at most one runs, the wait popup covers the screen while it does, and closing the popup
+/// cancels it and leaves the room.
+namespace velk {
+
+/// What a room is made with. A map of kNoMap means that none is chosen.
+struct RoomCreateOptions {
+    static constexpr std::int64_t kNoMap = std::numeric_limits<std::int64_t>::max();
+
+    std::optional<std::string> roomName;  // none: encoded from the kind
+    int newGameType = 0;
+    std::int64_t newGameMap = kNoMap;
+    bool offline = false;
+    std::string roomPassword;
+    SubGameType subGameType = SubGameType::Auto;
+    int numSpectator = 0;
+    std::vector<std::string> ids;  // invited players
+    bool isVisible = true;
+    std::int64_t defaultMapId = kNoMap;  // a private room's, until its lobby chooses
+};
+
+class OnlineManager : public engine::Component {
+public:
+    static void Describe(engine::Type<OnlineManager>& type);
+    static inline engine::Ref<OnlineManager> Instance;
+
+    void Wake() override;
+    void Update() override;
+
+    /// Starts connecting unless a process runs.
+    void Connect();
+    void ConnectUsingSettings();
+    void joinRoom(const std::string& name);
+    void CreateRoom(RoomCreateOptions options);
+    /// A closed room that matchmaking never picks, for friends; its map is chosen in its lobby. Answers its full key:
+    /// the region's two digits, then the room name.
+    std::string createPrivate(const std::string& playerName, int gameType, std::int64_t mapId,
+                              const std::string& password, bool isSpectator, std::vector<std::string> uids = {},
+                              bool isBots = false);
+    /// Joins a listed room whose password digest matches the typed password; false, with nothing sent, otherwise.
+    bool JoinWithPassword(const std::string& roomName, const std::string& typed);
+    /// Asks the backend for a match of that game type (-1: the dynamic type 0) and joins it; players below the
+    /// online level or after many losses get an offline bot match instead.
+    void QuickPlay(int gameType = -1);
+    /// The backend's answer to a match request: the room's key, or "retry", "fallback" or a reconnect ("phr").
+    struct MatchAnswer {
+        enum class Kind { Room, Retry, Fallback, Reconnect, Unknown } kind = Kind::Unknown;
+        std::string key;
+        int region = 0;
+    };
+    static MatchAnswer ReadMatchAnswer(std::string_view answer);
+    /// Tells the backend that the current room waits for players of that game type, so that matches fill it. The
+    /// room lobby and the warm-up send it every 5 s while the local player is master.
+    static void PublishRoomRequest(int gameType);
+    /// Leaves the room, when asked to, and stops every process and routine.
+    void EndAllActivity(bool leaveRoom = true);
+    /// The user closed the wait popup.
+    void CancelPopup();
+    const std::string& currentProcess() const { return processName; }
+    bool processAlive() const { return process.running(); }
+
+    /// Makes the room or joins the one of that name. Static, since bot matches make rooms without a manager.
+    static void JoinOrCreateRoom(const RoomCreateOptions& options);
+    /// The properties every client publishes before it joins.
+    static void SetPlayerCustomProps();
+    /// The password digest of the current room, empty without one; `invited` when the local player is among its ids.
+    static std::string CurrentRoomPasswordDigest(bool& invited);
+
+    // Network callbacks.
+    void OnConnectedToKelvor();
+    void OnJoinedRoom();
+    void OnKelvorJoinRoomFailed();
+    void OnKelvorCreateRoomFailed();
+
+    int newGamePlayersMax = 10;
+    engine::Ref<engine::Object> popup;
+    /// Called once when the user cancels the popup.
+    std::vector<engine::Action> OnCancel;
+
+private:
+    void StartProcess(std::string name, engine::Routine routine);
+    void ShowPopup(bool shown);
+    engine::Routine _Connect();
+    engine::Routine _JoinRoom(std::string name);
+    engine::Routine _WaitTillInRoom();
+    engine::Routine _CreateRoom(RoomCreateOptions options);
+    engine::Routine _NewMatchMake();
+    engine::Routine _BotMatch();
+    engine::Routine _MatchMakeWarmup();
+
+    engine::RoutineHandle process;
+    std::string processName;
+    float reconnectTimeout = 0;
+    int clanId = 0;
+    bool leaveOnJoin = false;
+    int gameType = 0;  // the user cancelled while the server was still answering a join
+};
+
+}  // namespace velk

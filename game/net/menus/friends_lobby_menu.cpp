@@ -1,0 +1,144 @@
+#include "game/net/menus/friends_lobby_menu.h"
+
+#include <algorithm>
+
+#include "engine/assets/templates.h"
+#include "engine/base/log.h"
+#include "engine/widgets/button.h"
+#include "engine/widgets/grid.h"
+#include "engine/widgets/label.h"
+#include "engine/widgets/text_input.h"
+#include "game/backend/game_params_script.h"
+#include "game/core/text/localize.h"
+#include "game/core/velk.h"
+#include "game/net/matchmaking/online_manager.h"
+#include "game/net/ordane_network.h"
+#include "game/ui/framework/menu_roots.h"
+
+namespace velk {
+
+namespace {
+
+constexpr int kTeams = 4;  // the game type of a room made here
+
+template <class T>
+engine::Ref<T> InAncestors(engine::Ref<engine::Object> object) {
+    for (; object; object = object->parent())
+        if (engine::Ref<T> found = object->Get<T>()) return found;
+    return {};
+}
+
+}  // namespace
+
+void RoomItem::Describe(engine::Type<RoomItem>& type) {
+    type.Field("title", &RoomItem::title)
+        .Field("nnplayers", &RoomItem::nnplayers)
+        .Field("lockedSprite", &RoomItem::lockedSprite);
+}
+
+void PasswordDialog::Describe(engine::Type<PasswordDialog>& type) {
+    type.Field("input", &PasswordDialog::input).Message("OnClick", &PasswordDialog::OnClick);
+}
+
+void PasswordDialog::Enable() {
+    if (input) input->SetValue("");
+}
+
+void PasswordDialog::OnClick() {
+    bool joined = OnlineManager::Instance && input && OnlineManager::Instance->JoinWithPassword(room, input->value());
+    object()->SetActive(false);
+    if (!joined) Lox2UI::MessageBox(Localize::T("ui_wrongpassword"), {});
+}
+
+void FriendsLobbyMenu::Describe(engine::Type<FriendsLobbyMenu>& type) {
+    type.Field("container", &FriendsLobbyMenu::container)
+        .Field("rowTemplate", &FriendsLobbyMenu::rowTemplate)
+        .Field("friendsInGame", &FriendsLobbyMenu::friendsInGame)
+        .Field("password", &FriendsLobbyMenu::password)
+        .Field("passwordDialog", &FriendsLobbyMenu::passwordDialog)
+        .Message("onItemClick", &FriendsLobbyMenu::onItemClick)
+        .Message("onMatchMake", &FriendsLobbyMenu::onMatchMake)
+        .Message("onCreateServer", &FriendsLobbyMenu::onCreateServer)
+        .Message("OnReceivedRoomListUpdate", &FriendsLobbyMenu::OnReceivedRoomListUpdate);
+}
+
+void FriendsLobbyMenu::Enable() {
+    if (OnlineManager::Instance) OnlineManager::Instance->Connect();
+    valid = false;
+}
+
+void FriendsLobbyMenu::Update() {
+    if (!valid) Rebuild();
+}
+
+void FriendsLobbyMenu::Rebuild() {
+    valid = true;
+    if (!container) return;
+    std::vector<const RoomInfo*> rooms;
+    for (const RoomInfo& room : OrdaneNetwork::GetRoomList()) {
+        std::optional<RoomKey::Decoded> kind = RoomKey::Decode(room.name);
+        if (room.isOpen && kind && RoomKey::IsClosed(kind->subType)) rooms.push_back(&room);
+    }
+    std::ranges::sort(rooms, [](const RoomInfo* a, const RoomInfo* b) {
+        return a->playerCount != b->playerCount ? a->playerCount > b->playerCount : a->name < b->name;
+    });
+    if (rooms.size() > kMostRows) rooms.resize(kMostRows);
+    std::map<std::string, engine::Ref<engine::Object>> kept;
+    engine::Ref<engine::Object> original = engine::LoadTemplate(rowTemplate);
+    for (const RoomInfo* room : rooms) {
+        engine::Ref<engine::Object> row = hash.contains(room->name) ? hash[room->name] : engine::Ref<engine::Object>();
+        if (!row && original) {
+            row = engine::Instantiate(original, container->object());
+            if (engine::Ref<engine::Button> button = row->Get<engine::Button>())
+                button->click.Add(engine::Action(this, [this] { onItemClick(); }));
+        }
+        if (!row) continue;
+        row->SetName(fmt::format("{:06}", 999999 - room->playerCount));  // the grid sorts by name: fuller rooms first
+        if (engine::Ref<RoomItem> item = row->Get<RoomItem>()) {
+            item->roomName = room->name;
+            if (item->title) item->title->SetText(room->name.substr(RoomKey::NAME_OFFSET));
+            if (item->nnplayers) item->nnplayers->SetText(fmt::format("{}/{}", room->playerCount, room->maxPlayers));
+            if (item->lockedSprite)
+                item->lockedSprite->SetActive(
+                    room->customProperties.Has(engine::Value(RoomCustomProperties::PASSWORD)));
+        }
+        kept[room->name] = row;
+    }
+    for (auto& [name, row] : hash)
+        if (!kept.contains(name) && row) engine::Destroy(row);
+    hash = std::move(kept);
+    if (friendsInGame) {
+        friendsInGame->SetText(Localize::T("ui_friendsnoingame"));
+        friendsInGame->object()->SetActive(hash.empty());
+    }
+    container->RequestReposition();
+}
+
+void FriendsLobbyMenu::onItemClick() {
+    engine::Ref<engine::Button> pressed = engine::Button::current();
+    engine::Ref<RoomItem> item = pressed ? InAncestors<RoomItem>(pressed->object()) : engine::Ref<RoomItem>();
+    if (!item || !OnlineManager::Instance) return;
+    for (const RoomInfo& room : OrdaneNetwork::GetRoomList()) {
+        if (room.name != item->roomName || room.playerCount >= room.maxPlayers) continue;
+        if (room.customProperties.Has(engine::Value(RoomCustomProperties::PASSWORD)) && passwordDialog) {
+            passwordDialog->room = room.name;
+            passwordDialog->object()->SetActive(true);
+            return;
+        }
+        OnlineManager::Instance->joinRoom(room.name);
+        return;
+    }
+}
+
+void FriendsLobbyMenu::onMatchMake() {
+    if (OnlineManager::Instance) OnlineManager::Instance->QuickPlay(-1);
+}
+
+void FriendsLobbyMenu::onCreateServer() {
+    if (!OnlineManager::Instance) return;
+    std::string name = Velk::GPS ? Velk::GPS->playerName : std::string("Player");
+    OnlineManager::Instance->createPrivate(name, kTeams, RoomCreateOptions::kNoMap, password ? password->value() : "",
+                                           false);
+}
+
+}  // namespace velk

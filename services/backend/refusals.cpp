@@ -1,0 +1,62 @@
+// Requests that ask the backend to grant what only the client vouches for (gifts of videos, daily rewards, starter
+// packs, rating rewards), and those of the market, promo codes, clans, missions and battle-pass seasons, which this
+// backend does not hold yet. Each answers in the refusal form that its client reads, and changes nothing, so that the
+// client's run goes on.
+
+#include "engine/base/json.h"
+#include "engine/base/log.h"
+#include "engine/base/text.h"
+#include "services/backend/holdings.h"
+#include "services/backend/request.h"
+
+namespace services {
+namespace {
+
+struct Refusal {
+    int code;
+    std::string_view answer;
+    std::string_view what;
+};
+
+constexpr Refusal kRefusals[] = {
+    {7, "0", "a gift"},                   // the gift echo, which alone grants
+    {1002, "{}", "a gift"},               // no "cx": nothing is applied
+    {1701, "{}", "a rating reward"},      // no "give"
+    {3100, "0", "a promo code"},          // the code is unknown
+    {1801, "0", "a market sale"},         // nothing is put up for sale
+    {1802, "0", "a market purchase"},     // not bought, and no own offer to withdraw
+    {8341, "0", "a clan upgrade"},        // the answer is not read
+    {8351, "0", "a clan role"},           // likewise
+    {832, R"({"price":0})", "a clan"},    // without "info": the player has no clan, nor does it exist
+    {8381, "0", "a clan chat probe"},     // no newer message
+    {8382, "[]", "a clan task probe"},    // no task progress
+    {1314, "0", "a ban"},                 // nobody is banned by other players' votes
+    {1315, "0", "a kick"},                // the answer is not read
+    {3, "0^0^0^", "a battle-pass card"},  // field 2 is not "1": no valid card, as no season is held
+};
+
+constexpr int kMissionEnd = 667;
+
+/// No missions are handed out yet, so none has a score: the answer gives the balances as they stand, gold first, and
+/// the score 0.
+Answer MissionEnd(RequestContext& request) {
+    std::optional<int> mission = engine::ParseInt(FieldOf(request.fields, "mission"));
+    if (!mission) return ErrorAnswer(kMissionEnd, "expected a mission");
+    Balances balances = ReadBalances(request.backend.database, request.playerId);
+    return {engine::WriteJson(engine::Value(
+        engine::Table{{"avail", engine::Array{balances.gold, balances.silver}}, {"mission", *mission}, {"score", 0}}))};
+}
+
+}  // namespace
+
+void AddRefusalHandlers(Dispatcher& dispatcher) {
+    dispatcher.Add(kMissionEnd, Access::Player, MissionEnd);
+    for (const Refusal& refusal : kRefusals) {
+        dispatcher.Add(refusal.code, Access::Player, [refusal](RequestContext& request) {
+            engine::Log("backend: {} of player {} is refused: not handed out here", refusal.what, request.playerId);
+            return Answer{std::string(refusal.answer)};
+        });
+    }
+}
+
+}  // namespace services

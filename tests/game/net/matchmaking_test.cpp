@@ -1,0 +1,213 @@
+#include "game/net/matchmaking/online_manager.h"
+
+#include "engine/widgets/grid.h"
+#include "engine/widgets/label.h"
+#include "game/net/menus/friends_lobby_menu.h"
+
+#include "tests/game/net/realtime_peer_fixture.h"
+
+namespace velk {
+namespace {
+
+TEST(RoomKeyTest, TheKindOfARoomTravelsInItsName) {
+    std::string key = RoomKey::Encode(std::nullopt, 2, SubGameType::BotBalance, 5, 70);
+    EXPECT_EQ(key, "CEAFBG");
+    EXPECT_EQ(RoomKey::Encode("Bob", 2, SubGameType::Auto, 5, 0), "CAAFAABob");
+    std::optional<RoomKey::Decoded> read = RoomKey::Decode("CEAFBGBob");
+    ASSERT_TRUE(read);
+    EXPECT_EQ(read->gameType, 2);
+    EXPECT_EQ(read->subType, 4);
+    EXPECT_EQ(read->levelIndex, 5);
+    EXPECT_EQ(read->random, 70);
+    EXPECT_EQ(read->name, "Bob");
+    EXPECT_FALSE(RoomKey::Decode("CEAF"));
+    EXPECT_FALSE(RoomKey::Decode("C%AFBG"));
+    EXPECT_TRUE(RoomKey::HasBots(4));
+    EXPECT_TRUE(RoomKey::IsClosed(2));
+    EXPECT_TRUE(RoomKey::IsClosed(6));
+    EXPECT_FALSE(RoomKey::IsClosed(4));
+    for (int i = 0; i < 50; ++i) EXPECT_EQ(RoomKey::Encode(std::nullopt, 63, SubGameType::Auto, 4095).size(), 6u);
+}
+
+TEST(RoomKeyTest, APasswordIsListedOnlyAsADigest) {
+    std::string digest = RoomKey::PasswordDigest("CCAAAAroom", "secret");
+    EXPECT_EQ(digest.size(), 64u);
+    EXPECT_NE(digest, RoomKey::PasswordDigest("CCAAABroom", "secret"));  // another room, another digest
+    EXPECT_EQ(RoomKey::PackPassword("CCAAAAroom", "secret", {}), Value(digest));
+    EXPECT_TRUE(RoomKey::PackPassword("CCAAAAroom", "", {}).isNull());
+    Value packed = RoomKey::PackPassword("CCAAAAroom", "secret", {"12", "x"});
+    EXPECT_EQ(packed, Value(Array{Value(12), Value(0), Value(digest)}));
+    bool invited = false;
+    EXPECT_EQ(RoomKey::DigestOf(packed, 7, invited), digest);
+    EXPECT_FALSE(invited);
+    EXPECT_EQ(RoomKey::DigestOf(packed, 12, invited), digest);
+    EXPECT_TRUE(invited);
+    EXPECT_EQ(RoomKey::DigestOf(Value(3), 12, invited), "");
+}
+
+class OnlineManagerTest : public RealtimePeerTest {
+protected:
+    OnlineManagerTest() {
+        Ref<Object> holder = Object::Create("online");
+        manager = holder->Add<OnlineManager>();
+        manager->popup = Object::Create("popup");
+        manager->popup->SetActive(false);
+        Connect();
+        EXPECT_TRUE(Until([] { return OrdaneNetwork::connectionStateDetailed() == ClientState::JoinedLobby; }));
+    }
+    Ref<OnlineManager> manager;
+};
+
+TEST_F(OnlineManagerTest, AMadeRoomCarriesItsKindAndOnlyThePasswordsDigest) {
+    manager->CreateRoom({.newGameType = 2, .newGameMap = 4, .roomPassword = "secret"});
+    EXPECT_TRUE(manager->popup->activeSelf());
+    ASSERT_TRUE(Until([] { return OrdaneNetwork::inRoom(); }));
+    EXPECT_FALSE(manager->popup->activeSelf());
+    const std::string& name = OrdaneNetwork::room()->Name();
+    ASSERT_EQ(name.size(), RoomKey::NAME_OFFSET);
+    EXPECT_EQ(RoomKey::Decode(name)->gameType, 2);
+    EXPECT_EQ(OrdaneNetwork::room()->MaxPlayers(), 10);
+    const Table& properties = OrdaneNetwork::room()->CustomProperties();
+    EXPECT_EQ(properties["m"], Value(std::int64_t{4}));
+    EXPECT_EQ(properties["wrmu"], Value(0.0));
+    bool invited = false;
+    EXPECT_EQ(OnlineManager::CurrentRoomPasswordDigest(invited), RoomKey::PasswordDigest(name, "secret"));
+
+    Member& other = Join("8", "lobby-of-8");
+    other.client.LeaveRoom(other.Room());
+    ASSERT_TRUE(Until([&] { return !other.client.RoomList().empty(); }));
+    std::string listed = other.client.RoomList().front().variables["pw"].ToString();
+    EXPECT_EQ(listed.find("secret"), std::string::npos);
+}
+
+TEST_F(OnlineManagerTest, CancellingThePopupLeavesTheRoomEvenWhenTheJoinLandsLater) {
+    manager->CreateRoom({.newGameType = 2});
+    manager->CancelPopup();
+    EXPECT_FALSE(manager->popup->activeSelf());
+    std::vector<std::string> heard;
+    ASSERT_TRUE(Until([&] {
+        for (const std::string& line : Heard()) heard.push_back(line);
+        return std::ranges::find(heard, "listener: left") != heard.end();
+    }));
+    EXPECT_THAT(heard, testing::IsSupersetOf({"listener: joined", "listener: left"}));
+    EXPECT_FALSE(OrdaneNetwork::room());
+
+    manager->joinRoom("CAAAAAnobody");  // no such room: the popup goes and no process waits on
+    ASSERT_TRUE(Until([&] { return !manager->popup->activeSelf(); }));
+    RunFrames(2);
+    EXPECT_FALSE(manager->processAlive());
+}
+
+TEST(MatchAnswerTest, TheBackendsAnswersAreReadByTheirForm) {
+    using Kind = OnlineManager::MatchAnswer::Kind;
+    struct Case {
+        std::string answer;
+        Kind kind;
+        std::string key;
+        int region;
+    };
+    const std::vector<Case> cases{
+        {R"({"key": "CEAFBGAB", "srv": 3})", Kind::Room, "CEAFBGAB", 3},
+        {R"(["CEAFBGAB"])", Kind::Room, "CEAFBGAB", 0},
+        {"retry", Kind::Retry, "", 0},
+        {"fallback", Kind::Fallback, "", 0},
+        {"phr1", Kind::Reconnect, "", 0},
+        {R"({"key": "C%"})", Kind::Unknown, "", 0},
+        {R"([5])", Kind::Unknown, "", 0},
+        {"nonsense", Kind::Unknown, "", 0},
+    };
+    for (const Case& c : cases) {
+        OnlineManager::MatchAnswer read = OnlineManager::ReadMatchAnswer(c.answer);
+        EXPECT_EQ(read.kind, c.kind) << c.answer;
+        EXPECT_EQ(read.key, c.key) << c.answer;
+        EXPECT_EQ(read.region, c.region) << c.answer;
+    }
+}
+
+TEST_F(OnlineManagerTest, WithoutABackendQuickPlayJoinsAListedRoomOfItsType) {
+    std::string open = RoomKey::Encode(std::nullopt, 2, SubGameType::BotBalance, 0, 5);
+    Join("8", RoomKey::Encode(std::nullopt, 3, SubGameType::BotBalance, 0, 6));  // another type
+    Join("9", open);
+    ASSERT_TRUE(Until([] { return OrdaneNetwork::GetRoomList().size() == 2; }));
+    manager->QuickPlay(2);
+    ASSERT_TRUE(Until([] { return OrdaneNetwork::inRoom(); }));
+    EXPECT_EQ(OrdaneNetwork::room()->Name(), open);
+    EXPECT_EQ(OrdaneNetwork::playerList().size(), 2u);
+    EXPECT_THAT(TakeErrors(), testing::IsEmpty());
+}
+
+TEST_F(OnlineManagerTest, ABotMatchLeavesTheServerForAnOfflineRoom) {
+    ASSERT_TRUE(OrdaneNetwork::connected());
+    manager->CreateRoom({.newGameType = 4, .offline = true, .subGameType = SubGameType::BotPve});
+    ASSERT_TRUE(Until([] { return OrdaneNetwork::inRoom(); }));
+    EXPECT_TRUE(OrdaneNetwork::offlineMode());
+    EXPECT_EQ(OrdaneNetwork::room()->MaxPlayers(), 5);
+}
+
+TEST_F(OnlineManagerTest, APrivateRoomAdmitsTheRightPasswordOnly) {
+    Member& owner = Join("8", "lobby-of-8");
+    std::string room = RoomKey::Encode("Friends", 4, SubGameType::Closed, 0, 1);
+    owner.client.QuickJoinOrCreateRoom(
+        {.isGame = true, .name = room}, {"games"},
+        {.name = room,
+         .groupId = "games",
+         .variables = RealtimeVariables::ToVariables(Table{{"pw", RoomKey::PackPassword(room, "open sesame", {})}})},
+        owner.Room());
+    ASSERT_TRUE(Until([&] {
+        for (const RoomInfo& listed : OrdaneNetwork::GetRoomList())
+            if (listed.name == room) return true;
+        return false;
+    }));
+    EXPECT_FALSE(manager->JoinWithPassword(room, "Open sesame"));  // letter case counts
+    EXPECT_FALSE(manager->JoinWithPassword(room, ""));
+    RunFrames(10);
+    EXPECT_FALSE(OrdaneNetwork::inRoom());
+    EXPECT_TRUE(manager->JoinWithPassword(room, "open sesame"));
+    ASSERT_TRUE(Until([] { return OrdaneNetwork::inRoom(); }));
+    EXPECT_EQ(OrdaneNetwork::room()->Name(), room);
+}
+
+TEST_F(OnlineManagerTest, APrivateRoomIsClosedAndWaitsForItsLobbyToChooseTheMap) {
+    std::string key = manager->createPrivate("Bob", 4, 7, "pw", true, {}, true);
+    ASSERT_TRUE(Until([] { return OrdaneNetwork::inRoom(); }));
+    EXPECT_EQ(key, "AA" + OrdaneNetwork::room()->Name());
+    std::optional<RoomKey::Decoded> kind = RoomKey::Decode(OrdaneNetwork::room()->Name());
+    EXPECT_EQ(kind->subType, 6);
+    EXPECT_EQ(kind->name, "Bob");
+    const Table& properties = OrdaneNetwork::room()->CustomProperties();
+    EXPECT_FALSE(properties.Has(Value("m")));
+    EXPECT_EQ(properties["_m"], Value(std::int64_t{7}));
+    EXPECT_TRUE(properties.Has(Value("spectator")));
+    EXPECT_EQ(OrdaneNetwork::room()->MaxPlayers(), 11);
+}
+
+TEST_F(OnlineManagerTest, TheRoomBrowserListsOnlyPrivateRoomsAndLocksThoseWithAPassword) {
+    std::string locked = RoomKey::Encode("Locked", 4, SubGameType::Closed, 0, 1);
+    std::string open = RoomKey::Encode("Open", 4, SubGameType::BotBalanceClosed, 0, 2);
+    Join("8", locked);
+    Join("9", open);
+    Join("10", RoomKey::Encode("Public", 4, SubGameType::BotBalance, 0, 3));  // matchmaking's, not listed
+    Member& owner = *members.front();
+    owner.client.SetRoomVariables(
+        owner.Room(), RealtimeVariables::ToVariables(Table{{"pw", RoomKey::PackPassword(locked, "x", {})}}));
+    ASSERT_TRUE(Until([] {
+        for (const RoomInfo& room : OrdaneNetwork::GetRoomList())
+            if (room.customProperties.Has(Value("pw"))) return OrdaneNetwork::GetRoomList().size() == 3;
+        return false;
+    }));
+    Ref<Object> page = Object::Create("LOBBY_MENU_QD");
+    page->SetActive(false);
+    auto browser = page->Add<FriendsLobbyMenu>();
+    browser->container = Object::Create("rows", page)->Add<engine::Grid>();
+    page->SetActive(true);
+    RunFrames(2);
+    std::vector<std::string> rows;
+    for (const Ref<Object>& row : browser->container->object()->children()) {
+        Ref<RoomItem> item = row->Get<RoomItem>();
+        rows.push_back(item->title->text() + (item->lockedSprite->activeSelf() ? " locked" : ""));
+    }
+    EXPECT_THAT(rows, testing::UnorderedElementsAre("Locked locked", "Open"));
+}
+
+}  // namespace
+}  // namespace velk

@@ -1,0 +1,82 @@
+-- The home tab after signing in: the player's name, level and balances over the dressed character, which turns
+-- when dragged; the nickname dialog saves a name with the backend; the options store what they show; Escape closes
+-- the newest dialog, then the tab, then asks whether to leave.
+local steps = require "steps"
+local function shown(path) return find(path) ~= nil end
+local function escape()
+    key("escape", true)
+    frame()
+    key("escape", false)
+    frame()
+end
+local home = "ui/menu/tabs/home"
+local options = "ui/menu/tabs/OPTIONS_QD"
+local name_dialog = "ui/dialogs/dialog_name"
+
+steps.sign_in()
+assert(scene() == "MainMenu", scene())
+wait_until(function() return shown(home .. "/profile") and not shown("ui/Loading") end, 5)
+
+-- A new player chooses a name first; a returning one opens the dialog from the profile.
+if not shown(name_dialog) then
+    click(home .. "/profile")
+    frame()
+end
+assert(shown(name_dialog), "the nickname dialog did not open")
+screenshot("screenshots/home_tab_name.png")
+type_text("  Ada   Lovelace ")
+frame()
+click(name_dialog .. "/frame/body/apply")
+wait_until(function() return not shown(name_dialog) end, 5)
+assert(text(home .. "/profile/name") == "Ada Lovelace", text(home .. "/profile/name"))
+assert(text(home .. "/profile/level/badge/number") == "1")
+screenshot("screenshots/home_tab.png")
+
+-- Dragging across the character turns it.
+local menu = all("HomeMenu")[1]
+local before = menu.newCharRotation
+drag(home .. "/character_area", 240, 0)
+wait(1)
+assert(menu.newCharRotation < before - 5, "the drag did not turn the character: " .. menu.newCharRotation)
+screenshot("screenshots/home_tab_turned.png")
+
+-- The options: a switch on the game page, stored when the tab closes.
+click(home .. "/side/options")
+frame()
+assert(shown(options) and not shown(home))
+screenshot("screenshots/home_tab_options.png")
+click(options .. "/pages_bar/tabs/third")
+frame()
+click(options .. "/sheet/game/list/hide_chat")
+frame()
+screenshot("screenshots/home_tab_options_game.png")
+click("ui/menu/topbar/close_button")
+frame()
+assert(shown(home) and not shown(options))
+
+-- Escape: a dialog, then a tab, then the question whether to leave, which a second Escape closes.
+click(home .. "/profile")
+frame()
+assert(shown(name_dialog))
+escape()
+assert(not shown(name_dialog))
+click(home .. "/side/options")
+frame()
+escape()
+assert(shown(home) and not shown(options))
+escape()
+assert(shown("ui/menu/dialog_exit"))
+screenshot("screenshots/home_tab_exit.png")
+escape()
+assert(not shown("ui/menu/dialog_exit") and shown(home))
+
+-- Logging out and in again comes back to the home tab with the name that the backend keeps.
+click(home .. "/side/options")
+frame()
+click(options .. "/pages_bar/tabs/third")
+frame()
+click(options .. "/sheet/game/logout")
+wait_until(function() return find("ui/account_choice/panel/frame/accounts/account0") end, 10)
+click("ui/account_choice/panel/frame/accounts/account0")
+wait_until(function() return scene() == "MainMenu" and find(home .. "/profile") end, 30)
+assert(text(home .. "/profile/name") == "Ada Lovelace", text(home .. "/profile/name"))

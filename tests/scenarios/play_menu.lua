@@ -1,0 +1,20 @@
+-- The play menu: Play on the home tab opens it and connects to the realtime server, a beginner's tiles above his level
+-- are locked, and the quick match asks the backend for a match under the wait popup, which closing cancels.
+local steps = require "steps"
+steps.sign_in()
+
+click("ui/menu/tabs/home/play")
+wait_until(function() return find("ui/menu/tabs/PLAY_MENU_QD") end, 2)
+wait_until(function() return text("ui/menu/tabs/PLAY_MENU_QD/status") == "Connected to the game server" end, 10)
+assert(find("ui/menu/tabs/PLAY_MENU_QD/modes/duel/lock"), "the duel is locked for a beginner")
+assert(not find("ui/menu/tabs/PLAY_MENU_QD/modes/teams/lock"))
+wait_until(function() return not find("ui/dialogs/popup_online") end, 5)
+screenshot("screenshots/play_menu.png")
+
+click("ui/menu/tabs/PLAY_MENU_QD/quick")
+wait_until(function() return find("ui/dialogs/popup_online") end, 2)
+screenshot("screenshots/play_menu_wait.png")
+click("ui/dialogs/popup_online/frame/body/cancel")
+wait_until(function() return not find("ui/dialogs/popup_online") end, 2)
+wait(2)
+assert(find("ui/menu/tabs/PLAY_MENU_QD"), "the menu stays")

@@ -109,6 +109,8 @@ private:
     void HandleResponse(const engine::Value& event);
     void HandleEventObject(const engine::Value& event);
     void HandleSerializeEvent(const engine::Value& content, const std::shared_ptr<KelvorPlayer>& sender);
+    /// Only views of its own, or the room's from the master client: another's ids would replace his objects.
+    bool MayInstantiate(const engine::Value& content, int actor) const;
     void SetServerTime(const engine::Value& stamp);
     void SendGroupSerialize(engine::Table& table, bool reliable);
 

@@ -1,6 +1,8 @@
 // The events of RealtimePeer: "rpc" out, "rpcs" batches in, the observed-object pass and the server clock. Everything
 // in a batch comes from other clients, so each event is checked before anything acts on it; a damaged one is logged
 // and dropped, and the rest of its batch is handled.
+#include <algorithm>
+
 #include "engine/base/log.h"
 #include "engine/scene/time.h"
 #include "game/net/delta_compression.h"
@@ -129,14 +131,29 @@ void RealtimePeer::HandleEventObject(const Value& event) {
             if (!fromMe && !content->isNull()) HandleSerializeEvent(*content, sender);
             return;
         case OrdEvent::Instantiation:
-            if (!fromMe) HandleEvent(code, *content, actor);
-            return;
+            if (fromMe) return;
+            if (!MayInstantiate(*content, actor))
+                return engine::LogWarning("realtime: dropped an instantiation of actor {} with views not his", actor);
+            return HandleEvent(code, *content, actor);
         case OrdEvent::Destroy: return HandleEvent(code, *content, actor);
         default:
             if (code >= OrdEvent::RPC) return;
             if (!OrdaneNetwork::CallEvent(code, *content, actor))
                 engine::LogWarning("Warning: Unhandled event {}. Set OrdaneNetwork.OnEventCall.", code);
     }
+}
+
+bool RealtimePeer::MayInstantiate(const Value& content, int actor) const {
+    if (!content.isTable()) return true;  // the base drops it as malformed
+    std::vector<int> ids;
+    if (const Value* first = content.AsTable().Find(Key(7))) ids.push_back(first->AsInt());
+    if (const Value* all = content.AsTable().Find(Key(4)); all && all->isArray())
+        for (const Value& id : all->AsArray()) ids.push_back(id.AsInt());
+    // A view id names its owner, and the room's ids belong to the master client.
+    return std::ranges::all_of(ids, [&](int id) {
+        int owner = id / OrdaneNetwork::MAX_VIEW_IDS;
+        return owner == actor || (owner == 0 && actor == MasterClientId());
+    });
 }
 
 void RealtimePeer::HandleSerializeEvent(const Value& content, const std::shared_ptr<KelvorPlayer>& sender) {

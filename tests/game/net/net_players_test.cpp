@@ -11,7 +11,11 @@
 #include <thread>
 
 #include "engine/base/files.h"
+#include "game/backend/game_params_script.h"
+#include "game/backend/server_script.h"
+#include "game/backend/service_start.h"
 #include "game/net/chat/chat_manager.h"
+#include "game/net/matchmaking/online_manager.h"
 #include "tests/game/net/realtime_peer_fixture.h"
 #include "tests/services/service_login.h"
 #include "tests/support/program_run.h"
@@ -156,6 +160,60 @@ TEST_F(NetRole, DISABLED_Late) {
     }));
     EXPECT_EQ(chat.Client()->TryGetChannel("arena-1-chat", false)->Messages.back()[1], Value("gg"));
     Mark("late.done");
+}
+
+// A player who presses the quick match on a velk-server: the backend's matchmaking brings him into one room with the
+// other player who pressed it.
+TEST_F(NetRole, DISABLED_QuickPlay) {
+    int port = std::stoi(Env("VELK_NET_PORT"));
+    std::string uid = Env("VELK_NET_UID");
+    services::BackendLogin login = services::SignInAt("127.0.0.1", port, kSigningKey, uid);
+    ASSERT_FALSE(login.token.empty());
+    SetServiceStart({.backendAddress = fmt::format("http://127.0.0.1:{}/", port),
+                     .realtimeHost = "127.0.0.1",
+                     .realtimePort = port,
+                     .signingKey = kSigningKey});
+    Ref<Object> services = Object::Create("services");
+    auto profile = services->Add<GameParamsScript>();
+    profile->playerId = static_cast<int>(login.id);
+    profile->playerName = uid;
+    profile->playerLevelIndex = 4;
+    auto backend = services->Add<ServerScript>();
+    backend->phpServer = fmt::format("http://127.0.0.1:{}/", port);
+    ASSERT_TRUE(backend->SetSigningKey(kSigningKey));
+    backend->secret_token = login.token;
+    auto manager = Object::Create("online")->Add<OnlineManager>();
+    manager->QuickPlay(-1);
+    ASSERT_TRUE(Until([] { return OrdaneNetwork::inRoom() && OrdaneNetwork::playerList().size() == 2; }));
+    EXPECT_EQ(RoomKey::Decode(OrdaneNetwork::room()->Name())->gameType, 0);
+    Mark(uid + ".met");
+    ASSERT_TRUE(Until([] { return Marked("a.met") && Marked("b.met"); }));
+}
+
+TEST(NetPlayersTest, TwoPlayersPressQuickMatchAndMeet) {
+    engine::TemporaryFolder data, marks;
+    int port = FreePort();
+    BackgroundProgram server("velk-server", {"--port", std::to_string(port), "--data-dir", data.path().string(),
+                                             "--signing-key", kSigningKey});
+    ASSERT_TRUE(server.started());
+    for (auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+         services::SignInAt("127.0.0.1", port, kSigningKey, "probe").token.empty();) {
+        ASSERT_LT(std::chrono::steady_clock::now(), deadline);
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    auto player = [&](const char* uid) {
+        return std::make_unique<BackgroundProgram>(
+            "velk-tests",
+            std::vector<std::string>{"--gtest_also_run_disabled_tests", "--gtest_filter=NetRole.DISABLED_QuickPlay"},
+            std::map<std::string, std::string>{{"VELK_NET_PORT", std::to_string(port)},
+                                               {"VELK_NET_MARKS", marks.path().string()},
+                                               {"VELK_NET_UID", uid}});
+    };
+    auto a = player("a");
+    auto b = player("b");
+    EXPECT_EQ(a->Wait(kRoleSeconds), 0) << a->Output();
+    EXPECT_EQ(b->Wait(kRoleSeconds), 0) << b->Output();
+    EXPECT_THAT(a->Output(), HasSubstr("[  PASSED  ] 1 test."));
 }
 
 TEST(NetPlayersTest, ThreePlayersMeetAndGoOnWhenTheMasterIsKilled) {

@@ -145,6 +145,24 @@ TEST_F(RealtimePeerTest, ObservedObjectsStreamFromTheirOwnerOnly) {
     EXPECT_EQ(mine->health, 50);
 }
 
+TEST_F(RealtimePeerTest, NobodyInstantiatesViewsOfAnother) {
+    ConnectAndJoin();
+    Ref<NetCrate> mine = MakeCrate(1001, ViewSynchronization::Off);
+    Member& second = Join("8");
+    ASSERT_TRUE(Until([] { return OrdaneNetwork::playerList().size() == 2; }));
+    auto instantiate = [&](int id) {
+        Value ids = Value::TypedArray(Value::Kind::Int32, {Value(id), Value(id + 1)});
+        second.Send(OrdEvent::Instantiation, Value(Table{{Key(0), "test/net_gunner"}, {Key(4), ids}, {Key(7), id}}));
+    };
+    instantiate(1001);  // the local player's id: it would replace his crate
+    instantiate(5);     // the room's, but he is not the master
+    instantiate(2001);
+    ASSERT_TRUE(Until([] { return static_cast<bool>(KelvorView::Find(2001)); }));
+    EXPECT_TRUE(mine);
+    EXPECT_EQ(KelvorView::Find(1001)->object(), mine->object());
+    EXPECT_FALSE(KelvorView::Find(5));
+}
+
 TEST_F(RealtimePeerTest, AWrongTokenCannotLogIn) {
     Connect("7", "stolen");
     EXPECT_TRUE(Until([] { return OrdaneNetwork::connectionStateDetailed() == ClientState::Disconnected; }));

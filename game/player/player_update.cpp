@@ -242,7 +242,7 @@ void PlayerScript::PlayerReact() {
     AutoFire(hit);
     UsePrompt(hit);
     // TODO(hud): the fire buttons by the options.
-    if (Velk::OH && Velk::OH->DynamicCrosshair) CalculateCrosshairSpread();
+    if (!Velk::OH || Velk::OH->DynamicCrosshair) CalculateCrosshairSpread();  // on by default
     if (KeyDown('g') && JumpDir == 0 && !_paused) UseGrenade();
     if (rechargingWeapon() && _cw && _cw->PhasedReload && weaponGOScript && VelkInput::GetButtonDown("Fire1")) {
         weaponGOScript->BreakPhasedReload();

@@ -11,6 +11,7 @@
 #include "game/core/items/inventory_script.h"
 #include "game/core/objects_holder_script.h"
 #include "game/core/velk.h"
+#include "game/hud/ui_hud.h"
 #include "game/net/ordane_network.h"
 #include "game/player/player_script.h"
 #include "game/weapons/stat_track.h"
@@ -71,7 +72,7 @@ void PlayerScript::ChoseFastInventar(int num) {
     }
     // The kill-streak weapon of slot 5 comes only through GetKillStreakWeapon.
     if (num == kKillStreakSlot) return;
-    // TODO(hud): mark the chosen slot in the quick-slot list.
+    if (UIHUD* hud = ownHud()) hud->ChoseWeapon(num);
     int weapon = slot.num;
     if (_weaponPickup && _weaponPickup->contains(invSlotOfWeapon(weapon))) {
         ChangeWeapon(_weaponPickup->at(invSlotOfWeapon(weapon)));
@@ -136,7 +137,7 @@ void PlayerScript::_ChangeWeapon(int weaponId, std::optional<std::array<int, 7>>
     currentWeapon = weaponId;
     showFastInventoryTime = engine::Time::now();
     _stteFlags = 0;
-    // TODO(hud): hide the quick-slot list and the reload indicator.
+    if (UIHUD* hud = ownHud()) hud->ShowReload(-1);
     if (weaponGOScript) {
         if (weaponGOScript->thirdPersonGO) weaponGOScript->thirdPersonGO->SetParent(weaponGOScript->object());
         weaponGOScript->object()->SetActive(false);

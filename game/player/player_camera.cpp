@@ -169,7 +169,7 @@ void PlayerScript::SetReturnToAim(bool value) {
 
 void PlayerScript::DrawAims() {
     if (dead || currentWeapon < 0 || !_cw) return;
-    // TODO(hud): the sniper weapon hides the crosshair; the aim texture is cleared.
+    // TODO(hud): the sniper's aim texture over the screen; SetAimMode has hidden the crosshair.
 }
 
 void PlayerScript::SetCameraOffset(engine::Vec3 offset) {

@@ -74,7 +74,7 @@ void PlayerScript::_Respawn(engine::Vec3 position, float yaw, KelvorMessageInfo 
         if (!restartByMaster) return;
     }
     _respawnTimeStamp = info.timestamp();
-    // TODO(hud): hide the respawn banner of the own player.
+    if (UIHUD* hud = ownHud(); hud && hud->respawnBanner) hud->respawnBanner->SetText("");
     if (dead) _votemask.clear();
     // The body of the last life is put away, to be shown again at the next death.
     if (_ragdoll) _ragdoll->SetActive(false);

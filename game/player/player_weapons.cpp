@@ -11,6 +11,7 @@
 #include "game/core/items/inventory_script.h"
 #include "game/core/objects_holder_script.h"
 #include "game/core/velk.h"
+#include "game/hud/hud_crosshair.h"
 #include "game/hud/ui_hud.h"
 #include "game/net/ordane_network.h"
 #include "game/player/player_script.h"
@@ -159,7 +160,7 @@ void PlayerScript::_ChangeWeapon(int weaponId, std::optional<std::array<int, 7>>
     }
     _currentWeaponSetup = weaponGOScript ? weaponGOScript->weaponHashCode : std::string("-");
     _autoFire = Velk::OH && Velk::OH->autofire && (!_cw || _cw->autoFire);
-    // TODO(hud): the crosshairs of the own pawn.
+    if (UIHUD* hud = ownHud(); hud && hud->crosshair) hud->crosshair->object()->SetActive(!_aimMode);
     if (isMine() && OrdaneNetwork::inRoom()) {
         kelvorView()->RPC("_ChangedWeapon", KelvorTargets::Others, {_currentWeaponSetup});
     }

@@ -266,6 +266,10 @@ void BattleControllerScript::ShowFrag(PlayerScript* killer, PlayerScript* victim
         if (right.empty()) right = Localize::T(killer == victim && killer ? "hud_self_kill" : "hud_died");
         hud->kills->Add(left, right, weaponType, colorOf(killer), colorOf(victim), headshot, isMine);
     }
+    // Only a kill of another player has someone to name.
+    if (hud && hud->killBanner && killer && killer->type == 0 && victim && victim != killer) {
+        hud->killBanner->ShowKillBanner(victim->playerName(), victim->avaId(), victim->titulId(), victim->levelIndex);
+    }
     engine::Log("Kill: {} {} weapon {}{}", left, right, weaponType, headshot ? " headshot" : "");
 }
 

@@ -5,6 +5,7 @@
 #include "engine/assets/templates.h"
 #include "engine/scene/object.h"
 #include "engine/scene/time.h"
+#include "game/backend/game_params_script.h"
 #include "game/battle/battle_controller_script.h"
 #include "game/core/items/inventory_script.h"
 #include "game/core/text/localize.h"
@@ -15,7 +16,9 @@ namespace velk {
 
 namespace {
 constexpr int kFeedLines = 5;
-}
+constexpr float kBannerSeconds = 2.5f;
+constexpr float kFadeStep = 0.1f;  // of alpha per frame
+}  // namespace
 
 std::string KillWeaponName(int weaponId) {
     // Kills without a weapon name the item that did it: a turret, a land mine or a grenade.
@@ -151,6 +154,34 @@ void HUDKills::Reposition() {
     for (auto it = showBonuses.rbegin(); it != showBonuses.rend(); ++it, y += lineHeight) {
         (*it)->object()->SetLocalPosition({0, y, 0});
     }
+}
+
+void KillBanner::Describe(engine::Type<KillBanner>& type) {
+    type.Field("nameLabel", &KillBanner::_nameLabel).Field("titulLabel", &KillBanner::_titulLabel);
+}
+
+engine::Widget* KillBanner::panel() const { return object()->Get<engine::Widget>().get(); }
+
+// TODO(profile): the victim's avatar beside the name, once avatars have pictures.
+void KillBanner::ShowKillBanner(const std::string& name, int, int titulId, int levelIndex) {
+    _showTime = engine::Time::now() + kBannerSeconds;
+    if (engine::Widget* widget = panel()) widget->alpha = 0;
+    if (_nameLabel) _nameLabel->SetText(name);
+    if (_titulLabel) _titulLabel->SetText(Velk::GPS ? Velk::GPS->GetTitul(titulId, levelIndex + 1) : std::string());
+}
+
+void KillBanner::Update() {
+    engine::Widget* widget = panel();
+    if (!widget) return;
+    if (engine::Time::now() < _showTime) {
+        if (widget->alpha < 1) widget->alpha = std::min(1.f, widget->alpha + kFadeStep);
+    } else if (widget->alpha > 0) {
+        widget->alpha = std::max(0.f, widget->alpha - kFadeStep);
+    }
+}
+
+void KillBanner::Disable() {
+    if (engine::Widget* widget = panel()) widget->alpha = 0;
 }
 
 }  // namespace velk

@@ -78,6 +78,23 @@ private:
     std::vector<engine::Ref<KilledItem>> _itemPool;
 };
 
+/// Shown to the killer: the victim's name and title fade in over ten frames, stay 2.5 s after the kill and fade out.
+class KillBanner : public engine::Component {
+public:
+    static void Describe(engine::Type<KillBanner>& type);
+
+    void Update() override;
+    void Disable() override;
+    void ShowKillBanner(const std::string& name, int avaId, int titulId, int levelIndex);
+
+    engine::Ref<engine::Label> _nameLabel, _titulLabel;
+
+private:
+    engine::Widget* panel() const;
+
+    float _showTime = 0;
+};
+
 /// The name of a kill's weapon or cause as the feed and the death screen show it; empty for an unknown one.
 std::string KillWeaponName(int weaponId);
 

@@ -39,6 +39,7 @@ void UIHUD::Describe(engine::Type<UIHUD>& type) {
         .Field("recharge", &UIHUD::recharge)
         .Field("CrouchSprites", &UIHUD::CrouchSprites)
         .Field("kills", &UIHUD::kills)
+        .Field("killBanner", &UIHUD::killBanner)
         .Field("weapons", &UIHUD::weapons)
         .Field("crosshair", &UIHUD::crosshair)
         .Field("respawnBanner", &UIHUD::respawnBanner)

@@ -17,6 +17,7 @@ class HUDBar;
 class HUDCrosshair;
 class HUDDeadTab;
 class HUDKills;
+class KillBanner;
 class DamageSprite;
 class PlayerScript;
 
@@ -51,6 +52,7 @@ public:
     std::vector<engine::Ref<engine::Sprite>> recharge;       // the indicator, its fill
     std::vector<engine::Ref<engine::Sprite>> CrouchSprites;  // crouching, standing
     engine::Ref<HUDKills> kills;
+    engine::Ref<KillBanner> killBanner;
     engine::Ref<FastWeaponPanel> weapons;
     engine::Ref<HUDCrosshair> crosshair;
     engine::Ref<engine::Label> respawnBanner;

@@ -92,6 +92,20 @@ TEST_F(HudWidgetsTest, TheKillFeedKeepsFiveLinesAndDropsEachAfterItsTime) {
     EXPECT_TRUE(feed->shown().empty());
 }
 
+TEST_F(HudWidgetsTest, TheKillBannerFadesInStaysAndFadesOut) {
+    auto banner = Make<KillBanner>("banner");
+    auto widget = banner->object()->Add<engine::Widget>();
+    banner->_nameLabel = Make<engine::Label>("name", banner->object());
+    banner->ShowKillBanner("Rook", 0, 0, 0);
+    EXPECT_EQ(banner->_nameLabel->text(), "Rook");
+    RunFrames(5);
+    EXPECT_NEAR(widget->alpha, 0.5f, 1e-4f) << "a tenth a frame";
+    RunFrames(10);
+    EXPECT_FLOAT_EQ(widget->alpha, 1);
+    RunSeconds(2.6);
+    EXPECT_FLOAT_EQ(widget->alpha, 0) << "gone a little after 2.5 s";
+}
+
 TEST_F(HudWidgetsTest, ADamageIndicatorPointsAtTheSourceAsThePawnSeesIt) {
     auto pawn = engine::Object::Create("pawn");
     pawn->SetPosition({5, 0, 5});

@@ -126,6 +126,21 @@ public:
     void CheckBreloqueValid(int weapon);
     /// The count of the key item.
     int playerKeys() const;
+    int keyCount() const { return playerKeys(); }
+    /// The key item as an item value; NONE without a key item.
+    FastInventar keysFI() const;
+
+    // Derived states.
+
+    bool isVIP() const;
+    /// Special item 0 is held.
+    bool AllGunsUnlocked() const { return !inventarSpecItems.empty() && inventarSpecItems[0] > 0; }
+    /// Double weapon experience: the server's time lies before the end that special item 4 holds.
+    bool weaponExpX2() const;
+    static constexpr int WEAPON_EXP_X2 = 4;
+    int ABPlayer() const { return playerId & 1; }
+    int clanId() const;
+    std::set<int> itemUnlock, specUnlock;  // items and special items opened ahead of their level
 
     // Market, gifts and codes.
 

@@ -6,6 +6,7 @@
 #include "engine/base/json.h"
 #include "engine/base/log.h"
 #include "engine/base/text.h"
+#include "engine/scene/time.h"
 #include "game/backend/game_params_script.h"
 #include "game/core/items/inventory_script.h"
 #include "game/core/try_convert.h"
@@ -15,6 +16,7 @@
 #include "game/progression/mission_box.h"
 #include "game/progression/task_box.h"
 #include "game/progression/weapon_upgrade.h"
+#include "game/social/clans.h"
 #include "services/wire/signature.h"
 
 namespace velk {
@@ -61,6 +63,20 @@ int GameParamsScript::playerKeys() const {
     int key = Velk::IS ? Velk::IS->keyItemId() : -1;
     return Inside(inventarItems, key) ? inventarItems[key] : 0;
 }
+
+FastInventar GameParamsScript::keysFI() const {
+    int key = Velk::IS ? Velk::IS->keyItemId() : -1;
+    return key < 0 ? FastInventar::NONE : FastInventar{InventarType::Items, key};
+}
+
+bool GameParamsScript::isVIP() const { return static_cast<double>(vipEnd) > engine::Time::unscaledNow(); }
+
+bool GameParamsScript::weaponExpX2() const {
+    if (static_cast<int>(inventarSpecItems.size()) <= WEAPON_EXP_X2 || !Velk::SS) return false;
+    return Velk::SS->UnixTime() < inventarSpecItems[WEAPON_EXP_X2];
+}
+
+int GameParamsScript::clanId() const { return clan_ ? clan_->id : 0; }
 
 void GameParamsScript::BuySkin(int character, int skin) {
     if (Velk::IS && Inside(Velk::IS->skins, skin) && Velk::IS->skins[skin]) {

@@ -6,6 +6,7 @@
 #include "engine/host/preferences.h"
 #include "engine/host/window.h"
 #include "engine/render/quality.h"
+#include "engine/scene/frame.h"
 
 namespace velk::VelkScreen {
 namespace {
@@ -19,6 +20,9 @@ constexpr std::string_view kNativeHeight = "DeviceScreenResolution_height";
 
 int _resolution_index = 1;
 bool _fullscreen = false;
+
+// The picture scale goes back to 1 with a new run of the world, and so does the step.
+const engine::FrameHook forget(engine::FramePhase::Reset, [] { _resolution_index = 1; });
 
 engine::Vec2Int WindowSize() { return engine::Window::Instance().size(); }
 

@@ -7,6 +7,7 @@
 #include "engine/base/clock.h"
 #include "engine/base/log.h"
 #include "engine/base/text.h"
+#include "engine/scene/frame.h"
 #include "game/core/try_convert.h"
 
 namespace velk::data {
@@ -16,6 +17,10 @@ std::map<int, float> OfferBox::weapons;
 std::map<int, float> OfferBox::items;
 std::vector<int> OfferBox::bank;
 std::map<std::string, engine::Value, std::less<>> OfferBox::special;
+
+namespace {
+const engine::FrameHook forget(engine::FramePhase::Reset, [] { OfferBox::Reset(); });
+}  // namespace
 
 namespace {
 

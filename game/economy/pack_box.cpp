@@ -5,6 +5,7 @@
 #include "engine/base/clock.h"
 #include "engine/base/log.h"
 #include "engine/base/text.h"
+#include "engine/scene/frame.h"
 #include "game/backend/game_params_script.h"
 #include "game/core/items/inventory_script.h"
 #include "game/core/try_convert.h"
@@ -14,6 +15,10 @@
 namespace velk::data {
 
 std::vector<PackInfo> PackBox::packs_;
+
+namespace {
+const engine::FrameHook forget(engine::FramePhase::Reset, [] { PackBox::Reset(); });
+}  // namespace
 
 namespace {
 
@@ -178,6 +183,15 @@ std::vector<PackInfo> PackBox::list(std::optional<std::span<const int>> onlyType
     }
     std::sort(chosen.begin(), chosen.end(), sortPacks);
     return chosen;
+}
+
+std::string X2Int(std::string_view moneyName) {
+    auto first = std::find_if(moneyName.begin(), moneyName.end(), [](char c) { return c >= '0' && c <= '9'; });
+    auto last = std::find_if(first, moneyName.end(), [](char c) { return c < '0' || c > '9'; });
+    std::string_view digits(first, last);
+    std::optional<std::int64_t> number = engine::ParseInt64(digits);
+    if (digits.empty() || !number) return std::string(moneyName);
+    return engine::Replace(moneyName, digits, std::to_string(*number * 2));
 }
 
 PackInfo PackBox::FindPack(int id) {

@@ -4,6 +4,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/base/value.h"
@@ -54,11 +55,16 @@ public:
     static bool sortPacks(const PackInfo& x, const PackInfo& y) { return y.order < x.order; }
 
     static const std::vector<PackInfo>& packs() { return packs_; }
+    static void Reset() { packs_.clear(); }
     static constexpr std::int64_t STARTER_MINTIME = 1519689600;  // 2018-02-27 00:00, Unix seconds
     static constexpr std::int64_t kStarterTime = 24 * 3600;      // seconds
 
 private:
     static std::vector<PackInfo> packs_;
 };
+
+/// The struck-through "old" price of an event pack: the first run of digits of a price text, doubled, wherever that
+/// run stands in the text. A text without digits stays as it is.
+std::string X2Int(std::string_view moneyName);
 
 }  // namespace velk::data

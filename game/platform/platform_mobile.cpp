@@ -15,6 +15,7 @@
 #include "game/core/objects_holder_script.h"
 #include "game/core/text/localize.h"
 #include "game/core/velk.h"
+#include "game/economy/offer_box.h"
 #include "game/platform/gdrp_cn.h"
 #include "game/ui/framework/menu_roots.h"
 
@@ -344,8 +345,7 @@ std::string PlatformMobile::MoneyValueStr(int index) {
     if (!Velk::GPS || index < 0 || index >= static_cast<int>(Velk::GPS->exchangeSpec.size())) {
         return std::string(kNoPrice);
     }
-    // TODO(economy): the id of an offer row, once the bank's offer set exists.
-    const StoreProduct* product = FindProduct(BankProductId(*Velk::GPS.get(), index, false));
+    const StoreProduct* product = FindProduct(BankProductId(*Velk::GPS.get(), index, data::OfferBox::InBank(index)));
     return product ? product->priceText : std::string(kNoPrice);
 }
 

@@ -5,6 +5,8 @@
 #include "engine/base/text.h"
 #include "game/backend/game_params_script.h"
 #include "game/core/text/localize.h"
+#include "game/economy/offer_box.h"
+#include "game/economy/pack_box.h"
 
 namespace velk {
 namespace {
@@ -16,10 +18,7 @@ constexpr std::string_view kCurrency = "CNY";
 
 std::string YuanText(double price) { return fmt::format("{:.2f} 元", price); }
 
-bool IsOfferRow(int) {
-    // TODO(economy): the bank's offer set, once the bank screens bring it.
-    return false;
-}
+bool IsOfferRow(int row) { return data::OfferBox::InBank(row); }
 
 }  // namespace
 
@@ -38,7 +37,7 @@ std::vector<std::string> CatalogueProductIds(const GameParamsScript& profile) {
     for (int row = 0; row < static_cast<int>(profile.exchangeSpec.size()); ++row) {
         ids.push_back(BankProductId(profile, row, IsOfferRow(row)));
     }
-    // TODO(economy): "<pack id>.pack" for every pack, once the shop's packs exist.
+    for (const data::PackInfo& pack : data::PackBox::packs()) ids.push_back(fmt::format("{}.pack", pack.id));
     for (std::size_t i = 0; i < profile.vipPrice.size(); ++i) ids.push_back(fmt::format("{}.vip", i));
     return ids;
 }

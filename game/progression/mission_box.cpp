@@ -8,6 +8,7 @@
 #include "engine/base/log.h"
 #include "engine/base/random.h"
 #include "engine/base/text.h"
+#include "engine/scene/frame.h"
 #include "game/backend/game_params_script.h"
 #include "game/backend/server_script.h"
 #include "game/core/text/localize.h"
@@ -20,6 +21,13 @@ namespace velk::data {
 std::vector<MissionDesc> MissionBox::missions_;
 bool MissionBox::isValid_ = false;
 std::vector<std::function<void()>> MissionBox::_eventStack;
+
+namespace {
+const engine::FrameHook forget(engine::FramePhase::Reset, [] {
+    MissionBox::init({});
+    MissionBox::invalidate();
+});
+}  // namespace
 
 namespace {
 

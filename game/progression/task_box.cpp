@@ -8,6 +8,7 @@
 #include "engine/base/random.h"
 #include "engine/base/text.h"
 #include "engine/host/preferences.h"
+#include "engine/scene/frame.h"
 #include "game/backend/server_script.h"
 #include "game/core/text/localize.h"
 #include "game/core/try_convert.h"
@@ -19,6 +20,15 @@ namespace velk::data {
 std::vector<std::shared_ptr<TaskDesc>> TaskBox::tasks_;
 bool TaskBox::isValid_ = false;
 std::function<void()> TaskBox::_eventStack;
+
+namespace {
+// A new run of the world starts without a list.
+const engine::FrameHook forget(engine::FramePhase::Reset, [] {
+    TaskBox::tasks().clear();
+    TaskBox::invalidate();
+    TaskBox::OnNextParse({});
+});
+}  // namespace
 
 namespace {
 

@@ -5,6 +5,7 @@
 #include "engine/base/json.h"
 #include "engine/base/log.h"
 #include "engine/base/text.h"
+#include "engine/scene/frame.h"
 #include "game/backend/game_params_script.h"
 #include "game/backend/server_script.h"
 #include "game/core/items/inventory_script.h"
@@ -14,6 +15,10 @@
 namespace velk::data {
 
 std::map<int, int> WeaponUpgrade::killcnt;
+
+namespace {
+const engine::FrameHook forget(engine::FramePhase::Reset, [] { WeaponUpgrade::killcnt.clear(); });
+}  // namespace
 
 namespace {
 

@@ -4,6 +4,7 @@
 
 #include "engine/base/log.h"
 #include "engine/base/text.h"
+#include "engine/scene/frame.h"
 #include "engine/scene/time.h"
 #include "engine/widgets/markup.h"
 #include "game/backend/game_params_script.h"
@@ -17,6 +18,10 @@ std::map<int, std::shared_ptr<ClanInfo>> Clans::_cache;
 std::vector<std::shared_ptr<ClanInfo>> Clans::_list;
 std::string Clans::_lastAns;
 double Clans::_nextUpdate = 0;
+
+namespace {
+const engine::FrameHook forget(engine::FramePhase::Reset, [] { Clans::Reset(); });
+}  // namespace
 
 namespace {
 

@@ -10,6 +10,7 @@
 #include "engine/base/value.h"
 #include "engine/scene/callback.h"
 #include "engine/scene/type.h"
+#include "game/social/friend_record.h"
 
 /// The clan records that the client shares, and the clan service that reads them from the backend's JSON. One id
 /// maps to one record for the whole run, so comparing records compares clans. The service also serves the own
@@ -18,11 +19,9 @@ namespace velk::data {
 
 enum class ClanRole { def = 0, old = 1, officer = 2, admin = 3, owner = 4 };
 
-/// A member or a join request. `index` is a request's place in the server's list.
-struct ClanMember {
-    int id = 0;  // player id
-    std::string uid;
-    std::string name;
+/// A member or a join request, with the friend record's id, uid and name. `index` is a request's place in the
+/// server's list.
+struct ClanMember : FriendRecord {
     float prc = 0;
     int memberType = 1;
     int rating = 0;

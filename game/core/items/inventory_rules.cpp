@@ -35,6 +35,8 @@ bool InventoryScript::canBuy(FastInventar fi) const {
     const auto& catalogue = fi.type == InventarType::Items ? itemDesc : specItemDesc;
     GameParamsScript* profile = Velk::GPS.get();
     if (!profile || fi.num < 0 || fi.num >= static_cast<int>(catalogue.size()) || !catalogue[fi.num]) return false;
+    const std::set<int>& unlocked = fi.type == InventarType::Items ? profile->itemUnlock : profile->specUnlock;
+    if (unlocked.contains(fi.num)) return true;
     return profile->playerLevelIndex + 1 >= catalogue[fi.num]->needLevel;
 }
 

@@ -50,3 +50,24 @@ TEST_F(GameParamsScriptTest, ALanguageWithBuiltInTextsSwitchesAtOnceAndSetsTheCo
 
 }  // namespace
 }  // namespace velk
+
+namespace velk {
+namespace {
+
+TEST_F(GameParamsScriptTest, DerivedStatesReadTheHoldings) {
+    engine::Ref<GameParamsScript> profile = engine::Object::Create("App")->Add<GameParamsScript>();
+    profile->Init();
+    EXPECT_FALSE(profile->AllGunsUnlocked());
+    profile->inventarSpecItems[0] = 1;
+    EXPECT_TRUE(profile->AllGunsUnlocked());
+    EXPECT_FALSE(profile->isVIP());
+    profile->vipEnd = 100;
+    EXPECT_TRUE(profile->isVIP());
+    EXPECT_EQ(profile->keysFI(), FastInventar::NONE);  // no catalogue, no key item
+    EXPECT_EQ(profile->clanId(), 0);
+    profile->playerId = 7;
+    EXPECT_EQ(profile->ABPlayer(), 1);
+}
+
+}  // namespace
+}  // namespace velk

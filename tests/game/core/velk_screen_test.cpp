@@ -11,6 +11,7 @@ using VelkScreenTest = SceneTest;
 
 TEST_F(VelkScreenTest, StepsScaleThePictureAndGoBackDownToo) {
     engine::Preferences::DeleteAll();
+    VelkScreen::SetResolutionIndex(0);  // the step is kept for the run, whatever ran before
     VelkScreen::SetResolutionIndex(3);
     EXPECT_FLOAT_EQ(engine::Quality::pictureScale(), 0.8f);
     EXPECT_TRUE(engine::Preferences::Has("DeviceScreenResolution_wigth"));

@@ -5,6 +5,7 @@
 #include "engine/scene/object.h"
 #include "game/backend/game_params_script.h"
 #include "game/economy/offer_box.h"
+#include "game/platform/store_catalogue.h"
 #include "tests/support/scene_test.h"
 
 namespace velk::data {
@@ -114,6 +115,22 @@ TEST_F(PackBoxTest, OffersSpreadTheirParametersIntoTheSharedTables) {
     EXPECT_EQ(TakeErrors().size(), 1u);
     profile->inventarWeaponsExpireTime[8] = 100;
     EXPECT_TRUE(OfferBox::list(true).empty());
+}
+
+TEST(X2IntTest, TheFirstRunOfDigitsIsDoubledWhereverItStands) {
+    EXPECT_EQ(X2Int("149 coins"), "298 coins");
+    EXPECT_EQ(X2Int("$1.49, was 1"), "$2.49, was 2");
+    EXPECT_EQ(X2Int("free"), "free");
+}
+
+TEST_F(PackBoxTest, TheStoreSellsEveryPackAndTheOfferedBankRows) {
+    OfferBox::Reset();
+    ASSERT_TRUE(Parse({Pack(12, 1, "i7;1"), Pack(13, 0, "w5;1")}));
+    ASSERT_TRUE(OfferBox::init(Json(R"([{"type": 2, "id": 1, "expire": "2030-01-01", "params": "b2"}])")));
+    profile->exchangeSpec[2][1] = 300;
+    std::vector<std::string> ids = CatalogueProductIds(*profile);
+    EXPECT_THAT(ids, testing::IsSupersetOf({"12.pack", "13.pack", "300.gold.offer"}));
+    OfferBox::Reset();
 }
 
 }  // namespace

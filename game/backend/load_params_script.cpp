@@ -110,6 +110,8 @@ engine::Routine LoadParamsScript::ParamsLoadedJSON(engine::Bytes reply) {
         co_return;
     }
     isPending = false;
+    // The console opens only where the profile allows it.
+    if (Velk::GPS->consoleCanOpen && Velk::console) Velk::console->canOpen = true;
     co_await engine::NextFrame();
     if (Velk::SN) Velk::SN->InitPayments();
     engine::Log("MainMenu");

@@ -20,6 +20,7 @@ namespace {
 constexpr float kWeaponNearClip = 0.01f;
 constexpr float kFovRate = 10;  // per second
 constexpr int kWeaponCameraDepth = 2;
+constexpr float kMinWeaponFov = 35;  // degrees
 
 }  // namespace
 
@@ -105,6 +106,8 @@ void FPSCamera::Update() {
     float zoom = ps ? ps->fieldOfView : cameraComp ? cameraComp->fieldOfView : 60;
     float target = zoom - fov;
     if (aiming && weapon && weapon->row()) target -= weapon->row()->fov;
+    // A scope's zoom is the world camera's; the weapon camera keeps enough view for the scope's frame.
+    target = std::max(target, kMinWeaponFov);
     playerView->fieldOfView = engine::Lerp(playerView->fieldOfView, target, kFovRate * delta);
     bool shown = cameraComp && cameraComp->live();
     if (playerView->enabled() != shown) playerView->SetEnabled(shown);

@@ -121,6 +121,7 @@ void WeaponScript::Describe(engine::Type<WeaponScript>& type) {
         .Field("isLocal", &W::isLocal)
         .Field("clips", &W::clips)
         .Field("bullets", &W::bullets)
+        .Field("aimed", &W::aimed)
         .Message("PlayerDeadByMe", &W::PlayerDeadByMe)
         .Message("SetAudioLoopFalse", &W::SetAudioLoopFalse);
 }

@@ -13,6 +13,7 @@
 #include "game/core/velk.h"
 #include "game/net/kelvor_view.h"
 #include "game/net/ordane_network.h"
+#include "game/player/pawn.h"
 #include "game/weapons/damage_message.h"
 #include "game/weapons/pawn_link.h"
 #include "game/weapons/weapon_params_obj.h"
@@ -148,8 +149,11 @@ void MeleeWeapon::Strike(engine::Vec3 hitPoint, const std::shared_ptr<DamageMess
         dm->damagePos = hitPoint;
         engine::Ref<KelvorView> view = wielder ? KelvorView::Get(*wielder) : nullptr;
         if ((!view || view->isMine()) && glm::length(v) <= fatalDistance) {
-            target->Send("ApplyDamage", dm);
-            target->Send("ApplyForce", engine::Normalized(v) * kMeleeForce, hitPoint);
+            if (engine::Ref<Pawn> pawn = target->Get<Pawn>()) {
+                pawn->ApplyDamageAndForce(dm, kMeleeForce, engine::Normalized(v));
+            } else {
+                target->Send("ApplyDamage", dm);
+            }
         }
         return;
     }

@@ -91,6 +91,19 @@ screenshot("screenshots/weapon_shotgun_reloads.png")
 wait(3)
 assert(shotgun.clips > before, "the shotgun loaded no shell")
 
+-- The sniper rifle aims through its scope.
+take(13)
+button(1, true)
+wait(0.8)
+local scoped = false
+for _, weapon in ipairs(all("WeaponScript")) do
+    if weapon.weaponId == 13 then scoped = weapon.aimed end
+end
+screenshot("screenshots/weapon_sniper_scope.png")
+button(1, false)
+wait(0.4)
+assert(scoped, "the sniper rifle did not go into its scope")
+
 -- The armour plate beside the armory works on the first touch, and goes.
 local items = #all("KelvorItem")
 assert(pawn.armor == 0, "the pawn starts with armour")

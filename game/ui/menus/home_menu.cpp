@@ -130,6 +130,7 @@ void HomeMenu::ProbeClan() {
                            JSONServerCallback([](const engine::Value& answer) {
                                if (!answer.isArray()) return;
                                for (const engine::Value& entry : answer.AsArray()) {
+                                   if (!entry.isTable()) continue;
                                    // Only tasks that this client knows take the progress.
                                    auto task = data::TaskBox::FindTaskById(data::TryConvert::ToInt32(entry["task"]));
                                    if (!task) continue;

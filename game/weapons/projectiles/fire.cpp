@@ -235,7 +235,11 @@ void LightningSphereScript::Describe(engine::Type<LightningSphereScript>& type) 
         .Field("lifeTime", &LightningSphereScript::lifeTime);
 }
 
-void LightningSphereScript::Start() { startTime = engine::Time::now(); }
+void LightningSphereScript::Start() {
+    if (!restScale) restScale = object()->localScale();
+    object()->SetLocalScale(*restScale);
+    startTime = engine::Time::now();
+}
 
 void LightningSphereScript::Update() {
     float delta = engine::Time::delta();

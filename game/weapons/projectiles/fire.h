@@ -2,6 +2,7 @@
 
 #include <map>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "engine/base/math.h"
@@ -113,6 +114,7 @@ public:
 
 private:
     float startTime = 0;
+    std::optional<engine::Vec3> restScale;  // its size when made, for the pool's next use
 };
 
 }  // namespace velk

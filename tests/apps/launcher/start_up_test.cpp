@@ -13,6 +13,7 @@
 #include "game/backend/load_params_script.h"
 #include "game/backend/server_script.h"
 #include "game/backend/service_start.h"
+#include "game/core/console/gui_console.h"
 #include "game/core/text/localize.h"
 #include "game/core/velk.h"
 #include "game/platform/gdrp_cn.h"
@@ -112,6 +113,7 @@ TEST_F(StartUpTest, ANewcomerAgreesOnceAndAReturningPlayerPressesNothing) {
     EXPECT_TRUE(Shown("GDPRMenu"));
     ASSERT_TRUE(RunUntil(SignedIn));
     EXPECT_FALSE(Shown("GDPRMenu"));
+    EXPECT_TRUE(Velk::console && Velk::console->canOpen) << "the embedded backend allows the console";
     ExpectTheMainMenu();
     EXPECT_TRUE(Velk::SN->isPriceReady());
     int player = Velk::GPS->playerId;

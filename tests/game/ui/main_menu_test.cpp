@@ -111,7 +111,9 @@ TEST_F(MainMenuTest, ANamelessPlayerIsAskedForANameAndTheSquadHidesPlay) {
     EXPECT_EQ(MainMenu::squadOwnerId(), profile->playerId);
     RunSeconds(4);
     EXPECT_NEAR(glm::distance(camera->position(), Find("/room/camera_squad")->position()), 0, 0.01);
+    EXPECT_FALSE(Find("ui/menu/tabs/home/play")) << "a squad member waits for the squad's start";
     root->LeaveSquad();
+    EXPECT_TRUE(Find("ui/menu/tabs/home/play"));
     EXPECT_FALSE(MainMenu::isSquad());
     RunSeconds(4);
     EXPECT_NEAR(glm::distance(camera->position(), Find("/room/camera_default")->position()), 0, 0.01);

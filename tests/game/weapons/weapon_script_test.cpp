@@ -4,17 +4,22 @@
 #include "engine/assets/assets.h"
 #include "engine/assets/templates.h"
 #include "engine/audio/audio_clip.h"
+#include "engine/physics/collider.h"
 #include "engine/render/camera.h"
+#include "engine/render/effects/line_renderer.h"
 #include "engine/render/material.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/scene/layers.h"
+#include "engine/scene/scene.h"
 #include "game/core/items/inventory_script.h"
 #include "game/net/kelvor_view.h"
+#include "game/net/ordane_network.h"
 #include "game/player/player_script.h"
 #include "game/weapons/damage_message.h"
 #include "game/weapons/fps_camera.h"
 #include "game/weapons/magic_items.h"
 #include "game/weapons/pickups.h"
+#include "game/weapons/projectiles/net_grenade.h"
 #include "game/weapons/skin_effects.h"
 #include "game/weapons/stat_track.h"
 #include "game/weapons/weapon_params_obj.h"
@@ -43,7 +48,8 @@ protected:
         holder->SetActive(false);
         inventory = holder->Add<InventoryScript>();
         inventory->catalogueFiles = {engine::LoadAsset<Catalogues>("catalogues/weapons"),
-                                     engine::LoadAsset<Catalogues>("catalogues/weapon_skins"), mods};
+                                     engine::LoadAsset<Catalogues>("catalogues/weapon_skins"),
+                                     engine::LoadAsset<Catalogues>("catalogues/items"), mods};
     }
 
     /// A new modification of that kind, with its records, at the end of the skin registry; its id.
@@ -336,6 +342,77 @@ TEST_F(WeaponScriptTest, TheItemsTemplatesRestoreHealthAndArmour) {
     EXPECT_EQ(pawn->health, std::min(90, pawn->maxHealth()));
     EXPECT_EQ(pawn->armor, std::min(50, pawn->maxArmor()));
     EXPECT_GT(pawn->health, 40);
+}
+
+TEST_F(WeaponScriptTest, ALaserBeamStopsNoNearerThanItsShortestLength) {
+    engine::Ref<engine::Object> body = engine::Object::Create("pawn");
+    engine::Ref<engine::Object> eye = engine::Object::Create("eye", body);
+    engine::Ref<PlayerScript> pawn = body->Add<PlayerScript>();
+    pawn->SetEnabled(false);
+    pawn->type = 0;
+    pawn->cameraComp = eye->Add<engine::Camera>();
+    engine::Ref<engine::Object> wall = engine::Object::Create("wall");
+    wall->SetPosition({0, 0, 1.7f});
+    wall->Add<engine::BoxCollider>()->SetSize({4, 4, 1});  // its face 1.2 units before the eye
+
+    engine::Ref<WeaponScript> rifle = Held("rifle", 5, {-1, -1, -1, 7, -1, -1, -1});  // with the laser
+    rifle->object()->SetParent(eye, false);
+    rifle->Prepare(pawn, 5, false);
+    rifle->SetView(false);
+    RunFrames(2);
+    engine::Ref<engine::LineRenderer> beam =
+        rifle->firstPersonGO->FindDescendant("laser")->GetInChildren<engine::LineRenderer>();
+    ASSERT_TRUE(beam && beam->positionCount() == 2);
+    EXPECT_NEAR(beam->positions[1].z, 1.8f, 1e-3);  // not 1.2: the beam never ends nearer than 1.8
+    auto dots = engine::FindObject("laser_dot");
+    ASSERT_TRUE(dots);
+    EXPECT_NEAR(dots->position().z, 1.19f, 1e-3);  // the dot lies on the wall
+}
+
+TEST_F(WeaponScriptTest, AGrenadeItemThrowsItsGrenadeWithTheItemsDamage) {
+    holder->SetActive(true);
+    OrdaneNetwork::SetOfflineMode(true);
+    ASSERT_TRUE(OrdaneNetwork::CreateRoom("practice"));
+    engine::Ref<engine::Object> body = engine::Object::Create("pawn");
+    engine::Ref<engine::Object> eye = engine::Object::Create("eye", body);
+    eye->SetLocalPosition({0, 1.6f, 0});
+    engine::Ref<PlayerScript> pawn = body->Add<PlayerScript>();
+    pawn->SetEnabled(false);
+    pawn->cameraComp = eye->Add<engine::Camera>();
+    pawn->onlineId = 1001;
+    pawn->team = 1;
+    auto frag = std::dynamic_pointer_cast<GrenadeItemDesc>(inventory->itemDesc[6]);
+    ASSERT_TRUE(frag && frag->go);
+    float shared = std::exchange(frag->damage, 150.7f);  // the catalogue is shared; put back below
+    engine::Ref<MagicGrenade> magic = frag->go->Get<MagicGrenade>();
+    ASSERT_TRUE(magic);
+    magic->Prepare(6);
+    engine::Ref<engine::Object> thrown = magic->Use(pawn);
+    ASSERT_TRUE(thrown);
+    engine::Ref<NetGrenadeScript> grenade = thrown->Get<NetGrenadeScript>();
+    ASSERT_TRUE(grenade);
+    RunFrames(3);
+    EXPECT_GT(thrown->position().z, 0.05f);  // thrown ahead
+    auto victim = engine::Object::Create("victim");
+    victim->SetPosition(thrown->position());
+    victim->Add<engine::BoxCollider>();
+    struct Hits : engine::Component {
+        static void Describe(engine::Type<Hits>& type) {
+            type.Base<engine::Component>().Message("ApplyDamage", &Hits::Apply);
+        }
+        void Apply(std::shared_ptr<DamageMessage> record) {
+            damage = record->damage;
+            team = record->team;
+        }
+        int damage = 0, team = -1;
+    };
+    engine::Ref<Hits> hits = victim->Add<Hits>();
+    grenade->Detonate();
+    EXPECT_EQ(hits->damage, 150);  // the item's damage, truncated
+    EXPECT_EQ(hits->team, 1);
+    RunFrames(2);
+    frag->damage = shared;
+    OrdaneNetwork::SetOfflineMode(false);
 }
 
 TEST_F(WeaponScriptTest, AKillCounterShowsItsCountInItsCells) {

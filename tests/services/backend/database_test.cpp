@@ -1,6 +1,7 @@
 #include "services/backend/database.h"
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include "engine/base/files.h"
 #include "services/backend/schema.h"
@@ -26,6 +27,30 @@ TEST(DatabaseTest, AnEmptyFileIsMigratedAndReopenedAsItWas) {
     ASSERT_TRUE(query.Step());
     EXPECT_EQ(query.Text(0), "u");
     EXPECT_FALSE(query.Step());
+}
+
+TEST(DatabaseTest, AFileOfTheFirstSchemaKeepsItsPlayersThroughTheLaterMigrations) {
+    engine::TemporaryFolder folder;
+    std::filesystem::path file = folder.path() / "backend.sqlite";
+    sqlite3* first = nullptr;
+    ASSERT_EQ(sqlite3_open(file.c_str(), &first), SQLITE_OK);
+    std::string build = std::string(SchemaMigrations()[0]) +
+                        "CREATE TABLE schema_version (version INTEGER NOT NULL);"
+                        "INSERT INTO schema_version VALUES (1);"
+                        "INSERT INTO accounts (uid, secret_salt, secret_hash, registered) VALUES ('u', 's', 'h', 1);"
+                        "INSERT INTO profiles (account_id, name, silver) VALUES (1, 'Old', 70);";
+    ASSERT_EQ(sqlite3_exec(first, build.c_str(), nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(first);
+
+    std::unique_ptr<Database> database = Database::Open(file);
+    ASSERT_TRUE(database);
+    EXPECT_EQ(database->schemaVersion(), Database::LatestSchemaVersion());
+    Statement query = database->Prepare("SELECT name, silver, quick_slots, vip_end FROM profiles WHERE account_id = 1");
+    ASSERT_TRUE(query.Step());
+    EXPECT_EQ(query.Text(0), "Old");
+    EXPECT_EQ(query.Int(1), 70);
+    EXPECT_EQ(query.Text(2), "");
+    EXPECT_EQ(query.Int(3), 0);
 }
 
 TEST(DatabaseTest, AFileOfANewerSchemaOrNoDatabaseIsNotOpened) {

@@ -157,7 +157,10 @@ void FriendsLobbyMenu::Rebuild() {
         row->SetName(fmt::format("{:06}", 999999 - room->playerCount));  // the grid sorts by name: fuller rooms first
         if (engine::Ref<RoomItem> item = row->Get<RoomItem>()) {
             item->roomName = room->name;
-            if (item->title) item->title->SetText(room->name.substr(RoomKey::NAME_OFFSET));
+            // A room without a name of its own goes by its map, which the map catalogue would name.
+            if (item->title)
+                item->title->SetText(room->name.size() > RoomKey::NAME_OFFSET ? room->name.substr(RoomKey::NAME_OFFSET)
+                                                                              : Localize::T("onl_unknown_map"));
             if (item->nnplayers) item->nnplayers->SetText(fmt::format("{}/{}", room->playerCount, room->maxPlayers));
             if (item->lockedSprite)
                 item->lockedSprite->SetActive(

@@ -6,6 +6,7 @@
 #include "engine/widgets/text_input.h"
 #include "engine/widgets/toggle.h"
 #include "game/backend/game_params_script.h"
+#include "game/core/text/localize.h"
 #include "game/net/menus/friends_lobby_menu.h"
 #include "game/net/menus/new_server_dialog.h"
 #include "game/net/menus/text_validator.h"
@@ -218,17 +219,18 @@ TEST_F(RoomBrowserTest, ListsClosedRoomsWithAMapBySearchAndModeAndLocksThoseWith
     Open(publicRoom);                                                               // matchmaking's
     Open(RoomKey::Encode("Unmapped", 4, SubGameType::Closed, 0, 4), std::nullopt);  // waits for its lobby
     Open(RoomKey::Encode("Clans", 9, SubGameType::Closed, 0, 5));
+    Open(RoomKey::Encode(std::nullopt, 4, SubGameType::Closed, 0, 6));  // no name of its own
     ASSERT_TRUE(Until([] {
         int mapped = 0;
         for (const RoomInfo& room : OrdaneNetwork::GetRoomList()) mapped += room.customProperties.Has(Value("m"));
-        return mapped == 4 && OrdaneNetwork::GetRoomList().size() == 5;
+        return mapped == 5 && OrdaneNetwork::GetRoomList().size() == 6;
     }));
     Ref<Object> page = Object::Create("LOBBY_MENU_QD");
     page->SetActive(false);
     browser = page->Add<FriendsLobbyMenu>();
     browser->container = Object::Create("rows", page)->Add<engine::Grid>();
     page->SetActive(true);
-    EXPECT_THAT(Rows(), testing::UnorderedElementsAre("Locked locked", "Open"));
+    EXPECT_THAT(Rows(), testing::UnorderedElementsAre("Locked locked", "Open", Localize::T("onl_unknown_map")));
 
     browser->currentGameType = 2;
     EXPECT_THAT(Rows(), testing::ElementsAre("Open"));

@@ -18,7 +18,7 @@ namespace {
 
 constexpr std::size_t kMaxPeers = 2048;
 constexpr int kSocketBuffer = 4 * 1024 * 1024;  // bytes; the system may grant less
-constexpr std::size_t kChannels = 2;  // 0 reliable, 1 unreliable
+constexpr std::size_t kChannels = 2;            // 0 reliable, 1 unreliable
 // On a virtual clock the thread looks this often whether time has moved on to the next batch.
 constexpr double kVirtualPoll = 0.001;
 // Milliseconds without an acknowledgement after which ENet gives a peer up.

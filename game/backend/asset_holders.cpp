@@ -18,7 +18,8 @@ void AssetBundle4::Describe(engine::Type<AssetBundle4>& type) {
     type.Base<engine::Component>()
         .Field("defaultBulletImpactSounds", &AssetBundle4::defaultBulletImpactSounds)
         .Field("soundPrefab", &AssetBundle4::soundPrefab)
-        .Field("footStepMaterials", &AssetBundle4::footStepMaterials);
+        .Field("footStepMaterials", &AssetBundle4::footStepMaterials)
+        .Field("AimSounds", &AssetBundle4::AimSounds);
 }
 
 void AssetBundle4::Wake() { Velk::ASS4.Take(this); }

@@ -40,6 +40,8 @@ public:
     /// The pooled one-shot sound object that plays a clip at a point.
     engine::Ref<engine::Object> soundPrefab;
     std::vector<FootStepMaterials> footStepMaterials;
+    /// Entry 0 sounds as a weapon is raised to the eye, entry 1 as it comes down.
+    std::vector<std::shared_ptr<engine::AudioClip>> AimSounds;
 };
 
 class AssetsScript3 : public engine::Component {

@@ -11,7 +11,9 @@
 #include "engine/render/material.h"
 #include "engine/render/quality.h"
 #include "engine/scene/time.h"
+#include "game/backend/asset_holders.h"
 #include "game/core/game_utils.h"
+#include "game/core/velk.h"
 #include "game/net/object_pools.h"
 #include "game/weapons/bullets/bullet_script.h"
 #include "game/weapons/bullets/special_bullets.h"
@@ -250,6 +252,14 @@ void WeaponScript::BreakPhasedReload() {
 }
 
 void WeaponScript::Aim(bool aim) {
+    if (_audioAimSource) {
+        // The battle's own aim sounds win over the weapon's; without them the source keeps its clip.
+        std::size_t index = aim ? 0 : 1;
+        if (Velk::ASS4 && index < Velk::ASS4->AimSounds.size() && Velk::ASS4->AimSounds[index])
+            _audioAimSource->clip = Velk::ASS4->AimSounds[index];
+        _audioAimSource->pitch = AimingSpeedMul * 0.01f;
+        _audioAimSource->Play();
+    }
     _aim = aim;
     const std::string& clip = aim ? aimUpAnim : aimDownAnim;
     if (_anim && !clip.empty()) {

@@ -4,6 +4,7 @@
 #include "engine/assets/assets.h"
 #include "engine/assets/templates.h"
 #include "engine/audio/audio_clip.h"
+#include "engine/audio/audio_source.h"
 #include "engine/physics/collider.h"
 #include "engine/render/camera.h"
 #include "engine/render/effects/line_renderer.h"
@@ -11,7 +12,9 @@
 #include "engine/render/mesh_renderer.h"
 #include "engine/scene/layers.h"
 #include "engine/scene/scene.h"
+#include "game/backend/asset_holders.h"
 #include "game/core/items/inventory_script.h"
+#include "game/core/velk.h"
 #include "game/net/kelvor_view.h"
 #include "game/net/ordane_network.h"
 #include "game/player/player_script.h"
@@ -209,6 +212,30 @@ TEST_F(WeaponScriptTest, AimingInWaitsForTheMeshChangeScaledByTheAimingSpeed) {
     EXPECT_FALSE(sniper->aimed);
     EXPECT_FALSE(sniper->weaponCameraFollow->sniperScope->activeSelf());
     EXPECT_EQ(changes, (std::vector<bool>{true, false}));
+}
+
+TEST_F(WeaponScriptTest, AimingSoundsTheBattlesAimClipsAtTheAimingSpeed) {
+    engine::Ref<WeaponScript> carbine = Held("carbine", 0);
+    RunFrames(2);
+    ASSERT_TRUE(carbine->_audioAimSource);
+    std::shared_ptr<engine::AudioClip> own = carbine->_audioAimSource->clip;
+    carbine->AimingSpeedMul = 150;
+    carbine->Aim(true);
+    EXPECT_TRUE(carbine->_audioAimSource->isPlaying());
+    EXPECT_EQ(carbine->_audioAimSource->clip, own);  // no battle sounds: the weapon's own clip
+    EXPECT_FLOAT_EQ(carbine->_audioAimSource->pitch, 1.5f);
+
+    engine::Ref<engine::Object> assets = engine::Instantiate(engine::LoadTemplate("world/battle_assets"));
+    RunFrames(1);
+    ASSERT_TRUE(Velk::ASS4);
+    ASSERT_EQ(Velk::ASS4->AimSounds.size(), 2u);
+    carbine->Aim(false);
+    EXPECT_EQ(carbine->_audioAimSource->clip, Velk::ASS4->AimSounds[1]);
+    carbine->Aim(true);
+    EXPECT_EQ(carbine->_audioAimSource->clip, Velk::ASS4->AimSounds[0]);
+    EXPECT_TRUE(carbine->_audioAimSource->isPlaying());
+    engine::Destroy(assets);
+    RunFrames(1);
 }
 
 TEST_F(WeaponScriptTest, EveryWeaponOfTheTableShowsBothViews) {

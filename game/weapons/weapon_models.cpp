@@ -23,6 +23,7 @@ constexpr const char* kSkinMaterials = "materials/weapons/skins/";
 constexpr const char* kLaserDot = "weapons/effects/laser_dot";
 constexpr const char* kLaserLine = "weapons/effects/laser_line";
 constexpr const char* kFlashlight = "weapons/effects/flashlight";
+constexpr const char* kSniperGlint = "weapons/effects/sniper_glint";
 constexpr int kFpsLayer = 21;
 constexpr engine::LayerMask kLaserMask = 8566017;  // everything a shot can hit
 constexpr engine::LayerMask kWorldMask = 257;      // Default and Cubes
@@ -207,7 +208,13 @@ void WeaponScript::Destroy() {
 }
 
 void WeaponScript::SetUpThirdPersonLight() {
-    if (engine::Quality::level() < 1 || !_lenslight || !thirdPersonGO) return;
+    if (engine::Quality::level() < 1 || !thirdPersonGO) return;
+    if (sniper) {
+        // A lens that holds something already has its glint.
+        engine::Ref<engine::Object> lens = thirdPersonGO->FindDescendant("SniperLens");
+        if (lens && lens->childCount() == 0) engine::Instantiate(engine::LoadTemplate(kSniperGlint), lens);
+    }
+    if (!_lenslight) return;
     flashlightTr = thirdPersonGO->FindDescendant("Flashlight");
     if (!flashlightTr) return;
     if (_lenslight->kind == LightUpgObj::Kind::Light && !_thirdLight) {

@@ -238,6 +238,18 @@ TEST_F(WeaponScriptTest, AimingSoundsTheBattlesAimClipsAtTheAimingSpeed) {
     RunFrames(1);
 }
 
+TEST_F(WeaponScriptTest, ASnipersLensGlintsOnceInTheThirdPersonViewAndACarbineHasNone) {
+    engine::Ref<WeaponScript> sniper = Held("sniper_rifle", 13);
+    sniper->SetView(true);
+    sniper->SetView(true);
+    engine::Ref<engine::Object> lens = sniper->thirdPersonGO->FindDescendant("SniperLens");
+    ASSERT_TRUE(lens);
+    EXPECT_EQ(lens->childCount(), 1);
+    engine::Ref<WeaponScript> carbine = Held("carbine", 0);
+    carbine->SetView(true);
+    EXPECT_FALSE(carbine->thirdPersonGO->FindDescendant("sniper_glint"));
+}
+
 TEST_F(WeaponScriptTest, EveryWeaponOfTheTableShowsBothViews) {
     holder->SetActive(true);
     for (int id : {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 60}) {

@@ -119,8 +119,8 @@ void HomeMenu::Start() {
     // TODO(backend): require the menu bundles; TODO(net): refresh the ban list and sign the chat in; TODO(economy):
     // the offers of the left column; TODO(social): the news.
     if (version) {
-        version->SetText(
-            fmt::format("{}{} O{}", kVersionPrefix, ObjectsHolderScript::kBuildNumber, OrdaneNetwork::gameVersion()));
+        version->SetText(fmt::format("{}{} O{}", kVersionPrefix, ObjectsHolderScript::kBuildNumber,
+                                     OrdaneNetwork::clientSettings().OnlineVersion));
     }
     ProbeClan();
     started = true;

@@ -42,7 +42,7 @@ void SpriteRenderer::Collect(const Camera&, std::vector<render::Draw>& draws) {
     Vec2 extent = size();
     if (extent.x <= 0 || extent.y <= 0) return;
     if (!sharedMaterial()) {
-        ownMaterial = std::make_shared<Material>(LoadAsset<Shader>("unlit"));
+        ownMaterial = std::make_shared<Material>(LoadAsset<Shader>("unlit_transparent"));
         SetSharedMaterial(ownMaterial);
     }
     if (!mesh || laidSize != extent) {

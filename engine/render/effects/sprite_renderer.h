@@ -9,10 +9,10 @@ namespace engine {
 class Mesh;
 class Texture;
 
-/// A picture in the world, such as a distant backdrop: a square of its texture in its object's x-y plane, centred
+/// A picture in the world, such as a distant backdrop: a rectangle of its texture in its object's x-y plane, centred
 /// on the object, `pixelsPerUnit` of the texture's pixels to a unit; both sides show. Without a material it makes an
-/// unlit one that holds `sprite` and `color`; a material of the scene draws as it stands, and then gives the texture
-/// when `sprite` is unset.
+/// unlit, blended one that holds `sprite` and `color`; a material of the scene draws as it stands, and then gives the
+/// texture when `sprite` is unset.
 class SpriteRenderer : public Renderer {
 public:
     static void Describe(Type<SpriteRenderer>& type);

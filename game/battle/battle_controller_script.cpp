@@ -8,7 +8,10 @@
 #include "engine/scene/scene.h"
 #include "engine/scene/time.h"
 #include "game/backend/player_config.h"
+#include "game/core/text/localize.h"
 #include "game/core/velk.h"
+#include "game/hud/hud_events.h"
+#include "game/hud/ui_hud.h"
 #include "game/net/kelvor_view.h"
 #include "game/net/ordane_network.h"
 #include "game/player/player_script.h"
@@ -31,6 +34,7 @@ void BattleControllerScript::Describe(engine::Type<BattleControllerScript>& type
         .Field("playerTemplate", &BattleControllerScript::playerTemplate)
         .Field("teamColor", &BattleControllerScript::teamColor)
         .Field("battleCamera", &BattleControllerScript::battleCamera)
+        .Field("hud", &BattleControllerScript::hud)
         .Property(
             "gameType", [](const BattleControllerScript& self) { return static_cast<int>(self.gameType); },
             [](BattleControllerScript& self, int value) {
@@ -77,6 +81,7 @@ void BattleControllerScript::Start() {
         OrdaneNetwork::SetOfflineMode(true);
         OrdaneNetwork::CreateRoom("practice");
     }
+    if (hud) hud->Init();
     BeginGame();
 }
 
@@ -251,7 +256,20 @@ int BattleControllerScript::playerOnlineId() const { return ps ? ps->onlineId : 
 void BattleControllerScript::ShowFrag(PlayerScript* killer, PlayerScript* victim, int weaponType, bool headshot) {
     std::string left = killer && killer != victim ? killer->playerName() : (victim ? victim->playerName() : "");
     std::string right = killer && killer != victim && victim ? victim->playerName() : "";
-    // TODO(hud): the kill feed line, with the weapon's icon and the team colours.
+    if (hud && hud->kills) {
+        engine::Color logColor = engine::kWhite;
+        auto colorOf = [&](PlayerScript* pawn) {
+            bool teams = gameMode == GameMode::teams && pawn && engine::IsIndexOf(teamColor, pawn->team);
+            return teams ? teamColor[static_cast<std::size_t>(pawn->team)] : logColor;
+        };
+        bool isMine = (killer && killer->type == 0) || (victim && victim->type == 0);
+        if (right.empty()) right = Localize::T(killer == victim && killer ? "hud_self_kill" : "hud_died");
+        hud->kills->Add(left, right, weaponType, colorOf(killer), colorOf(victim), headshot, isMine);
+    }
+    // Only a kill of another player has someone to name.
+    if (hud && hud->killBanner && killer && killer->type == 0 && victim && victim != killer) {
+        hud->killBanner->ShowKillBanner(victim->playerName(), victim->avaId(), victim->titulId(), victim->levelIndex);
+    }
     engine::Log("Kill: {} {} weapon {}{}", left, right, weaponType, headshot ? " headshot" : "");
 }
 

@@ -20,6 +20,7 @@ namespace velk {
 
 class Pawn;
 class PlayerScript;
+class UIHUD;
 
 enum class GameMode { shooter = 0, cooperative = 1, teams = 2 };
 enum class GameType {
@@ -128,6 +129,7 @@ public:
     std::string playerTemplate = "player/player";
     std::vector<engine::Color> teamColor;
     engine::Ref<engine::Object> battleCamera;
+    engine::Ref<UIHUD> hud;
     engine::Ref<engine::Object> tutorialGO;
     engine::Ref<PlayerScript> ps;
     std::vector<std::shared_ptr<PlayerInfo>> playersInfo;

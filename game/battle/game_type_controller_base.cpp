@@ -7,6 +7,7 @@
 #include "game/battle/battle_controller_script.h"
 #include "game/core/items/inventory_script.h"
 #include "game/core/velk.h"
+#include "game/hud/ui_hud.h"
 #include "game/player/player_script.h"
 
 namespace velk {
@@ -119,8 +120,8 @@ int GameTypeControllerBase::FindSlotForItem(const PlayerScript& pawn, FastInvent
     return -1;
 }
 
-void GameTypeControllerBase::HudDisplay(bool) {
-    // TODO(hud): the HUD's own part while alive and the death screen while dead.
+void GameTypeControllerBase::HudDisplay(bool dead) {
+    if (Velk::BCS && Velk::BCS->hud) Velk::BCS->hud->ShowDead(dead);
 }
 
 }  // namespace velk

@@ -2,6 +2,7 @@
 
 #include "engine/base/log.h"
 #include "engine/scene/scene.h"
+#include "engine/scene/time.h"
 #include "game/backend/game_params_script.h"
 #include "game/core/console/gui_console.h"
 #include "game/core/text/localize.h"
@@ -18,7 +19,10 @@ void ObjectsHolderScript::Describe(engine::Type<ObjectsHolderScript>& type) {
 void ObjectsHolderScript::Wake() {
     Velk::OH.Take(this);
     Velk::appHost.Take(this);
+    friendList.host = this;
 }
+
+void ObjectsHolderScript::Update() { friendList.Tick(engine::Time::now()); }
 
 void ObjectsHolderScript::Start() { object()->KeepAcrossScenes(); }
 

@@ -8,6 +8,7 @@
 
 #include "engine/scene/component.h"
 #include "engine/scene/routine.h"
+#include "game/core/friends_list.h"
 
 /// The application's state: one component on an object kept across scenes, holding what must outlive them: the
 /// loading screen state, the joined room and its map, the map catalogue, the user options and the telemetry. It owns
@@ -29,6 +30,8 @@ public:
     /// Keeps its object across scene loads.
     void Start() override;
     void Destroy() override;
+    /// Ticks the friends list.
+    void Update() override;
     /// Once: numbers the map catalogue.
     void Init();
 
@@ -48,6 +51,10 @@ public:
     void RestartApp();
     /// An error screen was shown.
     bool isError = false;
+
+    // Friends.
+
+    FriendsList friendList;
 
     // Tasks.
 

@@ -8,6 +8,8 @@
 #include "game/battle/battle_controller_script.h"
 #include "game/core/objects_holder_script.h"
 #include "game/core/velk.h"
+#include "game/hud/hud_crosshair.h"
+#include "game/hud/ui_hud.h"
 #include "game/player/input/velk_input.h"
 #include "game/player/player_script.h"
 #include "game/player/smooth_follow.h"
@@ -152,7 +154,7 @@ void PlayerScript::SetAimMode(bool value) {
     _aimMode = value;
     UpdateSensitivity();
     if (weaponGOScript) weaponGOScript->Aim(value);
-    // TODO(hud): the crosshair shows exactly while not aiming.
+    if (UIHUD* hud = ownHud(); hud && hud->crosshair) hud->crosshair->object()->SetActive(!value);
     DrawAims();
 }
 
@@ -167,7 +169,7 @@ void PlayerScript::SetReturnToAim(bool value) {
 
 void PlayerScript::DrawAims() {
     if (dead || currentWeapon < 0 || !_cw) return;
-    // TODO(hud): the sniper weapon hides the crosshair; the aim texture is cleared.
+    // TODO(hud): the sniper's aim texture over the screen; SetAimMode has hidden the crosshair.
 }
 
 void PlayerScript::SetCameraOffset(engine::Vec3 offset) {

@@ -12,6 +12,9 @@
 #include "game/battle/game_layers.h"
 #include "game/core/items/inventory_script.h"
 #include "game/core/velk.h"
+#include "game/hud/hud_dead_tab.h"
+#include "game/hud/hud_events.h"
+#include "game/hud/ui_hud.h"
 #include "game/net/kelvor_player.h"
 #include "game/net/ordane_network.h"
 #include "game/player/player_script.h"
@@ -88,7 +91,10 @@ void PlayerScript::_RealApplyDamage(engine::Ref<Pawn> killer, std::int16_t weapo
                               shake.Duration);
         }
     }
-    // TODO(hud): the damage direction indicator points at fromPos (not for a fall).
+    UIHUD* hud = ownHud();
+    if (hud && hud->damages && !fall) {
+        hud->damages->ShowDamageSprite(engine::Time::now(), fromPos);
+    }
     if (dead || spawnProtected()) return;
     TakeHealth(damage, *credited, headShot, weaponType);
 }
@@ -196,7 +202,11 @@ void PlayerScript::_Die(int id_killer, int myPoints, bool isHeadshot, std::int16
         Velk::BCS->ShowFrag(monster ? nullptr : killerPlayer.get(), this,
                             monster ? static_cast<int>(WeaponType::Bot) : weaponType, isHeadshot);
     }
-    // TODO(hud): the death screen learns the kill.
+    if (UIHUD* hud = Velk::BCS ? Velk::BCS->hud.get() : nullptr) {
+        if (HUDDeadTab* tab = hud->deadTabScript()) {
+            tab->KilledPlayerFull(killer && !killerPlayer ? killer.get() : killerPlayer.get(), this, weaponType);
+        }
+    }
     deadTime = engine::Time::now();
     if (own) {
         if (!IsMode(GameMode::cooperative)) {
@@ -313,7 +323,7 @@ void PlayerScript::YouKilledMonster(Pawn& monster, int) {
 
 void PlayerScript::DamageOther(Pawn& other) {
     if (&other == this) return;
-    // TODO(hud): the hit marker and its sound.
+    if (UIHUD* hud = ownHud()) hud->DamageShow();  // TODO(hud): the hit marker's sound.
 }
 
 void PlayerScript::TryToLaunchHelmet(bool) {

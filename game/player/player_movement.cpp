@@ -13,6 +13,7 @@
 #include "game/battle/game_layers.h"
 #include "game/core/items/inventory_script.h"
 #include "game/core/velk.h"
+#include "game/hud/ui_hud.h"
 #include "game/net/ordane_network.h"
 #include "game/player/player_script.h"
 #include "game/weapons/damage_message.h"
@@ -134,7 +135,7 @@ void PlayerScript::ChangeCrouchState(bool isCrouch) {
     std::shared_ptr<KelvorPlayer> player = owner();
     if (player && player->IsLocal() && !bot) {
         if (!isCrouch && _isCrouch && BlockedGetUp()) return;
-        // TODO(hud): the crouch button's sprite.
+        if (UIHUD* hud = ownHud()) hud->ChangeCrouchState(isCrouch);
     }
     _nextCrouchStateChangeTime = engine::Time::now() + kCrouchChangeDelay;
     _isCrouch = isCrouch;

@@ -7,7 +7,10 @@
 #include "game/backend/player_config.h"
 #include "game/battle/battle_controller_script.h"
 #include "game/battle/game_layers.h"
+#include "game/core/text/localize.h"
 #include "game/core/velk.h"
+#include "game/hud/hud_dead_tab.h"
+#include "game/hud/ui_hud.h"
 #include "game/net/kelvor_player.h"
 #include "game/net/ordane_network.h"
 #include "game/player/input/velk_input.h"
@@ -71,7 +74,7 @@ void PlayerScript::_Respawn(engine::Vec3 position, float yaw, KelvorMessageInfo 
         if (!restartByMaster) return;
     }
     _respawnTimeStamp = info.timestamp();
-    // TODO(hud): hide the respawn banner of the own player.
+    if (UIHUD* hud = ownHud(); hud && hud->respawnBanner) hud->respawnBanner->SetText("");
     if (dead) _votemask.clear();
     // The body of the last life is put away, to be shown again at the next death.
     if (_ragdoll) _ragdoll->SetActive(false);
@@ -105,7 +108,10 @@ void PlayerScript::_Respawn(engine::Vec3 position, float yaw, KelvorMessageInfo 
         SetView(false);
         _follow = {};
         _needMoveToFollow = false;
-        // TODO(hud): close the in-battle shop and cancel the death screen's timed calls.
+        // TODO(hud): close the in-battle shop.
+        if (UIHUD* hud = ownHud()) {
+            if (HUDDeadTab* tab = hud->deadTabScript()) tab->CancelTimedCalls();
+        }
     } else {
         object()->SetLayer(GameLayer::Player);
         type = 1;
@@ -160,7 +166,11 @@ int PlayerScript::respawnSecondsLeft() const {
 
 void PlayerScript::DeadUpdate() {
     GameTypeControllerBase* mode = Mode();
-    // TODO(hud): the respawn banner: "bcs_respawn_in" with respawnSecondsLeft(), then "ps_press_for_respawn".
+    if (UIHUD* hud = ownHud(); hud && hud->respawnBanner) {
+        int left = respawnSecondsLeft();
+        hud->respawnBanner->SetText(left > 0 ? Localize::Format("bcs_respawn_in", left)
+                                             : Localize::T("ps_press_for_respawn"));
+    }
     engine::Time::SetScale(1);
     float yaw = engine::EulerAngles(object()->rotation()).y;
     if (!_paused) {
@@ -224,9 +234,13 @@ engine::Ref<PlayerScript> PlayerScript::SwapFollowTarget(engine::Ref<PlayerScrip
     } else {
         _follow = FindTeamMateToFollow();
         if (IsGoodFollowTarget()) SetViewerForFollow(false);
-        // TODO(hud): hide the death screen's kill card.
+        if (UIHUD* hud = ownHud()) {
+            if (HUDDeadTab* tab = hud->deadTabScript()) tab->HideKillCard();
+        }
     }
-    // TODO(hud): the death screen's follow label shows the target's name.
+    if (UIHUD* hud = ownHud()) {
+        if (HUDDeadTab* tab = hud->deadTabScript()) tab->ShowFollowTarget(_follow.get());
+    }
     return _follow;
 }
 

@@ -1,6 +1,7 @@
 // The player pawn's identity, ownership and life cycle: waking, instantiation, Init, the first frame, Spawn and
 // destruction, with the lookups by id and by network player.
 #include "game/player/player_script.h"
+#include "game/hud/ui_hud.h"
 
 #include <algorithm>
 
@@ -160,6 +161,8 @@ engine::Ref<engine::Camera> PlayerScript::FindCamera() const {
 }
 
 bool PlayerScript::isMine() { return kelvorView() && kelvorView()->isMine(); }
+
+UIHUD* PlayerScript::ownHud() const { return type == 0 && !bot && Velk::BCS ? Velk::BCS->hud.get() : nullptr; }
 
 bool PlayerScript::IsOwnerSender(const KelvorMessageInfo& info) {
     if (!info.sender || !kelvorView()) return true;
@@ -323,7 +326,7 @@ void PlayerScript::StartOwnPawn() {
     health = maxHealth();
     armor = 0;
     Spawn();
-    // TODO(hud): UIHUD.BeginGame.
+    if (UIHUD* hud = ownHud()) hud->BeginGame();
     SynhronizePlayer();
     if (Velk::BCS) Velk::BCS->PlayerSpawned(*this);
 }

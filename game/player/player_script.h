@@ -36,6 +36,7 @@ struct PlayerConfig;
 struct WeaponParamsObj;
 class SmoothFollow;
 class FPSCamera;
+class UIHUD;
 
 class PlayerScript : public Pawn, public IKvnObservable, public IBattleViewer {
 public:
@@ -512,6 +513,8 @@ private:
     void LookUpParts();
     engine::Ref<engine::Camera> FindCamera() const;
     bool isMine();
+    /// The battle's HUD when this is the own pawn, else null.
+    UIHUD* ownHud() const;
     bool IsOwnerSender(const KelvorMessageInfo& info);
     /// Calls the receiver at once outside a room, else sends the call to `target`.
     template <class... Args>

@@ -12,6 +12,8 @@
 #include "game/core/items/inventory_script.h"
 #include "game/core/objects_holder_script.h"
 #include "game/core/velk.h"
+#include "game/hud/hud_crosshair.h"
+#include "game/hud/ui_hud.h"
 #include "game/net/kelvor_player.h"
 #include "game/net/ordane_network.h"
 #include "game/player/player_script.h"
@@ -177,7 +179,7 @@ void PlayerScript::CalculateCrosshairSpread() {
                std::tan(glm::radians(_additionalSpreadCoef * config.additionalSpread + config.accuracyOnJump));
     }
     crosshairSpread = std::max(move, base);
-    // TODO(hud): the crosshair's target spread.
+    if (UIHUD* hud = ownHud(); hud && hud->crosshair) hud->crosshair->TargetSpread = crosshairSpread;
     _additionalSpreadCoef = engine::Lerp(_additionalSpreadCoef, 0, engine::Time::delta() * config.SpreadDecreaseSpeed);
 }
 
@@ -210,8 +212,10 @@ void PlayerScript::UpdateReload() {
     if (!weapon.reloadShortAnim.empty() && weapon.clips > 0 && _cw->reloadTime.size() > 1) seconds = _cw->reloadTime[1];
     float duration = seconds / std::max(weapon.reloadSpeedMul * 0.01f, 0.01f);
     reloadProgress = std::min(1.f, (engine::Time::now() - rechargingWeaponStart) / duration);
-    // TODO(hud): the reload indicator shows reloadProgress.
+    UIHUD* hud = ownHud();
+    if (hud) hud->ShowReload(reloadProgress);
     if (engine::Time::now() <= rechargingWeaponStart + duration) return;
+    if (hud) hud->ShowReload(-1);
     _stteFlags &= ~1;
     int loaded = std::min(weapon.clipSize - weapon.clips, weapon.bullets);
     weapon.clips += loaded;

@@ -13,6 +13,7 @@
 #include "game/battle/game_layers.h"
 #include "game/core/objects_holder_script.h"
 #include "game/core/velk.h"
+#include "game/hud/ui_hud.h"
 #include "game/net/ordane_network.h"
 #include "game/player/input/desktop_controls.h"
 #include "game/player/input/velk_input.h"
@@ -143,7 +144,9 @@ void PlayerScript::PlayerInput() {
     float wheel = VelkInput::GetAxis("Mouse ScrollWheel");
     if (wheel > 0) ChoseFastInventarWheel(1);
     if (wheel < 0) ChoseFastInventarWheel(-1);
-    // TODO(hud): c shows the quick-slot weapon list.
+    if (KeyDown('c')) {
+        if (UIHUD* hud = ownHud()) hud->ShowWeaponsSelect();
+    }
     _sprintPressed = VelkInput::GetKey(304);
     if (VelkInput::GetButtonDown("Down")) SetIsCrouch(!_isCrouch);
     if (isDriveTransport || freezed()) {
@@ -242,7 +245,7 @@ void PlayerScript::PlayerReact() {
     AutoFire(hit);
     UsePrompt(hit);
     // TODO(hud): the fire buttons by the options.
-    if (Velk::OH && Velk::OH->DynamicCrosshair) CalculateCrosshairSpread();
+    if (!Velk::OH || Velk::OH->DynamicCrosshair) CalculateCrosshairSpread();  // on by default
     if (KeyDown('g') && JumpDir == 0 && !_paused) UseGrenade();
     if (rechargingWeapon() && _cw && _cw->PhasedReload && weaponGOScript && VelkInput::GetButtonDown("Fire1")) {
         weaponGOScript->BreakPhasedReload();

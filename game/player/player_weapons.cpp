@@ -11,6 +11,8 @@
 #include "game/core/items/inventory_script.h"
 #include "game/core/objects_holder_script.h"
 #include "game/core/velk.h"
+#include "game/hud/hud_crosshair.h"
+#include "game/hud/ui_hud.h"
 #include "game/net/ordane_network.h"
 #include "game/player/player_script.h"
 #include "game/weapons/stat_track.h"
@@ -71,7 +73,7 @@ void PlayerScript::ChoseFastInventar(int num) {
     }
     // The kill-streak weapon of slot 5 comes only through GetKillStreakWeapon.
     if (num == kKillStreakSlot) return;
-    // TODO(hud): mark the chosen slot in the quick-slot list.
+    if (UIHUD* hud = ownHud()) hud->ChoseWeapon(num);
     int weapon = slot.num;
     if (_weaponPickup && _weaponPickup->contains(invSlotOfWeapon(weapon))) {
         ChangeWeapon(_weaponPickup->at(invSlotOfWeapon(weapon)));
@@ -136,7 +138,7 @@ void PlayerScript::_ChangeWeapon(int weaponId, std::optional<std::array<int, 7>>
     currentWeapon = weaponId;
     showFastInventoryTime = engine::Time::now();
     _stteFlags = 0;
-    // TODO(hud): hide the quick-slot list and the reload indicator.
+    if (UIHUD* hud = ownHud()) hud->ShowReload(-1);
     if (weaponGOScript) {
         if (weaponGOScript->thirdPersonGO) weaponGOScript->thirdPersonGO->SetParent(weaponGOScript->object());
         weaponGOScript->object()->SetActive(false);
@@ -158,7 +160,7 @@ void PlayerScript::_ChangeWeapon(int weaponId, std::optional<std::array<int, 7>>
     }
     _currentWeaponSetup = weaponGOScript ? weaponGOScript->weaponHashCode : std::string("-");
     _autoFire = Velk::OH && Velk::OH->autofire && (!_cw || _cw->autoFire);
-    // TODO(hud): the crosshairs of the own pawn.
+    if (UIHUD* hud = ownHud(); hud && hud->crosshair) hud->crosshair->object()->SetActive(!_aimMode);
     if (isMine() && OrdaneNetwork::inRoom()) {
         kelvorView()->RPC("_ChangedWeapon", KelvorTargets::Others, {_currentWeaponSetup});
     }

@@ -16,7 +16,8 @@ void SmoothFollow::Describe(engine::Type<SmoothFollow>& type) {
         .Field("OffsetTime", &SmoothFollow::OffsetTime)
         .Field("maxOfsset", &SmoothFollow::maxOfsset)
         .Field("lerpSpeed", &SmoothFollow::_lerpSpeed)
-        .Field("additionalWallOffset", &SmoothFollow::_additionalWallOffset);
+        .Field("additionalWallOffset", &SmoothFollow::_additionalWallOffset)
+        .Message("SetPosition", &SmoothFollow::SetPosition);
 }
 
 void SmoothFollow::SetPosition(engine::Vec3 camPos) {

@@ -17,7 +17,8 @@ namespace services::realtime {
 namespace {
 
 constexpr std::size_t kMaxPeers = 2048;
-constexpr std::size_t kChannels = 2;  // 0 reliable, 1 unreliable
+constexpr int kSocketBuffer = 4 * 1024 * 1024;  // bytes; the system may grant less
+constexpr std::size_t kChannels = 2;            // 0 reliable, 1 unreliable
 // On a virtual clock the thread looks this often whether time has moved on to the next batch.
 constexpr double kVirtualPoll = 0.001;
 // Milliseconds without an acknowledgement after which ENet gives a peer up.
@@ -165,6 +166,10 @@ std::unique_ptr<RealtimeServer> RealtimeServer::Start(RealtimeServerOptions opti
         engine::LogError("realtime: UDP port {} at {} cannot be had", options.port, options.listenAddress);
         return nullptr;
     }
+    // One socket takes the datagrams of every player; bursts beyond ENet's small default buffers are dropped, and
+    // each drop of a reliable batch costs a retransmission timeout.
+    enet_socket_set_option(inside->host->socket, ENET_SOCKOPT_RCVBUF, kSocketBuffer);
+    enet_socket_set_option(inside->host->socket, ENET_SOCKOPT_SNDBUF, kSocketBuffer);
     ENetAddress bound{};
     enet_socket_get_address(inside->host->socket, &bound);
     inside->port = bound.port;

@@ -1,4 +1,5 @@
--- The room browser: reached from the play menu, it lists no private room at first, and makes one with a password.
+-- The room browser: reached from the play menu, it lists no private room at first, and its dialog makes one with a
+-- password.
 local steps = require "steps"
 steps.sign_in()
 
@@ -8,10 +9,17 @@ wait_until(function() return not find("ui/dialogs/popup_online") end, 10)
 click("ui/menu/tabs/PLAY_MENU_QD/rooms")
 wait_until(function() return find("ui/menu/tabs/LOBBY_MENU_QD") end, 2)
 assert(text("ui/menu/tabs/LOBBY_MENU_QD/list/empty") == "No private rooms are open right now.")
-click("ui/menu/tabs/LOBBY_MENU_QD/create/password")
-type_text("hunter2")
+click("ui/menu/tabs/LOBBY_MENU_QD/create/find")
+type_text("friends")
 frame()
 screenshot("screenshots/room_browser.png")
 click("ui/menu/tabs/LOBBY_MENU_QD/create/make")
+wait_until(function() return find("ui/dialogs/new_server_dialog") end, 2)
+click("ui/dialogs/new_server_dialog/frame/body/private")
+click("ui/dialogs/new_server_dialog/frame/body/password_row/password")
+type_text("hunter2")
+frame()
+screenshot("screenshots/new_server_dialog.png")
+click("ui/dialogs/new_server_dialog/frame/body/create")
 wait_until(function() return find("ui/dialogs/popup_online") end, 2)
 wait_until(function() return not find("ui/dialogs/popup_online") end, 10)

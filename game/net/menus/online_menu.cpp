@@ -3,6 +3,9 @@
 #include "engine/widgets/button.h"
 #include "engine/widgets/label.h"
 #include "game/backend/game_params_script.h"
+#include "game/backend/server_script.h"
+#include "game/battle/battle_controller_script.h"
+#include "game/core/aux_func.h"
 #include "game/core/text/localize.h"
 #include "game/core/velk.h"
 #include "game/net/matchmaking/online_manager.h"
@@ -14,6 +17,13 @@ namespace velk {
 namespace {
 
 int PlayerLevel() { return Velk::GPS ? Velk::GPS->playerLevel() : 1; }
+
+constexpr int kSlotMinutes = 20;
+
+std::chrono::sys_seconds ServerUtc() {
+    return Velk::SS ? Velk::SS->getUTC()
+                    : std::chrono::time_point_cast<std::chrono::seconds>(std::chrono::system_clock::now());
+}
 
 bool Inside(engine::Ref<engine::Object> object, const engine::Object& ancestor) {
     for (; object; object = object->parent())
@@ -42,6 +52,89 @@ void OnlineModePlay::Start() {
 }
 
 bool OnlineModePlay::CheckLock() const { return PlayerLevel() < needLevel; }
+
+int OnlineModePlay::Mode() const { return ModeInPlayMenu != 0 ? ModeInPlayMenu : OnlineMenu::GetRandomMode(); }
+
+void PlaylistModePlay::Describe(engine::Type<PlaylistModePlay>& type) {
+    type.Base<OnlineModePlay>()
+        .Field("_changeModTimer", &PlaylistModePlay::_changeModTimer)
+        .Field("_modName", &PlaylistModePlay::_modName)
+        .Field("_modePlayersCount", &PlaylistModePlay::_modePlayersCount);
+}
+
+void PlaylistModePlay::Start() {
+    OnlineModePlay::Start();
+    Update();
+}
+
+void PlaylistModePlay::Update() {
+    int mode = Mode();
+    if (mode < 0) {
+        // An empty playlist has no slot to show.
+        object()->SetActive(false);
+        return;
+    }
+    if (_changeModTimer) {
+        int seconds = OnlineMenu::NextModeTime(ServerUtc());
+        _changeModTimer->SetText(
+            Localize::Format("ui_playlisttimer", seconds / 60, fmt::format("{:02}", seconds % 60)));
+    }
+    const std::vector<std::string>& names = Localize::TT("gameTypeStr");
+    if (_modName && static_cast<std::size_t>(mode) < names.size())
+        _modName->SetText(names[static_cast<std::size_t>(mode)]);
+    if (mode == _previousGameType) return;
+    _previousGameType = mode;
+    if (_modePlayersCount) _modePlayersCount->SetText(PlayersText(mode).value_or(""));  // no error text on screen
+}
+
+std::optional<std::string> PlaylistModePlay::PlayersText(int gameType) {
+    switch (static_cast<GameType>(gameType)) {
+        case GameType::shooter:
+        case GameType::gungame:
+        case GameType::knives:
+        case GameType::random: return "10";
+        case GameType::teams:
+        case GameType::bomb:
+        case GameType::snipers: return "5x5";
+        case GameType::duel: return "1x1";
+        default: return std::nullopt;
+    }
+}
+
+std::string PlaylistModePlay::GetMaxPlayersByGameType(int gameType) {
+    if (std::optional<std::string> text = PlayersText(gameType)) return *text;
+    const std::vector<std::string>& names = Localize::TT("gameTypeStr");
+    auto index = static_cast<std::size_t>(gameType);
+    return "Error: mode " + (index < names.size() ? names[index] : std::to_string(gameType));
+}
+
+std::vector<int> OnlineMenu::playlistMods() {
+    std::vector<int> modes;
+    if (Velk::GPS)
+        for (GameType type : Velk::GPS->getPlayList()) modes.push_back(static_cast<int>(type));
+    return modes;
+}
+
+int OnlineMenu::GetRandomMode(std::span<const int> playlist, std::chrono::sys_seconds utc) {
+    if (playlist.empty()) return -1;
+    std::chrono::sys_days day = std::chrono::floor<std::chrono::days>(utc);
+    std::chrono::hh_mm_ss time{utc - day};
+    std::vector<int> copy(playlist.begin(), playlist.end());
+    RandomExtensions::ShuffleCode(std::span<int>(copy), static_cast<unsigned>(std::chrono::year_month_day(day).day()));
+    auto slot = static_cast<std::size_t>(time.hours().count() * 3 + time.minutes().count() / kSlotMinutes);
+    return copy[slot % copy.size()];
+}
+
+int OnlineMenu::GetRandomMode() {
+    std::vector<int> modes = playlistMods();
+    return GetRandomMode(modes, ServerUtc());
+}
+
+int OnlineMenu::NextModeTime(std::chrono::sys_seconds utc) {
+    constexpr long kSlot = kSlotMinutes * 60;
+    long intoHour = static_cast<long>((utc - std::chrono::floor<std::chrono::hours>(utc)).count());
+    return static_cast<int>(kSlot - intoHour % kSlot);
+}
 
 void OnlineMenu::Describe(engine::Type<OnlineMenu>& type) {
     type.Field("Gamemodes", &OnlineMenu::Gamemodes)
@@ -72,7 +165,10 @@ void OnlineMenu::Recount() {
         int rooms = 0, people = 0;
         for (const RoomInfo& room : OrdaneNetwork::GetRoomList()) {
             std::optional<RoomKey::Decoded> kind = RoomKey::Decode(room.name);
-            if (!kind || kind->gameType != tile->ModeInPlayMenu) continue;
+            const engine::Value* map = room.customProperties.Find(engine::Value(RoomCustomProperties::MAP));
+            if (!kind || kind->gameType != tile->Mode() || !map || !map->isInteger() ||
+                map->AsInt64() == RoomCreateOptions::kNoMap)
+                continue;
             ++rooms;
             people += room.playerCount;
         }
@@ -96,7 +192,7 @@ void OnlineMenu::onGameTypeClick() {
         if (!tile || !Inside(pressed->object(), *tile->object())) continue;
         valid = false;
         if (tile->CheckLock()) return;
-        OnlineManager::Instance->QuickPlay(tile->ModeInPlayMenu);
+        OnlineManager::Instance->QuickPlay(tile->Mode());
         return;
     }
 }

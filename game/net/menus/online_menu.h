@@ -1,5 +1,9 @@
 #pragma once
 
+#include <chrono>
+#include <optional>
+#include <span>
+#include <string>
 #include <vector>
 
 #include "engine/scene/component.h"
@@ -19,6 +23,8 @@ public:
     void Start() override;
     /// Locked while the player's level is below `needLevel`.
     bool CheckLock() const;
+    /// `ModeInPlayMenu`, or for 0 the mode of the playlist's current slot.
+    int Mode() const;
 
     int ModeInPlayMenu = 0;  // a game type; 0 is the dynamic type, whose lobby votes on the map
     int needLevel = 1;
@@ -26,9 +32,36 @@ public:
     engine::Ref<engine::Label> servers, players, lockLabel;
 };
 
+/// The tile of the playlist's current mode, which changes every 20 minutes of server time alike on every client.
+/// Hidden while the playlist is empty.
+class PlaylistModePlay : public OnlineModePlay {
+public:
+    static void Describe(engine::Type<PlaylistModePlay>& type);
+
+    void Start() override;
+    void Update() override;
+    /// "10" for free-for-all modes, "5x5" for team modes, "1x1" for the duel.
+    static std::string GetMaxPlayersByGameType(int gameType);
+    /// Nothing for a mode without a fixed size.
+    static std::optional<std::string> PlayersText(int gameType);
+
+    engine::Ref<engine::Label> _changeModTimer, _modName, _modePlayersCount;
+
+private:
+    int _previousGameType = -1;
+};
+
 class OnlineMenu : public engine::Component {
 public:
     static void Describe(engine::Type<OnlineMenu>& type);
+
+    /// The game type of the slot of that time: the playlist shuffled by the day of the month, one slot per 20
+    /// minutes of the day. -1 for an empty playlist.
+    static int GetRandomMode(std::span<const int> playlist, std::chrono::sys_seconds utc);
+    static int GetRandomMode();
+    /// Seconds until the next slot, 1 to 1200.
+    static int NextModeTime(std::chrono::sys_seconds utc);
+    static std::vector<int> playlistMods();
 
     void Enable() override;
     void Update() override;

@@ -4,11 +4,14 @@
 
 #include "engine/animation/clip_player.h"
 #include "engine/audio/audio_source.h"
+#include "engine/base/random.h"
 #include "engine/physics/collider.h"
 #include "engine/render/material.h"
 #include "engine/render/renderer.h"
 #include "engine/scene/scene.h"
+#include "game/backend/game_params_script.h"
 #include "game/battle/battle_controller_script.h"
+#include "game/core/text/localize.h"
 #include "game/core/velk.h"
 #include "game/core/velk_stream.h"
 #include "game/player/player_script.h"
@@ -121,7 +124,7 @@ void TriggerScript::TriggerToggleLocal(const engine::Ref<engine::Object>& player
         case TriggerType::exit:
             // A dead player's pawn stopped the firing above; the mission controllers answer this.
             if (player && Velk::BCS) Velk::BCS->object()->Send("TriggerExitReached");
-            // TODO(profile): the green on-screen message "trig_mission_exit" through GameParamsScript.printMessage.
+            if (Velk::GPS) Velk::GPS->printMessage(Localize::T("trig_mission_exit"), engine::Color{0, 1, 0, 1});
             break;
         default: break;
     }
@@ -252,8 +255,19 @@ void TriggerShake::OnTriggerEnter(engine::Ref<engine::Collider> other) {
     _once = true;
     // Without a local player there is no camera to shake.
     if (!LocalPlayerObject()) return;
-    // TODO(battle): every 1 / Frequency s, Duration * Frequency times, "SetPosition" with a point on the unit sphere
-    // times Amplitude to the local player's camera.
+    StartRoutine(_Shake());
+}
+
+engine::Routine TriggerShake::_Shake() {
+    if (Frequency <= 0) co_return;
+    float period = 1 / Frequency;
+    int count = static_cast<int>(std::lround(Duration / period));
+    for (int step = 0; step < count; ++step) {
+        PlayerScript* pawn = Velk::BCS ? Velk::BCS->ps.get() : nullptr;
+        if (!pawn || !pawn->cameraComp) co_return;
+        pawn->cameraComp->object()->Send("SetPosition", engine::Rng().OnUnitSphere() * Amplitude);
+        co_await engine::Seconds(period);
+    }
 }
 
 }  // namespace velk

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/base/math.h"
+#include "engine/scene/routine.h"
 #include "game/world/map_item.h"
 
 namespace engine {
@@ -130,6 +131,8 @@ public:
     float Frequency = 15;  // per second
 
 private:
+    engine::Routine _Shake();
+
     bool _once = false;
 };
 

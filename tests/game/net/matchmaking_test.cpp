@@ -1,8 +1,16 @@
 #include "game/net/matchmaking/online_manager.h"
 
+#include "engine/widgets/button.h"
 #include "engine/widgets/grid.h"
 #include "engine/widgets/label.h"
+#include "engine/widgets/text_input.h"
+#include "engine/widgets/toggle.h"
+#include "game/backend/game_params_script.h"
+#include "game/core/text/localize.h"
 #include "game/net/menus/friends_lobby_menu.h"
+#include "game/net/menus/new_server_dialog.h"
+#include "game/net/menus/text_validator.h"
+#include "game/ui/widgets/selectors.h"
 
 #include "tests/game/net/realtime_peer_fixture.h"
 
@@ -181,32 +189,138 @@ TEST_F(OnlineManagerTest, APrivateRoomIsClosedAndWaitsForItsLobbyToChooseTheMap)
     EXPECT_EQ(OrdaneNetwork::room()->MaxPlayers(), 11);
 }
 
-TEST_F(OnlineManagerTest, TheRoomBrowserListsOnlyPrivateRoomsAndLocksThoseWithAPassword) {
-    std::string locked = RoomKey::Encode("Locked", 4, SubGameType::Closed, 0, 1);
-    std::string open = RoomKey::Encode("Open", 4, SubGameType::BotBalanceClosed, 0, 2);
-    Join("8", locked);
-    Join("9", open);
-    Join("10", RoomKey::Encode("Public", 4, SubGameType::BotBalance, 0, 3));  // matchmaking's, not listed
-    Member& owner = *members.front();
-    owner.client.SetRoomVariables(
-        owner.Room(), RealtimeVariables::ToVariables(Table{{"pw", RoomKey::PackPassword(locked, "x", {})}}));
+class RoomBrowserTest : public OnlineManagerTest {
+protected:
+    /// Each room has a member of its own; `map` none leaves the room without a chosen map.
+    void Open(const std::string& room, std::optional<std::int64_t> map = 0, std::string_view password = "") {
+        Member& owner = Join(std::to_string(20 + members.size()), room);
+        Table variables;
+        if (map) variables.Set("m", *map);
+        if (!password.empty()) variables.Set("pw", RoomKey::PackPassword(room, password, {}));
+        if (!variables.empty()) owner.client.SetRoomVariables(owner.Room(), RealtimeVariables::ToVariables(variables));
+    }
+    std::vector<std::string> Rows() {
+        browser->OnReceivedRoomListUpdate();
+        RunFrames(2);
+        std::vector<std::string> rows;
+        for (const Ref<Object>& row : browser->container->object()->children()) {
+            Ref<RoomItem> item = row->Get<RoomItem>();
+            rows.push_back(item->title->text() + (item->lockedSprite->activeSelf() ? " locked" : ""));
+        }
+        return rows;
+    }
+    Ref<FriendsLobbyMenu> browser;
+};
+
+TEST_F(RoomBrowserTest, ListsClosedRoomsWithAMapBySearchAndModeAndLocksThoseWithAPassword) {
+    std::string publicRoom = RoomKey::Encode("Public", 4, SubGameType::BotBalance, 0, 3);
+    Open(RoomKey::Encode("Locked", 4, SubGameType::Closed, 0, 1), 0, "x");
+    Open(RoomKey::Encode("Open", 2, SubGameType::BotBalanceClosed, 0, 2));
+    Open(publicRoom);                                                               // matchmaking's
+    Open(RoomKey::Encode("Unmapped", 4, SubGameType::Closed, 0, 4), std::nullopt);  // waits for its lobby
+    Open(RoomKey::Encode("Clans", 9, SubGameType::Closed, 0, 5));
+    Open(RoomKey::Encode(std::nullopt, 4, SubGameType::Closed, 0, 6));  // no name of its own
     ASSERT_TRUE(Until([] {
-        for (const RoomInfo& room : OrdaneNetwork::GetRoomList())
-            if (room.customProperties.Has(Value("pw"))) return OrdaneNetwork::GetRoomList().size() == 3;
-        return false;
+        int mapped = 0;
+        for (const RoomInfo& room : OrdaneNetwork::GetRoomList()) mapped += room.customProperties.Has(Value("m"));
+        return mapped == 5 && OrdaneNetwork::GetRoomList().size() == 6;
     }));
     Ref<Object> page = Object::Create("LOBBY_MENU_QD");
     page->SetActive(false);
-    auto browser = page->Add<FriendsLobbyMenu>();
+    browser = page->Add<FriendsLobbyMenu>();
     browser->container = Object::Create("rows", page)->Add<engine::Grid>();
     page->SetActive(true);
-    RunFrames(2);
-    std::vector<std::string> rows;
-    for (const Ref<Object>& row : browser->container->object()->children()) {
-        Ref<RoomItem> item = row->Get<RoomItem>();
-        rows.push_back(item->title->text() + (item->lockedSprite->activeSelf() ? " locked" : ""));
+    EXPECT_THAT(Rows(), testing::UnorderedElementsAre("Locked locked", "Open", Localize::T("onl_unknown_map")));
+
+    browser->currentGameType = 2;
+    EXPECT_THAT(Rows(), testing::ElementsAre("Open"));
+    browser->currentGameType = -1;
+
+    struct Case {
+        std::string search;
+        std::vector<std::string> rows;
+    };
+    for (const Case& c : std::vector<Case>{{"PUB", {"Public"}},  // any sub type, any letter case
+                                           {"lic", {"Public"}},
+                                           {publicRoom.substr(0, 4), {}},  // never inside the key's numerals
+                                           {"clans", {}},
+                                           {"unmapped", {}}}) {
+        Ref<engine::TextInput> find = Object::Create("find", page)->Add<engine::TextInput>();
+        browser->findLabel = find;
+        find->SetValue(c.search);
+        browser->onFind();
+        EXPECT_THAT(Rows(), testing::UnorderedElementsAreArray(c.rows)) << c.search;
+        engine::Destroy(find->object());
     }
-    EXPECT_THAT(rows, testing::UnorderedElementsAre("Locked locked", "Open"));
+}
+
+TEST_F(OnlineManagerTest, TheCreateDialogMakesAClosedRoomUnderThePlayersName) {
+    Ref<Object> holder = Object::Create("gps");
+    Ref<GameParamsScript> profile = holder->Add<GameParamsScript>();
+    profile->playerName = "Bob";
+    profile->gameTypeConfig = {{.gametype = GameType::dynamic},
+                               {.gametype = static_cast<GameType>(2), .userAvailFlags = 1},
+                               {.gametype = static_cast<GameType>(4), .userAvailFlags = 1}};
+    Ref<Object> page = Object::Create("new_server_dialog");
+    page->SetActive(false);
+    Ref<NewServerDialog> dialog = page->Add<NewServerDialog>();
+    dialog->gametype = Object::Create("gametype", page)->Add<LRButton>();
+    dialog->nameInput = Object::Create("name", page)->Add<engine::TextInput>();
+    dialog->password = Object::Create("password", Object::Create("row", page))->Add<engine::TextInput>();
+    dialog->privateToggle = Object::Create("private", page)->Add<engine::Toggle>();
+    dialog->botsToggle = Object::Create("bots", page)->Add<engine::Toggle>();
+    page->SetActive(true);
+    RunFrames(1);
+    EXPECT_EQ(dialog->_itemsIndex, (std::vector<int>{2, 4}));  // only the types open to custom rooms
+    EXPECT_FALSE(dialog->nameInput->object()->activeSelf());
+    EXPECT_FALSE(dialog->password->object()->parent()->activeSelf());  // until the room is private
+    dialog->StartingMode(4);
+    dialog->privateToggle->SetValue(true);
+    dialog->onToggle();
+    EXPECT_TRUE(dialog->password->object()->parent()->activeSelf());
+    dialog->password->SetValue("Sesame");
+    dialog->botsToggle->SetValue(true);
+    dialog->onCreateClick();  // no name to check: at once
+    EXPECT_FALSE(page->activeSelf());
+    ASSERT_TRUE(Until([] { return OrdaneNetwork::inRoom(); }));
+    std::string name = OrdaneNetwork::room()->Name();
+    std::optional<RoomKey::Decoded> kind = RoomKey::Decode(name);
+    EXPECT_EQ(kind->gameType, 4);
+    EXPECT_EQ(kind->subType, 6);
+    EXPECT_EQ(kind->name, "Bob");
+    const Table& properties = OrdaneNetwork::room()->CustomProperties();
+    EXPECT_EQ(properties["m"], Value(std::int64_t{0}));  // listed in the browser
+    EXPECT_EQ(properties["pw"], Value(RoomKey::PasswordDigest(name, "Sesame")));
+}
+
+TEST_F(OnlineManagerTest, ACheckedNameEnablesCreatingOnlyWhenItsSignatureHolds) {
+    // A key made for this test, and its signature of "room name".
+    const std::string key =
+        "<RSAKeyValue><Modulus>u9HP04CxLTF5sr2z4qYgQYPky+ETI2ixTMwAZeCFnPft2Kwn+qJaLYZNu+h/ckJXR4uznfEYptCBmcmtc3XTdDp"
+        "XSHKU+RfdX69wLEh0eabfh7RGM2gKbYbpfhfm9i4DlDhFABJREhKvhgXtui/xSTj0nMDoKzTmyxifFPboQkU=</Modulus><Exponent>AQAB"
+        "</Exponent></RSAKeyValue>";
+    const std::string signature =
+        "qN73OKIXUIjzhRM7pRmBWslWIgShab0SR35Qqg//a5P6X8QYpgx+tEcRZwW3oSRk1gzStlZPmwNewB7lxp9+yOL0o1YPsHXeC7myXPG2Yl/"
+        "AbPQ+lbyjA/Jf+8Ip2hQ6zkkumy9KOY4+6N5XyQzJZVxtHl7mnjkYCzNGXDpNF40=";
+    Ref<GameParamsScript> profile = Object::Create("gps")->Add<GameParamsScript>();
+    profile->PublicKey = key;
+    Ref<NewServerDialog> dialog = Object::Create("dialog")->Add<NewServerDialog>();
+    dialog->createButton = Object::Create("create", dialog->object())->Add<engine::Button>();
+    struct Case {
+        std::string answer;
+        bool enabled;
+    };
+    for (const Case& c : std::vector<Case>{{signature + ".room name", true},
+                                           {signature + ".room name!", false},
+                                           {"A" + signature.substr(1) + ".room name", false},
+                                           {signature, false},  // no "."
+                                           {".", false}}) {
+        dialog->createButton->SetIsEnabled(false);
+        dialog->CheckedTextDone(c.answer);
+        EXPECT_EQ(dialog->createButton->isEnabled(), c.enabled) << c.answer;
+    }
+    EXPECT_EQ(TextValidator::Joined(Value(Table{{"checkText", "room"}, {"checkText_ssl", "sig"}})), "sig.room");
+    EXPECT_EQ(TextValidator::Joined(Value()), ".");
 }
 
 }  // namespace

@@ -1,4 +1,6 @@
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "engine/assets/templates.h"
 #include "engine/physics/collider.h"
@@ -8,6 +10,7 @@
 #include "game/player/player_script.h"
 #include "game/world/items/action_area.h"
 #include "game/world/items/shake_source.h"
+#include "game/world/items/trigger.h"
 #include "game/world/items/zones.h"
 #include "game/world/world_holder.h"
 #include "tests/support/scene_test.h"
@@ -111,6 +114,32 @@ TEST_F(BattleItemsTest, AShakeSourceShakesTheOwnCameraByDistanceAndALiftLiftsThe
     float before = pawn->moveDir.y;
     lift->OnTriggerStay(pawn->object()->Get<engine::Collider>());
     EXPECT_GT(pawn->moveDir.y, before);
+}
+
+TEST_F(BattleItemsTest, AShakeTriggerShakesTheOwnCameraOnceWithinItsAmplitude) {
+    ASSERT_TRUE(pawn && pawn->cameraComp);
+    engine::Ref<engine::Object> camera = pawn->cameraComp->object();
+    auto shake = engine::Object::Create("shake")->Add<TriggerShake>();
+    shake->Amplitude = 0.2f;
+    shake->Duration = 1;
+    auto collider = pawn->object()->Get<engine::Collider>();
+    ASSERT_TRUE(collider);
+    collider->object()->SetTag("Player");
+    shake->OnTriggerEnter(collider);
+    std::vector<Vec3> offsets;
+    for (int frame = 0; frame < 60; ++frame) {
+        RunFrames(1);
+        offsets.push_back(camera->localPosition());
+    }
+    std::sort(offsets.begin(), offsets.end(), [](Vec3 a, Vec3 b) { return a.x < b.x; });
+    EXPECT_GT(offsets.back().x - offsets.front().x, 0.01f);
+    for (Vec3 offset : offsets) EXPECT_LE(glm::length(offset), 0.2f + 1e-4f);
+    // Entering again does not start a second shake.
+    shake->OnTriggerEnter(collider);
+    RunSeconds(1.5);
+    Vec3 settled = camera->localPosition();
+    RunSeconds(0.5);
+    EXPECT_EQ(camera->localPosition(), settled);
 }
 
 }  // namespace

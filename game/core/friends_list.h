@@ -1,0 +1,57 @@
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/scene/component.h"
+#include "game/social/friend_record.h"
+
+/// The player's friends for the whole run: confirmed friends and friend requests, whose names, looks and levels load
+/// from the backend in batches. The application state holder owns it and ticks it each frame; the chat follows the
+/// presence of every friend added here.
+namespace velk {
+
+class FriendsList {
+public:
+    static constexpr float kIdsEvery = 15;      // seconds between requests of the friend ids
+    static constexpr float kBadgeEvery = 5;     // seconds between looks for new friend requests
+    static constexpr float kBatchEvery = 5;     // seconds between profile batches
+    static constexpr std::size_t kBatch = 100;  // ids of one profile request
+
+    bool isFriend(int playerId) const;
+    /// Nothing for a confirmed friend already listed.
+    void AddFriendRecord(int playerId, std::string name, std::string curchar, int type);
+    std::shared_ptr<FriendRecord> GetFriend(int playerId) const;
+    std::optional<std::string> FriendUID(const std::string& uid) const;
+    /// The records whose profile has loaded.
+    std::vector<std::shared_ptr<FriendRecord>> filteredFriends() const;
+
+    /// Asks for the friend ids, at most every 15 s of game time.
+    void UpdateFriendList(float now);
+    /// Asks which of the platform's friends play.
+    void GotFriends(std::span<const FriendRecord> platformFriends);
+    /// "^"-separated pairs: the type digit and the platform id, then the player id.
+    void onFriendsIds905(std::string_view answer, float now);
+    void cbLoadProfiles906(std::string_view json);
+    /// Sends due profile batches and lights the friend-request badge.
+    void Tick(float now);
+    /// The ids of the next profile batch (records without a name), moving through the list.
+    std::vector<int> NextBatch();
+
+    std::vector<std::shared_ptr<FriendRecord>> friends;
+    /// Answers of the backend reach the list only while its owner lives.
+    engine::Component* host = nullptr;
+
+private:
+    void Add(std::shared_ptr<FriendRecord> record);
+    float _nextUpdateFriendList = 0;
+    float _nextCheckNewFriends = 0;
+    std::optional<float> nextBatch;  // while profiles are loading
+    std::size_t loadPosition = 0;
+};
+
+}  // namespace velk

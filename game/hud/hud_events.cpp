@@ -1,0 +1,187 @@
+#include "game/hud/hud_events.h"
+
+#include <cmath>
+
+#include "engine/assets/templates.h"
+#include "engine/scene/object.h"
+#include "engine/scene/time.h"
+#include "game/backend/game_params_script.h"
+#include "game/battle/battle_controller_script.h"
+#include "game/core/items/inventory_script.h"
+#include "game/core/text/localize.h"
+#include "game/core/velk.h"
+#include "game/player/player_script.h"
+
+namespace velk {
+
+namespace {
+constexpr int kFeedLines = 5;
+constexpr float kBannerSeconds = 2.5f;
+constexpr float kFadeStep = 0.1f;  // of alpha per frame
+}  // namespace
+
+std::string KillWeaponName(int weaponId) {
+    // Kills without a weapon name the item that did it: a turret, a land mine or a grenade.
+    switch (weaponId) {
+        case -11: return Localize::T("gameItemsNames[42]");
+        case -5: return Localize::T("gameItemsNames[6]");
+        case -3: return Localize::T("gameItemsNames[0]");
+        default: break;
+    }
+    if (weaponId < 0 || !Velk::IS || !engine::IsIndexOf(Velk::IS->weaponParams, weaponId)) return {};
+    return Localize::T(fmt::format("weaponNames[{}]", weaponId));
+}
+
+void DamageSprite::Describe(engine::Type<DamageSprite>& type) {
+    type.Field("damages", &DamageSprite::indicators)
+        .Field("damageDelay", &DamageSprite::damageDelay)
+        .Field("radius", &DamageSprite::radius);
+}
+
+void DamageSprite::Wake() {
+    damages.clear();
+    for (const engine::Ref<engine::Object>& rotate : indicators) {
+        if (!rotate) continue;
+        damages.push_back({rotate, rotate->GetInChildren<engine::Sprite>(engine::Search::All)});
+        rotate->SetActive(false);
+    }
+}
+
+float DamageSprite::AngleTo(const engine::Object& pawn, engine::Vec3 position) {
+    engine::Vec3 q = glm::inverse(pawn.rotation()) * (position - pawn.position());
+    return glm::degrees(std::atan2(q.z, q.x));
+}
+
+// Interface widgets do not turn, so the indicator goes round the centre instead: 90 degrees (straight ahead) is above
+// it, and the screen's y runs down.
+void DamageSprite::Place(const Entry& entry, const engine::Object& pawn) const {
+    float angle = glm::radians(AngleTo(pawn, entry.lastDamagePos));
+    entry.Rotate->SetLocalPosition({radius * std::cos(angle), -radius * std::sin(angle), 0});
+}
+
+void DamageSprite::ShowDamageSprite(float time, engine::Vec3 position) {
+    if (!Velk::BCS || !Velk::BCS->ps || Velk::BCS->ps->dead || damages.empty()) return;
+    if (index < 0 || index >= static_cast<int>(damages.size())) index = 0;
+    Entry& entry = damages[static_cast<std::size_t>(index)];
+    entry.lastDamageTime = time;
+    entry.lastDamagePos = position;
+    if (entry.Rotate) {
+        entry.Rotate->SetActive(true);
+        Place(entry, *Velk::BCS->ps->object());
+    }
+    index = (index + 1) % static_cast<int>(damages.size());
+}
+
+void DamageSprite::Update() {
+    if (!Velk::BCS || !Velk::BCS->ps) return;
+    const engine::Object& pawn = *Velk::BCS->ps->object();
+    float now = engine::Time::now();
+    for (Entry& entry : damages) {
+        if (!entry.Rotate) continue;
+        if (now > entry.lastDamageTime + damageDelay) {
+            entry.Rotate->SetActive(false);
+            continue;
+        }
+        Place(entry, pawn);
+        if (entry.sprite) entry.sprite->alpha = 1 - (now - entry.lastDamageTime) / damageDelay;
+    }
+}
+
+void KilledItem::Describe(engine::Type<KilledItem>& type) {
+    type.Field("label", &KilledItem::label)
+        .Field("label1", &KilledItem::label1)
+        .Field("icon", &KilledItem::icon)
+        .Field("headshot", &KilledItem::headshot)
+        .Field("colorYouSprite", &KilledItem::colorYouSprite)
+        .Field("colorBg", &KilledItem::colorBg)
+        .Field("defaultColorBg", &KilledItem::defaultColorBg);
+}
+
+void HUDKills::Describe(engine::Type<HUDKills>& type) {
+    type.Field("itemPrefab", &HUDKills::itemPrefab)
+        .Field("bonusShowTime", &HUDKills::bonusShowTime)
+        .Field("lineHeight", &HUDKills::lineHeight);
+}
+
+void HUDKills::Start() {
+    if (!itemPrefab) return;
+    for (int i = 0; i < kFeedLines; ++i) {
+        engine::Ref<engine::Object> line = engine::Instantiate(itemPrefab, object());
+        line->SetActive(false);
+        if (auto item = line->Get<KilledItem>()) _itemPool.push_back(item);
+    }
+}
+
+void HUDKills::Add(const std::string& killer, const std::string& victim, int weaponId, engine::Color c1,
+                   engine::Color c2, bool headshoot, bool isMine) {
+    if (_itemPool.empty()) RemoveOne(true);
+    if (_itemPool.empty()) return;
+    engine::Ref<KilledItem> item = _itemPool.front();
+    _itemPool.erase(_itemPool.begin());
+    item->object()->SetActive(true);
+    if (item->colorYouSprite) item->colorYouSprite->color = isMine ? item->colorBg : item->defaultColorBg;
+    if (item->label) {
+        item->label->SetText(killer);
+        item->label->color = c1;
+    }
+    if (item->label1) {
+        item->label1->SetText(victim);
+        item->label1->color = c2;
+    }
+    if (item->headshot) item->headshot->object()->SetActive(headshoot);
+    if (item->icon) item->icon->SetText(KillWeaponName(weaponId));
+    item->beginShowTime = engine::Time::now();
+    showBonuses.push_back(item);
+    Reposition();
+}
+
+void HUDKills::Update() { RemoveOne(false); }
+
+void HUDKills::RemoveOne(bool force) {
+    float now = engine::Time::now();
+    for (auto it = showBonuses.begin(); it != showBonuses.end(); ++it) {
+        if (!force && (*it)->beginShowTime + bonusShowTime >= now) continue;
+        (*it)->object()->SetActive(false);
+        _itemPool.push_back(*it);
+        showBonuses.erase(it);
+        Reposition();
+        return;
+    }
+}
+
+void HUDKills::Reposition() {
+    float y = 0;
+    for (auto it = showBonuses.rbegin(); it != showBonuses.rend(); ++it, y += lineHeight) {
+        (*it)->object()->SetLocalPosition({0, y, 0});
+    }
+}
+
+void KillBanner::Describe(engine::Type<KillBanner>& type) {
+    type.Field("nameLabel", &KillBanner::_nameLabel).Field("titulLabel", &KillBanner::_titulLabel);
+}
+
+engine::Widget* KillBanner::panel() const { return object()->Get<engine::Widget>().get(); }
+
+// TODO(profile): the victim's avatar beside the name, once avatars have pictures.
+void KillBanner::ShowKillBanner(const std::string& name, int, int titulId, int levelIndex) {
+    _showTime = engine::Time::now() + kBannerSeconds;
+    if (engine::Widget* widget = panel()) widget->alpha = 0;
+    if (_nameLabel) _nameLabel->SetText(name);
+    if (_titulLabel) _titulLabel->SetText(Velk::GPS ? Velk::GPS->GetTitul(titulId, levelIndex + 1) : std::string());
+}
+
+void KillBanner::Update() {
+    engine::Widget* widget = panel();
+    if (!widget) return;
+    if (engine::Time::now() < _showTime) {
+        if (widget->alpha < 1) widget->alpha = std::min(1.f, widget->alpha + kFadeStep);
+    } else if (widget->alpha > 0) {
+        widget->alpha = std::max(0.f, widget->alpha - kFadeStep);
+    }
+}
+
+void KillBanner::Disable() {
+    if (engine::Widget* widget = panel()) widget->alpha = 0;
+}
+
+}  // namespace velk

@@ -1,0 +1,101 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "engine/base/math.h"
+#include "engine/widgets/label.h"
+#include "engine/widgets/sprite.h"
+
+/// The HUD's event displays: the red indicators that point from the screen centre toward where a hit came from, and
+/// the kill feed of recent deaths.
+namespace velk {
+
+/// A ring of indicators; each hit takes the next and fades over `damageDelay` seconds. An indicator is an object placed
+/// on a circle round the screen centre in the direction of the hit, with the red sprite on or below it.
+class DamageSprite : public engine::Component {
+public:
+    struct Entry {
+        engine::Ref<engine::Object> Rotate;
+        engine::Ref<engine::Sprite> sprite;
+        float lastDamageTime = -100;
+        engine::Vec3 lastDamagePos{};
+    };
+    static void Describe(engine::Type<DamageSprite>& type);
+
+    void Wake() override;
+
+    void Update() override;
+    void ShowDamageSprite(float time, engine::Vec3 position);
+    /// Degrees about the screen's z axis of a source at `position`, as the own pawn sees it.
+    static float AngleTo(const engine::Object& pawn, engine::Vec3 position);
+
+    std::vector<engine::Ref<engine::Object>> indicators;
+    std::vector<Entry> damages;
+    int index = 0;
+    float damageDelay = 2;
+    float radius = 120;  // units from the centre
+
+private:
+    void Place(const Entry& entry, const engine::Object& pawn) const;
+};
+
+/// One line of the kill feed.
+class KilledItem : public engine::Component {
+public:
+    static void Describe(engine::Type<KilledItem>& type);
+
+    engine::Ref<engine::Label> label;   // killer
+    engine::Ref<engine::Label> label1;  // victim
+    engine::Ref<engine::Label> icon;    // the weapon's name where the atlas has no picture for it
+    engine::Ref<engine::Label> headshot;
+    engine::Ref<engine::Sprite> colorYouSprite;
+    engine::Color colorBg{1, 0.3f, 0.2f, 0.6f};
+    engine::Color defaultColorBg{0, 0, 0, 0.5f};
+    float beginShowTime = 0;
+};
+
+/// Up to five lines, newest on top; each stays `bonusShowTime` seconds and a sixth pushes the oldest out.
+class HUDKills : public engine::Component {
+public:
+    static void Describe(engine::Type<HUDKills>& type);
+
+    void Start() override;
+    void Update() override;
+    void Add(const std::string& killer, const std::string& victim, int weaponId, engine::Color c1, engine::Color c2,
+             bool headshoot, bool isMine);
+    const std::vector<engine::Ref<KilledItem>>& shown() const { return showBonuses; }
+
+    engine::Ref<engine::Object> itemPrefab;
+    float bonusShowTime = 1.5f;
+    float lineHeight = 40;  // units between lines
+
+private:
+    void RemoveOne(bool force);
+    void Reposition();
+
+    std::vector<engine::Ref<KilledItem>> showBonuses;
+    std::vector<engine::Ref<KilledItem>> _itemPool;
+};
+
+/// Shown to the killer: the victim's name and title fade in over ten frames, stay 2.5 s after the kill and fade out.
+class KillBanner : public engine::Component {
+public:
+    static void Describe(engine::Type<KillBanner>& type);
+
+    void Update() override;
+    void Disable() override;
+    void ShowKillBanner(const std::string& name, int avaId, int titulId, int levelIndex);
+
+    engine::Ref<engine::Label> _nameLabel, _titulLabel;
+
+private:
+    engine::Widget* panel() const;
+
+    float _showTime = 0;
+};
+
+/// The name of a kill's weapon or cause as the feed and the death screen show it; empty for an unknown one.
+std::string KillWeaponName(int weaponId);
+
+}  // namespace velk

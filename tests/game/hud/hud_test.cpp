@@ -1,0 +1,204 @@
+#include <memory>
+
+#include "engine/assets/templates.h"
+#include "engine/base/files.h"
+#include "engine/physics/collider.h"
+#include "engine/scene/scene.h"
+#include "engine/scene/time.h"
+#include "game/battle/battle_controller_script.h"
+#include "game/core/text/localize.h"
+#include "game/core/velk.h"
+#include "game/hud/hud_crosshair.h"
+#include "game/hud/hud_dead_tab.h"
+#include "game/hud/hud_events.h"
+#include "game/hud/hud_values.h"
+#include "game/hud/ui_hud.h"
+#include "game/player/player_script.h"
+#include "tests/support/scene_test.h"
+
+namespace velk {
+namespace {
+
+using engine::Vec3;
+
+template <class T>
+engine::Ref<T> Make(const char* name, const engine::Ref<engine::Object>& parent = {}) {
+    auto object = engine::Object::Create(name);
+    if (parent) object->SetParent(parent);
+    return object->Add<T>();
+}
+
+using HudWidgetsTest = SceneTest;
+
+TEST_F(HudWidgetsTest, AGaugeShowsItsValueOrWhatIsMissingAndItsFill) {
+    auto bar = Make<HUDBar>("bar");
+    bar->label = Make<engine::Label>("label", bar->object());
+    bar->bar = Make<engine::Sprite>("fill", bar->object());
+    struct Case {
+        float value;
+        bool oneMinus;
+        const char* format;
+        const char* text;
+    };
+    for (const Case& c : {Case{25, true, "", "75"}, Case{25, false, "", "25"}, Case{12.5f, false, "", "12.5"},
+                          Case{80, false, "{0} HP", "80 HP"}}) {
+        bar->showOneMinus = c.oneMinus;
+        bar->format = c.format;
+        bar->SetValue(-1);
+        bar->SetValue(c.value);
+        EXPECT_EQ(bar->label->text(), c.text);
+        EXPECT_FLOAT_EQ(bar->bar->fillAmount, c.value / 100);
+    }
+    bar->label->SetText("drawn elsewhere");
+    bar->SetValue(80);
+    EXPECT_EQ(bar->label->text(), "drawn elsewhere") << "the same value redraws";
+}
+
+TEST_F(HudWidgetsTest, TheCrosshairEasesTowardItsTargetButNeverInsideItsLeastSpread) {
+    auto cross = Make<HUDCrosshair>("cross");
+    cross->l = Make<engine::Sprite>("l", cross->object());
+    cross->r = Make<engine::Sprite>("r", cross->object());
+    cross->l->object()->SetLocalPosition({-8, 0, 0});
+    cross->Wake();
+    cross->Enable();
+    cross->TargetSpread = 40;
+    RunSeconds(2);
+    EXPECT_NEAR(cross->currentSpread(), 40, 0.5f);
+    EXPECT_NEAR(cross->r->object()->localPosition().x, cross->currentSpread(), 1e-4f);
+    EXPECT_NEAR(cross->l->object()->localPosition().x, -cross->currentSpread(), 1e-4f);
+    cross->TargetSpread = 2;
+    RunSeconds(2);
+    EXPECT_FLOAT_EQ(cross->currentSpread(), 8) << "below TargetPosition";
+    EXPECT_TRUE(cross->LinesActive()) << "a battle's crosshair shows its lines";
+}
+
+TEST_F(HudWidgetsTest, TheKillFeedKeepsFiveLinesAndDropsEachAfterItsTime) {
+    Localize::table().Load(engine::AsBytes("en_US\nweaponNames[0];Pistol\n"));
+    auto feed = Make<HUDKills>("feed");
+    feed->itemPrefab = engine::LoadTemplate("hud/kill_line");
+    feed->bonusShowTime = 1.5f;
+    RunFrames(1);
+    for (int i = 0; i < 6; ++i) {
+        feed->Add("killer" + std::to_string(i), "victim", -11, engine::kWhite, engine::kWhite, i == 5, i == 0);
+        RunSeconds(0.1);
+    }
+    ASSERT_EQ(feed->shown().size(), 5u) << "a sixth line pushes the oldest out at once";
+    EXPECT_EQ(feed->shown().front()->label->text(), "killer1");
+    EXPECT_TRUE(feed->shown().back()->headshot->object()->activeSelf());
+    EXPECT_FALSE(feed->shown().front()->headshot->object()->activeSelf());
+    RunSeconds(1.5);
+    EXPECT_LT(feed->shown().size(), 5u);
+    RunSeconds(1);
+    EXPECT_TRUE(feed->shown().empty());
+}
+
+TEST_F(HudWidgetsTest, TheKillBannerFadesInStaysAndFadesOut) {
+    auto banner = Make<KillBanner>("banner");
+    auto widget = banner->object()->Add<engine::Widget>();
+    banner->_nameLabel = Make<engine::Label>("name", banner->object());
+    banner->ShowKillBanner("Rook", 0, 0, 0);
+    EXPECT_EQ(banner->_nameLabel->text(), "Rook");
+    RunFrames(5);
+    EXPECT_NEAR(widget->alpha, 0.5f, 1e-4f) << "a tenth a frame";
+    RunFrames(10);
+    EXPECT_FLOAT_EQ(widget->alpha, 1);
+    RunSeconds(2.6);
+    EXPECT_FLOAT_EQ(widget->alpha, 0) << "gone a little after 2.5 s";
+}
+
+TEST_F(HudWidgetsTest, ADamageIndicatorPointsAtTheSourceAsThePawnSeesIt) {
+    auto pawn = engine::Object::Create("pawn");
+    pawn->SetPosition({5, 0, 5});
+    EXPECT_NEAR(DamageSprite::AngleTo(*pawn, {5, 0, 9}), 90, 1e-3f) << "straight ahead";
+    EXPECT_NEAR(DamageSprite::AngleTo(*pawn, {9, 0, 5}), 0, 1e-3f) << "to the right";
+    pawn->SetRotation(engine::Euler(0, 90, 0));
+    EXPECT_NEAR(DamageSprite::AngleTo(*pawn, {9, 0, 5}), 90, 1e-3f) << "turned toward +x, the source is ahead";
+}
+
+/// A practice battle with the HUD template: the own pawn and a second pawn of this room that kills it.
+class HudBattleTest : public SceneTest {
+protected:
+    HudBattleTest() {
+        Localize::table().Load(engine::AsBytes(
+            "en_US\nui_killerhp;HP {0}\nui_youkillerfrags;You {0} : {1} {2}\nweaponNames[5];Assault Rifle\n"));
+        auto floor = engine::Object::Create("floor");
+        floor->Add<engine::BoxCollider>()->SetSize({40, 1, 40});
+        floor->SetPosition({0, -0.5f, 0});
+        auto spawn = engine::Object::Create("spawn");
+        spawn->SetTag("Respawn");
+        spawn->SetPosition({0, 0.1f, 0});
+        engine::Instantiate(engine::LoadTemplate("services/inventory"));
+        auto ui = engine::Object::Create("ui");
+        auto hudObject = engine::Instantiate(engine::LoadTemplate("hud/hud"), ui);
+        auto battleObject = engine::Object::Create("battle");
+        battleObject->SetActive(false);
+        battle = battleObject->Add<BattleControllerScript>();
+        battle->hud = hudObject->Get<UIHUD>();
+        battleObject->SetActive(true);
+        RunFrames(2);
+        pawn = battle->ps;
+        hud = battle->hud;
+        tab = hud->deadTabScript();
+    }
+
+    engine::Ref<BattleControllerScript> battle;
+    engine::Ref<PlayerScript> pawn;
+    engine::Ref<UIHUD> hud;
+    HUDDeadTab* tab = nullptr;
+};
+
+TEST_F(HudBattleTest, TheHubFollowsThePawnsHealthAndArmour) {
+    ASSERT_TRUE(pawn && hud && tab);
+    pawn->health = 63;
+    pawn->armor = 20;
+    RunFrames(1);
+    EXPECT_EQ(hud->hp->label->text(), "63");
+    EXPECT_EQ(hud->armor->label->text(), "20");
+    EXPECT_FLOAT_EQ(hud->hp->bar->fillAmount, 0.63f);
+    hud->DamageShow();
+    RunFrames(1);
+    EXPECT_TRUE(hud->hitMarkerGO->activeSelf());
+    RunSeconds(0.4);
+    EXPECT_FALSE(hud->hitMarkerGO->activeSelf()) << "the hit marker hides 0.3 s after the last hit";
+}
+
+TEST_F(HudBattleTest, TheDeathCardCountsTheScoreAndGivesWayToTheFollowView) {
+    ASSERT_TRUE(pawn && tab);
+    auto made = engine::Instantiate(engine::LoadTemplate("player/player"), Vec3{3, 0.1f, 0}, {});
+    RunFrames(1);
+    engine::Ref<PlayerScript> enemy = made->Get<PlayerScript>();
+    ASSERT_TRUE(enemy);
+    enemy->type = 1;  // as another player's pawn is seen here
+    tab->KilledPlayerFull(pawn.get(), enemy.get(), 5);
+    pawn->dead = true;  // the death screen stays up only while the own pawn is dead
+    enemy->health = 150;
+    tab->KilledPlayerFull(enemy.get(), pawn.get(), 5);
+    tab->KilledPlayerFull(enemy.get(), pawn.get(), 5);
+    EXPECT_EQ(tab->YouVersuskillerLabel->text(), "You 1 : 2 " + enemy->playerName());
+    EXPECT_EQ(tab->killerHP->text(), "HP 100") << "health above 100 shows as 100";
+    EXPECT_EQ(tab->killerWeaponName->text(), "Assault Rifle");
+    EXPECT_TRUE(tab->killCardShown());
+    enemy->health = -20;
+    RunFrames(1);
+    EXPECT_EQ(tab->killerHP->text(), "HP 0") << "kept up to date, and never below 0";
+    RunSeconds(5.1);
+    EXPECT_FALSE(tab->killCardShown());
+    EXPECT_TRUE(tab->follow->activeSelf());
+}
+
+TEST_F(HudBattleTest, ADeathWithoutAPlayerKillerNamesNoOneToReport) {
+    ASSERT_TRUE(pawn && tab);
+    Localize::table().Load(engine::AsBytes("en_US\nkilled_by_zombie;Zombie\n"));
+    pawn->dead = true;
+    tab->KilledPlayerFull(nullptr, pawn.get(), -2);
+    EXPECT_EQ(tab->killerNick->text(), "Zombie");
+    EXPECT_EQ(tab->killerHP->text(), "-");
+    EXPECT_FALSE(tab->YouVersuskillerLabel->object()->activeSelf());
+    tab->CancelTimedCalls();
+    RunSeconds(6);
+    EXPECT_TRUE(tab->killCardShown()) << "the respawn cancels the swap";
+    EXPECT_FALSE(hud->hudOff->activeSelf()) << "the live part hides while the pawn is dead";
+}
+
+}  // namespace
+}  // namespace velk

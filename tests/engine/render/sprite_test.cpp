@@ -83,6 +83,12 @@ TEST_F(SpriteTest, ASpriteIsASquareOfItsPicture) {
     // Seen from behind it still shows.
     sprite->object()->SetLocalRotation(Euler({0, 180, 0}));
     EXPECT_GT(Draw().At(32, 32).r, 0.9f);
+
+    // A material of the scene draws as it stands; the sprite still gives the size.
+    sprite->SetSharedMaterial(MakeMaterial("unlit", Color::FromBytes(0, 255, 0)));
+    Color green = Draw().At(32, 32);
+    EXPECT_GT(green.g, 0.9f) << Describe(green);
+    EXPECT_LT(green.r, 0.1f) << Describe(green);
 }
 
 }  // namespace

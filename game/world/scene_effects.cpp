@@ -4,6 +4,8 @@
 
 #include "engine/base/log.h"
 #include "engine/render/camera.h"
+#include "engine/render/effects/lens_flare.h"
+#include "engine/render/effects/sprite_renderer.h"
 #include "engine/render/light.h"
 #include "engine/render/material.h"
 #include "engine/render/quality.h"
@@ -11,6 +13,9 @@
 #include "engine/scene/time.h"
 #include "game/backend/asset_holders.h"
 #include "game/core/velk.h"
+#include "game/player/player_script.h"
+#include "game/ui/menus/main_menu.h"
+#include "game/world/items/local_player.h"
 
 namespace velk {
 
@@ -89,6 +94,82 @@ void MoveTexture::Update() {
     if (!mat) return;
     engine::Vec2 offset = mat->textureOffset() + offsetSpeed * engine::Time::delta();
     mat->SetTextureOffset("texture", {Wrap01(offset.x), Wrap01(offset.y)});
+}
+
+void LensDir::Describe(engine::Type<LensDir>& type) {
+    type.Base<engine::Component>()
+        .Field("lf", &LensDir::lf)
+        .Field("tr", &LensDir::tr)
+        .Field("mul", &LensDir::mul)
+        .Field("superBarrier", &LensDir::superBarrier)
+        .Field("superMul", &LensDir::superMul)
+        .Field("_brightnessLimit", &LensDir::_brightnessLimit)
+        .Field("_minDirectionalBrightnessDist", &LensDir::_minDirectionalBrightnessDist)
+        .Field("Directional", &LensDir::Directional);
+}
+
+engine::Ref<engine::Camera> LensDir::FindCamera() {
+    if (engine::Ref<engine::Object> player = LocalPlayerObject()) {
+        if (auto pawn = player->Get<PlayerScript>()) return pawn->GetCamera();
+        return {};
+    }
+    engine::Ref<MainMenu> menu = MainMenu::meinMenu();
+    return menu ? menu->roomCamera() : engine::Ref<engine::Camera>{};
+}
+
+void LensDir::Update() {
+    if (!tr) tr = FindCamera();
+    if (!tr || !lf) return;
+    engine::Vec3 flare = object()->position(), eye = tr->object()->position();
+    float distance = glm::length(flare - eye);
+    float a = 0, brightness = 0;
+    bool mayShow = true;
+    if (Directional) {
+        a = engine::Angle(flare - eye, object()->forward()) / 180;
+        float c = a > superBarrier ? (a - superBarrier) * superMul : 0;
+        brightness = (a * mul + c) / std::max(distance, 1.f);
+        mayShow = distance >= _minDirectionalBrightnessDist;
+    } else {
+        a = engine::Angle(object()->forward(), tr->object()->forward()) / 180 / std::max(distance, 1.f);
+        float c = a > superBarrier ? (a - superBarrier) * superMul : 0;
+        brightness = mul * a + c;
+    }
+    bool shown = a > 0.1f && mayShow;
+    lf->SetEnabled(shown);
+    if (shown) lf->brightness = std::min(brightness, _brightnessLimit);
+}
+
+void FrustumBackground::Describe(engine::Type<FrustumBackground>& type) {
+    type.Base<engine::Component>()
+        .Field("cam", &FrustumBackground::cam)
+        .Field("spr", &FrustumBackground::spr)
+        .Field("dist", &FrustumBackground::dist);
+}
+
+void FrustumBackground::Wake() { TakeMeasures(); }
+
+void FrustumBackground::Enable() { TakeMeasures(); }
+
+void FrustumBackground::TakeMeasures() {
+    if (!spr) spr = object()->Get<engine::SpriteRenderer>();
+    if (cam) dist = glm::length(object()->position() - cam->object()->position());
+    object()->SetLocalScale(engine::Vec3{1});
+    if (spr) _osize = spr->localBounds().max - spr->localBounds().min;
+}
+
+void FrustumBackground::Update() {
+    if (!cam) return;
+    const engine::Vec2 corners[] = {
+        _rect.min(), {_rect.x, _rect.y + _rect.height}, _rect.max(), {_rect.x + _rect.width, _rect.y}};
+    for (std::size_t i = 0; i < frustumCorners.size(); ++i)
+        frustumCorners[i] = cam->ViewportToWorldPoint({corners[i], dist});
+    engine::Object& eye = *cam->object();
+    object()->SetPosition(eye.position() + eye.forward() * dist);
+    // Parallel to the view, so the picture reads the right way round from the camera.
+    object()->SetRotation(eye.rotation());
+    float height = glm::length(frustumCorners[1] - frustumCorners[0]);
+    float width = glm::length(frustumCorners[3] - frustumCorners[0]);
+    if (_osize.x > 0) object()->SetLocalScale(engine::Vec3{std::max(height, width) / _osize.x});
 }
 
 void ShowObjectFromQuality::Describe(engine::Type<ShowObjectFromQuality>& type) {

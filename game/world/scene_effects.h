@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <memory>
 #include <vector>
 
@@ -7,15 +8,18 @@
 #include "engine/scene/component.h"
 
 namespace engine {
+class Camera;
+class LensFlare;
 class Material;
 class Renderer;
 class Shader;
+class SpriteRenderer;
 }  // namespace engine
 
 namespace velk {
 
-/// Scene dressing of the maps and menus that moves on its own: drifting and turning objects, flickering lamps and
-/// sprites that face the camera. The scenes set their values.
+/// Scene dressing of the maps and menus that moves on its own: drifting and turning objects, flickering lamps,
+/// sprites that face the camera, lens flares and backdrops that fill a view. The scenes set their values.
 
 /// Moves its object at a constant world velocity.
 class Movement : public engine::Component {
@@ -63,6 +67,52 @@ public:
 
     std::shared_ptr<engine::Material> mat;
     engine::Vec2 offsetSpeed{0};  // texture widths a second
+};
+
+/// Sets the brightness of a lens flare from the angle at which a camera sees it, switching the flare off when that
+/// angle is small. Without `Directional` it compares the flare's forward axis with the camera's and fades with
+/// distance; with it, it compares the flare's forward axis with the line from the camera to the flare, and it is
+/// the brightness that fades with distance. The camera, unless the scene sets one, is the local player's in a
+/// battle and the room camera in the main menu.
+class LensDir : public engine::Component {
+public:
+    static void Describe(engine::Type<LensDir>& type);
+    void Update() override;
+
+    engine::Ref<engine::LensFlare> lf;
+    engine::Ref<engine::Camera> tr;
+    float mul = 1;
+    float superBarrier = 0.9f;  // of the angle's share of 180 degrees, beyond which the flare flares up
+    float superMul = 10;
+    float _brightnessLimit = 1.6f;
+    float _minDirectionalBrightnessDist = 1;  // units; nearer, a directional flare is off
+    bool Directional = false;
+
+private:
+    /// The local player's camera, else the menu room's; none when neither exists.
+    static engine::Ref<engine::Camera> FindCamera();
+};
+
+/// Keeps a sprite across a camera's whole view, at the distance from the camera that it had when it woke or was
+/// last enabled: a backdrop that follows the camera.
+class FrustumBackground : public engine::Component {
+public:
+    static void Describe(engine::Type<FrustumBackground>& type);
+    void Wake() override;
+    void Enable() override;
+    void Update() override;
+
+    engine::Ref<engine::Camera> cam;
+    engine::Ref<engine::SpriteRenderer> spr;  // the object's own when the scene sets none
+    float dist = 0;                           // units from the camera
+    std::array<engine::Vec3, 4>
+        frustumCorners{};  // of `_rect` at `dist`: top left, bottom left, bottom right, top right
+
+private:
+    void TakeMeasures();
+
+    engine::Vec3 _osize{0};          // the sprite's bounds at scale 1
+    engine::Rect _rect{0, 0, 1, 1};  // of the viewport
 };
 
 /// Shows decorative objects only in a battle and at quality level 1 or more. The options screen calls

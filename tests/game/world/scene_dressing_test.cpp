@@ -1,10 +1,13 @@
 #include "engine/input/input.h"
 #include "engine/render/camera.h"
+#include "engine/render/effects/lens_flare.h"
+#include "engine/render/effects/sprite_renderer.h"
 #include "engine/render/light.h"
 #include "engine/render/material.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/quality.h"
 #include "engine/render/render_settings.h"
+#include "engine/render/texture.h"
 #include "engine/scene/scene.h"
 #include "engine/scene/time.h"
 #include "game/core/objects_holder_script.h"
@@ -51,6 +54,93 @@ TEST_F(SceneDressingTest, ObjectsDriftTurnFlickerAndFaceTheCamera) {
     EXPECT_NEAR(light->intensity, flicker->i0 + 0.3f * std::sin(t) + 0.1f * std::sin(2.1f * t), 1e-4f);
     ExpectNear(sprite->forward(), {1, 0, 0});
     ExpectNear(editorSprite->forward(), engine::kForward);
+}
+
+TEST_F(SceneDressingTest, AFlaresBrightnessFollowsTheAngleAtWhichTheCameraSeesIt) {
+    struct Case {
+        bool directional;
+        float ahead;  // units in front of the camera
+        float turn;   // of the flare about y, in degrees; 180 faces the camera
+        float mul;
+        float expected;  // brightness; 0 when the flare is off
+    };
+    const Case cases[] = {
+        {false, 2, 180, 1, 0.5f},                         // half the full angle for each unit
+        {false, 20, 180, 1, 0},                           // the angle's share is under a tenth
+        {false, 0.5f, 180, 1, 1.6f},                      // flares up beyond the barrier, then capped
+        {true, 4, 180, 1, 0.5f},                          // (1 + the flare-up of 1) over 4 units
+        {true, 4, 90, 1, 0.125f},    {true, 4, 0, 1, 0},  // seen from behind
+        {true, 0.5f, 180, 1, 0},                          // nearer than a unit
+        {true, 4, 180, 10, 1.6f},
+    };
+    auto camera = engine::Object::Create("camera")->Add<engine::Camera>();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.directional << " " << c.ahead << " " << c.turn);
+        auto holder = engine::Object::Create("flare");
+        holder->SetPosition({0, 0, c.ahead});
+        holder->SetRotation(engine::Euler(0, c.turn, 0));
+        auto flare = holder->Add<engine::LensFlare>();
+        flare->brightness = -1;
+        auto lens = holder->Add<LensDir>();
+        lens->lf = flare;
+        lens->tr = camera;
+        lens->Directional = c.directional;
+        lens->mul = c.mul;
+        RunFrames(1);
+        EXPECT_EQ(flare->enabled(), c.expected > 0);
+        if (c.expected > 0) EXPECT_NEAR(flare->brightness, c.expected, 1e-4f);
+        engine::Destroy(holder);
+        RunFrames(1);
+    }
+
+    // Outside a battle and the menus there is no camera to judge by, and the flare is left as it is.
+    auto holder = engine::Object::Create("flare");
+    holder->SetPosition({0, 0, 2});
+    auto flare = holder->Add<engine::LensFlare>();
+    holder->Add<LensDir>()->lf = flare;
+    RunFrames(2);
+    EXPECT_TRUE(flare->enabled());
+    EXPECT_EQ(flare->brightness, 1);
+}
+
+TEST_F(SceneDressingTest, ABackdropFillsTheViewAtTheDistanceItHadWhenItWoke) {
+    auto camera = engine::Object::Create("camera")->Add<engine::Camera>();
+    auto backdrop = engine::Object::Create("backdrop");
+    backdrop->SetActive(false);
+    backdrop->SetPosition({0, 6, 8});  // 10 units from the camera
+    backdrop->SetLocalScale(Vec3{3});
+    auto sprite = backdrop->Add<engine::SpriteRenderer>();
+    sprite->sprite = engine::Texture::FromPixels({20, 20}, std::vector<std::uint8_t>(20 * 20 * 4, 255));
+    sprite->pixelsPerUnit = 10;  // 2 units square
+    auto fill = backdrop->Add<FrustumBackground>();
+    fill->cam = camera;
+    backdrop->SetActive(true);
+    EXPECT_NEAR(fill->dist, 10, 1e-4f);
+
+    camera->object()->SetPosition({5, 1, 0});
+    camera->object()->SetRotation(engine::Euler(0, 90, 0));
+    RunFrames(1);
+    ExpectNear(backdrop->position(), {15, 1, 0});
+    ExpectNear(backdrop->forward(), camera->object()->forward());
+    float height = 2 * 10 * std::tan(glm::radians(camera->fieldOfView / 2));
+    float side = std::max(height, height * camera->aspect());
+    EXPECT_NEAR(backdrop->localScale().x, side / 2, 1e-3f);
+    // The square reaches past the view's corners.
+    engine::Bounds shown = sprite->worldBounds();
+    for (const Vec3& corner : fill->frustumCorners) {
+        EXPECT_GE(corner.y, shown.min.y - 1e-3f);
+        EXPECT_LE(corner.y, shown.max.y + 1e-3f);
+        EXPECT_GE(corner.z, shown.min.z - 1e-3f);
+        EXPECT_LE(corner.z, shown.max.z + 1e-3f);
+    }
+
+    // Enabled again nearer the camera, it keeps the new distance.
+    backdrop->SetActive(false);
+    backdrop->SetPosition({9, 1, 0});
+    backdrop->SetActive(true);
+    EXPECT_NEAR(fill->dist, 4, 1e-4f);
+    RunFrames(1);
+    EXPECT_NEAR(backdrop->localScale().x, side / 2 * 0.4f, 1e-3f);
 }
 
 TEST_F(SceneDressingTest, AScrollingTextureMovesItsOwnCopyAndWrapsRound) {

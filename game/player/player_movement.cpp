@@ -297,6 +297,18 @@ void PlayerScript::PlayStepSound() {
     footStepSource->Play();
 }
 
+void PlayerScript::PlayOwnSound(std::shared_ptr<engine::AudioClip> clip) {
+    if (!clip) return;
+    if (!damageSource) {
+        auto holder = engine::Object::Create("damage_sound");
+        holder->SetParent(object(), false);
+        damageSource = holder->Add<engine::AudioSource>();
+        damageSource->playOnAwake = false;
+    }
+    damageSource->clip = std::move(clip);
+    damageSource->Play();
+}
+
 void PlayerScript::OnControllerColliderHit(const engine::ControllerColliderHit& hit) {
     float n = hit.normal.y;
     if (n > playerConfig->minJumpNormalY) _isOnFlat = true;

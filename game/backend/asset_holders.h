@@ -40,6 +40,8 @@ public:
     /// The pooled one-shot sound object that plays a clip at a point.
     engine::Ref<engine::Object> soundPrefab;
     std::vector<FootStepMaterials> footStepMaterials;
+    /// The footsteps on a floor whose material has none of its own.
+    std::vector<std::shared_ptr<engine::AudioClip>> footStep;
     /// The own pawn's cry when hurt (the first is used), the hit marker's tick and the kill confirmations.
     std::vector<std::shared_ptr<engine::AudioClip>> painSounds;
     std::shared_ptr<engine::AudioClip> damageSound, killSound, killHeadshotSound;

@@ -1,5 +1,6 @@
 #include <memory>
 
+#include "engine/assets/assets.h"
 #include "engine/assets/templates.h"
 #include "engine/audio/audio_clip.h"
 #include "engine/audio/audio_source.h"
@@ -363,6 +364,27 @@ TEST_F(PawnTest, TheOwnPlayerHearsItsPainItsHitsAndItsKills) {
     EXPECT_EQ(playing("damage_sound"), std::vector<std::string>{"kill_headshot"});
     pawn->ApplyDamage(Hit(10, 7));
     EXPECT_EQ(playing("sound_3d"), std::vector<std::string>{"pain"});
+}
+
+TEST_F(PawnTest, AFootstepSoundsLikeTheFloorsMaterial) {
+    engine::Instantiate(engine::LoadTemplate("world/battle_assets"));
+    RunFrames(1);
+    ASSERT_TRUE(Velk::ASS4);
+    auto step = [&](std::shared_ptr<engine::PhysicsMaterial> material) {
+        auto floor = engine::Object::Create("plate")->Add<engine::BoxCollider>();
+        floor->SetMaterial(std::move(material));
+        engine::ControllerColliderHit hit;
+        hit.collider = floor;
+        hit.normal = {0, 1, 0};
+        pawn->OnControllerColliderHit(hit);
+        pawn->PlayStepSound();
+        auto source = pawn->object()->Get<engine::AudioSource>();
+        return source && source->clip ? source->clip->name() : std::string();
+    };
+    EXPECT_EQ(step(nullptr), "step");
+    EXPECT_EQ(step(engine::LoadAsset<engine::PhysicsMaterial>("physics/metal")), "step_metal");
+    EXPECT_EQ(step(engine::LoadAsset<engine::PhysicsMaterial>("physics/wood")), "step")
+        << "wood has no steps of its own";
 }
 
 TEST_F(PawnTest, ALotOfDropHandsWeaponsAndItemsToTheOwner) {

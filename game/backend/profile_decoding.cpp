@@ -22,6 +22,8 @@
 #include "game/core/velk.h"
 #include "game/economy/offer_box.h"
 #include "game/economy/pack_box.h"
+#include "game/net/ordane_network.h"
+#include "game/net/ordane_network.h"
 #include "game/platform/i_platform.h"
 #include "game/platform/velk_analytics.h"
 #include "game/progression/mission_box.h"
@@ -146,6 +148,7 @@ void ApplyLeadingMembers(const engine::Value& reply, GameParamsScript& profile, 
         profile.BotMatchLosePointsThreshold = convert::ToFloat(lp[2]);
         profile.MaxLosePoints = convert::ToFloat(lp[3]);
     }
+    if (reply["pha"].isText()) OrdaneNetwork::clientSettings().OnlineVersion = reply["pha"].AsText();
     if (reply.Has("console")) profile.consoleCanOpen = reply["console"].ToString() == "1";
     ApplyThresholds(reply, profile);
     if (const engine::Value& war = reply["cw"]; war.isArray() && war.size() >= 2) {

@@ -33,6 +33,12 @@ public:
 
 }  // namespace Ord
 
+/// The network layer's own settings.
+struct RPCSettings {
+    /// The realtime protocol's version text; the login reply's "pha" replaces it.
+    std::string OnlineVersion = "28";
+};
+
 class OrdaneNetwork {
 public:
     static constexpr int MAX_VIEW_IDS = 1000;
@@ -60,6 +66,10 @@ public:
     static std::string playerName();
     static void SetPlayerName(const std::string& name);
     static const std::string& gameVersion() { return storedGameVersion; }
+    static RPCSettings& clientSettings() {
+        static RPCSettings settings;
+        return settings;
+    }
 
     /// Per second; they are kept as intervals in milliseconds.
     static int sendRate();

@@ -247,7 +247,8 @@ void ReadFixed(Reader& reader, PriceList& prices) {
     for (int k = 0; k < kExchangeRows; ++k) {
         const engine::Value& row = exchange[k];
         members.Set(fmt::format("exchangeSpec{}", k),
-                    engine::Value(fmt::format("{};{};{}", k, reader.Amount(row, "gold", "exchange"),
+                    engine::Value(fmt::format("{};{};{}", reader.Amount(row, "price", "exchange"),
+                                              reader.Amount(row, "gold", "exchange"),
                                               reader.Amount(row, "bonus", "exchange"))));
     }
     members.Set("dailyBonuses", engine::Value(Rows(reader, (*root)["dailyBonuses"], "silver", "gold", "dailyBonuses")));

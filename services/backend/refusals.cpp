@@ -32,6 +32,7 @@ constexpr Refusal kRefusals[] = {
     {8382, "[]", "a clan task probe"},    // no task progress
     {1314, "0", "a ban"},                 // nobody is banned by other players' votes
     {1315, "0", "a kick"},                // the answer is not read
+    {36, "0", "an unlock by level"},      // early unlocks are not sold yet
     {3, "0^0^0^", "a battle-pass card"},  // field 2 is not "1": no valid card, as no season is held
 };
 

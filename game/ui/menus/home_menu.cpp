@@ -2,6 +2,7 @@
 
 #include "engine/host/preferences.h"
 #include "engine/scene/time.h"
+#include "engine/widgets/button.h"
 #include "game/backend/game_params_script.h"
 #include "game/core/level_curve.h"
 #include "game/core/objects_holder_script.h"
@@ -37,6 +38,12 @@ void CharacterDragArea::OnClick() {
     // TODO(inventory_ui): open "customizechar_menu" on the player's character once the character screens exist.
 }
 
+void GameModeButton::Describe(engine::Type<GameModeButton>& type) {
+    type.Field("gameModeTexture", &GameModeButton::gameModeTexture)
+        .Field("gameModeLabel", &GameModeButton::gameModeLabel)
+        .Field("background", &GameModeButton::background);
+}
+
 void HomeMenu::Describe(engine::Type<HomeMenu>& type) {
     type.Field("camera", &HomeMenu::camera)
         .Field("nickname", &HomeMenu::nickname)
@@ -52,18 +59,23 @@ void HomeMenu::Describe(engine::Type<HomeMenu>& type) {
         .Field("playBtn", &HomeMenu::playBtn)
         .Field("readyBtn", &HomeMenu::readyBtn)
         .Field("middleScreenBtns", &HomeMenu::middleScreenBtns)
+        .Field("gameModeButtonSquad", &HomeMenu::gameModeButtonSquad)
         .Message("onOptionsClick", &HomeMenu::onOptionsClick)
+        .Message("onGameModeClick", &HomeMenu::onGameModeClick)
         .Message("onNameClick", &HomeMenu::onNameClick)
         .Message("InvalidateTasks", &HomeMenu::InvalidateTasks)
         .Message("UpgradeTasks", &HomeMenu::UpgradeTasks)
         .Message("UpdateName", &HomeMenu::UpdateName)
         .Message("PlayerJoinSquad", &HomeMenu::PlayerJoinSquad)
-        .Message("PlayerLeaveSquad", &HomeMenu::PlayerLeaveSquad);
+        .Message("PlayerLeaveSquad", &HomeMenu::PlayerLeaveSquad)
+        .Message("MasterSquad", &HomeMenu::MasterSquad);
 }
 
 engine::Ref<HomeMenu> HomeMenu::Instance() { return home; }
 
 void HomeMenu::onOptionsClick() { Lox2Menu::OpenTab("OPTIONS_QD", true); }
+
+void HomeMenu::onGameModeClick() { Lox2Menu::OpenTab("PLAY_MENU_QD", true); }
 
 void HomeMenu::onNameClick() {
     // TODO(social): open the own profile "MY_INFORMATION_QD", whose nickname field does this, once it exists.
@@ -83,6 +95,7 @@ void HomeMenu::PlayerJoinSquad() {
     if (createSquadBtns) createSquadBtns->SetActive(false);
     if (playBtn) playBtn->SetActive(false);
     if (readyBtn) readyBtn->SetActive(true);
+    RefreshSquadModeButton();
     if (middleScreenBtns) middleScreenBtns->SetActive(false);
     if (Cam && _squadCamPosition) Cam->MoveTo(_squadCamPosition);
 }
@@ -91,6 +104,7 @@ void HomeMenu::PlayerLeaveSquad() {
     if (createSquadBtns) createSquadBtns->SetActive(true);
     if (playBtn) playBtn->SetActive(true);
     if (readyBtn) readyBtn->SetActive(false);
+    RefreshSquadModeButton();
     if (middleScreenBtns) middleScreenBtns->SetActive(true);
     if (Cam) Cam->BackToDefault();
 }
@@ -105,8 +119,8 @@ void HomeMenu::Start() {
     // TODO(backend): require the menu bundles; TODO(net): refresh the ban list and sign the chat in; TODO(economy):
     // the offers of the left column; TODO(social): the news.
     if (version) {
-        version->SetText(
-            fmt::format("{}{} O{}", kVersionPrefix, ObjectsHolderScript::kBuildNumber, OrdaneNetwork::gameVersion()));
+        version->SetText(fmt::format("{}{} O{}", kVersionPrefix, ObjectsHolderScript::kBuildNumber,
+                                     OrdaneNetwork::clientSettings().OnlineVersion));
     }
     ProbeClan();
     started = true;
@@ -183,6 +197,15 @@ void HomeMenu::ShowRanking() {
     int to = LevelCurve::GetExpToLevelUp(profile.playerLevelIndex, profile.playerExp);
     if (rank->progressLabel) rank->progressLabel->SetText(fmt::format("{}/{}", from, to));
     if (rank->progress) rank->progress->fillAmount = to > 0 ? static_cast<float>(from) / static_cast<float>(to) : 0;
+}
+
+void HomeMenu::RefreshSquadModeButton() {
+    if (!gameModeButtonSquad) return;
+    engine::Ref<engine::Object> holder = gameModeButtonSquad->object();
+    holder->SetActive(MainMenu::isSquad());
+    bool master = MainMenu::isSquadMaster();
+    if (engine::Ref<engine::Button> button = holder->Get<engine::Button>()) button->SetIsEnabled(master);
+    if (gameModeButtonSquad->background) gameModeButtonSquad->background->SetActive(master);
 }
 
 void HomeMenu::Update() {

@@ -29,6 +29,16 @@ public:
     void OnClick() override;
 };
 
+/// The button that shows a game mode and opens the mode choice; the screen that holds it fills its parts.
+class GameModeButton : public engine::Component {
+public:
+    static void Describe(engine::Type<GameModeButton>& type);
+
+    engine::Ref<engine::Label> gameModeTexture;  // the mode's icon, a glyph
+    engine::Ref<engine::Label> gameModeLabel;
+    engine::Ref<engine::Object> background;
+};
+
 class HomeMenu : public engine::Component {
 public:
     static void Describe(engine::Type<HomeMenu>& type);
@@ -48,10 +58,13 @@ public:
     engine::Ref<PositionController> Cam;
     engine::Ref<engine::Object> _squadCamPosition;
     engine::Ref<engine::Object> createSquadBtns, playBtn, readyBtn, middleScreenBtns;
+    /// Shown in a squad; only the squad's master may tap it, since only the master chooses the mode.
+    engine::Ref<GameModeButton> gameModeButtonSquad;
 
     // Buttons.
 
     void onOptionsClick();
+    void onGameModeClick();
     /// Until the own profile screen opens from here, the name opens the nickname dialog.
     void onNameClick();
 
@@ -66,6 +79,7 @@ public:
     void UpdateName();
     void PlayerJoinSquad();
     void PlayerLeaveSquad();
+    void MasterSquad() { RefreshSquadModeButton(); }
 
     void Wake() override;
     void Start() override;
@@ -75,6 +89,7 @@ public:
 private:
     void Show();
     void ShowRanking();
+    void RefreshSquadModeButton();
     /// The clan chat's newest message and, later in the run, the clan tasks' progress.
     void ProbeClan();
 

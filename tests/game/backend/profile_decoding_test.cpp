@@ -11,6 +11,7 @@
 #include "game/core/items/inventory_script.h"
 #include "game/economy/battle_pass.h"
 #include "game/economy/pack_box.h"
+#include "game/net/ordane_network.h"
 #include "game/progression/mission_box.h"
 #include "game/progression/task_box.h"
 #include "game/social/clans.h"
@@ -360,8 +361,11 @@ TEST_F(ProfileDecodingTest, RowValuesAreConvertedToTheGameClockAndNumerals) {
     engine::Value reply = Reply(row, t);
     reply.EditTable().Set("bot2", engine::Value("AMADAg"));
     reply.EditTable().Set("console", engine::Value("1"));
+    reply.EditTable().Set("pha", engine::Value("31"));
     reply.EditTable().Set("f", 1);
     ASSERT_TRUE(DecodeProfile(reply, *profile, server.get()));
+    EXPECT_EQ(OrdaneNetwork::clientSettings().OnlineVersion, "31");
+    OrdaneNetwork::clientSettings() = {};
     EXPECT_THAT(TakeErrors(), testing::ElementsAre("bot2"));
     auto now = static_cast<std::int64_t>(engine::Time::exactNow());
     EXPECT_LE(profile->inventarWeaponsExpireTime[0], now - t);

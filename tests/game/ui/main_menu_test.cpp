@@ -1,5 +1,7 @@
 #include "game/ui/menus/main_menu.h"
 
+#include <limits>
+
 #include "engine/assets/assets.h"
 #include "engine/assets/templates.h"
 #include "engine/audio/audio_source.h"
@@ -7,6 +9,7 @@
 #include "engine/render/quality.h"
 #include "engine/scene/frame.h"
 #include "engine/scene/scene.h"
+#include "engine/widgets/button.h"
 #include "engine/widgets/ui_root.h"
 #include "game/backend/game_params_script.h"
 #include "game/core/items/inventory_script.h"
@@ -112,7 +115,19 @@ TEST_F(MainMenuTest, ANamelessPlayerIsAskedForANameAndTheSquadHidesPlay) {
     RunSeconds(4);
     EXPECT_NEAR(glm::distance(camera->position(), Find("/room/camera_squad")->position()), 0, 0.01);
     EXPECT_FALSE(Find("ui/menu/tabs/home/play")) << "a squad member waits for the squad's start";
+    engine::Ref<engine::Object> mode = Find("ui/menu/tabs/home/squad_mode");
+    ASSERT_TRUE(mode) << "the squad's mode button takes Play's place";
+    EXPECT_FALSE(mode->Get<engine::Button>()->isEnabled()) << "the player is not the squad's master";
+    EXPECT_FALSE(Find("ui/menu/tabs/home/squad_mode/edit"));
+    // Without a chat no member is listed, so the master becomes the largest id there is: make it the player's.
     root->LeaveSquad();
+    profile->playerId = std::numeric_limits<int>::max();
+    root->JoinSquad("abc12", true);
+    RunFrames(2);
+    EXPECT_TRUE(mode->Get<engine::Button>()->isEnabled()) << "the master alone chooses the mode";
+    EXPECT_TRUE(Find("ui/menu/tabs/home/squad_mode/edit"));
+    root->LeaveSquad();
+    EXPECT_FALSE(Find("ui/menu/tabs/home/squad_mode"));
     EXPECT_TRUE(Find("ui/menu/tabs/home/play"));
     EXPECT_FALSE(MainMenu::isSquad());
     RunSeconds(4);

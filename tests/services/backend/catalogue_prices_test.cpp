@@ -75,6 +75,7 @@ TEST_F(CataloguePricesTest, RowsAreNumberedAcrossTheFilesAndWrittenInTheirForms)
     EXPECT_EQ(members["nextBP"].ToString(), "03/02/2026 00:00:00");  // the second season's end
     EXPECT_EQ(members["daysBP"].AsInt(), 30);
     EXPECT_EQ(members["vip"].ToString(), "150:7;450:30;25:30");
+    EXPECT_EQ(members["exchangeSpec0"].ToString(), "6;100;0");  // the store's price leads, then the gold
     EXPECT_TRUE(errors.empty());
     // A season ends at midnight, when the next begins; before the first, the first is named.
     auto end = [&](std::int64_t now) { return engine::Value(prices->MembersAt(now))["nextBP"].ToString(); };

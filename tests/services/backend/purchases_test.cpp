@@ -169,6 +169,7 @@ TEST_F(PurchasesTest, GiftsThatOnlyTheClientVouchesForAreRefusedInTheirForms) {
         {8341, {{"cid", "0"}}, "0"},
         {832, {}, R"({"price":0})"},
         {1314, {{"oid", "5"}, {"p", "1"}}, "0"},
+        {36, {{"itemCode", "w12"}, {"needLevel", "9"}}, "0"},
         {667, {{"mission", "3"}, {"score", "900"}}, R"({"avail":[1000,1000],"mission":3,"score":0})"},
         {3, {{"exp", "100"}, {"vip", "0"}}, "0^0^0^"},
     };

@@ -19,7 +19,12 @@ void AssetBundle4::Describe(engine::Type<AssetBundle4>& type) {
         .Field("defaultBulletImpactSounds", &AssetBundle4::defaultBulletImpactSounds)
         .Field("soundPrefab", &AssetBundle4::soundPrefab)
         .Field("footStepMaterials", &AssetBundle4::footStepMaterials)
-        .Field("AimSounds", &AssetBundle4::AimSounds);
+        .Field("AimSounds", &AssetBundle4::AimSounds)
+        .Field("footStep", &AssetBundle4::footStep)
+        .Field("painSounds", &AssetBundle4::painSounds)
+        .Field("damageSound", &AssetBundle4::damageSound)
+        .Field("killSound", &AssetBundle4::killSound)
+        .Field("killHeadshotSound", &AssetBundle4::killHeadshotSound);
 }
 
 void AssetBundle4::Wake() { Velk::ASS4.Take(this); }

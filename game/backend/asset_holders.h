@@ -42,6 +42,11 @@ public:
     std::vector<FootStepMaterials> footStepMaterials;
     /// Entry 0 sounds as a weapon is raised to the eye, entry 1 as it comes down.
     std::vector<std::shared_ptr<engine::AudioClip>> AimSounds;
+    /// The footsteps on a floor whose material has none of its own.
+    std::vector<std::shared_ptr<engine::AudioClip>> footStep;
+    /// The own pawn's cry when hurt (the first is used), the hit marker's tick and the kill confirmations.
+    std::vector<std::shared_ptr<engine::AudioClip>> painSounds;
+    std::shared_ptr<engine::AudioClip> damageSound, killSound, killHeadshotSound;
 };
 
 class AssetsScript3 : public engine::Component {

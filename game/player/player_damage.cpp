@@ -5,6 +5,7 @@
 
 #include "engine/base/log.h"
 #include "engine/physics/physics.h"
+#include "game/backend/asset_holders.h"
 #include "game/backend/player_config.h"
 #include "game/battle/battle_controller_script.h"
 #include "game/battle/game_layers.h"
@@ -88,7 +89,8 @@ void PlayerScript::ApplyDamage(std::shared_ptr<DamageMessage> dm) {
     // TODO(bots): in cooperative modes a player-owned turret's hit is dropped.
     if (TeamRulesDrop(*dm, *this)) return;
     if (killer && killer->type == 0) killer->DamageOther(*this);
-    // TODO(world): the own pawn's pain sound.
+    if (type == 0 && Velk::ASS4 && !Velk::ASS4->painSounds.empty())
+        Velk::PlayClipAtPoint(Velk::ASS4->painSounds.front(), object()->position(), 1, 1, -1);
     if (const CharDescObj* own = character(); own && own->armor > 0) {
         damage = engine::Narrow<std::int16_t>(std::ceil(damage * 0.01f * (100 - own->armor)));
     }

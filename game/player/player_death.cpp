@@ -2,10 +2,12 @@
 // assist credit, the dead own player's view, the flash on the pawn and the ragdoll.
 #include <cmath>
 
+#include "engine/audio/audio_clip.h"
 #include "engine/base/log.h"
 #include "engine/base/random.h"
 #include "engine/physics/physics.h"
 #include "engine/scene/scene.h"
+#include "game/backend/asset_holders.h"
 #include "game/backend/game_params_script.h"
 #include "game/backend/player_config.h"
 #include "game/battle/battle_controller_script.h"
@@ -301,7 +303,7 @@ void PlayerScript::DeathView(PlayerScript* killerPlayer) {
     rotationXmouseY = engine::Clamp(glm::degrees(std::atan2(toward.y, glm::length(flat))), minimumY, maximumY);
 }
 
-void PlayerScript::YouKilledPlayerFull(int, int dead_id, std::int16_t, int, bool) {
+void PlayerScript::YouKilledPlayerFull(int, int dead_id, std::int16_t, int, bool headShot) {
     ++frags;
     if (Velk::BCS) Velk::BCS->object()->Send("KilledPlayer");
     engine::Ref<PlayerScript> victim = Velk::BCS ? Velk::BCS->FindPlayerById(dead_id) : nullptr;
@@ -309,7 +311,7 @@ void PlayerScript::YouKilledPlayerFull(int, int dead_id, std::int16_t, int, bool
         if (Mode() && Mode()->CheckActionCurrentRound(victim->deathInfo.DeathTime)) Mode()->PlayerDeadByMe(*victim);
         if (weaponGOScript) weaponGOScript->PlayerDeadByMe();
         SynhronizePlayer();
-        // TODO(world): the kill sound.
+        if (Velk::ASS4) PlayOwnSound(headShot ? Velk::ASS4->killHeadshotSound : Velk::ASS4->killSound);
     }
     // TODO(bots): the brain of a bot simulated here learns of its kill.
 }
@@ -323,7 +325,8 @@ void PlayerScript::YouKilledMonster(Pawn& monster, int) {
 
 void PlayerScript::DamageOther(Pawn& other) {
     if (&other == this) return;
-    if (UIHUD* hud = ownHud()) hud->DamageShow();  // TODO(hud): the hit marker's sound.
+    if (UIHUD* hud = ownHud()) hud->DamageShow();
+    if (Velk::ASS4) PlayOwnSound(Velk::ASS4->damageSound);
 }
 
 void PlayerScript::TryToLaunchHelmet(bool) {

@@ -8,6 +8,7 @@
 #include "engine/physics/physics.h"
 #include "engine/render/render_settings.h"
 #include "engine/scene/scene.h"
+#include "game/backend/asset_holders.h"
 #include "game/backend/player_config.h"
 #include "game/battle/battle_controller_script.h"
 #include "game/battle/game_layers.h"
@@ -291,10 +292,30 @@ void PlayerScript::JumperPush(engine::Vec3 dir, float force) {
 
 void PlayerScript::PlayStepSound() {
     if (!footStepSource) footStepSource = object()->GetOrAdd<engine::AudioSource>();
-    // TODO(world): footstep clips by the touched material, once the sound holder exists.
-    if (stepClips.empty()) return;
-    footStepSource->clip = engine::Rng().Pick(stepClips);
+    const std::vector<std::shared_ptr<engine::AudioClip>>* clips = &stepClips;
+    if (const AssetBundle4* sounds = Velk::ASS4.get()) {
+        if (!sounds->footStep.empty()) clips = &sounds->footStep;
+        // The touched floor's material is known by name only.
+        for (const FootStepMaterials& entry : sounds->footStepMaterials)
+            if (!_footStepMaterial.empty() && entry.material && entry.material->name == _footStepMaterial &&
+                !entry.footStep.empty())
+                clips = &entry.footStep;
+    }
+    if (clips->empty()) return;
+    footStepSource->clip = engine::Rng().Pick(*clips);
     footStepSource->Play();
+}
+
+void PlayerScript::PlayOwnSound(std::shared_ptr<engine::AudioClip> clip) {
+    if (!clip) return;
+    if (!damageSource) {
+        auto holder = engine::Object::Create("damage_sound");
+        holder->SetParent(object(), false);
+        damageSource = holder->Add<engine::AudioSource>();
+        damageSource->playOnAwake = false;
+    }
+    damageSource->clip = std::move(clip);
+    damageSource->Play();
 }
 
 void PlayerScript::OnControllerColliderHit(const engine::ControllerColliderHit& hit) {

@@ -187,6 +187,8 @@ public:
     void _Effect(int unused, engine::Vector3i position, KelvorMessageInfo info);
     void JumperPush(engine::Vec3 dir, float force);
     void PlayStepSound();
+    /// Plays a clip flat on the pawn's own sound source: the hit marker's tick and the kill confirmations.
+    void PlayOwnSound(std::shared_ptr<engine::AudioClip> clip);
     void OnControllerColliderHit(const engine::ControllerColliderHit& hit);
     void OnTriggerEnter(engine::Ref<engine::Collider> other);
     void OnTriggerExit(engine::Ref<engine::Collider> other);
@@ -568,6 +570,7 @@ private:
     int _waterDepth = 0;
     std::string _footStepMaterial;
     engine::Ref<engine::AudioSource> footStepSource;
+    engine::Ref<engine::AudioSource> damageSource;
     float _lastStepDistPassed = 0;
     float _nextPerk = 0;
     static inline int _fogMode = 0;

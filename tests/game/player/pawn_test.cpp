@@ -1,9 +1,13 @@
 #include <memory>
 
+#include "engine/assets/assets.h"
 #include "engine/assets/templates.h"
+#include "engine/audio/audio_clip.h"
+#include "engine/audio/audio_source.h"
 #include "engine/physics/collider.h"
 #include "engine/scene/scene.h"
 #include "engine/scene/time.h"
+#include "game/backend/asset_holders.h"
 #include "game/battle/battle_controller_script.h"
 #include "game/core/velk.h"
 #include "game/net/kelvor_player.h"
@@ -336,6 +340,51 @@ TEST_F(PawnTest, AKillCreditsTheKillerAndTheLocalPlayersBonuses) {
     EXPECT_EQ(battle->bonusCounters.selfKill, 0);
     victim->_Die(pawn->onlineId, victim->pointsForKillMe, true, 5, 40, announced);
     EXPECT_EQ(pawn->frags, 1) << "a second announcement of one death";
+}
+
+TEST_F(PawnTest, TheOwnPlayerHearsItsPainItsHitsAndItsKills) {
+    engine::Instantiate(engine::LoadTemplate("world/battle_assets"));
+    engine::Ref<PlayerScript> victim = RemotePawn();
+    battle->RebuildPlayersTable(true);
+    ASSERT_TRUE(Velk::ASS4);
+    RunSeconds(3.1);
+    auto playing = [](const std::string& holder) {
+        std::vector<std::string> clips;
+        for (const auto& source : engine::FindAll<engine::AudioSource>())
+            if (source->isPlaying() && source->clip && source->object()->name() == holder)
+                clips.push_back(source->clip->name());
+        return clips;
+    };
+    victim->lastUpdateTime = engine::Time::now();
+    victim->ApplyDamage(Hit(10, pawn->onlineId));
+    EXPECT_EQ(playing("damage_sound"), std::vector<std::string>{"hit_marker"});
+    EXPECT_TRUE(playing("sound_3d").empty()) << "another player's pawn does not cry out";
+    KelvorMessageInfo announced{OrdaneNetwork::ServerTimestamp(), nullptr, victim->kelvorView()};
+    victim->_Die(pawn->onlineId, victim->pointsForKillMe, true, 5, 40, announced);
+    EXPECT_EQ(playing("damage_sound"), std::vector<std::string>{"kill_headshot"});
+    pawn->ApplyDamage(Hit(10, 7));
+    EXPECT_EQ(playing("sound_3d"), std::vector<std::string>{"pain"});
+}
+
+TEST_F(PawnTest, AFootstepSoundsLikeTheFloorsMaterial) {
+    engine::Instantiate(engine::LoadTemplate("world/battle_assets"));
+    RunFrames(1);
+    ASSERT_TRUE(Velk::ASS4);
+    auto step = [&](std::shared_ptr<engine::PhysicsMaterial> material) {
+        auto floor = engine::Object::Create("plate")->Add<engine::BoxCollider>();
+        floor->SetMaterial(std::move(material));
+        engine::ControllerColliderHit hit;
+        hit.collider = floor;
+        hit.normal = {0, 1, 0};
+        pawn->OnControllerColliderHit(hit);
+        pawn->PlayStepSound();
+        auto source = pawn->object()->Get<engine::AudioSource>();
+        return source && source->clip ? source->clip->name() : std::string();
+    };
+    EXPECT_EQ(step(nullptr), "step");
+    EXPECT_EQ(step(engine::LoadAsset<engine::PhysicsMaterial>("physics/metal")), "step_metal");
+    EXPECT_EQ(step(engine::LoadAsset<engine::PhysicsMaterial>("physics/wood")), "step")
+        << "wood has no steps of its own";
 }
 
 TEST_F(PawnTest, ALotOfDropHandsWeaponsAndItemsToTheOwner) {

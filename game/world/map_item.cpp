@@ -14,13 +14,13 @@ void ItemBase::Describe(engine::Type<ItemBase>& type) {
         .Field("canSetup", &ItemBase::canSetup);
 }
 
-void ItemProps::Describe(engine::Type<ItemProps>& type) {
+void ItemPropsScript::Describe(engine::Type<ItemPropsScript>& type) {
     type.Base<ItemBase>()
-        .Field("id", &ItemProps::id)
-        .Field("type", &ItemProps::type)
-        .Field("state", &ItemProps::state)
-        .Field("placeType", &ItemProps::placeType)
-        .Field("lightColor", &ItemProps::lightColor);
+        .Field("id", &ItemPropsScript::id)
+        .Field("type", &ItemPropsScript::type)
+        .Field("state", &ItemPropsScript::state)
+        .Field("placeType", &ItemPropsScript::placeType)
+        .Field("lightColor", &ItemPropsScript::lightColor);
 }
 
 void GameMapItem::Describe(engine::Type<GameMapItem>& type) { type.Base<engine::Component>(); }

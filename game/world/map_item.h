@@ -35,9 +35,9 @@ public:
 
 /// On the root object of every map item: which template it was made from, where it stands in the world's item list,
 /// how it may be placed and the light it sheds into the world.
-class ItemProps : public ItemBase {
+class ItemPropsScript : public ItemBase {
 public:
-    static void Describe(engine::Type<ItemProps>& type);
+    static void Describe(engine::Type<ItemPropsScript>& type);
 
     int id = 0;     // an item read from a map: its cell packed as x + 256 z + 65536 y
     int type = 0;   // the item number, that of its template in the cube assets

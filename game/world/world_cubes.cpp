@@ -5,8 +5,8 @@
 #include "engine/base/clock.h"
 #include "engine/base/log.h"
 #include "engine/render/quality.h"
+#include "game/world/block_script.h"
 #include "game/world/map_item.h"
-#include "game/world/render_block.h"
 
 namespace velk {
 
@@ -46,7 +46,7 @@ void WorldCubes::Wake() {
     // takes no slot of its own.
 }
 
-engine::Ref<RenderBlock> WorldCubes::Block(int blockX, int blockZ) const {
+engine::Ref<BlockScript> WorldCubes::Block(int blockX, int blockZ) const {
     if (!world_ || blockX < 0 || blockZ < 0 || blockX >= world_->blocksX() || blockZ >= world_->blocksZ()) return {};
     return blocks[static_cast<std::size_t>(blockX + world_->blocksX() * blockZ)];
 }
@@ -87,7 +87,7 @@ void WorldCubes::DrawWorld() {
             if (!world_->BlockHasCubes(i, k)) continue;
             auto holder = engine::Object::Create(fmt::format("Block {} {}", i, k), object());
             holder->SetLocalPosition({i * map::kBlockSize, 0, k * map::kBlockSize});
-            auto block = holder->Add<RenderBlock>();
+            auto block = holder->Add<BlockScript>();
             map::BlockMesh mesh = map::MeshBlock(*world_, *types_, i, k);
             map::ColorBlock(mesh, *world_, *light_, sky, quality);
             block->SetMeshes(mesh, *assets);
@@ -101,14 +101,14 @@ bool WorldCubes::HasTemplate(int number) const { return engine::IsIndexOf(templa
 void WorldCubes::CreateItem(int number, int rotation, engine::Vec3Int cell, int id) {
     if (!HasTemplate(number)) return LogNoTemplate(number);
     auto item = engine::Instantiate(templates[number], engine::Vec3(cell), TurnOf(rotation), object());
-    if (auto props = item->Get<ItemProps>()) {
+    if (auto props = item->Get<ItemPropsScript>()) {
         props->id = id;
         props->type = number;
         gameItems_.push_back(props);
     }
 }
 
-engine::Ref<ItemProps> WorldCubes::FindItem(int id) const {
+engine::Ref<ItemPropsScript> WorldCubes::FindItem(int id) const {
     for (const auto& item : gameItems_)
         if (item && item->id == id) return item;
     return {};
@@ -138,7 +138,7 @@ void WorldCubes::CreateActionArea(const map::ActionAreaRecord& area, int id) {
         engine::Instantiate(templates[number], engine::Vec3(area.x1, area.y1, area.z1), engine::Quat{}, object());
     item->Send("SetParameters", area.x1, area.y1, area.z1, area.x2, area.y2, area.z2, area.type, area.materialType,
                area.status, area.coordState, area.soundType, area.prop1, area.prop2, area.prop3, id);
-    if (auto props = item->Get<ItemProps>()) {
+    if (auto props = item->Get<ItemPropsScript>()) {
         props->id = map::ItemId(area.x1, area.y1, area.z1);
         gameItems_.push_back(props);
     }

@@ -13,8 +13,8 @@
 
 namespace velk {
 
-class ItemProps;
-class RenderBlock;
+class ItemPropsScript;
+class BlockScript;
 
 /// The block world of a battle, on the scene object "WorldCubes" at the world's origin: it reads the map file once,
 /// makes the map's items from their templates under its object, lights the cubes and builds a render block for every
@@ -35,9 +35,9 @@ public:
     /// Null without cube assets.
     const map::CubeTypes* types() const { return types_ ? &*types_ : nullptr; }
     /// The map's items in the order of their creation, which is the file's.
-    const std::vector<engine::Ref<ItemProps>>& gameItems() const { return gameItems_; }
+    const std::vector<engine::Ref<ItemPropsScript>>& gameItems() const { return gameItems_; }
     /// The render block of a column, or none where the column holds only air.
-    engine::Ref<RenderBlock> Block(int blockX, int blockZ) const;
+    engine::Ref<BlockScript> Block(int blockX, int blockZ) const;
 
     // What the map reader asks for.
     bool HasTemplate(int number) const override;
@@ -52,7 +52,7 @@ public:
     map::SkyTint sky;
 
 private:
-    engine::Ref<ItemProps> FindItem(int id) const;
+    engine::Ref<ItemPropsScript> FindItem(int id) const;
     void LightWorld();
     void DrawWorld();
 
@@ -60,8 +60,8 @@ private:
     std::vector<engine::Ref<engine::Object>> templates;  // by item number
     std::optional<map::CubeWorld> world_;
     std::optional<map::WorldLight> light_;
-    std::vector<engine::Ref<ItemProps>> gameItems_;
-    std::vector<engine::Ref<RenderBlock>> blocks;  // x fastest, then z
+    std::vector<engine::Ref<ItemPropsScript>> gameItems_;
+    std::vector<engine::Ref<BlockScript>> blocks;  // x fastest, then z
     bool loaded = false;
 };
 

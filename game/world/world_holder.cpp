@@ -81,8 +81,8 @@ void WorldHolderScript::CollectSpawnPoints() {
     transportRespawnS = engine::FindAll<TransportRespawnScript>();
 }
 
-const std::vector<engine::Ref<ItemProps>>& WorldHolderScript::gameItems() const {
-    static const std::vector<engine::Ref<ItemProps>> kNone;
+const std::vector<engine::Ref<ItemPropsScript>>& WorldHolderScript::gameItems() const {
+    static const std::vector<engine::Ref<ItemPropsScript>> kNone;
     return cubes ? cubes->gameItems() : kNone;
 }
 

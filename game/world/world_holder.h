@@ -16,7 +16,7 @@ class Texture;
 namespace velk {
 
 struct CubeAssets;
-class ItemProps;
+class ItemPropsScript;
 class MonsterRespawnScript;
 class TransportRespawnScript;
 class TriggerScript;
@@ -119,7 +119,7 @@ public:
 
     /// Null until a world is built.
     WorldCubes* worldCubes() const { return cubes.get(); }
-    const std::vector<engine::Ref<ItemProps>>& gameItems() const;
+    const std::vector<engine::Ref<ItemPropsScript>>& gameItems() const;
 
     std::shared_ptr<CubeAssets> ASS;
     /// The baked map built until the battle hands over the downloaded one; empty for the map named like the scene.

@@ -32,7 +32,7 @@ void DoorDoubleScript::Describe(engine::Type<DoorDoubleScript>& type) {
 void DoorScript::Init() {
     if (initialized) return;
     initialized = true;
-    IPS = object()->Get<ItemProps>();
+    IPS = object()->Get<ItemPropsScript>();
     setupTime = engine::Time::now();
 }
 

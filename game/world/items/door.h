@@ -4,10 +4,10 @@
 
 namespace velk {
 
-class ItemProps;
+class ItemPropsScript;
 
 /// A hinged door that a player opens by pressing the activate key at it; a monster's hit moves it now and then. Its
-/// state lives in its item's `ItemProps::state`: 0 closed, 1 open one way, 2 the other; every change goes through
+/// state lives in its item's `ItemPropsScript::state`: 0 closed, 1 open one way, 2 the other; every change goes through
 /// "ChangeItemState", which turns the leaves and plays the sound.
 class DoorScript : public engine::Component {
 public:
@@ -29,7 +29,7 @@ protected:
     void Init();
     void AskForNextState(engine::Vec3 from);
 
-    engine::Ref<ItemProps> IPS;
+    engine::Ref<ItemPropsScript> IPS;
     bool initialized = false;
     float setupTime = 0;  // game time when it woke, with the map
 };

@@ -27,7 +27,7 @@ void TransportRespawnScript::Describe(engine::Type<TransportRespawnScript>& type
 
 void TransportRespawnScript::SetupItem() {
     if (!initialized)
-        if (auto props = object()->Get<ItemProps>()) id = props->id;
+        if (auto props = object()->Get<ItemPropsScript>()) id = props->id;
     Init();
 }
 
@@ -45,7 +45,7 @@ void BulletsRespawnScript::Describe(engine::Type<BulletsRespawnScript>& type) {
 void BulletsRespawnScript::Init() {
     if (initialized) return;
     initialized = true;
-    IPS = object()->root()->Get<ItemProps>();
+    IPS = object()->root()->Get<ItemPropsScript>();
     // TODO(battle): keep the battle controller's call channel, through which a spawned pack is announced.
     respawnRandomRange.assign(respawnRandomWeight.size() + 1, 0);
     for (std::size_t i = 0; i < respawnRandomWeight.size(); ++i)

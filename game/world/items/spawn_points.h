@@ -59,7 +59,7 @@ public:
     std::vector<float> respawnRandomRange;
     std::vector<int> respawnNumBullets, respawnAmountOfBullets;  // one for each template
     engine::Ref<engine::Object> currentRespawnGO;
-    engine::Ref<ItemProps> IPS;
+    engine::Ref<ItemPropsScript> IPS;
     int numRespawn = 0;
 
 private:

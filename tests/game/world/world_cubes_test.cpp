@@ -7,8 +7,8 @@
 #include "engine/render/mesh_renderer.h"
 #include "engine/scene/scene.h"
 #include "game/core/velk_stream.h"
+#include "game/world/block_script.h"
 #include "game/world/map_item.h"
-#include "game/world/render_block.h"
 #include "tests/game/world/world_fixtures.h"
 #include "tests/support/scene_test.h"
 

@@ -49,7 +49,7 @@ TEST_F(WorldHolderTest, BuildsTheMapOfItsSceneWithEveryKindOfItem) {
 
     auto button = holder.FindItem(map::ItemId(10, 2, 12));
     ASSERT_TRUE(button);
-    EXPECT_EQ(button->Get<ItemProps>()->type, 100);
+    EXPECT_EQ(button->Get<ItemPropsScript>()->type, 100);
     EXPECT_EQ(button->Get<TriggerScript>()->id, 5);
     auto door = holder.FindAA(11);
     ASSERT_TRUE(door);

@@ -4,7 +4,7 @@
 #include "engine/render/screenshot.h"
 #include "engine/scene/frame.h"
 #include "engine/scene/scene.h"
-#include "game/world/render_block.h"
+#include "game/world/block_script.h"
 #include "game/world/world_cubes.h"
 #include "tests/support/scene_test.h"
 

@@ -486,7 +486,7 @@ TEST_F(ItemsTest, HingedDoorsOpenAwayFromTheirSideAndSoundOnlyAfterTheMapIsUp) {
 
     // Without its leaves a door still keeps the state.
     auto bare = engine::Object::Create("bare");
-    auto bareProps = bare->Add<ItemProps>();
+    auto bareProps = bare->Add<ItemPropsScript>();
     bare->Add<DoorDoubleScript>();
     bare->Send("ChangeItemState", 1);
     EXPECT_EQ(bareProps->state, 1);

@@ -12,9 +12,9 @@ struct CubeAssets;
 /// Draws one column of 16 x world height x 16 cubes: a child object for each of the column's meshes (solid atlas 0
 /// and 2, transparent, lava, water), made from the mesh templates of the cube assets. The solid and transparent ones
 /// collide, on the layer their template gives. Every vertex is relative to the block's object, at its first cube.
-class RenderBlock : public engine::Component {
+class BlockScript : public engine::Component {
 public:
-    static void Describe(engine::Type<RenderBlock>& type);
+    static void Describe(engine::Type<BlockScript>& type);
 
     /// Makes the mesh objects of the passes that have triangles; a pass without any gets none.
     void SetMeshes(const map::BlockMesh& mesh, const CubeAssets& assets);

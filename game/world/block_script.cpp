@@ -1,4 +1,4 @@
-#include "game/world/render_block.h"
+#include "game/world/block_script.h"
 
 #include "engine/base/log.h"
 #include "engine/physics/collider.h"
@@ -60,9 +60,9 @@ engine::Ref<engine::Object> MakeMeshObject(const PassLook& look, const map::Mesh
 
 }  // namespace
 
-void RenderBlock::Describe(engine::Type<RenderBlock>& type) { type.Base<engine::Component>(); }
+void BlockScript::Describe(engine::Type<BlockScript>& type) { type.Base<engine::Component>(); }
 
-void RenderBlock::SetMeshes(const map::BlockMesh& mesh, const CubeAssets& assets) {
+void BlockScript::SetMeshes(const map::BlockMesh& mesh, const CubeAssets& assets) {
     for (int pass = 0; pass < map::kMeshPasses; ++pass) {
         if (passes[pass]) engine::Destroy(passes[pass]);
         passes[pass] = {};

@@ -115,6 +115,24 @@ public:
     /// [player, the properties that changed]: the player's pawn applies them.
     void OnKelvorPlayerPropertiesChanged(const engine::Array& arguments);
 
+    // Loading, the start of the game and the per-frame loop (battle_controller_loading.cpp).
+
+    // Players table, kill feed and player events (battle_controller_players.cpp).
+
+    // Result, bonuses, rating and experience (battle_controller_result.cpp).
+
+    // Viewer camera and spectator (battle_controller_viewer.cpp).
+
+    // Connection loss, pause and reconnection (battle_controller_connection.cpp).
+
+    // The end of the battle and the way back to the menu (battle_controller_end.cpp).
+
+    // Bots: registry, spawning, balance and ownership (battle_controller_bots.cpp).
+
+    // The lobby and the call channel (battle_controller_channel.cpp).
+
+    // The tutorial (battle_controller_tutorial.cpp).
+
     int generalTurnIndex = 0;
     float gravity = -15;
     float cachedGravity = -15;
@@ -138,6 +156,24 @@ public:
     std::array<int, 4> teamScore{};
     std::string chatLog;
 
+    // Fields: loading.
+
+    // Fields: players table.
+
+    // Fields: result.
+
+    // Fields: viewer camera and spectator.
+
+    // Fields: connection loss.
+
+    // Fields: the end of the battle and the way back to the menu.
+
+    // Fields: bots.
+
+    // Fields: the lobby and the call channel.
+
+    // Fields: the tutorial.
+
 private:
     std::shared_ptr<PlayerInfo> InternPlayerInfo(const std::shared_ptr<KelvorPlayer>& player);
     void ExpireExplosions();
@@ -146,6 +182,24 @@ private:
     engine::Ref<PlayerScript> _viewer;
     std::vector<std::shared_ptr<PlayerInfo>> _playersPool;
     float _lastRefreshPlayersTable = 0;
+
+    // Private: loading.
+
+    // Private: players table.
+
+    // Private: result.
+
+    // Private: viewer camera and spectator.
+
+    // Private: connection loss.
+
+    // Private: the end of the battle and the way back to the menu.
+
+    // Private: bots.
+
+    // Private: the lobby and the call channel.
+
+    // Private: the tutorial.
 };
 
 }  // namespace velk

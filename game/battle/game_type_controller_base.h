@@ -60,6 +60,16 @@ public:
     virtual int FindSlotForItem(const PlayerScript& pawn, FastInventar item) const;
     virtual void HudDisplay(bool dead);
 
+    // The mode's own rules, timers and endings (the mode controllers).
+
+    // What the bots ask of the mode.
+
+    // What the HUD and the in-battle menus ask of the mode.
+
+    // What the lobby and the call channel ask of the mode.
+
+    // What the tutorial asks of the mode.
+
     bool canRespawn = true;
     bool autoRespawn = false;
     bool canUseKillstreak = true;

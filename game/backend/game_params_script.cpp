@@ -63,6 +63,7 @@ void GameParamsScript::Describe(engine::Type<GameParamsScript>& type) {
         .Field("ratingRewardsConf", &GameParamsScript::ratingRewardsConf)
         .Field("clanConfig", &GameParamsScript::clanConfig)
         .Field("gameTypeConfig", &GameParamsScript::gameTypeConfig)
+        .Field("builtInMaps", &GameParamsScript::builtInMaps)
         .Field("matchmakeConfig", &GameParamsScript::matchmakeConfig)
         .Field("clanWarConfig", &GameParamsScript::clanWarConfig)
         .Message("GetPlayerMoneyDone", &GameParamsScript::GetPlayerMoneyDone)

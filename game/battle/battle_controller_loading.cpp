@@ -7,6 +7,7 @@
 #include "engine/base/log.h"
 #include "engine/base/random.h"
 #include "engine/host/preferences.h"
+#include "engine/host/window.h"
 #include "engine/input/input.h"
 #include "engine/render/quality.h"
 #include "engine/scene/scene.h"
@@ -38,6 +39,7 @@ constexpr float kSettleAfterLoad = 1;     // seconds the map scene settles befor
 constexpr float kFPSReportDelay = 120;    // seconds after the start
 constexpr int kDefaultGameMaxTime = 600;  // seconds, when the game type has no row
 constexpr std::string_view kDormantName = "GameController";
+constexpr float kNoRespawnHeight = 40;
 
 std::string_view GameTypeName(GameType type) {
     switch (type) {
@@ -104,6 +106,7 @@ void BattleControllerScript::Wake() {
     Velk::BCS.Take(this);
     cachedGravity = gravity;
     RebuildPlayersTable(true);
+    engine::Window::Instance().focusChanged.Add(this, [this](bool focused) { OnApplicationPause(!focused); });
     eventListener = OrdaneNetwork::AddEventListener({this, [this](std::uint8_t code, const engine::Value& content,
                                                                   int sender) { OnEvent(code, content, sender); }});
 }
@@ -338,7 +341,9 @@ void BattleControllerScript::BattleFrame() {
         if (ps) ps->SetPaused(!showMenu);
         menu->SetActive(!showMenu);
     }
-    if (gameProcess == GameProcess::game && !OrdaneNetwork::connected()) {
+    // Between rounds too: nothing would restart the round without the room.
+    bool running = gameProcess == GameProcess::game || gameProcess == GameProcess::restart;
+    if (running && !OrdaneNetwork::connected()) {
         if (battleCamera) battleCamera->SetActive(true);
         if (!_spectator && !rejoin) EndGame(EndGameType::netError);
     }
@@ -364,12 +369,15 @@ void BattleControllerScript::SampleFrameRate() {
 void BattleControllerScript::EnterGame() {
     if (battleCamera) battleCamera->SetActive(false);
     std::vector<engine::Ref<engine::Object>> places = engine::FindTagged("Respawn");
-    if (places.empty()) {
-        engine::LogError("The map has no place tagged Respawn");
-        return;
+    // A map without such a place drops the player in from above its middle.
+    engine::Vec3 position{0, kNoRespawnHeight, 0};
+    engine::Quat rotation{1, 0, 0, 0};
+    if (!places.empty()) {
+        const engine::Ref<engine::Object>& place = engine::Rng().Pick(places);
+        position = place->position();
+        rotation = place->rotation();
     }
-    const engine::Ref<engine::Object>& place = engine::Rng().Pick(places);
-    ps = CreatePlayer(place->position(), place->rotation());
+    ps = CreatePlayer(position, rotation);
     gameProcess = GameProcess::game;
 }
 
@@ -471,6 +479,7 @@ void BattleControllerScript::FPSStats() {
 
 void BattleControllerScript::Destroy() {
     Velk::BCS.Release(this);
+    engine::Window::Instance().focusChanged.Remove(this);
     if (eventListener >= 0) OrdaneNetwork::RemoveEventListener(eventListener);
     eventListener = -1;
     // TODO(weapons): NetGrenadeScript.ActiveGrenades cleared, once grenades keep that list.

@@ -43,7 +43,8 @@ void Spectator::Start() {
     cameraComp = object()->GetInChildren<engine::Camera>(engine::Search::All);
     if (cameraComp) {
         std::uint32_t mask = cameraComp->cullingMask & ~(1u << GameLayer::Editor);
-        for (std::string_view layer : {"UI", "MenuRoom", "FPSWeapon"}) {
+        // The interface is drawn over the cameras, on no layer of its own.
+        for (std::string_view layer : {"MenuRoom", "FPSWeapon"}) {
             if (std::optional<int> number = engine::LayerNamed(layer)) mask &= ~(1u << *number);
         }
         cameraComp->cullingMask = mask;

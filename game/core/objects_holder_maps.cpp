@@ -52,15 +52,18 @@ const BuiltInMap* ObjectsHolderScript::findMapInfo(std::string_view sceneName) {
     return nullptr;
 }
 
-std::vector<BuiltInMap> ObjectsHolderScript::findMaps(int gameType, int rtMask) {
-    Init();
+std::vector<BuiltInMap> ObjectsHolderScript::FindMapsIn(const std::vector<BuiltInMap>& maps, int gameType, int rtMask) {
     std::vector<BuiltInMap> found;
-    std::vector<BuiltInMap>* maps = Catalogue();
-    if (!maps) return found;
-    for (const BuiltInMap& map : *maps) {
+    for (const BuiltInMap& map : maps) {
         if (!map.editor && (map.ratingFlags & rtMask) != 0 && map.ValidFor(gameType)) found.push_back(map);
     }
     return found;
+}
+
+std::vector<BuiltInMap> ObjectsHolderScript::findMaps(int gameType, int rtMask) {
+    Init();
+    std::vector<BuiltInMap>* maps = Catalogue();
+    return maps ? FindMapsIn(*maps, gameType, rtMask) : std::vector<BuiltInMap>{};
 }
 
 std::int64_t ObjectsHolderScript::randomMap(int gameType, int /*subGameType*/) {
@@ -70,20 +73,22 @@ std::int64_t ObjectsHolderScript::randomMap(int gameType, int /*subGameType*/) {
     return engine::Rng().Pick(maps).id;
 }
 
+std::int64_t ObjectsHolderScript::NextMap(std::int64_t current, const std::function<std::int64_t()>& draw,
+                                          const std::function<float()>& chance) {
+    for (int round = 0; round < kNextMapDraws; ++round) {
+        std::int64_t drawn = draw();
+        if (drawn != current && chance() <= kKeepCurrentChance) return drawn;
+    }
+    return current;
+}
+
 void ObjectsHolderScript::AutoNextMap() {
     if (!OrdaneNetwork::isMasterClient() || !tempMap) return;
     engine::Log("AutoNextMap");
     std::int64_t current = tempMap->Id;
     auto gameType = static_cast<int>(tempMap->gameType);
-    std::int64_t next = current;
-    for (int draw = 0; draw < kNextMapDraws; ++draw) {
-        next = randomMap(gameType);
-        if (next == current || engine::Rng().Fraction() > kKeepCurrentChance) {
-            next = current;
-            continue;
-        }
-        break;
-    }
+    std::int64_t next =
+        NextMap(current, [this, gameType] { return randomMap(gameType); }, [] { return engine::Rng().Fraction(); });
     tempMap->Id = next;
     if (Room* room = OrdaneNetwork::room()) {
         engine::Table properties = room->CustomProperties();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <limits>
 #include <memory>
 #include <optional>
@@ -105,6 +106,10 @@ public:
     const BuiltInMap* findMapInfo(std::string_view sceneName);
     /// In catalogue order: those outside the editor that rating groups of the mask are offered and allow the type.
     std::vector<BuiltInMap> findMaps(int gameType, int rtMask);
+    static std::vector<BuiltInMap> FindMapsIn(const std::vector<BuiltInMap>& maps, int gameType, int rtMask);
+    /// The next map after `current`: up to four draws, each kept only when it differs and a coin allows it.
+    static std::int64_t NextMap(std::int64_t current, const std::function<std::int64_t()>& draw,
+                                const std::function<float()>& chance);
     /// A random map of the type for the player's rating group; -1 when there is none.
     std::int64_t randomMap(int gameType, int subGameType = 0);
     /// The master chooses the next map of the room and restarts the level.

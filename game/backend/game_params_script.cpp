@@ -243,4 +243,8 @@ void GameParamsScript::RequestJSON(ServerRequestCode code, services::wire::Reque
     Forward(static_cast<int>(code), std::move(fields), std::move(cb), isAsync);
 }
 
+void GameParamsScript::SendAnalyticsMobile(std::string_view name, const engine::Table& values) {
+    engine::Log("analytics (mobile): {} {}", name, engine::Value(values).ToString());
+}
+
 }  // namespace velk

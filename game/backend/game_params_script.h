@@ -232,6 +232,8 @@ public:
     /// -1 for a name that no game type has.
     int getGameTypeByLocale(std::string_view name) const;
     void printMessage(std::string text, engine::Color color) { MessagesStrs.Print(std::move(text), color); }
+    /// A mobile analytics event with its values, written to the debug log.
+    static void SendAnalyticsMobile(std::string_view name, const engine::Table& values);
     void printSystemMessage(std::string text, engine::Color color) { SystemMessagesStrs.Print(std::move(text), color); }
     void ClearMessages() { MessagesStrs.Clear(); }
     MessageList MessagesStrs, SystemMessagesStrs;

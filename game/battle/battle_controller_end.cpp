@@ -1,6 +1,7 @@
 // The end of the battle, once: the mode finalized, the result broadcast to the task counters, kept for the result
 // screens and reported to the backend, then the result screen or the disconnect dialog; and the way back to the menu.
 #include <cmath>
+#include <map>
 
 #include "engine/base/log.h"
 #include "engine/host/preferences.h"
@@ -32,15 +33,16 @@ constexpr std::string_view kDisconnectDialog = "dialog_disconnect";
 constexpr std::string_view kReviveDialog = "popup_revive";
 constexpr std::string_view kMenuScene = "MainMenu";
 
-std::string_view ResultName(EndGameType type) {
-    switch (type) {
-        case EndGameType::draw: return "draw";
-        case EndGameType::exit: return "leave";
-        case EndGameType::lose: return "lose";
-        case EndGameType::netError: return "net_error";
-        case EndGameType::win: return "win";
-    }
-    return "unknown";
+/// The result names that analytics use.
+const std::map<EndGameType, std::string_view> stringByGameType{{EndGameType::draw, "draw"},
+                                                               {EndGameType::exit, "leave"},
+                                                               {EndGameType::lose, "lose"},
+                                                               {EndGameType::netError, "net_error"},
+                                                               {EndGameType::win, "win"}};
+
+std::string ResultName(EndGameType type) {
+    auto found = stringByGameType.find(type);
+    return found != stringByGameType.end() ? std::string(found->second) : std::to_string(static_cast<int>(type));
 }
 
 void ReleaseCursor() {
@@ -109,9 +111,9 @@ void BattleControllerScript::EndGame(EndGameType type) {
     engine::Table finish{{engine::Value("game_mode"), engine::Value(_gameTypeStr)},
                          {engine::Value("level_name"), engine::Value(map ? map->mapName : std::string())},
                          {engine::Value("level_count"), engine::Value(std::to_string(battles))},
-                         {engine::Value("result"), engine::Value(std::string(ResultName(type)))},
+                         {engine::Value("result"), engine::Value(ResultName(type))},
                          {engine::Value("time"), engine::Value(std::to_string(static_cast<int>(_timeInGame)))}};
-    engine::Log("analytics: level_finish {}", engine::Value(finish).ToString());
+    GameParamsScript::SendAnalyticsMobile("level_finish", finish);
     if (gameType != GameType::shootingRange) ReportEnd(*stats, type);
     bool privateRoom = map && map->privateRoom();
     if (Velk::GPS && !privateRoom && (gameType == GameType::gungame || gameType == GameType::teams)) {
@@ -143,7 +145,7 @@ void BattleControllerScript::ShowEndScreen(const EndGameStats& stats, bool compl
     if (complete && Velk::GPS) Velk::GPS->PushWinrate(type == EndGameType::win);
     if (complete && type == EndGameType::lose) endGameCapture = "BCS_endGame_tryAgain";
     if (complete && type == EndGameType::exit) endGameCapture = "BCS_endGame_gameOver";
-    auto seconds = static_cast<int>(engine::Time::now() - _levelLoadedAt);
+    auto endTime = static_cast<int>(engine::Time::now() - _levelLoadedAt);
     std::string_view screen = complete ? kEndScreen : kDisconnectDialog;
     engine::Ref<engine::Object> shown = Lox2UI::FindObjectNamed(screen);
     if (!shown) {
@@ -159,7 +161,7 @@ void BattleControllerScript::ShowEndScreen(const EndGameStats& stats, bool compl
         return;
     }
     shown->SetActive(true);
-    shown->Send("ShowScore", engine::Value::Record(std::make_shared<EndGameStats>(stats)), seconds,
+    shown->Send("ShowScore", engine::Value::Record(std::make_shared<EndGameStats>(stats)), endTime,
                 engine::Value(endGameCapture));
 }
 

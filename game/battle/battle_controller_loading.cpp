@@ -87,6 +87,10 @@ ContentDelivery* Content() { return Velk::SS ? ContentDelivery::Of(*Velk::SS.get
 
 }  // namespace
 
+void BattleControllerScript::TimeText::Describe(engine::Type<TimeText>& type) {
+    type.Field("oneendtime", &TimeText::oneendtime).Field("tridzatendtime", &TimeText::tridzatendtime);
+}
+
 GameProcessValue& GameProcessValue::operator=(GameProcess next) {
     value = next;
     engine::Log("_gameProcess = {}", ProcessName(next));
@@ -233,7 +237,7 @@ void BattleControllerScript::BeginGame() {
         engine::Table start{{engine::Value("game_mode "), engine::Value(_gameTypeStr)},
                             {engine::Value("level_name"), engine::Value(map->mapName)},
                             {engine::Value("level_count"), engine::Value(std::to_string(battleCount))}};
-        engine::Log("analytics: level_start {}", engine::Value(start).ToString());
+        GameParamsScript::SendAnalyticsMobile("level_start", start);
         // TODO(platform): XADS.SetUpGameInfo(mapName, _gameTypeStr), once the rewarded videos come.
     }
     engine::Preferences::SetInt("battleCount", battleCount + 1);

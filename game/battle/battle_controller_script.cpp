@@ -46,6 +46,7 @@ void BattleControllerScript::Describe(engine::Type<BattleControllerScript>& type
         .Message("OnKelvorPlayerPropertiesChanged", &BattleControllerScript::OnKelvorPlayerPropertiesChanged)
         .Property("gameProcess", [](const BattleControllerScript& self) { return static_cast<int>(self.gameProcess); })
         .Field("menu", &BattleControllerScript::menu)
+        .Field("time_Text", &BattleControllerScript::time_Text)
         .Field("cancelPendingTimeout", &BattleControllerScript::cancelPendingTimeout)
         .Field("spectatorTemplate", &BattleControllerScript::spectatorTemplate)
         .Field("gameEndTime", &BattleControllerScript::gameEndTime)

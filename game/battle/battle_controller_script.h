@@ -250,6 +250,13 @@ public:
     // Fields: loading.
 
     engine::Ref<engine::Object> menu;  // the in-battle menu root
+    /// How long the round's one-minute and thirty-second warnings show, in seconds.
+    struct TimeText {
+        static void Describe(engine::Type<TimeText>& type);
+        float oneendtime = 3;
+        float tridzatendtime = 3;
+    };
+    TimeText time_Text;
     bool isLoadingWorldChanges = false;
     bool showMenu = false;
     data::MissionType missionType{};

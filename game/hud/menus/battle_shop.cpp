@@ -94,6 +94,7 @@ void BattleShopBase::Initialize() {
 ShopItem* BattleShopBase::AddProduct(FastInventar value, ProductPage page) {
     if (!_productsGrid || !_shopItemTemplate) return nullptr;
     engine::Ref<engine::Object> made = engine::Instantiate(_shopItemTemplate, _productsGrid->object());
+    made->SetName(value.ToString());
     made->SetActive(true);
     engine::Ref<ShopItem> tile = made->Get<ShopItem>();
     if (!tile) return nullptr;

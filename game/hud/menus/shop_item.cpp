@@ -1,5 +1,6 @@
 #include "game/hud/menus/shop_item.h"
 
+#include "engine/base/log.h"
 #include "engine/base/text.h"
 #include "engine/scene/object.h"
 #include "game/backend/game_params_script.h"

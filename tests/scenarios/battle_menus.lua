@@ -69,3 +69,35 @@ frame()
 screenshot("shots/battle_menus_game_1080.png")
 tap("escape")
 assert(find(menu .. "actions") == nil, "Escape does not close the game menu")
+
+-- The touch controls' editor: a dragged control keeps its new place for this resolution, and the reset puts it back.
+window_size(1280, 720)
+frame()
+tap("escape")
+click(menu .. "actions/list/controls")
+frame()
+local editor = menus .. "controls_menu/"
+local function fire_x()
+    for _, drag in ipairs(all("ControlDrag")) do
+        if drag.object.name == "fire" then return drag.object.position.x end
+    end
+end
+local home = fire_x()
+drag(editor .. "pad/fire", -200, -100)
+frame()
+assert(find(editor .. "pad/fire/pursuer") and find(editor .. "bar/handle"), "the dragged control has no handle")
+local moved = fire_x()
+assert(moved < home - 100, "the fire button stays at " .. moved)
+screenshot("shots/battle_menus_controls.png")
+click(editor .. "buttons/done")
+frame()
+assert(find(editor) == nil and find(menu .. "actions"), "done does not return to the game menu")
+click(menu .. "actions/list/controls")
+frame()
+assert(math.abs(fire_x() - moved) < 2, "the layout was not kept")
+click(editor .. "buttons/reset")
+frame()
+assert(math.abs(fire_x() - home) < 0.01, "the reset leaves the fire button at " .. fire_x())
+tap("escape")
+assert(find(editor) == nil and find(menu .. "actions"), "Escape does not leave the editor for the game menu")
+tap("escape")

@@ -7,6 +7,7 @@
 #include "game/core/velk.h"
 #include "game/hud/menus/battle_shop.h"
 #include "game/hud/menus/battle_shop_menu.h"
+#include "game/hud/menus/controls_menu.h"
 #include "game/player/player_script.h"
 
 namespace velk {
@@ -30,6 +31,7 @@ void GameMenu::Describe(engine::Type<GameMenu>& type) {
         .Message("ExitMain", &GameMenu::ExitMain)
         .Message("ChangeTeam", &GameMenu::ChangeTeam)
         .Message("OpenShop", &GameMenu::OpenShop)
+        .Message("OpenScreen", &GameMenu::OpenScreen)
         .Message("ShowPage", &GameMenu::ShowPage);
 }
 
@@ -61,6 +63,13 @@ void GameMenu::OpenShop() {
     if (!shop) return;
     object()->SetActive(false);
     shop->object()->SetActive(true);
+}
+
+void GameMenu::OpenScreen(std::string name) {
+    engine::Ref<engine::Object> screen = Lox2UI::FindObjectNamed(name);
+    if (!screen) return;
+    object()->SetActive(false);
+    screen->SetActive(true);
 }
 
 void GameMenu::ShowPage(std::string name) {
@@ -115,7 +124,12 @@ void BattleMenuKeys::Describe(engine::Type<BattleMenuKeys>& type) {
         .Field("controls", &BattleMenuKeys::controls);
 }
 
-bool BattleMenuKeys::AnyOpen() { return Lox2UI::menuShown() || BattleShopMenu::IsOpen(); }
+bool BattleMenuKeys::AnyOpen() {
+    if (Lox2UI::menuShown() || BattleShopMenu::IsOpen()) return true;
+    return std::ranges::any_of(engine::FindAll<ControlsMenu>(), [](const engine::Ref<ControlsMenu>& editor) {
+        return editor && editor->object()->active();
+    });
+}
 
 bool BattleMenuKeys::ShopAllowed() {
     GameTypeControllerBase* mode = Mode();
@@ -135,7 +149,7 @@ void BattleMenuKeys::OnEscape() {
         if (std::shared_ptr<IBattleShop> current = BattleShopMenu::Instance()) current->Close();
         return;
     }
-    if (controls && controls->activeSelf()) return controls->SetActive(false);
+    if (controls && controls->object()->activeSelf()) return controls->CloseMenu();
     if (!gameMenu) return;
     engine::Object& menu = *gameMenu->object();
     if (!menu.activeSelf()) {

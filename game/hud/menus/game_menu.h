@@ -12,6 +12,8 @@
 /// screen, the mission briefing and the revive popup of a lost mission.
 namespace velk {
 
+class ControlsMenu;
+
 class GameMenu : public Lox2Menu {
 public:
     static void Describe(engine::Type<GameMenu>& type);
@@ -27,6 +29,8 @@ public:
     void ChangeTeam();
     /// Opens the loadout shop in the game menu's place.
     void OpenShop();
+    /// Opens the screen of that name under the battle's interface in the game menu's place.
+    void OpenScreen(std::string name);
     /// Shows the page of that name beside the buttons, or hides it when it shows already.
     void ShowPage(std::string name);
     /// The page that shows, or none.
@@ -70,7 +74,7 @@ public:
 
     engine::Ref<GameMenu> gameMenu;
     engine::Ref<engine::Object> shop;
-    engine::Ref<engine::Object> controls;  // the touch controls' editor
+    engine::Ref<ControlsMenu> controls;  // the touch controls' editor
 
     /// Whether the battle's menus wait for a click, so that the pawn leaves the pointer free.
     static bool AnyOpen();

@@ -1,8 +1,8 @@
 #include "game/hud/menus/game_menu.h"
 
 #include "engine/input/input.h"
-#include "engine/scene/scene.h"
 #include "engine/scene/object.h"
+#include "engine/scene/scene.h"
 #include "game/battle/battle_controller_script.h"
 #include "game/core/velk.h"
 #include "game/hud/menus/battle_shop.h"
@@ -104,8 +104,8 @@ void ReviveMenu::Describe(engine::Type<ReviveMenu>& type) {
 // The battle's end holds back a lost mission's end for this popup; closing it completes that end as an exit, which
 // a repeated end call would otherwise ignore and leave the player stuck.
 void ReviveMenu::onClose() {
-    // TODO(core): BattleControllerScript::EndGame(EndGameType::exit), which completes the held-back end.
     object()->SetActive(false);
+    if (Velk::BCS) Velk::BCS->EndGame(EndGameType::exit);
 }
 
 void MissionPause::Describe(engine::Type<MissionPause>& type) {

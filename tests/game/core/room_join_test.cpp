@@ -61,5 +61,18 @@ TEST_F(RoomJoinTest, ARoomWithAMapLoadsItsLevelOnceWhateverAsksAgain) {
     EXPECT_EQ(holder->tempMap->Id, 0);
 }
 
+TEST_F(RoomJoinTest, TheJoinedRoomsTableBringsTheCachedPropertiesInLine) {
+    RoomOptions options;
+    options.CustomRoomProperties = {{engine::Value("r"), engine::Value(5)}, {engine::Value("pw"), engine::Value("x")}};
+    OrdaneNetwork::CreateRoom(RoomKey::Encode(std::nullopt, 4, SubGameType::Auto, 0), options);
+    holder->OnLeftRoom();  // as if the join were not processed yet
+    holder->OnKelvorCustomRoomPropertiesChanged(
+        engine::Value(engine::Table{{engine::Value("r"), engine::Value(7)}, {engine::Value("new"), engine::Value(1)}}));
+    const engine::Table& cached = OrdaneNetwork::room()->CustomProperties();
+    EXPECT_EQ(cached[engine::Value("r")].AsInt(), 7);
+    EXPECT_FALSE(cached.Has(engine::Value("pw"))) << "a key the room lacks stayed";
+    EXPECT_FALSE(cached.Has(engine::Value("new"))) << "a key only the table has was added";
+}
+
 }  // namespace
 }  // namespace velk

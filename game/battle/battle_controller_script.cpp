@@ -44,6 +44,7 @@ void BattleControllerScript::Describe(engine::Type<BattleControllerScript>& type
         .Message("OnKelvorPlayerConnected", &BattleControllerScript::OnKelvorPlayerConnected)
         .Message("OnKelvorPlayerDisconnected", &BattleControllerScript::OnKelvorPlayerDisconnected)
         .Message("OnKelvorPlayerPropertiesChanged", &BattleControllerScript::OnKelvorPlayerPropertiesChanged)
+        .Message("OnKelvorCustomRoomPropertiesChanged", &BattleControllerScript::OnChannelPropertiesChanged)
         .Property("gameProcess", [](const BattleControllerScript& self) { return static_cast<int>(self.gameProcess); });
 }
 
@@ -73,6 +74,7 @@ void BattleControllerScript::Wake() {
     Velk::BCS.Take(this);
     cachedGravity = gravity;
     gameTypeController = object()->GetOrAdd<GameTypeControllerBase>();
+    ListenToChannel();
 }
 
 void BattleControllerScript::Start() {
@@ -87,6 +89,7 @@ void BattleControllerScript::Start() {
 
 void BattleControllerScript::BeginGame() {
     RebuildPlayersTable(true);
+    NO->Bind(gameTypeController.get());
     if (gameTypeController) {
         gameTypeController->BeginGame();
         gameTypeController->PostWarmUp();
@@ -102,7 +105,10 @@ void BattleControllerScript::Update() {
     ExpireExplosions();
 }
 
-void BattleControllerScript::Destroy() { Velk::BCS.Release(this); }
+void BattleControllerScript::Destroy() {
+    StopListeningToChannel();
+    Velk::BCS.Release(this);
+}
 
 void BattleControllerScript::EnterGame() {
     if (battleCamera) battleCamera->SetActive(false);

@@ -11,6 +11,7 @@
 #include "engine/scene/component.h"
 #include "game/battle/battle_viewer.h"
 #include "game/battle/game_type_controller_base.h"
+#include "game/battle/network_object.h"
 #include "game/net/kelvor_player.h"
 
 /// The conductor of one battle in the battle scene, in the slot `Velk::BCS`: it creates the mode controller, enters
@@ -131,6 +132,13 @@ public:
 
     // The lobby and the call channel (battle_controller_channel.cpp).
 
+    /// Custom events of the room: battle calls, the master's team choice, chat lines, and the rest for the mode.
+    void OnEvent(std::uint8_t code, const engine::Value& content, int senderId);
+    /// Hands room property changes to the mode's state through the channel.
+    void OnChannelPropertiesChanged(const engine::Table& changed);
+    void ListenToChannel();
+    void StopListeningToChannel();
+
     // The tutorial (battle_controller_tutorial.cpp).
 
     int generalTurnIndex = 0;
@@ -172,6 +180,11 @@ public:
 
     // Fields: the lobby and the call channel.
 
+    /// The battle call channel, from the controller's construction on.
+    std::unique_ptr<NetworkObject> NO = std::make_unique<NetworkObject>(*this);
+    /// The battle's end on the real-time clock, whole seconds. Declared here until the lifecycle brings it.
+    int gameEndTime = 0;
+
     // Fields: the tutorial.
 
 private:
@@ -198,6 +211,8 @@ private:
     // Private: bots.
 
     // Private: the lobby and the call channel.
+
+    int channelListener = 0;
 
     // Private: the tutorial.
 };

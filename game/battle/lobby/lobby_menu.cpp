@@ -5,9 +5,12 @@
 #include "engine/widgets/button.h"
 #include "engine/widgets/label.h"
 #include "engine/widgets/text_input.h"
+#include "engine/widgets/widget.h"
+#include "game/core/text/lox_localize.h"
 #include "game/backend/game_params_script.h"
 #include "game/battle/lobby/lobby_variants.h"
 #include "game/battle/lobby/lobby_widgets.h"
+#include "game/core/text/localize.h"
 #include "game/core/velk.h"
 #include "game/net/matchmaking/room_key.h"
 #include "game/net/ordane_network.h"
@@ -28,6 +31,8 @@ void LobbyMenu::Describe(engine::Type<LobbyMenu>& type) {
         .Field("countPlayerLabel", &LobbyMenu::countPlayerLabel)
         .Field("infoLabel", &LobbyMenu::infoLabel)
         .Field("selectModeButton", &LobbyMenu::selectModeButton)
+        .Field("votePanel", &LobbyMenu::votePanel)
+        .Field("chatBelowVote", &LobbyMenu::chatBelowVote)
         .Field("modeIcons", &LobbyMenu::modeIcons)
         .Field("maxWaitTime", &LobbyMenu::maxWaitTime)
         .Message("onInvite", &LobbyMenu::onInvite)
@@ -58,7 +63,21 @@ void LobbyMenu::Wake() {
                       : static_cast<int>(maxWaitTime);
     maxWaitTime = static_cast<float>(wait);
     _model->maxWaitTime = maxWaitTime;
+    if (chatInput) chatInput->placeholder = Localize::T(chatInput->placeholder);
+    ShowRoomKind(g);
     OrdaneNetwork::SetIsMessageQueueRunning(true);
+}
+
+void LobbyMenu::ShowRoomKind(int gameType) {
+    const std::vector<std::string>& names = Localize::TT("gameTypeStr");
+    bool dynamic = gameType == static_cast<int>(GameType::dynamic);
+    if (titleLabel && engine::IsIndexOf(names, gameType) && !dynamic) {
+        titleLabel->SetText(names[static_cast<std::size_t>(gameType)]);
+        if (auto localizing = titleLabel->object()->Get<LoxLocalize>()) localizing->SetEnabled(false);
+    }
+    if (votePanel) votePanel->SetActive(dynamic);
+    engine::Ref<engine::Widget> chatPanel = chat ? chat->object()->parent()->Get<engine::Widget>() : nullptr;
+    if (chatPanel) chatPanel->top = dynamic ? chatBelowVote : 0;
 }
 
 void LobbyMenu::onInvite() {

@@ -39,10 +39,18 @@ public:
     std::vector<engine::Ref<engine::Object>> modes;  // the mode panels; the first holds the team lists
     engine::Ref<engine::Label> timerLabel, titleLabel, countPlayerLabel, infoLabel;
     std::vector<engine::Ref<LobbyModeButton>> selectModeButton;
+    /// The vote's row above the chat, shown in dynamic rooms only.
+    engine::Ref<engine::Object> votePanel;
+    /// The chat's distance from the top of its column while the vote shows.
+    float chatBelowVote = 144;
     /// An icon word per game type id, for the vote's buttons.
     std::vector<std::string> modeIcons;
     float maxWaitTime = 30;
     engine::Ref<NoMapBehaviour> _model;
+
+private:
+    /// The game type's name as the title, and the vote only where the players choose the game type.
+    void ShowRoomKind(int gameType);
 };
 
 }  // namespace velk

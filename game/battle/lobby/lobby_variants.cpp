@@ -37,7 +37,9 @@ std::uint32_t RoomCode() {
 // The dynamic room's vote.
 
 void DynamicBehabiour::Describe(engine::Type<DynamicBehabiour>& type) {
-    type.Base<NoMapBehaviour>().Message("onGTClick", &DynamicBehabiour::onGTClick);
+    type.Base<NoMapBehaviour>()
+        .Message("onGTClick", &DynamicBehabiour::onGTClick)
+        .Property("bestMode", [](const DynamicBehabiour& self) { return static_cast<int>(self._bestMode); });
 }
 
 void DynamicBehabiour::InternalStart() {

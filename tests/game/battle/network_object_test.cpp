@@ -7,6 +7,7 @@
 #include "engine/scene/scene.h"
 #include "game/battle/battle_controller_script.h"
 #include "game/battle/game_type_controller_base.h"
+#include "game/battle/lobby/no_map_behaviour.h"
 #include "game/net/networking_peer_base.h"
 #include "game/net/ordane_network.h"
 #include "game/net/value_serializer.h"
@@ -243,6 +244,17 @@ TEST_F(NetworkObjectTest, EachTargetRunsACallHereAtMostOnce) {
     ASSERT_THAT(sent, SizeIs(2));
     EXPECT_EQ(sent[0], "2 {\"0\":" + index + ",\"1\":[\"d\"],\"2\":\"d\"} to 1 cache 4");
     EXPECT_EQ(sent[1], "2 {\"0\":" + index + ",\"2\":\"d\"} to 1 cache 6");
+}
+
+TEST_F(NetworkObjectTest, TheLobbysTeamChoiceReachesOnlyTheAddressedPlayer) {
+    MakeBattle(true);
+    auto lobby = engine::Object::Create("lobby")->Add<NoMapBehaviour>();
+    lobby->SendSetTeam(KelvorPlayer::Find(2), 1);
+    EXPECT_THAT(Sent(), ElementsAre("0 1 to 0 @2 cache 0"));
+    // The master's own would not come back to it from the server, so it is set at once.
+    lobby->SendSetTeam(OrdaneNetwork::player(), 0);
+    EXPECT_THAT(Sent(), IsEmpty());
+    EXPECT_EQ(OrdaneNetwork::player()->CustomProperties()["t"], Value(0));
 }
 
 TEST_F(NetworkObjectTest, AStateStepIsWrittenOnceByTheSenderOfItsFirstProposal) {

@@ -159,13 +159,12 @@ void NetworkObject::Execute(int index, const Array& arguments, int senderId) {
     }
     const BattleCall& call = _currentRpcs[static_cast<std::size_t>(index)];
     if (!call.Fits(arguments)) {
-        return engine::LogWarning("Dropped battle call {} of actor {}: its arguments do not fit", call.name,
-                                  senderId);
+        return engine::LogWarning("Dropped battle call {} of actor {}: its arguments do not fit", call.name, senderId);
     }
     KelvorMessageInfo info{OrdaneNetwork::ServerTimestamp(), GetPlayerWithId(senderId), {}};
     // Only calls made here have no sender, so one from outside the room would pass for this client's own.
-    if (!info.sender) return engine::LogWarning("Dropped battle call {} of actor {}, who is not in the room", call.name,
-                                                senderId);
+    if (!info.sender)
+        return engine::LogWarning("Dropped battle call {} of actor {}, who is not in the room", call.name, senderId);
     if (call.run) {
         // A copy: the call may bind the channel, which grows the list.
         BattleCall::Run run = call.run;

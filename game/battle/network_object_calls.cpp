@@ -48,58 +48,98 @@ bool IsMonsterTemplate(std::string_view name) {
            name.size() > kMonsterTemplates.size();
 }
 
-engine::Routine ProposeStateChange(NetworkObject* channel, engine::Ref<BattleControllerScript> owner,
-                                   PropertyTable st, std::shared_ptr<KelvorPlayer> sender);
+engine::Routine ProposeStateChange(NetworkObject* channel, engine::Ref<BattleControllerScript> owner, PropertyTable st,
+                                   std::shared_ptr<KelvorPlayer> sender);
 
 }  // namespace
 
 std::vector<BattleCall> NetworkObject::ChannelCalls() {
     using A = CallArg;
     return {
-        {"_TryChangeState", CallOwner::Channel, {A::Table},
+        {"_TryChangeState",
+         CallOwner::Channel,
+         {A::Table},
          [this](const Array& a, const KelvorMessageInfo& i) { _TryChangeState(a[0].AsTable(), i); }},
-        {"_Vote", CallOwner::Channel, {A::Text, A::Table},
+        {"_Vote",
+         CallOwner::Channel,
+         {A::Text, A::Table},
          [](const Array& a, const KelvorMessageInfo&) { engine::Log("{}", a[0].AsText()); }},
-        {"_SpawnMonster", CallOwner::Channel, {A::Text, A::Vector3},
+        {"_SpawnMonster",
+         CallOwner::Channel,
+         {A::Text, A::Vector3},
          [this](const Array& a, const KelvorMessageInfo&) { _SpawnMonster(a[0].AsText(), a[1].AsVec3()); }},
-        {"_ChangeDominatingPointState", CallOwner::Channel, {A::Int, A::Int},
+        {"_ChangeDominatingPointState",
+         CallOwner::Channel,
+         {A::Int, A::Int},
          [this](const Array& a, const KelvorMessageInfo& i) { _ChangeDominatingPointState(Int(a, 0), Int(a, 1), i); }},
-        {"_ChangeFlagState", CallOwner::Channel, {A::Int, A::Int, A::Int},
+        {"_ChangeFlagState",
+         CallOwner::Channel,
+         {A::Int, A::Int, A::Int},
          [this](const Array& a, const KelvorMessageInfo&) { _ChangeFlagState(Int(a, 0), Int(a, 1), Int(a, 2)); }},
-        {"_FlagCaptured", CallOwner::Channel, {A::Int, A::Int, A::Int},
+        {"_FlagCaptured",
+         CallOwner::Channel,
+         {A::Int, A::Int, A::Int},
          [this](const Array& a, const KelvorMessageInfo&) { _FlagCaptured(Int(a, 0), Int(a, 1), Int(a, 2)); }},
         {"_RequestToRespawnMonster", CallOwner::Channel, {A::Int}, [](const Array&, const KelvorMessageInfo&) {}},
         {"_OrderToCreateMonster", CallOwner::Channel, {A::Int, A::Int}, [](const Array&, const KelvorMessageInfo&) {}},
-        {"_MonsterAlifeYet", CallOwner::Channel, {A::Int},
+        {"_MonsterAlifeYet",
+         CallOwner::Channel,
+         {A::Int},
          [this](const Array& a, const KelvorMessageInfo&) { _MonsterAlifeYet(Int(a, 0)); }},
-        {"_MonsterDead", CallOwner::Channel, {A::Int},
+        {"_MonsterDead",
+         CallOwner::Channel,
+         {A::Int},
          [this](const Array& a, const KelvorMessageInfo&) { _MonsterDead(Int(a, 0)); }},
-        {"_RequestToRespawnTransport", CallOwner::Channel, {A::Int},
+        {"_RequestToRespawnTransport",
+         CallOwner::Channel,
+         {A::Int},
          [this](const Array& a, const KelvorMessageInfo&) { _RequestToRespawnTransport(Int(a, 0)); }},
-        {"_TransportAlifeYet", CallOwner::Channel, {A::Int},
+        {"_TransportAlifeYet",
+         CallOwner::Channel,
+         {A::Int},
          [this](const Array& a, const KelvorMessageInfo&) { _TransportAlifeYet(Int(a, 0)); }},
-        {"_TransportDead", CallOwner::Channel, {A::Int},
+        {"_TransportDead",
+         CallOwner::Channel,
+         {A::Int},
          [this](const Array& a, const KelvorMessageInfo&) { _TransportDead(Int(a, 0)); }},
-        {"_SendMeGameParams", CallOwner::Channel, {},
+        {"_SendMeGameParams",
+         CallOwner::Channel,
+         {},
          [this](const Array&, const KelvorMessageInfo& i) { _SendMeGameParams(i); }},
-        {"_SendGameParams_Teams", CallOwner::Channel, {A::Int, A::Int, A::Int, A::Int, A::Float},
+        {"_SendGameParams_Teams",
+         CallOwner::Channel,
+         {A::Int, A::Int, A::Int, A::Int, A::Float},
          [this](const Array& a, const KelvorMessageInfo& i) {
              _SendGameParams_Teams(Int(a, 0), Int(a, 1), Float(a, 4), i);
          }},
-        {"_SendGameParams", CallOwner::Channel, {A::Float},
+        {"_SendGameParams",
+         CallOwner::Channel,
+         {A::Float},
          [this](const Array& a, const KelvorMessageInfo& i) { _SendGameParams(Float(a, 0), i); }},
-        {"_ChangeTeamScore", CallOwner::Channel, {A::Int, A::Int},
+        {"_ChangeTeamScore",
+         CallOwner::Channel,
+         {A::Int, A::Int},
          [this](const Array& a, const KelvorMessageInfo& i) { _ChangeTeamScore(Int(a, 0), Int(a, 1), i); }},
-        {"_SendMissionParams", CallOwner::Channel, {A::Float},
+        {"_SendMissionParams",
+         CallOwner::Channel,
+         {A::Float},
          [this](const Array& a, const KelvorMessageInfo& i) { _SendMissionParams(Float(a, 0), i); }},
-        {"_KickPlayer", CallOwner::Channel, {A::Int},
+        {"_KickPlayer",
+         CallOwner::Channel,
+         {A::Int},
          [this](const Array&, const KelvorMessageInfo& i) { _KickPlayer(i); }},
-        {"_BanPlayer", CallOwner::Channel, {A::Int},
+        {"_BanPlayer",
+         CallOwner::Channel,
+         {A::Int},
          [this](const Array& a, const KelvorMessageInfo&) { _BanPlayer(Int(a, 0)); }},
-        {"_RoundRestart", CallOwner::Channel, {A::Int},
+        {"_RoundRestart",
+         CallOwner::Channel,
+         {A::Int},
          [this](const Array& a, const KelvorMessageInfo& i) { _RoundRestart(Int(a, 0), i); }},
         // A peer could name any message of the mode's object here, so the call keeps its number and does nothing.
-        {"_SendNetMessage", CallOwner::Channel, {A::Text},
+        {"_SendNetMessage",
+         CallOwner::Channel,
+         {A::Text},
          [](const Array& a, const KelvorMessageInfo& i) {
              engine::LogWarning("Ignored the net message \"{}\" of actor {}", a[0].AsText(),
                                 i.sender ? i.sender->ID() : 0);
@@ -111,7 +151,9 @@ std::vector<BattleCall> NetworkObject::WorldCalls() {
     using A = CallArg;
     std::vector<CallArg> area(15, A::Int);
     return {
-        {"_ChangeItemState", CallOwner::Channel, {A::Int, A::Int},
+        {"_ChangeItemState",
+         CallOwner::Channel,
+         {A::Int, A::Int},
          [this](const Array& a, const KelvorMessageInfo&) { _ChangeItemState(Int(a, 0), Int(a, 1)); }},
         {"_SetAAParameters", CallOwner::Channel, area,
          [this](const Array& a, const KelvorMessageInfo&) { _SetAAParameters(a); }},
@@ -134,14 +176,14 @@ void NetworkObject::TryChangeState(PropertyTable st) {
 }
 
 void NetworkObject::_TryChangeState(PropertyTable st, const KelvorMessageInfo& info) {
-    controller.StartRoutine(ProposeStateChange(this, engine::Ref<BattleControllerScript>(&controller), std::move(st),
-                                               info.sender));
+    controller.StartRoutine(
+        ProposeStateChange(this, engine::Ref<BattleControllerScript>(&controller), std::move(st), info.sender));
 }
 
 namespace {
 
-engine::Routine ProposeStateChange(NetworkObject* channel, engine::Ref<BattleControllerScript> owner,
-                                   PropertyTable st, std::shared_ptr<KelvorPlayer> sender) {
+engine::Routine ProposeStateChange(NetworkObject* channel, engine::Ref<BattleControllerScript> owner, PropertyTable st,
+                                   std::shared_ptr<KelvorPlayer> sender) {
     if (!OrdaneNetwork::isMasterClient()) co_await engine::Seconds(NetworkObject::kProposalDelay);
     Room* room = OrdaneNetwork::room();
     if (!owner || !room || owner->NO.get() != channel) co_return;
@@ -355,23 +397,25 @@ void NetworkObject::_KickPlayer(const KelvorMessageInfo& info) {
 void NetworkObject::BanPlayer(int oid) {
     if (!InRoom() || !Velk::SS) return;
     Velk::SS->Request(1314, {{"oid", std::to_string(oid)}},
-                      ServerCallback(&controller, [this, oid](const std::string& answer) {
-                          if (answer == "0") return;
-                          // TODO(core): Velk::BanOther, the room's ban list.
-                          RPC("_BanPlayer", KelvorTargets::Others, {oid});
-                      }),
+                      ServerCallback(&controller,
+                                     [this, oid](const std::string& answer) {
+                                         if (answer == "0") return;
+                                         // TODO(core): Velk::BanOther, the room's ban list.
+                                         RPC("_BanPlayer", KelvorTargets::Others, {oid});
+                                     }),
                       false);
 }
 
 void NetworkObject::_BanPlayer(int oid) {
     if (!Velk::SS) return;
     Velk::SS->Request(1314, {{"oid", std::to_string(oid)}, {"p", "1"}},
-                      ServerCallback(&controller, [oid](const std::string& answer) {
-                          if (answer == "0") return;
-                          // TODO(core): Velk::BanOther puts the id on the room's ban list and, for this very
-                          // client, leaves the battle.
-                          engine::Log("The backend bans {} from the room", oid);
-                      }),
+                      ServerCallback(&controller,
+                                     [oid](const std::string& answer) {
+                                         if (answer == "0") return;
+                                         // TODO(core): Velk::BanOther puts the id on the room's ban list and, for this
+                                         // very client, leaves the battle.
+                                         engine::Log("The backend bans {} from the room", oid);
+                                     }),
                       false);
 }
 

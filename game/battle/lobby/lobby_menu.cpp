@@ -6,11 +6,11 @@
 #include "engine/widgets/label.h"
 #include "engine/widgets/text_input.h"
 #include "engine/widgets/widget.h"
-#include "game/core/text/lox_localize.h"
 #include "game/backend/game_params_script.h"
 #include "game/battle/lobby/lobby_variants.h"
 #include "game/battle/lobby/lobby_widgets.h"
 #include "game/core/text/localize.h"
+#include "game/core/text/lox_localize.h"
 #include "game/core/velk.h"
 #include "game/net/matchmaking/room_key.h"
 #include "game/net/ordane_network.h"
@@ -59,8 +59,9 @@ void LobbyMenu::Wake() {
         _model = object()->Add<NoMapBehaviour>();
     }
     std::shared_ptr<MatchmakeConfig> config = Velk::GPS ? Velk::GPS->matchmakeConfig : nullptr;
-    int wait = config ? (g == static_cast<int>(GameType::clanwar) ? config->waitLobbyTimeClanwar : config->waitLobbyTime)
-                      : static_cast<int>(maxWaitTime);
+    int wait = config
+                   ? (g == static_cast<int>(GameType::clanwar) ? config->waitLobbyTimeClanwar : config->waitLobbyTime)
+                   : static_cast<int>(maxWaitTime);
     maxWaitTime = static_cast<float>(wait);
     _model->maxWaitTime = maxWaitTime;
     if (chatInput) chatInput->placeholder = Localize::T(chatInput->placeholder);

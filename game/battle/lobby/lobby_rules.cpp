@@ -24,7 +24,8 @@ struct Queued {
 std::vector<std::optional<int>> BalanceTeams(const std::vector<BalanceEntry>& players) {
     std::vector<std::string> squads;
     for (const BalanceEntry& entry : players) {
-        if (!entry.squad.empty() && std::ranges::find(squads, entry.squad) == squads.end()) squads.push_back(entry.squad);
+        if (!entry.squad.empty() && std::ranges::find(squads, entry.squad) == squads.end())
+            squads.push_back(entry.squad);
     }
     std::vector<std::optional<int>> sent(players.size());
     std::vector<Queued> queue;

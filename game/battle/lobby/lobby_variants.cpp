@@ -52,7 +52,8 @@ void DynamicBehabiour::InternalStart() {
     modes.clear();
     for (int type : lobby::DynamicModes(playlist, RoomCode())) modes.push_back(static_cast<GameType>(type));
     if (modes.size() < selectModeButton.size())
-        engine::LogWarning("lobby: the playlist has {} game types for {} buttons", modes.size(), selectModeButton.size());
+        engine::LogWarning("lobby: the playlist has {} game types for {} buttons", modes.size(),
+                           selectModeButton.size());
     const std::vector<std::string>& names = Localize::TT("gameTypeStr");
     for (std::size_t i = 0; i < selectModeButton.size(); ++i) {
         const engine::Ref<LobbyModeButton>& button = selectModeButton[i];
@@ -70,7 +71,8 @@ void DynamicBehabiour::InternalStart() {
 void DynamicBehabiour::onGTClick(bool on) {
     engine::Ref<engine::Toggle> toggle = engine::Toggle::current();
     if (!on || !toggle) return;
-    auto found = std::ranges::find_if(selectModeButton, [&](const auto& button) { return button && button->toggle == toggle; });
+    auto found =
+        std::ranges::find_if(selectModeButton, [&](const auto& button) { return button && button->toggle == toggle; });
     if (found == selectModeButton.end()) return;
     int index = static_cast<int>(found - selectModeButton.begin());
     _current = *found;

@@ -41,9 +41,7 @@ void LobbyModeButton::Describe(engine::Type<LobbyModeButton>& type) {
 }
 
 void LobbyChatView::Describe(engine::Type<LobbyChatView>& type) {
-    type.Base<engine::Component>()
-        .Field("label", &LobbyChatView::label)
-        .Field("maxLines", &LobbyChatView::maxLines);
+    type.Base<engine::Component>().Field("label", &LobbyChatView::label).Field("maxLines", &LobbyChatView::maxLines);
 }
 
 void LobbyChatView::Add(const std::string& line) {

@@ -88,7 +88,8 @@ void NoMapBehaviour::SendSetTeam(const std::shared_ptr<KelvorPlayer>& pl, int te
 std::string NoMapBehaviour::BuildClanwarIds() const {
     std::vector<int> clans;
     for (const std::shared_ptr<KelvorPlayer>& player : OrdaneNetwork::playerList()) {
-        if (const Value* clan = PlayerProperty(*player, "clan"); clan && clan->isNumber()) clans.push_back(clan->AsInt());
+        if (const Value* clan = PlayerProperty(*player, "clan"); clan && clan->isNumber())
+            clans.push_back(clan->AsInt());
     }
     return lobby::ClanwarIds(clans);
 }

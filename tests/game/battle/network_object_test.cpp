@@ -47,7 +47,9 @@ struct CallWitness : engine::Component {
 /// A mode with one call of its own, as the battle royale has.
 struct LootMode : GameTypeControllerBase {
     static void Describe(engine::Type<LootMode>& type) { type.Base<GameTypeControllerBase>(); }
-    std::vector<BattleCall> BattleCalls() const override { return {{"pickupLoot", CallOwner::Mode, {CallArg::Int}, {}}}; }
+    std::vector<BattleCall> BattleCalls() const override {
+        return {{"pickupLoot", CallOwner::Mode, {CallArg::Int}, {}}};
+    }
 };
 
 /// A transport that keeps what it is asked to raise. The local client is actor 1 and the master; actor 2 is a peer.
@@ -131,11 +133,10 @@ TEST_F(NetworkObjectTest, EveryClientNumbersTheCallsAlikeAndTheModesFollowOnce) 
     MakeBattle(false);
     const std::vector<BattleCall>& calls = channel().currentRpcs();
     ASSERT_THAT(calls, SizeIs(NetworkObject::kFixedCalls));
-    std::vector<std::pair<int, std::string>> expected{{0, "_TryChangeState"},    {2, "_SpawnMonster"},
-                                                      {9, "_MonsterDead"},       {13, "_SendMeGameParams"},
-                                                      {16, "_ChangeTeamScore"},  {20, "_RoundRestart"},
-                                                      {21, "_SendNetMessage"},   {22, "_RemoveBot"},
-                                                      {24, "_SpawnBotName"}};
+    std::vector<std::pair<int, std::string>> expected{
+        {0, "_TryChangeState"},    {2, "_SpawnMonster"},     {9, "_MonsterDead"},
+        {13, "_SendMeGameParams"}, {16, "_ChangeTeamScore"}, {20, "_RoundRestart"},
+        {21, "_SendNetMessage"},   {22, "_RemoveBot"},       {24, "_SpawnBotName"}};
     for (const auto& [index, name] : expected) {
         EXPECT_EQ(calls[static_cast<std::size_t>(index)].name, name);
         EXPECT_EQ(channel().IndexOf(name), index);
@@ -157,11 +158,11 @@ TEST_F(NetworkObjectTest, AReceivedCallRunsOnlyWhenItsNumberAndArgumentsFit) {
     channel().ExecuteRpc(Array{index, Value(Array{"bot@7"})}, 2);
     channel().ExecuteRpc(Table{{Value(0), index}, {Value(1), Value(Array{"bot@8"})}}, 1);
     EXPECT_THAT(Heard(), ElementsAre("remove bot@7 by 2", "remove bot@8 by 1"));
-    channel().ExecuteRpc(Array{99, Value(Array{})}, 2);              // beyond the list
-    channel().ExecuteRpc(Array{-1, Value(Array{})}, 2);              // before it
-    channel().ExecuteRpc(Array{index, Value(Array{7})}, 2);          // a number where a text belongs
-    channel().ExecuteRpc(Array{index, Value(Array{"a", "b"})}, 2);   // one too many
-    channel().ExecuteRpc(Array{index, Value(Array{"bot@9"})}, 9);    // from nobody in the room
+    channel().ExecuteRpc(Array{99, Value(Array{})}, 2);                      // beyond the list
+    channel().ExecuteRpc(Array{-1, Value(Array{})}, 2);                      // before it
+    channel().ExecuteRpc(Array{index, Value(Array{7})}, 2);                  // a number where a text belongs
+    channel().ExecuteRpc(Array{index, Value(Array{"a", "b"})}, 2);           // one too many
+    channel().ExecuteRpc(Array{index, Value(Array{"bot@9"})}, 9);            // from nobody in the room
     channel().ExecuteRpc(Array{Value("_RemoveBot"), Value(Array{"x"})}, 2);  // a name instead of a number
     EXPECT_THAT(Heard(), IsEmpty());
     EXPECT_THAT(TakeErrors(), IsEmpty());

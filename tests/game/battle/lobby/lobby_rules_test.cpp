@@ -18,8 +18,7 @@ TEST(LobbyRulesTest, TheBalanceSplitsSquadsThenFillsTheTeamThatIsBehindHeaviestF
     };
     std::vector<Case> cases{
         // One player of each of two squads, then four alone.
-        {{{"A", {}, 50}, {"B", {}, 50}, {"", {}, 900}, {"", {}, 500}, {"", {}, 300}, {"", {}, 1}},
-         {0, 1, 1, 0, 1, 0}},
+        {{{"A", {}, 50}, {"B", {}, 50}, {"", {}, 900}, {"", {}, 500}, {"", {}, 300}, {"", {}, 1}}, {0, 1, 1, 0, 1, 0}},
         // Three alone: the last odd one joins the team whose rating sum is behind.
         {{{"", {}, 10}, {"", {}, 5}, {"", {}, 3}}, {1, 0, 0}},
         // A chosen team stays and counts, and ratings of 1 and below weigh 1: the two others go to team 1.

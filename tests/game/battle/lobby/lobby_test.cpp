@@ -43,8 +43,8 @@ protected:
         RoomOptions options;
         options.MaxPlayers = 4;
         options.CustomRoomProperties = std::move(properties);
-        ASSERT_TRUE(OrdaneNetwork::CreateRoom(RoomKey::Encode(std::nullopt, static_cast<int>(type), sub, 0, 99),
-                                              options));
+        ASSERT_TRUE(
+            OrdaneNetwork::CreateRoom(RoomKey::Encode(std::nullopt, static_cast<int>(type), sub, 0, 99), options));
         screen = engine::Instantiate(engine::LoadTemplate("lobby/lobby_screen"));
         ASSERT_TRUE(screen);
         menu = screen->Get<LobbyMenu>();

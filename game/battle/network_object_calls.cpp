@@ -9,10 +9,12 @@
 #include "engine/scene/object.h"
 #include "engine/scene/scene.h"
 #include "engine/scene/time.h"
+#include "game/backend/game_params_script.h"
 #include "game/backend/server_script.h"
 #include "game/battle/battle_controller_script.h"
 #include "game/battle/game_type_controller_base.h"
 #include "game/battle/network_object.h"
+#include "game/core/text/localize.h"
 #include "game/core/velk.h"
 #include "game/net/kelvor_player.h"
 #include "game/net/ordane_network.h"
@@ -34,6 +36,10 @@ constexpr float kAliveMark = 999999;  // a slot whose last death lies this far a
 /// Peers may only summon what lies here: monsters, and nothing else of the content.
 constexpr std::string_view kMonsterTemplates = "monsters/";
 constexpr int kRestartNoMessage = 4;
+constexpr int kRedWon = 1;
+constexpr int kBlueWon = 2;
+constexpr engine::Color kBlueText{0.24f, 0.61f, 1, 1};
+constexpr engine::Color kYellowText{1, 0.72f, 0.11f, 1};
 
 bool IsTeam(int team) { return team >= 0 && team < kTeams; }
 
@@ -428,9 +434,15 @@ void NetworkObject::RoundRestart(int endFlag) {
 
 void NetworkObject::_RoundRestart(int endFlag, const KelvorMessageInfo& info) {
     if (!FromMaster(info)) return;
-    if (endFlag != kRestartNoMessage) {
-        // TODO(hud): 10 s on the system-message line: "BCS_blue_win" in blue for 2, "BCS_red_win" in yellow for 1,
-        // else "BCS_endGame_noSuvivours" in white.
+    if (endFlag != kRestartNoMessage && Velk::GPS) {
+        // On the system-message line, for as long as that line keeps its messages.
+        if (endFlag == kBlueWon) {
+            Velk::GPS->printSystemMessage(Localize::T("BCS_blue_win"), kBlueText);
+        } else if (endFlag == kRedWon) {
+            Velk::GPS->printSystemMessage(Localize::T("BCS_red_win"), kYellowText);
+        } else {
+            Velk::GPS->printSystemMessage(Localize::T("BCS_endGame_noSuvivours"), engine::kWhite);
+        }
     }
     // Only the round modes describe it, so other modes ignore the call.
     controller.object()->Send("EndRoundAndRestart");

@@ -5,9 +5,11 @@
 
 #include "engine/scene/object.h"
 #include "engine/scene/scene.h"
+#include "game/backend/game_params_script.h"
 #include "game/battle/battle_controller_script.h"
 #include "game/battle/game_type_controller_base.h"
 #include "game/battle/lobby/no_map_behaviour.h"
+#include "game/core/text/localize.h"
 #include "game/net/networking_peer_base.h"
 #include "game/net/ordane_network.h"
 #include "game/net/value_serializer.h"
@@ -194,6 +196,11 @@ TEST_F(NetworkObjectTest, CallsThatNeedTheMastersAuthorityAndNumbersThatIndexAre
     EXPECT_THAT(Heard(), ElementsAre("restart", "mission 30"));
     channel().RoundRestart(4);  // a direct call of this client's own
     EXPECT_THAT(Heard(), ElementsAre("restart"));
+    auto profile = engine::Object::Create("profile")->Add<GameParamsScript>();
+    Receive("_RoundRestart", {2}, 1);
+    Receive("_RoundRestart", {4}, 1);  // a restart without a word
+    ASSERT_THAT(profile->SystemMessagesStrs.all(), SizeIs(1));
+    EXPECT_EQ(profile->SystemMessagesStrs.all()[0].message, Localize::T("BCS_blue_win"));
 
     for (int id : {-1, 5000}) {
         Receive("_TransportDead", {id}, 2);

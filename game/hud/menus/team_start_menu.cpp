@@ -192,8 +192,8 @@ engine::Routine TeamStartMenu::EnterGame(int index) {
         }
         if (engine::Time::now() > deadline) {
             engine::LogWarning("Cant EnterGame. TIMEOUT Kelvor.status {}", static_cast<int>(OrdaneNetwork::connectionState()));
-            // TODO(core): BattleControllerScript::EndGame(EndGameType::netError).
             _isEntering = false;
+            if (Velk::BCS) Velk::BCS->EndGame(EndGameType::netError);
             co_return;
         }
         co_await engine::NextFrame();

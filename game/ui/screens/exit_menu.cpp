@@ -1,8 +1,8 @@
 #include "game/ui/screens/exit_menu.h"
 
 #include "engine/scene/object.h"
-#include "engine/scene/scene.h"
-#include "game/net/ordane_network.h"
+#include "game/battle/battle_controller_script.h"
+#include "game/core/velk.h"
 #include "game/platform/i_platform.h"
 
 namespace velk {
@@ -17,9 +17,7 @@ void ExitMenu::OnAppExitButton() { QuitApplication(); }
 
 void ExitMenu::OnExitButton() {
     object()->SetActive(false);
-    // TODO(core): BattleControllerScript::EndGame(EndGameType::exit), which reports the battle before it leaves.
-    if (OrdaneNetwork::inRoom()) OrdaneNetwork::LeaveRoom();
-    engine::LoadScene("MainMenu");
+    if (Velk::BCS) Velk::BCS->ExitToMainMenu();
 }
 
 void ExitMenu::OnCancelButton() { object()->SetActive(false); }

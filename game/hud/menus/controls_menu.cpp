@@ -23,6 +23,7 @@ namespace prefs = engine::Preferences;
 
 constexpr std::string_view kShootZoneKey = "shootZone";
 constexpr float kShootZoneDefault = 0.5f;
+int openEditors = 0;
 
 engine::Ref<engine::Object> FindChildRecursively(engine::Object& object, std::string_view name) {
     for (engine::Object* child : object.childList()) {
@@ -90,7 +91,10 @@ void ControlsMenu::Init() {
     }
 }
 
+bool ControlsMenu::IsOpen() { return openEditors > 0; }
+
 void ControlsMenu::Enable() {
+    ++openEditors;
     SetTarget({});
     Init();
     if (lstick) {
@@ -104,6 +108,7 @@ void ControlsMenu::Enable() {
 }
 
 void ControlsMenu::Disable() {
+    --openEditors;
     ControlsConfig::Write(dragControls);
     if (shootZoneSlider) {
         if (Velk::OH) Velk::OH->shootZone = shootZoneSlider->value();

@@ -124,12 +124,7 @@ void BattleMenuKeys::Describe(engine::Type<BattleMenuKeys>& type) {
         .Field("controls", &BattleMenuKeys::controls);
 }
 
-bool BattleMenuKeys::AnyOpen() {
-    if (Lox2UI::menuShown() || BattleShopMenu::IsOpen()) return true;
-    return std::ranges::any_of(engine::FindAll<ControlsMenu>(), [](const engine::Ref<ControlsMenu>& editor) {
-        return editor && editor->object()->active();
-    });
-}
+bool BattleMenuKeys::AnyOpen() { return Lox2UI::menuShown() || BattleShopMenu::IsOpen() || ControlsMenu::IsOpen(); }
 
 bool BattleMenuKeys::ShopAllowed() {
     GameTypeControllerBase* mode = Mode();

@@ -19,8 +19,8 @@ namespace {
 std::shared_ptr<IBattleShop> shopInstance;
 int openScreens = 0;  // enabled shop screens, which the pawn asks about every frame
 
-constexpr ProductPage kPages[] = {ProductPage::none,         ProductPage::main,         ProductPage::secondary,
-                                  ProductPage::melee,        ProductPage::assaultItem,  ProductPage::tacticalItem,
+constexpr ProductPage kPages[] = {ProductPage::none,      ProductPage::main,        ProductPage::secondary,
+                                  ProductPage::melee,     ProductPage::assaultItem, ProductPage::tacticalItem,
                                   ProductPage::killstreak};
 
 void RunAll(const std::vector<std::function<void()>>& actions) {
@@ -85,7 +85,8 @@ std::shared_ptr<IBattleShop> BattleShopMenu::CreateShop(BattleShopMenu& menu, Ga
 bool BattleShopMenu::IsOpen() { return openScreens > 0; }
 
 engine::Ref<engine::ScrollView> BattleShopMenu::ProductsScrollView() {
-    if (!_productsScrollView && ProductsGrid) _productsScrollView = ProductsGrid->object()->GetInParents<engine::ScrollView>();
+    if (!_productsScrollView && ProductsGrid)
+        _productsScrollView = ProductsGrid->object()->GetInParents<engine::ScrollView>();
     return _productsScrollView;
 }
 
@@ -189,7 +190,8 @@ void BattleShopMenu::OnChangeSet() {
 void BattleShopMenu::ChangeSet(int index) {
     CurrentSetIndex = index;
     for (int i = 0; i < std::ssize(LoadoutItems); ++i) {
-        bool closed = i < std::ssize(LoadoutLockSprites) && LoadoutLockSprites[i] && LoadoutLockSprites[i]->object()->active();
+        bool closed =
+            i < std::ssize(LoadoutLockSprites) && LoadoutLockSprites[i] && LoadoutLockSprites[i]->object()->active();
         if (!closed) {
             SelectLoadoutItem(i);
             break;

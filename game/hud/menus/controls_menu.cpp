@@ -5,6 +5,7 @@
 #include "engine/base/log.h"
 #include "engine/host/preferences.h"
 #include "engine/scene/object.h"
+#include "engine/widgets/ui_root.h"
 #include "game/backend/game_params_script.h"
 #include "game/backend/player_config.h"
 #include "game/battle/battle_controller_script.h"
@@ -13,7 +14,6 @@
 #include "game/hud/menus/controls_config.h"
 #include "game/hud/menus/game_menu.h"
 #include "game/player/input/touch_controls.h"
-#include "engine/widgets/ui_root.h"
 #include "game/ui/framework/menu_roots.h"
 
 namespace velk {
@@ -136,7 +136,8 @@ void ControlsMenu::SetTarget(engine::Ref<engine::Sprite> control) {
     }
     if (!_target) return;
     if (alphaSlider) alphaSlider->SetValue((_target->alpha - kLeastAlpha) / (1 - kLeastAlpha));
-    if (sizeSlider) sizeSlider->SetValue((_target->object()->localScale().x - kLeastScale) / (kMostScale - kLeastScale));
+    if (sizeSlider)
+        sizeSlider->SetValue((_target->object()->localScale().x - kLeastScale) / (kMostScale - kLeastScale));
 }
 
 void ControlsMenu::OnAlpha(float value) {

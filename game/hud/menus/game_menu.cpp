@@ -1,8 +1,8 @@
 #include "game/hud/menus/game_menu.h"
 
 #include "engine/input/input.h"
-#include "engine/scene/scene.h"
 #include "engine/scene/object.h"
+#include "engine/scene/scene.h"
 #include "game/battle/battle_controller_script.h"
 #include "game/core/objects_holder_script.h"
 #include "game/core/velk.h"

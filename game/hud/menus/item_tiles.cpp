@@ -149,7 +149,8 @@ void WeaponItem::ShowLock() {
     ShowObject(lockSprite, !Velk::IS->IsWeaponAvailable(weaponId));
     bool melee = row->weaponGroup == WeaponGroup::Melee;
     if (lockLvlLabel) {
-        lockLvlLabel->SetText(melee ? std::string() : Localize::T("needParamsToBuyLevel") + std::to_string(row->needLevel));
+        lockLvlLabel->SetText(melee ? std::string()
+                                    : Localize::T("needParamsToBuyLevel") + std::to_string(row->needLevel));
     }
     int level = profile ? profile->playerLevel() : 1;
     ShowObject(lvl, level >= row->needLevel && !melee && row->weaponGroup != WeaponGroup::Special);

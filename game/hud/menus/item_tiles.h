@@ -95,13 +95,13 @@ public:
     engine::Ref<engine::Label> priceLabel;  // optional
     engine::Ref<engine::Sprite> rareSprite;
     int rareType = 0;
-    float price = 0;             // gold
-    std::int64_t time = 0;       // Unix seconds, the market page's sort key
+    float price = 0;        // gold
+    std::int64_t time = 0;  // Unix seconds, the market page's sort key
     int cnt = 0;
-    int state = 0;               // of a market order: 0 on sale
+    int state = 0;                               // of a market order: 0 on sale
     engine::Ref<engine::Label> _stattrackLabel;  // optional
     bool isMine = false;
-    std::int64_t id = 0;         // the market order
+    std::int64_t id = 0;  // the market order
 
     int skinId() const { return _skinId; }
     /// A dragged tile scrolls the list.

@@ -74,16 +74,12 @@ void SensitivityMenu::Show() {
     if (_advancedSettingsToggle) _advancedSettingsToggle->SetValue(profile->AdvancedSettingsEnabled);
     Set(_simpleAimSightSlider, profile->SimpleAimSightSensitivity);
     Set(_simpleSniperSightSlider, profile->SimpleSniperSightSensitivity);
-    for (auto [slider, value] : std::array{std::pair{aimDefaultSight, profile->aimDefaultSight},
-                                           std::pair{aimHoloSight, profile->aimHoloSight},
-                                           std::pair{aimColim1Sight, profile->aimColim1Sight},
-                                           std::pair{aimColim2Sight, profile->aimColim2Sight},
-                                           std::pair{aimMonocleSight, profile->aimMonocleSight},
-                                           std::pair{aim2xSight, profile->aim2xSight},
-                                           std::pair{aimSrsSight, profile->aimSrsSight},
-                                           std::pair{aimBravoSight, profile->aimBravoSight},
-                                           std::pair{aim5xSight, profile->aim5xSight},
-                                           std::pair{aimSniperMul, profile->aimSniperMul}}) {
+    for (auto [slider, value] : std::array{
+             std::pair{aimDefaultSight, profile->aimDefaultSight}, std::pair{aimHoloSight, profile->aimHoloSight},
+             std::pair{aimColim1Sight, profile->aimColim1Sight}, std::pair{aimColim2Sight, profile->aimColim2Sight},
+             std::pair{aimMonocleSight, profile->aimMonocleSight}, std::pair{aim2xSight, profile->aim2xSight},
+             std::pair{aimSrsSight, profile->aimSrsSight}, std::pair{aimBravoSight, profile->aimBravoSight},
+             std::pair{aim5xSight, profile->aim5xSight}, std::pair{aimSniperMul, profile->aimSniperMul}}) {
         Set(slider, value);
     }
     ShowAdvancedSettings(profile->AdvancedSettingsEnabled);

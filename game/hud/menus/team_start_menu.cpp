@@ -191,7 +191,8 @@ engine::Routine TeamStartMenu::EnterGame(int index) {
             co_return;
         }
         if (engine::Time::now() > deadline) {
-            engine::LogWarning("Cant EnterGame. TIMEOUT Kelvor.status {}", static_cast<int>(OrdaneNetwork::connectionState()));
+            engine::LogWarning("Cant EnterGame. TIMEOUT Kelvor.status {}",
+                               static_cast<int>(OrdaneNetwork::connectionState()));
             _isEntering = false;
             if (Velk::BCS) Velk::BCS->EndGame(EndGameType::netError);
             co_return;

@@ -25,8 +25,9 @@ protected:
             catalogue->weaponSkins.push_back(skin);
         }
         holder->SetActive(true);
-        Localize::table().Load(engine::AsBytes("key;en_US\nweaponNames[1];Rifle\nweaponSkinNames[0];Tiger\n"
-                                               "weaponSkinNames[1];Lucky\nweaponSkinNames[48];StatTrak\n"));
+        Localize::table().Load(
+            engine::AsBytes("key;en_US\nweaponNames[1];Rifle\nweaponSkinNames[0];Tiger\n"
+                            "weaponSkinNames[1];Lucky\nweaponSkinNames[48];StatTrak\n"));
         tile = engine::Object::Create("tile");
         item = tile->Add<MarketItem>();
         item->nameLabel = engine::Object::Create("name", tile)->Add<engine::Label>();
@@ -71,8 +72,8 @@ TEST_F(MarketItemTest, CountsAndPricesShowOnlyWhatTheyHave) {
         const char* priceText;
     };
     item->priceLabel->SetText("before");
-    for (const Case& c : {Case{1, 0, "", "before"}, Case{2, 2.5f, "x2", "2.50"}, Case{0, 3, "", "3"},
-                          Case{5, -1, "x5", "3"}}) {
+    for (const Case& c :
+         {Case{1, 0, "", "before"}, Case{2, 2.5f, "x2", "2.50"}, Case{0, 3, "", "3"}, Case{5, -1, "x5", "3"}}) {
         item->cnt = c.count;
         item->price = c.price;
         item->Show();

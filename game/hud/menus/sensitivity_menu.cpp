@@ -74,7 +74,7 @@ void SensitivityMenu::Show() {
     if (_advancedSettingsToggle) _advancedSettingsToggle->SetValue(profile->AdvancedSettingsEnabled);
     Set(_simpleAimSightSlider, profile->SimpleAimSightSensitivity);
     Set(_simpleSniperSightSlider, profile->SimpleSniperSightSensitivity);
-    for (auto [slider, value] : std::array{
+    for (const auto& [slider, value] : std::array{
              std::pair{aimDefaultSight, profile->aimDefaultSight}, std::pair{aimHoloSight, profile->aimHoloSight},
              std::pair{aimColim1Sight, profile->aimColim1Sight}, std::pair{aimColim2Sight, profile->aimColim2Sight},
              std::pair{aimMonocleSight, profile->aimMonocleSight}, std::pair{aim2xSight, profile->aim2xSight},

@@ -7,6 +7,7 @@
 #include "engine/scene/object.h"
 #include "game/backend/game_params_script.h"
 #include "game/backend/local_settings.h"
+#include "game/battle/battle_controller_script.h"
 #include "game/core/velk.h"
 
 namespace velk {
@@ -63,7 +64,11 @@ void SensitivityMenu::Wake() {
 
 void SensitivityMenu::Enable() { Show(); }
 
-void SensitivityMenu::Disable() { Store(); }
+// A battle has no options screen to store what the page changed, so the page stores it as it hides.
+void SensitivityMenu::Disable() {
+    Store();
+    if (Velk::BCS && Velk::GPS) Velk::GPS->SaveSensitivitySettings();
+}
 
 void SensitivityMenu::Show() {
     GameParamsScript* profile = Velk::GPS.get();

@@ -104,8 +104,8 @@ void ReviveMenu::Describe(engine::Type<ReviveMenu>& type) {
 // The battle's end holds back a lost mission's end for this popup; closing it completes that end as an exit, which
 // a repeated end call would otherwise ignore and leave the player stuck.
 void ReviveMenu::onClose() {
-    if (Velk::BCS) Velk::BCS->EndGame(EndGameType::exit);
     object()->SetActive(false);
+    if (Velk::BCS) Velk::BCS->EndGame(EndGameType::exit);
 }
 
 void MissionPause::Describe(engine::Type<MissionPause>& type) {

@@ -193,8 +193,8 @@ engine::Routine TeamStartMenu::EnterGame(int index) {
         if (engine::Time::now() > deadline) {
             engine::LogWarning("Cant EnterGame. TIMEOUT Kelvor.status {}",
                                static_cast<int>(OrdaneNetwork::connectionState()));
-            _isEntering = false;
             if (Velk::BCS) Velk::BCS->EndGame(EndGameType::netError);
+            _isEntering = false;
             co_return;
         }
         co_await engine::NextFrame();

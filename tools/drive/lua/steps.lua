@@ -58,6 +58,8 @@ end
 function steps.start_battle(mode)
     click("ui/menu/tabs/home/play")
     wait_until(function() return find("ui/menu/tabs/PLAY_MENU_QD") end, 2)
+    -- The menu connects to the game server under its wait popup first.
+    wait_until(function() return text("ui/menu/tabs/PLAY_MENU_QD/status") == "Connected to the game server" end, 20)
     wait_until(function() return not find("ui/dialogs/popup_online") end, 10)
     click("ui/menu/tabs/PLAY_MENU_QD/modes/" .. mode .. "/start")
     wait_until(function() return scene() == "HUDMob" end, 30)

@@ -84,8 +84,8 @@ TEST_F(HudWidgetsTest, TheKillFeedKeepsFiveLinesAndDropsEachAfterItsTime) {
     }
     ASSERT_EQ(feed->shown().size(), 5u) << "a sixth line pushes the oldest out at once";
     EXPECT_EQ(feed->shown().front()->label->text(), "killer1");
-    EXPECT_TRUE(feed->shown().back()->headshot->object()->activeSelf());
-    EXPECT_FALSE(feed->shown().front()->headshot->object()->activeSelf());
+    EXPECT_TRUE(feed->shown().back()->headshot->activeSelf());
+    EXPECT_FALSE(feed->shown().front()->headshot->activeSelf());
     RunSeconds(1.5);
     EXPECT_LT(feed->shown().size(), 5u);
     RunSeconds(1);

@@ -2,6 +2,7 @@
 
 #include "engine/base/console.h"
 #include "engine/host/preferences.h"
+#include "engine/host/window.h"
 #include "engine/scene/scene.h"
 #include "tools/drive/drive.h"
 #include "tools/drive/script.h"
@@ -69,6 +70,15 @@ int ScreenshotCall(lua_State* state) {
     return 0;
 }
 
+/// The window's size in pixels, as a player resizing it would set it; the interface lays out anew.
+int WindowSizeCall(lua_State* state) {
+    lua_Integer width = luaL_checkinteger(state, 1), height = luaL_checkinteger(state, 2);
+    luaL_argcheck(state, width > 0 && width <= 8192, 1, "a width from 1 to 8192");
+    luaL_argcheck(state, height > 0 && height <= 8192, 2, "a height from 1 to 8192");
+    engine::Window::Instance().SetSize({static_cast<int>(width), static_cast<int>(height)});
+    return 0;
+}
+
 }  // namespace
 
 void AddSceneCalls(lua_State* state) {
@@ -80,6 +90,7 @@ void AddSceneCalls(lua_State* state) {
     AddCall<ConsoleCall>(state, "console");
     AddCall<PrefCall>(state, "pref");
     AddCall<ScreenshotCall>(state, "screenshot");
+    AddCall<WindowSizeCall>(state, "window_size");
 }
 
 }  // namespace velk::drive

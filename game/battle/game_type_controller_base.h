@@ -66,6 +66,9 @@ public:
 
     // What the HUD and the in-battle menus ask of the mode.
 
+    bool canShowShop = true;
+    bool canUseSpecItems = true;
+
     // What the lobby and the call channel ask of the mode.
 
     // What the tutorial asks of the mode.

@@ -225,6 +225,7 @@ void HUDChat::CloseInput() {
 }
 
 void HUDChat::onChatReturn() {
+    _closedFrame = engine::Time::frame();
     if (!isChat || ChatHidden()) return;
     if (input) CheckChatText(input->value());
     CloseInput();
@@ -259,7 +260,8 @@ void HUDChat::Update() {
         isChat = false;
     }
     // On a desktop the keyboard opens the line: Return to everyone, T to the own team in a team battle.
-    if (!isChat && !VelkInput::TextFocused() && Velk::BCS && Velk::BCS->ps) {
+    // The Return that sent a line does not open the next one.
+    if (!isChat && !VelkInput::TextFocused() && Velk::BCS && Velk::BCS->ps && _closedFrame != engine::Time::frame()) {
         if (engine::Input::KeyDown("return")) {
             Begin(false);
         } else if (engine::Input::KeyDown("t") && Velk::BCS->gameMode == GameMode::teams) {

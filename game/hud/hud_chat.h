@@ -74,6 +74,7 @@ private:
     void CloseInput();
 
     bool _team = false;
+    int _closedFrame = -1;
     float _lastCheckTime = std::numeric_limits<float>::lowest();
     std::vector<Paragraph> mParagraphs;
     float mScroll = 0;

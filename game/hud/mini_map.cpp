@@ -28,7 +28,10 @@ float Heading(const engine::Object& object) { return engine::EulerAngles(object.
 }  // namespace
 
 void MiniMapPicture::Describe(engine::Type<MiniMapPicture>& type) {
-    type.Base<engine::UiTexture>().Field("zoom", &MiniMapPicture::zoom);
+    type.Base<engine::UiTexture>()
+        .Field("zoom", &MiniMapPicture::zoom)
+        .Property("hasPicture", [](const MiniMapPicture& picture) { return picture.texture != nullptr; })
+        .Property("yaw", [](const MiniMapPicture& picture) { return picture.yaw; });
 }
 
 // The window stays upright and the picture turns under it: each corner of the window samples the picture where

@@ -61,6 +61,7 @@ TEST_F(HudWidgetsTest, TheCrosshairEasesTowardItsTargetButNeverInsideItsLeastSpr
     cross->l->object()->SetLocalPosition({-8, 0, 0});
     cross->Wake();
     cross->Enable();
+    cross->TargetPosition = 8;
     cross->TargetSpread = 40;
     RunSeconds(2);
     EXPECT_NEAR(cross->currentSpread(), 40, 0.5f);

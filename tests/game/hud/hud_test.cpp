@@ -10,6 +10,9 @@
 #include "game/core/velk.h"
 #include "game/hud/hud_crosshair.h"
 #include "game/hud/hud_dead_tab.h"
+#include "game/hud/hud_mode_touch.h"
+#include "game/hud/hud_panels.h"
+#include "game/hud/score_board.h"
 #include "game/hud/hud_events.h"
 #include "game/hud/hud_values.h"
 #include "game/hud/ui_hud.h"
@@ -199,6 +202,52 @@ TEST_F(HudBattleTest, ADeathWithoutAPlayerKillerNamesNoOneToReport) {
     RunSeconds(6);
     EXPECT_TRUE(tab->killCardShown()) << "the respawn cancels the swap";
     EXPECT_FALSE(hud->hudOff->activeSelf()) << "the live part hides while the pawn is dead";
+}
+
+
+TEST_F(HudBattleTest, TheScoreBoardPicksTheTableOfTheGameTypeAndListsThePlayers) {
+    ASSERT_TRUE(pawn && hud && hud->score);
+    EXPECT_TRUE(hud->curstat()) << "the free-for-all panel is chosen";
+    engine::Ref<ScoreBoard> board = hud->score->Get<ScoreBoard>();
+    ASSERT_TRUE(board);
+    hud->score->SetActive(true);
+    RunFrames(2);
+    ASSERT_TRUE(board->shown());
+    auto* dm = dynamic_cast<DmTab*>(board->shown());
+    ASSERT_TRUE(dm) << "a shooter battle lists everyone in one table";
+    EXPECT_EQ(dm->rowCount(), battle->playersInfo.size());
+    std::vector<engine::Ref<TabRow>> rows = dm->object()->GetAllInChildren<TabRow>();
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_TRUE(rows[0]->isCurrent()) << "the own row is marked";
+    EXPECT_EQ(rows[0]->cols[3]->text(), std::to_string(pawn->deadTimes));
+}
+
+TEST_F(HudBattleTest, TheWeaponButtonDropsNothingWithoutAWeaponInHand) {
+    ASSERT_TRUE(pawn);
+    auto button = engine::Object::Create("change")->Add<HUDModeTouch>();
+    auto before = pawn->fastInventar();
+    pawn->currentWeapon = -1;
+    button->DropWeapon();
+    RunFrames(1);
+    EXPECT_EQ(pawn->fastInventar(), before);
+}
+
+TEST_F(HudBattleTest, TheDeathCardReportsOnceAndTheStatisticsLeaveTheOwnPlayerOut) {
+    ASSERT_TRUE(pawn && tab);
+    auto made = engine::Instantiate(engine::LoadTemplate("player/player"), Vec3{3, 0.1f, 0}, {});
+    RunFrames(1);
+    engine::Ref<PlayerScript> enemy = made->Get<PlayerScript>();
+    ASSERT_TRUE(enemy);
+    enemy->type = 1;
+    pawn->dead = true;
+    tab->KilledPlayerFull(pawn.get(), pawn.get(), -4);
+    EXPECT_EQ(tab->victimName(), "") << "a self-kill names no victim";
+    tab->KilledPlayerFull(enemy.get(), pawn.get(), 5);
+    EXPECT_EQ(tab->enemyName(), enemy->playerName());
+    ASSERT_TRUE(tab->reportButton);
+    EXPECT_TRUE(tab->reportButton->activeSelf());
+    tab->onReportClick();
+    EXPECT_FALSE(tab->reportButton->activeSelf()) << "a killer is reported once";
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/base/format.h"
 #include "engine/base/log.h"
 #include "engine/scene/object.h"
 #include "engine/scene/routine.h"
@@ -207,7 +208,7 @@ void HUDDeadTab::KilledPlayerFull(Pawn* killer, Pawn* victim, int weaponType) {
         _displayHealth = k->health;
         if (killerNick) killerNick->SetText(k->playerName());
         if (killerHP) killerHP->SetText(HealthText(k->health));
-        if (_killerLvlLabel) _killerLvlLabel->SetText(fmt::format("LVL: {}", k->levelIndex + 1));
+        if (_killerLvlLabel) _killerLvlLabel->SetText(engine::Format("LVL: {0}", k->levelIndex + 1));
         if (avaSprite) SetSpriteIfFound(*avaSprite, std::to_string(k->avaId()));
         if (titulLabel) titulLabel->SetText(Velk::GPS ? Velk::GPS->GetTitul(k->titulId(), k->levelIndex + 1) : "");
     } else {

@@ -142,7 +142,11 @@ void HUDBattleRoyale::Describe(engine::Type<HUDBattleRoyale>& type) {
     type.Base<HUDStatus>()
         .Field("zoneInfo", &HUDBattleRoyale::zoneInfo)
         .Field("playersLabel", &HUDBattleRoyale::playersLabel)
-        .Field("killsLabel", &HUDBattleRoyale::killsLabel);
+        .Field("killsLabel", &HUDBattleRoyale::killsLabel)
+        .Property("playersLabelValue", [](const HUDBattleRoyale& panel) { return panel.players; },
+                  &HUDBattleRoyale::SetPlayersLabelValue)
+        .Property("killsLabelValue", [](const HUDBattleRoyale& panel) { return panel.kills; },
+                  &HUDBattleRoyale::SetKillsLabelValue);
 }
 
 void HUDBattleRoyale::SetPlayersLabelValue(int value) {

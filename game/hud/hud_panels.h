@@ -93,8 +93,7 @@ public:
     engine::Ref<HUDTimer> zoneInfo;
     engine::Ref<engine::Label> playersLabel, killsLabel;
 
-private:
-    int players = -999, kills = -999;
+    int players = -999, kills = -999;  // the values shown
 };
 
 /// Survival's screens, driven by its rules alone.

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/base/format.h"
 #include "engine/base/text.h"
 #include "engine/scene/object.h"
 #include "engine/scene/time.h"
@@ -16,7 +17,7 @@ std::string GeneralNumber(float value) { return fmt::format("{:.7g}", value); }
 
 std::string MinutesSeconds(int seconds) {
     seconds = std::max(seconds, 0);
-    return fmt::format("{:02}:{:02}", seconds / 60, seconds % 60);
+    return engine::Format("{0:00}:{1:00}", seconds / 60, seconds % 60);
 }
 
 void HUDBar::Describe(engine::Type<HUDBar>& type) {

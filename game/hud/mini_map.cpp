@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/base/format.h"
 #include "engine/base/log.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/texture.h"
@@ -91,9 +92,10 @@ void MiniMap::RequireMiniMap() {
     float half = window ? window->size.x / 2 : 64;
     _maxdist = (half - kEdgeMargin) / tx->zoom;
     engine::Vec2Int size = map.tx->size();
-    engine::Log("Minimap: {} {} {}", fmt::format("{}x{}", size.x, size.y), world->sizeX, world->sizeZ);
-    engine::Log("Minimap: {} {} {}", fmt::format("{}x{}", size.x, size.y),
-                fmt::format("{},{}", map.center.x, map.center.y), fmt::format("{},{}", map.mapscale.x, map.mapscale.y));
+    std::string picture = fmt::format("{}x{}", size.x, size.y);
+    engine::Log("{}", engine::Format("Minimap: {0} {1} {2}", picture, world->sizeX, world->sizeZ));
+    engine::Log("{}", engine::Format("Minimap: {0} {1} {2}", picture, fmt::format("{},{}", map.center.x, map.center.y),
+                                     fmt::format("{},{}", map.mapscale.x, map.mapscale.y)));
     _ready = true;
 }
 

@@ -68,8 +68,8 @@ void AvatarRow::Update(engine::Object& row, const engine::Ref<engine::Object>& a
                        bool withScore) {
     if (!Velk::BCS) return;
     std::vector<engine::Ref<HudAvatarItem>> stale;
-    for (const auto& [pawn, cell] : cells) {
-        if (cell) stale.push_back(cell);
+    for (const engine::Ref<engine::Object>& child : row.children()) {
+        if (engine::Ref<HudAvatarItem> cell = child->Get<HudAvatarItem>()) stale.push_back(cell);
     }
     float x = 0;
     for (const auto& info : Velk::BCS->playersInfo) {
@@ -217,7 +217,7 @@ void HUDTeams::BeginGame() {
 void HUDTeams::UpdateGrid(int team) {
     if (!engine::IsIndexOf(grids, team) || !grids[static_cast<std::size_t>(team)]) return;
     // Team 0's row grows toward the left edge, team 1's toward the right, so the two mirror about the score.
-    _dict[team].Update(*grids[static_cast<std::size_t>(team)], avatarItem, team, team == 0 ? -1.f : 1.f, false);
+    _dict.Update(*grids[static_cast<std::size_t>(team)], avatarItem, team, team == 0 ? -1.f : 1.f, false);
 }
 
 void HUDTeams::Update() {

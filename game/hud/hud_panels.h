@@ -50,8 +50,8 @@ public:
     engine::Ref<engine::Label> scoreLabel;
 };
 
-/// Keeps one avatar cell per pawn under a row object and lays the row out in the players table's order. Cells of
-/// players who left are hidden, not destroyed.
+/// Keeps one avatar cell per pawn and lays a row out in the players table's order, taking over the cells of players
+/// who joined its team. Cells of players who left are hidden, not destroyed.
 struct AvatarRow {
     /// Team -1 takes every player. `step` is the x direction in which the row grows.
     void Update(engine::Object& row, const engine::Ref<engine::Object>& avatarItem, int team, float step,
@@ -150,7 +150,7 @@ public:
     engine::Ref<engine::Object> avatarItem;
 
 private:
-    std::map<int, AvatarRow> _dict;
+    AvatarRow _dict;  // one cell per pawn, under the row of its team
 };
 
 /// The task or mission panel.

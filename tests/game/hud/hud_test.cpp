@@ -250,5 +250,30 @@ TEST_F(HudBattleTest, TheDeathCardReportsOnceAndTheStatisticsLeaveTheOwnPlayerOu
     EXPECT_FALSE(tab->reportButton->activeSelf()) << "a killer is reported once";
 }
 
+TEST_F(HudBattleTest, TheTeamPanelShowsTheScoresAndEachTeamsRow) {
+    ASSERT_TRUE(pawn && hud && hud->teams);
+    battle->gameMode = GameMode::teams;
+    pawn->team = 1;
+    battle->teamScore = {3, 7, 0, 0};
+    hud->BeginGame();
+    battle->RefreshPlayersTable();
+    RunFrames(2);
+    ASSERT_TRUE(hud->teams->object()->activeSelf());
+    EXPECT_EQ(hud->teams->teams[0]->lable->text(), "3");
+    EXPECT_EQ(hud->teams->teams[1]->lable->text(), "7");
+    EXPECT_TRUE(hud->teams->grids[0]->children().empty());
+    ASSERT_EQ(hud->teams->grids[1]->children().size(), 1u) << "the own pawn sits in its team's row";
+    engine::Ref<HudAvatarItem> cell = hud->teams->grids[1]->children()[0]->Get<HudAvatarItem>();
+    EXPECT_TRUE(cell->currentSprite->activeSelf());
+    pawn->team = 0;
+    battle->RefreshPlayersTable();
+    RunFrames(2);
+    EXPECT_EQ(hud->teams->grids[0]->children().size(), 1u) << "a player who changes team moves rows";
+    EXPECT_TRUE(hud->teams->grids[1]->children().empty());
+    battle->controller()->warmup = true;
+    RunFrames(1);
+    EXPECT_EQ(hud->teams->teams[0]->lable->text(), "") << "no score during the warm-up";
+}
+
 }  // namespace
 }  // namespace velk

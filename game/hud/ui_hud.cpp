@@ -178,6 +178,8 @@ void UIHUD::Init() {
     if (weapons) SetAlpha(weapons->object(), 0);
     ShowDead(false);
     ShowReload(-1);
+    // The option is chosen in the menus; the battle's layout follows it from its start.
+    SetLeftHandedMode();
 }
 
 void UIHUD::BeginGame() {

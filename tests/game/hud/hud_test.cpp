@@ -220,6 +220,21 @@ TEST_F(HudBattleTest, TheScoreBoardPicksTheTableOfTheGameTypeAndListsThePlayers)
     ASSERT_EQ(rows.size(), 1u);
     EXPECT_TRUE(rows[0]->isCurrent()) << "the own row is marked";
     EXPECT_EQ(rows[0]->cols[3]->text(), std::to_string(pawn->deadTimes));
+
+    // Players without a backend id, as bots and offline players are, still get a row each, and only the own is
+    // marked.
+    auto other = std::make_shared<BattleControllerScript::PlayerInfo>();
+    other->Name = "Bot";
+    other->onlineId = 4242;
+    battle->playersInfo.push_back(other);
+    dm->UpdateColumn();
+    EXPECT_EQ(dm->rowCount(), 2u);
+    rows = dm->object()->GetAllInChildren<TabRow>();
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(std::count_if(rows.begin(), rows.end(), [](const auto& row) { return row->isCurrent(); }), 1);
+    battle->playersInfo.pop_back();
+    dm->UpdateColumn();
+    EXPECT_EQ(dm->rowCount(), 1u) << "a player who leaves is gone from the table";
 }
 
 TEST_F(HudBattleTest, TheWeaponButtonDropsNothingWithoutAWeaponInHand) {

@@ -234,9 +234,8 @@ void HUDChat::onChatReturn() {
 
 void HUDChat::CheckChatText(const std::string& text) {
     if (engine::Time::now() <= _lastCheckTime + CooldownValidateChatMsg) return;
-    TextValidator::ValidateMessage(text, TextValidator::Answer(this, [this](const std::string& checked) {
-                                       CheckedTextDone(checked);
-                                   }));
+    TextValidator::ValidateMessage(
+        text, TextValidator::Answer(this, [this](const std::string& checked) { CheckedTextDone(checked); }));
 }
 
 void HUDChat::CheckedTextDone(const std::string& checkedValue) {
@@ -288,9 +287,8 @@ void HUDChatInput::OnClick() {
 
 void HUDChatInput::CheckChatText(const std::string& text) {
     if (engine::Time::now() <= _lastCheckTime + HUDChat::CooldownValidateChatMsg) return;
-    TextValidator::ValidateMessage(text, TextValidator::Answer(this, [this](const std::string& checked) {
-                                       SendChatMessage(checked);
-                                   }));
+    TextValidator::ValidateMessage(
+        text, TextValidator::Answer(this, [this](const std::string& checked) { SendChatMessage(checked); }));
 }
 
 void HUDChatInput::SendChatMessage(const std::string& signedText) {

@@ -77,9 +77,8 @@ public:
     void Fill(engine::DrawContext& context) override;
     /// The quads of a widget `rect` over a texture of `textureSize` pixels with a `border` of pixels (left, top,
     /// right, bottom), `pixelSize` units a pixel.
-    static std::vector<AimQuad> Quads(engine::Rect rect, engine::Vec2 textureSize, engine::Vec4 border,
-                                      float pixelSize, AimFill centre = AimFill::Sliced,
-                                      AimFill sides = AimFill::Sliced);
+    static std::vector<AimQuad> Quads(engine::Rect rect, engine::Vec2 textureSize, engine::Vec4 border, float pixelSize,
+                                      AimFill centre = AimFill::Sliced, AimFill sides = AimFill::Sliced);
 
     engine::Vec4 border{0};  // texture pixels: left, top, right, bottom
     float pixelSize = 1;

@@ -172,8 +172,8 @@ void HUDDeadTab::ShowWeapon(int weaponType, const WeaponSetup& setup) {
     ShowObject(weaponItem, !grenade);
     if (killerWeaponName) killerWeaponName->SetText(name);
     if (killerWeaponRareSprite) {
-        for (const engine::Ref<engine::Sprite>& sprite : killerWeaponRareSprite->GetAllInChildren<engine::Sprite>(
-                 engine::Search::All)) {
+        for (const engine::Ref<engine::Sprite>& sprite :
+             killerWeaponRareSprite->GetAllInChildren<engine::Sprite>(engine::Search::All)) {
             sprite->color = RareColor(rarity);
         }
     }

@@ -264,7 +264,9 @@ void HUDBonus::Update() {
 }
 
 void SystemMessages::Describe(engine::Type<SystemMessages>& type) {
-    type.Field("panel", &SystemMessages::panel).Field("label", &SystemMessages::label).Field("colors", &SystemMessages::colors);
+    type.Field("panel", &SystemMessages::panel)
+        .Field("label", &SystemMessages::label)
+        .Field("colors", &SystemMessages::colors);
 }
 
 void SystemMessages::Start() {

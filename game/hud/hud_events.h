@@ -46,10 +46,10 @@ class KilledItem : public engine::Component {
 public:
     static void Describe(engine::Type<KilledItem>& type);
 
-    engine::Ref<engine::Label> label;   // killer
-    engine::Ref<engine::Label> label1;  // victim
-    engine::Ref<engine::Sprite> icon;       // the weapon's picture
-    engine::Ref<engine::Label> iconName;    // the weapon's name where the atlas has no picture for it
+    engine::Ref<engine::Label> label;     // killer
+    engine::Ref<engine::Label> label1;    // victim
+    engine::Ref<engine::Sprite> icon;     // the weapon's picture
+    engine::Ref<engine::Label> iconName;  // the weapon's name where the atlas has no picture for it
     engine::Ref<engine::Object> headshot;
     engine::Ref<engine::Sprite> colorYouSprite;
     engine::Color colorBg{1, 0.3f, 0.2f, 0.6f};

@@ -44,7 +44,8 @@ void HUDModeTouch::Wake() {
     if (set.size() > 2 && set[2]) _initialy = set[2]->localPosition().y;
     _spriteList.clear();
     for (const engine::Ref<engine::Object>& cell : set) {
-        _spriteList.push_back(cell ? cell->GetInChildren<engine::Sprite>(engine::Search::All) : engine::Ref<engine::Sprite>());
+        _spriteList.push_back(cell ? cell->GetInChildren<engine::Sprite>(engine::Search::All)
+                                   : engine::Ref<engine::Sprite>());
     }
 }
 

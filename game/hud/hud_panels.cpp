@@ -143,10 +143,12 @@ void HUDBattleRoyale::Describe(engine::Type<HUDBattleRoyale>& type) {
         .Field("zoneInfo", &HUDBattleRoyale::zoneInfo)
         .Field("playersLabel", &HUDBattleRoyale::playersLabel)
         .Field("killsLabel", &HUDBattleRoyale::killsLabel)
-        .Property("playersLabelValue", [](const HUDBattleRoyale& panel) { return panel.players; },
-                  &HUDBattleRoyale::SetPlayersLabelValue)
-        .Property("killsLabelValue", [](const HUDBattleRoyale& panel) { return panel.kills; },
-                  &HUDBattleRoyale::SetKillsLabelValue);
+        .Property(
+            "playersLabelValue", [](const HUDBattleRoyale& panel) { return panel.players; },
+            &HUDBattleRoyale::SetPlayersLabelValue)
+        .Property(
+            "killsLabelValue", [](const HUDBattleRoyale& panel) { return panel.kills; },
+            &HUDBattleRoyale::SetKillsLabelValue);
 }
 
 void HUDBattleRoyale::SetPlayersLabelValue(int value) {
@@ -172,10 +174,7 @@ void HUDSurvival::Describe(engine::Type<HUDSurvival>& type) {
 void HUDMission::Describe(engine::Type<HUDMission>& type) { type.Base<HUDStatus>(); }
 
 void HudStars::Describe(engine::Type<HudStars>& type) {
-    type.Base<HUDStatus>()
-        .Field("prefab", &HudStars::prefab)
-        .Field("bg", &HudStars::bg)
-        .Field("grid", &HudStars::grid);
+    type.Base<HUDStatus>().Field("prefab", &HudStars::prefab).Field("bg", &HudStars::bg).Field("grid", &HudStars::grid);
 }
 
 void HudStars::ShowStars(int nn) {

@@ -185,7 +185,9 @@ void MiniMap::Update() {
     }
 }
 
-void MiniMap::DrawPoint(engine::Vec3, engine::Color) { throw std::logic_error("MiniMap::DrawPoint is not implemented"); }
+void MiniMap::DrawPoint(engine::Vec3, engine::Color) {
+    throw std::logic_error("MiniMap::DrawPoint is not implemented");
+}
 
 void PointingArrow::Describe(engine::Type<PointingArrow>& type) {
     type.Field("distToHide", &PointingArrow::distToHide);

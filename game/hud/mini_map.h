@@ -19,11 +19,11 @@ public:
 
     void Fill(engine::DrawContext& context) override;
 
-    engine::Vec2 center{0};      // world x, z in the window's middle
-    float yaw = 0;               // degrees
-    float zoom = 2;              // window units per world unit
-    engine::Vec2 mapCenter{0};   // the world x, z at the picture's centre
-    engine::Vec2 mapExtent{1};   // world units that the picture spans
+    engine::Vec2 center{0};     // world x, z in the window's middle
+    float yaw = 0;              // degrees
+    float zoom = 2;             // window units per world unit
+    engine::Vec2 mapCenter{0};  // the world x, z at the picture's centre
+    engine::Vec2 mapExtent{1};  // world units that the picture spans
 };
 
 class MiniMap : public engine::Component {

@@ -287,8 +287,8 @@ void ScoreBoard::Init() {
                           GameType::clanwar, GameType::snipers, GameType::duel}) {
         put(type, team);
     }
-    for (GameType type : {GameType::mission, GameType::gungame, GameType::knives, GameType::bunnyhop,
-                          GameType::random, GameType::battleroyale, GameType::shootingRange}) {
+    for (GameType type : {GameType::mission, GameType::gungame, GameType::knives, GameType::bunnyhop, GameType::random,
+                          GameType::battleroyale, GameType::shootingRange}) {
         put(type, dm);
     }
     for (const engine::Ref<Tab>& tab : {dm, survival, team}) {

@@ -31,8 +31,8 @@ TEST(HudRules, TimersShowMinutesAndSecondsAndNeverANegativeTime) {
         int seconds;
         const char* text;
     };
-    for (const Case& c : {Case{-5, "00:00"}, Case{0, "00:00"}, Case{95, "01:35"}, Case{3725, "62:05"},
-                          Case{6000, "100:00"}}) {
+    for (const Case& c :
+         {Case{-5, "00:00"}, Case{0, "00:00"}, Case{95, "01:35"}, Case{3725, "62:05"}, Case{6000, "100:00"}}) {
         EXPECT_EQ(MinutesSeconds(c.seconds), c.text) << c.seconds;
     }
 }
@@ -93,7 +93,8 @@ TEST(HudRules, TheChatWindowScrollsFromTheOldestToTheNewestLines) {
 }
 
 TEST(HudRules, ACheckedChatAnswerSplitsAtItsFirstDot) {
-    EXPECT_EQ(SplitCheckedText("c2ln.gg. well played..."), (std::pair<std::string, std::string>{"c2ln", "gg. well played..."}));
+    EXPECT_EQ(SplitCheckedText("c2ln.gg. well played..."),
+              (std::pair<std::string, std::string>{"c2ln", "gg. well played..."}));
     EXPECT_EQ(SplitCheckedText(".hello"), (std::pair<std::string, std::string>{"", "hello"}));
     EXPECT_FALSE(SplitCheckedText("no key here"));
 }
@@ -179,7 +180,8 @@ TEST_F(HudRulesTest, ABattleCrosshairShowsItsLinesStyledByTheStoredSettings) {
     DataFolderScope device;
     auto cross = Make<HUDCrosshair>("cross");
     cross->object()->SetActive(false);
-    for (auto* line : {&cross->l, &cross->r, &cross->t, &cross->b}) *line = Make<engine::Sprite>("line", cross->object());
+    for (auto* line : {&cross->l, &cross->r, &cross->t, &cross->b})
+        *line = Make<engine::Sprite>("line", cross->object());
     cross->Point = Make<engine::Sprite>("point", cross->object());
     cross->object()->SetActive(true);
     EXPECT_TRUE(cross->LinesActive()) << "without settings a battle shows the lines";

@@ -10,11 +10,11 @@
 #include "game/core/velk.h"
 #include "game/hud/hud_crosshair.h"
 #include "game/hud/hud_dead_tab.h"
+#include "game/hud/hud_events.h"
 #include "game/hud/hud_mode_touch.h"
 #include "game/hud/hud_panels.h"
-#include "game/hud/score_board.h"
-#include "game/hud/hud_events.h"
 #include "game/hud/hud_values.h"
+#include "game/hud/score_board.h"
 #include "game/hud/ui_hud.h"
 #include "game/player/player_script.h"
 #include "tests/support/scene_test.h"
@@ -203,7 +203,6 @@ TEST_F(HudBattleTest, ADeathWithoutAPlayerKillerNamesNoOneToReport) {
     EXPECT_TRUE(tab->killCardShown()) << "the respawn cancels the swap";
     EXPECT_FALSE(hud->hudOff->activeSelf()) << "the live part hides while the pawn is dead";
 }
-
 
 TEST_F(HudBattleTest, TheScoreBoardPicksTheTableOfTheGameTypeAndListsThePlayers) {
     ASSERT_TRUE(pawn && hud && hud->score);

@@ -85,8 +85,9 @@ void BattleRoyaleDeadTab::Describe(engine::Type<BattleRoyaleDeadTab>& type) {
         .Message("onContinueClick", &BattleRoyaleDeadTab::onContinueClick);
 }
 
-// TODO(battle): ends the battle as lost through the battle controller's end of game, which battle royale brings.
-void BattleRoyaleDeadTab::onContinueClick() {}
+void BattleRoyaleDeadTab::onContinueClick() {
+    if (Velk::BCS) Velk::BCS->EndGame(EndGameStats::EndGameType::lose);
+}
 
 void HUDDeadTab::Describe(engine::Type<HUDDeadTab>& type) {
     type.Base<BaseDeadTab>()

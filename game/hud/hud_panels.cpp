@@ -24,16 +24,9 @@ bool SetSpriteIfFound(engine::Sprite& sprite, const std::string& name) {
     return true;
 }
 
-engine::Ref<engine::Camera> BattleCamera() {
-    if (!Velk::BCS) return {};
-    if (IBattleViewer* viewer = Velk::BCS->viewer()) {
-        if (engine::Ref<engine::Camera> camera = viewer->GetCamera()) return camera;
-    }
-    return Velk::BCS->battleCam();
-}
+engine::Ref<engine::Camera> BattleCamera() { return Velk::BCS ? Velk::BCS->GetCamera() : engine::Ref<engine::Camera>(); }
 
-// TODO(modes): the battle's score limit; the team fills stay full until the modes set one.
-int GameMaxScore() { return 0; }
+int GameMaxScore() { return Velk::BCS ? Velk::BCS->_gameMaxScore : 0; }
 
 namespace {
 float WidthOf(const engine::Object& object) {

@@ -139,7 +139,7 @@ void MiniMap::Update() {
     tx->yaw = yaw;
     _alloc = 0;
     int side = Velk::BCS->gameMode == GameMode::shooter ? 0 : own.team;
-    bool spectator = own.dead;  // TODO(battle): the spectator flag of the battle controller
+    bool spectator = Velk::BCS->isSpectator();
     float now = engine::Time::now();
     for (const auto& info : Velk::BCS->playersInfo) {
         engine::Ref<engine::Sprite> marker = TakeMarker();

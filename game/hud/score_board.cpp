@@ -9,12 +9,13 @@
 #include "engine/scene/time.h"
 #include "game/backend/game_params_script.h"
 #include "game/core/items/inventory_script.h"
+#include "game/core/objects_holder_script.h"
 #include "game/core/text/localize.h"
 #include "game/core/velk.h"
 #include "game/hud/hud_panels.h"
 #include "game/hud/hud_values.h"
 #include "game/player/player_script.h"
-#include "game/world/world_holder.h"
+#include "game/progression/mission_box.h"
 
 namespace velk {
 
@@ -61,8 +62,10 @@ int PlayerServerId(const BattleControllerScript::PlayerInfo& p) {
     return engine::ParseInt(p.pp->UserId()).value_or(0);
 }
 
-// TODO(battle): the battle's end time; until the battle controller keeps one the tables show no time left.
-int BattleSecondsLeft() { return 0; }
+int BattleSecondsLeft() {
+    if (!Velk::BCS || Velk::BCS->gameProcess != GameProcess::game) return 0;
+    return std::max(0, Velk::BCS->gameEndTime - static_cast<int>(engine::Time::unscaledNow()));
+}
 
 void TabRow::Describe(engine::Type<TabRow>& type) {
     type.Field("rank", &TabRow::rank)
@@ -117,15 +120,29 @@ void Tab::Start() {
 
 void Tab::Enable() { UpdateTitle(); }
 
-// TODO(core): the map catalogue's names and the mission titles; until then the map goes by its scene.
+namespace {
+std::string Capitalized(std::string name) {
+    if (!name.empty()) name[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(name[0])));
+    return name;
+}
+}  // namespace
+
+// A battle without a joined room (a practice battle), or on a map that the locale has no name for, goes by its
+// scene's name.
 void Tab::UpdateTitle() {
     if (!Velk::BCS) return;
     if (title) title->SetText(Localize::T(fmt::format("gameTypeStr[{}]", static_cast<int>(Velk::BCS->gameType))));
-    if (mapname) {
-        std::string map = Velk::WHS && !Velk::WHS->mapName.empty() ? Velk::WHS->mapName : engine::SceneName();
-        if (!map.empty()) map[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(map[0])));
-        mapname->SetText(map);
+    if (!mapname) return;
+    const ObjectsHolderScript::TempMap* map = Velk::OH ? Velk::OH->tempMap.get() : nullptr;
+    if (!map) return mapname->SetText(Capitalized(engine::SceneName()));
+    const std::vector<std::string>& names = Localize::TT("buildinMapName");
+    if (map->Id >= 1 && map->Id < static_cast<std::int64_t>(names.size())) {
+        return mapname->SetText(names[static_cast<std::size_t>(map->Id)]);
     }
+    if (map->Id >= 0 && map->Id != ObjectsHolderScript::TempMap::kNoMap && !map->mapName.empty()) {
+        return mapname->SetText(Capitalized(map->mapName));
+    }
+    mapname->SetText(data::MissionBox::FindMissionById(map->missionId).title);
 }
 
 void Tab::UpdateTimer() {
@@ -305,10 +322,7 @@ void ScoreBoard::Enable() { BeginGame(); }
 void ScoreBoard::BeginGame() {
     if (tabs.empty()) Init();
     if (!Velk::BCS) return;
-    if (Velk::BCS->tutorialGO) {
-        // TODO(battle): the tutorial's board leaves the battle through the battle controller's exit.
-        return;
-    }
+    if (Velk::BCS->tutorialGO) return Velk::BCS->ExitGame();
     if (_tab) ShowObject(_tab->object(), false);
     int type = static_cast<int>(Velk::BCS->gameType);
     _tab = engine::IsIndexOf(tabs, type) ? tabs[static_cast<std::size_t>(type)] : engine::Ref<Tab>();

@@ -172,7 +172,8 @@ void UIHUD::Init() {
     }
     ShowWidget(timer, false);
     int type = Velk::BCS ? static_cast<int>(Velk::BCS->gameType) : 0;
-    engine::Ref<engine::Object> panel = StatsPanelFor(type, 0);
+    int mission = Velk::BCS ? static_cast<int>(Velk::BCS->missionType) : 0;
+    engine::Ref<engine::Object> panel = StatsPanelFor(type, mission);
     _curstat = panel ? panel->Get<HUDStatus>() : engine::Ref<HUDStatus>();
     ShowObject(panel, true);
     if (weapons) SetAlpha(weapons->object(), 0);
@@ -249,8 +250,8 @@ void UIHUD::Update() {
     if (_shopTimerExpiredLabel && _expireNotificationShowTime < now && _shopTimerExpiredLabel->alpha > 0) {
         _shopTimerExpiredLabel->alpha = std::max(0.f, _shopTimerExpiredLabel->alpha - kFadeStep);
     }
-    // TODO(core): the map name of the tutorial's shooting range, which shows no points.
-    ShowWidget(shootingRangePoint, InShootingRange());
+    bool tutorial = Velk::OH && Velk::OH->tempMap && Velk::OH->tempMap->mapName == "sr_tutorial";
+    ShowWidget(shootingRangePoint, InShootingRange() && !tutorial);
 }
 
 void UIHUD::PollShop() {
@@ -354,8 +355,14 @@ void UIHUD::ShowShopTimeExpiredNotification(float time) {
     _expireNotificationShowTime = engine::Time::now() + time;
 }
 
-// TODO(lobby): the voice channel; its toggles stay out of the HUD until the call channel joins one.
-void UIHUD::onVoiceClick() {}
+// Hearing others turns the own microphone on with it.
+void UIHUD::onVoiceClick() {
+    if (!voiceAudioToggle || !voiceMicroToggle || !Velk::BCS) return;
+    if (engine::Toggle::current() == voiceAudioToggle && voiceAudioToggle->value() && !voiceMicroToggle->value()) {
+        voiceMicroToggle->SetValue(true);
+    }
+    Velk::BCS->ChannelApplyMutes(voiceAudioToggle->value(), voiceMicroToggle->value());
+}
 
 void UIHUD::SetTouchUIStatus(bool status) {
     for (const engine::Ref<engine::Object>& control : _touchUI) ShowObject(control, status);

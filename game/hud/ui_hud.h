@@ -4,6 +4,7 @@
 
 #include "engine/widgets/label.h"
 #include "engine/widgets/sprite.h"
+#include "engine/widgets/toggle.h"
 
 /// The heads-up display of a battle, on the HUD's root object. Every frame it polls the own pawn for health, armour,
 /// stamina, ammunition and frags, and shows the score board while it is held up; the pawn, the battle controller and
@@ -113,7 +114,7 @@ public:
     engine::Ref<engine::Object> miniMap;
     engine::Ref<engine::Object> badConnectionSprite;
     engine::Ref<engine::Widget> shootZone;  // optional
-    engine::Ref<engine::Object> voiceAudioToggle, voiceMicroToggle;
+    engine::Ref<engine::Toggle> voiceAudioToggle, voiceMicroToggle;  // hear others, own microphone
     std::vector<engine::Ref<engine::Object>> _touchUI;
     engine::Ref<engine::Object> weaponShopBtn;
     engine::Ref<engine::Sprite> _timerFillSprite;

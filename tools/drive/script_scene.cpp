@@ -70,12 +70,11 @@ int ScreenshotCall(lua_State* state) {
     return 0;
 }
 
-/// The window's size in pixels, as a player resizing it would set it; the interface lays out anew.
+// The window's size in pixels, for pictures of other screens; the interface lays itself out anew in the next frame.
 int WindowSizeCall(lua_State* state) {
-    lua_Integer width = luaL_checkinteger(state, 1), height = luaL_checkinteger(state, 2);
-    luaL_argcheck(state, width > 0 && width <= 8192, 1, "a width from 1 to 8192");
-    luaL_argcheck(state, height > 0 && height <= 8192, 2, "a height from 1 to 8192");
-    engine::Window::Instance().SetSize({static_cast<int>(width), static_cast<int>(height)});
+    int width = static_cast<int>(luaL_checkinteger(state, 1));
+    int height = static_cast<int>(luaL_checkinteger(state, 2));
+    engine::Window::Instance().SetSize({width, height});
     return 0;
 }
 

@@ -10,6 +10,7 @@
 #include "engine/scene/time.h"
 #include "game/core/objects_holder_script.h"
 #include "game/core/velk.h"
+#include "game/hud/menus/sight_menu.h"
 
 namespace velk {
 
@@ -17,33 +18,23 @@ namespace {
 bool Flag(std::string_view key, bool fallback) { return engine::Preferences::GetInt(key, fallback ? 1 : 0) == 1; }
 }  // namespace
 
-std::optional<engine::Color> ParseSightColor(std::string_view text) {
-    std::vector<std::string> parts = engine::Split(text, ';');
-    if (parts.size() < 3) return std::nullopt;
-    std::array<float, 3> rgb{};
-    for (std::size_t i = 0; i < 3; ++i) {
-        std::optional<double> value = engine::ParseDouble(engine::Trim(parts[i]));
-        if (!value) return std::nullopt;
-        rgb[i] = static_cast<float>(*value);
-    }
-    return engine::Color{rgb[0], rgb[1], rgb[2], 0};
-}
-
-std::string SightColorText(engine::Color color) { return fmt::format("{};{};{}", color.r, color.g, color.b); }
-
+// The keys and the colour text are the crosshair settings screen's, which stores what this reads.
 SightSettings SightSettings::Load() {
+    using Key = SightMenu::SightSettings;
+    auto key = [](Key setting) -> const std::string& { return SightMenu::SettingsKeys().at(setting); };
     SightSettings s;
-    s.linesActive = Flag("Sight.LinesActive", s.linesActive);
-    s.linesTransparency = engine::Preferences::GetFloat("Sight.LinesTransparency", s.linesTransparency);
-    s.linesThickness = engine::Preferences::GetInt("Sight.LinesThicknes", s.linesThickness);
-    s.linesLength = engine::Preferences::GetInt("Sight.LinesLength", s.linesLength);
-    s.linesOffset = engine::Preferences::GetFloat("Sight.LinesOffset", s.linesOffset);
-    s.dynamicCrosshair = Flag("Sight.dynamicCrosshair", s.dynamicCrosshair);
-    s.pointActive = Flag("Sight.PointActive", s.pointActive);
-    s.pointTransparency = engine::Preferences::GetFloat("Sight.PointTransparency", s.pointTransparency);
-    s.pointWidth = engine::Preferences::GetInt("Sight.PointWidth", s.pointWidth);
-    std::string color = engine::Preferences::GetText("Sight.CrosshairColor", SightColorText(s.crosshairColor));
-    if (std::optional<engine::Color> parsed = ParseSightColor(color)) s.crosshairColor = *parsed;
+    s.linesActive = Flag(key(Key::linesActive), s.linesActive);
+    s.linesTransparency = engine::Preferences::GetFloat(key(Key::linesTransparency), s.linesTransparency);
+    s.linesThickness = engine::Preferences::GetInt(key(Key::linesThickness), s.linesThickness);
+    s.linesLength = engine::Preferences::GetInt(key(Key::linesLength), s.linesLength);
+    s.linesOffset = engine::Preferences::GetFloat(key(Key::linesOffset), s.linesOffset);
+    s.dynamicCrosshair = Flag(key(Key::dynamicCrosshair), s.dynamicCrosshair);
+    s.pointActive = Flag(key(Key::pointActive), s.pointActive);
+    s.pointTransparency = engine::Preferences::GetFloat(key(Key::pointTransparency), s.pointTransparency);
+    s.pointWidth = engine::Preferences::GetInt(key(Key::pointWidth), s.pointWidth);
+    std::string color =
+        engine::Preferences::GetText(key(Key::crosshairColor), SightMenu::ParseColorToString(s.crosshairColor));
+    if (std::optional<engine::Color> parsed = SightMenu::ParseColorFromString(color)) s.crosshairColor = *parsed;
     return s;
 }
 

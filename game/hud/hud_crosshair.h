@@ -11,7 +11,7 @@
 /// player's crosshair settings; and the sniper's scope texture over the whole screen.
 namespace velk {
 
-/// The player's crosshair settings as stored under "Sight.*", with their defaults.
+/// The player's crosshair settings as the settings screen stores them, with their defaults.
 struct SightSettings {
     bool linesActive = true;
     float linesTransparency = 1;
@@ -26,9 +26,6 @@ struct SightSettings {
 
     static SightSettings Load();
 };
-/// "r;g;b" with "." decimals; the colour read has alpha 0. Nothing for fewer than three numbers.
-std::optional<engine::Color> ParseSightColor(std::string_view text);
-std::string SightColorText(engine::Color color);
 
 class HUDCrosshair : public engine::Component {
 public:

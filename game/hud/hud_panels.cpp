@@ -24,7 +24,9 @@ bool SetSpriteIfFound(engine::Sprite& sprite, const std::string& name) {
     return true;
 }
 
-engine::Ref<engine::Camera> BattleCamera() { return Velk::BCS ? Velk::BCS->GetCamera() : engine::Ref<engine::Camera>(); }
+engine::Ref<engine::Camera> BattleCamera() {
+    return Velk::BCS ? Velk::BCS->GetCamera() : engine::Ref<engine::Camera>();
+}
 
 int GameMaxScore() { return Velk::BCS ? Velk::BCS->_gameMaxScore : 0; }
 

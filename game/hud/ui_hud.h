@@ -113,7 +113,7 @@ public:
     engine::Ref<DamageSprite> damages;
     engine::Ref<engine::Object> miniMap;
     engine::Ref<engine::Object> badConnectionSprite;
-    engine::Ref<engine::Widget> shootZone;  // optional
+    engine::Ref<engine::Widget> shootZone;                           // optional
     engine::Ref<engine::Toggle> voiceAudioToggle, voiceMicroToggle;  // hear others, own microphone
     std::vector<engine::Ref<engine::Object>> _touchUI;
     engine::Ref<engine::Object> weaponShopBtn;

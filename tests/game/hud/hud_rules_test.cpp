@@ -167,15 +167,6 @@ TEST(HudRules, AnotherPlayersWeaponSetupKeepsOnlyKnownSkins) {
     EXPECT_EQ(checked, (WeaponSetup{4, -1, -1, -1, -1, 0, 11}));
 }
 
-TEST(HudRules, SightColoursReadThreeNumbers) {
-    std::optional<engine::Color> white = ParseSightColor("1;1;1");
-    ASSERT_TRUE(white);
-    EXPECT_EQ(*white, (engine::Color{1, 1, 1, 0}));
-    EXPECT_EQ(SightColorText({1, 0.5f, 0, 1}), "1;0.5;0");
-    EXPECT_FALSE(ParseSightColor("1;1"));
-    EXPECT_FALSE(ParseSightColor("1;red;1"));
-}
-
 TEST_F(HudRulesTest, ABattleCrosshairShowsItsLinesStyledByTheStoredSettings) {
     DataFolderScope device;
     auto cross = Make<HUDCrosshair>("cross");

@@ -375,7 +375,7 @@ void PlayerScript::Spawn() {
         if (bones) DisableRigid(*bones);
         if (canRestoreInventory) _RestoreInventory(false, KelvorMessageInfo::ForView(kelvorView()));
         ChoseFirstAvailWeapon();
-        // TODO(hud): the kill-streak display.
+        if (UIHUD* hud = ownHud()) hud->ShowKillStreak();
     }
     _localDamage = 0;
 }

@@ -48,7 +48,8 @@ std::string WithoutMarkup(const std::string& text) {
 void PlayerScript::SetTeam(int value) {
     team = value;
     if (team < 0 || team >= kPlayableTeams) return;
-    // TODO(hud): the team score panel; the battle's voice channel.
+    if (UIHUD* hud = ownHud()) hud->SetTeam(team);
+    // TODO(lobby): the battle's voice channel.
     std::shared_ptr<KelvorPlayer> player = owner();
     if (type == 0) {
         if (Velk::BCS) Velk::BCS->RefreshPlayersTable();

@@ -20,6 +20,7 @@
 #include "game/hud/hud_events.h"
 #include "game/hud/hud_panels.h"
 #include "game/hud/hud_values.h"
+#include "game/hud/menus/controls_config.h"
 #include "game/hud/mini_map.h"
 #include "game/player/input/touch_controls.h"
 #include "game/player/input/velk_input.h"
@@ -179,8 +180,10 @@ void UIHUD::Init() {
     if (weapons) SetAlpha(weapons->object(), 0);
     ShowDead(false);
     ShowReload(-1);
-    // The option is chosen in the menus; the battle's layout follows it from its start.
+    // The options are chosen in the menus; the battle's layout follows them from its start, when the touch
+    // controls are there too.
     SetLeftHandedMode();
+    ApplyConfig();
 }
 
 void UIHUD::BeginGame() {
@@ -402,20 +405,59 @@ void UIHUD::SetLeftHandedMode() {
     if (twoHandedGO) twoHandedGO->SetLocalScale({left ? -1.f : 1.f, 1, 1});
 }
 
-// TODO(menus): the stored layout of the touch controls, read by the controls menu's record.
+namespace {
+engine::Ref<engine::Sprite> SpriteOf(const engine::Ref<engine::Object>& object) {
+    if (!object) return {};
+    if (engine::Ref<engine::Sprite> own = object->Get<engine::Sprite>()) return own;
+    return object->GetInChildren<engine::Sprite>(engine::Search::All);
+}
+
+// A touch control that the scene does not name goes by its name among the touch controller's objects.
+engine::Ref<engine::Object> TouchControl(const engine::Ref<engine::Object>& named, const TouchController* controller,
+                                         std::string_view name) {
+    if (named || !controller) return named;
+    for (const engine::Ref<engine::Object>& root : controller->controls) {
+        if (!root) continue;
+        for (const engine::Ref<engine::Object>& child : root->children()) {
+            if (child->name() == name) return child;
+        }
+    }
+    return {};
+}
+}  // namespace
+
+void UIHUD::BuildDragControls(const TouchController* controller, const engine::Ref<engine::Widget>& stickBase) {
+    fire = TouchControl(fire, controller, "fire");
+    zoom = TouchControl(zoom, controller, "aim");
+    jump = TouchControl(jump, controller, "jump");
+    touchReload = TouchControl(touchReload, controller, "reload");
+    dragControls.assign(kDragControls, {});
+    dragControls[0] = SpriteOf(touchChange);
+    dragControls[1] = SpriteOf(fire);
+    dragControls[2] = SpriteOf(zoom);
+    dragControls[3] =
+        touchReload ? touchReload->GetInChildren<engine::Sprite>(engine::Search::All) : engine::Ref<engine::Sprite>();
+    dragControls[4] = SpriteOf(jump);
+    // The chat keeps its place: the controls' editor, whose record this reads, does not move it.
+    dragControls[7] = stickBase ? stickBase.As<engine::Sprite>() : engine::Ref<engine::Sprite>();
+}
+
 void UIHUD::ApplyConfig() {
     engine::Ref<TouchController> controller = TouchController::instance();
     engine::Ref<TouchStick> stick = controller ? controller->GetStick(0) : engine::Ref<TouchStick>();
+    engine::Ref<engine::Widget> base = stick ? stick->baseSprite : engine::Ref<engine::Widget>();
+    if (dragControls.empty() && controller) BuildDragControls(controller.get(), base);
     if (stick && Velk::OH) stick->isDynamic = !Velk::OH->lsticksStaticMode;
-    if (stick && stick->baseSprite && Velk::GPS && Velk::GPS->playerConfig) {
-        TouchStick::CalcScaleToFitInch(stick->baseSprite, Velk::GPS->playerConfig->minJoystickInch);
-        stick->offset = stick->baseSprite->object()->localScale().x;
+    if (base && Velk::GPS && Velk::GPS->playerConfig) {
+        TouchStick::CalcScaleToFitInch(base, Velk::GPS->playerConfig->minJoystickInch);
     }
+    ControlsConfig::Read(dragControls);
     if (shootZone && Velk::OH) {
         std::vector<engine::Ref<engine::UiRoot>> roots = engine::UiRoot::roots();
         float height = roots.empty() ? 600 : roots.front()->size.y;
         shootZone->size.y = std::nearbyint((Velk::OH->shootZone * 0.5f + 0.25f) * height);
     }
+    if (stick && base) stick->offset = base->object()->localScale().x;
 }
 
 }  // namespace velk

@@ -33,6 +33,7 @@ class DamageSprite;
 class MiniMap;
 class PlayerScript;
 class SystemMessages;
+class TouchController;
 class UIAimTexture;
 
 class UIHUD : public engine::Component {
@@ -134,8 +135,13 @@ public:
     engine::Ref<engine::Object> deadTab;  // carries the HUDDeadTab
     engine::Ref<engine::Object> touchReload, touchChange, touchDown;
     engine::Ref<engine::Object> twoHandedGO;
+    /// The touch controls whose layout is stored, in the stored record's order: the weapon change, fire, aim,
+    /// reload, jump, two empty places and the left stick, as the controls' editor lists them.
+    std::vector<engine::Ref<engine::Sprite>> dragControls;
+    static constexpr int kDragControls = 8;
 
 private:
+    void BuildDragControls(const TouchController* controller, const engine::Ref<engine::Widget>& stickBase);
     void PollAmmo(PlayerScript& pawn);
     void PollShop();
 

@@ -5,6 +5,7 @@
 
 #include "engine/input/input.h"
 #include "engine/scene/object.h"
+#include "engine/scene/scene.h"
 #include "engine/scene/time.h"
 #include "engine/widgets/ui_root.h"
 #include "game/backend/game_params_script.h"
@@ -20,6 +21,7 @@
 #include "game/hud/hud_events.h"
 #include "game/hud/hud_panels.h"
 #include "game/hud/hud_values.h"
+#include "game/hud/menus/battle_shop_menu.h"
 #include "game/hud/menus/controls_config.h"
 #include "game/hud/mini_map.h"
 #include "game/player/input/touch_controls.h"
@@ -257,12 +259,22 @@ void UIHUD::Update() {
     ShowWidget(shootingRangePoint, InShootingRange() && !tutorial);
 }
 
+BattleShopMenu* UIHUD::shopScreen() {
+    if (!BattleShop) BattleShop = engine::FindFirst<BattleShopMenu>(engine::Search::All);
+    return BattleShop.get();
+}
+
 void UIHUD::PollShop() {
     bool available = IsShopAvailable();
     ShowObject(weaponShopBtn, available);
     if (!available || !_timerFillSprite) return;
-    // TODO(menus): the rest of the shopping window from the in-battle shop.
-    _timerFillSprite->fillAmount = 1;
+    float s = Mode() ? Mode()->ShoppingTime() : 0;
+    BattleShopMenu* shop = shopScreen();
+    if (InShootingRange() || s <= 0 || !shop) {
+        _timerFillSprite->fillAmount = 1;
+        return;
+    }
+    _timerFillSprite->fillAmount = std::clamp(shop->TimeToShopping - engine::Time::now(), 0.f, s) / s;
 }
 
 void UIHUD::PollAmmo(PlayerScript& pawn) {
@@ -337,18 +349,19 @@ void UIHUD::ChangeCrouchState(bool isCrouch) {
     if (CrouchSprites.size() > 1) ShowWidget(CrouchSprites[1], !isCrouch);
 }
 
-// TODO(menus): the in-battle shop; until it exists no shop opens and its button stays hidden.
 bool UIHUD::IsShopAvailable() const {
     PlayerScript* pawn = playerScript();
-    return BattleShop && Mode() && Mode()->canShowShop && pawn && pawn->CanOpenShop();
+    return Mode() && Mode()->canShowShop && pawn && pawn->CanOpenShop();
 }
 
 void UIHUD::OpenShop() {
     PlayerScript* pawn = playerScript();
-    if (pawn && pawn->CanOpenShop()) ShowObject(BattleShop, true);
+    if (pawn && pawn->CanOpenShop() && shopScreen()) ShowObject(BattleShop->object(), true);
 }
 
-void UIHUD::OpenShopManual() { ShowObject(BattleShop, true); }
+void UIHUD::OpenShopManual() {
+    if (shopScreen()) ShowObject(BattleShop->object(), true);
+}
 
 void UIHUD::onBuyWeaponClick() { OpenShop(); }
 

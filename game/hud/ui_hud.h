@@ -29,6 +29,7 @@ class HUDTasks;
 class HUDTeams;
 class HUDTimer;
 class KillBanner;
+class BattleShopMenu;
 class DamageSprite;
 class MiniMap;
 class PlayerScript;
@@ -120,7 +121,7 @@ public:
     engine::Ref<engine::Object> weaponShopBtn;
     engine::Ref<engine::Sprite> _timerFillSprite;
     engine::Ref<engine::Label> shopMoneyLabel;
-    engine::Ref<engine::Object> BattleShop;  // TODO(menus): the in-battle shop screen
+    engine::Ref<BattleShopMenu> BattleShop;  // the scene's shop screen when unset
     engine::Ref<engine::Label> _shopTimerExpiredLabel;
     engine::Ref<engine::Object> GrenadeBtn;
     engine::Ref<engine::Sprite> weaponPickupSprite;
@@ -144,6 +145,7 @@ private:
     void BuildDragControls(const TouchController* controller, const engine::Ref<engine::Widget>& stickBase);
     void PollAmmo(PlayerScript& pawn);
     void PollShop();
+    BattleShopMenu* shopScreen();
 
     engine::Ref<HUDStatus> _curstat;
     engine::Ref<MiniMap> _miniMapScript;

@@ -237,7 +237,8 @@ void ColorSelector::Paint() {
     if (hueMarker) {
         float angle = h / recip2Pi;
         float radius = (0.5f + HueCircleInner) / 2 * side;
-        hueMarker->object()->SetLocalPosition({centre.x + std::cos(angle) * radius, centre.y - std::sin(angle) * radius, 0});
+        hueMarker->object()->SetLocalPosition(
+            {centre.x + std::cos(angle) * radius, centre.y - std::sin(angle) * radius, 0});
     }
     if (svMarker) {
         float half = SVSquareSize * side;
@@ -272,16 +273,11 @@ void SightMenu::Describe(engine::Type<SightMenu>& type) {
 
 const std::map<SightMenu::SightSettings, std::string>& SightMenu::SettingsKeys() {
     static const std::map<SightSettings, std::string> keys{
-        {Setting::linesActive, "Sight.LinesActive"},
-        {Setting::linesTransparency, "Sight.LinesTransparency"},
-        {Setting::linesThickness, "Sight.LinesThicknes"},
-        {Setting::linesLength, "Sight.LinesLength"},
-        {Setting::linesOffset, "Sight.LinesOffset"},
-        {Setting::dynamicCrosshair, "Sight.dynamicCrosshair"},
-        {Setting::pointActive, "Sight.PointActive"},
-        {Setting::pointTransparency, "Sight.PointTransparency"},
-        {Setting::pointWidth, "Sight.PointWidth"},
-        {Setting::crosshairColor, "Sight.CrosshairColor"},
+        {Setting::linesActive, "Sight.LinesActive"},      {Setting::linesTransparency, "Sight.LinesTransparency"},
+        {Setting::linesThickness, "Sight.LinesThicknes"}, {Setting::linesLength, "Sight.LinesLength"},
+        {Setting::linesOffset, "Sight.LinesOffset"},      {Setting::dynamicCrosshair, "Sight.dynamicCrosshair"},
+        {Setting::pointActive, "Sight.PointActive"},      {Setting::pointTransparency, "Sight.PointTransparency"},
+        {Setting::pointWidth, "Sight.PointWidth"},        {Setting::crosshairColor, "Sight.CrosshairColor"},
     };
     return keys;
 }
@@ -311,7 +307,9 @@ float SightMenu::_linesOffset() const {
     const auto& range = config->MinMaxLinesOffset;
     return Read(_linesOffsetSlider) * static_cast<float>(range.Max - range.Min) + range.Min;
 }
-void SightMenu::SetLinesOffset(float offset) { Set(_linesOffsetSlider, IntToSlider(offset, config->MinMaxLinesOffset)); }
+void SightMenu::SetLinesOffset(float offset) {
+    Set(_linesOffsetSlider, IntToSlider(offset, config->MinMaxLinesOffset));
+}
 int SightMenu::_linesLength() const { return SliderToInt(Read(_linesLengthSlider), config->MinMaxLinesLength); }
 void SightMenu::SetLinesLength(int length) {
     Set(_linesLengthSlider, IntToSlider(static_cast<float>(length), config->MinMaxLinesLength));
@@ -404,7 +402,8 @@ void SightMenu::OnResetClick() {
 
 void SightMenu::ShowLinesSettings() {
     bool shown = ReadToggle(_linesToggle);
-    for (const auto& slider : {_linesTransparencySlider, _linesThicknessSlider, _linesLengthSlider, _linesOffsetSlider}) {
+    for (const auto& slider :
+         {_linesTransparencySlider, _linesThicknessSlider, _linesLengthSlider, _linesOffsetSlider}) {
         ShowRow(slider, shown);
     }
     ShowRow(_dynamicCrosshairToggle, shown);

@@ -16,6 +16,7 @@
 #include "game/core/velk.h"
 #include "game/hud/hud_events.h"
 #include "game/hud/hud_panels.h"
+#include "game/hud/menus/item_tiles.h"
 #include "game/player/player_script.h"
 #include "game/weapons/weapon_params_obj.h"
 
@@ -143,8 +144,8 @@ WeaponSetup HUDDeadTab::SetupOf(PlayerScript* killer, int weaponType) const {
     return kEmptySetup;
 }
 
-// TODO(inventory_ui): the weapon tile with its skin and the item and module pictures; until they exist the card
-// names the weapon and colours its modules by rarity.
+// TODO(backend): the item and module pictures; until they exist the card names the item and colours the modules
+// by rarity.
 void HUDDeadTab::ShowWeapon(int weaponType, const WeaponSetup& setup) {
     for (int i = 0; i < kModules; ++i) {
         int id = setup[static_cast<std::size_t>(i) + 1];
@@ -170,7 +171,15 @@ void HUDDeadTab::ShowWeapon(int weaponType, const WeaponSetup& setup) {
     }
     bool grenade = weaponType == -3;
     if (killerWeaponTx) ShowObject(killerWeaponTx->object(), grenade);
-    ShowObject(weaponItem, !grenade);
+    if (weaponItem) {
+        ShowObject(weaponItem->object(), !grenade);
+        if (!grenade && setup[0] >= 0) {
+            weaponItem->Bind(setup[0]);
+            weaponItem->Show();
+        } else if (!grenade) {
+            weaponItem->ShowWeapon(weaponType);
+        }
+    }
     if (killerWeaponName) killerWeaponName->SetText(name);
     if (killerWeaponRareSprite) {
         for (const engine::Ref<engine::Sprite>& sprite :

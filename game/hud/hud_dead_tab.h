@@ -14,6 +14,7 @@
 /// killed, for the statistics of the battle's end.
 namespace velk {
 
+class MarketItem;
 class Pawn;
 class PlayerScript;
 
@@ -70,7 +71,7 @@ public:
     engine::Ref<engine::Label> killerNick, killerHP, killerWeaponName, _killerLvlLabel, YouVersuskillerLabel;
     engine::Ref<engine::UiTexture> killerRank;      // TODO(backend): the league pictures
     engine::Ref<engine::UiTexture> killerWeaponTx;  // the item of an item kill
-    engine::Ref<engine::Object> weaponItem;         // the weapon tile of every other kill
+    engine::Ref<MarketItem> weaponItem;             // the weapon tile of every other kill
     engine::Ref<engine::Object> killerWeaponRareSprite;
     std::vector<engine::Ref<engine::UiTexture>> killerWeaponModulesTx;
     std::vector<engine::Ref<engine::Sprite>> killerWeaponModulesRareSprite;

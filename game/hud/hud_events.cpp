@@ -11,6 +11,7 @@
 #include "game/core/text/localize.h"
 #include "game/core/velk.h"
 #include "game/hud/hud_panels.h"
+#include "game/hud/menus/item_tiles.h"
 #include "game/player/player_script.h"
 #include "game/weapons/weapon_params_obj.h"
 
@@ -212,10 +213,6 @@ void KillBanner::Update() {
 
 void KillBanner::Disable() {
     if (engine::Widget* widget = panel()) widget->alpha = 0;
-}
-
-void BonusItem::Describe(engine::Type<BonusItem>& type) {
-    type.Field("tx", &BonusItem::tx).Field("label", &BonusItem::label);
 }
 
 void HUDBonus::Describe(engine::Type<HUDBonus>& type) {

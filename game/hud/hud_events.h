@@ -12,6 +12,8 @@
 /// messages.
 namespace velk {
 
+class BonusItem;  // a bonus cell: its picture and its name
+
 /// A ring of indicators; each hit takes the next and fades over `damageDelay` seconds. An indicator is an object placed
 /// on a circle round the screen centre in the direction of the hit, with the red sprite on or below it.
 class DamageSprite : public engine::Component {
@@ -103,15 +105,6 @@ private:
     engine::Widget* panel() const;
 
     float _showTime = 0;
-};
-
-/// A bonus cell: its picture and its name.
-class BonusItem : public engine::Component {
-public:
-    static void Describe(engine::Type<BonusItem>& type);
-
-    engine::Ref<engine::UiTexture> tx;
-    engine::Ref<engine::Label> label;
 };
 
 /// The bonuses just earned, each for `bonusShowTime` seconds.

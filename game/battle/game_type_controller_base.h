@@ -68,6 +68,10 @@ public:
 
     // What the HUD and the in-battle menus ask of the mode.
 
+    // The battle HUD.
+    bool canShowShop = true;
+    bool canUseSpecItems = true;
+
     // The in-battle menus.
     /// The loadout shop and the three sets may be used in this mode.
     virtual bool CanCustomizeSetsAndLoadouts() const { return true; }

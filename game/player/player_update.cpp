@@ -82,7 +82,7 @@ void PlayerScript::Update() {
 void PlayerScript::OwnerUpdate() {
     GameTypeControllerBase* mode = Velk::BCS ? Velk::BCS->controller() : nullptr;
     if (mode) mode->HudDisplay(dead);
-    // TODO(hud): return opens the battle chat, t the team chat.
+    // The battle chat reads its own keys: Return for everyone, T for the team.
     if (engine::Ref<DesktopControls> desktop = DesktopControls::instance()) {
         bool menu = BattleMenuKeys::AnyOpen();
         bool control = !dead && !_paused && !_hudActive && !menu;

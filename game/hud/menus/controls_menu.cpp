@@ -11,6 +11,7 @@
 #include "game/battle/battle_controller_script.h"
 #include "game/core/objects_holder_script.h"
 #include "game/core/velk.h"
+#include "game/hud/ui_hud.h"
 #include "game/hud/menus/controls_config.h"
 #include "game/hud/menus/game_menu.h"
 #include "game/player/input/touch_controls.h"
@@ -114,7 +115,7 @@ void ControlsMenu::Disable() {
         if (Velk::OH) Velk::OH->shootZone = shootZoneSlider->value();
         prefs::SetFloat(kShootZoneKey, shootZoneSlider->value());
     }
-    // TODO(hud): lay the battle HUD's touch controls out again (UIHUD::ApplyConfig) when there is a battle HUD.
+    if (Velk::BCS && Velk::BCS->hud) Velk::BCS->hud->ApplyConfig();
 }
 
 void ControlsMenu::myClick(engine::Object& clicked) {

@@ -256,9 +256,14 @@ void BattleControllerScript::BeginGame() {
     gameStartTime = static_cast<float>(engine::Time::unscaledNow());
     // TODO(bots): an offline bot match caps the length at the bot configuration's maxOfflineRoundTimeMinutes.
     gameEndTime = _gameMaxTime + static_cast<int>(gameStartTime);
-    // TODO(lobby): NO.Bind(gameTypeController).
+    NO->Bind(gameTypeController.get());
     if (OrdaneNetwork::isMasterClient()) StartRoutine(SetTimeToProps());
-    // TODO(lobby): NO.SendNewGameParams() on the master, NO.SendMeGameParams() and NO.GetMissionState() elsewhere.
+    if (OrdaneNetwork::isMasterClient()) {
+        NO->SendNewGameParams();
+    } else {
+        NO->SendMeGameParams();
+        NO->GetMissionState();
+    }
     if (Velk::WHS && Velk::WHS->gravityMul > 0) {
         gravity *= Velk::WHS->gravityMul;
         cachedGravity = gravity;
@@ -302,7 +307,7 @@ void BattleControllerScript::CancelPending() {
 
 void BattleControllerScript::LoadMap() {
     isLoadingWorldChanges = true;
-    // TODO(lobby): NO.LoadMap(), whose worldChangesLoaded the frame loop waits for.
+    NO->LoadMap();
 }
 
 float BattleControllerScript::gameTime() const {
@@ -417,8 +422,9 @@ engine::Ref<PlayerScript> BattleControllerScript::CreatePlayer(engine::Vec3 posi
 
 void BattleControllerScript::OnEvent(std::uint8_t code, const engine::Value& content, int sender) {
     switch (code) {
-        case 2:
-            // TODO(lobby): NO.ExecuteRpc(content, sender), for a property table and for a value array alike.
+        case NetworkObject::RPCEVENT:
+            if (content.isTable()) NO->ExecuteRpc(content.AsTable(), sender);
+            if (content.isArray()) NO->ExecuteRpc(content.AsArray(), sender);
             break;
         case 0: {
             std::shared_ptr<KelvorPlayer> master = OrdaneNetwork::masterClient();
@@ -429,7 +435,7 @@ void BattleControllerScript::OnEvent(std::uint8_t code, const engine::Value& con
             break;
         }
         default:
-            // TODO(modes): the mode controller's OnEvent(code, content, sender).
+            if (gameTypeController) gameTypeController->OnEvent(code, content, sender);
             break;
     }
 }
@@ -444,7 +450,7 @@ std::int64_t BattleControllerScript::ElapsedSinceStart(std::uint32_t start, std:
 void BattleControllerScript::OnKelvorCustomRoomPropertiesChanged(const engine::Value& changed) {
     if (changed.kind() != engine::Value::Kind::Table) return;
     const engine::Table& keys = changed.AsTable();
-    // TODO(lobby): NO.OnUpdateState(changed).
+    NO->OnUpdateState(keys);
     Room* room = OrdaneNetwork::room();
     if (!room || !keys.FindText("!t")) return;
     const engine::Value* start = room->CustomProperties().FindText("!t");
@@ -467,7 +473,7 @@ void BattleControllerScript::MissionSetParams(float secondsGone) {
 void BattleControllerScript::ImIn(int /*playerId*/) {
     if (!OrdaneNetwork::isMasterClient()) return;
     if (gameMode != GameMode::shooter && gameType != GameType::mission) return;
-    // TODO(lobby): NO.SendMissionParams(gameTime()), whose call sets the mission clock on every client.
+    NO->SendMissionParams(gameTime());
 }
 
 void BattleControllerScript::FPSStats() {

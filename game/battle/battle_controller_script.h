@@ -15,6 +15,7 @@
 #include "game/battle/battle_viewer.h"
 #include "game/battle/end_game_stats.h"
 #include "game/battle/game_type_controller_base.h"
+#include "game/battle/network_object.h"
 #include "game/net/kelvor_player.h"
 #include "game/net/matchmaking/room_key.h"
 #include "game/progression/mission_box.h"
@@ -299,6 +300,9 @@ public:
     // Fields: bots.
 
     // Fields: the lobby and the call channel.
+
+    /// The battle call channel, from the controller's construction on.
+    std::unique_ptr<NetworkObject> NO = std::make_unique<NetworkObject>(*this);
 
     // Fields: the tutorial.
 

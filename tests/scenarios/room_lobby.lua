@@ -31,6 +31,13 @@ key("return", false)
 wait_until(function() return (text(lobby .. "/right/chat/view") or ""):find(": ready", 1, true) end, 2)
 assert(text(lobby .. "/timer"):find("Starting in", 1, true), text(lobby .. "/timer"))
 screenshot("screenshots/room_lobby.png")
+window_size(1920, 1080)
+frame()
+screenshot("screenshots/room_lobby_1080.png")
+window_size(1024, 768)
+frame()
+screenshot("screenshots/room_lobby_4x3.png")
+window_size(1280, 720)
 
 wait_until(function() return scene() == "HUDMob" and #all("BattleControllerScript") == 1 end, 60)
 local playing = all("BattleControllerScript")[1].gameType

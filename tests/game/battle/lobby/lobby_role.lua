@@ -56,6 +56,8 @@ frame()
 key("return", false)
 wait_until(function() return chat_has("hello from " .. other) end, 30)
 frame()
+-- The master counts down, and the other shows the same countdown from the room's "waitTime".
+assert((text(lobby .. "/timer") or ""):find("Starting in", 1, true), "no countdown: " .. tostring(text(lobby .. "/timer")))
 screenshot(shots .. "/lobby_" .. role .. ".png")
 mark(role .. ".talked")
 wait_until(function() return marked(other .. ".talked") end, 60)

@@ -47,7 +47,8 @@ struct BattleCall {
 /// The mode's wire form of a state change, table keys to values.
 using PropertyTable = engine::Table;
 
-/// A vehicle slot or a monster slot that a call may name.
+/// The channel itself: its list of calls, the sending and receiving of calls, the mode's shared state, and the
+/// operations that send each battle call.
 class NetworkObject {
 public:
     static constexpr std::uint8_t TEAMEVENT = 0;

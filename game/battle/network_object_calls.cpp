@@ -271,7 +271,7 @@ void NetworkObject::_RequestToRespawnTransport(int id) {
 }
 
 void NetworkObject::_OrderToCreateTransport(int id) {
-    // TODO(weapons): TransportRespawnScript::OrderToCreateTransport, once vehicles come.
+    // TODO(battle): TransportRespawnScript::OrderToCreateTransport, once vehicles come.
     engine::Log("The vehicle of spawn point {} is due, but this battle has no vehicles", id);
 }
 
@@ -310,7 +310,8 @@ void NetworkObject::ChangeFlagState(int team, int flagState, int playerId) {
 
 void NetworkObject::_ChangeFlagState(int team, int flagState, int playerId) {
     if (!IsTeam(team)) return;
-    // The flags of capture the flag describe it; in other battles nothing is tagged "Flag".
+    // TODO(battle): FlagScript describes "ChangeFlagState" once capture the flag comes; until then nothing is tagged
+    // "Flag".
     for (const engine::Ref<engine::Object>& flag : engine::FindTagged("Flag"))
         flag->Send("ChangeFlagState", team, flagState, playerId);
 }

@@ -12,10 +12,11 @@ wait_until(function() return scene() == "Lobby" end, 30)
 
 local lobby = "ui/lobby"
 wait_until(function() return #all("LobbyPlayerRow") == 1 end, 5)
-assert(find(lobby .. "/teams/red/rows/row/me"), "the own row has no star")
-assert(not find(lobby .. "/teams/red/rows/row/team"), "a player without a team shows a team's colour")
+local row = all("LobbyPlayerRow")[1].object.path
+assert(find(row .. "/me"), "the own row has no star")
+assert(not find(row .. "/team"), "a player without a team shows a team's colour")
 click(lobby .. "/teams/blue/join")
-wait_until(function() return find(lobby .. "/teams/red/rows/row/team") end, 2)
+wait_until(function() return find(row .. "/team") end, 2)
 assert(not find(lobby .. "/teams/blue/join"), "the own team's button stays")
 
 click(lobby .. "/right/vote/modes/mode1")
@@ -30,6 +31,13 @@ key("return", false)
 wait_until(function() return (text(lobby .. "/right/chat/view") or ""):find(": ready", 1, true) end, 2)
 assert(text(lobby .. "/timer"):find("Starting in", 1, true), text(lobby .. "/timer"))
 screenshot("screenshots/room_lobby.png")
+window_size(1920, 1080)
+frame()
+screenshot("screenshots/room_lobby_1080.png")
+window_size(1024, 768)
+frame()
+screenshot("screenshots/room_lobby_4x3.png")
+window_size(1280, 720)
 
 wait_until(function() return scene() == "HUDMob" and #all("BattleControllerScript") == 1 end, 60)
 local playing = all("BattleControllerScript")[1].gameType

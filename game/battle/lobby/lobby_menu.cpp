@@ -46,8 +46,10 @@ void LobbyMenu::Wake() {
     std::optional<RoomKey::Decoded> kind = room ? RoomKey::Decode(room->Name()) : std::nullopt;
     int g = kind ? kind->gameType : 0;
     int s = kind ? kind->subType : 0;
-    // TODO(battle): the battle royale's lobby with its drop map, once battle royale comes; its rooms get the plain one.
-    if (RoomKey::IsClosed(s)) {
+    if (g == static_cast<int>(GameType::battleroyale)) {
+        // TODO(battle): the battle royale's lobby with its drop map, once battle royale comes; private ones too.
+        _model = object()->Add<NoMapBehaviour>();
+    } else if (RoomKey::IsClosed(s)) {
         _model = object()->Add<PrivateBehaviour>();
     } else if (g == static_cast<int>(GameType::dynamic)) {
         _model = object()->Add<DynamicBehabiour>();

@@ -193,6 +193,8 @@ engine::Ref<LobbyPlayerRow> NoMapBehaviour::RowFor(int key, std::vector<engine::
             engine::Destroy(made);
             return {};
         }
+        // A name of its own, so that each row can be told apart by its path.
+        made->SetName("row_" + std::to_string(key));
         _dict[key] = row;
     }
     std::erase(rows, row);

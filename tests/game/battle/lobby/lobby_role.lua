@@ -32,8 +32,16 @@ click("ui/menu/tabs/PLAY_MENU_QD/quick")
 wait_until(function() return scene() == "Lobby" end, 60)
 mark(role .. ".lobby")
 
--- Each sees the other's row.
+-- Each sees the other's row, and the team that the first chooses.
 wait_until(function() return #all("LobbyPlayerRow") == 2 end, 60)
+if role == "a" then click(lobby .. "/teams/blue/join") end
+wait_until(function()
+    local marked_rows = 0
+    for _, row in ipairs(all("LobbyPlayerRow")) do
+        if find(row.object.path .. "/team") then marked_rows = marked_rows + 1 end
+    end
+    return marked_rows == 1
+end, 30)
 
 -- Both vote for the second game type; each sees both votes.
 click(lobby .. "/right/vote/modes/mode1")
@@ -48,6 +56,8 @@ frame()
 key("return", false)
 wait_until(function() return chat_has("hello from " .. other) end, 30)
 frame()
+-- The master counts down, and the other shows the same countdown from the room's "waitTime".
+assert((text(lobby .. "/timer") or ""):find("Starting in", 1, true), "no countdown: " .. tostring(text(lobby .. "/timer")))
 screenshot(shots .. "/lobby_" .. role .. ".png")
 mark(role .. ".talked")
 wait_until(function() return marked(other .. ".talked") end, 60)

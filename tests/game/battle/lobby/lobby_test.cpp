@@ -72,6 +72,13 @@ TEST_F(LobbyTest, TheRoomsKindChoosesTheLobby) {
     EXPECT_TRUE(menu->_model->_botbalance);
 }
 
+TEST_F(LobbyTest, APrivateClanWarWaitsTheClanWarsTime) {
+    Open(GameType::clanwar, SubGameType::Closed);
+    EXPECT_STREQ(menu->_model->type().name.c_str(), "PrivateBehaviour");
+    EXPECT_EQ(menu->maxWaitTime, 60);
+    EXPECT_EQ(menu->_model->maxWaitTime, 0);  // a private room has no countdown
+}
+
 TEST_F(LobbyTest, TheMasterCountsDownThenWritesTheMapOnceAndBalancesTheTeams) {
     Open(GameType::teams, SubGameType::Auto, Table{{"_m", Value(std::int64_t{2})}});
     ASSERT_FALSE(menu->_model->_manualStart);

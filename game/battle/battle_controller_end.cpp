@@ -135,6 +135,8 @@ void BattleControllerScript::EndGame(EndGameType type) {
         ps->SetPaused(true);
         SetViewer(nullptr);
     } else if (ps) {
+        // Paused first, so that it no longer takes the pointer for itself in the frame that it is destroyed in.
+        ps->SetPaused(true);
         OrdaneNetwork::Destroy(ps->object());
     }
     ReleaseCursor();

@@ -345,7 +345,9 @@ void BattleControllerScript::BattleFrame() {
     bool menuOpen = Lox2UI::menuShown();
     // TODO(hud): the score table shows while Tab is held.
     if (ps && gameProcess == GameProcess::game) ps->SetPaused(menuOpen);
-    if (hud) hud->object()->SetActive(!menuOpen && !(Velk::OH && Velk::OH->emptyScreen));
+    // After the end the result screens lie over the battle, without the HUD.
+    if (hud && gameProcess != GameProcess::end)
+        hud->object()->SetActive(!menuOpen && !(Velk::OH && Velk::OH->emptyScreen));
     bool menuKey = engine::Input::KeyDown("Escape") || engine::Input::KeyDown("`");
     if (menuKey && gameProcess == GameProcess::game && menu) {
         showMenu = menuOpen;

@@ -7,6 +7,7 @@
 #include "engine/host/preferences.h"
 #include "engine/input/input.h"
 #include "engine/scene/object.h"
+#include "engine/widgets/grid.h"
 #include "engine/widgets/ui_events.h"
 #include "engine/widgets/ui_root.h"
 #include "game/core/objects_holder_script.h"
@@ -406,9 +407,20 @@ void SightMenu::ShowLinesSettings() {
          {_linesTransparencySlider, _linesThicknessSlider, _linesLengthSlider, _linesOffsetSlider}) {
         ShowRow(slider, shown);
     }
-    ShowRow(_dynamicCrosshairToggle, shown);
+    // A toggle of the options is its own row.
+    if (_dynamicCrosshairToggle && _dynamicCrosshairToggle->object()->activeSelf() != shown) {
+        _dynamicCrosshairToggle->object()->SetActive(shown);
+    }
     if (_crosshair) _crosshair->SetLinesActive(shown);
+    RelayRows();
     RedrawCrosshair();
+}
+
+// The rows' grid closes the gaps of the hidden ones.
+void SightMenu::RelayRows() {
+    if (!_linesToggle) return;
+    engine::Ref<engine::Object> rows = _linesToggle->object()->parent();
+    if (engine::Ref<engine::Grid> grid = rows ? rows->Get<engine::Grid>() : nullptr) grid->RequestReposition();
 }
 
 void SightMenu::ShowPointSettings() {
@@ -416,6 +428,7 @@ void SightMenu::ShowPointSettings() {
     ShowRow(_pointTransparencySlider, shown);
     ShowRow(_pointWidthSlider, shown);
     if (_crosshair && _crosshair->Point) _crosshair->Point->object()->SetActive(shown);
+    RelayRows();
 }
 
 // The transparency is the widgets' alpha. The upright lines take the length as their height, so that all four

@@ -147,6 +147,8 @@ public:
     void Disable() override;
 
 private:
+    void RelayRows();
+
     bool _showParts = false;
 };
 

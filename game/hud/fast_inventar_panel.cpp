@@ -225,11 +225,6 @@ void FastWeaponPanel::Invalidate() {
     }
 }
 
-void FastWeaponPanel::Invalidate(const PlayerScript& pawn) {
-    static_cast<void>(pawn);
-    Invalidate();
-}
-
 void FastItemPanel::Describe(engine::Type<FastItemPanel>& type) { type.Base<FastInventarPanel>(); }
 
 std::span<const FastInventar> FastItemPanel::fastInventar() const {

@@ -105,7 +105,6 @@ public:
     int FindSlotIndex(int index) const override { return WeaponSlotIndex(index); }
     void NameSlots() override;
     void Invalidate() override;
-    void Invalidate(const PlayerScript& pawn);
     static int WeaponSlotIndex(int index) { return index == 6 ? 3 : index; }
 };
 

@@ -181,6 +181,7 @@ void HUDDeadTab::ShowWeapon(int weaponType, const WeaponSetup& setup) {
         }
     }
     if (killerWeaponName) killerWeaponName->SetText(name);
+    ShowObject(killerWeaponRareSprite, !name.empty());
     if (killerWeaponRareSprite) {
         for (const engine::Ref<engine::Sprite>& sprite :
              killerWeaponRareSprite->GetAllInChildren<engine::Sprite>(engine::Search::All)) {
@@ -228,7 +229,8 @@ void HUDDeadTab::KilledPlayerFull(Pawn* killer, Pawn* victim, int weaponType) {
         if (_killerLvlLabel) _killerLvlLabel->SetText("");
     }
     ShowWeapon(weaponType, _setup);
-    ShowObject(reportButton, static_cast<bool>(k));
+    // Nobody reports himself: a death by one's own hand offers no report.
+    ShowObject(reportButton, k && k != v);
     if (YouVersuskillerLabel) {
         ShowWidget(YouVersuskillerLabel, static_cast<bool>(k));
         if (k) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 
+#include "engine/base/format.h"
 #include "engine/base/text.h"
 #include "engine/scene/object.h"
 #include "engine/scene/scene.h"
@@ -46,6 +47,7 @@ ProfileLook LookOf(const BattleControllerScript::PlayerInfo& p) {
     int defaultTitle = Velk::IS ? Velk::IS->defaultTitul : 0;
     int count = Velk::IS ? static_cast<int>(Velk::IS->avatars.size()) : 0;
     std::string custom = p.ps ? p.ps->profileCustom : std::string();
+    if (custom.empty()) custom = engine::Format("{0};{1}", defaultAva, defaultTitle);
     return ParseProfileLook(custom, defaultAva, defaultTitle, count, count);
 }
 }  // namespace

@@ -145,6 +145,10 @@ MiniMap* UIHUD::miniMapScript() {
 
 void UIHUD::Wake() { ApplyConfig(); }
 
+void UIHUD::Start() {
+    if (hitMarkerGO) animHit = hitMarkerGO->Get<engine::Tween>();
+}
+
 engine::Ref<engine::Object> UIHUD::StatsPanelFor(int gameType, int missionType) const {
     constexpr int kSurvivalMission = 8;
     engine::Ref<engine::Object> chosen;
@@ -292,6 +296,7 @@ void UIHUD::PollAmmo(PlayerScript& pawn) {
 
 void UIHUD::DamageShow() {
     ShowObject(hitMarkerGO, true);
+    if (animHit) animHit->Play();
     _redTime = engine::Time::now() + kHitMarkerSeconds;
 }
 

@@ -5,6 +5,7 @@
 #include "engine/widgets/label.h"
 #include "engine/widgets/sprite.h"
 #include "engine/widgets/toggle.h"
+#include "engine/widgets/tween.h"
 
 /// The heads-up display of a battle, on the HUD's root object. Every frame it polls the own pawn for health, armour,
 /// stamina, ammunition and frags, and shows the score board while it is held up; the pawn, the battle controller and
@@ -42,6 +43,7 @@ public:
     static void Describe(engine::Type<UIHUD>& type);
 
     void Wake() override;
+    void Start() override;
     void Update() override;
 
     /// The battle begins: the statistics panel of the game type shows, the weapon row waits, unseen, for the first
@@ -147,6 +149,7 @@ private:
     void PollShop();
     BattleShopMenu* shopScreen();
 
+    engine::Ref<engine::Tween> animHit;  // the hit marker's pop
     engine::Ref<HUDStatus> _curstat;
     engine::Ref<MiniMap> _miniMapScript;
     float _redTime = 0;

@@ -328,7 +328,7 @@ void PlayerScript::AE_Up() { nextControl = engine::Time::now(); }
 
 void PlayerScript::SetHudActive(bool value) {
     _hudActive = value;
-    // TODO(hud): show or hide the touch controls of the HUD.
+    if (UIHUD* hud = ownHud()) hud->SetTouchUIStatus(value);
 }
 
 void PlayerScript::RemoteMovement() {

@@ -256,9 +256,10 @@ TEST_F(HudBattleTest, TheDeathCardReportsOnceAndTheStatisticsLeaveTheOwnPlayerOu
     pawn->dead = true;
     tab->KilledPlayerFull(pawn.get(), pawn.get(), -4);
     EXPECT_EQ(tab->victimName(), "") << "a self-kill names no victim";
+    ASSERT_TRUE(tab->reportButton);
+    EXPECT_FALSE(tab->reportButton->activeSelf()) << "nobody reports himself";
     tab->KilledPlayerFull(enemy.get(), pawn.get(), 5);
     EXPECT_EQ(tab->enemyName(), enemy->playerName());
-    ASSERT_TRUE(tab->reportButton);
     EXPECT_TRUE(tab->reportButton->activeSelf());
     tab->onReportClick();
     EXPECT_FALSE(tab->reportButton->activeSelf()) << "a killer is reported once";

@@ -3,13 +3,17 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "engine/base/math.h"
 #include "engine/render/camera.h"
+#include "game/core/items/fast_inventar.h"
 #include "engine/scene/component.h"
 #include "game/battle/battle_viewer.h"
+#include "game/battle/bonus_counters.h"
+#include "game/battle/end_game_stats.h"
 #include "game/battle/game_type_controller_base.h"
 #include "game/net/kelvor_player.h"
 
@@ -43,11 +47,6 @@ enum class GameType {
     shootingRange = 17,
 };
 enum class GameProcess { start = 0, game = 1, restart = 2, end = 3 };
-
-/// The local player's battle bonus counters.
-struct BonusCounters {
-    int kills = 0, headshots = 0, nearFights = 0, selfKill = 0, helpKill = 0, capturedTheFlag = 0, transportKilled = 0;
-};
 
 class BattleControllerScript : public engine::Component {
 public:
@@ -121,6 +120,23 @@ public:
 
     // Result, bonuses, rating and experience (battle_controller_result.cpp).
 
+    /// Awards the bonuses that a counter's change earns.
+    void RecountBonuses(BonusVariableType type, int oldValue, int newValue);
+    /// Every counter to 0: at each spawn of the local pawn and at the end of the warm-up.
+    void ResetAllBonuses();
+    /// The icons and texts of the bonuses of the result.
+    void SumRoundBonuses(EndGameStats::EndGameType type);
+    /// The result record, before the mode adds its own.
+    EndGameStats CalcGameStats(EndGameStats::EndGameType type);
+    int CalcDeltaRating(EndGameStats::EndGameType type);
+    int _CalcDeltaRatingWithoutRank(EndGameStats::EndGameType type);
+    /// Adds the local pawn's weapon experience of the battle to the profile's.
+    void SaveWeaponExp();
+    /// The answer of the end-of-battle report: the prizes of the cards.
+    void SendLevelDoneDone(const std::string& answer);
+    /// The game type's reward configuration, else the profile's.
+    RewardBattleConfigObj rewardBattleConfig() const;
+
     // Viewer camera and spectator (battle_controller_viewer.cpp).
 
     // Connection loss, pause and reconnection (battle_controller_connection.cpp).
@@ -162,6 +178,13 @@ public:
 
     // Fields: result.
 
+    std::vector<int> bonusesInRound;  // per bonus id, the awards of the whole battle
+    std::vector<std::string> sumBonusesTex, sumBonusesStr;  // the icons and texts of the result's bonuses
+    int baseRating = 25;
+    bool StatsSent = false;  // the backend answered the report
+    /// The prizes of the cards; none until the report's answer, and a first entry NONE for none at all.
+    std::optional<std::vector<FastInventarCnt>> endGameGift;
+
     // Fields: viewer camera and spectator.
 
     // Fields: connection loss.
@@ -188,6 +211,10 @@ private:
     // Private: players table.
 
     // Private: result.
+
+    /// The game type's rating base and least change.
+    std::pair<float, float> RatingBounds() const;
+    int RatingPlaceOfLocalPlayer() const;
 
     // Private: viewer camera and spectator.
 

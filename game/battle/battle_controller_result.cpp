@@ -34,31 +34,25 @@ const bool kCountersHooked = [] {
     return true;
 }();
 
-/// The icons of the bonuses by id, for the icon font.
-constexpr std::string_view kBonusIcons[] = {"gps_fixed",
-                                            "center_focus_strong",
-                                            "favorite",
-                                            "sports_kabaddi",
-                                            "sentiment_dissatisfied",
+/// The icons of the bonuses by id, for the icon font, in the order of the profile's bonus rows.
+constexpr std::string_view kBonusIcons[] = {"center_focus_strong",
+                                            "group_work",
+                                            "gps_fixed",
                                             "whatshot",
-                                            "flare",
+                                            "local_fire_department",
+                                            "sports_kabaddi",
                                             "groups",
                                             "looks_one",
                                             "looks_two",
                                             "looks_3",
                                             "flag",
-                                            "task_alt",
-                                            "construction",
                                             "directions_car",
-                                            "waves",
                                             "bug_report",
-                                            "local_fire_department",
-                                            "pest_control",
-                                            "view_in_ar",
-                                            "settings",
-                                            "handshake",
+                                            "adb",
                                             "place",
-                                            "timer"};
+                                            "timer",
+                                            "favorite",
+                                            "sentiment_dissatisfied"};
 
 std::string BonusIcon(int id) {
     return id >= 0 && id < static_cast<int>(std::size(kBonusIcons)) ? std::string(kBonusIcons[id]) : "star";

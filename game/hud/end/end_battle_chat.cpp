@@ -1,0 +1,80 @@
+#include "game/hud/end/end_battle_chat.h"
+
+#include "engine/base/log.h"
+#include "engine/base/text.h"
+#include "engine/scene/time.h"
+#include "engine/widgets/markup.h"
+#include "game/backend/game_params_script.h"
+#include "game/core/aux_func.h"
+#include "game/core/velk.h"
+#include "game/net/kelvor_player.h"
+#include "game/net/menus/text_validator.h"
+#include "game/net/ordane_network.h"
+
+namespace velk {
+
+void EndBattleChat::Describe(engine::Type<EndBattleChat>& type) {
+    type.Field("chat", &EndBattleChat::chat)
+        .Field("input", &EndBattleChat::input)
+        .Field("maxLines", &EndBattleChat::maxLines)
+        .Message("OnClick", &EndBattleChat::OnClick);
+}
+
+void EndBattleChat::Start() { listener = OrdaneNetwork::AddEventListener({this, &EndBattleChat::OnEvent}); }
+
+void EndBattleChat::Destroy() {
+    if (listener >= 0) OrdaneNetwork::RemoveEventListener(listener);
+    listener = -1;
+}
+
+void EndBattleChat::Add(const std::string& line) {
+    for (std::string& each : engine::Split(line, '\n')) {
+        std::string trimmed(engine::Trim(each));
+        if (!trimmed.empty()) lines.push_back(std::move(trimmed));
+    }
+    if (std::ssize(lines) > maxLines) lines.erase(lines.begin(), lines.end() - maxLines);
+    if (chat) chat->SetText(engine::Join(lines, "\n"));
+}
+
+void EndBattleChat::ChatPlayerMessage(const std::string& message, const std::string& signature, bool team) {
+    std::string key = Velk::GPS ? Velk::GPS->PublicKey : std::string();
+    if (!AuxFunc::VerifyData(message, signature, key)) {
+        engine::Log("end of battle: a chat line whose signature does not verify is dropped");
+        return;
+    }
+    Add((Velk::GPS ? Velk::GPS->playerName : std::string()) + ": " + message);
+    OrdaneNetwork::RaiseEvent(kChatEvent, engine::Value(engine::Array{message, team}), true);
+}
+
+void EndBattleChat::OnEvent(std::uint8_t eventCode, const engine::Value& content, int senderId) {
+    if (eventCode != kChatEvent || !content.isArray() || content.AsArray().empty()) return;
+    std::shared_ptr<KelvorPlayer> sender;
+    for (const std::shared_ptr<KelvorPlayer>& player : OrdaneNetwork::playerList()) {
+        if (player && player->ID() == senderId) sender = player;
+    }
+    if (!sender) return;
+    const engine::Value& text = content.AsArray()[0];
+    Add(engine::StripMarkup(sender->NickName()) + ": " + (text.isText() ? text.AsText() : std::string()));
+}
+
+void EndBattleChat::OnClick(std::string text) {
+    if (input) input->SetValue("");
+    CheckChatText(text);
+}
+
+void EndBattleChat::CheckChatText(const std::string& text) {
+    if (engine::Time::now() <= _lastCheckTime + CooldownValidateChatMsg) return;
+    TextValidator::ValidateMessage(text, {this, &EndBattleChat::SendChatMessage});
+}
+
+void EndBattleChat::SendChatMessage(const std::string& signedText) {
+    std::size_t dot = signedText.find('.');
+    if (dot == std::string::npos) return;
+    std::string signature = signedText.substr(0, dot), text = signedText.substr(dot + 1);
+    if (engine::Trim(text).empty()) return;
+    // The pawn is gone once the battle has ended, so the line goes out from here.
+    ChatPlayerMessage(text, signature, false);
+    _lastCheckTime = engine::Time::now();
+}
+
+}  // namespace velk

@@ -1,0 +1,152 @@
+#include "game/hud/end/end_battle_pages.h"
+
+#include "engine/scene/object.h"
+#include "engine/widgets/grid.h"
+#include "game/backend/game_params_script.h"
+#include "game/backend/rating_config.h"
+#include "game/battle/battle_controller_script.h"
+#include "game/core/text/localize.h"
+#include "game/core/velk.h"
+#include "game/hud/end/end_battle_menu.h"
+#include "game/ui/framework/tools.h"
+#include "game/ui/widgets/page_panel.h"
+
+namespace velk {
+namespace {
+
+constexpr int kSurvival = static_cast<int>(GameType::survival);
+constexpr int kClanWar = static_cast<int>(GameType::clanwar);
+
+std::string Element(std::string_view list, int number) {
+    const std::vector<std::string>& names = Localize::TT(list);
+    return number >= 0 && number < std::ssize(names) ? names[number] : std::string();
+}
+
+void SetText(const engine::Ref<engine::Label>& label, std::string text) {
+    if (label) label->SetText(std::move(text));
+}
+
+}  // namespace
+
+void BonusItem::Describe(engine::Type<BonusItem>& type) {
+    type.Field("tx", &BonusItem::tx).Field("label", &BonusItem::label);
+}
+
+void FillBonuses(engine::Object& container, const engine::Ref<engine::Object>& entryTemplate) {
+    engine::Ref<engine::Grid> grid = container.GetInChildren<engine::Grid>(engine::Search::All);
+    engine::Ref<engine::Object> parent = grid ? grid->object() : engine::Ref<engine::Object>(&container);
+    VGUITools::removeAllChildren(*parent, true);
+    const BattleControllerScript* battle = Velk::BCS.get();
+    if (battle && entryTemplate) {
+        for (std::size_t i = 0; i < battle->sumBonusesTex.size(); ++i) {
+            engine::Ref<engine::Object> entry = engine::Instantiate(entryTemplate, parent);
+            entry->SetActive(true);
+            engine::Ref<BonusItem> item = entry->Get<BonusItem>();
+            if (!item) continue;
+            SetText(item->tx, battle->sumBonusesTex[i]);
+            if (i < battle->sumBonusesStr.size()) SetText(item->label, battle->sumBonusesStr[i]);
+        }
+    }
+    if (grid) grid->Reposition();
+    if (engine::Ref<PagePanel> pages = container.Get<PagePanel>()) pages->Reposition();
+}
+
+std::string EndBattleTexts::Title(const EndGameStats& stats) {
+    if (stats.endGameType == EndGameStats::EndGameType::draw) return Localize::T("ui_endbattledraw");
+    if (stats.gameType == kSurvival && stats.win == 0 && stats.customProps && !stats.customProps->empty()) {
+        const engine::Value& wave = (*stats.customProps)[0];
+        if (wave.isInteger() && wave.AsInt64() > 0) return Localize::T("tab_wave") + " " + wave.ToString();
+    }
+    return Localize::T(stats.win == 1 ? "ui_endbattlewin" : "ui_endbattlelose");
+}
+
+int EndBattleTexts::Kills(const EndGameStats& stats) {
+    return stats.gameType == kSurvival ? stats.deltaKills : stats.deltaFrags;
+}
+
+std::string EndBattleTexts::KillDeathRatio(const EndGameStats& stats) {
+    float ratio = stats.deadTimes == 0 ? 0.f : static_cast<float>(Kills(stats)) / static_cast<float>(stats.deadTimes);
+    return fmt::format("{:.2f}", ratio);
+}
+
+std::string EndBattleTexts::Rating(const EndGameStats& stats) {
+    std::string change =
+        stats.deltaRating > 0 ? "+" + std::to_string(stats.deltaRating) : std::to_string(stats.deltaRating);
+    return fmt::format("{}({})", stats.newRating, change);
+}
+
+void EndBattlePageScores::Describe(engine::Type<EndBattlePageScores>& type) {
+    type.Field("titleLabel", &EndBattlePageScores::titleLabel)
+        .Field("modeLabel", &EndBattlePageScores::modeLabel)
+        .Field("mapLabel", &EndBattlePageScores::mapLabel)
+        .Field("bonusesContainer", &EndBattlePageScores::bonusesContainer)
+        .Field("bonusTemplate", &EndBattlePageScores::bonusTemplate);
+}
+
+void EndBattlePageScores::Start() {
+    _menu = object()->GetInParents<EndBattleMenu>();
+    UpdateTitle();
+    if (bonusesContainer) FillBonuses(*bonusesContainer, bonusTemplate);
+}
+
+void EndBattlePageScores::UpdateTitle() {
+    if (!_menu) return;
+    const EndGameStats& stats = _menu->endGameStats();
+    SetText(titleLabel, EndBattleTexts::Title(stats));
+    if (modeLabel) SetText(modeLabel, Element("gameTypeStr", Velk::BCS ? static_cast<int>(Velk::BCS->gameType) : 0));
+    // TODO(core): the map's name, buildinMapName[TempMap.Id] or the mission's title, once the room record holds them.
+    if (mapLabel) SetText(mapLabel, "");
+}
+
+void EndBattlePageStatistic::Describe(engine::Type<EndBattlePageStatistic>& type) {
+    type.Field("nickLabel", &EndBattlePageStatistic::nickLabel)
+        .Field("killsLabel", &EndBattlePageStatistic::killsLabel)
+        .Field("deathLabel", &EndBattlePageStatistic::deathLabel)
+        .Field("kdLabel", &EndBattlePageStatistic::kdLabel)
+        .Field("scoreLabel", &EndBattlePageStatistic::scoreLabel)
+        .Field("victimLabel", &EndBattlePageStatistic::victimLabel)
+        .Field("enemyLabel", &EndBattlePageStatistic::enemyLabel)
+        .Field("bucksLabel", &EndBattlePageStatistic::bucksLabel)
+        .Field("rangTex", &EndBattlePageStatistic::rangTex)
+        .Field("rangLabel", &EndBattlePageStatistic::rangLabel)
+        .Field("ratingLabel", &EndBattlePageStatistic::ratingLabel)
+        .Field("bonusesContainer", &EndBattlePageStatistic::bonusesContainer)
+        .Field("bonusTemplate", &EndBattlePageStatistic::bonusTemplate)
+        .Field("compet", &EndBattlePageStatistic::compet)
+        .Field("clanwar", &EndBattlePageStatistic::clanwar)
+        .Field("clanRatingLabel", &EndBattlePageStatistic::clanRatingLabel);
+}
+
+void EndBattlePageStatistic::Start() {
+    _menu = object()->GetInParents<EndBattleMenu>();
+    if (_menu) _endGameStats = _menu->endGameStats();
+    const EndGameStats& stats = _endGameStats;
+    SetText(nickLabel, Velk::GPS ? Velk::GPS->playerName : std::string());
+    SetText(killsLabel, std::to_string(EndBattleTexts::Kills(stats)));
+    SetText(deathLabel, std::to_string(stats.deadTimes));
+    SetText(kdLabel, EndBattleTexts::KillDeathRatio(stats));
+    SetText(scoreLabel, Localize::Format(stats.win == 1 ? "ui_endbattlewin" : "ui_endbattlelose", 0));
+    // TODO(hud): the most killed opponent and the worst enemy, HUDDeadTab.victimName and enemyName.
+    SetText(victimLabel, "");
+    SetText(enemyLabel, "");
+    SetText(bucksLabel, std::to_string(stats.deltaMoney));
+    SetText(rangTex, "military_tech");
+    // The rank's own text is empty, so the league shows its group and the rank's number.
+    if (Velk::GPS) {
+        int rank = Velk::GPS->rankIntForRating(stats.newRating);
+        int group = static_cast<int>(Velk::GPS->rankGroupForRating(stats.newRating));
+        SetText(rangLabel, Localize::Format("ui_endbattleleaguerank", Element("ratingTypeName", group), rank + 1));
+    }
+    bool clanWar = stats.gameType == kClanWar;
+    if (clanwar) clanwar->SetActive(clanWar);
+    if (compet) compet->SetActive(!clanWar);
+    if (clanWar && stats.customProps && stats.customProps->size() > 1) {
+        SetText(clanRatingLabel,
+                Localize::T("ui_endbattleclanrating") + " " +
+                    fmt::format("{}({})", (*stats.customProps)[0].ToString(), (*stats.customProps)[1].ToString()));
+    }
+    SetText(ratingLabel, Localize::Format("ui_playerRating", EndBattleTexts::Rating(stats)));
+    if (bonusesContainer) FillBonuses(*bonusesContainer, bonusTemplate);
+}
+
+}  // namespace velk

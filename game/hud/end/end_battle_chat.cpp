@@ -6,6 +6,7 @@
 #include "engine/widgets/markup.h"
 #include "game/backend/game_params_script.h"
 #include "game/core/aux_func.h"
+#include "game/core/text/localize.h"
 #include "game/core/velk.h"
 #include "game/net/kelvor_player.h"
 #include "game/net/menus/text_validator.h"
@@ -20,7 +21,11 @@ void EndBattleChat::Describe(engine::Type<EndBattleChat>& type) {
         .Message("OnClick", &EndBattleChat::OnClick);
 }
 
-void EndBattleChat::Start() { listener = OrdaneNetwork::AddEventListener({this, &EndBattleChat::OnEvent}); }
+void EndBattleChat::Start() {
+    // The field's hint is a key of the locale, as every text a player sees.
+    if (input && !input->placeholder.empty()) input->SetPlaceholder(Localize::T(input->placeholder));
+    listener = OrdaneNetwork::AddEventListener({this, &EndBattleChat::OnEvent});
+}
 
 void EndBattleChat::Destroy() {
     if (listener >= 0) OrdaneNetwork::RemoveEventListener(listener);

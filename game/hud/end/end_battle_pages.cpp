@@ -145,7 +145,8 @@ void EndBattlePageStatistic::Start() {
                 Localize::T("ui_endbattleclanrating") + " " +
                     fmt::format("{}({})", (*stats.customProps)[0].ToString(), (*stats.customProps)[1].ToString()));
     }
-    SetText(ratingLabel, Localize::Format("ui_playerRating", EndBattleTexts::Rating(stats)));
+    // The row names the rating, so its value is the rating and its change alone.
+    SetText(ratingLabel, EndBattleTexts::Rating(stats));
     if (bonusesContainer) FillBonuses(*bonusesContainer, bonusTemplate);
 }
 

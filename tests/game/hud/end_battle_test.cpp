@@ -238,7 +238,8 @@ TEST_F(EndScreensTest, AWonBattleIsMarkedWonAndCountsItsPoints) {
 }
 
 TEST_F(EndScreensTest, ACardCountsAndNamesByKind) {
-    Localize::table().Load(engine::AsBytes("en_US\nweaponNames[3];Launcher\nui_rent24hours;24 hours\nui_upgradefor;for {0}\n"));
+    Localize::table().Load(
+        engine::AsBytes("en_US\nweaponNames[3];Launcher\nui_rent24hours;24 hours\nui_upgradefor;for {0}\n"));
     auto object = engine::Object::Create("card");
     engine::Ref<CardPrize> card = object->Add<CardPrize>();
     card->_countPrize = object->Add<engine::Label>();

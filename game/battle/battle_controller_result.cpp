@@ -3,6 +3,7 @@
 
 #include <cmath>
 
+#include "engine/base/format.h"
 #include "engine/base/log.h"
 #include "game/backend/game_params_script.h"
 #include "game/backend/player_config.h"
@@ -157,7 +158,7 @@ int BattleControllerScript::CalcDeltaRating(EndGameType type) {
         float kd = 1;
         if (ps) {
             if (ps->deadTimes > 0) kd = static_cast<float>(ps->frags) / static_cast<float>(ps->deadTimes);
-            engine::Log("Bad KD FIX {} {}/{}", kd, ps->frags, ps->deadTimes);
+            engine::Log("{}", engine::Format("Bad KD FIX {0} {1}/{2}", kd, ps->frags, ps->deadTimes));
         }
         limits.poorKills = kd < profile->minKDForPVP;
     }

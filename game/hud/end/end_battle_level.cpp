@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/base/format.h"
 #include "engine/scene/object.h"
 #include "engine/scene/time.h"
 #include "engine/widgets/grid.h"
@@ -40,7 +41,7 @@ std::string BarText(int amount, int inside, int span) {
     return fmt::format("{}: {}  ({}/{})", Localize::T("BCS_exp"), amount, inside, span);
 }
 
-std::string Gathered(float amount) { return fmt::format("+{} EXP", static_cast<int>(std::nearbyint(amount))); }
+std::string Gathered(float amount) { return engine::Format("+{0} EXP", static_cast<int>(std::nearbyint(amount))); }
 
 /// Shortens the animation of small gains, as both pages do before their first step.
 float FullTime(float showFullTime, int gain) {
@@ -414,9 +415,9 @@ void EndBattlePageSpins::CheckNewMod(int weaponId) {
     WSkinDesc mod = rows[weaponId]->LastUnlockedMod(current);
     if (oldLevel < current && mod.obj && mod.needLvl == current + 1) {
         HotMarker::ToggleMark(
-            fmt::format("inventory_menu/slot{}/Arsenal_menu/{}/w{:03}/wskins_menu/{}/q{}",
-                        PlayerScript::invSlotOfWeapon(weaponId), WeaponGroupName(rows[weaponId]->weaponGroup), weaponId,
-                        UpgradeGroupName(mod.obj->group), mod.obj->id),
+            engine::Format("inventory_menu/slot{0}/Arsenal_menu/{1}/w{2:000}/wskins_menu/{3}/q{4}",
+                           PlayerScript::invSlotOfWeapon(weaponId), WeaponGroupName(rows[weaponId]->weaponGroup),
+                           weaponId, UpgradeGroupName(mod.obj->group), mod.obj->id),
             true);
     }
 }

@@ -1,5 +1,6 @@
 #include "game/hud/end/end_battle_pages.h"
 
+#include "engine/base/format.h"
 #include "engine/scene/object.h"
 #include "engine/widgets/grid.h"
 #include "game/backend/game_params_script.h"
@@ -72,7 +73,7 @@ std::string EndBattleTexts::KillDeathRatio(const EndGameStats& stats) {
 std::string EndBattleTexts::Rating(const EndGameStats& stats) {
     std::string change =
         stats.deltaRating > 0 ? "+" + std::to_string(stats.deltaRating) : std::to_string(stats.deltaRating);
-    return fmt::format("{}({})", stats.newRating, change);
+    return engine::Format("{0}({1})", stats.newRating, change);
 }
 
 void EndBattlePageScores::Describe(engine::Type<EndBattlePageScores>& type) {
@@ -143,7 +144,7 @@ void EndBattlePageStatistic::Start() {
     if (clanWar && stats.customProps && stats.customProps->size() > 1) {
         SetText(clanRatingLabel,
                 Localize::T("ui_endbattleclanrating") + " " +
-                    fmt::format("{}({})", (*stats.customProps)[0].ToString(), (*stats.customProps)[1].ToString()));
+                    engine::Format("{0}({1})", (*stats.customProps)[0].ToString(), (*stats.customProps)[1].ToString()));
     }
     // The row names the rating, so its value is the rating and its change alone.
     SetText(ratingLabel, EndBattleTexts::Rating(stats));

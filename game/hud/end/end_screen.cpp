@@ -1,5 +1,6 @@
 #include "game/hud/end/end_screen.h"
 
+#include "engine/base/format.h"
 #include "engine/scene/object.h"
 #include "game/battle/battle_controller_script.h"
 #include "game/core/text/localize.h"
@@ -39,7 +40,7 @@ void EndScreen::Open(const EndGameStats& endGameStats, int endGameTime, std::str
     GameMode mode = BattleControllerScript::GameModeFromGameType(static_cast<GameType>(endGameStats.gameType));
     if (mode == GameMode::cooperative || mode == GameMode::teams) {
         const std::array<int, 4> score = Velk::BCS ? Velk::BCS->teamScore : std::array<int, 4>{};
-        if (points) points->SetText(fmt::format("{} - {}", score[0], score[1]));
+        if (points) points->SetText(engine::Format("{0} - {1}", score[0], score[1]));
     } else {
         if (loseTitle) {
             if (engine::Ref<LoxLocalize> localize = loseTitle->object()->Get<LoxLocalize>())

@@ -15,6 +15,7 @@
 #include "game/hud/end/end_battle_menu.h"
 #include "game/hud/end/end_battle_pages.h"
 #include "game/player/player_script.h"
+#include "game/progression/new_level_dialog.h"
 #include "tests/support/scene_test.h"
 
 namespace velk {
@@ -254,6 +255,26 @@ TEST_F(EndScreensTest, ACardCountsAndNamesByKind) {
     card->SetCnt(5);
     EXPECT_EQ(card->_countPrize->text(), "");
     engine::Destroy(object);
+}
+
+}  // namespace
+}  // namespace velk
+
+namespace velk {
+namespace {
+
+TEST_F(EndScreensTest, TheLevelUpDialogShowsTheNewLevelAndContinues) {
+    engine::Ref<engine::Object> found = FindEndScreen("dialog_levelup");
+    ASSERT_TRUE(found);
+    engine::Ref<NewLevelDialog> dialog = found->Get<NewLevelDialog>();
+    dialog->newlevel = 4;
+    int continued = 0;
+    dialog->onContinue.Add(dialog.get(), [&continued] { ++continued; });
+    found->SetActive(true);
+    RunFrames(1);
+    EXPECT_EQ(Text("dialog_levelup/frame/body/level"), Localize::T("player_level") + "5");
+    dialog->onContinueClick();
+    EXPECT_EQ(continued, 1);
 }
 
 }  // namespace

@@ -59,10 +59,7 @@ std::string BonusIcon(int id) {
     return id >= 0 && id < static_cast<int>(std::size(kBonusIcons)) ? std::string(kBonusIcons[id]) : "star";
 }
 
-bool PrivateRoom() {
-    // TODO(core): the joined room's TempMap.privateRoom once the room record holds it.
-    return false;
-}
+bool PrivateRoom() { return Velk::OH && Velk::OH->tempMap && Velk::OH->tempMap->privateRoom(); }
 
 }  // namespace
 

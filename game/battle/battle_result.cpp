@@ -1,7 +1,34 @@
 #include "game/battle/battle_result.h"
 
+#include "game/battle/end_game_stats.h"
+
 #include <algorithm>
 #include <cmath>
+
+namespace velk {
+
+void EndGameStats::Describe(engine::Type<EndGameStats>& type) {
+    type.Field("gameType", &EndGameStats::gameType)
+        .Field("endGameType", &EndGameStats::endGameType)
+        .Field("playerExp", &EndGameStats::playerExp)
+        .Field("deltaExp", &EndGameStats::deltaExp)
+        .Field("playerFrags", &EndGameStats::playerFrags)
+        .Field("deltaFrags", &EndGameStats::deltaFrags)
+        .Field("deltaKills", &EndGameStats::deltaKills)
+        .Field("playerMoney1", &EndGameStats::playerMoney1)
+        .Field("deltaMoney", &EndGameStats::deltaMoney)
+        .Field("playerLevel", &EndGameStats::playerLevel)
+        .Field("newLevel", &EndGameStats::newLevel)
+        .Field("bonuses", &EndGameStats::bonuses)
+        .Field("wexp", &EndGameStats::wexp)
+        .Field("win", &EndGameStats::win)
+        .Field("place", &EndGameStats::place)
+        .Field("deadTimes", &EndGameStats::deadTimes)
+        .Field("deltaRating", &EndGameStats::deltaRating)
+        .Field("newRating", &EndGameStats::newRating);
+}
+
+}  // namespace velk
 
 namespace velk::BattleResult {
 namespace {

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/base/value.h"
+#include "engine/scene/type.h"
 
 /// The result of one battle for the local player, as the battle's end fills it: what the end-of-battle report
 /// sends to the backend and the end-of-battle screens show. A value: every screen keeps its own copy.
@@ -12,6 +13,9 @@ namespace velk {
 
 struct EndGameStats {
     enum class EndGameType { exit = 0, netError = 1, win = 2, lose = 3, draw = 4 };
+
+    /// A record may also be written in content, as the screens' test scenes do.
+    static void Describe(engine::Type<EndGameStats>& type);
 
     EndGameStats() = default;
     /// The rating after the battle starts as the change; the caller adds the rating before it.

@@ -6,6 +6,7 @@
 #include "engine/scene/object.h"
 #include "engine/scene/scene.h"
 #include "game/battle/battle_controller_script.h"
+#include "game/core/objects_holder_script.h"
 #include "game/core/text/localize.h"
 #include "game/core/velk.h"
 #include "game/hud/end/end_battle_cards.h"
@@ -19,10 +20,7 @@ engine::Ref<engine::Object> FindEndScreen(std::string_view name) {
     return engine::FindObject(name, engine::Search::All);
 }
 
-bool InPrivateRoom() {
-    // TODO(core): the joined room's TempMap.privateRoom once the room record holds it.
-    return false;
-}
+bool InPrivateRoom() { return Velk::OH && Velk::OH->tempMap && Velk::OH->tempMap->privateRoom(); }
 
 void EndBattleMenu::Describe(engine::Type<EndBattleMenu>& type) {
     type.Field("pages", &EndBattleMenu::pages)
@@ -31,6 +29,7 @@ void EndBattleMenu::Describe(engine::Type<EndBattleMenu>& type) {
         .Field("cardsButton", &EndBattleMenu::cardsButton)
         .Field("_exitButton", &EndBattleMenu::_exitButton)
         .Field("chat", &EndBattleMenu::chat)
+        .Field("_endGameStats", &EndBattleMenu::_endGameStats)
         .Message("onToggle", &EndBattleMenu::onToggle)
         .Message("onNext", &EndBattleMenu::onNext)
         .Message("onCardsButtonClick", &EndBattleMenu::onCardsButtonClick)

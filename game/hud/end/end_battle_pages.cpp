@@ -6,9 +6,11 @@
 #include "game/backend/game_params_script.h"
 #include "game/backend/rating_config.h"
 #include "game/battle/battle_controller_script.h"
+#include "game/core/objects_holder_script.h"
 #include "game/core/text/localize.h"
 #include "game/core/velk.h"
 #include "game/hud/end/end_battle_menu.h"
+#include "game/progression/mission_box.h"
 #include "game/ui/framework/tools.h"
 #include "game/ui/widgets/page_panel.h"
 
@@ -25,6 +27,15 @@ std::string Element(std::string_view list, int number) {
 
 void SetText(const engine::Ref<engine::Label>& label, std::string text) {
     if (label) label->SetText(std::move(text));
+}
+
+/// A built-in map's name by the map's id, else the title of the room's mission.
+std::string MapName() {
+    const ObjectsHolderScript::TempMap* map = Velk::OH && Velk::OH->tempMap ? Velk::OH->tempMap.get() : nullptr;
+    if (!map) return {};
+    const std::vector<std::string>& names = Localize::TT("buildinMapName");
+    if (map->Id >= 0 && map->Id < std::ssize(names)) return names[map->Id];
+    return data::MissionBox::FindMissionById(map->missionId).title;
 }
 
 }  // namespace
@@ -95,8 +106,7 @@ void EndBattlePageScores::UpdateTitle() {
     const EndGameStats& stats = _menu->endGameStats();
     SetText(titleLabel, EndBattleTexts::Title(stats));
     if (modeLabel) SetText(modeLabel, Element("gameTypeStr", Velk::BCS ? static_cast<int>(Velk::BCS->gameType) : 0));
-    // TODO(core): the map's name, buildinMapName[TempMap.Id] or the mission's title, once the room record holds them.
-    if (mapLabel) SetText(mapLabel, "");
+    if (mapLabel) SetText(mapLabel, MapName());
 }
 
 void EndBattlePageStatistic::Describe(engine::Type<EndBattlePageStatistic>& type) {

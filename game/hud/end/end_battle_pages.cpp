@@ -4,7 +4,6 @@
 #include "engine/scene/object.h"
 #include "engine/widgets/grid.h"
 #include "game/backend/game_params_script.h"
-#include "game/backend/rating_config.h"
 #include "game/battle/battle_controller_script.h"
 #include "game/core/objects_holder_script.h"
 #include "game/core/text/localize.h"
@@ -142,12 +141,8 @@ void EndBattlePageStatistic::Start() {
     SetText(enemyLabel, "");
     SetText(bucksLabel, std::to_string(stats.deltaMoney));
     SetText(rangTex, "military_tech");
-    // The rank's own text is empty, so the league shows its group and the rank's number.
-    if (Velk::GPS) {
-        int rank = Velk::GPS->rankIntForRating(stats.newRating);
-        int group = static_cast<int>(Velk::GPS->rankGroupForRating(stats.newRating));
-        SetText(rangLabel, Localize::Format("ui_endbattleleaguerank", Element("ratingTypeName", group), rank + 1));
-    }
+    // The rank's name from the locale's list, as the rating's own text is empty.
+    if (Velk::GPS) SetText(rangLabel, Element("RankName", Velk::GPS->rankIntForRating(stats.newRating)));
     bool clanWar = stats.gameType == kClanWar;
     if (clanwar) clanwar->SetActive(clanWar);
     if (compet) compet->SetActive(!clanWar);

@@ -11,9 +11,11 @@
 #include "game/core/velk.h"
 #include "game/economy/card_prize.h"
 #include "game/hud/end/end_battle_cards.h"
+#include "game/hud/end/end_battle_chat.h"
 #include "game/hud/end/end_battle_level.h"
 #include "game/hud/end/end_battle_menu.h"
 #include "game/hud/end/end_battle_pages.h"
+#include "game/net/ordane_network.h"
 #include "game/player/player_script.h"
 #include "game/progression/new_level_dialog.h"
 #include "tests/support/scene_test.h"
@@ -275,6 +277,29 @@ TEST_F(EndScreensTest, TheLevelUpDialogShowsTheNewLevelAndContinues) {
     EXPECT_EQ(Text("dialog_levelup/frame/body/level"), Localize::T("player_level") + "5");
     dialog->onContinueClick();
     EXPECT_EQ(continued, 1);
+}
+
+}  // namespace
+}  // namespace velk
+
+namespace velk {
+namespace {
+
+TEST_F(EndScreensTest, TheChatShowsTheRoomsLinesAndDropsWhatItCannotRead) {
+    engine::Ref<EndBattleChat> chat = Find("EndBattleMenu_NEW/chat")->Get<EndBattleChat>();
+    ASSERT_TRUE(chat && OrdaneNetwork::player());
+    menu->object()->SetActive(true);
+    RunFrames(1);
+    OrdaneNetwork::SetPlayerName("Player7");
+    int self = OrdaneNetwork::player()->ID();
+    chat->OnEvent(EndBattleChat::kChatEvent, engine::Value(engine::Array{"hi", false}), self);
+    chat->OnEvent(EndBattleChat::kChatEvent, engine::Value(engine::Array{"ghost", false}), self + 100);
+    chat->OnEvent(EndBattleChat::kChatEvent, engine::Value("not a list"), self);
+    chat->OnEvent(4, engine::Value(engine::Array{"vote", false}), self);
+    chat->SendChatMessage("no signature");
+    chat->SendChatMessage("forged.a.b");  // its signature does not verify
+    EXPECT_EQ(Text("EndBattleMenu_NEW/chat/log"), "Player7: hi");
+    TakeErrors();
 }
 
 }  // namespace

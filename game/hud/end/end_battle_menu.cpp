@@ -63,7 +63,10 @@ void EndBattleMenu::ShowFinalScore(const EndGameStats& endGameStats, int endGame
 }
 
 void EndBattleMenu::LeaveBattle() {
-    if (Velk::BCS && Velk::BCS->object()->Send("ExitGame")) return;
+    if (Velk::BCS) {
+        Velk::BCS->ExitGame();
+        return;
+    }
     // Without a battle controller to leave through, as in a scene that only shows the screens.
     OrdaneNetwork::LeaveRoom(false);
     engine::LoadScene("MainMenu");

@@ -1,7 +1,10 @@
 #include "game/hud/end/end_screen.h"
 
+#include "engine/audio/audio_source.h"
 #include "engine/base/format.h"
 #include "engine/scene/object.h"
+#include "engine/scene/scene.h"
+#include "game/backend/asset_holders.h"
 #include "game/battle/battle_controller_script.h"
 #include "game/core/text/localize.h"
 #include "game/core/text/lox_localize.h"
@@ -9,6 +12,17 @@
 #include "game/hud/end/end_battle_menu.h"
 
 namespace velk {
+namespace {
+
+/// At the listener, so that it sounds as loud wherever the battle's camera stands.
+void PlayEndSound() {
+    if (!Velk::ASS4 || !Velk::ASS4->endBattle) return;
+    engine::Ref<engine::AudioListener> listener = engine::FindFirst<engine::AudioListener>();
+    engine::Vec3 at = listener ? listener->object()->position() : engine::Vec3{};
+    Velk::PlayClipAtPoint(Velk::ASS4->endBattle, at, 1, 1, -1);
+}
+
+}  // namespace
 
 void EndScreen::Describe(engine::Type<EndScreen>& type) {
     type.Field("winScreen", &EndScreen::winScreen)
@@ -49,7 +63,7 @@ void EndScreen::Open(const EndGameStats& endGameStats, int endGameTime, std::str
         }
         if (points) points->object()->SetActive(false);
     }
-    // TODO(core): the end-of-battle sound, endBattle of AssetBundle4, through Velk::PlayClip once the bundle has it.
+    PlayEndSound();
     object()->SetActive(true);
     _current = panel ? panel->GetInChildren<engine::Tween>() : engine::Ref<engine::Tween>();
     if (_current) _current->Play();

@@ -16,6 +16,8 @@
 #include "game/core/text/localize.h"
 #include "game/core/velk.h"
 #include "game/economy/offer_box.h"
+#include "game/hud/hud_events.h"
+#include "game/hud/ui_hud.h"
 #include "game/player/player_script.h"
 
 namespace velk {
@@ -70,7 +72,10 @@ void BattleControllerScript::RecountBonuses(BonusVariableType type, int oldValue
         if (bonusesInRound.size() < rows.size()) bonusesInRound.resize(rows.size());
         ++bonusesInRound[id];
         if (ps) ps->points += rows[id].experience;
-        // TODO(hud): HUDBonus.ShowBonus(id, newValue) on the HUD's bonus list (gungameBonus in the gun game).
+        if (hud) {
+            engine::Ref<HUDBonus> list = gameType == GameType::gungame ? hud->gungameBonus : hud->bonus;
+            if (list) list->ShowBonus(id, newValue);
+        }
         if (Velk::OH) Velk::OH->object()->SendDown("GainBonus", id);
     }
 }

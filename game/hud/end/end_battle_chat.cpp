@@ -8,6 +8,7 @@
 #include "game/core/aux_func.h"
 #include "game/core/text/localize.h"
 #include "game/core/velk.h"
+#include "game/hud/hud_chat.h"
 #include "game/net/kelvor_player.h"
 #include "game/net/menus/text_validator.h"
 #include "game/net/ordane_network.h"
@@ -16,14 +17,15 @@ namespace velk {
 
 void EndBattleChat::Describe(engine::Type<EndBattleChat>& type) {
     type.Field("chat", &EndBattleChat::chat)
-        .Field("input", &EndBattleChat::input)
-        .Field("maxLines", &EndBattleChat::maxLines)
+        .Field("keyb", &EndBattleChat::keyb)
         .Message("OnClick", &EndBattleChat::OnClick);
 }
 
 void EndBattleChat::Start() {
     // The field's hint is a key of the locale, as every text a player sees.
-    if (input && !input->placeholder.empty()) input->SetPlaceholder(Localize::T(input->placeholder));
+    if (keyb && !keyb->placeholder.empty()) keyb->SetPlaceholder(Localize::T(keyb->placeholder));
+    // The pawn is gone once the battle has ended, so the widget's checked lines go out from here.
+    if (chat) chat->OnChatPlayerMessage = {this, &EndBattleChat::ChatPlayerMessage};
     listener = OrdaneNetwork::AddEventListener({this, &EndBattleChat::OnEvent});
 }
 
@@ -32,22 +34,13 @@ void EndBattleChat::Destroy() {
     listener = -1;
 }
 
-void EndBattleChat::Add(const std::string& line) {
-    for (std::string& each : engine::Split(line, '\n')) {
-        std::string trimmed(engine::Trim(each));
-        if (!trimmed.empty()) lines.push_back(std::move(trimmed));
-    }
-    if (std::ssize(lines) > maxLines) lines.erase(lines.begin(), lines.end() - maxLines);
-    if (chat) chat->SetText(engine::Join(lines, "\n"));
-}
-
 void EndBattleChat::ChatPlayerMessage(const std::string& message, const std::string& signature, bool team) {
     std::string key = Velk::GPS ? Velk::GPS->PublicKey : std::string();
     if (!AuxFunc::VerifyData(message, signature, key)) {
         engine::Log("end of battle: a chat line whose signature does not verify is dropped");
         return;
     }
-    Add((Velk::GPS ? Velk::GPS->playerName : std::string()) + ": " + message);
+    if (chat) chat->Add((Velk::GPS ? Velk::GPS->playerName : std::string()) + ": " + message);
     OrdaneNetwork::RaiseEvent(kChatEvent, engine::Value(engine::Array{message, team}), true);
 }
 
@@ -59,11 +52,12 @@ void EndBattleChat::OnEvent(std::uint8_t eventCode, const engine::Value& content
     }
     if (!sender) return;
     const engine::Value& text = content.AsArray()[0];
-    Add(engine::StripMarkup(sender->NickName()) + ": " + (text.isText() ? text.AsText() : std::string()));
+    if (chat)
+        chat->Add(engine::StripMarkup(sender->NickName()) + ": " + (text.isText() ? text.AsText() : std::string()));
 }
 
 void EndBattleChat::OnClick(std::string text) {
-    if (input) input->SetValue("");
+    if (keyb) keyb->SetValue("");
     CheckChatText(text);
 }
 
@@ -73,9 +67,9 @@ void EndBattleChat::CheckChatText(const std::string& text) {
 }
 
 void EndBattleChat::SendChatMessage(const std::string& signedText) {
-    std::size_t dot = signedText.find('.');
-    if (dot == std::string::npos) return;
-    std::string signature = signedText.substr(0, dot), text = signedText.substr(dot + 1);
+    std::optional<std::pair<std::string, std::string>> parts = SplitCheckedText(signedText);
+    if (!parts) return;
+    const auto& [signature, text] = *parts;
     if (engine::Trim(text).empty()) return;
     // The pawn is gone once the battle has ended, so the line goes out from here.
     ChatPlayerMessage(text, signature, false);

@@ -5,12 +5,13 @@
 
 #include "engine/base/value.h"
 #include "engine/scene/component.h"
-#include "engine/widgets/label.h"
 #include "engine/widgets/text_input.h"
 
 /// The chat of the end-of-battle menu, while the players are still in the room: the battle's chat log, the lines the
 /// backend approved and signed, sent as room events, and the lines the others send alike.
 namespace velk {
+
+class HUDChat;
 
 class EndBattleChat : public engine::Component {
 public:
@@ -19,25 +20,21 @@ public:
     static constexpr std::uint8_t kChatEvent = 3;
     static constexpr float CooldownValidateChatMsg = 5;  // seconds between typed lines
 
-    /// A line for the log.
-    void Add(const std::string& line);
     /// An approved line of the local player: shown and sent when its signature verifies.
     void ChatPlayerMessage(const std::string& message, const std::string& signature, bool team);
     void OnEvent(std::uint8_t eventCode, const engine::Value& content, int senderId);
-    /// The typed text, when the input is submitted.
+    /// The text typed on the keyboard, when it is submitted.
     void OnClick(std::string text);
     void CheckChatText(const std::string& text);
     void SendChatMessage(const std::string& signedText);
 
-    engine::Ref<engine::Label> chat;  // the log
-    engine::Ref<engine::TextInput> input;
-    int maxLines = 8;
+    engine::Ref<HUDChat> chat;
+    engine::Ref<engine::TextInput> keyb;  // the keyboard's field
 
     void Start() override;
     void Destroy() override;
 
 private:
-    std::vector<std::string> lines;
     float _lastCheckTime = std::numeric_limits<float>::lowest();
     int listener = -1;
 };

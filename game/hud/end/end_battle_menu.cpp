@@ -10,8 +10,8 @@
 #include "game/core/text/localize.h"
 #include "game/core/velk.h"
 #include "game/hud/end/end_battle_cards.h"
-#include "game/hud/end/end_battle_chat.h"
 #include "game/hud/end/end_screen.h"
+#include "game/hud/hud_chat.h"
 #include "game/net/ordane_network.h"
 
 namespace velk {

@@ -14,7 +14,7 @@
 namespace velk {
 
 class EndBattlePageCards;
-class EndBattleChat;
+class HUDChat;
 
 class EndBattleMenu : public engine::Component {
 public:
@@ -39,7 +39,7 @@ public:
     std::vector<engine::Ref<engine::Object>> pages;
     std::vector<engine::Ref<engine::Toggle>> _pageToggles;
     engine::Ref<engine::Object> okButton, cardsButton, _exitButton;
-    engine::Ref<EndBattleChat> chat;
+    engine::Ref<HUDChat> chat;
 
     void Start() override;
 

@@ -9,6 +9,9 @@
 #include "game/core/text/localize.h"
 #include "game/core/velk.h"
 #include "game/hud/end/end_battle_menu.h"
+#include "game/hud/hud_dead_tab.h"
+#include "game/hud/menus/item_tiles.h"
+#include "game/hud/ui_hud.h"
 #include "game/progression/mission_box.h"
 #include "game/ui/framework/tools.h"
 #include "game/ui/widgets/page_panel.h"
@@ -39,10 +42,6 @@ std::string MapName() {
 
 }  // namespace
 
-void BonusItem::Describe(engine::Type<BonusItem>& type) {
-    type.Field("tx", &BonusItem::tx).Field("label", &BonusItem::label);
-}
-
 void FillBonuses(engine::Object& container, const engine::Ref<engine::Object>& entryTemplate) {
     engine::Ref<engine::Grid> grid = container.GetInChildren<engine::Grid>(engine::Search::All);
     engine::Ref<engine::Object> parent = grid ? grid->object() : engine::Ref<engine::Object>(&container);
@@ -54,7 +53,9 @@ void FillBonuses(engine::Object& container, const engine::Ref<engine::Object>& e
             entry->SetActive(true);
             engine::Ref<BonusItem> item = entry->Get<BonusItem>();
             if (!item) continue;
-            SetText(item->tx, battle->sumBonusesTex[i]);
+            item->index = static_cast<int>(i);
+            engine::Ref<engine::Object> icon = entry->Find("icon");
+            if (icon) SetText(icon->Get<engine::Label>(), battle->sumBonusesTex[i]);
             if (i < battle->sumBonusesStr.size()) SetText(item->label, battle->sumBonusesStr[i]);
         }
     }
@@ -136,9 +137,9 @@ void EndBattlePageStatistic::Start() {
     SetText(deathLabel, std::to_string(stats.deadTimes));
     SetText(kdLabel, EndBattleTexts::KillDeathRatio(stats));
     SetText(scoreLabel, Localize::Format(stats.win == 1 ? "ui_endbattlewin" : "ui_endbattlelose", 0));
-    // TODO(hud): the most killed opponent and the worst enemy, HUDDeadTab.victimName and enemyName.
-    SetText(victimLabel, "");
-    SetText(enemyLabel, "");
+    HUDDeadTab* deaths = Velk::BCS && Velk::BCS->hud ? Velk::BCS->hud->deadTabScript() : nullptr;
+    SetText(victimLabel, deaths ? deaths->victimName() : std::string());
+    SetText(enemyLabel, deaths ? deaths->enemyName() : std::string());
     SetText(bucksLabel, std::to_string(stats.deltaMoney));
     SetText(rangTex, "military_tech");
     // The rank's name from the locale's list, as the rating's own text is empty.

@@ -11,16 +11,8 @@ namespace velk {
 
 class EndBattleMenu;
 
-/// One bonus of the result: its icon and its text.
-class BonusItem : public engine::Component {
-public:
-    static void Describe(engine::Type<BonusItem>& type);
-
-    engine::Ref<engine::Label> tx;  // the icon, in the icon font
-    engine::Ref<engine::Label> label;
-};
-
-/// Replaces the container's bonus entries with copies of the template, one per bonus of the battle.
+/// Replaces the container's bonus entries with copies of the template, one per bonus of the battle: a BonusItem
+/// whose label names the bonus, beside a label "icon" in the icon font.
 void FillBonuses(engine::Object& container, const engine::Ref<engine::Object>& entryTemplate);
 
 class EndBattlePageScores : public engine::Component {

@@ -15,6 +15,7 @@
 #include "game/hud/end/end_battle_level.h"
 #include "game/hud/end/end_battle_menu.h"
 #include "game/hud/end/end_battle_pages.h"
+#include "game/hud/hud_chat.h"
 #include "game/net/ordane_network.h"
 #include "game/player/player_script.h"
 #include "game/progression/new_level_dialog.h"
@@ -298,7 +299,9 @@ TEST_F(EndScreensTest, TheChatShowsTheRoomsLinesAndDropsWhatItCannotRead) {
     chat->OnEvent(4, engine::Value(engine::Array{"vote", false}), self);
     chat->SendChatMessage("no signature");
     chat->SendChatMessage("forged.a.b");  // its signature does not verify
-    EXPECT_EQ(Text("EndBattleMenu_NEW/chat/log"), "Player7: hi");
+    const auto& lines = Find("EndBattleMenu_NEW/chat")->Get<HUDChat>()->paragraphs();
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0].text, "Player7: hi");
     TakeErrors();
 }
 

@@ -350,7 +350,6 @@ void BattleControllerScript::BattleFrame() {
         currentNumMonsters = static_cast<int>(engine::FindTagged("Monster").size());
     }
     bool menuOpen = Lox2UI::menuShown();
-    // TODO(hud): the score table shows while Tab is held.
     if (ps && gameProcess == GameProcess::game) ps->SetPaused(menuOpen);
     // After the end the result screens lie over the battle, without the HUD.
     if (hud && gameProcess != GameProcess::end)

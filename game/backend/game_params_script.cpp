@@ -6,6 +6,7 @@
 #include "engine/base/log.h"
 #include "engine/scene/scene.h"
 #include "engine/scene/time.h"
+#include "game/ai/bots/bot_config.h"
 #include "game/backend/rating_config.h"
 #include "game/core/items/inventory_script.h"
 #include "game/core/try_convert.h"
@@ -55,6 +56,7 @@ void RewardConfig::Describe(engine::Type<RewardConfig>&) {}
 void GameParamsScript::Describe(engine::Type<GameParamsScript>& type) {
     type.Field("pointsToMoney", &GameParamsScript::pointsToMoney)
         .Field("playerConfig", &GameParamsScript::playerConfig)
+        .Field("botConfig", &GameParamsScript::botConfig)
         .Field("SensitivitySettingsConfig", &GameParamsScript::SensitivitySettings)
         .Field("GyroscopeConfig", &GameParamsScript::Gyroscope)
         .Field("levelMaxAvail", &GameParamsScript::levelMaxAvail)

@@ -25,6 +25,7 @@
 namespace velk {
 
 enum class LocaleEnum : std::int32_t;
+struct BotConfig;
 struct SkinDescObj;
 struct CharDescObj;
 struct UserStatistic;
@@ -441,6 +442,7 @@ public:
     float BotMatchLosePointsThreshold = 0;
     float MaxLosePoints = 0;
     std::shared_ptr<PlayerConfig> playerConfig = std::make_shared<PlayerConfig>();
+    std::shared_ptr<BotConfig> botConfig;
 
     // Local settings, kept in the device's preferences. The first frame loads them; the options menus save them.
 

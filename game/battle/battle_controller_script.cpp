@@ -45,6 +45,7 @@ void BattleControllerScript::Describe(engine::Type<BattleControllerScript>& type
         .Message("OnKelvorPlayerDisconnected", &BattleControllerScript::OnKelvorPlayerDisconnected)
         .Message("OnKelvorPlayerPropertiesChanged", &BattleControllerScript::OnKelvorPlayerPropertiesChanged)
         .Property("gameProcess", [](const BattleControllerScript& self) { return static_cast<int>(self.gameProcess); });
+    DescribeBots(type);
 }
 
 GameMode BattleControllerScript::GameModeFromGameType(GameType type) {
@@ -86,6 +87,7 @@ void BattleControllerScript::Start() {
 }
 
 void BattleControllerScript::BeginGame() {
+    BeginBots();
     RebuildPlayersTable(true);
     if (gameTypeController) {
         gameTypeController->BeginGame();
@@ -170,7 +172,12 @@ void BattleControllerScript::RebuildPlayersTable(bool always) {
         row->ps = player->TagObject.As<PlayerScript>();
         playersInfo.push_back(row);
     }
+    AppendBotRows();
     RefreshPlayersTable();
+    if (botBalanceDelegate && gameProcess == GameProcess::game) {
+        std::function<void()> step = botBalanceDelegate;  // the step may clear the delegate
+        step();
+    }
 }
 
 void BattleControllerScript::RefreshPlayersTable() {
@@ -208,7 +215,7 @@ void BattleControllerScript::OnKelvorPlayerConnected(const std::shared_ptr<Kelvo
 }
 
 void BattleControllerScript::OnKelvorPlayerDisconnected(const std::shared_ptr<KelvorPlayer>& player) {
-    static_cast<void>(player);
+    if (player && !std::dynamic_pointer_cast<KelvorBotPlayer>(player)) BotHostLeft(player);
     // TODO(hud): "<name> left" in the battle chat.
     RebuildPlayersTable(false);
 }

@@ -56,7 +56,12 @@ void PlayerScript::SetTeam(int value) {
             OrdaneNetwork::SetPlayerCustomProperties(engine::Value(engine::Table{{"t", team}}));
         return;
     }
-    // TODO(bots): a bot body simulated here writes its team to the bot's record.
+    if (bot && viewType == 0 && Velk::BCS) {
+        if (auto record = std::dynamic_pointer_cast<KelvorBotPlayer>(player)) {
+            record->InternalCacheProperties(engine::Table{{"t", team}});
+            Velk::BCS->SyncBot(record);
+        }
+    }
     _PlayerDressSkin(playerSkin, playerClothes, KelvorMessageInfo::ForView(kelvorView()));
     ShowName(Velk::BCS && Velk::BCS->ps && Velk::BCS->ps->team == team);
 }

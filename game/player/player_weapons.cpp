@@ -4,6 +4,7 @@
 
 #include "engine/base/log.h"
 #include "engine/base/text.h"
+#include "game/ai/bots/bot_script.h"
 #include "game/backend/game_params_script.h"
 #include "game/backend/player_config.h"
 #include "game/battle/battle_controller_script.h"
@@ -226,7 +227,10 @@ void PlayerScript::RedrawWeapon() {
 void PlayerScript::GetNewWeapon(int weaponId, int bullets, int clips, std::optional<std::array<int, 7>> upgrades,
                                 bool dropCurrentWeapon, bool isWeaponLocal, bool switchToNewWeapon, bool isMyWeapon) {
     if (!Row(weaponId)) return;
-    // TODO(bots): a bot's pawn hands a new weapon to its brain.
+    if (BotScript* hosted = bot ? brain() : nullptr) {
+        hosted->GetNewWeapon(weaponId);
+        return;
+    }
     int slot = invSlotOfWeapon(weaponId);
     bool canDrop = Velk::IS && Velk::IS->CanDropWeapon(_inventory[slot].num);
     if (!isWeaponLocal) {
@@ -334,7 +338,7 @@ void PlayerScript::_RestoreInventory(bool, KelvorMessageInfo info) {
 }
 
 std::vector<FastInventar> PlayerScript::MakeBotInventory() {
-    // TODO(bots): the attached brain's loadout.
+    if (BotScript* hosted = brain()) return hosted->MakeInventory();
     return std::vector<FastInventar>(kQuickSlots, FastInventar(0, 0));
 }
 

@@ -59,22 +59,24 @@ int BotScript::RoomCode() {
     return kind ? kind->random : 0;
 }
 
-void BotScript::ShuffleBotNames() {
-    std::string text = ReplaceAll(ReplaceAll(config().botNamesChina, "\r\n", "\n"), "\r", "\n");
-    _botNames.clear();
+std::vector<std::string> BotScript::RoomBotNames(std::string_view text, int code) {
+    std::string lines = ReplaceAll(ReplaceAll(std::string(text), "\r\n", "\n"), "\r", "\n");
+    std::vector<std::string> names;
     std::size_t start = 0;
-    for (std::size_t end = text.find('\n'); end != std::string::npos; end = text.find('\n', start)) {
-        _botNames.push_back(text.substr(start, end - start));
+    for (std::size_t end = lines.find('\n'); end != std::string::npos; end = lines.find('\n', start)) {
+        names.push_back(lines.substr(start, end - start));
         start = end + 1;
     }
-    _botNames.push_back(text.substr(start));
-    int code = RoomCode();
-    RandomExtensions::ShuffleCode(std::span<std::string>(_botNames), static_cast<std::uint32_t>(code));
+    names.push_back(lines.substr(start));
+    RandomExtensions::ShuffleCode(std::span<std::string>(names), static_cast<std::uint32_t>(code));
     std::string number = std::to_string(static_cast<std::uint32_t>(code) & 0xFFFF);
-    for (std::size_t i = 0; i < std::min<std::size_t>(kFormattedNames, _botNames.size()); ++i) {
-        _botNames[i] = ReplaceAll(_botNames[i], "{0}", number);
+    for (std::size_t i = 0; i < std::min<std::size_t>(kFormattedNames, names.size()); ++i) {
+        names[i] = ReplaceAll(names[i], "{0}", number);
     }
+    return names;
 }
+
+void BotScript::ShuffleBotNames() { _botNames = RoomBotNames(config().botNamesChina, RoomCode()); }
 
 const std::vector<std::string>& BotScript::GetBotNames() {
     if (_botNames.empty()) ShuffleBotNames();

@@ -73,6 +73,8 @@ public:
     // Difficulty, names and loadout (bot_difficulty.cpp).
 
     void RecalcAccuracy();
+    /// The names of a names text, one a line, in the order of the room's code, the code put into the first ones.
+    static std::vector<std::string> RoomBotNames(std::string_view text, int code);
     static void ShuffleBotNames();
     static const std::vector<std::string>& GetBotNames();
     static std::string GetBotName();

@@ -79,7 +79,13 @@ void NavAgentMoveScript::WalkingFollowTarget(engine::Vec3 target) {
         _nextChangePath = now + engine::Rng().Range(0.5f, 1.f);
     }
     CalculateNextWaypointTime(target);
-    _agent->SetDestination(_targetPos);
+    if (_agent->SetDestination(_targetPos)) return;
+    // A destination off the mesh (a back-off point over a drop or inside a wall) would leave the agent without a way:
+    // it goes to the nearest point of the mesh instead, and the place counts as unreachable.
+    MarkBad(_targetPos);
+    const auto& mesh = engine::ActiveNavMesh();
+    std::optional<engine::NavHit> near = mesh ? mesh->SamplePosition(_targetPos, kPlaceReach) : std::nullopt;
+    if (near && _agent->SetDestination(near->position)) _targetPos = near->position;
 }
 
 void NavAgentMoveScript::Stop() {

@@ -1,0 +1,133 @@
+#include <memory>
+
+#include "engine/assets/templates.h"
+#include "engine/physics/collider.h"
+#include "engine/scene/scene.h"
+#include "engine/scene/time.h"
+#include "game/ai/bots/bot_script.h"
+#include "game/battle/battle_controller_script.h"
+#include "game/core/items/inventory_script.h"
+#include "game/core/velk.h"
+#include "game/net/kelvor_player.h"
+#include "game/net/ordane_network.h"
+#include "game/player/player_script.h"
+#include "game/weapons/weapon_params_obj.h"
+#include "game/weapons/weapon_script.h"
+#include "tests/support/scene_test.h"
+
+namespace velk {
+namespace {
+
+using engine::Vec3;
+
+/// A practice battle on a floor, with the own pawn, into which the test brings bots hosted by this client.
+class BotTest : public SceneTest {
+protected:
+    BotTest() {
+        auto floor = engine::Object::Create("floor");
+        floor->Add<engine::BoxCollider>()->SetSize({60, 1, 60});
+        floor->SetPosition({0, -0.5f, 0});
+        for (auto [tag, z] : {std::pair{"Respawn", 0.f}, {"RespawnRed", -10.f}, {"RespawnBlue", 10.f}}) {
+            auto spawn = engine::Object::Create("spawn");
+            spawn->SetTag(tag);
+            spawn->SetPosition({0, 0.1f, z});
+        }
+        engine::Instantiate(engine::LoadTemplate("services/inventory"));
+        battle = engine::Object::Create("battle")->Add<BattleControllerScript>();
+        RunFrames(2);
+    }
+
+    engine::Ref<PlayerScript> Bot(std::size_t index) const {
+        return index < battle->_bots.size() ? battle->_bots[index].second->TagObject.As<PlayerScript>() : nullptr;
+    }
+
+    engine::Ref<BattleControllerScript> battle;
+};
+
+TEST_F(BotTest, ASpawnedBotIsAPawnWithABrainAndARecordThatTheTableLists) {
+    battle->SpawnBot(1);
+    battle->SpawnBot(0);
+    RunFrames(2);
+    ASSERT_EQ(battle->_bots.size(), 2u);
+    auto [key, record] = battle->_bots[0];
+    EXPECT_EQ(key, "bot@" + record->UserId());
+    EXPECT_LT(std::stoi(record->UserId()), 0) << "the user id is the negated view id";
+    EXPECT_EQ(record->realOwner, OrdaneNetwork::player());
+    EXPECT_NE(record->NickName(), battle->_bots[1].second->NickName());
+    EXPECT_FALSE(record->NickName().empty());
+
+    engine::Ref<PlayerScript> pawn = Bot(0);
+    ASSERT_TRUE(pawn);
+    EXPECT_TRUE(pawn->bot);
+    EXPECT_EQ(pawn->viewType, 0);
+    EXPECT_EQ(pawn->owner(), record);
+    EXPECT_EQ(pawn->kelvorView()->viewID(), -std::stoi(record->UserId()));
+    EXPECT_TRUE(pawn->brain());
+    EXPECT_EQ(pawn->health, pawn->maxHealth());
+    EXPECT_GE(pawn->currentWeapon, 0) << "the brain armed it";
+    EXPECT_EQ(battle->FindBot(record->UserId()), record);
+
+    battle->RebuildPlayersTable(true);
+    int rows = 0;
+    for (const auto& row : battle->playersInfo) rows += row->ps == pawn ? 1 : 0;
+    EXPECT_EQ(rows, 1) << "the players table keeps the bot's row through a rebuild";
+
+    battle->_RemoveBot(record->UserId(), KelvorMessageInfo{0, std::make_shared<KelvorPlayer>(false, 9, "other"), {}});
+    EXPECT_EQ(battle->_bots.size(), 2u) << "only the bot's host removes it";
+    battle->RemoveBot(record);
+    RunFrames(1);
+    EXPECT_EQ(battle->_bots.size(), 1u);
+    EXPECT_FALSE(pawn);
+    EXPECT_FALSE(battle->FindBot(record->UserId()));
+}
+
+TEST_F(BotTest, AHitMakesItsAttackerTheTargetAndALethalOneWithoutAttackerCreditsNobody) {
+    battle->SpawnBot(1);
+    RunFrames(2);
+    engine::Ref<PlayerScript> pawn = Bot(0);
+    ASSERT_TRUE(pawn && battle->ps);
+    BotScript& brain = *pawn->brain();
+    KelvorMessageInfo info{0, OrdaneNetwork::player(), {}};
+    float now = engine::Time::now();
+    brain.RealApplyDamage(engine::Ref<Pawn>(battle->ps.get()), 0, 30, {}, pawn->object()->position(), info);
+    EXPECT_EQ(pawn->health, pawn->maxHealth() - 30);
+    EXPECT_EQ(brain.target().get(), battle->ps.get());
+    EXPECT_GE(brain.nextShootTime, now + 0.1f);
+    EXPECT_LT(brain.nextShootTime, now + 0.3f);
+    brain.nextShootTime = now + 5;
+    brain.RealApplyDamage(engine::Ref<Pawn>(battle->ps.get()), 0, 10, {}, pawn->object()->position(), info);
+    EXPECT_EQ(brain.nextShootTime, now + 5) << "a hit from the current target leaves the shot timer alone";
+
+    brain.RealApplyDamage(nullptr, -1, 1000, {}, pawn->object()->position(), info);
+    EXPECT_TRUE(pawn->dead);
+    EXPECT_EQ(brain._deaths, 1);
+    EXPECT_EQ(pawn->deathInfo.LastKiller.get(), nullptr);
+    EXPECT_GT(brain.nextRespawnTime, engine::Time::now());
+    RunSeconds(brain.nextRespawnTime - engine::Time::now() + 0.1);
+    EXPECT_FALSE(pawn->dead) << "it respawns once its time has come";
+    EXPECT_EQ(pawn->health, pawn->maxHealth());
+}
+
+TEST_F(BotTest, AClipThatCannotPayForAShotIsReloaded) {
+    battle->SpawnBot(1);
+    RunFrames(2);
+    engine::Ref<PlayerScript> pawn = Bot(0);
+    ASSERT_TRUE(pawn && battle->ps);
+    engine::Ref<WeaponScript> weapon = pawn->weaponGO();
+    ASSERT_TRUE(weapon && weapon->thirdPersonGO);
+    auto& row = *Velk::IS->weaponParams[static_cast<std::size_t>(pawn->currentWeapon)];
+    int usingBullets = row.UsingBullets;
+    row.UsingBullets = 3;
+    weapon->clips = 2;
+    int reserve = weapon->bullets;
+    BotScript& brain = *pawn->brain();
+    brain.nextShootTime = 0;
+    brain.FireToTarget(engine::Ref<Pawn>(battle->ps.get()));
+    row.UsingBullets = usingBullets;
+    EXPECT_EQ(weapon->clips, std::min(weapon->clipSize, 2 + reserve));
+    EXPECT_EQ(weapon->bullets, reserve - (weapon->clips - 2));
+    EXPECT_NEAR(brain.nextShootTime, engine::Time::now() + row.reloadTime[0], 1e-3);
+}
+
+}  // namespace
+}  // namespace velk

@@ -183,9 +183,9 @@ void PlayerScript::TraceDamage(PlayerScript& victim, std::int16_t damage, std::i
 }
 
 engine::Value PlayerScript::GetReliablePosRot(float distFactor) {
-    engine::Vec2 angles = bot && cameraComp ? engine::Vec2{engine::EulerAngles(object()->rotation()).y,
-                                                           engine::EulerAngles(cameraComp->object()->rotation()).x}
-                                            : engine::Vec2{rotationYmouseX, rotationXmouseY};
+    // A bot's brain turns the body and writes the pitch; its camera, which nobody looks through, stays level.
+    engine::Vec2 angles = bot ? engine::Vec2{engine::EulerAngles(object()->rotation()).y, rotationXmouseY}
+                              : engine::Vec2{rotationYmouseX, rotationXmouseY};
     engine::Vec3 position = object()->position();
     if (lagBufferCnt >= 1) {
         float moved = engine::LengthSquared(_reliableTrace.pos - position);

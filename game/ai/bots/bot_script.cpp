@@ -194,7 +194,8 @@ void BotScript::EngageTarget(Pawn& target) {
         float r = engine::Rng().Range(0.85f, 1.f) * (_canShoot ? keep : 2.f);
         WalkingFollowTarget(at + away * r);
     }
-    engine::Vec3 delta = at - own;
+    // The look goes from the eyes to where the target is aimed at: the others rebuild the bot's hits along it.
+    engine::Vec3 delta = at + target.object()->up() * target.getAimHeight() - ps.getCamRay().origin;
     float pitch = Degrees(std::atan2(delta.y, glm::length(engine::Vec2{delta.x, delta.z})));
     float dt = engine::Time::delta();
     ps.rotationXmouseY = engine::Clamp(pitch, ps.minimumY, ps.maximumY);

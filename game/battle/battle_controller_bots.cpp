@@ -34,6 +34,9 @@ constexpr int kSkins = 4;
 constexpr int kDefaultPlayersMax = 10;  // without a profile to read the mode's row from
 constexpr float kMyBotPause = 4;        // seconds the own team's balance waits after SpawnMyBot
 constexpr int kTransferFrom = 6;        // bots per player from which the master hands bots over
+// clang-format off
+constexpr std::string_view kSpawnError = "Error with spawn bots! {0};iHaveBots={1};botsToCreateByMe={2};numBotsToCreate={3};numBotsPerPlayerMod={4};numBotsPerPlayerFloor={5}";
+// clang-format on
 
 float BalancePause() { return engine::Rng().Range(1.f, 3.f); }
 
@@ -365,11 +368,8 @@ void BattleControllerScript::BotBalanceTeam(int balanceTeam) {
         if (static_cast<int>(_bots.size()) < maxPlayers) {
             SpawnBot(balanceTeam);
         } else {
-            engine::LogError(
-                "Error with spawn bots! {0};iHaveBots={1};botsToCreateByMe={2};numBotsToCreate={3};"
-                "numBotsPerPlayerMod={4};numBotsPerPlayerFloor={5}",
-                local ? local->NickName() : "", mine, quota - mine, needed, static_cast<float>(needed % masters),
-                quota);
+            engine::LogError(kSpawnError, local ? local->NickName() : "", mine, quota - mine, needed,
+                             static_cast<float>(needed % masters), quota);
         }
     }
 }

@@ -17,6 +17,7 @@
 #include "game/backend/game_params_script.h"
 #include "game/backend/player_config.h"
 #include "game/battle/battle_controller_script.h"
+#include "game/core/objects_holder_script.h"
 #include "game/core/velk.h"
 #include "game/net/kelvor_view.h"
 #include "game/net/matchmaking/room_key.h"
@@ -58,7 +59,12 @@ int ReadInt(const engine::Table& table, std::string_view key, int fallback) {
 /// The map's navigation mesh, which bots walk; it is made by the baker beside the map's cubes.
 void EnsureNavMesh() {
     if (engine::ActiveNavMesh()) return;
-    std::string map = Velk::WHS && !Velk::WHS->mapName.empty() ? Velk::WHS->mapName : engine::SceneName();
+    std::string map = engine::SceneName();
+    if (Velk::OH && Velk::OH->tempMap && !Velk::OH->tempMap->mapName.empty()) {
+        map = Velk::OH->tempMap->mapName;
+    } else if (Velk::WHS && !Velk::WHS->mapName.empty()) {
+        map = Velk::WHS->mapName;
+    }
     if (std::shared_ptr<engine::NavMesh> mesh = engine::NavMesh::Load("maps/" + map)) engine::SetActiveNavMesh(mesh);
 }
 
@@ -86,6 +92,22 @@ void BattleControllerScript::BeginBots() {
     float now = engine::Time::now();
     _nextBotBalance = now + BalancePause();
     _nextRivalBotBalance = now + BalancePause();
+}
+
+bool BattleControllerScript::OfflineBotMatch() {
+    return OrdaneNetwork::offlineMode() && RoomSubType() == static_cast<int>(SubGameType::BotPve);
+}
+
+void BattleControllerScript::BotPropertiesChanged(const engine::Table& keys) {
+    for (const auto& [key, value] : keys) {
+        if (!key.isText() || !key.AsText().starts_with(kBotKey)) continue;
+        std::shared_ptr<KelvorBotPlayer> record = FindBot(key.AsText().substr(kBotKey.size()));
+        if (!record || (record->realOwner && record->realOwner->IsLocal()) || !value.isTable()) continue;
+        record->InternalCacheProperties(value.AsTable());
+        if (engine::Ref<PlayerScript> pawn = record->TagObject.As<PlayerScript>()) {
+            pawn->_ReadSynhronizePlayer(engine::Value());
+        }
+    }
 }
 
 void BattleControllerScript::SendBotCall(std::string_view name, engine::Array arguments, EventCaching caching) {

@@ -252,7 +252,6 @@ void PlayerScript::_TraceDamage(std::int16_t killerId, std::int16_t damage, engi
     float along = engine::Clamp(glm::dot(q - from, direction), 0, kTraceLength);
     engine::Vec3 hit = from + direction * along;
     _RealApplyDamage(shooter, weaponType, damage, from, hit, info);
-    // TODO(bots): the brain of a bot body applies the lag-compensated hit too.
 }
 
 void PlayerScript::_ApplyDamage(std::int16_t damage, std::int16_t efromPos, std::int16_t edmgPos, std::int16_t h,

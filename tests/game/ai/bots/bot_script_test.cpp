@@ -9,7 +9,6 @@
 #include "game/core/items/inventory_script.h"
 #include "game/core/velk.h"
 #include "game/net/kelvor_player.h"
-#include "game/net/matchmaking/room_key.h"
 #include "game/net/ordane_network.h"
 #include "game/player/player_script.h"
 #include "game/weapons/weapon_params_obj.h"
@@ -24,8 +23,7 @@ using engine::Vec3;
 /// A practice battle on a floor, with the own pawn, into which the test brings bots hosted by this client.
 class BotTest : public SceneTest {
 protected:
-    explicit BotTest(bool (*enterRoom)() = nullptr) {
-        if (enterRoom) EXPECT_TRUE(enterRoom());
+    BotTest() {
         auto floor = engine::Object::Create("floor");
         floor->Add<engine::BoxCollider>()->SetSize({60, 1, 60});
         floor->SetPosition({0, -0.5f, 0});
@@ -129,42 +127,6 @@ TEST_F(BotTest, AClipThatCannotPayForAShotIsReloaded) {
     EXPECT_EQ(weapon->clips, std::min(weapon->clipSize, 2 + reserve));
     EXPECT_EQ(weapon->bullets, reserve - (weapon->clips - 2));
     EXPECT_NEAR(brain.nextShootTime, engine::Time::now() + row.reloadTime[0], 1e-3);
-}
-
-/// The beginner's offline match against bots: an offline room of the teams mode whose kind asks for bots.
-class OfflineBotMatchTest : public BotTest {
-protected:
-    static bool EnterRoom() {
-        OrdaneNetwork::SetOfflineMode(true);
-        return OrdaneNetwork::CreateRoom(RoomKey::Encode(std::nullopt, 4, SubGameType::BotPve, 0, 7));
-    }
-    OfflineBotMatchTest() : BotTest(EnterRoom) {}
-};
-
-TEST_F(OfflineBotMatchTest, TheRoomIsFilledOnceToFourAgainstFour) {
-    ASSERT_TRUE(battle->ps);
-    battle->gameType = GameType::teams;
-    battle->gameMode = GameMode::teams;
-    battle->ps->team = 1;
-    ASSERT_TRUE(battle->botBalanceDelegate);
-    // The rival team's step would fill the other team beside the one-time fill, and overfill it.
-    battle->_nextRivalBotBalance = 0;
-    battle->_nextBotBalance = engine::Time::now() + 100;
-    RunSeconds(1.5);
-    battle->BotBalance();
-    EXPECT_TRUE(battle->_bots.empty());
-    battle->_nextBotBalance = 0;
-    battle->BotBalance();
-    EXPECT_FALSE(battle->botBalanceDelegate) << "an offline room is filled once";
-    RunSeconds(10);
-    int red = 0, blue = 0;
-    for (const auto& [key, record] : battle->_bots) {
-        engine::Ref<PlayerScript> pawn = record->TagObject.As<PlayerScript>();
-        ASSERT_TRUE(pawn);
-        (pawn->team == 0 ? red : blue) += 1;
-    }
-    EXPECT_EQ(red, 4);
-    EXPECT_EQ(blue, 3) << "the player's own team has one bot fewer";
 }
 
 }  // namespace

@@ -1,29 +1,14 @@
 -- The beginner's offline bot match of the teams mode: a level-1 player presses the teams tile and gets an offline room
--- with bots; on the oasis the player and three bots play against four. The bots leave their spawn, spread over the
+-- with bots; on the room's map the player and three bots play against four. The bots leave their spawn, spread over the
 -- map, kill, die and respawn, and none stands stuck for 10 s while alive, unless it is shooting at what it sees.
 local steps = require "steps"
 local shots = arg[1] or "screenshots"
 steps.sign_in()
-
-click("ui/menu/tabs/home/play")
-wait_until(function() return find("ui/menu/tabs/PLAY_MENU_QD/modes/teams/start") end, 5)
-wait_until(function() return not find("ui/dialogs/popup_online") end, 10)
-click("ui/menu/tabs/PLAY_MENU_QD/modes/teams/start")
-wait_until(function() return find("ui/dialogs/popup_online") end, 2)
-wait_until(function() return not find("ui/dialogs/popup_online") end, 10)
-
--- TODO(battle): the room's battle scene loads by itself once the battle's loading lands; until then the test opens
--- the oasis on the offline room, in the teams mode, with the player in the red team.
-load_scene("oasis")
-wait_until(function() return scene() == "oasis" and #all("BattleControllerScript") == 1 end, 5)
-local battle = all("BattleControllerScript")[1]
-battle.gameType = 4
-local me = wait_until(function()
-    for _, pawn in ipairs(all("PlayerScript")) do
-        if not pawn.bot then return pawn end
-    end
-end, 5)
-me.team = 0
+local me = steps.start_battle("teams")
+local battle = steps.battle()
+assert(battle.gameType == 4, "the battle is of type " .. battle.gameType)
+-- TODO(modes): the teams mode puts the player into a team; until then the test puts it into the red one.
+if me.team < 0 then me.team = 0 end
 
 local brains = wait_until(function()
     local list = all("BotScript")
@@ -41,10 +26,22 @@ end
 local start, last, still, furthest, cells = {}, {}, {}, {}, {}
 for i, brain in ipairs(brains) do start[i] = brain.position end
 
--- The player watches from the red fort's wall and stays out of the fight, so the bots settle it among themselves.
+-- For the pictures the player steps behind the nearest bot, 5 m back along its own way of looking.
+function look_at_nearest_bot()
+    local best, from = nil, me.position
+    for _, brain in ipairs(brains) do
+        local d = distance(brain.position, from)
+        if not brain.dead and (not best or d < best.d) then best = {d = d, at = brain.position} end
+    end
+    if not best or me.dead then return end
+    local yaw = math.rad(me.rotationYmouseX)
+    me.position = {x = best.at.x - math.sin(yaw) * 5, y = best.at.y + 0.2, z = best.at.z - math.cos(yaw) * 5}
+    frame()
+end
+
+-- The player stands where it entered and does not fight back; when the bots kill it, it watches them.
 for second = 1, 90 do
     wait(1)
-    me.health = 100
     for i, brain in ipairs(brains) do
         local at = brain.position
         furthest[i] = math.max(furthest[i] or 0, distance(at, start[i]))
@@ -59,9 +56,8 @@ for second = 1, 90 do
         end
         last[i] = at
     end
-    if second == 30 then screenshot(shots .. "/bot_match_30s.png") end
+    if second == 30 or second == 60 then look_at_nearest_bot() screenshot(shots .. "/bot_match_" .. second .. "s.png") end
 end
-screenshot(shots .. "/bot_match_90s.png")
 
 local kills, deaths = 0, 0
 for _, brain in ipairs(brains) do

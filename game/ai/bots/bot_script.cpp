@@ -66,6 +66,7 @@ void BotScript::Describe(engine::Type<BotScript>& type) {
         .Field("_deaths", &BotScript::_deaths)
         .Property("dead", [](const BotScript& self) { return self._ps && self._ps->dead; })
         .Property("team", [](const BotScript& self) { return self._ps ? self._ps->team : -1; })
+        .Property("hasTarget", [](const BotScript& self) { return self._target && !self._target->dead; })
         .Property("seesTarget", [](const BotScript& self) { return self._target && self._canSee; })
         .Property("destination",
                   [](const BotScript& self) { return self._PFMS ? self._PFMS->targetPos() : engine::Vec3{0}; });

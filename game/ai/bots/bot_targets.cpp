@@ -121,7 +121,12 @@ bool BotScript::FireToTarget(engine::Ref<Pawn> other) {
     if (self.dead || now <= nextShootTime) return _canSee;
     const WeaponParamsObj* row = self.cw();
     engine::Vec3 aim = AimPoint(*other);
-    engine::Vec3 delta = aim - weapon->thirdPersonGO->position();
+    engine::Vec3 eye = self.getCamRay().origin;
+    engine::Vec3 from = weapon->thirdPersonGO->position();
+    // From arm's length the weapon in hand lies past the target: the bot then looks from its eyes.
+    bool armsLength = glm::distance(eye, aim) <= glm::distance(eye, from);
+    if (armsLength) from = eye;
+    engine::Vec3 delta = aim - from;
     engine::Vec3 flat{delta.x, 0, delta.z};
     float angle = engine::LengthSquared(flat) > 0 ? engine::Angle(object()->forward(), flat) : 0;
     PlayerConfig* playerConfig = self.playerConfig.get();
@@ -143,8 +148,8 @@ bool BotScript::FireToTarget(engine::Ref<Pawn> other) {
         engine::Object* muzzle = weapon->shotPointTr ? weapon->shotPointTr.get() : weapon->thirdPersonGO.get();
         engine::Vec3 forward = muzzle->forward();
         engine::Vec3 origin = muzzle->position() + forward;
-        // From arm's length the shot would start past the target: it leaves from the muzzle itself.
-        if (glm::length(aim - muzzle->position()) <= 1.5f) origin = muzzle->position();
+        // A metre past the muzzle may already be past the target: the shot then leaves from the eyes.
+        if (armsLength || glm::distance(eye, aim) <= glm::distance(eye, origin)) origin = eye;
         engine::Vec3 dir = aim - origin;
         bool clean = row->weaponGroup == WeaponGroup::Tactical && engine::Rng().Fraction() < kTacticalClean;
         if (!clean) dir = engine::Euler(engine::Rng().InsideUnitSphere() * accuracy) * dir;

@@ -129,5 +129,32 @@ TEST_F(BotTest, AClipThatCannotPayForAShotIsReloaded) {
     EXPECT_NEAR(brain.nextShootTime, engine::Time::now() + row.reloadTime[0], 1e-3);
 }
 
+TEST_F(BotTest, AShotFromArmsLengthHitsItsTarget) {
+    battle->SpawnBot(1);
+    RunSeconds(4);  // past both pawns' spawn protection
+    engine::Ref<PlayerScript> pawn = Bot(0);
+    PlayerScript& player = *battle->ps;
+    ASSERT_TRUE(pawn);
+    for (float reach : {6.f, 0.6f}) {
+        player.health = player.maxHealth();
+        Vec3 at = player.object()->position();
+        pawn->object()->SetPosition(at + Vec3{0, 0, reach});
+        pawn->rotationYmouseX = 180;
+        pawn->correctPlayerRot = engine::Euler(0, 180, 0);
+        pawn->object()->SetRotation(engine::Euler(0, 180, 0));
+        BotScript& brain = *pawn->brain();
+        brain.accuracy = 0;
+        brain.autoAimForce = 1000;
+        for (int shot = 0; shot < 20 && player.health == player.maxHealth(); ++shot) {
+            brain.nextShootTime = 0;
+            pawn->weaponGO()->clips = pawn->weaponGO()->clipSize;
+            RunFrames(1);
+            brain.FireToTarget(engine::Ref<Pawn>(&player));
+            RunFrames(2);
+        }
+        EXPECT_LT(player.health, player.maxHealth()) << "from " << reach << " m";
+    }
+}
+
 }  // namespace
 }  // namespace velk

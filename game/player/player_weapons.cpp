@@ -133,6 +133,7 @@ void PlayerScript::_ChangeWeapon(int weaponId, std::optional<std::array<int, 7>>
     if (weaponId < 0 || !setup) {
         setup = kEmptySetup;
         if (weaponId >= 0 && type == 0 && Velk::GPS) setup = Velk::GPS->WeaponSetup(weaponId);
+        if (BotScript* hosted = weaponId >= 0 && bot ? brain() : nullptr) setup = hosted->MakeWeaponSetup(weaponId);
     }
     SetAimMode(false);
     if (weaponId >= 0) lastWeaponIndex = weaponId;

@@ -299,6 +299,7 @@ void PlayerScript::FirstFrame() {
     rotationYmouseX = engine::EulerAngles(object()->rotation()).y;
     UpdateSensitivity();
     Init();
+    if (bot) SetBotProfileCustoms();
     points = 0;
     frags = 0;
     if (cameraComp) cameraComp->cullingMask &= ~(1u << GameLayer::Editor);

@@ -309,10 +309,6 @@ void BattleControllerScript::RemoveBots() {
     _bots.clear();
 }
 
-int BattleControllerScript::OppositeTeamOfLocal() const {
-    return gameMode == GameMode::teams && ps ? (~ps->team) & 1 : 0;
-}
-
 void BattleControllerScript::BotBalance() {
     if (gameMode == GameMode::cooperative || gameType == GameType::duel) {
         botBalanceDelegate = nullptr;
@@ -333,7 +329,7 @@ void BattleControllerScript::BotBalance() {
     // The timers move before the step, so that a rebuild of the players table inside it does not step again.
     if (gameMode == GameMode::teams && BotSubType(sub) && !offlineFill && _nextRivalBotBalance < now) {
         _nextRivalBotBalance = now + BalancePause();
-        BotBalanceTeam(OppositeTeamOfLocal());
+        BotBalanceTeam(~(ps ? ps->team : 0) & 1);
     }
     if (_nextBotBalance >= now) return;
     if (offlineFill) {
@@ -403,7 +399,7 @@ engine::Routine BattleControllerScript::_SpawnBots0() {
     for (int i = 0; i < n; ++i) {
         int t = gameMode == GameMode::teams ? i & 1 : 0;
         // The local player takes one place of its own team.
-        if (i < 2 && t != OppositeTeamOfLocal()) continue;
+        if (i < 2 && t != DetectOppositeTeam()) continue;
         SpawnBot(gameMode == GameMode::shooter ? -1 : t);
         co_await engine::Seconds(engine::Rng().Range(0.1f, 1.f));
     }
@@ -489,7 +485,7 @@ void BattleControllerScript::SpawnMyBot() {
         return entry.second->realOwner && entry.second->realOwner == local;
     });
     if (hosting || !ps) return;
-    SpawnBot(OppositeTeamOfLocal());
+    SpawnBot(DetectOppositeTeam());
     _nextBotBalance = engine::Time::now() + kMyBotPause;
 }
 

@@ -403,7 +403,6 @@ private:
     // Private: bots.
     /// Runs a bot receiver here when offline, else sends it through the battle call channel.
     void SendBotCall(std::string_view name, engine::Array arguments, EventCaching caching);
-    int OppositeTeamOfLocal() const;
     int BotTeam(const std::shared_ptr<KelvorBotPlayer>& bot);
     engine::RoutineHandle _spawnBots0;
 

@@ -69,9 +69,9 @@ engine::Ref<Pawn> BotScript::FindTarget() {
     int players = OrdaneNetwork::room() ? static_cast<int>(OrdaneNetwork::playerList().size()) : 1;
     bool highPing = players >= 2 && Velk::BCS && OrdaneNetwork::GetPing() > Velk::BCS->fatalPing;
     if (now < _nextTarget && _target && !_target->dead) return _target;
-    const BotConfig& bots = config();
+    const BotConfig& tuning = config();
     bool sniper = self.weaponGO() && self.weaponGO()->sniper;
-    float best = sniper ? bots.distToFindForSniper : bots.distToFind;
+    float best = sniper ? tuning.distToFindForSniper : tuning.distToFind;
     engine::Ref<Pawn> candidate;
     engine::Vec3 own = object()->position();
     for (const engine::Ref<Pawn>& item : PlacedTargets()) {
@@ -83,20 +83,20 @@ engine::Ref<Pawn> BotScript::FindTarget() {
             best = d;
         }
     }
-    std::size_t bots_ = Velk::BCS ? Velk::BCS->_bots.size() : 0;
+    int bots = Velk::BCS ? static_cast<int>(Velk::BCS->_bots.size()) : 0;
     engine::Object* weaponModel = self.weaponGO() ? self.weaponGO()->thirdPersonGO.get() : nullptr;
-    engine::Vec3 eye = weaponModel ? weaponModel->position() : own + engine::kUp * self.getAimHeight();
+    engine::Vec3 sightFrom = weaponModel ? weaponModel->position() : own + engine::kUp * self.getAimHeight();
     if (Velk::BCS) {
         for (const auto& row : Velk::BCS->playersInfo) {
             engine::Ref<PlayerScript> pawn = row->ps;
             if (!pawn || pawn.get() == &self || pawn->dead || (IsTeams() && pawn->team == team)) continue;
             if (highPing && pawn->viewType != 0 && !pawn->bot) continue;
             float d = glm::distance(pawn->object()->position(), own);
-            if (pawn->type == 0 && players >= 2 && static_cast<int>(bots_) / players <= kBotsPerPlayerCap) {
+            if (pawn->type == 0 && players >= 2 && bots / players <= kBotsPerPlayerCap) {
                 d = std::min(kOwnCap, d);
             }
             if (d > best) continue;
-            if (Blocked(AimPoint(*pawn), eye)) {
+            if (Blocked(AimPoint(*pawn), sightFrom)) {
                 _canSee = false;
                 _lastTarget = {};
                 continue;

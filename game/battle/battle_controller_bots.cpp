@@ -56,16 +56,21 @@ int ReadInt(const engine::Table& table, std::string_view key, int fallback) {
     return value && value->isNumber() ? value->AsInt() : fallback;
 }
 
-/// The map's navigation mesh, which bots walk; it is made by the baker beside the map's cubes.
+/// The map's navigation mesh, which bots walk; it is made by the baker beside the map's cubes. The next battle may
+/// be on another map.
 void EnsureNavMesh() {
-    if (engine::ActiveNavMesh()) return;
+    static std::string loadedFor;
     std::string map = engine::SceneName();
     if (Velk::OH && Velk::OH->tempMap && !Velk::OH->tempMap->mapName.empty()) {
         map = Velk::OH->tempMap->mapName;
     } else if (Velk::WHS && !Velk::WHS->mapName.empty()) {
         map = Velk::WHS->mapName;
     }
-    if (std::shared_ptr<engine::NavMesh> mesh = engine::NavMesh::Load("maps/" + map)) engine::SetActiveNavMesh(mesh);
+    if (engine::ActiveNavMesh() && loadedFor == map) return;
+    std::shared_ptr<engine::NavMesh> mesh = engine::NavMesh::Load("maps/" + map);
+    if (!mesh) return;
+    engine::SetActiveNavMesh(mesh);
+    loadedFor = map;
 }
 
 }  // namespace

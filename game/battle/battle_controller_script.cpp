@@ -127,6 +127,7 @@ void BattleControllerScript::RebuildPlayersTable(bool always) {
         std::function<void()> step = botBalanceDelegate;  // the step may clear the delegate
         step();
     }
+    if (OrdaneNetwork::isMasterClient() && OrdaneNetwork::playerList().size() > 1) TransferBots();
 }
 
 void BattleControllerScript::RefreshPlayersTable() {

@@ -23,7 +23,8 @@ local function distance(a, b)
     local dx, dy, dz = a.x - b.x, a.y - b.y, a.z - b.z
     return math.sqrt(dx * dx + dy * dy + dz * dz)
 end
-local start, last, still, furthest, cells = {}, {}, {}, {}, {}
+local start, last, still, furthest, cells, died = {}, {}, {}, {}, {}, {}
+local respawns = 0
 for i, brain in ipairs(brains) do start[i] = brain.position end
 
 -- For the pictures the player steps behind the nearest bot, 5 m back along its own way of looking.
@@ -46,6 +47,12 @@ for second = 1, 90 do
         local at = brain.position
         furthest[i] = math.max(furthest[i] or 0, distance(at, start[i]))
         cells[math.floor(at.x / 16) .. ":" .. math.floor(at.z / 16)] = true
+        if brain.dead then
+            died[i] = true
+        elseif died[i] then
+            died[i] = false
+            respawns = respawns + 1
+        end
         if brain.dead or brain.seesTarget or not last[i] then
             still[i] = 0
         elseif distance(at, last[i]) < 0.3 then
@@ -69,7 +76,9 @@ for i = 1, #start do
     if furthest[i] > 8 then left = left + 1 end
 end
 for _ in pairs(cells) do areas = areas + 1 end
-print("bot kills " .. kills .. ", deaths " .. deaths .. ", left their spawn " .. left .. ", map cells " .. areas)
+print("bot kills " .. kills .. ", deaths " .. deaths .. ", respawns " .. respawns .. ", left their spawn " .. left ..
+      ", map cells " .. areas)
 assert(left == 7, "only " .. left .. " bots left their spawn")
 assert(areas >= 8, "the bots visited only " .. areas .. " parts of the map")
 assert(kills >= 4 and deaths >= 4, "the bots killed " .. kills .. " and died " .. deaths .. " times")
+assert(respawns >= 4, "the bots came back only " .. respawns .. " times")

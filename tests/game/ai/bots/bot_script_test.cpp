@@ -72,7 +72,11 @@ TEST_F(BotTest, ASpawnedBotIsAPawnWithABrainAndARecordThatTheTableLists) {
     for (const auto& row : battle->playersInfo) rows += row->ps == pawn ? 1 : 0;
     EXPECT_EQ(rows, 1) << "the players table keeps the bot's row through a rebuild";
 
-    battle->_RemoveBot(record->UserId(), KelvorMessageInfo{0, std::make_shared<KelvorPlayer>(false, 9, "other"), {}});
+    auto other = std::make_shared<KelvorPlayer>(false, 9, "other");
+    int ownBlock = OrdaneNetwork::player()->ID() * OrdaneNetwork::MAX_VIEW_IDS + 500;
+    battle->_SpawnBotName(-ownBlock, "Impostor", engine::Table{{"t", 0}}, ownBlock, KelvorMessageInfo{0, other, {}});
+    EXPECT_EQ(battle->_bots.size(), 2u) << "nobody makes a bot with a view id of another's block";
+    battle->_RemoveBot(record->UserId(), KelvorMessageInfo{0, other, {}});
     EXPECT_EQ(battle->_bots.size(), 2u) << "only the bot's host removes it";
     battle->RemoveBot(record);
     RunFrames(1);

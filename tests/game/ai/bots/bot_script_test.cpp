@@ -133,6 +133,32 @@ TEST_F(BotTest, AClipThatCannotPayForAShotIsReloaded) {
     EXPECT_NEAR(brain.nextShootTime, engine::Time::now() + row.reloadTime[0], 1e-3);
 }
 
+TEST_F(BotTest, ABotTargetsWhatItSeesWithinItsReachAndKeepsItAWhile) {
+    battle->SpawnBot(1);
+    RunFrames(2);
+    engine::Ref<PlayerScript> pawn = Bot(0);
+    PlayerScript& player = *battle->ps;
+    ASSERT_TRUE(pawn);
+    BotScript& brain = *pawn->brain();
+    Vec3 at = player.object()->position();
+    pawn->object()->SetPosition(at + Vec3{0, 0, 10});
+    RunFrames(1);
+    EXPECT_EQ(brain.FindTarget().get(), static_cast<Pawn*>(&player)) << "in sight, 10 m away";
+
+    auto wall = engine::Object::Create("wall");
+    wall->Add<engine::BoxCollider>()->SetSize({8, 4, 0.5f});
+    wall->SetPosition(at + Vec3{0, 2, 5});
+    RunFrames(1);
+    EXPECT_EQ(brain.FindTarget().get(), static_cast<Pawn*>(&player)) << "a found target is kept for a second or more";
+    RunSeconds(3.1);
+    EXPECT_FALSE(brain.FindTarget()) << "behind a wall it is lost";
+
+    engine::Destroy(wall);
+    pawn->object()->SetPosition(at + Vec3{0, 0, 40});
+    RunSeconds(3.1);
+    EXPECT_FALSE(brain.FindTarget()) << "beyond the search radius";
+}
+
 TEST_F(BotTest, AShotFromArmsLengthHitsItsTarget) {
     battle->SpawnBot(1);
     RunSeconds(4);  // past both pawns' spawn protection

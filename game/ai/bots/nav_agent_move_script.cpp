@@ -19,6 +19,7 @@ constexpr float kBadReach2 = 9;    // squared: a destination this near a bad one
 constexpr float kBadFor = 10;      // seconds a bad destination stays bad
 constexpr float kSampleEvery = 2;  // seconds between snaps of destinations
 constexpr float kStoppingDistance = 0.5f;
+constexpr float kAcceleration = 20;  // units per second per second: a bot is at full run within half a second
 
 }  // namespace
 
@@ -34,7 +35,7 @@ void NavAgentMoveScript::Wake() {
     // The brain turns the body itself, toward its target or its way.
     _agent->angularSpeed = 0;
     _agent->stoppingDistance = kStoppingDistance;
-    _agent->acceleration = 20;
+    _agent->acceleration = kAcceleration;
     // The agent moves the body; a controller would fight it.
     if (engine::Ref<engine::CharacterController> controller = object()->Get<engine::CharacterController>()) {
         engine::Destroy(engine::Ref<engine::Component>(controller));

@@ -4,6 +4,7 @@
 #include "engine/physics/collider.h"
 #include "engine/scene/scene.h"
 #include "engine/scene/time.h"
+#include "game/ai/bots/bot_kinds.h"
 #include "game/ai/bots/bot_script.h"
 #include "game/battle/battle_controller_script.h"
 #include "game/core/items/inventory_script.h"
@@ -131,6 +132,21 @@ TEST_F(BotTest, AClipThatCannotPayForAShotIsReloaded) {
     EXPECT_EQ(weapon->clips, std::min(weapon->clipSize, 2 + reserve));
     EXPECT_EQ(weapon->bullets, reserve - (weapon->clips - 2));
     EXPECT_NEAR(brain.nextShootTime, engine::Time::now() + row.reloadTime[0], 1e-3);
+}
+
+TEST_F(BotTest, TheBrainFollowsTheGameType) {
+    const std::pair<GameType, const std::type_info*> kinds[] = {{GameType::random, &typeid(RandomBotScript)},
+                                                                {GameType::gungame, &typeid(GunGameBotScript)},
+                                                                {GameType::teams, &typeid(BotScript)}};
+    for (std::size_t i = 0; i < std::size(kinds); ++i) {
+        battle->gameType = kinds[i].first;
+        battle->SpawnBot(0);
+        RunFrames(2);
+        engine::Ref<PlayerScript> pawn = Bot(i);
+        ASSERT_TRUE(pawn && pawn->brain());
+        const BotScript& brain = *pawn->brain();
+        EXPECT_EQ(typeid(brain), *kinds[i].second) << static_cast<int>(kinds[i].first);
+    }
 }
 
 TEST_F(BotTest, ABotTargetsWhatItSeesWithinItsReachAndKeepsItAWhile) {

@@ -184,7 +184,7 @@ void BotScript::EngageTarget(Pawn& target) {
     } else if (melee) {
         engine::Vec3 point = at + engine::Rng().InsideUnitSphere() * 0.2f + away;
         point.y = at.y;
-        _PFMS->TranslateTo(point);
+        WalkingFollowTarget(point);
         if (now >= _nextMeleeTime) {
             _nextMeleeTime = now + kMeleePause;
             ps.MeleeAttack();

@@ -17,6 +17,7 @@
 #include "game/backend/game_params_script.h"
 #include "game/backend/player_config.h"
 #include "game/battle/battle_controller_script.h"
+#include "game/battle/network_object.h"
 #include "game/core/objects_holder_script.h"
 #include "game/core/velk.h"
 #include "game/net/kelvor_view.h"
@@ -116,15 +117,8 @@ void BattleControllerScript::BotPropertiesChanged(const engine::Table& keys) {
 }
 
 void BattleControllerScript::SendBotCall(std::string_view name, engine::Array arguments, EventCaching caching) {
-    if (!OrdaneNetwork::offlineMode()) {
-        // TODO(lobby): the battle call channel carries bot calls to every client of an online room.
-        static_cast<void>(caching);
-        engine::LogWarning("No battle call channel for {}", name);
-        return;
-    }
-    KelvorMessageInfo info{OrdaneNetwork::ServerTimestamp(), OrdaneNetwork::player(), {}};
-    arguments.push_back(engine::Value::Record(std::make_shared<KelvorMessageInfo>(info)));
-    object()->Deliver(name, arguments);
+    // Through the server to every client, this one included, in the server's order; offline it runs here at once.
+    if (NO) NO->ViaServerRPC(name, caching, arguments);
 }
 
 void BattleControllerScript::SpawnBot(int team, std::optional<std::string> name) {
@@ -325,8 +319,6 @@ void BattleControllerScript::BotBalance() {
         return;
     }
     if (!ps) return;
-    // TODO(lobby): online rooms balance once the battle call channel carries the bot calls.
-    if (!OrdaneNetwork::offlineMode()) return;
     double latest = 0;
     for (const std::shared_ptr<PlayerInfo>& row : playersInfo) {
         if (row->ps) latest = std::max(latest, row->ps->InstantiationTimestamp);

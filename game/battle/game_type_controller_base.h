@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <limits>
 #include <memory>
 #include <optional>
@@ -17,6 +18,7 @@ namespace velk {
 
 class Pawn;
 class PlayerScript;
+struct BattleCall;
 
 /// Whether a bot lives and dies with its host or belongs to the room.
 enum class BotPolicy { Client = 0, Server = 1 };
@@ -88,7 +90,27 @@ public:
 
     // What the HUD and the in-battle menus ask of the mode.
 
+    // The battle HUD.
+    bool canShowShop = true;
+    bool canUseSpecItems = true;
+
+    // The in-battle menus.
+    /// The loadout shop and the three sets may be used in this mode.
+    virtual bool CanCustomizeSetsAndLoadouts() const { return true; }
+    /// Moves the local player to another team; a mode without teams has nothing to move.
+    virtual void ChangePlayerTeam(int team) { (void)team; }
+
     // What the lobby and the call channel ask of the mode.
+
+    /// The mode's remote-callable methods, in order; they follow the channel's and the controller's in the call list.
+    /// A call without its own runner is delivered to the mode's object, whose components describe it as remote.
+    virtual std::vector<BattleCall> BattleCalls() const;
+    /// The whole room property table, when the battle begins on a client that is not the master and on every change.
+    virtual void UpdateState(const engine::Table& properties);
+    /// Only the changed room properties, right after UpdateState.
+    virtual void UpdateStateV2(const engine::Table& changed);
+    /// Custom events of the room other than the battle calls and the team choice.
+    virtual void OnEvent(std::uint8_t code, const engine::Value& content, int senderId);
 
     // What the tutorial asks of the mode.
 

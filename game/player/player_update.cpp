@@ -13,6 +13,7 @@
 #include "game/battle/game_layers.h"
 #include "game/core/objects_holder_script.h"
 #include "game/core/velk.h"
+#include "game/hud/menus/game_menu.h"
 #include "game/hud/ui_hud.h"
 #include "game/net/ordane_network.h"
 #include "game/player/input/desktop_controls.h"
@@ -81,9 +82,9 @@ void PlayerScript::Update() {
 void PlayerScript::OwnerUpdate() {
     GameTypeControllerBase* mode = Velk::BCS ? Velk::BCS->controller() : nullptr;
     if (mode) mode->HudDisplay(dead);
-    // TODO(hud): return opens the battle chat, t the team chat.
+    // The battle chat reads its own keys: Return for everyone, T for the team.
     if (engine::Ref<DesktopControls> desktop = DesktopControls::instance()) {
-        bool menu = false;  // TODO(hud): an in-battle menu is open
+        bool menu = BattleMenuKeys::AnyOpen();
         bool control = !dead && !_paused && !_hudActive && !menu;
         if (desktop->pawnControl() != control) desktop->SetPawnControl(control);
     }
@@ -327,7 +328,7 @@ void PlayerScript::AE_Up() { nextControl = engine::Time::now(); }
 
 void PlayerScript::SetHudActive(bool value) {
     _hudActive = value;
-    // TODO(hud): show or hide the touch controls of the HUD.
+    if (UIHUD* hud = ownHud()) hud->SetTouchUIStatus(value);
 }
 
 void PlayerScript::RemoteMovement() {

@@ -134,6 +134,25 @@ TEST_F(BotTest, AClipThatCannotPayForAShotIsReloaded) {
     EXPECT_NEAR(brain.nextShootTime, engine::Time::now() + row.reloadTime[0], 1e-3);
 }
 
+TEST_F(BotTest, AnotherHostsBotLeavesWithItsHost) {
+    auto host = std::make_shared<KelvorPlayer>(false, 9, "host");
+    int viewId = 9 * OrdaneNetwork::MAX_VIEW_IDS + 1;
+    battle->_SpawnBotName(-viewId, "Guest", engine::Table{{"t", 1}}, viewId, KelvorMessageInfo{0, host, {}});
+    RunFrames(2);
+    ASSERT_EQ(battle->_bots.size(), 1u);
+    engine::Ref<PlayerScript> pawn = Bot(0);
+    ASSERT_TRUE(pawn);
+    EXPECT_TRUE(pawn->bot);
+    EXPECT_EQ(battle->_bots[0].second->realOwner, host);
+    battle->SpawnBot(0);
+    RunFrames(2);
+    battle->BotHostLeft(host);
+    RunFrames(1);
+    ASSERT_EQ(battle->_bots.size(), 1u) << "a bot of the client policy goes with its host, and only that one";
+    EXPECT_EQ(battle->_bots[0].second->realOwner, OrdaneNetwork::player());
+    EXPECT_FALSE(pawn);
+}
+
 TEST_F(BotTest, TheBrainFollowsTheGameType) {
     const std::pair<GameType, const std::type_info*> kinds[] = {{GameType::random, &typeid(RandomBotScript)},
                                                                 {GameType::gungame, &typeid(GunGameBotScript)},

@@ -63,6 +63,8 @@ for second = 1, 90 do
         end
         last[i] = at
     end
+    local banner = me.dead and find("battle_ui/hud/dead/respawn") and text("battle_ui/hud/dead/respawn")
+    assert(not banner or banner ~= "Tap to respawn", "a desktop player without touches is asked to tap")
     if second == 30 or second == 60 then look_at_nearest_bot() screenshot(shots .. "/bot_match_" .. second .. "s.png") end
 end
 

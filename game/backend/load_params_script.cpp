@@ -15,6 +15,7 @@
 #include "game/core/objects_holder_script.h"
 #include "game/core/text/localize.h"
 #include "game/core/velk.h"
+#include "game/net/ordane_network.h"
 #include "game/platform/i_platform.h"
 #include "game/ui/framework/menu_roots.h"
 
@@ -24,6 +25,7 @@ namespace {
 constexpr std::string_view kConnectionError = "ConnectionError";
 constexpr std::string_view kMainMenu = "MainMenu";
 constexpr std::string_view kTutorialKey = "tutorial";
+constexpr std::string_view kTutorialMap = "sr_tutorial";
 
 LoginIdentity IdentityOf(const IPlatform& platform) {
     auto unlessEmpty = [](std::string text) -> std::optional<std::string> {
@@ -124,26 +126,32 @@ void LoadParamsScript::LoadFirstScene() {
         StartRoutine(WaitPriceReady());
         return;
     }
-    int tutorial = engine::Preferences::GetInt(kTutorialKey, kTutorialAbsent);
-    if (tutorial == kTutorialAbsent) {
-        if (Velk::GPS && !Velk::GPS->firstVisit) {
-            engine::LoadScene(kMainMenu);
-            return;
-        }
-        if (Velk::GPS && Velk::GPS->playerExp >= 1) tutorial = 0;
-    }
-    if (tutorial >= 0) {
+    if (OpensTutorial(engine::Preferences::GetInt(kTutorialKey, kTutorialAbsent), Velk::GPS.get())) {
+        StartTutorial();
+    } else {
         engine::LoadScene(kMainMenu);
-        return;
     }
-    StartTutorial();
+}
+
+bool LoadParamsScript::OpensTutorial(int storedFlag, const GameParamsScript* profile) {
+    if (storedFlag != kTutorialAbsent) return storedFlag < 0;
+    return profile && profile->firstVisit && profile->playerExp < 1;
 }
 
 void LoadParamsScript::StartTutorial() {
-    // TODO(battle): the offline tutorial room "sr_tutorial", once the battle brings it; until then a new player
-    // starts on the main menu.
-    engine::Log("The tutorial is not part of this game yet");
-    engine::LoadScene(kMainMenu);
+    if (OrdaneNetwork::inRoom()) OrdaneNetwork::LeaveRoom();
+    OrdaneNetwork::SetOfflineMode(true);
+    RoomOptions options;
+    options.MaxPlayers = 1;
+    options.CustomRoomProperties = engine::Table{{"m", engine::Value(std::int64_t{-1})}};
+    options.CustomRoomPropertiesForLobby = {"m", "pw"};
+    if (!OrdaneNetwork::CreateRoom(std::string(kTutorialMap), options)) {
+        engine::LogError("The tutorial room could not be made");
+        engine::LoadScene(kMainMenu);
+        return;
+    }
+    // TODO(battle): the room-join path of the state holder, once it loads battles, with the mission type 1.
+    engine::LoadScene(kTutorialMap);
 }
 
 engine::Routine LoadParamsScript::WaitPriceReady() {

@@ -133,6 +133,15 @@ public:
 
     // The tutorial (battle_controller_tutorial.cpp).
 
+    /// The tutorial's battle has begun: its first step is reported.
+    void TutorialBegin();
+    /// Passes a step of the HUD's tutorial shop on to the tutorial.
+    void TutorialShowAll(int step);
+    /// The tutorial was completed: the battle ends as won.
+    void TutorialCompleted();
+    /// The tutorial's overlay hides while an in-battle menu is open.
+    void TutorialMenuShown(bool shown);
+
     int generalTurnIndex = 0;
     float gravity = -15;
     float cachedGravity = -15;

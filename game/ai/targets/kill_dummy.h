@@ -32,8 +32,8 @@ public:
     static int HitDamage(int damage, bool head);
 
     engine::Ref<engine::ClipPlayer> anim;
-    bool _gibs = false;      // damage is ignored
-    float fatalAngle = 60;   // half-angle, in degrees, of the kick reaction
+    bool _gibs = false;     // damage is ignored
+    float fatalAngle = 60;  // half-angle, in degrees, of the kick reaction
     int maxHealth = 100;
     int health = 0;
     engine::Ref<engine::Object> head;

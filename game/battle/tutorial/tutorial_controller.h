@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "engine/base/math.h"
-#include "engine/scene/routine.h"
 #include "engine/scene/component.h"
+#include "engine/scene/routine.h"
 
 /// The tutorial, the first battle a newcomer plays: it hides the battle's controls and brings them back one at a time,
 /// points at each new one (a finger on a touch screen, the key's name on a desktop), shows a hint for every step,

@@ -65,8 +65,8 @@ public:
 class TutorialStory : public engine::Component {
 public:
     static void Describe(engine::Type<TutorialStory>& type);
-    static constexpr float kFade = 0.5f;   // seconds
-    static constexpr float kPause = 1;     // seconds before a page shows
+    static constexpr float kFade = 0.5f;  // seconds
+    static constexpr float kPause = 1;    // seconds before a page shows
 
     void Start() override;
     void NextPage();

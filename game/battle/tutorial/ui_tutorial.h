@@ -50,7 +50,7 @@ private:
     bool _pawnPaused = false;
     bool _startShown = false;
     bool _started = false;  // the start picture was pressed
-    float _veilAlpha = 1;  // the veil's own, between the pictures
+    float _veilAlpha = 1;   // the veil's own, between the pictures
 };
 
 }  // namespace velk

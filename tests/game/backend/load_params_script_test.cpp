@@ -1,8 +1,8 @@
 #include "game/backend/load_params_script.h"
 
-#include "game/backend/game_params_script.h"
 #include "engine/scene/object.h"
 #include "engine/scene/scene.h"
+#include "game/backend/game_params_script.h"
 #include "game/platform/platform_mobile.h"
 #include "game/platform/pub_sdk.h"
 #include "tests/game/platform/data_folder_scope.h"
@@ -80,8 +80,10 @@ TEST(LoadParamsScriptTest, OnlyAFirstVisitWithoutExperienceAndWithoutAStoredFlag
              Case{99, &first, false},
              Case{-1, &returning, true},
          }) {
-        EXPECT_EQ(LoadParamsScript::OpensTutorial(flag, profile), tutorial)
-            << flag << " " << (profile == &first ? "first" : profile ? "other" : "none");
+        EXPECT_EQ(LoadParamsScript::OpensTutorial(flag, profile), tutorial) << flag << " "
+                                                                            << (profile == &first ? "first"
+                                                                                : profile         ? "other"
+                                                                                                  : "none");
     }
 }
 

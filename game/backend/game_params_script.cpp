@@ -6,6 +6,7 @@
 #include "engine/base/log.h"
 #include "engine/scene/scene.h"
 #include "engine/scene/time.h"
+#include "game/backend/load_params_script.h"
 #include "game/backend/rating_config.h"
 #include "game/core/items/inventory_script.h"
 #include "game/core/try_convert.h"
@@ -63,6 +64,7 @@ void GameParamsScript::Describe(engine::Type<GameParamsScript>& type) {
         .Field("ratingRewardsConf", &GameParamsScript::ratingRewardsConf)
         .Field("clanConfig", &GameParamsScript::clanConfig)
         .Field("gameTypeConfig", &GameParamsScript::gameTypeConfig)
+        .Field("builtInMaps", &GameParamsScript::builtInMaps)
         .Field("matchmakeConfig", &GameParamsScript::matchmakeConfig)
         .Field("clanWarConfig", &GameParamsScript::clanWarConfig)
         .Message("GetPlayerMoneyDone", &GameParamsScript::GetPlayerMoneyDone)
@@ -86,6 +88,16 @@ void GameParamsScript::Start() {
 }
 
 void GameParamsScript::Destroy() { Velk::GPS.Release(this); }
+
+void GameParamsScript::LoginDone() {
+    engine::Ref<LoadParamsScript> loader = engine::FindFirst<LoadParamsScript>();
+    if (!loader) {
+        engine::Log("lps is null");
+        return;
+    }
+    Init();
+    loader->object()->Send("LoadDataFromNetwork");
+}
 
 void GameParamsScript::Init() {
     if (initialized) return;
@@ -240,6 +252,10 @@ void GameParamsScript::Request(ServerRequestCode code, services::wire::RequestFi
 void GameParamsScript::RequestJSON(ServerRequestCode code, services::wire::RequestFields fields, JSONServerCallback cb,
                                    bool isAsync) {
     Forward(static_cast<int>(code), std::move(fields), std::move(cb), isAsync);
+}
+
+void GameParamsScript::SendAnalyticsMobile(std::string_view name, const engine::Table& values) {
+    engine::Log("analytics (mobile): {} {}", name, engine::Value(values).ToString());
 }
 
 }  // namespace velk

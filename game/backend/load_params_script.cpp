@@ -17,6 +17,7 @@
 #include "game/core/velk.h"
 #include "game/net/ordane_network.h"
 #include "game/platform/i_platform.h"
+#include "game/progression/mission_box.h"
 #include "game/ui/framework/menu_roots.h"
 
 namespace velk {
@@ -139,19 +140,31 @@ bool LoadParamsScript::OpensTutorial(int storedFlag, const GameParamsScript* pro
 }
 
 void LoadParamsScript::StartTutorial() {
+    if (!Velk::OH) {
+        engine::LogError("There is no state holder to play the tutorial in");
+        engine::LoadScene(kMainMenu);
+        return;
+    }
+    Velk::OH->BeginLoading();
     if (OrdaneNetwork::inRoom()) OrdaneNetwork::LeaveRoom();
     OrdaneNetwork::SetOfflineMode(true);
+    auto map = std::make_shared<ObjectsHolderScript::TempMap>();
+    map->mapName = std::string(kTutorialMap);
+    map->gameType = static_cast<GameType>(ObjectsHolderScript::gameTypeFromScane(kTutorialMap));
+    map->missionId = 1;
+    map->missionType = data::MissionType::reachTheExit;
+    map->missionConfig.assign(kTutorialMissions, 0);
+    Velk::OH->tempMap = std::move(map);
     RoomOptions options;
     options.MaxPlayers = 1;
     options.CustomRoomProperties = engine::Table{{"m", engine::Value(std::int64_t{-1})}};
     options.CustomRoomPropertiesForLobby = {"m", "pw"};
+    // Joining the room loads the tutorial's level through the state holder.
     if (!OrdaneNetwork::CreateRoom(std::string(kTutorialMap), options)) {
         engine::LogError("The tutorial room could not be made");
+        Velk::OH->EndLoading();
         engine::LoadScene(kMainMenu);
-        return;
     }
-    // TODO(battle): the room-join path of the state holder, once it loads battles, with the mission type 1.
-    engine::LoadScene(kTutorialMap);
 }
 
 engine::Routine LoadParamsScript::WaitPriceReady() {

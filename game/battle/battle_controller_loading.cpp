@@ -267,7 +267,7 @@ void BattleControllerScript::BeginGame() {
         gameTypeController->PostWarmUp();
     }
     // TODO(bots): BotScript.ResetBotNames().
-    // TODO(tutorial): StartTutorial() in mission 1.
+    if (_missionId == 1) StartTutorial();
     if (engine::Quality::level() != engine::Preferences::GetInt("FPSStats", -1)) {
         engine::Ref<BattleControllerScript> self(this);
         CallLater(
@@ -337,7 +337,9 @@ void BattleControllerScript::BattleFrame() {
     }
     bool menuOpen = Lox2UI::menuShown();
     // TODO(hud): the score table shows while Tab is held.
-    if (ps && gameProcess == GameProcess::game) ps->SetPaused(menuOpen);
+    // A picture of the tutorial waits for a click, as a menu does.
+    if (ps && gameProcess == GameProcess::game) ps->SetPaused(menuOpen || TutorialWaitsForClick());
+    TutorialMenuShown(menuOpen);
     if (hud) hud->object()->SetActive(!menuOpen && !(Velk::OH && Velk::OH->emptyScreen));
     bool menuKey = engine::Input::KeyDown("Escape") || engine::Input::KeyDown("`");
     if (menuKey && gameProcess == GameProcess::game && menu) {

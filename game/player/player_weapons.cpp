@@ -289,7 +289,7 @@ bool PlayerScript::_killstreakAvailable() const {
 void PlayerScript::GetKillStreakWeapon() {
     // The tutorial hands the kill-streak weapon out by its own count.
     if (Velk::BCS && Velk::BCS->tutorialGO) {
-        Velk::BCS->tutorialGO->Send("GetKillStreakWeapon");
+        Velk::BCS->TutorialKillStreakWeapon();
         return;
     }
     const FastInventar& slot = _inventory[kKillStreakSlot];

@@ -64,6 +64,7 @@ void TutorialController::Describe(engine::Type<TutorialController>& type) {
     type.Base<engine::Component>()
         .Field("hud", &TutorialController::hud)
         .Field("controls", &TutorialController::controls)
+        .Field("touchPaths", &TutorialController::touchPaths)
         .Field("tutorialUIPrefab", &TutorialController::tutorialUIPrefab)
         .Field("overlayParent", &TutorialController::overlayParent)
         .Field("targets", &TutorialController::targets)
@@ -110,7 +111,7 @@ void TutorialController::Wake() { instance = engine::Ref<TutorialController>(thi
 
 void TutorialController::Start() {
     engine::Preferences::SetInt(kFlag, kFlagStarted);
-    if (!hud && Velk::BCS) hud = Velk::BCS->hud;
+    if (Velk::BCS && Velk::BCS->hud) hud = Velk::BCS->hud;
     engine::Ref<engine::Object> parent = overlayParent ? overlayParent : (hud ? hud->object()->parent() : nullptr);
     if (tutorialUIPrefab) {
         engine::Ref<engine::Object> overlay = engine::Instantiate(tutorialUIPrefab, parent);
@@ -129,7 +130,30 @@ void TutorialController::Start() {
     }
 }
 
+void TutorialController::FindTouchControls() {
+    engine::Ref<TouchController> touch = TouchController::instance();
+    if (!touch) return;
+    auto find = [&](std::string_view role, engine::Ref<engine::Object>& control) {
+        auto path = touchPaths.find(std::string(role));
+        if (control || path == touchPaths.end()) return;
+        control = touch->object()->Find(path->second);
+        if (!control) engine::LogError("The touch controls have no {} for the tutorial's {}", path->second, role);
+    };
+    find("killStreakBtn", controls.killStreakBtn);
+    find("weaponShopBtn", controls.weaponShopBtn);
+    find("fire", controls.fire);
+    find("GrenadeBtn", controls.GrenadeBtn);
+    find("touchChange", controls.touchChange);
+    find("touchDown", controls.touchDown);
+    find("touchReload", controls.touchReload);
+    find("zoom", controls.zoom);
+    find("jump", controls.jump);
+    find("shootZone", controls.shootZone);
+    find("moveStick", controls.moveStick);
+}
+
 void TutorialController::WrapControls() {
+    FindTouchControls();
     if (hud) {
         if (!controls.hp && hud->hp) controls.hp = hud->hp->object();
         if (!controls.hudOff) controls.hudOff = hud->hudOff;

@@ -82,6 +82,10 @@ public:
     int _kills = 0;
     engine::Ref<UIHUD> hud;
     TutorialControls controls;
+    /// Controls of the live touch controller by role ("fire", "zoom", "jump", "touchDown", "touchReload",
+    /// "moveStick", "shootZone", ...): paths below its object, for the roles that `controls` leaves unset. The
+    /// battle's interface is the battle scene's, not the map's.
+    std::map<std::string, std::string> touchPaths;
     engine::Ref<engine::Object> jump, zoom, fire, grenade, killStrike, weaponShopBtn, changeWeapon, minMap, btns, ammo,
         healt, touchReload;
     engine::Ref<engine::Object> tutorialUIPrefab;
@@ -107,6 +111,7 @@ public:
     int _step = 0;
 
 private:
+    void FindTouchControls();
     void WrapControls();
     /// The finger on a control and, for a desktop player, the key that stands for it (`keyHints` by that name).
     void PointAt(const std::string& control, engine::Ref<engine::Object> parent, bool touch, bool inversion);

@@ -6,10 +6,22 @@
 #include "engine/scene/object.h"
 #include "engine/scene/time.h"
 #include "game/ai/targets/target.h"
+#include "game/battle/battle_controller_script.h"
 #include "game/battle/tutorial/tutorial_controller.h"
-#include "game/core/text/localize.h"
+#include "game/core/velk.h"
+#include "game/player/player_script.h"
 
 namespace velk {
+namespace {
+
+// The road's volumes answer the recruit alone: a grenade that flies over the bunker must not finish the tutorial.
+bool IsOwnPawn(const engine::Ref<engine::Collider>& other) {
+    if (!other || !Velk::BCS || !Velk::BCS->ps) return false;
+    engine::Ref<engine::Object> root = other->object()->root();
+    return root == Velk::BCS->ps->object()->root();
+}
+
+}  // namespace
 
 void TutorialActivator::Describe(engine::Type<TutorialActivator>& type) {
     type.Base<engine::Component>()
@@ -20,8 +32,8 @@ void TutorialActivator::Describe(engine::Type<TutorialActivator>& type) {
         .Message("OnTriggerEnter", &TutorialActivator::OnTriggerEnter);
 }
 
-void TutorialActivator::OnTriggerEnter(engine::Ref<engine::Collider>) {
-    if (_once && once) return;
+void TutorialActivator::OnTriggerEnter(engine::Ref<engine::Collider> other) {
+    if (!IsOwnPawn(other) || (_once && once)) return;
     _once = true;
     for (const engine::Ref<engine::Object>& shown : goToActivate) {
         if (shown) shown->SetActive(true);
@@ -40,8 +52,8 @@ void TutorialText::Describe(engine::Type<TutorialText>& type) {
         .Message("ShowText", &TutorialText::ShowText);
 }
 
-void TutorialText::OnTriggerEnter(engine::Ref<engine::Collider>) {
-    if (!enabled()) return;
+void TutorialText::OnTriggerEnter(engine::Ref<engine::Collider> other) {
+    if (!enabled() || !IsOwnPawn(other)) return;
     ShowText();
     if (once) SetEnabled(false);
 }

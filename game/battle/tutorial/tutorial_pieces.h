@@ -15,7 +15,8 @@ namespace velk {
 
 class TutorialPawn;
 
-/// A trigger volume: on the first entry (or every one without `once`) it switches its objects and runs `onTrigger`.
+/// A trigger volume: on the local player's first entry (or every one without `once`) it switches its objects and
+/// runs `onTrigger`.
 class TutorialActivator : public engine::Component {
 public:
     static void Describe(engine::Type<TutorialActivator>& type);
@@ -29,7 +30,7 @@ private:
     bool _once = false;
 };
 
-/// A trigger volume that shows a hint while the component is enabled.
+/// A trigger volume that shows a hint when the local player enters it while the component is enabled.
 class TutorialText : public engine::Component {
 public:
     static void Describe(engine::Type<TutorialText>& type);

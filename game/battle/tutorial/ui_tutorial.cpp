@@ -75,23 +75,12 @@ void UITutorial::Update() {
         _startShown = true;
         Show(startImage, true);
     }
-    FreePointerForPictures();
     FirstSteps();
 }
 
 bool UITutorial::pictureShown() const {
     auto shown = [](const engine::Ref<engine::Object>& object) { return object && object->activeSelf(); };
     return shown(story) || shown(startImage) || shown(fireZonImage);
-}
-
-// A picture waits for a click: the pawn stands still and the pointer is free until it goes.
-void UITutorial::FreePointerForPictures() {
-    PlayerScript* pawn = Velk::BCS && Velk::BCS->ps ? Velk::BCS->ps.get() : nullptr;
-    if (!pawn) return;
-    bool picture = pictureShown();
-    if (picture == _pawnPaused) return;
-    _pawnPaused = picture;
-    pawn->SetPaused(picture);
 }
 
 void UITutorial::FirstSteps() {

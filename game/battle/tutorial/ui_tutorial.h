@@ -32,7 +32,7 @@ public:
     void onCloseStory();
     void onClick() {}
 
-    /// Whether a picture waits for a click, so that the pointer is free.
+    /// Whether a picture waits for a click; the battle then frees the pointer and stands the pawn still.
     bool pictureShown() const;
 
     engine::Ref<engine::Object> handL, handR, startImage, fireZonImage, story;
@@ -45,9 +45,7 @@ public:
 
 private:
     void FirstSteps();
-    void FreePointerForPictures();
 
-    bool _pawnPaused = false;
     bool _startShown = false;
     bool _started = false;  // the start picture was pressed
     float _veilAlpha = 1;   // the veil's own, between the pictures

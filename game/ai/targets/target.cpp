@@ -12,7 +12,8 @@ namespace velk {
 namespace {
 
 constexpr float kSoundDistance = 30;  // units at which a fall or rise is still heard
-constexpr float kDeadFor = 1;         // seconds a raised tutorial pawn ignores damage after its fall
+constexpr float kDeadFor = 1;
+constexpr float kHeightSlack = 1e-4f;  // units         // seconds a raised tutorial pawn ignores damage after its fall
 
 PlayerScript* OwnPlayer() {
     if (!Velk::BCS || !Velk::BCS->ps) return nullptr;
@@ -43,7 +44,8 @@ void Target::Start() {
 
 bool Target::TakeDamage(const DamageMessage& dm) {
     float damage = dm.damage;
-    if (dm.damagePos.y - object()->position().y > kHeadHeight) damage *= 2;
+    // A hit at the height itself counts once, whatever the rounding of the positions.
+    if (dm.damagePos.y - object()->position().y > kHeadHeight + kHeightSlack) damage *= 2;
     health -= damage;
     if (Velk::BCS) {
         engine::Ref<PlayerScript> killer = Velk::BCS->FindPlayerById(dm.id_killer);

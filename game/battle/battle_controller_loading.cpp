@@ -20,6 +20,7 @@
 #include "game/battle/battle_controller_script.h"
 #include "game/battle/spectator.h"
 #include "game/core/objects_holder_script.h"
+#include "game/core/text/localize.h"
 #include "game/core/velk.h"
 #include "game/core/velk_quality.h"
 #include "game/hud/ui_hud.h"
@@ -121,6 +122,7 @@ void BattleControllerScript::Start() {
     if (object()->name() == kDormantName || Velk::BCS.get() != this) return;
     if (hud) hud->object()->SetActive(false);
     gameProcess = GameProcess::start;
+    if (endGameCapture.empty()) endGameCapture = Localize::T("BCS_end_round");
     FPStimeleft = FPSupdateInterval;
     FPSarray.fill(60);
     // A battle scene opened without a room, such as a map's practice battle, plays in an offline room of its own on

@@ -307,8 +307,8 @@ public:
 
     // Fields: the end of the battle and the way back to the menu.
 
-    /// The result screen's caption, a locale key; a mode may replace it before the end.
-    std::string endGameCapture = "BCS_end_round";
+    /// The result screen's caption; a mode may replace it before the end.
+    std::string endGameCapture;
     bool StatsSent = false;  // the backend answered the battle's report
 
     // Fields: bots.

@@ -66,6 +66,12 @@ public:
 
     // What the HUD and the in-battle menus ask of the mode.
 
+    // The in-battle menus.
+    /// The loadout shop and the three sets may be used in this mode.
+    virtual bool CanCustomizeSetsAndLoadouts() const { return true; }
+    /// Moves the local player to another team; a mode without teams has nothing to move.
+    virtual void ChangePlayerTeam(int team) { (void)team; }
+
     // What the lobby and the call channel ask of the mode.
 
     // What the tutorial asks of the mode.

@@ -71,6 +71,7 @@ void Target::_Die() {
     if (dead) return;
     PlayAnimation("target_down");
     dead = true;
+    SetStanding(false);
     PlaySound(GoDown);
     CallLater(respawnTime, [this] { Respawn(); }, "respawn");
     if (PlayerScript* own = OwnPlayer()) own->points += point;
@@ -79,8 +80,16 @@ void Target::_Die() {
 void Target::Respawn() {
     PlayAnimation("target_up");
     dead = false;
+    SetStanding(true);
     health = _startHealh;
     PlaySound(GoUp);
+}
+
+// A fallen plate lies flat: walkers and shots pass over it until it stands again.
+void Target::SetStanding(bool standing) {
+    for (const engine::Ref<engine::Collider>& collider : object()->GetAllInChildren<engine::Collider>()) {
+        collider->SetEnabled(standing);
+    }
 }
 
 void Target::PlayAnimation(std::string_view clip) {
@@ -110,6 +119,7 @@ void TutorialPawn::_Die() {
     if (dead) return;
     // TODO(world): gibs at the pawn when its blood type is 0, once the effect holder has a gibs template.
     dead = true;
+    SetStanding(false);
     _nextCanDie = engine::Time::now() + kDeadFor;
     current = engine::Ref<TutorialPawn>(this);
     onTrigger();

@@ -36,6 +36,7 @@ public:
 
 protected:
     void PlayAnimation(std::string_view clip);
+    void SetStanding(bool standing);
     void PlaySound(const std::shared_ptr<engine::AudioClip>& clip);
     /// Health goes down; true when it is spent.
     bool TakeDamage(const DamageMessage& dm);

@@ -1,3 +1,4 @@
+#include "engine/physics/collider.h"
 #include "engine/scene/object.h"
 #include "game/ai/targets/kill_dummy.h"
 #include "game/ai/targets/target.h"
@@ -31,10 +32,13 @@ TEST_F(TargetTest, AHitHighOnThePlateCountsTwiceAndAFallenTargetComesUpWhole) {
     }
 
     engine::Ref<Target> target = engine::Object::Create("target")->Add<Target>();
+    engine::Ref<engine::BoxCollider> plate =
+        engine::Object::Create("plate", target->object())->Add<engine::BoxCollider>();
     target->respawnTime = 3;
     RunFrames(1);
     target->ApplyDamage(Hit(100, {}));
     ASSERT_TRUE(target->dead);
+    EXPECT_FALSE(plate->enabled()) << "a fallen plate still stops walkers";
     target->ApplyDamage(Hit(100, {}));  // a fallen target takes nothing
     EXPECT_FLOAT_EQ(target->health, 0);
     RunSeconds(2.9);
@@ -42,6 +46,7 @@ TEST_F(TargetTest, AHitHighOnThePlateCountsTwiceAndAFallenTargetComesUpWhole) {
     RunSeconds(0.2);
     EXPECT_FALSE(target->dead);
     EXPECT_FLOAT_EQ(target->health, 100);
+    EXPECT_TRUE(plate->enabled());
 }
 
 TEST_F(TargetTest, ATutorialPawnReportsItsFallAndStaysDownUntilRaisedThenIgnoresHitsForASecond) {

@@ -135,7 +135,7 @@ screenshot("screenshots/tutorial_hall.png")
 button(1, true)
 wait(0.5)
 for _, target in ipairs(targets_near(96)) do shoot_down(target) end
-for _, target in ipairs(targets_near(94)) do shoot_down(target) end
+for _, target in ipairs(targets_near(92)) do shoot_down(target) end
 button(1, false)
 expect_hint("Kill streak", "Z")
 tap("z")
@@ -143,7 +143,7 @@ wait(0.8)
 assert(pawn.currentWeapon == 17, "the kill streak gave weapon " .. pawn.currentWeapon)
 wait(1.2)
 for _, target in ipairs(targets_near(96)) do shoot_down(target, 0, 0.3) end
-for _, target in ipairs(targets_near(94)) do shoot_down(target, 0, 0.3) end
+for _, target in ipairs(targets_near(92)) do shoot_down(target, 0, 0.3) end
 screenshot("screenshots/tutorial_machine_gun.png")
 
 -- The bunker: the grenade launcher over the wall.

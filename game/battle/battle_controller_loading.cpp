@@ -12,6 +12,8 @@
 #include "engine/render/quality.h"
 #include "engine/scene/scene.h"
 #include "engine/scene/time.h"
+#include "game/ai/bots/bot_config.h"
+#include "game/ai/bots/bot_script.h"
 #include "game/backend/content_delivery.h"
 #include "game/backend/game_params_script.h"
 #include "game/backend/quick_slots.h"
@@ -245,7 +247,7 @@ void BattleControllerScript::BeginGame() {
     engine::Preferences::SetInt("battleCount", battleCount + 1);
     if (gameMode != GameMode::teams && voiceChannel) JoinChannel();
     voiceJoinPending = true;
-    // TODO(bots): BotScript.BeginGame(), and the bot balance timers of rooms that balance bots.
+    BeginBots();
     engine::Log("Enter Game: master - {}",
                 OrdaneNetwork::masterClient() ? OrdaneNetwork::masterClient()->NickName() : "");
     RebuildPlayersTable(true);
@@ -254,11 +256,19 @@ void BattleControllerScript::BeginGame() {
     if (engine::Ref<engine::Component> music = Velk::MM.As<engine::Component>())
         music->object()->Send("ChangeMusic", engine::Value(engine::Rng().Range(1, 4)));
     gameStartTime = static_cast<float>(engine::Time::unscaledNow());
-    // TODO(bots): an offline bot match caps the length at the bot configuration's maxOfflineRoundTimeMinutes.
+    if (OfflineBotMatch() && gameType != GameType::gungame) {
+        _gameMaxTime =
+            std::min(_gameMaxTime, static_cast<int>(BotConfig::botConfig().maxOfflineRoundTimeMinutes * 60.f));
+    }
     gameEndTime = _gameMaxTime + static_cast<int>(gameStartTime);
-    // TODO(lobby): NO.Bind(gameTypeController).
+    NO->Bind(gameTypeController.get());
     if (OrdaneNetwork::isMasterClient()) StartRoutine(SetTimeToProps());
-    // TODO(lobby): NO.SendNewGameParams() on the master, NO.SendMeGameParams() and NO.GetMissionState() elsewhere.
+    if (OrdaneNetwork::isMasterClient()) {
+        NO->SendNewGameParams();
+    } else {
+        NO->SendMeGameParams();
+        NO->GetMissionState();
+    }
     if (Velk::WHS && Velk::WHS->gravityMul > 0) {
         gravity *= Velk::WHS->gravityMul;
         cachedGravity = gravity;
@@ -268,7 +278,7 @@ void BattleControllerScript::BeginGame() {
         // TODO(modes): StartWarmup() when the room has "wrmu".
         gameTypeController->PostWarmUp();
     }
-    // TODO(bots): BotScript.ResetBotNames().
+    BotScript::ResetBotNames();
     if (_missionId == 1) StartTutorial();
     if (engine::Quality::level() != engine::Preferences::GetInt("FPSStats", -1)) {
         engine::Ref<BattleControllerScript> self(this);
@@ -302,7 +312,7 @@ void BattleControllerScript::CancelPending() {
 
 void BattleControllerScript::LoadMap() {
     isLoadingWorldChanges = true;
-    // TODO(lobby): NO.LoadMap(), whose worldChangesLoaded the frame loop waits for.
+    NO->LoadMap();
 }
 
 float BattleControllerScript::gameTime() const {
@@ -324,9 +334,16 @@ void BattleControllerScript::Update() {
     if (!isLoadingWorldChanges) {
         BattleFrame();
         SampleFrameRate();
+    } else if (NO && NO->worldChangesLoaded) {
+        // The world was loaded again after LoadMap: everyone is made ready at once, and the battle begins anew.
+        NO->worldChangesLoaded = false;
+        for (const std::shared_ptr<KelvorPlayer>& player : OrdaneNetwork::playerList()) {
+            if (player) PrecachePlayer(*player, true);
+        }
+        isLoadingWorldChanges = false;
+        if (Velk::OH) Velk::OH->EndLoading();
+        BeginGame();
     }
-    // TODO(lobby): after LoadMap, once the channel reports worldChangesLoaded, make every player ready again (a
-    // player without "@s" or "@c" fails), end isLoadingWorldChanges, hide the loading screen and BeginGame().
     ExpireExplosions();
 }
 
@@ -338,11 +355,12 @@ void BattleControllerScript::BattleFrame() {
         currentNumMonsters = static_cast<int>(engine::FindTagged("Monster").size());
     }
     bool menuOpen = Lox2UI::menuShown();
-    // TODO(hud): the score table shows while Tab is held.
     // A picture of the tutorial waits for a click, as a menu does.
     if (ps && gameProcess == GameProcess::game) ps->SetPaused(menuOpen || TutorialWaitsForClick());
     TutorialMenuShown(menuOpen);
-    if (hud) hud->object()->SetActive(!menuOpen && !(Velk::OH && Velk::OH->emptyScreen));
+    // After the end the result screens lie over the battle, without the HUD.
+    if (hud && gameProcess != GameProcess::end)
+        hud->object()->SetActive(!menuOpen && !(Velk::OH && Velk::OH->emptyScreen));
     bool menuKey = engine::Input::KeyDown("Escape") || engine::Input::KeyDown("`");
     if (menuKey && gameProcess == GameProcess::game && menu) {
         showMenu = menuOpen;
@@ -419,8 +437,9 @@ engine::Ref<PlayerScript> BattleControllerScript::CreatePlayer(engine::Vec3 posi
 
 void BattleControllerScript::OnEvent(std::uint8_t code, const engine::Value& content, int sender) {
     switch (code) {
-        case 2:
-            // TODO(lobby): NO.ExecuteRpc(content, sender), for a property table and for a value array alike.
+        case NetworkObject::RPCEVENT:
+            if (content.isTable()) NO->ExecuteRpc(content.AsTable(), sender);
+            if (content.isArray()) NO->ExecuteRpc(content.AsArray(), sender);
             break;
         case 0: {
             std::shared_ptr<KelvorPlayer> master = OrdaneNetwork::masterClient();
@@ -431,7 +450,7 @@ void BattleControllerScript::OnEvent(std::uint8_t code, const engine::Value& con
             break;
         }
         default:
-            // TODO(modes): the mode controller's OnEvent(code, content, sender).
+            if (gameTypeController) gameTypeController->OnEvent(code, content, sender);
             break;
     }
 }
@@ -446,7 +465,8 @@ std::int64_t BattleControllerScript::ElapsedSinceStart(std::uint32_t start, std:
 void BattleControllerScript::OnKelvorCustomRoomPropertiesChanged(const engine::Value& changed) {
     if (changed.kind() != engine::Value::Kind::Table) return;
     const engine::Table& keys = changed.AsTable();
-    // TODO(lobby): NO.OnUpdateState(changed).
+    BotPropertiesChanged(keys);
+    NO->OnUpdateState(keys);
     Room* room = OrdaneNetwork::room();
     if (!room || !keys.FindText("!t")) return;
     const engine::Value* start = room->CustomProperties().FindText("!t");
@@ -457,7 +477,6 @@ void BattleControllerScript::OnKelvorCustomRoomPropertiesChanged(const engine::V
     const engine::Value* length = room->CustomProperties().FindText("!et");
     if (keys.FindText("!et") && length && length->isNumber())
         gameEndTime = static_cast<int>(gameStartTime) + static_cast<int>(length->AsInt64() / 1000);
-    // TODO(bots): changed "bot@" keys merge into their bot's properties, which its pawn then reads.
 }
 
 void BattleControllerScript::MissionSetParams(float secondsGone) {
@@ -469,7 +488,7 @@ void BattleControllerScript::MissionSetParams(float secondsGone) {
 void BattleControllerScript::ImIn(int /*playerId*/) {
     if (!OrdaneNetwork::isMasterClient()) return;
     if (gameMode != GameMode::shooter && gameType != GameType::mission) return;
-    // TODO(lobby): NO.SendMissionParams(gameTime()), whose call sets the mission clock on every client.
+    NO->SendMissionParams(gameTime());
 }
 
 void BattleControllerScript::FPSStats() {

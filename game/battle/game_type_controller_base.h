@@ -1,6 +1,9 @@
 #pragma once
 
+#include <cstdint>
+#include <limits>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "engine/base/math.h"
@@ -15,6 +18,10 @@ namespace velk {
 
 class Pawn;
 class PlayerScript;
+struct BattleCall;
+
+/// Whether a bot lives and dies with its host or belongs to the room.
+enum class BotPolicy { Client = 0, Server = 1 };
 
 /// What a new life keeps of the last one's things.
 enum class RestoreInventoryPolicy { none = 0, skipItems = 1, skipRenew = 2, skipAll = -1 };
@@ -64,7 +71,28 @@ public:
 
     // What the bots ask of the mode.
 
+    /// A bot's quick slots as its brain made them, changed as the mode wants its bots armed.
+    virtual std::vector<FastInventar> MakeBotInventory(std::vector<FastInventar> slots) { return slots; }
+    /// Where a bot of that team appears: its team's places in team battles, anyone's otherwise.
+    virtual std::optional<RespawnPlace> respawnPlaceForTeamBot(int team);
+    /// The gun game's ladder for bots: the loadout of a level, the level that wins, and the kills that climb one.
+    virtual std::vector<FastInventar> BotLadderLoadout(std::vector<FastInventar> slots, int level) {
+        static_cast<void>(level);
+        return slots;
+    }
+    virtual int BotLadderTop() const { return std::numeric_limits<int>::max(); }
+    virtual int BotLadderKillsInRow() const { return 1; }
+    /// A bot hosted here has climbed the whole ladder.
+    virtual void BotLadderWon() {}
+
+    /// Whether a bot lives and dies with its host (`Client`) or belongs to the room (`Server`).
+    BotPolicy botPolicy = BotPolicy::Client;
+
     // What the HUD and the in-battle menus ask of the mode.
+
+    // The battle HUD.
+    bool canShowShop = true;
+    bool canUseSpecItems = true;
 
     // The in-battle menus.
     /// The loadout shop and the three sets may be used in this mode.
@@ -73,6 +101,16 @@ public:
     virtual void ChangePlayerTeam(int team) { (void)team; }
 
     // What the lobby and the call channel ask of the mode.
+
+    /// The mode's remote-callable methods, in order; they follow the channel's and the controller's in the call list.
+    /// A call without its own runner is delivered to the mode's object, whose components describe it as remote.
+    virtual std::vector<BattleCall> BattleCalls() const;
+    /// The whole room property table, when the battle begins on a client that is not the master and on every change.
+    virtual void UpdateState(const engine::Table& properties);
+    /// Only the changed room properties, right after UpdateState.
+    virtual void UpdateStateV2(const engine::Table& changed);
+    /// Custom events of the room other than the battle calls and the team choice.
+    virtual void OnEvent(std::uint8_t code, const engine::Value& content, int senderId);
 
     // What the tutorial asks of the mode.
 

@@ -79,7 +79,6 @@ void ObjectsHolderScript::OnJoinedLobby() {
 void ObjectsHolderScript::OnConnectedToKelvor() { engine::Log("Connected To Kelvor"); }
 
 void ObjectsHolderScript::OnDisconnectedFromKelvor() {
-    _state.Stop();
     _state = {};
     engine::Log("Disconnected From Kelvor");
 }

@@ -4,6 +4,7 @@
 
 #include "engine/base/log.h"
 #include "engine/base/random.h"
+#include "game/ai/bots/bot_script.h"
 #include "game/backend/player_config.h"
 #include "game/battle/battle_controller_script.h"
 #include "game/battle/game_layers.h"
@@ -117,6 +118,10 @@ void PlayerScript::_Respawn(engine::Vec3 position, float yaw, KelvorMessageInfo 
         object()->SetLayer(GameLayer::Player);
         type = 1;
         SetView(true);
+        if (BotScript* hosted = bot ? brain() : nullptr) {
+            hosted->Respawn();
+            hosted->SetPos(position);
+        }
     }
     engine::Time::SetScale(1);
     for (const std::function<void()>& action : std::vector(OnRespawnEvent)) action();

@@ -1,6 +1,8 @@
 // A pawn's team with its name plate, its first- and third-person presentation, its dress and the battle chat lines
 // that players send to all or to their team.
+#include <algorithm>
 #include <cctype>
+#include <cmath>
 
 #include "engine/base/log.h"
 #include "engine/render/effects/text_renderer.h"
@@ -10,7 +12,10 @@
 #include "game/battle/game_layers.h"
 #include "game/core/aux_func.h"
 #include "game/core/game_utils.h"
+#include "game/core/items/inventory_script.h"
 #include "game/core/velk.h"
+#include "game/hud/hud_chat.h"
+#include "game/hud/ui_hud.h"
 #include "game/net/kelvor_player.h"
 #include "game/net/ordane_network.h"
 #include "game/player/look/dress_script.h"
@@ -46,7 +51,8 @@ std::string WithoutMarkup(const std::string& text) {
 void PlayerScript::SetTeam(int value) {
     team = value;
     if (team < 0 || team >= kPlayableTeams) return;
-    // TODO(hud): the team score panel; the battle's voice channel.
+    if (UIHUD* hud = ownHud()) hud->SetTeam(team);
+    // TODO(lobby): the battle's voice channel.
     std::shared_ptr<KelvorPlayer> player = owner();
     if (type == 0) {
         if (Velk::BCS) Velk::BCS->RefreshPlayersTable();
@@ -56,7 +62,12 @@ void PlayerScript::SetTeam(int value) {
             OrdaneNetwork::SetPlayerCustomProperties(engine::Value(engine::Table{{"t", team}}));
         return;
     }
-    // TODO(bots): a bot body simulated here writes its team to the bot's record.
+    if (bot && viewType == 0 && Velk::BCS) {
+        if (auto record = std::dynamic_pointer_cast<KelvorBotPlayer>(player)) {
+            record->InternalCacheProperties(engine::Table{{"t", team}});
+            Velk::BCS->SyncBot(record);
+        }
+    }
     _PlayerDressSkin(playerSkin, playerClothes, KelvorMessageInfo::ForView(kelvorView()));
     ShowName(Velk::BCS && Velk::BCS->ps && Velk::BCS->ps->team == team);
 }
@@ -132,7 +143,26 @@ void PlayerScript::SetView(bool thirdPerson) {
 }
 
 void PlayerScript::SetBotProfileCustoms() {
-    // TODO(bots): the avatar and title drawn from the room-seeded sequence.
+    if (!Velk::IS || !Velk::GPS) return;
+    std::vector<int> avatars, titles;
+    const auto& items = Velk::IS->avatars;
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        const ProfileItemDescObj* item = items[i].get();
+        if (!item || item->unavailableForBot) continue;
+        if (dynamic_cast<const TitulObj*>(item)) titles.push_back(static_cast<int>(i));
+        if (dynamic_cast<const AvatarObj*>(item)) avatars.push_back(static_cast<int>(i));
+    }
+    // The draws come from the room's sequence, so that every client gives the bot the same picture and title.
+    auto draw = [](const std::vector<int>& list) {
+        if (list.empty()) return 0;
+        int at = static_cast<int>(std::floor(Velk::GPS->GetPseudoRandRange(0, static_cast<float>(list.size()))));
+        return list[static_cast<std::size_t>(std::clamp(at, 0, static_cast<int>(list.size()) - 1))];
+    };
+    int avatar = draw(avatars);
+    int title = draw(titles);
+    profileCustom = std::to_string(avatar) + ";" + std::to_string(title);
+    if (auto record = std::dynamic_pointer_cast<KelvorBotPlayer>(owner()); record && Velk::BCS)
+        Velk::BCS->SyncBot(record);
 }
 
 void PlayerScript::ChatPlayerMessage(const std::string& message, const std::string& signature, bool teamOnly) {
@@ -175,7 +205,7 @@ void PlayerScript::_ChatMessage(std::string line, std::string message, std::stri
     if (!chatFilter(line, message, signature, info)) return;
     std::string plain = WithoutMarkup(line);
     if (Velk::BCS) Velk::BCS->SaveMessage(plain);
-    // TODO(hud): add the line to the battle chat.
+    if (Velk::BCS && Velk::BCS->hud && Velk::BCS->hud->chat) Velk::BCS->hud->chat->Add(plain);
 }
 
 void PlayerScript::_ChatTeamMessage(std::string line, std::string message, std::string signature, int toTeam,
@@ -187,7 +217,7 @@ void PlayerScript::_ChatTeamMessage(std::string line, std::string message, std::
                              : std::string("FFFFFF");
     std::string shown = "[" + colour + "] [Team]" + WithoutMarkup(line) + "[-]";
     Velk::BCS->SaveMessage(shown);
-    // TODO(hud): add the line to the battle chat.
+    if (Velk::BCS->hud && Velk::BCS->hud->chat) Velk::BCS->hud->chat->Add(shown);
 }
 
 }  // namespace velk

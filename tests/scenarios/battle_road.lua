@@ -22,3 +22,7 @@ wait_until(function() return find(menu .. "EXIT_MENU/frame/body/leave") end, 2)
 click(menu .. "EXIT_MENU/frame/body/leave")
 wait_until(function() return scene() == "MainMenu" and find("ui/menu/tabs/home") end, 30)
 assert(not find("WorldCubes"), "the map stayed behind")
+
+-- A second battle of the run starts as the first did.
+steps.start_battle("teams")
+assert(steps.battle().gameProcess == 1, "the second battle is not under way")

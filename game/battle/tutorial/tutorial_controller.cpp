@@ -152,13 +152,31 @@ void TutorialController::FindTouchControls() {
     find("moveStick", controls.moveStick);
 }
 
+// The HUD's own controls first, then the touch controller's by path for what the HUD lacks.
+void TutorialController::TakeHudControls() {
+    if (!hud) return;
+    auto take = [](engine::Ref<engine::Object>& control, const engine::Ref<engine::Object>& hudControl) {
+        if (!control && hudControl) control = hudControl;
+    };
+    take(controls.killStreakBtn, hud->killStreakBtn);
+    take(controls.weaponShopBtn, hud->weaponShopBtn);
+    take(controls.fire, hud->fire);
+    take(controls.GrenadeBtn, hud->GrenadeBtn);
+    take(controls.touchChange, hud->touchChange);
+    take(controls.miniMap, hud->miniMap);
+    take(controls.hudOff, hud->hudOff);
+    take(controls.touchDown, hud->touchDown);
+    take(controls.touchReload, hud->touchReload);
+    take(controls.zoom, hud->zoom);
+    take(controls.jump, hud->jump);
+    if (!controls.shootZone && hud->shootZone) controls.shootZone = hud->shootZone->object();
+    if (!controls.hp && hud->hp) controls.hp = hud->hp->object();
+}
+
 void TutorialController::WrapControls() {
+    TakeHudControls();
     FindTouchControls();
-    if (hud) {
-        if (!controls.hp && hud->hp) controls.hp = hud->hp->object();
-        if (!controls.hudOff) controls.hudOff = hud->hudOff;
-        if (hud->ammo) ammo = Wrap(hud->ammo->object());
-    }
+    if (hud && hud->ammo) ammo = Wrap(hud->ammo->object());
     killStrike = Wrap(controls.killStreakBtn);
     weaponShopBtn = Wrap(controls.weaponShopBtn);
     fire = Wrap(controls.fire);
@@ -303,16 +321,11 @@ void TutorialController::ShowFire() {
 }
 
 void TutorialController::ShowWeaponShop() {
-    // TODO(hud): the tutorial's in-battle shop, which offers `weaponNumShop`, calls ShowAll(1) and, when closed,
-    // WeaponShopClosed. Without a shop button the step hands out what the shop would.
-    if (!weaponShopBtn) {
-        WeaponShopClosed();
-        return;
-    }
-    Show(weaponShopBtn, true);
-    PointAt("weaponShop", weaponShopBtn, true, true);
-    ShowText("ui_tutorial4");
-    SendAnalitics("06_show_weapon_shop");
+    // TODO(hud): the battle shop's tutorial kind, which offers `weaponNumShop` under the finger, calls ShowAll(1) on
+    // it and WeaponShopClosed when it closes; then this step shows the shop button with the finger, the text
+    // "ui_tutorial4" and the step "06_show_weapon_shop". Until then the step hands out what the shop would, and the
+    // shop button stays hidden.
+    WeaponShopClosed();
 }
 
 void TutorialController::WeaponShopClosed() {

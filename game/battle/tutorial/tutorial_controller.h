@@ -111,6 +111,7 @@ public:
     int _step = 0;
 
 private:
+    void TakeHudControls();
     void FindTouchControls();
     void WrapControls();
     /// The finger on a control and, for a desktop player, the key that stands for it (`keyHints` by that name).

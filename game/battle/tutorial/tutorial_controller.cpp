@@ -394,7 +394,10 @@ void TutorialController::GetKillStreakBonus() {
         return;
     }
     int threshold = KillStreakThreshold();
-    // TODO(hud): the kill-streak gauge, filled to _kills / threshold, with its ready marker from the threshold on.
+    if (hud && hud->killStreakFillSprite) {
+        hud->killStreakFillSprite->fillAmount = std::min(1.0f, static_cast<float>(_kills) / threshold);
+    }
+    if (hud && hud->killStreakReady) hud->killStreakReady->SetActive(_kills >= threshold);
     if (_kills != threshold) return;
     ShowKillStrike();
     ShowText("ui_tutorial7");

@@ -2,6 +2,7 @@
 
 #include "engine/assets/templates.h"
 #include "engine/host/preferences.h"
+#include "engine/physics/collider.h"
 #include "engine/scene/object.h"
 #include "engine/widgets/ui_root.h"
 #include "game/ai/targets/target.h"
@@ -123,6 +124,20 @@ TEST_F(TutorialPiecesTest, AKillGroupCountsOnlyItsOwnTargetsWhileActive) {
     kill(pawns[0]);
     EXPECT_EQ(allDone, 1);
     EXPECT_EQ(firstDone, 0);
+}
+
+TEST_F(TutorialPiecesTest, AVolumeIgnoresWhatIsNotTheRecruitsPawn) {
+    engine::Ref<TutorialActivator> finish = engine::Object::Create("finish")->Add<TutorialActivator>();
+    engine::Ref<engine::Object> shown = engine::Object::Create("shown");
+    shown->SetActive(false);
+    finish->goToActivate = {shown};
+    int fired = 0;
+    finish->onTrigger.Add(finish.get(), [&] { ++fired; });
+    engine::Ref<engine::BoxCollider> grenade = engine::Object::Create("grenade")->Add<engine::BoxCollider>();
+    RunFrames(1);
+    finish->OnTriggerEnter(grenade);
+    EXPECT_EQ(fired, 0) << "a thrown grenade set the volume off";
+    EXPECT_FALSE(shown->activeSelf());
 }
 
 }  // namespace

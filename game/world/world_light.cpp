@@ -112,9 +112,8 @@ void LightItems(const CubeWorld& world, const CubeTypes& types, std::span<const 
     for (const ItemLight& item : items) {
         const engine::Color& c = item.color;
         if (0.299f * c.r + 0.587f * c.g + 0.114f * c.b <= 0) continue;
-        // An item's cell keeps the low 8 bits of its truncated position.
-        Cell cell{engine::Narrow(item.position.x) & 255, engine::Narrow(item.position.y) & 255,
-                  engine::Narrow(item.position.z) & 255};
+        Vector3Int at(item.position);
+        Cell cell{at.x, at.y, at.z};
         if (!world.IsInWorld(cell.x, cell.y, cell.z)) {
             engine::LogError("Map item light at ({}, {}, {}) lies outside the world", cell.x, cell.y, cell.z);
             continue;

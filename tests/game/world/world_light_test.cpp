@@ -86,6 +86,20 @@ TEST_F(WorldLightTest, ALampOutsideTheWorldIsLoggedAndSkipped) {
     EXPECT_EQ(light.red.Get(0, 3, 3), 0);
 }
 
+TEST(VectorThreeIntTest, ALightsCellTruncatesAndWrapsToABytePerAxis) {
+    struct Case {
+        engine::Vec3 position;
+        int x, y, z;
+    };
+    for (const Case& c : {Case{{300.7f, -1.2f, 5.9f}, 44, 255, 5}, Case{{0.99f, 255.5f, 256}, 0, 255, 0},
+                          Case{{-0.5f, 12, -256.5f}, 0, 12, 0}}) {
+        Vector3Int cell(c.position);
+        EXPECT_EQ(cell.x, c.x);
+        EXPECT_EQ(cell.y, c.y);
+        EXPECT_EQ(cell.z, c.z);
+    }
+}
+
 TEST_F(WorldLightTest, AWorldNarrowerThanABlockGetsNoSun) {
     CubeWorld world(10, 8, 40);
     auto light = CalculateLight(world, types, {});

@@ -6,6 +6,8 @@
 #include "engine/render/mesh.h"
 #include "engine/render/mesh_renderer.h"
 #include "game/world/cube_assets.h"
+#include "game/world/vertex_light.h"
+#include "game/world/world_cubes.h"
 
 namespace velk {
 
@@ -60,19 +62,44 @@ engine::Ref<engine::Object> MakeMeshObject(const PassLook& look, const map::Mesh
 
 }  // namespace
 
+map::GeometryGenerator BlockScript::geometryGenerator;
+
 void BlockScript::Describe(engine::Type<BlockScript>& type) { type.Base<engine::Component>(); }
 
-void BlockScript::SetMeshes(const map::BlockMesh& mesh, const CubeAssets& assets) {
+void BlockScript::SetBlock(int blockX, int blockZ) {
+    blockX_ = blockX;
+    blockZ_ = blockZ;
+}
+
+void BlockScript::RefreshMeshes(const WorldCubes& world) {
+    if (!world.world() || !world.types() || !world.assets) {
+        engine::LogError("The block {} has no world to draw", object()->name());
+        return;
+    }
+    mesh_ = geometryGenerator.MeshBlock(*world.world(), *world.types(), blockX_, blockZ_);
+    const CubeAssets& assets = *world.assets;
     for (int pass = 0; pass < map::kMeshPasses; ++pass) {
         if (passes[pass]) engine::Destroy(passes[pass]);
         passes[pass] = {};
-        const map::MeshArrays& arrays = mesh.passes[pass];
+        const map::MeshArrays& arrays = mesh_.passes[pass];
         if (!arrays.empty())
             passes[pass] = MakeMeshObject(LookOf(assets, static_cast<map::MeshPass>(pass)), arrays, object());
     }
     if (water) engine::Destroy(water);
     water = {};
-    if (!mesh.water.empty()) water = MakeMeshObject({assets.waterMesh, assets.water}, mesh.water, object());
+    if (!mesh_.water.empty()) water = MakeMeshObject({assets.waterMesh, assets.water}, mesh_.water, object());
+}
+
+void BlockScript::RecountLight(const WorldCubes& world, int quality) {
+    if (!world.world() || !world.light()) return;
+    map::ColorBlock(mesh_, *world.world(), *world.light(), world.sky, quality);
+    auto paint = [](const engine::Ref<engine::Object>& part, const map::MeshArrays& arrays) {
+        if (!part || arrays.colors.empty()) return;
+        if (auto renderer = part->Get<engine::MeshRenderer>(); renderer && renderer->mesh)
+            renderer->mesh->SetColors(arrays.colors);
+    };
+    for (int pass = 0; pass < map::kMeshPasses; ++pass) paint(passes[pass], mesh_.passes[pass]);
+    paint(water, mesh_.water);
 }
 
 }  // namespace velk

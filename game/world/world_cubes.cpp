@@ -88,9 +88,9 @@ void WorldCubes::DrawWorld() {
             auto holder = engine::Object::Create(fmt::format("Block {} {}", i, k), object());
             holder->SetLocalPosition({i * map::kBlockSize, 0, k * map::kBlockSize});
             auto block = holder->Add<BlockScript>();
-            map::BlockMesh mesh = map::MeshBlock(*world_, *types_, i, k);
-            map::ColorBlock(mesh, *world_, *light_, sky, quality);
-            block->SetMeshes(mesh, *assets);
+            block->SetBlock(i, k);
+            block->RefreshMeshes(*this);
+            block->RecountLight(*this, quality);
             blocks[static_cast<std::size_t>(i + blocksX * k)] = block;
         }
     engine::Log("Delta time: {}", engine::RoundToInt((engine::Clock::Wall() - started) * 1000));

@@ -174,5 +174,39 @@ TEST_F(CubeMesherTest, CubesPastTheVertexBudgetAreLeftOutOfEveryPass) {
     EXPECT_FALSE(MeshBlock(world, types, 0, 0).cutShort);
 }
 
+TEST_F(CubeMesherTest, CountingBoundsWhatTheFillWrites) {
+    world.cubes.Set(5, 5, 5, kStone, 0);
+    world.cubes.Set(5, 6, 5, kStone, 0);
+    world.cubes.Set(5, 4, 5, kStone, 0);  // the middle cube shows its four upright sides
+    GeometryGenerator generator;
+    generator.SetBlock(world, types, 0, 0);
+    generator.Collect();
+    ASSERT_EQ(generator.collected().size(), 3u);
+    EXPECT_EQ(generator.collected()[1].mask, 0b111100);
+    EXPECT_FALSE(generator.Collect(MeshPass::SolidAtlas0));
+    EXPECT_EQ(generator.numVerts(), 6 * (5 + 4 + 5));
+    EXPECT_EQ(generator.numTriangles(), 6 * (5 + 4 + 5));
+    MeshArrays solid;
+    generator.RefreshMesh(solid, MeshPass::SolidAtlas0);
+    EXPECT_EQ(solid.positions.size(), 4u * (5 + 4 + 5));
+    EXPECT_EQ(solid.indices.size(), 6u * (5 + 4 + 5));
+}
+
+TEST_F(CubeMesherTest, OneGeneratorServesATallerMapAfterAShortOne) {
+    GeometryGenerator generator;
+    world.cubes.Set(3, 3, 3, kStone, 0);
+    EXPECT_EQ(generator.MeshBlock(world, types, 0, 0).pass(MeshPass::SolidAtlas0).positions.size(), 24u);
+    CubeWorld tall(16, 200, 16);
+    for (int y = 0; y < 200; ++y)
+        for (int x = 0; x < 16; ++x)
+            for (int z = 0; z < 16; ++z)
+                if ((x + y + z) % 2 == 0) tall.cubes.Set(x, y, z, kGlass, 0);
+    BlockMesh again = generator.MeshBlock(tall, types, 0, 0);
+    BlockMesh fresh = MeshBlock(tall, types, 0, 0);
+    EXPECT_EQ(again.pass(MeshPass::Transparent).positions, fresh.pass(MeshPass::Transparent).positions);
+    EXPECT_EQ(again.cutShort, fresh.cutShort);
+    EXPECT_EQ(generator.endCube(), engine::Vec3Int(16, 200, 16));
+}
+
 }  // namespace
 }  // namespace velk::map

@@ -31,9 +31,12 @@ struct ItemLight {
 /// a level per cell from 0 to 240.
 struct WorldLight {
     WorldLight(int sizeX, int sizeY, int sizeZ)
-        : sun(sizeX, sizeY, sizeZ), red(sizeX, sizeY, sizeZ), green(sizeX, sizeY, sizeZ), blue(sizeX, sizeY, sizeZ) {}
+        : sun(sizeX, sizeY, sizeZ),
+          lightR(sizeX, sizeY, sizeZ),
+          lightG(sizeX, sizeY, sizeZ),
+          lightB(sizeX, sizeY, sizeZ) {}
 
-    LightData sun, red, green, blue;
+    LightData sun, lightR, lightG, lightB;
 };
 
 /// Whether light passes a cell: a shaped cube or any type not drawn solid.

@@ -29,9 +29,9 @@ int PassAtlas(MeshPass pass) {
     return kAtlas[static_cast<int>(pass)];
 }
 
-CubeDrawType PassDrawType(MeshPass pass) {
-    constexpr CubeDrawType kDrawType[] = {CubeDrawType::Solid, CubeDrawType::Solid, CubeDrawType::Transparent,
-                                          CubeDrawType::Lava};
+CubeDrawTypes PassDrawType(MeshPass pass) {
+    constexpr CubeDrawTypes kDrawType[] = {CubeDrawTypes::Solid, CubeDrawTypes::Solid, CubeDrawTypes::Transparent,
+                                           CubeDrawTypes::Lava};
     return kDrawType[static_cast<int>(pass)];
 }
 
@@ -40,12 +40,12 @@ bool SideHidden(const CubeTypes& types, int type, int data, int neighbourType, i
     int shape = ShapeOf(data), neighbourShape = ShapeOf(neighbourData);
     int own = shapes[shape].neighborHasSide[side];
     int facing = shapes[neighbourShape].neighborHasSide[side];
-    CubeDrawType neighbourDraw = types.DrawType(neighbourType);
-    bool covered = (neighbourDraw != CubeDrawType::None && facing == 2 && own == 2) ||
+    CubeDrawTypes neighbourDraw = types.DrawType(neighbourType);
+    bool covered = (neighbourDraw != CubeDrawTypes::None && facing == 2 && own == 2) ||
                    (shape == neighbourShape && facing == 1 && own != 0) || (facing == 2 && own == 1);
     if (!covered) return false;
     // A covered side still shows through a neighbour of another type that is not drawn solid.
-    return neighbourType == type || neighbourDraw == CubeDrawType::Solid;
+    return neighbourType == type || neighbourDraw == CubeDrawTypes::Solid;
 }
 
 void GeometryGenerator::SetBlock(const CubeWorld& cubeWorld, const CubeTypes& cubeTypes, int blockX, int blockZ) {
@@ -125,7 +125,7 @@ void GeometryGenerator::AddPlainSide(MeshArrays& mesh, const Collected& cube, in
     for (int k = 0; k < kPlainSideVerts; ++k) {
         mesh.positions.push_back(center + kPlainCorners[side][k]);
         mesh.normals.push_back(SideNormal(side));
-        mesh.uv.push_back(fixedUv ? kFixedUv[k] : types->texUV[tile][k]);
+        mesh.uv.push_back(fixedUv ? kFixedUv[k] : types->cubesTexUV[tile][k]);
     }
     for (int k : {0, 1, 2, 2, 3, 0}) mesh.indices.push_back(base + k);
 }
@@ -134,7 +134,7 @@ void GeometryGenerator::AddShapeFace(MeshArrays& mesh, const Collected& cube, in
     const ShapeFace& face = Shapes()[cube.shape].faces[slot];
     auto base = static_cast<std::uint32_t>(mesh.positions.size());
     Vec3 flat = slot == kInnerSlot ? SideNormal(0) : SideNormal(slot);
-    Vec2 corner = types->texUV[types->Tile(cube.type, slot == kInnerSlot ? 0 : kSideTileColumn[slot])][1];
+    Vec2 corner = types->cubesTexUV[types->Tile(cube.type, slot == kInnerSlot ? 0 : kSideTileColumn[slot])][1];
     Vec3 center = Vec3(cube.x, cube.y, cube.z) - transformPosition;
     for (std::size_t j = 0; j < face.points.size(); ++j) {
         mesh.positions.push_back(center + face.points[j]);

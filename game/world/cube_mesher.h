@@ -29,7 +29,7 @@ struct MeshArrays {
 enum class MeshPass { SolidAtlas0, SolidAtlas2, Transparent, Lava };
 inline constexpr int kMeshPasses = 4;
 int PassAtlas(MeshPass pass);
-CubeDrawType PassDrawType(MeshPass pass);
+CubeDrawTypes PassDrawType(MeshPass pass);
 
 /// The meshes of one render block: a column of 16 x world height x 16 cubes.
 struct BlockMesh {

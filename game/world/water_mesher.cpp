@@ -30,7 +30,7 @@ bool IsWater(const CubeWorld& world, int x, int y, int z) {
 bool ShowsSide(const CubeWorld& world, const CubeTypes& types, int type, engine::Vec3Int n) {
     if (!world.IsInWorld(n.x, n.y, n.z)) return false;
     int neighbour = world.cubeTypes()(n.x, n.y, n.z);
-    if (world.cubeData()(n.x, n.y, n.z) == 0 && types.DrawType(neighbour) == CubeDrawType::Solid) return false;
+    if (world.cubeData()(n.x, n.y, n.z) == 0 && types.DrawType(neighbour) == CubeDrawTypes::Solid) return false;
     return neighbour != type;
 }
 
@@ -93,7 +93,7 @@ MeshArrays MeshWater(const CubeWorld& world, const CubeTypes& types, engine::Vec
     for (int x = origin.x; x < origin.x + kBlockSize; ++x)
         for (int y = 0; y < world.sizeY; ++y)
             for (int z = origin.z; z < origin.z + kBlockSize; ++z)
-                if (types.DrawType(world.cubeTypes()(x, y, z)) == CubeDrawType::Water)
+                if (types.DrawType(world.cubeTypes()(x, y, z)) == CubeDrawTypes::Water)
                     AddWaterCube(mesh, world, types, {x, y, z}, Vec3(origin));
     return mesh;
 }

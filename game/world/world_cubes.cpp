@@ -41,7 +41,7 @@ void WorldCubes::Describe(engine::Type<WorldCubes>& type) {
 void WorldCubes::Wake() {
     if (!assets) return;
     types_ = assets->Types();
-    templates = assets->ItemTemplates();
+    gameItemsGO = assets->ItemTemplates();
     // Velk: Velk::WHS is the slot of the world holder, which creates this container and reaches it; the container
     // takes no slot of its own.
 }
@@ -66,7 +66,7 @@ bool WorldCubes::LoadWorld(engine::ByteView file) {
     if (!read) return false;
     world_ = std::move(*read);
     LightWorld();
-    DrawWorld();
+    RedrawWorld();
     return true;
 }
 
@@ -77,7 +77,7 @@ void WorldCubes::LightWorld() {
     light_ = map::CalculateLight(*world_, *types_, lights);
 }
 
-void WorldCubes::DrawWorld() {
+void WorldCubes::RedrawWorld() {
     double started = engine::Clock::Wall();
     int blocksX = world_->blocksX(), blocksZ = world_->blocksZ();
     blocks.assign(static_cast<std::size_t>(std::max(blocksX * blocksZ, 0)), {});
@@ -96,11 +96,11 @@ void WorldCubes::DrawWorld() {
     engine::Log("Delta time: {}", engine::RoundToInt((engine::Clock::Wall() - started) * 1000));
 }
 
-bool WorldCubes::HasTemplate(int number) const { return engine::IsIndexOf(templates, number) && templates[number]; }
+bool WorldCubes::HasTemplate(int number) const { return engine::IsIndexOf(gameItemsGO, number) && gameItemsGO[number]; }
 
-void WorldCubes::CreateItem(int number, int rotation, engine::Vec3Int cell, int id) {
+void WorldCubes::CreateGameItem(int number, int rotation, engine::Vec3Int cell, int id) {
     if (!HasTemplate(number)) return LogNoTemplate(number);
-    auto item = engine::Instantiate(templates[number], engine::Vec3(cell), TurnOf(rotation), object());
+    auto item = engine::Instantiate(gameItemsGO[number], engine::Vec3(cell), TurnOf(rotation), object());
     if (auto props = item->Get<ItemPropsScript>()) {
         props->id = id;
         props->type = number;
@@ -117,16 +117,17 @@ engine::Ref<ItemPropsScript> WorldCubes::FindItem(int id) const {
 void WorldCubes::LoadRecord(int id, VelkStream& record) {
     auto item = FindItem(id);
     if (!item) return;
+    // Every positioned item carries a record, most of them empty; one without a reader is dropped.
     if (auto reader = item->object()->Get<GameMapItem>()) reader->LoadMap(record);
 }
 
 void WorldCubes::CreateFreeItem(int number, VelkStream& record) {
     if (!HasTemplate(number)) return LogNoTemplate(number);
-    auto item = engine::Instantiate(templates[number], engine::Vec3(0), engine::Quat{});
+    auto item = engine::Instantiate(gameItemsGO[number], engine::Vec3(0), engine::Quat{});
     if (auto reader = item->Get<GameMapItem>()) reader->LoadMap(record);
 }
 
-void WorldCubes::CreateActionArea(const map::ActionAreaRecord& area, int id) {
+void WorldCubes::CreateNewAA(const map::ActionAreaRecord& area, int id) {
     if (!engine::IsIndexOf(kAreaTemplates, area.type)) {
         engine::LogError("Map action area {} has the type {}, beyond the {} kinds", id, area.type,
                          kAreaTemplates.size());
@@ -135,7 +136,7 @@ void WorldCubes::CreateActionArea(const map::ActionAreaRecord& area, int id) {
     int number = kAreaTemplates[area.type];
     if (!HasTemplate(number)) return LogNoTemplate(number);
     auto item =
-        engine::Instantiate(templates[number], engine::Vec3(area.x1, area.y1, area.z1), engine::Quat{}, object());
+        engine::Instantiate(gameItemsGO[number], engine::Vec3(area.x1, area.y1, area.z1), engine::Quat{}, object());
     item->Send("SetParameters", area.x1, area.y1, area.z1, area.x2, area.y2, area.z2, area.type, area.materialType,
                area.status, area.coordState, area.soundType, area.prop1, area.prop2, area.prop3, id);
     if (auto props = item->Get<ItemPropsScript>()) {
@@ -151,9 +152,9 @@ void WorldCubes::SetTrigger(const map::TriggerRecord& trigger, int id) {
                          trigger.delayTime, trigger.condActivate, trigger.condKey, id);
 }
 
-void WorldCubes::CreateWire(const map::WireRecord& wire, int id) {
+void WorldCubes::CreateNewWire(const map::WireRecord& wire, int id) {
     if (!HasTemplate(kWireTemplate)) return LogNoTemplate(kWireTemplate);
-    auto item = engine::Instantiate(templates[kWireTemplate], engine::Vec3(0), engine::Quat{}, object());
+    auto item = engine::Instantiate(gameItemsGO[kWireTemplate], engine::Vec3(0), engine::Quat{}, object());
     item->Send("SetParameters", wire.triggerId1, wire.triggerId2, wire.delay, wire.targetType, wire.xt, wire.yt,
                wire.zt, id);
 }

@@ -29,7 +29,7 @@ TEST_F(CubeMesherTest, ALoneCubeHasSixQuadsWithItsTile) {
                                           12, 13, 14, 14, 15, 12, 16, 17, 18, 18, 19, 16, 20, 21, 22, 22, 23, 20}));
     EXPECT_EQ(solid.positions[0], engine::Vec3(4.5f, 5.5f, 4.5f));
     EXPECT_EQ(solid.normals[0], engine::Vec3(0, 1, 0));
-    for (int k = 0; k < 4; ++k) EXPECT_EQ(solid.uv[k], types.texUV[5][k]);
+    for (int k = 0; k < 4; ++k) EXPECT_EQ(solid.uv[k], types.cubesTexUV[5][k]);
     for (MeshPass other : {MeshPass::SolidAtlas2, MeshPass::Transparent, MeshPass::Lava})
         EXPECT_TRUE(mesh.pass(other).empty());
 
@@ -112,9 +112,9 @@ TEST_F(CubeMesherTest, EachPassTakesItsAtlasAndTiles) {
     BlockMesh mesh = Mesh();
     const MeshArrays& brick = mesh.pass(MeshPass::SolidAtlas2);
     ASSERT_EQ(brick.uv.size(), 24u);
-    EXPECT_EQ(brick.uv[0], types.texUV[1][0]);  // the top
-    EXPECT_EQ(brick.uv[4], types.texUV[3][0]);  // the bottom
-    EXPECT_EQ(brick.uv[8], types.texUV[2][0]);  // a side
+    EXPECT_EQ(brick.uv[0], types.cubesTexUV[1][0]);  // the top
+    EXPECT_EQ(brick.uv[4], types.cubesTexUV[3][0]);  // the bottom
+    EXPECT_EQ(brick.uv[8], types.cubesTexUV[2][0]);  // a side
     const MeshArrays& lava = mesh.pass(MeshPass::Lava);
     ASSERT_EQ(lava.uv.size(), 24u);
     EXPECT_EQ(lava.uv[1], engine::Vec2(0, 1));

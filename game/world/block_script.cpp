@@ -76,18 +76,43 @@ void BlockScript::RefreshMeshes(const WorldCubes& world) {
         engine::LogError("The block {} has no world to draw", object()->name());
         return;
     }
-    mesh_ = geometryGenerator.MeshBlock(*world.world(), *world.types(), blockX_, blockZ_);
+    geometryGenerator.SetBlock(*world.world(), *world.types(), blockX_, blockZ_);
+    geometryGenerator.Collect();
+    mesh_ = {};
+    mesh_.origin = geometryGenerator.startCube();
     const CubeAssets& assets = *world.assets;
-    for (int pass = 0; pass < map::kMeshPasses; ++pass) {
-        if (passes[pass]) engine::Destroy(passes[pass]);
-        passes[pass] = {};
-        const map::MeshArrays& arrays = mesh_.passes[pass];
-        if (!arrays.empty())
-            passes[pass] = MakeMeshObject(LookOf(assets, static_cast<map::MeshPass>(pass)), arrays, object());
-    }
+    RefreshSolidMesh(assets);
+    RefreshTransparentSolidMesh(assets);
+    RefreshWaterMesh(world);
+    RefreshLavaMesh(assets);
+}
+
+void BlockScript::RefreshPass(map::MeshPass pass, const CubeAssets& assets) {
+    mesh_.cutShort |= geometryGenerator.Collect(pass);
+    map::MeshArrays& arrays = mesh_.pass(pass);
+    geometryGenerator.RefreshMesh(arrays, pass);
+    engine::Ref<engine::Object>& part = passes[static_cast<int>(pass)];
+    if (part) engine::Destroy(part);
+    part = arrays.empty() ? engine::Ref<engine::Object>() : MakeMeshObject(LookOf(assets, pass), arrays, object());
+}
+
+void BlockScript::RefreshSolidMesh(const CubeAssets& assets) {
+    RefreshPass(map::MeshPass::SolidAtlas0, assets);
+    RefreshPass(map::MeshPass::SolidAtlas2, assets);
+}
+
+void BlockScript::RefreshTransparentSolidMesh(const CubeAssets& assets) {
+    RefreshPass(map::MeshPass::Transparent, assets);
+}
+
+void BlockScript::RefreshLavaMesh(const CubeAssets& assets) { RefreshPass(map::MeshPass::Lava, assets); }
+
+void BlockScript::RefreshWaterMesh(const WorldCubes& world) {
+    mesh_.water = map::MeshWater(*world.world(), *world.types(), mesh_.origin);
     if (water) engine::Destroy(water);
     water = {};
-    if (!mesh_.water.empty()) water = MakeMeshObject({assets.waterMesh, assets.water}, mesh_.water, object());
+    if (!mesh_.water.empty())
+        water = MakeMeshObject({world.assets->waterMesh, world.assets->water}, mesh_.water, object());
 }
 
 void BlockScript::RecountLight(const WorldCubes& world, int quality) {

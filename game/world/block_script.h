@@ -8,6 +8,7 @@
 namespace velk {
 
 class WorldCubes;
+struct CubeAssets;
 
 /// Draws one column of 16 x world height x 16 cubes: a child object for each of the column's meshes (solid atlas 0
 /// and 2, transparent, lava, water), made from the mesh templates of the cube assets. The solid and transparent ones
@@ -36,6 +37,16 @@ public:
     engine::Ref<engine::Object> WaterObject() const { return water; }
 
 private:
+    /// Counts and fills one pass of the mesher and replaces its object.
+    void RefreshPass(map::MeshPass pass, const CubeAssets& assets);
+    /// Atlases 0 and 2.
+    void RefreshSolidMesh(const CubeAssets& assets);
+    void RefreshTransparentSolidMesh(const CubeAssets& assets);
+    /// Drawn from both sides, without a collider.
+    void RefreshWaterMesh(const WorldCubes& world);
+    /// Fixed texture coordinates on every side, without a collider.
+    void RefreshLavaMesh(const CubeAssets& assets);
+
     int blockX_ = 0, blockZ_ = 0;
     map::BlockMesh mesh_;
     std::array<engine::Ref<engine::Object>, map::kMeshPasses> passes;

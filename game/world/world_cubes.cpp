@@ -6,6 +6,8 @@
 #include "engine/base/log.h"
 #include "engine/render/quality.h"
 #include "game/world/block_script.h"
+#include "game/world/items/action_area.h"
+#include "game/world/items/trigger.h"
 #include "game/world/map_item.h"
 
 namespace velk {
@@ -94,6 +96,21 @@ void WorldCubes::RedrawWorld() {
             blocks[static_cast<std::size_t>(i + blocksX * k)] = block;
         }
     engine::Log("Delta time: {}", engine::RoundToInt((engine::Clock::Wall() - started) * 1000));
+}
+
+engine::Ref<engine::Object> WorldCubes::FindTrigger(int triggerId) const {
+    for (const auto& item : gameItems_)
+        if (item)
+            if (auto trigger = item->object()->Get<TriggerScript>(); trigger && trigger->id == triggerId)
+                return item->object();
+    return {};
+}
+
+engine::Ref<engine::Object> WorldCubes::FindAAGO(int id) const {
+    for (const auto& item : gameItems_)
+        if (item)
+            if (auto area = item->object()->Get<ActionAreaScript>(); area && area->id == id) return item->object();
+    return {};
 }
 
 bool WorldCubes::HasTemplate(int number) const { return engine::IsIndexOf(gameItemsGO, number) && gameItemsGO[number]; }

@@ -36,6 +36,10 @@ public:
     const map::CubeTypes* types() const { return types_ ? &*types_ : nullptr; }
     /// The map's items in the order of their creation, which is the file's.
     const std::vector<engine::Ref<ItemPropsScript>>& gameItems() const { return gameItems_; }
+    /// The object of the first map item whose trigger has the id, or none.
+    engine::Ref<engine::Object> FindTrigger(int triggerId) const;
+    /// The object of the first map item whose action area has the id, or none.
+    engine::Ref<engine::Object> FindAAGO(int id) const;
     /// The render block of a column, or none where the column holds only air.
     engine::Ref<BlockScript> Block(int blockX, int blockZ) const;
 

@@ -56,6 +56,8 @@ void RewardConfig::Describe(engine::Type<RewardConfig>&) {}
 void GameParamsScript::Describe(engine::Type<GameParamsScript>& type) {
     type.Field("pointsToMoney", &GameParamsScript::pointsToMoney)
         .Field("playerConfig", &GameParamsScript::playerConfig)
+        .Field("bonusParams", &GameParamsScript::bonusParams)
+        .Field("rewardBattleConfig", &GameParamsScript::rewardBattleConfig)
         .Field("SensitivitySettingsConfig", &GameParamsScript::SensitivitySettings)
         .Field("GyroscopeConfig", &GameParamsScript::Gyroscope)
         .Field("levelMaxAvail", &GameParamsScript::levelMaxAvail)

@@ -329,9 +329,16 @@ void BattleControllerScript::Update() {
     if (!isLoadingWorldChanges) {
         BattleFrame();
         SampleFrameRate();
+    } else if (NO && NO->worldChangesLoaded) {
+        // The world was loaded again after LoadMap: everyone is made ready at once, and the battle begins anew.
+        NO->worldChangesLoaded = false;
+        for (const std::shared_ptr<KelvorPlayer>& player : OrdaneNetwork::playerList()) {
+            if (player) PrecachePlayer(*player, true);
+        }
+        isLoadingWorldChanges = false;
+        if (Velk::OH) Velk::OH->EndLoading();
+        BeginGame();
     }
-    // TODO(lobby): after LoadMap, once the channel reports worldChangesLoaded, make every player ready again (a
-    // player without "@s" or "@c" fails), end isLoadingWorldChanges, hide the loading screen and BeginGame().
     ExpireExplosions();
 }
 

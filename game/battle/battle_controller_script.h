@@ -10,9 +10,11 @@
 
 #include "engine/base/math.h"
 #include "engine/render/camera.h"
+#include "game/core/items/fast_inventar.h"
 #include "engine/scene/component.h"
 #include "engine/scene/routine.h"
 #include "game/battle/battle_viewer.h"
+#include "game/battle/bonus_counters.h"
 #include "game/battle/end_game_stats.h"
 #include "game/battle/game_type_controller_base.h"
 #include "game/battle/network_object.h"
@@ -63,11 +65,6 @@ public:
 
 private:
     GameProcess value = GameProcess::start;
-};
-
-/// The local player's battle bonus counters.
-struct BonusCounters {
-    int kills = 0, headshots = 0, nearFights = 0, selfKill = 0, helpKill = 0, capturedTheFlag = 0, transportKilled = 0;
 };
 
 class BattleControllerScript : public engine::Component {
@@ -167,6 +164,23 @@ public:
     // Players table, kill feed and player events (battle_controller_players.cpp).
 
     // Result, bonuses, rating and experience (battle_controller_result.cpp).
+
+    /// Awards the bonuses that a counter's change earns.
+    void RecountBonuses(BonusVariableType type, int oldValue, int newValue);
+    /// Every counter to 0: at each spawn of the local pawn and at the end of the warm-up.
+    void ResetAllBonuses();
+    /// The icons and texts of the bonuses of the result.
+    void SumRoundBonuses(EndGameStats::EndGameType type);
+    /// The result record, before the mode adds its own.
+    EndGameStats CalcGameStats(EndGameStats::EndGameType type);
+    int CalcDeltaRating(EndGameStats::EndGameType type);
+    int _CalcDeltaRatingWithoutRank(EndGameStats::EndGameType type);
+    /// Adds the local pawn's weapon experience of the battle to the profile's.
+    void SaveWeaponExp();
+    /// The answer of the end-of-battle report: the prizes of the cards.
+    void SendLevelDoneDone(const std::string& answer);
+    /// The game type's reward configuration, else the profile's.
+    RewardBattleConfigObj rewardBattleConfig() const;
 
     // Viewer camera and spectator (battle_controller_viewer.cpp).
 
@@ -283,6 +297,12 @@ public:
 
     // Fields: result.
 
+    std::vector<int> bonusesInRound;  // per bonus id, the awards of the whole battle
+    std::vector<std::string> sumBonusesTex, sumBonusesStr;  // the icons and texts of the result's bonuses
+    int baseRating = 25;
+    /// The prizes of the cards; none until the report's answer, and a first entry NONE for none at all.
+    std::optional<std::vector<FastInventarCnt>> endGameGift;
+
     // Fields: viewer camera and spectator.
 
     std::string spectatorTemplate = "battle/spectator";
@@ -331,6 +351,10 @@ private:
     // Private: players table.
 
     // Private: result.
+
+    /// The game type's rating base and least change.
+    std::pair<float, float> RatingBounds() const;
+    int RatingPlaceOfLocalPlayer() const;
 
     // Private: viewer camera and spectator.
 

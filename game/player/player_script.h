@@ -400,6 +400,8 @@ public:
     int health = 0;
     int armor = 0;
     int kills = 0, score = 0, fragsHelp = 0, frags = 0, points = 0, deadTimes = 0;
+    /// Weapon number to the weapon experience gathered in this battle.
+    const std::map<int, int>& collectedWeaponExp() const { return CollectedWeaponExp; }
     int pointsForKillMe = 10;
     bool initialized = false;
     double InstantiationTimestamp = 0;

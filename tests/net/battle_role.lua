@@ -60,3 +60,19 @@ if ending == "server" then
     wait_until(home_tab, 60)
     mark(role .. ".menus")
 end
+
+if ending == "cut" then
+    -- Only this player's realtime connection is cut, and no rejoin brings the room back: the battle ends as a network
+    -- error in the disconnect dialog, whose button leads to the menus.
+    local dialog = "battle_ui/end_screens/dialog_disconnect"
+    wait_until(function() return find(dialog .. "/frame/body/ok") end, 120)
+    assert(battle.endGame, "the disconnect dialog shows while the battle has not ended")
+    screenshot(shots .. "/disconnect_" .. role .. ".png")
+    click(dialog .. "/frame/body/ok")
+    wait_until(home_tab, 60)
+    mark(role .. ".menus")
+elseif ending == "realtime" then
+    -- The other player leaves the room with his connection; this one plays on until he is back in the menus.
+    wait_until(function() return marked(other .. ".menus") end, 180)
+    assert(scene() == "HUDMob" and steps.own_pawn(), "the battle did not go on for the player who stayed")
+end

@@ -34,6 +34,8 @@ function steps.sign_in()
     end, 30)
     if has_menu then
         wait_until(function() return scene() == "MainMenu" and find("ui/menu/tabs/home") end, 70)
+        -- The menu keeps its loading overlay until the item pictures are cached.
+        wait_until(function() return not find("ui/Loading") end, 10)
     else
         wait(0.5)
     end

@@ -16,8 +16,9 @@ namespace {
 
 constexpr engine::Vec2Int kWeaponIcon{256, 128};
 constexpr engine::Vec2Int kSquareIcon{128, 128};
-constexpr engine::Vec2Int kHudCell{160, 56};
+constexpr engine::Vec2Int kHudCell{176, 68};  // twice the kill line's picture
 constexpr engine::Vec2Int kAvatarCell{96, 96};
+constexpr engine::Color kSilhouette{0.95f, 0.96f, 0.98f, 1};
 constexpr int kAtlasColumns = 8;
 constexpr float kBustLowest = 17;
 constexpr float kItemTurn =
@@ -33,10 +34,11 @@ const engine::Value* Model(const std::string& name) {
 
 struct WeaponRow {
     std::string title;
+    std::string model;
     int id = 0;
 };
 
-// The rows of the weapon table that show in menus, with a model to draw.
+// The rows of the weapon table with a model to draw.
 std::vector<WeaponRow> Weapons() {
     std::vector<WeaponRow> rows;
     const engine::Value* table = engine::FindContent("weapons/table");
@@ -44,8 +46,11 @@ std::vector<WeaponRow> Weapons() {
     int id = 0;
     for (const engine::Value& entry : (*table)["rows"].AsArray()) {
         const engine::Value* row = entry.isText() ? engine::FindContent(entry.AsText()) : nullptr;
-        if (row && !(*row)["hidden"].AsBool() && Model("models/weapons/" + (*row)["title"].AsText())) {
-            rows.push_back({(*row)["title"].AsText(), id});
+        if (row) {  // hidden rows too: a character may carry one
+            // The model is named as the row's file, or else as its title.
+            std::string file = "models/" + entry.AsText();
+            std::string model = Model(file) ? file : "models/weapons/" + (*row)["title"].AsText();
+            if (Model(model)) rows.push_back({(*row)["title"].AsText(), model, id});
         }
         ++id;
     }
@@ -81,38 +86,49 @@ void BakeWeaponIcons(const std::string& name) {
     if (name != "weapons/table") return;
     std::vector<std::string> names;
     std::vector<IconPixels> silhouettes;
+    const IconStyle flat{.size = kHudCell, .margin = 6, .flat = kSilhouette, .edge = {0, 0, 0, 0.6f}};
     for (const WeaponRow& row : Weapons()) {
-        const engine::Value& model = *Model("models/weapons/" + row.title);
+        const engine::Value& model = *Model(row.model);
         if (auto icon = RenderModelIcon(model, {.size = kWeaponIcon, .margin = 8}, row.title)) {
             WritePng(std::string(kItemIconFolder) + "weapon_" + row.title, *icon);
         }
-        IconStyle flat{
-            .size = kHudCell, .margin = 5, .flat = engine::Color{0.95f, 0.96f, 0.98f, 1}, .edge = {0, 0, 0, 0.6f}};
         if (auto icon = RenderModelIcon(model, flat, row.title)) {
             names.push_back(row.title);
             silhouettes.push_back(std::move(*icon));
+        }
+    }
+    // The thrown items die by as well.
+    if (const engine::Value* items = engine::FindContent("catalogues/items")) {
+        for (const engine::Value& item : (*items)["itemDesc"].AsArray()) {
+            const std::string& desc = item["desc"].AsText();
+            const engine::Value* model = desc.empty() ? nullptr : Model("models/weapons/" + desc);
+            if (!model || !item["type"].AsText().ends_with("ItemDesc")) continue;
+            if (auto icon = RenderModelIcon(*model, flat, desc)) {
+                names.push_back(desc);
+                silhouettes.push_back(std::move(*icon));
+            }
         }
     }
     WriteAtlas(kHudWeaponAtlas, names, silhouettes, kHudCell);
 }
 
 void BakeWeaponSkinIcons(const engine::Value& catalogue) {
-    std::map<int, std::string> titles;
-    for (const WeaponRow& row : Weapons()) titles[row.id] = row.title;
+    std::map<int, std::string> models;
+    for (const WeaponRow& row : Weapons()) models[row.id] = row.model;
     for (const engine::Value& skin : catalogue["weaponSkins"].AsArray()) {
         const std::string& title = skin["title"].AsText();
         if (skin["hidden"].AsBool() || title.empty()) continue;
         std::string group = skin["group"].isText() ? engine::ToLower(skin["group"].AsText()) : "skin";
         std::string output = std::string(kItemIconFolder) + "wskin_" + title;
         if (group == "skin") {
-            auto weapon = titles.find(skin["weapon"].AsInt(-1));
+            auto weapon = models.find(skin["weapon"].AsInt(-1));
             const engine::Value* material = engine::FindContent("materials/weapons/skins/" + title);
-            if (weapon == titles.end()) continue;
+            if (weapon == models.end()) continue;
             IconStyle style{.size = kWeaponIcon, .margin = 8};
             if (material) {
                 style.tint = engine::Color::Parse((*material)["color"].AsText()).value_or(engine::kWhite);
             }
-            if (auto icon = RenderModelIcon(*Model("models/weapons/" + weapon->second), style, title)) {
+            if (auto icon = RenderModelIcon(*Model(weapon->second), style, title)) {
                 WritePng(output, *icon);
             }
             continue;
@@ -186,7 +202,7 @@ void BakeCatalogueIcons(const std::string& name) {
     if (name == "catalogues/avatars") BakeAvatars(*catalogue);
 }
 
-const BakeStep kWeaponIcons(Stage::Icons, "weapons", &BakeWeaponIcons, {"models/weapons"});
+const BakeStep kWeaponIcons(Stage::Icons, "weapons", &BakeWeaponIcons, {"models/weapons", "catalogues/items"});
 const BakeStep kCatalogueIcons(Stage::Icons, "catalogues", &BakeCatalogueIcons,
                                {"models", "weapons", "materials/weapons/skins", "catalogues"});
 

@@ -131,7 +131,7 @@ void HomeMenu::Wake() {
 
 void HomeMenu::Start() {
     if (!Velk::GPS) return;
-    // TODO(backend): require the menu bundles; TODO(net): refresh the ban list and sign the chat in; TODO(economy):
+    // The main menu requires the menu bundles. TODO(net): refresh the ban list and sign the chat in; TODO(economy):
     // the offers of the left column; TODO(social): the news.
     if (version) {
         version->SetText(fmt::format("{}{} O{}", kVersionPrefix, ObjectsHolderScript::kBuildNumber,

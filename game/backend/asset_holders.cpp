@@ -26,7 +26,8 @@ void AssetBundle4::Describe(engine::Type<AssetBundle4>& type) {
         .Field("painSounds", &AssetBundle4::painSounds)
         .Field("damageSound", &AssetBundle4::damageSound)
         .Field("killSound", &AssetBundle4::killSound)
-        .Field("killHeadshotSound", &AssetBundle4::killHeadshotSound);
+        .Field("killHeadshotSound", &AssetBundle4::killHeadshotSound)
+        .Field("endBattle", &AssetBundle4::endBattle);
 }
 
 void AssetBundle4::Wake() { Velk::ASS4.Take(this); }

@@ -49,6 +49,7 @@ public:
     /// The own pawn's cry when hurt (the first is used), the hit marker's tick and the kill confirmations.
     std::vector<std::shared_ptr<engine::AudioClip>> painSounds;
     std::shared_ptr<engine::AudioClip> damageSound, killSound, killHeadshotSound;
+    std::shared_ptr<engine::AudioClip> endBattle;  // under the result banner
 };
 
 /// The menu bundle's pictures. Waking, it hands them to the resource loaders, which keep them after it is gone.

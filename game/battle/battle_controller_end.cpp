@@ -15,6 +15,7 @@
 #include "game/backend/resource_manager.h"
 #include "game/core/velk.h"
 #include "game/economy/battle_pass.h"
+#include "game/hud/end/end_battle_menu.h"
 #include "game/hud/ui_hud.h"
 #include "game/net/kelvor_view.h"
 #include "game/net/ordane_network.h"
@@ -97,9 +98,8 @@ void BattleControllerScript::EndGame(EndGameType type) {
     bool complete = IsComplete(type, gameType, missionType);
     // TODO(modes): gameTypeController->FinalizeGame(complete).
     if (Velk::OH) Velk::OH->object()->SendDown("EndGame", complete);
-    // TODO(results): the record from CalcGameStats(type), then the mode's CalcGameStats(stats).
-    auto stats = std::make_shared<EndGameStats>();
-    stats->endGameType = type;
+    // TODO(modes): then the mode's CalcGameStats(stats).
+    auto stats = std::make_shared<EndGameStats>(CalcGameStats(type));
     if (Velk::OH) {
         Velk::OH->object()->SendDown("EndGameEx", engine::Array{engine::Value(static_cast<int>(type)),
                                                                 engine::Value(complete), engine::Value::Record(stats)});
@@ -153,8 +153,7 @@ void BattleControllerScript::ShowEndScreen(const EndGameStats& stats, bool compl
     std::string_view screen = complete ? kEndScreen : kDisconnectDialog;
     engine::Ref<engine::Object> shown = Lox2UI::FindObjectNamed(screen);
     if (!shown) {
-        // TODO(results): EndBattleMenu.ShowScore(stats, seconds, caption) and DisconnectDialog.ShowScore(stats,
-        // caption), once the battle scene carries the end screens. Until then the battle is left at once.
+        // A battle scene without the end screens leaves the battle at once.
         engine::LogWarning("battle: there is no {} to show the result on", screen);
         if (!(!complete && type == EndGameType::exit)) {
             engine::Ref<BattleControllerScript> self(this);
@@ -164,9 +163,11 @@ void BattleControllerScript::ShowEndScreen(const EndGameStats& stats, bool compl
         }
         return;
     }
-    shown->SetActive(true);
-    shown->Send("ShowScore", engine::Value::Record(std::make_shared<EndGameStats>(stats)), endTime,
-                engine::Value(endGameCapture));
+    if (complete) {
+        EndBattleMenu::ShowScore(stats, endTime, Localize::T(endGameCapture));
+    } else {
+        DisconnectDialog::ShowScore(stats, Localize::T(endGameCapture));
+    }
 }
 
 void BattleControllerScript::ReportEnd(const EndGameStats& stats, EndGameType type) {
@@ -180,9 +181,7 @@ void BattleControllerScript::ReportEnd(const EndGameStats& stats, EndGameType ty
     engine::Ref<BattleControllerScript> self(this);
     profile->SendEndLevel(map ? map->roomName : std::string(), static_cast<int>(gameType), _missionId, stats,
                           ServerCallback(this, [self](const std::string& answer) {
-                              engine::Log("Gift:{}", answer);
-                              // TODO(results): the gift items of the answer into endGameGift.
-                              if (self) self->StatsSent = true;
+                              if (self) self->SendLevelDoneDone(answer);
                           }));
     bool privateRoom = map && map->privateRoom();
     if (!privateRoom) {
@@ -192,7 +191,7 @@ void BattleControllerScript::ReportEnd(const EndGameStats& stats, EndGameType ty
         }
     }
     if (ps) {
-        // TODO(results): SaveWeaponExp().
+        SaveWeaponExp();
         ps->SaveTrak();
     }
     if (!privateRoom) profile->SendStatTrak();

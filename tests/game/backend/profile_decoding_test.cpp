@@ -144,14 +144,10 @@ TEST_F(ProfileDecodingTest, TheRealBackendTakesTheBattleReportAndAnswersTheTotal
     ASSERT_TRUE(DecodeLoginReply(reply, server->signingKey(), *profile, server.get()));
 
     profile->SendBeginLevel("AAAAAB", 4);
-    EndGameStats stats{.endGameType = EndGameStats::EndGameType::win,
-                       .deltaExp = 600,
-                       .deltaFrags = 7,
-                       .deltaKills = 7,
-                       .deltaMoney = 120,
-                       .win = 1,
-                       .deltaRating = 10,
-                       .wexp = {{{5, 300}}}};
+    EndGameStats stats(0, 600, 0, 7, 0, 120, 0, 0, {}, 7, 10);
+    stats.endGameType = EndGameStats::EndGameType::win;
+    stats.win = 1;
+    stats.wexp = {{{5, 300}}};
     std::vector<std::string> gifts;
     profile->SendEndLevel("AAAAAB", 4, 0, stats, ServerCallback([&](const std::string& g) { gifts.push_back(g); }));
     RunSeconds(1);

@@ -51,7 +51,7 @@ void HudAvatarItem::Describe(engine::Type<HudAvatarItem>& type) {
         .Field("deadSprite", &HudAvatarItem::deadSprite);
 }
 
-// TODO(profile): avatar pictures; until the atlas has them the cell keeps its plain face.
+// An avatar that the atlas lacks leaves the face as it was.
 void HudAvatarItem::Bind(int avatarId) {
     if (avatarSprite) SetSpriteIfFound(*avatarSprite, std::to_string(avatarId));
 }

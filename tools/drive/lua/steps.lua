@@ -36,6 +36,8 @@ function steps.sign_in()
     end, 30)
     if has_menu then
         wait_until(function() return scene() == "MainMenu" and find("ui/menu/tabs/home") end, 70)
+        -- The menu keeps its loading overlay until the item pictures are cached.
+        wait_until(function() return not find("ui/Loading") end, 10)
     else
         wait(0.5)
     end
@@ -58,6 +60,8 @@ end
 --- From the home tab into a battle of that mode's tile ("teams", "shooter"...) of the play menu: the room is joined,
 --- the battle scene loads the map beside it, and the step ends once the own pawn is alive in it.
 function steps.start_battle(mode)
+    -- Coming back from a battle, the menu keeps its loading overlay until the item pictures are cached.
+    wait_until(function() return not find("ui/Loading") end, 10)
     click("ui/menu/tabs/home/play")
     wait_until(function() return find("ui/menu/tabs/PLAY_MENU_QD") end, 2)
     -- The menu connects to the game server under its wait popup first.

@@ -15,7 +15,7 @@ namespace velk {
 namespace {
 
 // The item numbers of the action-area templates, by area type, and of the wire template.
-constexpr std::array<int, 6> kAreaTemplates = {110, 111, 112, 113, 114, 115};
+constexpr std::array<int, 6> AAnumInShop = {110, 111, 112, 113, 114, 115};
 constexpr int kWireTemplate = 116;
 
 enum Rotation { kAlongZ, kAlongX, kAgainstX, kAgainstZ, kUp, kDown };
@@ -67,12 +67,13 @@ bool WorldCubes::LoadWorld(engine::ByteView file) {
     auto read = map::ReadMap(file, *types_, *this);
     if (!read) return false;
     world_ = std::move(*read);
-    LightWorld();
+    engine::Log("Init: {} {} {}", world_->sizeX, world_->sizeY, world_->sizeZ);
+    CalculateLight();
     RedrawWorld();
     return true;
 }
 
-void WorldCubes::LightWorld() {
+void WorldCubes::CalculateLight() {
     std::vector<map::ItemLight> lights;
     for (const auto& item : gameItems_)
         if (item) lights.push_back({item->object()->position(), item->lightColor});
@@ -145,12 +146,11 @@ void WorldCubes::CreateFreeItem(int number, VelkStream& record) {
 }
 
 void WorldCubes::CreateNewAA(const map::ActionAreaRecord& area, int id) {
-    if (!engine::IsIndexOf(kAreaTemplates, area.type)) {
-        engine::LogError("Map action area {} has the type {}, beyond the {} kinds", id, area.type,
-                         kAreaTemplates.size());
+    if (!engine::IsIndexOf(AAnumInShop, area.type)) {
+        engine::LogError("Map action area {} has the type {}, beyond the {} kinds", id, area.type, AAnumInShop.size());
         return;
     }
-    int number = kAreaTemplates[area.type];
+    int number = AAnumInShop[area.type];
     if (!HasTemplate(number)) return LogNoTemplate(number);
     auto item =
         engine::Instantiate(gameItemsGO[number], engine::Vec3(area.x1, area.y1, area.z1), engine::Quat{}, object());

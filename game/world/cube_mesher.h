@@ -13,7 +13,7 @@ namespace velk::map {
 
 /// Most vertices a render block's counting pass may reach before its remaining cubes are left out.
 inline constexpr int kVertexBudget = 65016;
-inline constexpr int kMaxWaterLevel = 7;
+inline constexpr int maxWaterLevel = 7;
 
 /// One mesh of a render block, its positions relative to the block's first cube.
 struct MeshArrays {

@@ -49,8 +49,8 @@ void WorldCubes::Wake() {
 }
 
 engine::Ref<BlockScript> WorldCubes::Block(int blockX, int blockZ) const {
-    if (!world_ || blockX < 0 || blockZ < 0 || blockX >= world_->blocksX() || blockZ >= world_->blocksZ()) return {};
-    return blocks[static_cast<std::size_t>(blockX + world_->blocksX() * blockZ)];
+    if (!world_ || blockX < 0 || blockZ < 0 || blockX >= world_->nBlocksX() || blockZ >= world_->nBlocksZ()) return {};
+    return blocks[static_cast<std::size_t>(blockX + world_->nBlocksX() * blockZ)];
 }
 
 bool WorldCubes::LoadWorld(engine::ByteView file) {
@@ -67,7 +67,7 @@ bool WorldCubes::LoadWorld(engine::ByteView file) {
     auto read = map::ReadMap(file, *types_, *this);
     if (!read) return false;
     world_ = std::move(*read);
-    engine::Log("Init: {} {} {}", world_->sizeX, world_->sizeY, world_->sizeZ);
+    engine::Log("Init: {0} {1} {2}", world_->sizeX, world_->sizeY, world_->sizeZ);
     CalculateLight();
     RedrawWorld();
     return true;
@@ -82,11 +82,11 @@ void WorldCubes::CalculateLight() {
 
 void WorldCubes::RedrawWorld() {
     double started = engine::Clock::Wall();
-    int blocksX = world_->blocksX(), blocksZ = world_->blocksZ();
-    blocks.assign(static_cast<std::size_t>(std::max(blocksX * blocksZ, 0)), {});
+    int nBlocksX = world_->nBlocksX(), nBlocksZ = world_->nBlocksZ();
+    blocks.assign(static_cast<std::size_t>(std::max(nBlocksX * nBlocksZ, 0)), {});
     int quality = engine::Quality::level();
-    for (int i = 0; i < blocksX; ++i)
-        for (int k = 0; k < blocksZ; ++k) {
+    for (int i = 0; i < nBlocksX; ++i)
+        for (int k = 0; k < nBlocksZ; ++k) {
             if (!world_->BlockHasCubes(i, k)) continue;
             auto holder = engine::Object::Create(fmt::format("Block {} {}", i, k), object());
             holder->SetLocalPosition({i * map::kBlockSize, 0, k * map::kBlockSize});
@@ -94,7 +94,7 @@ void WorldCubes::RedrawWorld() {
             block->SetBlock(i, k);
             block->RefreshMeshes(*this);
             block->RecountLight(*this, quality);
-            blocks[static_cast<std::size_t>(i + blocksX * k)] = block;
+            blocks[static_cast<std::size_t>(i + nBlocksX * k)] = block;
         }
     engine::Log("Delta time: {}", engine::RoundToInt((engine::Clock::Wall() - started) * 1000));
 }

@@ -45,7 +45,7 @@ TEST_F(CubeMesherTest, OnlyColumnsWithCubesAreBlocks) {
     EXPECT_FALSE(tall.BlockHasCubes(0, 0));
     EXPECT_TRUE(tall.BlockHasCubes(1, 0));
     EXPECT_FALSE(tall.BlockHasCubes(2, 1));
-    EXPECT_EQ(CubeWorld(200, 50, 200).blocksX(), 12);
+    EXPECT_EQ(CubeWorld(200, 50, 200).nBlocksX(), 12);
 }
 
 TEST_F(CubeMesherTest, SidesBetweenNeighboursAndTowardTheOutsideAreHidden) {

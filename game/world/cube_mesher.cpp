@@ -101,11 +101,11 @@ bool GeometryGenerator::Collect(MeshPass pass) {
         const auto& shape = shapes[cube.shape];
         for (int side = 0; side < 6; ++side) {
             if (!(cube.mask & 1 << side)) continue;
-            numVerts_ += cube.shape == 0 ? kCountedPlainSide : shape.numVerts[side];
-            numTriangles_ += cube.shape == 0 ? kCountedPlainSide : shape.numTris[side];
+            numVerts_ += cube.shape == 0 ? kCountedPlainSide : shape.geomNumVerts[side];
+            numTriangles_ += cube.shape == 0 ? kCountedPlainSide : shape.geomNumTris[side];
         }
-        numVerts_ += shape.numVerts[kInnerSlot];
-        numTriangles_ += shape.numTris[kInnerSlot];
+        numVerts_ += shape.geomNumVerts[kInnerSlot];
+        numTriangles_ += shape.geomNumTris[kInnerSlot];
     }
     return false;
 }

@@ -174,9 +174,14 @@ BlockMesh GeometryGenerator::MeshBlock(const CubeWorld& cubeWorld, const CubeTyp
         RefreshMesh(mesh.passes[i], pass);
     }
     mesh.water = MeshWater(cubeWorld, cubeTypes, mesh.origin);
+    EndBlock();
+    return mesh;
+}
+
+void GeometryGenerator::EndBlock() {
     world = nullptr;
     types = nullptr;
-    return mesh;
+    collected_.clear();
 }
 
 BlockMesh MeshBlock(const CubeWorld& world, const CubeTypes& types, int blockX, int blockZ) {

@@ -85,6 +85,7 @@ void BlockScript::RefreshMeshes(const WorldCubes& world) {
     RefreshTransparentSolidMesh(assets);
     RefreshWaterMesh(world);
     RefreshLavaMesh(assets);
+    geometryGenerator.EndBlock();
 }
 
 void BlockScript::RefreshPass(map::MeshPass pass, const CubeAssets& assets) {

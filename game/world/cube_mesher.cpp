@@ -101,11 +101,11 @@ bool GeometryGenerator::Collect(MeshPass pass) {
         const auto& shape = shapes[cube.shape];
         for (int side = 0; side < 6; ++side) {
             if (!(cube.mask & 1 << side)) continue;
-            numVerts_ += cube.shape == 0 ? kCountedPlainSide : shape.numVerts[side];
-            numTriangles_ += cube.shape == 0 ? kCountedPlainSide : shape.numTris[side];
+            numVerts_ += cube.shape == 0 ? kCountedPlainSide : shape.geomNumVerts[side];
+            numTriangles_ += cube.shape == 0 ? kCountedPlainSide : shape.geomNumTris[side];
         }
-        numVerts_ += shape.numVerts[kInnerSlot];
-        numTriangles_ += shape.numTris[kInnerSlot];
+        numVerts_ += shape.geomNumVerts[kInnerSlot];
+        numTriangles_ += shape.geomNumTris[kInnerSlot];
     }
     return false;
 }
@@ -174,9 +174,14 @@ BlockMesh GeometryGenerator::MeshBlock(const CubeWorld& cubeWorld, const CubeTyp
         RefreshMesh(mesh.passes[i], pass);
     }
     mesh.water = MeshWater(cubeWorld, cubeTypes, mesh.origin);
+    EndBlock();
+    return mesh;
+}
+
+void GeometryGenerator::EndBlock() {
     world = nullptr;
     types = nullptr;
-    return mesh;
+    collected_.clear();
 }
 
 BlockMesh MeshBlock(const CubeWorld& world, const CubeTypes& types, int blockX, int blockZ) {

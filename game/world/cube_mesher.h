@@ -13,7 +13,7 @@ namespace velk::map {
 
 /// Most vertices a render block's counting pass may reach before its remaining cubes are left out.
 inline constexpr int kVertexBudget = 65016;
-inline constexpr int kMaxWaterLevel = 7;
+inline constexpr int maxWaterLevel = 7;
 
 /// One mesh of a render block, its positions relative to the block's first cube.
 struct MeshArrays {
@@ -73,7 +73,9 @@ public:
     bool Collect(MeshPass pass);
     /// Writes the sides of the collected cubes of one pass into `mesh`, sized from the last count.
     void RefreshMesh(MeshArrays& mesh, MeshPass pass) const;
-    /// SetBlock, Collect and every pass, and the block's water surface.
+    /// Forgets the block and its world, keeping the room of its lists for the next block.
+    void EndBlock();
+    /// SetBlock, Collect and every pass, the block's water surface, then EndBlock.
     BlockMesh MeshBlock(const CubeWorld& world, const CubeTypes& types, int blockX, int blockZ);
 
     engine::Vec3Int startCube() const { return startCube_; }

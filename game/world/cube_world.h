@@ -18,8 +18,8 @@ struct CubeWorld {
         return x >= 0 && y >= 0 && z >= 0 && x < sizeX && y < sizeY && z < sizeZ;
     }
     /// Render blocks along x and z; cells beyond the last full block belong to none.
-    int blocksX() const { return sizeX / kBlockSize; }
-    int blocksZ() const { return sizeZ / kBlockSize; }
+    int nBlocksX() const { return sizeX / kBlockSize; }
+    int nBlocksZ() const { return sizeZ / kBlockSize; }
     /// Whether the render block's column holds a cube other than air, and so is drawn.
     bool BlockHasCubes(int blockX, int blockZ) const;
 

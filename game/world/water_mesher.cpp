@@ -39,9 +39,9 @@ struct Corner {
     int count;
 
     void Add(int level) {
-        if (sum / static_cast<float>(count) == kMaxWaterLevel) return;
+        if (sum / static_cast<float>(count) == maxWaterLevel) return;
         ++count;
-        sum = level == kMaxWaterLevel ? static_cast<float>(count * level) : sum + static_cast<float>(level);
+        sum = level == maxWaterLevel ? static_cast<float>(count * level) : sum + static_cast<float>(level);
     }
 };
 
@@ -64,7 +64,7 @@ std::array<float, 4> CornerDepths(const CubeWorld& world, int x, int y, int z) {
     for (int i = 0; i < 4; ++i)
         depths[i] = column && corners[i].count == 1
                         ? 0
-                        : 1 - corners[i].sum / static_cast<float>(corners[i].count * kMaxWaterLevel);
+                        : 1 - corners[i].sum / static_cast<float>(corners[i].count * maxWaterLevel);
     return depths;
 }
 

@@ -15,7 +15,7 @@ namespace velk {
 namespace {
 
 // The item numbers of the action-area templates, by area type, and of the wire template.
-constexpr std::array<int, 6> kAreaTemplates = {110, 111, 112, 113, 114, 115};
+constexpr std::array<int, 6> AAnumInShop = {110, 111, 112, 113, 114, 115};
 constexpr int kWireTemplate = 116;
 
 enum Rotation { kAlongZ, kAlongX, kAgainstX, kAgainstZ, kUp, kDown };
@@ -49,8 +49,8 @@ void WorldCubes::Wake() {
 }
 
 engine::Ref<BlockScript> WorldCubes::Block(int blockX, int blockZ) const {
-    if (!world_ || blockX < 0 || blockZ < 0 || blockX >= world_->blocksX() || blockZ >= world_->blocksZ()) return {};
-    return blocks[static_cast<std::size_t>(blockX + world_->blocksX() * blockZ)];
+    if (!world_ || blockX < 0 || blockZ < 0 || blockX >= world_->nBlocksX() || blockZ >= world_->nBlocksZ()) return {};
+    return blocks[static_cast<std::size_t>(blockX + world_->nBlocksX() * blockZ)];
 }
 
 bool WorldCubes::LoadWorld(engine::ByteView file) {
@@ -67,12 +67,13 @@ bool WorldCubes::LoadWorld(engine::ByteView file) {
     auto read = map::ReadMap(file, *types_, *this);
     if (!read) return false;
     world_ = std::move(*read);
-    LightWorld();
+    engine::Log("Init: {0} {1} {2}", world_->sizeX, world_->sizeY, world_->sizeZ);
+    CalculateLight();
     RedrawWorld();
     return true;
 }
 
-void WorldCubes::LightWorld() {
+void WorldCubes::CalculateLight() {
     std::vector<map::ItemLight> lights;
     for (const auto& item : gameItems_)
         if (item) lights.push_back({item->object()->position(), item->lightColor});
@@ -81,11 +82,11 @@ void WorldCubes::LightWorld() {
 
 void WorldCubes::RedrawWorld() {
     double started = engine::Clock::Wall();
-    int blocksX = world_->blocksX(), blocksZ = world_->blocksZ();
-    blocks.assign(static_cast<std::size_t>(std::max(blocksX * blocksZ, 0)), {});
+    int nBlocksX = world_->nBlocksX(), nBlocksZ = world_->nBlocksZ();
+    blocks.assign(static_cast<std::size_t>(std::max(nBlocksX * nBlocksZ, 0)), {});
     int quality = engine::Quality::level();
-    for (int i = 0; i < blocksX; ++i)
-        for (int k = 0; k < blocksZ; ++k) {
+    for (int i = 0; i < nBlocksX; ++i)
+        for (int k = 0; k < nBlocksZ; ++k) {
             if (!world_->BlockHasCubes(i, k)) continue;
             auto holder = engine::Object::Create(fmt::format("Block {} {}", i, k), object());
             holder->SetLocalPosition({i * map::kBlockSize, 0, k * map::kBlockSize});
@@ -93,7 +94,7 @@ void WorldCubes::RedrawWorld() {
             block->SetBlock(i, k);
             block->RefreshMeshes(*this);
             block->RecountLight(*this, quality);
-            blocks[static_cast<std::size_t>(i + blocksX * k)] = block;
+            blocks[static_cast<std::size_t>(i + nBlocksX * k)] = block;
         }
     engine::Log("Delta time: {}", engine::RoundToInt((engine::Clock::Wall() - started) * 1000));
 }
@@ -145,12 +146,11 @@ void WorldCubes::CreateFreeItem(int number, VelkStream& record) {
 }
 
 void WorldCubes::CreateNewAA(const map::ActionAreaRecord& area, int id) {
-    if (!engine::IsIndexOf(kAreaTemplates, area.type)) {
-        engine::LogError("Map action area {} has the type {}, beyond the {} kinds", id, area.type,
-                         kAreaTemplates.size());
+    if (!engine::IsIndexOf(AAnumInShop, area.type)) {
+        engine::LogError("Map action area {} has the type {}, beyond the {} kinds", id, area.type, AAnumInShop.size());
         return;
     }
-    int number = kAreaTemplates[area.type];
+    int number = AAnumInShop[area.type];
     if (!HasTemplate(number)) return LogNoTemplate(number);
     auto item =
         engine::Instantiate(gameItemsGO[number], engine::Vec3(area.x1, area.y1, area.z1), engine::Quat{}, object());

@@ -57,7 +57,7 @@ public:
 
 private:
     engine::Ref<ItemPropsScript> FindItem(int id) const;
-    void LightWorld();
+    void CalculateLight();
     void RedrawWorld();
 
     std::optional<map::CubeTypes> types_;

@@ -10,7 +10,8 @@ constexpr int kFullLight = 255;  // reads back as 240
 constexpr int kStep = 16;
 constexpr int kItemReach = 256;
 
-constexpr engine::Vec3Int kNeighbours[] = {{0, -1, 0}, {0, 1, 0}, {1, 0, 0}, {-1, 0, 0}, {0, 0, 1}, {0, 0, -1}};
+// Every spread step visits the neighbours in this order.
+constexpr engine::Vec3Int lightNeibours[] = {{0, -1, 0}, {0, 1, 0}, {1, 0, 0}, {-1, 0, 0}, {0, 0, 1}, {0, 0, -1}};
 
 struct ColumnRange {
     int x0, x1, z0, z1;  // end exclusive
@@ -69,7 +70,7 @@ void SpreadSun(const CubeWorld& world, const CubeTypes& types, ColumnRange range
         Cell cell = queue[next];
         int offered = light.sun.Get(cell.x, cell.y, cell.z) - kStep;
         if (offered <= 0) continue;
-        for (auto step : kNeighbours) {
+        for (auto step : lightNeibours) {
             engine::Vec3Int n{cell.x + step.x, cell.y + step.y, cell.z + step.z};
             if (!spread.Enters(n) || light.sun.Get(n.x, n.y, n.z) >= offered) continue;
             light.sun.Set(n.x, n.y, n.z, offered);
@@ -94,7 +95,7 @@ void LightItemWaveSources(const CubeWorld& world, const CubeTypes& types, Cell s
         int r = std::max(light.lightR.Get(cell.x, cell.y, cell.z) - kStep, 0);
         int g = std::max(light.lightG.Get(cell.x, cell.y, cell.z) - kStep, 0);
         int b = std::max(light.lightB.Get(cell.x, cell.y, cell.z) - kStep, 0);
-        for (auto step : kNeighbours) {
+        for (auto step : lightNeibours) {
             engine::Vec3Int n{cell.x + step.x, cell.y + step.y, cell.z + step.z};
             if (!world.IsInWorld(n.x, n.y, n.z)) continue;
             int nr = light.lightR.Get(n.x, n.y, n.z), ng = light.lightG.Get(n.x, n.y, n.z);
@@ -134,8 +135,8 @@ bool LetsLightIn(const CubeGrid& cubes, const CubeTypes& types, int x, int y, in
 
 WorldLight CalculateLight(const CubeWorld& world, const CubeTypes& types, std::span<const ItemLight> items) {
     WorldLight light(world.sizeX, world.sizeY, world.sizeZ);
-    auto [x0, x1] = CellRange(world.blocksX(), world.sizeX);
-    auto [z0, z1] = CellRange(world.blocksZ(), world.sizeZ);
+    auto [x0, x1] = CellRange(world.nBlocksX(), world.sizeX);
+    auto [z0, z1] = CellRange(world.nBlocksZ(), world.sizeZ);
     ColumnRange range{x0, x1, z0, z1};
     std::vector<int> lightSurface(static_cast<std::size_t>(world.sizeX) * world.sizeZ);
     FallColumns(world, types, range, light, lightSurface);

@@ -80,9 +80,10 @@ const BuiltMap& Map(int size) {
 
 std::size_t MeshAll(const CubeWorld& world, const CubeTypes& types, const WorldLight& light) {
     std::size_t vertices = 0;
-    for (int bx = 0; bx < world.blocksX(); ++bx)
-        for (int bz = 0; bz < world.blocksZ(); ++bz) {
-            BlockMesh mesh = MeshBlock(world, types, bx, bz);
+    GeometryGenerator generator;  // one for every block, as the game has it
+    for (int bx = 0; bx < world.nBlocksX(); ++bx)
+        for (int bz = 0; bz < world.nBlocksZ(); ++bz) {
+            BlockMesh mesh = generator.MeshBlock(world, types, bx, bz);
             ColorBlock(mesh, world, light, {}, 2);
             for (const auto& pass : mesh.passes) vertices += pass.positions.size();
         }

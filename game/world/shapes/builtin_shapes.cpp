@@ -15,8 +15,8 @@ const std::initializer_list<float> kCeilingSideUv = {0, 0, 0, -0.125f, 0.125f, 0
 
 GeomInfo PlainCube() {
     GeomInfo cube;
-    cube.numVerts = {4, 4, 4, 4, 4, 4, 0};
-    cube.numTris = {6, 6, 6, 6, 6, 6, 0};
+    cube.geomNumVerts = {4, 4, 4, 4, 4, 4, 0};
+    cube.geomNumTris = {6, 6, 6, 6, 6, 6, 0};
     cube.neighborHasSide = {2, 2, 2, 2, 2, 2, 2};
     return cube;
 }

@@ -27,8 +27,8 @@ struct ShapeFace {
 /// One shape in one rotation, as a cube's data byte selects it.
 struct GeomInfo {
     std::array<ShapeFace, kFaceSlots> faces;
-    std::array<int, kFaceSlots> numVerts{};
-    std::array<int, kFaceSlots> numTris{};  // indices, three per triangle
+    std::array<int, kFaceSlots> geomNumVerts{};
+    std::array<int, kFaceSlots> geomNumTris{};  // indices, three per triangle
     /// How much of the cell's side opposite each direction the shape closes: 2 all, 1 part, 0 nothing.
     std::array<int, kFaceSlots> neighborHasSide{};
 };

@@ -45,7 +45,7 @@ TEST_F(CubeMesherTest, OnlyColumnsWithCubesAreBlocks) {
     EXPECT_FALSE(tall.BlockHasCubes(0, 0));
     EXPECT_TRUE(tall.BlockHasCubes(1, 0));
     EXPECT_FALSE(tall.BlockHasCubes(2, 1));
-    EXPECT_EQ(CubeWorld(200, 50, 200).blocksX(), 12);
+    EXPECT_EQ(CubeWorld(200, 50, 200).nBlocksX(), 12);
 }
 
 TEST_F(CubeMesherTest, SidesBetweenNeighboursAndTowardTheOutsideAreHidden) {
@@ -81,9 +81,9 @@ TEST_F(CubeMesherTest, ShapesHideTheSidesTheirFlagsClose) {
     world.cubes.Set(13, 5, 4, kStone, 12);  // the same wall's open +z side
     const auto& shapes = Shapes();
     auto shapeFaces = [&](int d, int hiddenSide) {
-        int count = shapes[d].numTris[kInnerSlot];
+        int count = shapes[d].geomNumTris[kInnerSlot];
         for (int side = 0; side < 6; ++side)
-            if (side != hiddenSide) count += shapes[d].numTris[side];
+            if (side != hiddenSide) count += shapes[d].geomNumTris[side];
         return count;
     };
     // The shapes' own sides toward the stones claim nothing, so they all show.

@@ -80,8 +80,8 @@ TEST(ShapeTablesTest, EveryFaceHasItsCountsAndLiesInTheCellAndTheTile) {
         for (int slot = 0; slot < kFaceSlots; ++slot) {
             const ShapeFace& face = shapes[d].faces[slot];
             SCOPED_TRACE(testing::Message() << "data byte " << d << " slot " << slot);
-            EXPECT_EQ(shapes[d].numVerts[slot], std::ssize(face.points));
-            EXPECT_EQ(shapes[d].numTris[slot], std::ssize(face.indexes));
+            EXPECT_EQ(shapes[d].geomNumVerts[slot], std::ssize(face.points));
+            EXPECT_EQ(shapes[d].geomNumTris[slot], std::ssize(face.indexes));
             EXPECT_EQ(face.uv.size(), face.points.size());
             EXPECT_EQ(face.indexes.size() % 3, 0u);
             for (int k : face.indexes) EXPECT_TRUE(k >= 0 && k < std::ssize(face.points));
@@ -103,8 +103,8 @@ TEST(ShapeTablesTest, EveryClassHasItsCountsAndVolumeInAllFourRotations) {
         for (int i = 0; i < 4; ++i) {
             const GeomInfo& shape = shapes[c.firstByte + i];
             int quarters = shapes::kLookupQuarters[i];
-            EXPECT_EQ(shape.numVerts, Turned(c.verts, quarters)) << "rotation " << 90 * quarters;
-            EXPECT_EQ(shape.numTris, Turned(c.tris, quarters)) << "rotation " << 90 * quarters;
+            EXPECT_EQ(shape.geomNumVerts, Turned(c.verts, quarters)) << "rotation " << 90 * quarters;
+            EXPECT_EQ(shape.geomNumTris, Turned(c.tris, quarters)) << "rotation " << 90 * quarters;
             // The same enclosed volume from two reference points: closed, and wound outward in every rotation.
             EXPECT_NEAR(Volume(shape, {0.41f, -0.29f, 0.07f}), volume, 1e-4f) << "rotation " << 90 * quarters;
             EXPECT_NEAR(Volume(shape, {-0.33f, 0.11f, 0.45f}), volume, 1e-4f) << "rotation " << 90 * quarters;

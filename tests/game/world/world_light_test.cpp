@@ -144,7 +144,8 @@ struct DepthFirst {
         }
     }
     void Run(std::span<const ItemLight> items) {
-        int x1 = std::min(16 * world.blocksX(), world.sizeX - 1), z1 = std::min(16 * world.blocksZ(), world.sizeZ - 1);
+        int x1 = std::min(16 * world.nBlocksX(), world.sizeX - 1),
+            z1 = std::min(16 * world.nBlocksZ(), world.sizeZ - 1);
         std::vector<int> surface(world.sizeX * world.sizeZ);
         for (int x = 1; x < x1; ++x)
             for (int z = 1; z < z1; ++z) {

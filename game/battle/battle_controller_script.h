@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -11,6 +12,7 @@
 #include "engine/scene/component.h"
 #include "game/battle/battle_viewer.h"
 #include "game/battle/game_type_controller_base.h"
+#include "game/battle/player_info.h"
 #include "game/net/kelvor_player.h"
 
 /// The conductor of one battle in the battle scene, in the slot `Velk::BCS`: it creates the mode controller, enters
@@ -47,6 +49,8 @@ enum class GameProcess { start = 0, game = 1, restart = 2, end = 3 };
 /// The local player's battle bonus counters.
 struct BonusCounters {
     int kills = 0, headshots = 0, nearFights = 0, selfKill = 0, helpKill = 0, capturedTheFlag = 0, transportKilled = 0;
+    // Raised by the modes when the battle ends.
+    int winnerTeam = 0, firstPlace = 0, secondPlace = 0, thirdPlace = 0;
 };
 
 class BattleControllerScript : public engine::Component {
@@ -54,14 +58,7 @@ public:
     static void Describe(engine::Type<BattleControllerScript>& type);
 
     /// One row of the players table.
-    struct PlayerInfo {
-        std::string Name;
-        int onlineId = -1;
-        int Frags = 0, Kills = 0, Deaths = 0, Score = 0, Help = 0, Level = 0, rating = 0;
-        int Team = -1;
-        std::shared_ptr<KelvorPlayer> pp;
-        engine::Ref<PlayerScript> ps;
-    };
+    using PlayerInfo = velk::PlayerInfo;
     /// A blast that victims may check for 2 s.
     struct ActiveExplosion {
         int killerId = 0;
@@ -119,6 +116,26 @@ public:
 
     // Players table, kill feed and player events (battle_controller_players.cpp).
 
+    /// Every damageable target: players, monsters, the supply car, placed items; rebuilt at most every 5 s.
+    const std::vector<engine::Ref<Pawn>>& ListPawns();
+    /// The pawns of the placed items; rebuilt at most every 3 s.
+    const std::vector<engine::Ref<Pawn>>& getTargets();
+    /// Among the rows whose player is not the master, the one with the lowest actor number.
+    bool IsCoMaster(const std::shared_ptr<KelvorPlayer>& player) const;
+    int onlineId() const;
+    void OnKelvorPlayerActivityChanged(const std::shared_ptr<KelvorPlayer>& player);
+    void OnMasterClientSwitched(const std::shared_ptr<KelvorPlayer>& newMaster);
+    void CMD_plist(const std::vector<std::string>& words);
+    void CMD_gametime(const std::vector<std::string>& words);
+    void CMD_clearscreen(const std::vector<std::string>& words);
+    void CMD_clearhud(const std::vector<std::string>& words);
+    /// The player's name without the interface's markup, or its friend id when it has none.
+    static std::string DisplayName(const KelvorPlayer& player);
+    /// The user id as upper-case hexadecimal digits.
+    static std::string GetPlayerFriendId(const KelvorPlayer& player);
+    // TODO(core): the end of the battle, which the modes call; declared here until it lands.
+    void EndGame(EndGameStats::EndGameType egt);
+
     // Result, bonuses, rating and experience (battle_controller_result.cpp).
 
     // Viewer camera and spectator (battle_controller_viewer.cpp).
@@ -160,6 +177,24 @@ public:
 
     // Fields: players table.
 
+    std::vector<std::shared_ptr<PlayerInfo>> _disconnected;  // rows of players who left, kept all battle long
+    int currentNumPlayers = 0;
+    int maxNumPlayers = 0;
+    int currentNumDeadPlayers = 0;
+    int currentNumBots = 0;
+    std::array<int, 8> playersInTeam{};
+    std::array<int, 8> teamDeadPlayers{};
+    engine::Color logColor = engine::kWhite;
+    float nextSearchTargetListTime = 0;
+    std::vector<engine::Ref<Pawn>> targetsGO;
+    // TODO(bots): the bots of the room by their key "bot@" + user id; declared here until their registry lands.
+    std::map<std::string, std::shared_ptr<KelvorBotPlayer>> _bots;
+    // TODO(core): the battle clock and limits that the modes read; declared here until they land.
+    int gameEndTime = 0;      // seconds of the unscaled clock at which the battle ends
+    float gameStartTime = 0;  // seconds of the unscaled clock at which it started
+    int _gameMaxTime = 300;   // seconds
+    int _gameMaxScore = 250;
+
     // Fields: result.
 
     // Fields: viewer camera and spectator.
@@ -186,6 +221,9 @@ private:
     // Private: loading.
 
     // Private: players table.
+
+    std::vector<engine::Ref<Pawn>> _targets;
+    float _refindTargets = 0;
 
     // Private: result.
 

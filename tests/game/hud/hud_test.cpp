@@ -6,6 +6,7 @@
 #include "engine/scene/scene.h"
 #include "engine/scene/time.h"
 #include "game/battle/battle_controller_script.h"
+#include "game/battle/modes/shooter_controllers.h"
 #include "game/core/text/localize.h"
 #include "game/core/velk.h"
 #include "game/hud/hud_crosshair.h"
@@ -132,6 +133,7 @@ protected:
         auto hudObject = engine::Instantiate(engine::LoadTemplate("hud/hud"), ui);
         auto battleObject = engine::Object::Create("battle");
         battleObject->SetActive(false);
+        battleObject->Add<PracticeController>();  // no clock and no respawn of its own
         battle = battleObject->Add<BattleControllerScript>();
         battle->hud = hudObject->Get<UIHUD>();
         battleObject->SetActive(true);

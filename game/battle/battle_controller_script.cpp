@@ -107,6 +107,7 @@ void BattleControllerScript::Update() {
         (gameProcess == GameProcess::start || gameProcess == GameProcess::game)) {
         RebuildPlayersTable(false);
     }
+    if (gameTypeController) gameTypeController->BattleUpdate();
     ExpireExplosions();
 }
 

@@ -321,9 +321,7 @@ void BattleControllerScript::CMD_gametime(const std::vector<std::string>&) {
 
 namespace {
 
-int CommandNumber(const std::vector<std::string>& words) {
-    return words.size() > 1 ? modes::ServerIdOf(words[1]) : 0;
-}
+int CommandNumber(const std::vector<std::string>& words) { return words.size() > 1 ? modes::ServerIdOf(words[1]) : 0; }
 
 void EnableInterface(bool enabled) {
     for (const engine::Ref<engine::UiRoot>& root : engine::UiRoot::roots()) {

@@ -26,10 +26,10 @@ namespace velk {
 namespace {
 
 constexpr int kHealthGroup = 10;
-constexpr float kPublishEvery = 5;          // seconds between two offers of the room to matchmaking
-constexpr float kWaitForServerClock = 1;    // seconds
-constexpr float kGameStartedMessage = 3;    // seconds
-constexpr float kAutopickupBlock = 2;       // seconds after a round starts
+constexpr float kPublishEvery = 5;                       // seconds between two offers of the room to matchmaking
+constexpr float kWaitForServerClock = 1;                 // seconds
+constexpr float kGameStartedMessage = 3;                 // seconds
+constexpr float kAutopickupBlock = 2;                    // seconds after a round starts
 constexpr std::array<int, 3> kStarterWeapons{5, 0, 16};  // by slot, for what the player may not use
 const engine::Color kYellow{1, 0.92f, 0.016f, 1};
 const engine::Color kGreen{0.3f, 0.85f, 0.48f, 1};
@@ -133,7 +133,9 @@ int GameTypeControllerBase::RatingPlace() {
     return static_cast<int>(table.size()) - 1;
 }
 
-std::optional<RespawnPlace> GameTypeControllerBase::respawnPlaceForTeamBot(int team) { return respawnPlaceForTeam(team); }
+std::optional<RespawnPlace> GameTypeControllerBase::respawnPlaceForTeamBot(int team) {
+    return respawnPlaceForTeam(team);
+}
 std::optional<RespawnPlace> GameTypeControllerBase::respawnPlaceForTeam(int) { return respawnPlace(); }
 
 std::optional<RespawnPlace> GameTypeControllerBase::respawnPlace() {
@@ -204,8 +206,7 @@ bool GameTypeControllerBase::IsFriend(const Pawn& a, const Pawn& b) const {
 }
 
 void GameTypeControllerBase::StartWarmup() {
-    data::VelkTask::StartSingleCoroutine(
-        _warmupTask, {this, [this] { return _warmUp(); }}, this);
+    data::VelkTask::StartSingleCoroutine(_warmupTask, {this, [this] { return _warmUp(); }}, this);
 }
 
 void GameTypeControllerBase::TryRestartWarmup() {
@@ -294,8 +295,8 @@ void GameTypeControllerBase::EndWarmUp() {
     BattleControllerScript* battle = Battle();
     if (OrdaneNetwork::isMasterClient() && battle) {
         if (Room* room = OrdaneNetwork::room()) {
-            room->SetCustomProperties(engine::Table{{"!t", OrdaneNetwork::ServerTimestamp()},
-                                                    {"!et", battle->_gameMaxTime * 1000}});
+            room->SetCustomProperties(
+                engine::Table{{"!t", OrdaneNetwork::ServerTimestamp()}, {"!et", battle->_gameMaxTime * 1000}});
         }
     }
     if (!modes::PrivateRoom()) {

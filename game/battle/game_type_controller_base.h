@@ -131,6 +131,16 @@ public:
     void TransportRespawnTick();
     void TryRestartWarmup();
     bool isWarmup() const { return _warmup; }
+    /// Comparisons of two rows, ascending: below 0 when `a` comes first.
+    static int PiSortKills(const PlayerInfo& a, const PlayerInfo& b) {
+        return (a.Kills > b.Kills) - (a.Kills < b.Kills);
+    }
+    static int PiSortFrags(const PlayerInfo& a, const PlayerInfo& b) {
+        return (a.Frags > b.Frags) - (a.Frags < b.Frags);
+    }
+    static int PISortId(const PlayerInfo& a, const PlayerInfo& b) {
+        return (a.onlineId > b.onlineId) - (a.onlineId < b.onlineId);
+    }
 
     // The mode's own rules, timers and endings (the mode controllers).
 
@@ -169,11 +179,11 @@ public:
     bool canSpendInventarItems = true;
     BotPolicy botPolicy = BotPolicy::Client;
     bool keepDisconnected = false;
-    double warmupTimeLeft = 30;    // seconds
-    float waitWarmupTimeout = 0;   // seconds of the countdown
-    int _hpRegenAmount = 0;        // health a regeneration step gives
-    float _regenDelay = 0;         // seconds after the last damage
-    float _regenFreq = 0;          // seconds between two steps
+    double warmupTimeLeft = 30;   // seconds
+    float waitWarmupTimeout = 0;  // seconds of the countdown
+    int _hpRegenAmount = 0;       // health a regeneration step gives
+    float _regenDelay = 0;        // seconds after the last damage
+    float _regenFreq = 0;         // seconds between two steps
     float lastCheckTransportTime = 0;
     float lastCheckTransportDeltaTime = 2;
     /// The weapons a practice battle hands out when there is no profile to take the quick slots from.

@@ -6,6 +6,7 @@
 
 #include "game/battle/modes/game_type_config_obj.h"
 #include "game/battle/modes/shooter_controllers.h"
+#include "game/weapons/weapon_params_obj.h"
 
 /// The gun game: every player climbs the same ladder of weapons, one step for each few kills, the last step the knife
 /// alone; the first to finish the ladder wins the battle for everyone. The other players' steps are estimated from
@@ -30,6 +31,10 @@ public:
     /// Slots 0 to 3 of a ladder step; the bots climb with their own steps.
     std::vector<FastInventar> RealMakeInventory(std::vector<FastInventar> fi, int level) const;
     void LeaderSwitched(PlayerScript& newLeader);
+    /// Weapon rows by their menu order, ascending.
+    static int SortWeaponParams(const WeaponParamsObj& a, const WeaponParamsObj& b) {
+        return (a.order > b.order) - (a.order < b.order);
+    }
     float finalLevel() const { return static_cast<float>(_finalLevel); }
     int level() const { return _level; }
     int killcnt() const { return _killcnt; }

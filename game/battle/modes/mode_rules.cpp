@@ -6,6 +6,8 @@
 
 #include <fmt/format.h>
 
+#include "game/battle/game_type_controller_base.h"
+#include "game/battle/modes/gun_game_controller.h"
 #include "game/core/aux_func.h"
 #include "game/core/text/localize.h"
 #include "game/core/try_convert.h"
@@ -43,10 +45,10 @@ std::vector<std::size_t> OrderByKeys(const std::vector<float>& keys) {
 }
 
 void SortPlayersByScore(std::vector<std::shared_ptr<PlayerInfo>>& players, bool byKills) {
-    StableSort(players,
-                     [byKills](const std::shared_ptr<PlayerInfo>& a, const std::shared_ptr<PlayerInfo>& b) {
-                         return byKills ? a->Kills > b->Kills : a->Frags > b->Frags;
-                     });
+    StableSort(players, [byKills](const std::shared_ptr<PlayerInfo>& a, const std::shared_ptr<PlayerInfo>& b) {
+        int order = byKills ? GameTypeControllerBase::PiSortKills(*a, *b) : GameTypeControllerBase::PiSortFrags(*a, *b);
+        return order > 0;  // highest first
+    });
 }
 
 int TeamWithFewer(int inTeam0, int inTeam1, int coin) {
@@ -86,10 +88,9 @@ std::vector<FastInventar> BuildGunGameLadder(const std::vector<LadderStage>& sta
         }
         RandomExtensions::ShuffleCode(std::span<std::shared_ptr<WeaponParamsObj>>(rows), code);
         rows.resize(std::min(rows.size(), static_cast<std::size_t>(std::max(stage.count, 0))));
-        StableSort(rows,
-                         [](const std::shared_ptr<WeaponParamsObj>& a, const std::shared_ptr<WeaponParamsObj>& b) {
-                             return a->order < b->order;
-                         });
+        StableSort(rows, [](const std::shared_ptr<WeaponParamsObj>& a, const std::shared_ptr<WeaponParamsObj>& b) {
+            return GunGameController::SortWeaponParams(*a, *b) < 0;
+        });
         for (const std::shared_ptr<WeaponParamsObj>& row : rows) {
             int weapon = stage.weaponGroup == WeaponGroup::Melee ? knifeId : row->id;
             ladder.emplace_back(InventarType::Weapons, weapon);
@@ -120,9 +121,8 @@ std::vector<int> RandomModeCandidates(const std::vector<std::shared_ptr<WeaponPa
     return candidates;
 }
 
-KillFeedLine MakeKillFeedLine(const KillFeedParty& killer, const KillFeedParty& victim, bool selfKill,
-                              int weaponType, bool teamsMode, const std::vector<engine::Color>& teamColor,
-                              engine::Color logColor) {
+KillFeedLine MakeKillFeedLine(const KillFeedParty& killer, const KillFeedParty& victim, bool selfKill, int weaponType,
+                              bool teamsMode, const std::vector<engine::Color>& teamColor, engine::Color logColor) {
     KillFeedLine line{{}, {}, logColor, logColor};
     bool byOther = killer.present && !selfKill;
     if (byOther) {
@@ -130,7 +130,7 @@ KillFeedLine MakeKillFeedLine(const KillFeedParty& killer, const KillFeedParty& 
         line.right = victim.present ? victim.name : std::string();
     } else {
         line.left = victim.name;
-        line.right = Localize::T(selfKill                         ? "dead_himself"
+        line.right = Localize::T(selfKill                       ? "dead_himself"
                                  : weaponType == kBotWeaponType ? "dead_by_zombie"
                                                                 : "dead_by_nature");
     }

@@ -24,7 +24,8 @@ namespace modes {
 template <class T, class Less>
 void StableSort(std::vector<T>& elements, Less less) {
     for (std::size_t i = 1; i < elements.size(); ++i) {
-        for (std::size_t j = i; j > 0 && less(elements[j], elements[j - 1]); --j) std::swap(elements[j], elements[j - 1]);
+        for (std::size_t j = i; j > 0 && less(elements[j], elements[j - 1]); --j)
+            std::swap(elements[j], elements[j - 1]);
     }
 }
 
@@ -88,9 +89,8 @@ struct KillFeedParty {
     int team = -1;
 };
 
-KillFeedLine MakeKillFeedLine(const KillFeedParty& killer, const KillFeedParty& victim, bool selfKill,
-                              int weaponType, bool teamsMode, const std::vector<engine::Color>& teamColor,
-                              engine::Color logColor);
+KillFeedLine MakeKillFeedLine(const KillFeedParty& killer, const KillFeedParty& victim, bool selfKill, int weaponType,
+                              bool teamsMode, const std::vector<engine::Color>& teamColor, engine::Color logColor);
 
 /// The user id as a number, 0 when it is none.
 int ServerIdOf(const std::string& userId);

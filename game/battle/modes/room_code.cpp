@@ -30,7 +30,8 @@ int SubTypeOfRoomName(std::string_view roomName) {
 
 std::uint32_t CodeOfRoomName(std::string_view roomName) {
     if (roomName.size() < kCodeAt + kCodeDigits) return 0;
-    return static_cast<std::uint32_t>(services::wire::DecodeServerCode(roomName.substr(kCodeAt, kCodeDigits)).value_or(0));
+    return static_cast<std::uint32_t>(
+        services::wire::DecodeServerCode(roomName.substr(kCodeAt, kCodeDigits)).value_or(0));
 }
 
 int RoomSubType() { return SubTypeOfRoomName(JoinedRoomName()); }

@@ -76,7 +76,7 @@ void ShooterController::PostWarmUp() {
 void ShooterController::RestartPlayers(std::uint32_t code) {
     if (!Velk::BCS) return;
     std::vector<std::shared_ptr<PlayerInfo>> order = Velk::BCS->playersInfo;
-    modes::StableSort(order, [](const auto& a, const auto& b) { return a->onlineId < b->onlineId; });
+    modes::StableSort(order, [](const auto& a, const auto& b) { return PISortId(*a, *b) < 0; });
     RandomExtensions::ShuffleCode(std::span<std::shared_ptr<PlayerInfo>>(order), code);
     for (const std::shared_ptr<PlayerInfo>& row : order) {
         if (!row->ps) continue;

@@ -98,9 +98,8 @@ std::optional<RespawnPlace> DuelController::findSpawnPos(int team) {
     std::erase_if(list, [](const engine::Ref<engine::Object>& place) { return !place; });
     if (list.empty()) {
         list = engine::FindTagged(GameTag::Respawn);
-        modes::StableSort(list, [](const auto& a, const auto& b) {
-            return glm::length(a->position()) < glm::length(b->position());
-        });
+        modes::StableSort(
+            list, [](const auto& a, const auto& b) { return glm::length(a->position()) < glm::length(b->position()); });
     }
     respawns = list;
     if (list.empty()) return std::nullopt;
@@ -108,8 +107,8 @@ std::optional<RespawnPlace> DuelController::findSpawnPos(int team) {
         std::size_t half = std::max<std::size_t>(1, list.size() / 2);
         return PlaceOf(*list[static_cast<std::size_t>(engine::Rng().Range(0, static_cast<int>(half)))]);
     };
-    const std::vector<std::shared_ptr<PlayerInfo>>& table = Velk::BCS ? Velk::BCS->playersInfo
-                                                                       : std::vector<std::shared_ptr<PlayerInfo>>{};
+    const std::vector<std::shared_ptr<PlayerInfo>>& table =
+        Velk::BCS ? Velk::BCS->playersInfo : std::vector<std::shared_ptr<PlayerInfo>>{};
     if (table.size() <= 1) {
         if (team == 1) std::reverse(list.begin(), list.end());
         return firstHalf();

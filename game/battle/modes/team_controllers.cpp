@@ -22,13 +22,13 @@ namespace velk {
 
 namespace {
 
-constexpr float kWaitForThoseAhead = 5;   // seconds to wait for the players ahead to have a team
-constexpr float kWaitForOwnSquad = 30;    // seconds when one of them is in the own squad
-constexpr float kRoomRetry = 0.25f;       // seconds between two looks for a room
-constexpr float kNoRoomGiveUp = 5;        // seconds without a room before the battle is left
-constexpr float kCloseAfter = 60;         // seconds after the start that a public room closes
-constexpr int kClosePrivateBefore = 30;   // seconds before the end that a private room closes
-constexpr int kSniperFallback = 13;       // weapon of the snipers mode when the player has no rifle
+constexpr float kWaitForThoseAhead = 5;  // seconds to wait for the players ahead to have a team
+constexpr float kWaitForOwnSquad = 30;   // seconds when one of them is in the own squad
+constexpr float kRoomRetry = 0.25f;      // seconds between two looks for a room
+constexpr float kNoRoomGiveUp = 5;       // seconds without a room before the battle is left
+constexpr float kCloseAfter = 60;        // seconds after the start that a public room closes
+constexpr int kClosePrivateBefore = 30;  // seconds before the end that a private room closes
+constexpr int kSniperFallback = 13;      // weapon of the snipers mode when the player has no rifle
 constexpr int kMeleeSlot = 2;
 constexpr std::uint32_t kEnvironmentDamage = 0x8000;  // the sign bit of a 16-bit weapon type
 
@@ -85,10 +85,10 @@ TeamControllerBase::EndGameType TeamControllerBase::TeamResult() {
     int other = 1 - own;
     int mine = battle.teamScore[static_cast<std::size_t>(own)];
     int theirs = battle.teamScore[static_cast<std::size_t>(other)];
-    EndGameType result = mine < theirs   ? EndGameType::lose
-                         : mine > theirs ? EndGameType::win
+    EndGameType result = mine < theirs                                                ? EndGameType::lose
+                         : mine > theirs                                              ? EndGameType::win
                          : battle.playersInTeam[static_cast<std::size_t>(other)] == 0 ? EndGameType::win
-                                                                                        : EndGameType::draw;
+                                                                                      : EndGameType::draw;
     if (result == EndGameType::win) ++battle.bonusCounters.winnerTeam;
     return result;
 }
@@ -164,7 +164,8 @@ int TeamControllerBase::DetectTeam() {
         lines += fmt::format("{} Team {}\n", player->NickName(), team ? *team : -1);
     }
     int team = modes::TeamWithFewer(counts[0], counts[1], engine::Rng().Range(0, 2));
-    engine::Log("DETECT TEAM. Set index {} team 0 count {}, team 1 count {} \n{}", team, counts[0], counts[1], lines);
+    engine::Log("DETECT TEAM. Set index {0} team 0 count {1}, team 1 count {2} \n{3}", team, counts[0], counts[1],
+                lines);
     return team;
 }
 
@@ -288,7 +289,7 @@ void TeamShooterController::PostWarmUp() {
 void TeamShooterController::RestartPlayers(std::uint32_t code) {
     if (!Velk::BCS) return;
     std::vector<std::shared_ptr<PlayerInfo>> order = Velk::BCS->playersInfo;
-    modes::StableSort(order, [](const auto& a, const auto& b) { return a->onlineId < b->onlineId; });
+    modes::StableSort(order, [](const auto& a, const auto& b) { return PISortId(*a, *b) < 0; });
     RandomExtensions::ShuffleCode(std::span<std::shared_ptr<PlayerInfo>>(order), code);
     std::array<std::size_t, 2> placed{};
     for (const std::shared_ptr<PlayerInfo>& row : order) {

@@ -24,9 +24,15 @@ TEST(ModeRulesTest, WhoDiedFirstRespawnsFarthestFromTheLiving) {
     const Case cases[] = {
         {"the first to die takes the farthest place", 4, {{true, 10, 2, true}, {true, 12, 3, false}}, 3},
         {"the second takes the next farthest", 4, {{true, 10, 2, false}, {true, 12, 3, true}}, 2},
-        {"a local player who does not wait comes after those who do", 4, {{true, 10, 2, false}, {true, 12, 3, false}}, 1},
+        {"a local player who does not wait comes after those who do",
+         4,
+         {{true, 10, 2, false}, {true, 12, 3, false}},
+         1},
         {"without pawns the actor number orders", 3, {{false, kNoPawn, 5, true}, {false, kNoPawn, 1, false}}, 1},
-        {"more waiting than places keeps to the nearest", 2, {{true, 1, 1, false}, {true, 2, 2, false}, {true, 3, 3, true}}, 0},
+        {"more waiting than places keeps to the nearest",
+         2,
+         {{true, 1, 1, false}, {true, 2, 2, false}, {true, 3, 3, true}},
+         0},
         {"one place is always the one", 1, {{true, 10, 2, true}}, 0},
     };
     for (const Case& c : cases) EXPECT_EQ(RespawnIndex(c.count, c.waiting), c.index) << c.what;
@@ -70,8 +76,9 @@ std::shared_ptr<WeaponParamsObj> Weapon(int id, WeaponGroup group, int order, bo
 }
 
 std::vector<std::shared_ptr<WeaponParamsObj>> WeaponTable() {
-    return {Weapon(0, WeaponGroup::Pistol, 1),   Weapon(1, WeaponGroup::Assault, 4), Weapon(2, WeaponGroup::Assault, 2),
-            Weapon(3, WeaponGroup::Assault, 9),  Weapon(4, WeaponGroup::Melee, 1),   Weapon(5, WeaponGroup::Melee, 2, false, RareType::Legendary),
+    return {Weapon(0, WeaponGroup::Pistol, 1),       Weapon(1, WeaponGroup::Assault, 4),
+            Weapon(2, WeaponGroup::Assault, 2),      Weapon(3, WeaponGroup::Assault, 9),
+            Weapon(4, WeaponGroup::Melee, 1),        Weapon(5, WeaponGroup::Melee, 2, false, RareType::Legendary),
             Weapon(6, WeaponGroup::Assault, 1, true)};
 }
 
@@ -105,8 +112,8 @@ TEST(ModeRulesTest, TheGunGameLadderIsTheSameForOneRoomAndEndsWithTheKnife) {
 }
 
 TEST(ModeRulesTest, TheSmallModesHandOutTheirLoadouts) {
-    std::vector<FastInventar> own{{InventarType::Weapons, 5}, {InventarType::Weapons, 0}, {InventarType::Weapons, 16},
-                                  {InventarType::Items, 2}};
+    std::vector<FastInventar> own{
+        {InventarType::Weapons, 5}, {InventarType::Weapons, 0}, {InventarType::Weapons, 16}, {InventarType::Items, 2}};
     std::vector<FastInventar> melee = KeepOnlyMeleeSlot(own, FastInventar(InventarType::None, -1));
     EXPECT_EQ(melee[0], FastInventar(InventarType::None, -1));
     EXPECT_EQ(melee[1], FastInventar(InventarType::None, -1));
@@ -117,8 +124,8 @@ TEST(ModeRulesTest, TheSmallModesHandOutTheirLoadouts) {
 }
 
 TEST(ModeRulesTest, AKillFeedLineNamesBothSidesInTheirTeamColours) {
-    Localize::table().Load(engine::AsBytes(
-        "en_US\ndead_himself;took their own life\ndead_by_zombie;was eaten\ndead_by_nature;died\n"));
+    Localize::table().Load(
+        engine::AsBytes("en_US\ndead_himself;took their own life\ndead_by_zombie;was eaten\ndead_by_nature;died\n"));
     const engine::Color log{0.5f, 0.5f, 0.5f, 1}, red{1, 0, 0, 1}, blue{0, 0, 1, 1};
     const std::vector<engine::Color> teams{red, blue};
     const KillFeedParty ann{true, "Ann", 0}, bob{true, "Bob", 1}, none{};
@@ -136,7 +143,12 @@ TEST(ModeRulesTest, AKillFeedLineNamesBothSidesInTheirTeamColours) {
         {"a monster's kill", none, bob, false, true, -4, {"Bob", "was eaten", blue, log}},
         {"a fall", none, bob, false, false, -1, {"Bob", "died", log, log}},
         {"a killer without a victim", ann, none, false, true, 5, {"Ann", "", red, log}},
-        {"a team beyond the colours counts as none", {true, "Cy", 9}, {true, "Di", -7}, false, true, 5,
+        {"a team beyond the colours counts as none",
+         {true, "Cy", 9},
+         {true, "Di", -7},
+         false,
+         true,
+         5,
          {"Cy", "Di", log, log}},
     };
     for (const Case& c : cases) {

@@ -6,6 +6,7 @@
 #include "engine/base/log.h"
 #include "engine/scene/scene.h"
 #include "engine/scene/time.h"
+#include "game/backend/load_params_script.h"
 #include "game/backend/rating_config.h"
 #include "game/core/items/inventory_script.h"
 #include "game/core/try_convert.h"
@@ -86,6 +87,16 @@ void GameParamsScript::Start() {
 }
 
 void GameParamsScript::Destroy() { Velk::GPS.Release(this); }
+
+void GameParamsScript::LoginDone() {
+    engine::Ref<LoadParamsScript> loader = engine::FindFirst<LoadParamsScript>();
+    if (!loader) {
+        engine::Log("lps is null");
+        return;
+    }
+    Init();
+    loader->object()->Send("LoadDataFromNetwork");
+}
 
 void GameParamsScript::Init() {
     if (initialized) return;

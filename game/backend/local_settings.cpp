@@ -6,9 +6,11 @@
 #include <string_view>
 
 #include "engine/host/preferences.h"
+#include "engine/render/quality.h"
 #include "game/backend/game_params_script.h"
 #include "game/core/objects_holder_script.h"
 #include "game/core/velk.h"
+#include "game/core/velk_quality.h"
 #include "game/core/velk_screen.h"
 
 namespace velk {
@@ -23,6 +25,9 @@ struct FloatKey {
     float Profile::* field;
     float Config::* fallback;
 };
+
+/// The graphics level that the options chose; the engine starts at its highest without it.
+constexpr std::string_view kQualityLevelKey = "qualityLevel";
 
 constexpr FloatKey<SensitivitySettingsConfig> kSensitivityKeys[] = {
     {"aimVerticalMul", &Profile::aimVerticalMul, &SensitivitySettingsConfig::AimVerticalMul},
@@ -111,6 +116,8 @@ void GameParamsScript::LoadStartSettings() {
     }
     if (prefs::Has("screen")) prefs::Delete("screen");
     VelkScreen::SetResolutionIndex(prefs::GetInt("screen3", DefaultResolutionLevel));
+    if (prefs::Has(kQualityLevelKey)) engine::Quality::SetLevel(prefs::GetInt(kQualityLevelKey, 0));
+    VelkQuality::cachedLevel = engine::Quality::level();
     LoadBattleHistory();
     LoadConfig();
 }
@@ -126,6 +133,7 @@ void GameParamsScript::LoadConfig() {
 }
 
 void GameParamsScript::SaveConfig() {
+    prefs::SetInt(kQualityLevelKey, engine::Quality::level());
     SaveSensitivitySettings();
     SaveGyroscopeSettings();
     ObjectsHolderScript* holder = Velk::OH.get();

@@ -23,7 +23,7 @@
 #include "game/economy/offer_box.h"
 #include "game/economy/pack_box.h"
 #include "game/net/ordane_network.h"
-#include "game/net/ordane_network.h"
+#include "game/net/realtime_peer.h"
 #include "game/platform/i_platform.h"
 #include "game/platform/velk_analytics.h"
 #include "game/progression/mission_box.h"
@@ -138,6 +138,17 @@ void ApplyThresholds(const engine::Value& reply, GameParamsScript& profile) {
     profile.minKDForPVP = static_cast<float>(numbers[2]) / 64;
 }
 
+/// Every realtime settings entry becomes a copy with the login's address; the shipped entries stay as they were.
+void ReplaceRealtimeAddress(const std::string& address) {
+    for (auto& settings : OrdaneNetwork::AllKelvorServerSettings()) {
+        if (auto* realtime = dynamic_cast<const RealtimeSettings*>(settings.get())) {
+            auto copy = std::make_shared<RealtimeSettings>(*realtime);
+            copy->Address = address;
+            settings = std::move(copy);
+        }
+    }
+}
+
 /// The members before the row.
 void ApplyLeadingMembers(const engine::Value& reply, GameParamsScript& profile, ServerScript* server) {
     if (server && reply["token"].isText()) server->secret_token = reply["token"].AsText();
@@ -149,6 +160,7 @@ void ApplyLeadingMembers(const engine::Value& reply, GameParamsScript& profile, 
         profile.MaxLosePoints = convert::ToFloat(lp[3]);
     }
     if (reply["pha"].isText()) OrdaneNetwork::clientSettings().OnlineVersion = reply["pha"].AsText();
+    if (reply["rtsadr"].isText()) ReplaceRealtimeAddress(reply["rtsadr"].AsText());
     if (reply.Has("console")) profile.consoleCanOpen = reply["console"].ToString() == "1";
     ApplyThresholds(reply, profile);
     if (const engine::Value& war = reply["cw"]; war.isArray() && war.size() >= 2) {

@@ -75,6 +75,10 @@ void OrdaneNetwork::AddServerSettings(std::shared_ptr<Ord::ServerSettings> setti
     all.insert(after, std::move(settings));
 }
 
+std::vector<std::shared_ptr<Ord::ServerSettings>>& OrdaneNetwork::AllKelvorServerSettings() {
+    return Shared().settings;
+}
+
 NetworkingPeerBase& OrdaneNetwork::Peer() {
     State& state = Shared();
     if (!state.peer) SwitchSettings(state.settings.empty() ? state.offlineSettings : state.settings.front());

@@ -48,6 +48,8 @@ public:
 
     /// Candidates for the peer, highest priority first. The offline settings are always among them.
     static void AddServerSettings(std::shared_ptr<Ord::ServerSettings> settings);
+    /// The candidates in their order; entries may be replaced, as the login does with the realtime address.
+    static std::vector<std::shared_ptr<Ord::ServerSettings>>& AllKelvorServerSettings();
     static bool ConnectUsingSettings(const std::string& gameVersion);
     static bool ConnectUsingSettings(std::shared_ptr<Ord::ServerSettings> settings, const std::string& gameVersion);
     /// Makes the settings current with a peer of their own; the pool and the local player's properties move over.

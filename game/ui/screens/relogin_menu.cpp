@@ -13,14 +13,7 @@
 namespace velk {
 
 void ReloginMenu::LoginDone() {
-    // TODO(backend): GameParamsScript::LoginDone, which does this, once it is defined.
-    engine::Ref<LoadParamsScript> loader = engine::FindFirst<LoadParamsScript>();
-    if (!loader) {
-        engine::Log("lps is null");
-        return;
-    }
-    if (Velk::GPS) Velk::GPS->Init();
-    loader->object()->Send("LoadDataFromNetwork");
+    if (Velk::GPS) Velk::GPS->LoginDone();
 }
 
 void ReloginMenu::Describe(engine::Type<ReloginMenu>& type) { type.Base<engine::Component>(); }

@@ -1,9 +1,11 @@
 #include "engine/base/files.h"
 #include "engine/host/data_folder.h"
 #include "engine/host/preferences.h"
+#include "engine/render/quality.h"
 #include "engine/scene/object.h"
 #include "game/backend/game_params_script.h"
 #include "game/core/objects_holder_script.h"
+#include "game/core/velk_quality.h"
 #include "tests/support/scene_test.h"
 
 namespace velk {
@@ -114,6 +116,7 @@ TEST_F(LocalSettingsTest, EverySavedSettingComesBackAfterARestart) {
     holder->shootButtonMode = 1;
     holder->holdAimButton = true;
     holder->visibleShootButton = true;
+    engine::Quality::SetLevel(0);
     profile->SaveConfig();
     Restart();
 
@@ -127,6 +130,8 @@ TEST_F(LocalSettingsTest, EverySavedSettingComesBackAfterARestart) {
     EXPECT_EQ(holder->shootButtonMode, 1);
     EXPECT_TRUE(holder->holdAimButton);
     EXPECT_TRUE(holder->visibleShootButton);
+    EXPECT_EQ(engine::Quality::level(), 0);
+    EXPECT_EQ(VelkQuality::cachedLevel, 0);
 }
 
 }  // namespace

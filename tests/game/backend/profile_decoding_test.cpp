@@ -12,6 +12,7 @@
 #include "game/economy/battle_pass.h"
 #include "game/economy/pack_box.h"
 #include "game/net/ordane_network.h"
+#include "game/net/realtime_peer.h"
 #include "game/progression/mission_box.h"
 #include "game/progression/task_box.h"
 #include "game/social/clans.h"
@@ -522,4 +523,22 @@ TEST_F(RealContentLoginTest, TheServicesOnTheGamesContentAnswerALoginWithTheCata
 }
 
 }  // namespace
+TEST_F(ProfileDecodingTest, TheRealtimeAddressReplacesThatOfEveryRealtimeEntryAsACopy) {
+    auto shipped = std::make_shared<RealtimeSettings>();
+    shipped->Port = 9100;
+    auto& all = OrdaneNetwork::AllKelvorServerSettings();
+    auto before = all;
+    all.push_back(shipped);
+    engine::Value reply = Reply(engine::Array(42), 1'800'000'000);
+    reply.EditTable().Set("rtsadr", engine::Value("rt.velk.test"));
+    ASSERT_TRUE(DecodeProfile(reply, *profile, server.get()));
+    auto* replaced = dynamic_cast<RealtimeSettings*>(all.back().get());
+    ASSERT_NE(replaced, nullptr);
+    EXPECT_NE(all.back(), shipped);
+    EXPECT_EQ(replaced->Address, "rt.velk.test");
+    EXPECT_EQ(replaced->Port, 9100);
+    EXPECT_EQ(shipped->Address, "127.0.0.1");
+    all = before;
+}
+
 }  // namespace velk

@@ -12,6 +12,8 @@
 #include "game/hud/hud_events.h"
 #include "game/hud/ui_hud.h"
 #include "game/net/kelvor_player.h"
+#include "game/net/kelvor_view.h"
+#include "game/net/ordane_network.h"
 #include "game/player/player_script.h"
 #include "tests/support/scene_test.h"
 
@@ -215,6 +217,63 @@ TEST_F(ModesTest, AKillWithoutAVictimShowsNoBanner) {
     battle->ShowFrag(battle->ps.get(), nullptr, 5, false);
     EXPECT_EQ(battle->hud->killBanner->_nameLabel->text(), "");
     EXPECT_TRUE(TakeErrors().empty());
+}
+
+TEST_F(ModesTest, TheWarmUpWaitsForAPawnCountsDownAndThenStartsTheClock) {
+    engine::Ref<ShooterController> mode = Begin<ShooterController>();
+    RunFrames(1);
+    ASSERT_TRUE(OrdaneNetwork::room());
+    OrdaneNetwork::room()->SetCustomProperties(engine::Table{{"wrmu", 0.0}});
+    mode->StartWarmup();
+    RunSeconds(1.5);
+    ASSERT_TRUE(battle->ps);
+    EXPECT_TRUE(mode->isWarmup());
+    const engine::Value* armed = OrdaneNetwork::room()->CustomProperties().FindText("wrmu");
+    ASSERT_TRUE(armed && armed->AsDouble() > 0) << "the first client with a pawn arms the countdown";
+    EXPECT_GT(mode->warmupTimeLeft, 25);
+    EXPECT_LE(mode->warmupTimeLeft, 30);
+    battle->ps->kills = 2;
+    int endDuringWarmup = battle->gameEndTime;
+    RunSeconds(10);
+    EXPECT_GT(battle->gameEndTime, endDuringWarmup) << "the battle clock stands still";
+    RunSeconds(21);
+    EXPECT_FALSE(mode->isWarmup());
+    EXPECT_EQ(mode->warmupTimeLeft, 0);
+    EXPECT_EQ(battle->ps->kills, 0) << "the warm-up's counters are reset";
+    EXPECT_EQ(battle->gameProcess, GameProcess::game);
+    const engine::Table& room = OrdaneNetwork::room()->CustomProperties();
+    ASSERT_TRUE(room.FindText("!et"));
+    EXPECT_EQ(room.FindText("!et")->AsInt(), battle->_gameMaxTime * 1000);
+}
+
+TEST_F(ModesTest, ADuelistRespawnsFarthestFromTheOneLivingEnemy) {
+    engine::Ref<DuelController> mode = Begin<DuelController>();
+    RunFrames(3);
+    ASSERT_TRUE(battle->ps);
+    for (float x : {0.f, 10.f, 20.f, 30.f}) {
+        auto place = engine::Object::Create("red");
+        place->SetTag("RespawnRed");
+        place->SetPosition({x, 0.1f, 0});
+        mode->respawnsRed.push_back(place);
+    }
+    auto enemy = engine::Instantiate(engine::LoadTemplate("player/player"), Vec3{27, 0.1f, 0}, {});
+    enemy->Get<KelvorView>()->SetViewID(2001);
+    RunFrames(1);
+    auto enemyRow = std::make_shared<PlayerInfo>();
+    enemyRow->ps = enemy->Get<PlayerScript>();
+    enemyRow->ps->team = 1;
+    battle->playersInfo.push_back(enemyRow);
+    battle->ps->team = 0;
+    battle->ps->dead = true;
+    std::optional<RespawnPlace> place = mode->findSpawnPos(0);
+    ASSERT_TRUE(place);
+    EXPECT_FLOAT_EQ(place->position.x, 0) << "the place farthest from the enemy";
+    enemyRow->ps->dead = true;
+    for (int i = 0; i < 20; ++i) {
+        place = mode->findSpawnPos(0);
+        ASSERT_TRUE(place);
+        EXPECT_LT(place->position.x, 15) << "with both dead, one of the first half";
+    }
 }
 
 }  // namespace

@@ -18,6 +18,7 @@
 #include "game/net/ordane_network.h"
 #include "game/player/player_script.h"
 #include "game/weapons/fps_camera.h"
+#include "game/weapons/projectiles/net_grenade.h"
 
 namespace velk {
 
@@ -203,7 +204,8 @@ void BattleControllerScript::OnKelvorPlayerPropertiesChanged(const engine::Array
 
 void BattleControllerScript::OnKelvorPlayerActivityChanged(const std::shared_ptr<KelvorPlayer>& player) {
     if (!player || !player->TagObject.As<PlayerScript>()) return;
-    // TODO(player): the pawn's ragdoll goes at once and its active grenades are forgotten.
+    // TODO(player): the pawn's ragdoll goes at once instead of after its delay.
+    NetGrenadeScript::RemovePlayerGrenades(player);
 }
 
 void BattleControllerScript::OnMasterClientSwitched(const std::shared_ptr<KelvorPlayer>& newMaster) {

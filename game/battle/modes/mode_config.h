@@ -8,6 +8,7 @@
 #include "game/battle/modes/game_type_config_obj.h"
 #include "game/core/velk.h"
 
+/// Where a mode finds its own settings: the `config` of the battle's row of the game-type table.
 namespace velk::modes {
 
 /// The configuration of the battle's game type as a T: the `config` of its row of the game-type table, or T's

@@ -1,5 +1,7 @@
 #include "engine/widgets/ui_root.h"
 
+#include <limits>
+
 #include "engine/scene/frame.h"
 #include "engine/scene/guard.h"
 #include "engine/widgets/stable_sort.h"
@@ -115,7 +117,12 @@ void UiRoot::Layout() {
     order.clear();
     StableSort(groups, std::less<>(), &Group::depth);
     for (Group& group : groups) {
-        StableSort(group.entries, std::less<>(), [](const Entry& entry) { return entry.widget->depth; });
+        // A panel's depth orders its group among the others; inside its group it lies below its own widgets, or a
+        // scroll view on a deep panel would take every press from the tiles it holds.
+        const Widget* holder = group.panel.get();
+        StableSort(group.entries, std::less<>(), [holder](const Entry& entry) {
+            return entry.widget.get() == holder ? std::numeric_limits<int>::min() : entry.widget->depth;
+        });
         for (Entry& entry : group.entries) order.push_back(std::move(entry));
     }
     groups.clear();

@@ -64,6 +64,7 @@ void GameParamsScript::Describe(engine::Type<GameParamsScript>& type) {
         .Field("ratingRewardsConf", &GameParamsScript::ratingRewardsConf)
         .Field("clanConfig", &GameParamsScript::clanConfig)
         .Field("gameTypeConfig", &GameParamsScript::gameTypeConfig)
+        .Field("builtInMaps", &GameParamsScript::builtInMaps)
         .Field("matchmakeConfig", &GameParamsScript::matchmakeConfig)
         .Field("clanWarConfig", &GameParamsScript::clanWarConfig)
         .Message("GetPlayerMoneyDone", &GameParamsScript::GetPlayerMoneyDone)
@@ -251,6 +252,10 @@ void GameParamsScript::Request(ServerRequestCode code, services::wire::RequestFi
 void GameParamsScript::RequestJSON(ServerRequestCode code, services::wire::RequestFields fields, JSONServerCallback cb,
                                    bool isAsync) {
     Forward(static_cast<int>(code), std::move(fields), std::move(cb), isAsync);
+}
+
+void GameParamsScript::SendAnalyticsMobile(std::string_view name, const engine::Table& values) {
+    engine::Log("analytics (mobile): {} {}", name, engine::Value(values).ToString());
 }
 
 }  // namespace velk

@@ -17,6 +17,7 @@
 #include "game/backend/player_config.h"
 #include "game/backend/quick_slots.h"
 #include "game/backend/server_script.h"
+#include "game/core/items/item_descriptors.h"
 #include "game/progression/weapon_exp.h"
 
 /// The local player's profile, owned here alone: identity and progress, balances and holdings, the server's game
@@ -221,6 +222,8 @@ public:
     // Game types and on-screen messages.
 
     std::vector<GameTypeConfig> gameTypeConfig;
+    /// The map catalogue: the maps the content names, then those of the login's list. A map's id is its place.
+    std::vector<BuiltInMap> builtInMaps;
     /// A copy of the type's entry; an entry of zeros when the table has none.
     GameTypeConfig getGameTypeConfig(GameType type) const;
     /// The types whose entries are in the playlist, worked out once.
@@ -229,6 +232,8 @@ public:
     /// -1 for a name that no game type has.
     int getGameTypeByLocale(std::string_view name) const;
     void printMessage(std::string text, engine::Color color) { MessagesStrs.Print(std::move(text), color); }
+    /// A mobile analytics event with its values, written to the debug log.
+    static void SendAnalyticsMobile(std::string_view name, const engine::Table& values);
     void printSystemMessage(std::string text, engine::Color color) { SystemMessagesStrs.Print(std::move(text), color); }
     void ClearMessages() { MessagesStrs.Clear(); }
     MessageList MessagesStrs, SystemMessagesStrs;

@@ -344,11 +344,5 @@ void BattleControllerScript::CMD_clearhud(const std::vector<std::string>& words)
     EnableInterface(CommandNumber(words) == 1);
 }
 
-void BattleControllerScript::EndGame(EndGameStats::EndGameType egt) {
-    // TODO(core): the whole end of the battle; until it lands the battle only stops.
-    if (gameProcess == GameProcess::end) return;
-    engine::Log("EndGame {}", static_cast<int>(egt));
-    gameProcess = GameProcess::end;
-}
 
 }  // namespace velk

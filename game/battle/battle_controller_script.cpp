@@ -8,7 +8,6 @@
 #include "engine/scene/scene.h"
 #include "engine/scene/time.h"
 #include "game/backend/player_config.h"
-#include "game/battle/modes/mode_factory.h"
 #include "game/core/text/localize.h"
 #include "game/core/velk.h"
 #include "game/hud/hud_events.h"
@@ -51,7 +50,23 @@ void BattleControllerScript::Describe(engine::Type<BattleControllerScript>& type
         .Message("CMD_gametime", &BattleControllerScript::CMD_gametime)
         .Message("CMD_clearscreen", &BattleControllerScript::CMD_clearscreen)
         .Message("CMD_clearhud", &BattleControllerScript::CMD_clearhud)
-        .Property("gameProcess", [](const BattleControllerScript& self) { return static_cast<int>(self.gameProcess); });
+        .Property("gameProcess", [](const BattleControllerScript& self) { return static_cast<int>(self.gameProcess); })
+        .Field("menu", &BattleControllerScript::menu)
+        .Field("time_Text", &BattleControllerScript::time_Text)
+        .Field("cancelPendingTimeout", &BattleControllerScript::cancelPendingTimeout)
+        .Field("spectatorTemplate", &BattleControllerScript::spectatorTemplate)
+        .Field("gameEndTime", &BattleControllerScript::gameEndTime)
+        .Field("gameStartTime", &BattleControllerScript::gameStartTime)
+        .Property("isLoadingWorldChanges",
+                  [](const BattleControllerScript& self) { return self.isLoadingWorldChanges; })
+        .Property("endGame", [](const BattleControllerScript& self) { return self._endGame; })
+        .Message("OnKelvorCustomRoomPropertiesChanged", &BattleControllerScript::OnKelvorCustomRoomPropertiesChanged)
+        .Message("OnJoinedRoom", &BattleControllerScript::OnJoinedRoom)
+        .Message("OnDisconnectedFromKelvor", &BattleControllerScript::OnDisconnectedFromKelvor)
+        .Message("OnKelvorJoinRoomFailed", &BattleControllerScript::OnKelvorJoinRoomFailed)
+        .Message("OnConnectionFail", &BattleControllerScript::OnConnectionFail)
+        .Message("ExitToMainMenu", &BattleControllerScript::ExitToMainMenu)
+        .Message("ExitGame", &BattleControllerScript::ExitGame);
 }
 
 GameMode BattleControllerScript::GameModeFromGameType(GameType type) {
@@ -76,74 +91,6 @@ double BattleControllerScript::SafeServerTimeDiff(double a, double b) {
     return difference;
 }
 
-void BattleControllerScript::Wake() {
-    Velk::BCS.Take(this);
-    cachedGravity = gravity;
-    gameTypeController = object()->Get<GameTypeControllerBase>();
-    if (!gameTypeController) gameTypeController = CreateModeController(*object(), gameType);
-}
-
-void BattleControllerScript::Start() {
-    // A battle scene opened without a room (a practice battle) plays in an offline room of its own.
-    if (!OrdaneNetwork::inRoom()) {
-        OrdaneNetwork::SetOfflineMode(true);
-        OrdaneNetwork::CreateRoom("practice");
-    }
-    if (hud) hud->Init();
-    BeginGame();
-}
-
-void BattleControllerScript::BeginGame() {
-    RebuildPlayersTable(true);
-    if (gameTypeController) {
-        gameTypeController->BeginGame();
-        gameTypeController->PostWarmUp();
-    }
-}
-
-void BattleControllerScript::Update() {
-    float now = engine::Time::now();
-    if (now - _lastRefreshPlayersTable > refreshPlayersTableDeltaTime &&
-        (gameProcess == GameProcess::start || gameProcess == GameProcess::game)) {
-        RebuildPlayersTable(false);
-    }
-    if (gameTypeController) gameTypeController->BattleUpdate();
-    ExpireExplosions();
-}
-
-void BattleControllerScript::Destroy() { Velk::BCS.Release(this); }
-
-void BattleControllerScript::EnterGame() {
-    if (battleCamera) battleCamera->SetActive(false);
-    std::vector<engine::Ref<engine::Object>> places = engine::FindTagged("Respawn");
-    engine::Vec3 position{0, 40, 0};
-    engine::Quat rotation{1, 0, 0, 0};
-    if (!places.empty()) {
-        const engine::Ref<engine::Object>& place = engine::Rng().Pick(places);
-        position = place->position();
-        rotation = place->rotation();
-    }
-    ps = CreatePlayer(position, rotation);
-    gameProcess = GameProcess::game;
-}
-
-engine::Ref<PlayerScript> BattleControllerScript::CreatePlayer(engine::Vec3 position, engine::Quat rotation) {
-    if (ps) {
-        engine::LogError("Duplicate player");
-        return ps;
-    }
-    engine::Ref<engine::Object> made = OrdaneNetwork::Instantiate(playerTemplate, position, rotation);
-    if (!made) return {};
-    engine::Ref<PlayerScript> pawn = made->Get<PlayerScript>();
-    if (!pawn) {
-        engine::LogError("The player template {} has no PlayerScript", playerTemplate);
-        return {};
-    }
-    pawn->Init();
-    made->SetLocalRotation(rotation);
-    return pawn;
-}
-
 void BattleControllerScript::SaveMessage(const std::string& line) { chatLog += line + " \n"; }
 
 bool BattleControllerScript::ValidateExplosionDamage(const Pawn& target, int killerId, engine::Vec3 position,
@@ -164,43 +111,6 @@ void BattleControllerScript::ExpireExplosions() {
     if (activeExplosionsList[index].time < engine::Time::now()) {
         activeExplosionsList.erase(activeExplosionsList.begin() + static_cast<std::ptrdiff_t>(index));
     }
-}
-
-IBattleViewer* BattleControllerScript::viewer() const { return _viewer.get(); }
-
-void BattleControllerScript::SetViewer(PlayerScript* pawn) {
-    if (_viewer.get() == pawn) return;
-    engine::Ref<PlayerScript> previous = _viewer;
-    _viewer = engine::Ref<PlayerScript>(pawn);
-    if (previous) {
-        previous->SetView(true);
-        if (engine::Ref<engine::Camera> camera = previous->GetCamera()) camera->object()->SetActive(false);
-    }
-    if (pawn) {
-        if (engine::Ref<engine::Camera> camera = pawn->GetCamera()) camera->object()->SetActive(true);
-    }
-    if (battleCamera) battleCamera->SetActive(!pawn);
-}
-
-engine::Ref<engine::Camera> BattleControllerScript::battleCam() const {
-    return battleCamera ? battleCamera->Get<engine::Camera>() : engine::Ref<engine::Camera>();
-}
-
-bool BattleControllerScript::MoveCameraTowardsTarget(engine::Vec3 point) {
-    if (_viewer) {
-        if (battleCamera) {
-            if (engine::Ref<engine::Camera> from = _viewer->GetCamera(); from && battleCam()) {
-                battleCam()->fieldOfView = from->fieldOfView;
-            }
-        }
-        SetViewer(nullptr);
-    }
-    if (!battleCamera) return true;
-    PlayerConfig* config = PlayerConfig::playerConfig();
-    float speed = config ? config->battleCamSpeed : 5;
-    engine::Vec3 now = battleCamera->position();
-    battleCamera->SetPosition(engine::MoveTowards(now, point, speed * engine::Time::delta()));
-    return glm::length(battleCamera->position() - point) < 0.01f;
 }
 
 }  // namespace velk

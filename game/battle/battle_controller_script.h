@@ -4,16 +4,21 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "engine/base/math.h"
 #include "engine/render/camera.h"
 #include "engine/scene/component.h"
+#include "engine/scene/routine.h"
 #include "game/battle/battle_viewer.h"
+#include "game/battle/end_game_stats.h"
 #include "game/battle/game_type_controller_base.h"
 #include "game/battle/player_info.h"
 #include "game/net/kelvor_player.h"
+#include "game/net/matchmaking/room_key.h"
+#include "game/progression/mission_box.h"
 
 /// The conductor of one battle in the battle scene, in the slot `Velk::BCS`: it creates the mode controller, enters
 /// the local player, keeps the players table and the recent explosions, answers the lookups of pawns by id, and owns
@@ -22,6 +27,7 @@ namespace velk {
 
 class Pawn;
 class PlayerScript;
+class Spectator;
 class UIHUD;
 
 enum class GameMode { shooter = 0, cooperative = 1, teams = 2 };
@@ -45,6 +51,19 @@ enum class GameType {
     shootingRange = 17,
 };
 enum class GameProcess { start = 0, game = 1, restart = 2, end = 3 };
+using EndGameType = EndGameStats::EndGameType;
+
+/// The battle's phase; setting it logs the change, since modes and the end move it from many places.
+class GameProcessValue {
+public:
+    GameProcessValue() = default;
+    operator GameProcess() const { return value; }  // NOLINT(google-explicit-constructor)
+    explicit operator int() const { return static_cast<int>(value); }
+    GameProcessValue& operator=(GameProcess next);
+
+private:
+    GameProcess value = GameProcess::start;
+};
 
 /// The local player's battle bonus counters.
 struct BonusCounters {
@@ -97,9 +116,8 @@ public:
     void AddExplosion(int killerId, engine::Vec3 pos, float dist, int weaponType);
     bool IsNormPing(float ping) const { return std::abs(ping) <= static_cast<float>(fatalPing); }
 
-    IBattleViewer* viewer() const;
     /// The previous viewer goes to third person and its camera off; the battle camera shows while there is none.
-    void SetViewer(PlayerScript* pawn);
+    IBattleViewer* viewer() const;
     engine::Ref<engine::Camera> battleCam() const;
     /// Drops the viewer and moves the battle camera toward the point; true on arrival.
     bool MoveCameraTowardsTarget(engine::Vec3 point);
@@ -113,6 +131,33 @@ public:
     void OnKelvorPlayerPropertiesChanged(const engine::Array& arguments);
 
     // Loading, the start of the game and the per-frame loop (battle_controller_loading.cpp).
+
+    /// Adds the mode controller of `gameType` to this object; a type whose mode is not built plays the base rules.
+    void CreateController();
+    /// A battle still loading online after `cancelPendingTimeout` goes back to the menu.
+    void CancelPending();
+    /// The call channel reloads the world: the next frame precaches every player again and begins anew.
+    void LoadMap();
+    /// Seconds of the real-time clock since the battle started.
+    float gameTime() const;
+    /// The other team of the local player in a team battle, else 0.
+    int DetectOppositeTeam() const;
+    int ShopMoney() const { return _shopMoney; }
+    void SetShopMoney(int money);
+    /// Custom events of the room: 2 battle calls, 0 the master's team choice, the others the mode's.
+    void OnEvent(std::uint8_t code, const engine::Value& content, int sender);
+    /// The battle clock follows "!t" and "!et"; bots follow their "bot@" keys.
+    void OnKelvorCustomRoomPropertiesChanged(const engine::Value& changed);
+    void OnJoinedRoom() {}
+    /// The mission clock of a battle that began `secondsGone` ago.
+    void MissionSetParams(float secondsGone);
+    /// The master sends the mission clock to a player who came in.
+    void ImIn(int playerId);
+    /// Reports the battle's frame rate once per quality level (request 325).
+    void FPSStats();
+    /// Elapsed milliseconds from the server time `start` to `now`, across one wrap of the 32-bit clock; never
+    /// negative.
+    static std::int64_t ElapsedSinceStart(std::uint32_t start, std::uint32_t now);
 
     // Players table, kill feed and player events (battle_controller_players.cpp).
 
@@ -133,16 +178,59 @@ public:
     static std::string DisplayName(const KelvorPlayer& player);
     /// The user id as upper-case hexadecimal digits.
     static std::string GetPlayerFriendId(const KelvorPlayer& player);
-    // TODO(core): the end of the battle, which the modes call; declared here until it lands.
-    void EndGame(EndGameStats::EndGameType egt);
 
     // Result, bonuses, rating and experience (battle_controller_result.cpp).
 
     // Viewer camera and spectator (battle_controller_viewer.cpp).
 
+    void SetViewer(IBattleViewer* next);
+    /// The viewer's camera when it has one, else the battle camera.
+    engine::Ref<engine::Camera> GetCamera() const;
+    /// The battle camera takes the place that the mode names for it, when it names one.
+    void SetCameraToNoViewerTransform();
+    /// The spectator, made at the place (else at the local pawn or the battle camera) unless there is one.
+    engine::Ref<Spectator> CreateSpectator(std::optional<engine::Vec3> position = std::nullopt,
+                                           engine::Quat rotation = engine::Quat{1, 0, 0, 0});
+    /// The spectator, made first when there is none.
+    engine::Ref<Spectator> spectator();
+    /// Whether a spectator exists; asking makes none.
+    bool isSpectator() const { return static_cast<bool>(_spectator); }
+
     // Connection loss, pause and reconnection (battle_controller_connection.cpp).
 
+    bool isReconnecting() const { return rejoin; }
+    void OnDisconnectedFromKelvor();
+    void OnKelvorJoinRoomFailed();
+    /// The cause's name, as the network layer gives it.
+    void OnConnectionFail(const engine::Value& cause);
+    /// Keeps (`write`) or restores a pawn's state across a rejoin, by its view id.
+    void ReconnectSerialize(bool write, PlayerScript& pawn);
+    /// Writes the pause marker "game_closed" while the battle is under way.
+    void OnApplicationPause(bool paused);
+    /// Joins the voice channel when its name is known; marks it to be joined in any case.
+    void JoinChannel();
+    void ChannelApplyMutes(bool audio, bool microphone);
+    void DisconnectChannel();
+    /// The voice channel's name for the room and, in a team battle, the team.
+    static std::string VoiceChannelName(const std::string& roomName, std::optional<int> team);
+
     // The end of the battle and the way back to the menu (battle_controller_end.cpp).
+
+    /// Ends the battle once: the result is computed, broadcast, reported and shown.
+    void EndGame(EndGameType type);
+    /// The exit menu's leave: the battle ends as an exit.
+    void ExitToMainMenu();
+    /// Destroys the local pawn, leaves the room and goes back to the menu.
+    void ExitGame();
+    void LoadMainMenu();
+    /// Back into a lost mission.
+    void Revive();
+    /// Whether an end of that type completes the battle in that game type and mission type.
+    static bool IsComplete(EndGameType type, GameType gameType, data::MissionType missionType);
+    /// The analytics name of the battle's worst frame rate.
+    static std::string_view FPSEventName(float worst);
+    /// The battle-pass experience of a battle: a share of its experience, at most 20.
+    static int BattlePassExp(int deltaExp, int divider);
 
     // Bots: registry, spawning, balance and ownership (battle_controller_bots.cpp).
 
@@ -159,7 +247,7 @@ public:
     float refreshPlayersTableDeltaTime = 2;
     GameMode gameMode = GameMode::shooter;
     GameType gameType = GameType::shooter;
-    GameProcess gameProcess = GameProcess::start;
+    GameProcessValue gameProcess;
     bool rejoin = false;
     std::string playerTemplate = "player/player";
     std::vector<engine::Color> teamColor;
@@ -175,6 +263,35 @@ public:
 
     // Fields: loading.
 
+    engine::Ref<engine::Object> menu;  // the in-battle menu root
+    /// How long the round's one-minute and thirty-second warnings show, in seconds.
+    struct TimeText {
+        static void Describe(engine::Type<TimeText>& type);
+        float oneendtime = 3;
+        float tridzatendtime = 3;
+    };
+    TimeText time_Text;
+    bool isLoadingWorldChanges = false;
+    bool showMenu = false;
+    data::MissionType missionType{};
+    int _missionId = 0;
+    int _gameMaxTime = 300;  // seconds
+    int _gameMaxScore = 250;
+    int gameEndTime = 0;      // on the real-time clock, seconds
+    float gameStartTime = 0;  // on the real-time clock, seconds
+    float cancelPendingTimeout = 90;
+    std::string _gameTypeStr;
+    float _timeInGame = 0;  // the game clock at the start; at the end the battle's length
+    int currentNumMonsters = 0;
+    static constexpr int kFPSSamples = 20;
+    float FPSupdateInterval = 1;  // seconds of one sample
+    float FPSaccum = 0;
+    int FPSframes = 0;
+    float FPStimeleft = 0;
+    std::array<float, kFPSSamples> FPSarray{};
+    float FPSworst = 60;  // the lowest mean of the ring
+    int FPSnumInArray = 0;
+
     // Fields: players table.
 
     std::vector<std::shared_ptr<PlayerInfo>> _disconnected;  // rows of players who left, kept all battle long
@@ -189,19 +306,22 @@ public:
     std::vector<engine::Ref<Pawn>> targetsGO;
     // TODO(bots): the bots of the room by their key "bot@" + user id; declared here until their registry lands.
     std::map<std::string, std::shared_ptr<KelvorBotPlayer>> _bots;
-    // TODO(core): the battle clock and limits that the modes read; declared here until they land.
-    int gameEndTime = 0;      // seconds of the unscaled clock at which the battle ends
-    float gameStartTime = 0;  // seconds of the unscaled clock at which it started
-    int _gameMaxTime = 300;   // seconds
-    int _gameMaxScore = 250;
 
     // Fields: result.
 
     // Fields: viewer camera and spectator.
 
+    std::string spectatorTemplate = "battle/spectator";
+
     // Fields: connection loss.
 
+    int _reconnectCnt = 0;
+
     // Fields: the end of the battle and the way back to the menu.
+
+    /// The result screen's caption, a locale key; a mode may replace it before the end.
+    std::string endGameCapture = "BCS_end_round";
+    bool StatsSent = false;  // the backend answered the battle's report
 
     // Fields: bots.
 
@@ -214,11 +334,22 @@ private:
     void ExpireExplosions();
 
     engine::Ref<GameTypeControllerBase> gameTypeController;
-    engine::Ref<PlayerScript> _viewer;
+    engine::Ref<engine::Component> _viewer;
     std::vector<std::shared_ptr<PlayerInfo>> _playersPool;
     float _lastRefreshPlayersTable = 0;
 
     // Private: loading.
+
+    engine::Routine _LoadingLevelOrScene();
+    engine::Routine SetTimeToProps();
+    /// The player's weapons and dress ready to show; false when the properties do not say which.
+    bool PrecachePlayer(const KelvorPlayer& player, bool needLooks);
+    void ReadGameLimits();
+    void BattleFrame();
+    void SampleFrameRate();
+    int _shopMoney = 0;
+    int eventListener = -1;
+    float _levelLoadedAt = 0;  // the game clock when the map's scene came in
 
     // Private: players table.
 
@@ -229,9 +360,21 @@ private:
 
     // Private: viewer camera and spectator.
 
+    engine::Ref<Spectator> _spectator;
+
     // Private: connection loss.
 
+    void RealJoinChannel();
+    std::optional<std::string> voiceChannel;
+    bool voiceJoinPending = false;
+    std::map<int, engine::Array> _reconnectLocal, _reconnectRemote;
+
     // Private: the end of the battle and the way back to the menu.
+
+    void ShowEndScreen(const EndGameStats& stats, bool complete, EndGameType type);
+    void ReportEnd(const EndGameStats& stats, EndGameType type);
+    bool _endGame = false;
+    bool _revivePending = false;  // the revive screen of a lost mission is open
 
     // Private: bots.
 

@@ -157,6 +157,10 @@ public:
 
     // What the HUD and the in-battle menus ask of the mode.
 
+    // The in-battle menus.
+    /// The loadout shop and the three sets may be used in this mode.
+    virtual bool CanCustomizeSetsAndLoadouts() const { return _canCustomizeSetsAndLoadouts; }
+
     // What the lobby and the call channel ask of the mode.
 
     // What the tutorial asks of the mode.
@@ -172,7 +176,7 @@ public:
     bool shouldClearInventorySlot = false;
     bool canShowShop = true;
     bool canUseKillstreak = true;
-    bool CanCustomizeSetsAndLoadouts = true;
+    bool _canCustomizeSetsAndLoadouts = true;
     bool IsWeaponsAutodestroyEnabled = true;
     int WeaponDropLimit = -1;  // below 1: no limit
     RestoreInventoryPolicy restorePolicy = RestoreInventoryPolicy::none;

@@ -13,7 +13,18 @@
 namespace velk {
 
 void ObjectsHolderScript::Describe(engine::Type<ObjectsHolderScript>& type) {
-    type.Field("hideChat", &ObjectsHolderScript::hideChat).Field("emptyScreen", &ObjectsHolderScript::emptyScreen);
+    type.Field("hideChat", &ObjectsHolderScript::hideChat)
+        .Field("emptyScreen", &ObjectsHolderScript::emptyScreen)
+        .Message("OnJoinedRoom", &ObjectsHolderScript::OnJoinedRoom)
+        .Message("OnCreatedRoom", &ObjectsHolderScript::OnCreatedRoom)
+        .Message("OnLeftRoom", &ObjectsHolderScript::OnLeftRoom)
+        .Message("OnKelvorCustomRoomPropertiesChanged", &ObjectsHolderScript::OnKelvorCustomRoomPropertiesChanged)
+        .Message("OnKelvorJoinRoomFailed", &ObjectsHolderScript::OnKelvorJoinRoomFailed)
+        .Message("OnKelvorCreateRoomFailed", &ObjectsHolderScript::OnKelvorCreateRoomFailed)
+        .Message("OnJoinedLobby", &ObjectsHolderScript::OnJoinedLobby)
+        .Message("OnConnectedToKelvor", &ObjectsHolderScript::OnConnectedToKelvor)
+        .Message("OnDisconnectedFromKelvor", &ObjectsHolderScript::OnDisconnectedFromKelvor)
+        .Message("OnConnectionFail", &ObjectsHolderScript::OnConnectionFail);
 }
 
 void ObjectsHolderScript::Wake() {

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <cstdint>
+#include <functional>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <string>
@@ -8,7 +11,10 @@
 
 #include "engine/scene/component.h"
 #include "engine/scene/routine.h"
+#include "game/battle/battle_controller_script.h"
 #include "game/core/friends_list.h"
+#include "game/core/items/item_descriptors.h"
+#include "game/core/velk_task.h"
 
 /// The application's state: one component on an object kept across scenes, holding what must outlive them: the
 /// loading screen state, the joined room and its map, the map catalogue, the user options and the telemetry. It owns
@@ -51,6 +57,64 @@ public:
     void RestartApp();
     /// An error screen was shown.
     bool isError = false;
+
+    // The joined room and its level.
+
+    /// The record of one joined room, which the battle, its HUD, its end and the tasks read.
+    struct TempMap {
+        static constexpr std::int64_t kNoMap = std::numeric_limits<std::int64_t>::max();
+
+        /// A catalogue map's id when 0 or more, minus a mission's id when negative.
+        std::int64_t Id = kNoMap;
+        GameType gameType = GameType::dynamic;
+        SubGameType subGameType = SubGameType::Auto;
+        int missionId = 0;
+        data::MissionType missionType{};
+        std::string mapName;
+        std::vector<int> missionConfig;
+        std::shared_ptr<EndGameStats> endGameStats;
+        std::string roomName;
+
+        bool privateRoom() const { return (static_cast<int>(subGameType) & 3) == 2; }
+    };
+    std::shared_ptr<TempMap> tempMap;
+    std::shared_ptr<TempMap> lastTempMap;  // the record of the scene loaded last
+
+    void OnJoinedRoom();
+    void OnCreatedRoom();
+    void OnLeftRoom();
+    void OnKelvorCustomRoomPropertiesChanged(const engine::Value& changed);
+    void OnKelvorJoinRoomFailed();
+    void OnKelvorCreateRoomFailed();
+    void OnJoinedLobby();
+    void OnConnectedToKelvor();
+    void OnDisconnectedFromKelvor();
+    void OnConnectionFail(const engine::Value& cause);
+    /// Once per joined room: the lobby while it has no map, else the level of its map.
+    void OnRealJoinedRoom();
+    /// The running level start, or a new one.
+    data::VelkTask StartGameLevel();
+    /// Offline, or the record is the current room's.
+    bool TempMapValid() const;
+    /// The game type whose prefix and "_" begin the map's name; a mission without one.
+    static int gameTypeFromScane(std::string_view mapName);
+
+    // The map catalogue: the profile's list, numbered by Init.
+
+    /// None when absent; valid until the catalogue changes.
+    const BuiltInMap* findMapInfo(std::int64_t id);
+    const BuiltInMap* findMapInfo(std::string_view sceneName);
+    /// In catalogue order: those outside the editor that rating groups of the mask are offered and allow the type.
+    std::vector<BuiltInMap> findMaps(int gameType, int rtMask);
+    static std::vector<BuiltInMap> FindMapsIn(const std::vector<BuiltInMap>& maps, int gameType, int rtMask);
+    /// The next map after `current`: up to four draws, each kept only when it differs and a coin allows it.
+    static std::int64_t NextMap(std::int64_t current, const std::function<std::int64_t()>& draw,
+                                const std::function<float()>& chance);
+    /// A random map of the type for the player's rating group; -1 when there is none.
+    std::int64_t randomMap(int gameType, int subGameType = 0);
+    /// The master chooses the next map of the room and restarts the level.
+    void AutoNextMap();
+    std::vector<BuiltInMap> availMaps;
 
     // Friends.
 
@@ -100,8 +164,18 @@ private:
     engine::Routine EmptyScreen(std::string text, std::string kind);
     bool ShowOnce(std::string_view line);
 
+    engine::Routine _StartGameLevel();
+    engine::Routine _LoadGameLevel();
+    engine::Routine _AutoNextMap();
+    /// The room's "m", when it names a map.
+    static std::optional<std::int64_t> RoomMap();
+
     bool initialized = false;
     bool _isLoading = false;
+    std::optional<std::string> _realRoom;
+    data::VelkTask _state;
+    std::shared_ptr<TempMap> _pendingMap;
+    engine::RoutineHandle levelLoad;
 };
 
 }  // namespace velk

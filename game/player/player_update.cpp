@@ -13,6 +13,7 @@
 #include "game/battle/game_layers.h"
 #include "game/core/objects_holder_script.h"
 #include "game/core/velk.h"
+#include "game/hud/menus/game_menu.h"
 #include "game/hud/ui_hud.h"
 #include "game/net/ordane_network.h"
 #include "game/player/input/desktop_controls.h"
@@ -83,7 +84,7 @@ void PlayerScript::OwnerUpdate() {
     if (mode) mode->HudDisplay(dead);
     // TODO(hud): return opens the battle chat, t the team chat.
     if (engine::Ref<DesktopControls> desktop = DesktopControls::instance()) {
-        bool menu = false;  // TODO(hud): an in-battle menu is open
+        bool menu = BattleMenuKeys::AnyOpen();
         bool control = !dead && !_paused && !_hudActive && !menu;
         if (desktop->pawnControl() != control) desktop->SetPawnControl(control);
     }

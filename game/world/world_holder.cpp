@@ -5,6 +5,7 @@
 #include "engine/base/log.h"
 #include "engine/render/texture.h"
 #include "engine/scene/scene.h"
+#include "game/backend/content_delivery.h"
 #include "game/battle/battle_controller_script.h"
 #include "game/core/velk.h"
 #include "game/player/player_script.h"
@@ -56,9 +57,18 @@ void WorldHolderScript::Start() {
 }
 
 void WorldHolderScript::BuildWorld() {
-    // The battle's loading routine will hand over the downloaded map; until then the baked map of the scene's name.
-    std::string name = "maps/" + (mapName.empty() ? engine::SceneName() : mapName) + ".bytes";
-    auto file = engine::ReadFile(engine::BakedFolder() / name);
+    // A battle that loads its map has downloaded the block file; a map opened alone builds the baked one.
+    std::optional<std::string> file;
+    std::string name;
+    ContentDelivery* content = Velk::SS ? ContentDelivery::Of(*Velk::SS.get()) : nullptr;
+    if (Velk::BCS && Velk::BCS->isLoadingWorldChanges && content && content->mapBytes()) {
+        const engine::Bytes& bytes = *content->mapBytes();
+        file.emplace(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+        name = "the downloaded map";
+    } else {
+        name = "maps/" + (mapName.empty() ? engine::SceneName() : mapName) + ".bytes";
+        file = engine::ReadFile(engine::BakedFolder() / name);
+    }
     if (!file) {
         engine::LogError("WorldHolderScript: no map {}", name);
         return;

@@ -2,6 +2,7 @@
 
 #include "engine/base/console.h"
 #include "engine/host/preferences.h"
+#include "engine/host/window.h"
 #include "engine/scene/scene.h"
 #include "tools/drive/drive.h"
 #include "tools/drive/script.h"
@@ -69,6 +70,14 @@ int ScreenshotCall(lua_State* state) {
     return 0;
 }
 
+// The window's size in pixels, for pictures of other screens; the interface lays itself out anew in the next frame.
+int WindowSizeCall(lua_State* state) {
+    int width = static_cast<int>(luaL_checkinteger(state, 1));
+    int height = static_cast<int>(luaL_checkinteger(state, 2));
+    engine::Window::Instance().SetSize({width, height});
+    return 0;
+}
+
 }  // namespace
 
 void AddSceneCalls(lua_State* state) {
@@ -80,6 +89,7 @@ void AddSceneCalls(lua_State* state) {
     AddCall<ConsoleCall>(state, "console");
     AddCall<PrefCall>(state, "pref");
     AddCall<ScreenshotCall>(state, "screenshot");
+    AddCall<WindowSizeCall>(state, "window_size");
 }
 
 }  // namespace velk::drive

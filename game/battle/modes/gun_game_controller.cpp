@@ -32,7 +32,7 @@ void GunGameController::InternalAwake() {
     canDropWeapon = false;
     canShowShop = false;
     canUseKillstreak = false;
-    CanCustomizeSetsAndLoadouts = false;
+    _canCustomizeSetsAndLoadouts = false;
     autoRespawn = true;
     config = modes::GameConfig<GunGameConfigObj>();
     std::vector<modes::LadderStage> stages;

@@ -135,7 +135,7 @@ void RandomController::Describe(engine::Type<RandomController>& type) { type.Bas
 void RandomController::InternalAwake() {
     ShooterController::InternalAwake();
     canUseSpecItems = false;
-    CanCustomizeSetsAndLoadouts = false;
+    _canCustomizeSetsAndLoadouts = false;
     autoRespawn = true;
     canShowShop = false;
     canUseKillstreak = false;

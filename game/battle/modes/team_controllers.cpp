@@ -14,8 +14,10 @@
 #include "game/core/items/inventory_script.h"
 #include "game/core/try_convert.h"
 #include "game/core/velk.h"
+#include "game/hud/menus/team_start_menu.h"
 #include "game/net/ordane_network.h"
 #include "game/player/player_script.h"
+#include "game/ui/framework/menu_roots.h"
 #include "game/weapons/weapon_params_obj.h"
 
 namespace velk {
@@ -182,7 +184,8 @@ void TeamShooterController::BeginGame() {
     respawnsGreen = engine::FindTagged(GameTag::RespawnGreen);
     respawnsYellow = engine::FindTagged(GameTag::RespawnYellow);
     ShowHudTimer(true);
-    // TODO(hud): a private room without a preset team opens the team choice "start_teams", which enters from there.
+    // TODO(menus): a team preset for the joined room and the squad enters at once as in a public room.
+    if (modes::PrivateRoom() && Lox2UI::FindAndOpenMenu<TeamStartMenu>("start_teams")) return;
     _beginning = StartRoutine(_CBeginGame());
 }
 

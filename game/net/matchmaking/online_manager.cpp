@@ -9,6 +9,7 @@
 #include "game/backend/game_params_script.h"
 #include "game/backend/server_script.h"
 #include "game/backend/service_start.h"
+#include "game/core/objects_holder_script.h"
 #include "game/core/velk.h"
 #include "game/net/chat/chat_manager.h"
 #include "game/net/ordane_network.h"
@@ -197,6 +198,17 @@ engine::Routine OnlineManager::_CreateRoom(RoomCreateOptions options) {
 
 void OnlineManager::JoinOrCreateRoom(const RoomCreateOptions& options) {
     int levelIndex = Velk::GPS ? Velk::GPS->playerLevelIndex : 0;
+    // The room's record, which the level load of the join reads; a map of the catalogue names its scene.
+    if (Velk::OH) {
+        auto record = std::make_shared<ObjectsHolderScript::TempMap>();
+        record->gameType = static_cast<GameType>(options.newGameType);
+        if (options.newGameType == kMission) {
+            // TODO(missions): the mission's id, type, configuration and map from the negated map number.
+        } else if (options.newGameMap != RoomCreateOptions::kNoMap) {
+            if (const BuiltInMap* map = Velk::OH->findMapInfo(options.newGameMap)) record->mapName = map->sceneName;
+        }
+        Velk::OH->tempMap = std::move(record);
+    }
     std::string roomName =
         options.roomName.value_or(RoomKey::Encode(std::nullopt, options.newGameType, options.subGameType, levelIndex));
     Table properties;
@@ -371,7 +383,13 @@ engine::Routine OnlineManager::_NewMatchMake() {
 
 engine::Routine OnlineManager::_BotMatch() {
     SetPlayerCustomProps();
-    co_await _CreateRoom({.newGameType = gameType, .offline = true, .subGameType = SubGameType::BotPve});
+    std::int64_t map = Velk::OH ? Velk::OH->randomMap(gameType, static_cast<int>(SubGameType::Auto)) : -1;
+    if (map < 0) {
+        engine::LogError("online: no map offers game type {} to this player", gameType);
+        co_return;
+    }
+    co_await _CreateRoom(
+        {.newGameType = gameType, .newGameMap = map, .offline = true, .subGameType = SubGameType::BotPve});
 }
 
 engine::Routine OnlineManager::_MatchMakeWarmup() {

@@ -1,16 +1,26 @@
 #include "game/ui/screens/exit_menu.h"
 
 #include "engine/scene/object.h"
+#include "engine/scene/scene.h"
+#include "game/net/ordane_network.h"
 #include "game/platform/i_platform.h"
 
 namespace velk {
 
 void ExitMenu::Describe(engine::Type<ExitMenu>& type) {
-    // TODO(battle): OnExitButton, which leaves a battle for the menu scene, once the battle controller exists.
-    type.Message("OnAppExitButton", &ExitMenu::OnAppExitButton).Message("OnCancelButton", &ExitMenu::OnCancelButton);
+    type.Message("OnAppExitButton", &ExitMenu::OnAppExitButton)
+        .Message("OnExitButton", &ExitMenu::OnExitButton)
+        .Message("OnCancelButton", &ExitMenu::OnCancelButton);
 }
 
 void ExitMenu::OnAppExitButton() { QuitApplication(); }
+
+void ExitMenu::OnExitButton() {
+    object()->SetActive(false);
+    // TODO(core): BattleControllerScript::EndGame(EndGameType::exit), which reports the battle before it leaves.
+    if (OrdaneNetwork::inRoom()) OrdaneNetwork::LeaveRoom();
+    engine::LoadScene("MainMenu");
+}
 
 void ExitMenu::OnCancelButton() { object()->SetActive(false); }
 

@@ -126,6 +126,21 @@ TEST_F(EventsTest, HiddenClippedFadedAndCoveredWidgetsGetNoClick) {
     EXPECT_THAT(Take(), ElementsAre("button hover", "button select", "button press", "button release", "button click"));
 }
 
+// A deep panel that listens (a scroll view over tiles) lies over other panels, but below its own widgets.
+TEST_F(EventsTest, ADeepPanelLeavesThePointerToItsOwnWidgets) {
+    Ref<Panel> list = Make<Panel>("list", {400, 400}, {300, 300});
+    list->depth = 900;
+    Listen(list)->wantsDrag = true;
+    Ref<Widget> tile = Make("tile", {100, 100}, {}, list->object());
+    Listen(tile);
+    Layout();
+    Click({300, 300});
+    EXPECT_THAT(Take(), ElementsAre("tile hover", "tile select", "tile press", "tile release", "tile click"));
+    Click({450, 450});
+    EXPECT_THAT(Take(), ElementsAre("tile unhover", "list hover", "tile deselect", "list select", "list press",
+                                    "list release", "list click"));
+}
+
 TEST_F(EventsTest, AHandlerListMayBeEditedWhileItRuns) {
     Ref<Sprite> background = Make<Sprite>("play", {120, 48}, {300, 300});
     Ref<Button> button = background->object()->Add<Button>();

@@ -1,6 +1,5 @@
 -- The common roads through the game, made of velk-drive's calls: `local steps = require "steps"`.
 --
--- start_battle(type) and finish_battle() come with the game's battles (game/battle), which they walk through.
 local steps = {}
 
 -- The checkout: this file is tools/drive/lua/steps.lua in it, or the build's copy in BUILD/lua/steps.lua.
@@ -38,6 +37,32 @@ function steps.sign_in()
     else
         wait(0.5)
     end
+end
+
+--- The battle controller of the battle scene, when one runs.
+function steps.battle()
+    for _, controller in ipairs(all("BattleControllerScript")) do
+        if controller.object.path == "battle" then return controller end
+    end
+end
+
+--- The own pawn, alive, or nil.
+function steps.own_pawn()
+    for _, pawn in ipairs(all("PlayerScript")) do
+        if pawn.type == 0 and not pawn.bot and not pawn.dead then return pawn end
+    end
+end
+
+--- From the home tab into a battle of that mode's tile ("teams", "shooter"...) of the play menu: the room is joined,
+--- the battle scene loads the map beside it, and the step ends once the own pawn is alive in it.
+function steps.start_battle(mode)
+    click("ui/menu/tabs/home/play")
+    wait_until(function() return find("ui/menu/tabs/PLAY_MENU_QD") end, 2)
+    wait_until(function() return not find("ui/dialogs/popup_online") end, 10)
+    click("ui/menu/tabs/PLAY_MENU_QD/modes/" .. mode .. "/start")
+    wait_until(function() return scene() == "HUDMob" end, 30)
+    wait_until(function() local battle = steps.battle(); return battle and not battle.isLoadingWorldChanges end, 30)
+    return wait_until(steps.own_pawn, 60)
 end
 
 return steps

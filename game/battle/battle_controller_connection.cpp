@@ -1,0 +1,137 @@
+// The connection to the room: a lost one is rejoined up to three times with the pawns' state kept, else the battle
+// ends as a network error; the pause marker, the battle's voice channel and the ping limit.
+#include "engine/base/log.h"
+#include "engine/host/preferences.h"
+#include "game/backend/game_params_script.h"
+#include "game/backend/server_script.h"
+#include "game/battle/battle_controller_script.h"
+#include "game/core/objects_holder_script.h"
+#include "game/core/velk.h"
+#include "game/net/chat/chat_manager.h"
+#include "game/net/kelvor_view.h"
+#include "game/net/ordane_network.h"
+#include "game/player/player_script.h"
+
+namespace velk {
+
+namespace {
+
+constexpr int kMostReconnects = 3;
+constexpr int kVoiceSlot = 1;            // the chat service's slot of the battle's voice
+constexpr int kDisconnectReport = 2404;  // the backend's request for a server-side disconnect
+constexpr std::string_view kDisconnectByServerLogic = "DisconnectByServerLogic";
+
+}  // namespace
+
+void BattleControllerScript::OnDisconnectedFromKelvor() {
+    // TODO(bots): RemoveBots().
+    if (isLoadingWorldChanges && !OrdaneNetwork::offlineMode()) {
+        LoadMainMenu();
+        return;
+    }
+    if (gameTypeController) gameTypeController->OnKelvorDisconnected();
+    // TODO(net): OrdaneNetwork.ReconnectAndRejoin(), once the layer can rejoin a room it lost.
+    bool rejoining = false;
+    if (_reconnectCnt < kMostReconnects && rejoining) {
+        rejoin = true;
+        _reconnectCnt += 1;
+        // TODO(hud): DisconnectDialog.ShowReconnect() during the game.
+        return;
+    }
+    // Between rounds nothing restarts a round once the room is gone, so the battle ends there too.
+    if (gameProcess == GameProcess::game || gameProcess == GameProcess::restart) EndGame(EndGameType::netError);
+}
+
+void BattleControllerScript::OnKelvorJoinRoomFailed() {
+    if (rejoin) EndGame(EndGameType::netError);
+}
+
+void BattleControllerScript::OnConnectionFail(const engine::Value& cause) {
+    if (cause.ToString() != kDisconnectByServerLogic) return;
+    engine::Log("Connection fail");
+    std::string players;
+    for (const std::shared_ptr<PlayerInfo>& row : playersInfo) {
+        int serverId = row->pp ? std::atoi(row->pp->UserId().c_str()) : 0;
+        players += "!" + ServerScript::GetServerCode(serverId, 8);
+    }
+    if (Velk::SS) {
+        std::string room = Velk::OH && Velk::OH->tempMap ? Velk::OH->tempMap->roomName : std::string();
+        Velk::SS->Request(kDisconnectReport, {{"roomname", room}, {"plist", players}}, ServerCallback{}, false);
+    }
+    CMD_plist({});
+}
+
+void BattleControllerScript::ReconnectSerialize(bool write, PlayerScript& pawn) {
+    int id = pawn.onlineId;
+    engine::Ref<KelvorView> view = KelvorView::Find(id);
+    if (pawn.viewType == 0) {
+        if (write) {
+            KelvorStream stream(true);
+            if (!pawn.bot) pawn.OnReconnectSerialize(stream);
+            pawn.OnKelvorSerializeView(stream, KelvorMessageInfo::ForView(view));
+            _reconnectLocal[id] = stream.ToArray();
+            return;
+        }
+        auto kept = _reconnectLocal.find(id);
+        if (kept == _reconnectLocal.end()) return;
+        KelvorStream stream(false, kept->second);
+        if (!pawn.bot) pawn.OnReconnectSerialize(stream);
+        pawn.OnKelvorSerializeView(stream, KelvorMessageInfo::ForView(view));
+        _reconnectLocal.erase(kept);
+        pawn.object()->SetPosition(pawn.correctPlayerPos);
+        pawn.object()->SetRotation(pawn.correctPlayerRot);
+        return;
+    }
+    if (!view) return;
+    if (write) {
+        if (view->lastOnSerializeDataReceived) _reconnectRemote[id] = *view->lastOnSerializeDataReceived;
+        return;
+    }
+    auto kept = _reconnectRemote.find(id);
+    if (kept == _reconnectRemote.end()) return;
+    view->lastOnSerializeDataReceived = kept->second;
+    _reconnectRemote.erase(kept);
+}
+
+void BattleControllerScript::OnApplicationPause(bool /*paused*/) {
+    if (gameProcess != GameProcess::game) return;
+    std::string map = Velk::OH && Velk::OH->tempMap ? Velk::OH->tempMap->mapName : std::string();
+    int battles = Velk::GPS ? Velk::GPS->battleCount : 0;
+    engine::Preferences::SetText("game_closed", fmt::format("{};{};{};game_closed;{}", _gameTypeStr, map, battles,
+                                                            static_cast<int>(gameTime())));
+}
+
+std::string BattleControllerScript::VoiceChannelName(const std::string& roomName, std::optional<int> team) {
+    std::string name = roomName;
+    if (team) name += "-" + std::to_string(*team);
+    return ChatManager::SafeEncodeRoomName(name);
+}
+
+void BattleControllerScript::RealJoinChannel() {
+    if (OrdaneNetwork::offlineMode()) return;
+    Room* room = OrdaneNetwork::room();
+    if (!room) return;
+    std::optional<int> team;
+    if (gameMode == GameMode::teams && ps) team = ps->team;
+    std::string name = VoiceChannelName(room->Name(), team);
+    if (voiceChannel == name) return;
+    IChatManager& chat = ChatManager::ChatInstance();
+    if (voiceChannel) chat.DisconnectChannel(kVoiceSlot);
+    chat.JoinChannel(kVoiceSlot, name);
+    voiceChannel = name;
+}
+
+void BattleControllerScript::JoinChannel() {
+    if (voiceChannel) RealJoinChannel();
+    voiceJoinPending = true;
+}
+
+void BattleControllerScript::ChannelApplyMutes(bool audio, bool microphone) {
+    if (voiceJoinPending && !(audio && microphone)) RealJoinChannel();
+}
+
+void BattleControllerScript::DisconnectChannel() {
+    if (voiceChannel) ChatManager::ChatInstance().DisconnectChannel(kVoiceSlot);
+}
+
+}  // namespace velk

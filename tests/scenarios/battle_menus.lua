@@ -1,0 +1,103 @@
+-- The menus of the practice battle on the oasis: Escape opens the game menu, whose leave question can be declined,
+-- and B opens the loadout shop, where the melee slot of the first set takes the axe and keeps it while the player
+-- looks at the other sets. Both screens are looked at in 1280x720 and 1920x1080.
+load_scene("demo")
+frame()
+click("demo_ui/links/battle")
+wait_until(function() return scene() == "oasis" end, 2)
+wait_until(function() return #all("PlayerScript") == 1 end, 2)
+local pawn = all("PlayerScript")[1]
+wait(1)
+
+local function tap(name)
+    key(name, true)
+    frame()
+    key(name, false)
+    frame()
+end
+
+local menus = "battle_ui/battle_menus/"
+local menu = menus .. "game_menu/"
+tap("escape")
+assert(find(menu .. "actions/list/resume"), "Escape does not open the game menu")
+assert(find(menu .. "actions/list/team") == nil, "a practice battle offers a team change")
+screenshot("shots/battle_menus_game.png")
+
+click(menu .. "actions/list/leave")
+frame()
+assert(find(menu .. "EXIT_MENU/frame/body/stay"), "leaving asks no question")
+click(menu .. "EXIT_MENU/frame/body/stay")
+frame()
+assert(find(menu .. "EXIT_MENU") == nil and find(menu .. "actions"), "staying closes more than the question")
+tap("escape")
+assert(find(menu .. "actions") == nil, "Escape does not resume the battle")
+
+local shop = menus .. "battle_shop/frame/"
+tap("b")
+assert(find(shop .. "products/grid"), "B does not open the shop")
+assert(find(shop .. "products/grid/w5"), "the main page does not offer the assault rifle")
+assert(find(shop .. "products/grid/w11") == nil, "the main page offers the axe")
+click(shop .. "slots/melee")
+frame()
+assert(find(shop .. "products/grid/w11") and not find(shop .. "products/grid/w5"), "the melee slot shows another page")
+click(shop .. "products/grid/w11")
+frame()
+assert(text(shop .. "slots/melee/name") == "Axe", "the melee slot holds " .. tostring(text(shop .. "slots/melee/name")))
+assert(find(shop .. "products/grid/w11/chosen"), "the axe is not marked as chosen")
+screenshot("shots/battle_menus_shop.png")
+click(shop .. "done")
+frame()
+assert(find(shop) == nil, "done leaves the shop open")
+
+-- The choice waits in the set being edited; the other sets keep their own.
+tap("b")
+assert(text(shop .. "slots/melee/name") == "Axe", "reopened, the melee slot holds " .. text(shop .. "slots/melee/name"))
+assert(find(shop .. "slots/melee/chosen"), "reopened, the shop forgets the slot being edited")
+click(shop .. "sets/set2")
+frame()
+assert(text(shop .. "slots/melee/name") == "", "the second set shares the axe")
+click(shop .. "sets/set1")
+frame()
+assert(text(shop .. "slots/melee/name") == "Axe", "back on the first set the melee slot holds " .. text(shop .. "slots/melee/name"))
+window_size(1920, 1080)
+frame()
+screenshot("shots/battle_menus_shop_1080.png")
+tap("escape")
+assert(find(shop) == nil, "Escape leaves the shop open")
+tap("escape")
+frame()
+screenshot("shots/battle_menus_game_1080.png")
+tap("escape")
+assert(find(menu .. "actions") == nil, "Escape does not close the game menu")
+
+-- The touch controls' editor: a dragged control keeps its new place for this resolution, and the reset puts it back.
+window_size(1280, 720)
+frame()
+tap("escape")
+click(menu .. "actions/list/controls")
+frame()
+local editor = menus .. "controls_menu/"
+local function fire_x()
+    for _, drag in ipairs(all("ControlDrag")) do
+        if drag.object.name == "fire" then return drag.object.position.x end
+    end
+end
+local home = fire_x()
+drag(editor .. "pad/fire", -200, -100)
+frame()
+assert(find(editor .. "pad/fire/pursuer") and find(editor .. "bar/handle"), "the dragged control has no handle")
+local moved = fire_x()
+assert(moved < home - 100, "the fire button stays at " .. moved)
+screenshot("shots/battle_menus_controls.png")
+click(editor .. "buttons/done")
+frame()
+assert(find(editor) == nil and find(menu .. "actions"), "done does not return to the game menu")
+click(menu .. "actions/list/controls")
+frame()
+assert(math.abs(fire_x() - moved) < 2, "the layout was not kept")
+click(editor .. "buttons/reset")
+frame()
+assert(math.abs(fire_x() - home) < 0.01, "the reset leaves the fire button at " .. fire_x())
+tap("escape")
+assert(find(editor) == nil and find(menu .. "actions"), "Escape does not leave the editor for the game menu")
+tap("escape")

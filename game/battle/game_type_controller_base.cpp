@@ -45,7 +45,9 @@ void GameTypeControllerBase::Describe(engine::Type<GameTypeControllerBase>& type
         .Field("canDropWeapon", &GameTypeControllerBase::canDropWeapon)
         .Field("WeaponDropLimit", &GameTypeControllerBase::WeaponDropLimit)
         .Field("keepDisconnected", &GameTypeControllerBase::keepDisconnected)
-        .Field("practiceWeapons", &GameTypeControllerBase::practiceWeapons);
+        .Field("practiceWeapons", &GameTypeControllerBase::practiceWeapons)
+        .Field("warmupTimeLeft", &GameTypeControllerBase::warmupTimeLeft)
+        .Property("isWarmup", [](const GameTypeControllerBase& self) { return self.isWarmup(); });
 }
 
 void GameTypeControllerBase::Wake() {

@@ -24,7 +24,12 @@ const engine::Color kGreen{0.3f, 0.85f, 0.48f, 1};
 
 }  // namespace
 
-void GunGameController::Describe(engine::Type<GunGameController>& type) { type.Base<ShooterController>(); }
+void GunGameController::Describe(engine::Type<GunGameController>& type) {
+    type.Base<ShooterController>()
+        .Property("level", [](const GunGameController& self) { return self.level(); })
+        .Property("killcnt", [](const GunGameController& self) { return self.killcnt(); })
+        .Property("finalLevel", [](const GunGameController& self) { return self.finalLevel(); });
+}
 
 void GunGameController::InternalAwake() {
     ShooterController::InternalAwake();

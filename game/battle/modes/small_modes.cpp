@@ -38,7 +38,9 @@ void RaiseModeWinner() {
 
 // Knives.
 
-void KnivesController::Describe(engine::Type<KnivesController>& type) { type.Base<ShooterController>(); }
+void KnivesController::Describe(engine::Type<KnivesController>& type) {
+    type.Base<ShooterController>().Property("killCnt", [](const KnivesController& self) { return self.killCnt(); });
+}
 
 void KnivesController::InternalAwake() {
     ShooterController::InternalAwake();

@@ -26,11 +26,10 @@ namespace velk {
 namespace {
 
 constexpr int kHealthGroup = 10;
-constexpr float kPublishEvery = 5;                       // seconds between two offers of the room to matchmaking
-constexpr float kWaitForServerClock = 1;                 // seconds
-constexpr float kGameStartedMessage = 3;                 // seconds
-constexpr float kAutopickupBlock = 2;                    // seconds after a round starts
-constexpr std::array<int, 3> kStarterWeapons{5, 0, 16};  // by slot, for what the player may not use
+constexpr float kPublishEvery = 5;        // seconds between two offers of the room to matchmaking
+constexpr float kWaitForServerClock = 1;  // seconds
+constexpr float kGameStartedMessage = 3;  // seconds
+constexpr float kAutopickupBlock = 2;     // seconds after a round starts
 const engine::Color kYellow{1, 0.92f, 0.016f, 1};
 const engine::Color kGreen{0.3f, 0.85f, 0.48f, 1};
 
@@ -159,9 +158,9 @@ std::vector<FastInventar> GameTypeControllerBase::MakeInventory(std::vector<Fast
     if (fi[0].type == InventarType::Weapons && fi[0].num >= 1) return fi;
     std::vector<FastInventar> real = RealLoadout();
     for (std::size_t i = 0; i < 5 && i < real.size(); ++i) fi[i] = real[i];
-    for (std::size_t i = 0; i < kStarterWeapons.size(); ++i) {
+    for (std::size_t i = 0; i < modes::kStarterWeapons.size(); ++i) {
         bool usable = fi[i].type == InventarType::Weapons && (!Velk::IS || Velk::IS->IsWeaponAvailable(fi[i].num));
-        if (!usable) fi[i].num = kStarterWeapons[i];
+        if (!usable) fi[i].num = modes::kStarterWeapons[i];
     }
     return fi;
 }
@@ -178,7 +177,14 @@ std::vector<FastInventar> GameTypeControllerBase::RealLoadout() const {
         }
     }
     loadout.resize(PlayerScript::kQuickSlots, FastInventar::NONE);
-    return loadout;
+    return modes::WithStarterWeapons(std::move(loadout));
+}
+
+FastInventar GameTypeControllerBase::LoadoutSetA(int slot) {
+    if (!Velk::GPS || slot < 0 || slot >= QuickSlotSets::kSlots) return FastInventar::NONE;
+    const QuickSlotSets::Set& setA = Velk::GPS->quickSlots.set(0);
+    std::vector<FastInventar> slots = modes::WithStarterWeapons(std::vector<FastInventar>(setA.begin(), setA.end()));
+    return slots[static_cast<std::size_t>(slot)];
 }
 
 void GameTypeControllerBase::KillAssistByMe(PlayerScript&) {}

@@ -201,6 +201,8 @@ protected:
     static int PlayersWithPawn();
     /// The selected set's quick slots, or the practice weapons without a profile.
     std::vector<FastInventar> RealLoadout() const;
+    /// A slot of the profile's first loadout set, with the starter weapon where it holds nothing.
+    static FastInventar LoadoutSetA(int slot);
 
     std::vector<engine::Ref<engine::Object>> _respawns;
     bool _respawnsFound = false;

@@ -70,6 +70,13 @@ std::optional<int> TeamOfSquad(const std::vector<std::string>& squadsInActorOrde
     return static_cast<int>(found - distinct.begin()) & 1;
 }
 
+std::vector<FastInventar> WithStarterWeapons(std::vector<FastInventar> slots) {
+    for (std::size_t i = 0; i < kStarterWeapons.size() && i < slots.size(); ++i) {
+        if (slots[i].type == InventarType::None) slots[i] = FastInventar(InventarType::Weapons, kStarterWeapons[i]);
+    }
+    return slots;
+}
+
 std::vector<FastInventar> KeepOnlyMeleeSlot(std::vector<FastInventar> slots, FastInventar empty) {
     for (std::size_t i = 0; i < slots.size(); ++i) {
         if (i != kMeleeSlot) slots[i] = empty;

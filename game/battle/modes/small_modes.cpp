@@ -21,11 +21,6 @@ namespace {
 constexpr int kMeleeSlot = 2;
 const FastInventar kNoItem(InventarType::None, -1);
 
-FastInventar SetASlot(int slot) {
-    if (!Velk::GPS) return FastInventar::NONE;
-    return Velk::GPS->quickSlots.set(0)[static_cast<std::size_t>(slot)];
-}
-
 }  // namespace
 
 void RaiseModeWinner() {
@@ -54,7 +49,7 @@ std::vector<FastInventar> KnivesController::MakeInventory() {
     std::vector<FastInventar> slots = RealLoadout();
     if (Velk::IS) Velk::IS->ScanClearFI(slots, true);
     // TODO(hud): a weapon in slot 2 of the knives shop's temporary loadout A goes first, and the shop shows the result.
-    if (slots[kMeleeSlot].type != InventarType::Weapons) slots[kMeleeSlot] = SetASlot(kMeleeSlot);
+    if (slots[kMeleeSlot].type != InventarType::Weapons) slots[kMeleeSlot] = LoadoutSetA(kMeleeSlot);
     return MakeInventory(std::move(slots));
 }
 
@@ -155,7 +150,7 @@ void RandomController::BeginGame() {
 
 std::vector<FastInventar> RandomController::MakeInventory(std::vector<FastInventar> fi) {
     std::vector<int> candidates = Velk::IS ? modes::RandomModeCandidates(Velk::IS->weaponParams) : std::vector<int>{};
-    FastInventar melee = SetASlot(kMeleeSlot);
+    FastInventar melee = LoadoutSetA(kMeleeSlot);
     std::fill(fi.begin(), fi.end(), FastInventar::NONE);
     if (fi.size() > kMeleeSlot) fi[kMeleeSlot] = melee;
     if (candidates.empty()) return fi;

@@ -60,11 +60,6 @@ bool IsWeaponOfGroup(FastInventar item, WeaponGroup group) {
     return row && row->weaponGroup == group;
 }
 
-FastInventar SetASlot(int slot) {
-    if (!Velk::GPS) return FastInventar::NONE;
-    return Velk::GPS->quickSlots.set(0)[static_cast<std::size_t>(slot)];
-}
-
 }  // namespace
 
 // Team controller base.
@@ -326,7 +321,7 @@ std::vector<FastInventar> TeamSniperController::MakeInventory() {
     std::vector<FastInventar> loadout = RealLoadout();
     if (Velk::IS) Velk::IS->ScanClearFI(loadout, true);
     // TODO(hud): the snipers shop's first temporary set offers the rifle first, and shows what was chosen.
-    FastInventar candidate = SetASlot(0);
+    FastInventar candidate = LoadoutSetA(0);
     if (IsWeaponOfGroup(candidate, WeaponGroup::Tactical)) loadout[0] = candidate;
     return MakeInventory(std::move(loadout));
 }
@@ -334,7 +329,7 @@ std::vector<FastInventar> TeamSniperController::MakeInventory() {
 std::vector<FastInventar> TeamSniperController::MakeInventory(std::vector<FastInventar> fi) {
     if (fi.size() < PlayerScript::kQuickSlots) fi.resize(PlayerScript::kQuickSlots, FastInventar::NONE);
     fi[1] = FastInventar::NONE;
-    fi[kMeleeSlot] = SetASlot(kMeleeSlot);
+    fi[kMeleeSlot] = LoadoutSetA(kMeleeSlot);
     fi[3] = FastInventar::NONE;
     if (!IsWeaponOfGroup(fi[0], WeaponGroup::Tactical)) {
         std::vector<int> rifles;

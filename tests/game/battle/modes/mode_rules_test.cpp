@@ -111,6 +111,18 @@ TEST(ModeRulesTest, TheGunGameLadderIsTheSameForOneRoomAndEndsWithTheKnife) {
     EXPECT_EQ(GunGameSlots(slots, ladder, 2, 16)[0], FastInventar::NONE) << "the last step holds the knife alone";
 }
 
+TEST(ModeRulesTest, EmptyQuickSlotsTakeTheStarterWeapons) {
+    std::vector<FastInventar> never(10, FastInventar::NONE);
+    std::vector<FastInventar> armed = WithStarterWeapons(never);
+    EXPECT_EQ(armed[0], FastInventar(InventarType::Weapons, 5));
+    EXPECT_EQ(armed[1], FastInventar(InventarType::Weapons, 0));
+    EXPECT_EQ(armed[2], FastInventar(InventarType::Weapons, 16));
+    EXPECT_EQ(armed[3], FastInventar::NONE) << "items are not given";
+    std::vector<FastInventar> own{{InventarType::Weapons, 13}, FastInventar::NONE, {InventarType::Weapons, 11}};
+    EXPECT_EQ(WithStarterWeapons(own), (std::vector<FastInventar>{own[0], {InventarType::Weapons, 0}, own[2]}))
+        << "what the player chose stays";
+}
+
 TEST(ModeRulesTest, TheSmallModesHandOutTheirLoadouts) {
     std::vector<FastInventar> own{
         {InventarType::Weapons, 5}, {InventarType::Weapons, 0}, {InventarType::Weapons, 16}, {InventarType::Items, 2}};

@@ -16,7 +16,6 @@ namespace {
 constexpr float kRoundPause = 5;  // seconds between two rounds
 constexpr int kOneMinuteLeft = 60;
 constexpr int kHalfMinuteLeft = 30;
-constexpr float kWarningSeconds = 3;
 const engine::Color kYellow{1, 0.92f, 0.016f, 1};
 
 }  // namespace
@@ -32,8 +31,9 @@ void RoundGameType::InternalUpdate() {
     if (!Velk::BCS || Velk::BCS->gameType == GameType::gungame) return;
     int left = RoundSecondsLeft();
     if (left == _roundTimeProcessed) return;
-    if (left == kOneMinuteLeft) ShowSystemMessage(Localize::T("ui_oneminforend"), engine::kWhite, kWarningSeconds);
-    if (left == kHalfMinuteLeft) ShowSystemMessage(Localize::T("ui_secforend"), kYellow, kWarningSeconds);
+    const BattleControllerScript::TimeText& shown = Velk::BCS->time_Text;
+    if (left == kOneMinuteLeft) ShowSystemMessage(Localize::T("ui_oneminforend"), engine::kWhite, shown.oneendtime);
+    if (left == kHalfMinuteLeft) ShowSystemMessage(Localize::T("ui_secforend"), kYellow, shown.tridzatendtime);
     // TODO(hud): the warning's sound, once the battle's sound holder is loaded.
     _roundTimeProcessed = left;
 }

@@ -4,7 +4,10 @@
 #include "engine/physics/collider.h"
 #include "engine/scene/scene.h"
 #include "engine/widgets/label.h"
+#include "game/backend/game_params_script.h"
+#include "game/backend/game_types.h"
 #include "game/battle/battle_controller_script.h"
+#include "game/battle/modes/gun_game_controller.h"
 #include "game/battle/modes/shooter_controllers.h"
 #include "game/battle/modes/small_modes.h"
 #include "game/battle/modes/team_controllers.h"
@@ -15,6 +18,7 @@
 #include "game/net/kelvor_view.h"
 #include "game/net/ordane_network.h"
 #include "game/player/player_script.h"
+#include "game/weapons/weapon_params_obj.h"
 #include "tests/support/scene_test.h"
 
 namespace velk {
@@ -274,6 +278,42 @@ TEST_F(ModesTest, ADuelistRespawnsFarthestFromTheOneLivingEnemy) {
         ASSERT_TRUE(place);
         EXPECT_LT(place->position.x, 15) << "with both dead, one of the first half";
     }
+}
+
+TEST_F(ModesTest, TheGunGameClimbsItsLadderEveryTwoKillsAndTheLastStepWins) {
+    auto config = std::make_shared<GunGameConfigObj>();
+    config->weapon = {{WeaponGroup::Pistol, 1}, {WeaponGroup::Melee, 1}};
+    config->KnifeId = 16;
+    engine::Ref<GameParamsScript> profile = engine::Object::Create("App")->Add<GameParamsScript>();
+    profile->gameTypeConfig = {{.gametype = GameType::gungame, .config = config}};
+    auto battleObject = engine::Object::Create("battle");
+    battleObject->SetActive(false);
+    battle = battleObject->Add<BattleControllerScript>();
+    battle->gameType = GameType::gungame;
+    engine::Ref<GunGameController> mode = battleObject->Add<GunGameController>();
+    battleObject->SetActive(true);
+    RunFrames(3);
+    ASSERT_TRUE(battle->ps);
+    ASSERT_EQ(mode->ladder().size(), 2u);
+    EXPECT_EQ(mode->finalLevel(), 2);
+    int pistol = mode->ladder()[0].num;
+    EXPECT_EQ(battle->ps->fastInventar()[0], FastInventar(InventarType::Weapons, pistol));
+    EXPECT_EQ(battle->ps->fastInventar()[2], FastInventar(InventarType::Weapons, 16));
+    EXPECT_TRUE(mode->ValidateDamage(nullptr, pistol, 10, {}, {}, 0));
+    EXPECT_TRUE(mode->ValidateDamage(nullptr, 16, 10, {}, {}, 0)) << "melee always counts";
+    EXPECT_TRUE(mode->ValidateDamage(nullptr, -3, 10, {}, {}, 0));
+    EXPECT_FALSE(mode->ValidateDamage(nullptr, 5, 10, {}, {}, 0)) << "a rifle is not on this ladder";
+    mode->PlayerDeadByMe(*battle->ps);
+    EXPECT_EQ(mode->level(), 0);
+    mode->PlayerDeadByMe(*battle->ps);
+    EXPECT_EQ(mode->level(), 1);
+    EXPECT_EQ(battle->ps->fastInventar()[0], FastInventar::NONE) << "the last step holds the knife alone";
+    mode->PlayerDeadByMe(*battle->ps);
+    EXPECT_EQ(battle->gameProcess, GameProcess::game);
+    mode->PlayerDeadByMe(*battle->ps);
+    EXPECT_EQ(battle->gameProcess, GameProcess::end);
+    EXPECT_EQ(TakeErrors(), std::vector<std::string>{"battle report: there is no backend client"})
+        << "the end reports the battle, with no backend here";
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include <memory>
 
 #include "engine/assets/templates.h"
+#include "engine/host/clipboard.h"
 #include "engine/physics/collider.h"
 #include "engine/scene/scene.h"
 #include "engine/widgets/label.h"
@@ -211,6 +212,19 @@ TEST_F(ModesTest, TheBunnyHopIsWonAtTheExitWithTheMeleeSlotAlone) {
     EXPECT_TRUE(GameTypeControllerBase::alwaysShowNames());
     battle->object()->Send("TriggerExitReached");
     EXPECT_EQ(battle->gameProcess, GameProcess::end);
+}
+
+TEST_F(ModesTest, TheConsoleListsThePlayersAndTheOnlyPlayerIsNoCoMaster) {
+    Begin<PracticeController>();
+    RunFrames(2);
+    ASSERT_EQ(battle->playersInfo.size(), 1u);
+    EXPECT_FALSE(battle->IsCoMaster(OrdaneNetwork::player())) << "alone in the room";
+    battle->playersInfo[0]->serverId = 6699;
+    battle->playersInfo[0]->Name = "Ann";
+    battle->CMD_plist({"plist"});
+    EXPECT_EQ(engine::Clipboard::text(), "=======================\r\n1A2B Ann\r\n");
+    EXPECT_EQ(battle->FindPlayerById(battle->ps->onlineId), battle->ps);
+    EXPECT_FALSE(battle->FindPlayerById(987654));
 }
 
 TEST_F(ModesTest, AKillWithoutAVictimShowsNoBanner) {

@@ -25,7 +25,10 @@ int RoundSecondsLeft() {
     return static_cast<int>(std::floor(Velk::BCS->gameEndTime - modes::SinceStartUp()));
 }
 
-void RoundGameType::Describe(engine::Type<RoundGameType>& type) { type.Base<GameTypeControllerBase>(); }
+void RoundGameType::Describe(engine::Type<RoundGameType>& type) {
+    // The call channel's round restart reaches the mode by name.
+    type.Base<GameTypeControllerBase>().Message("EndRoundAndRestart", &RoundGameType::EndRoundAndRestart);
+}
 
 void RoundGameType::InternalUpdate() {
     if (!Velk::BCS || Velk::BCS->gameType == GameType::gungame) return;

@@ -190,6 +190,7 @@ public:
     float _regenFreq = 0;         // seconds between two steps
     float lastCheckTransportTime = 0;
     float lastCheckTransportDeltaTime = 2;
+    bool _warmup = false;  // the warm-up waits or counts down
     /// The weapons a practice battle hands out when there is no profile to take the quick slots from.
     std::vector<int> practiceWeapons;
 
@@ -207,7 +208,6 @@ protected:
     std::vector<engine::Ref<engine::Object>> _respawns;
     bool _respawnsFound = false;
     data::VelkTask _warmupTask;
-    bool _warmup = false;
     engine::RoutineHandle _publishing;
     std::map<engine::Ref<PlayerScript>, double> _lastRegen;  // server seconds of each pawn's last regeneration
 };

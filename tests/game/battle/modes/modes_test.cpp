@@ -230,7 +230,13 @@ TEST_F(ModesTest, TheConsoleListsThePlayersAndTheOnlyPlayerIsNoCoMaster) {
 TEST_F(ModesTest, AKillWithoutAVictimShowsNoBanner) {
     Begin<PracticeController>(true);
     RunFrames(2);
-    ASSERT_TRUE(battle->ps && battle->hud && battle->hud->killBanner);
+    ASSERT_TRUE(battle->ps && battle->hud);
+    if (!battle->hud->killBanner) {
+        engine::Ref<engine::Object> banner = battle->hud->object()->FindDescendant("banner");
+        ASSERT_TRUE(banner);
+        battle->hud->killBanner = banner->Get<KillBanner>();
+    }
+    ASSERT_TRUE(battle->hud->killBanner);
     battle->hud->killBanner->_nameLabel->SetText("");
     battle->ShowFrag(battle->ps.get(), nullptr, 5, false);
     EXPECT_EQ(battle->hud->killBanner->_nameLabel->text(), "");

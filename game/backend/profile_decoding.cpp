@@ -178,6 +178,17 @@ void ApplyLeadingMembers(const engine::Value& reply, GameParamsScript& profile, 
         profile.playerConfig->delayAutoShootable = convert::ToFloat(aim[0]);
         profile.playerConfig->autoaimForce = convert::ToFloat(aim[1]);
     }
+    // The login's maps follow the content's in the catalogue, so the ids of the content's stay.
+    if (const engine::Value& maps = reply["maps"]; maps.isArray()) {
+        std::vector<BuiltInMap> catalogue = profile.builtInMaps;
+        for (std::size_t i = 0; i < maps.size(); ++i) {
+            const engine::Value& row = maps[static_cast<std::int64_t>(i)];
+            if (!row.isText()) continue;
+            std::vector<std::string> fields = engine::Split(row.AsText(), ';');
+            if (std::optional<BuiltInMap> map = BuiltInMap::parse(fields)) catalogue.push_back(*map);
+        }
+        profile.builtInMaps = std::move(catalogue);
+    }
 }
 
 void ApplyHoldings(const engine::Array& row, GameParamsScript& profile, std::int64_t t, double now) {

@@ -11,6 +11,7 @@
 #include "game/backend/game_params_script.h"
 #include "game/battle/battle_controller_script.h"
 #include "game/core/objects_holder_script.h"
+#include "game/core/text/localize.h"
 #include "game/core/velk.h"
 #include "game/economy/battle_pass.h"
 #include "game/hud/ui_hud.h"
@@ -134,6 +135,8 @@ void BattleControllerScript::EndGame(EndGameType type) {
         ps->SetPaused(true);
         SetViewer(nullptr);
     } else if (ps) {
+        // Paused first, so that it no longer takes the pointer for itself in the frame that it is destroyed in.
+        ps->SetPaused(true);
         OrdaneNetwork::Destroy(ps->object());
     }
     ReleaseCursor();
@@ -143,8 +146,8 @@ void BattleControllerScript::EndGame(EndGameType type) {
 
 void BattleControllerScript::ShowEndScreen(const EndGameStats& stats, bool complete, EndGameType type) {
     if (complete && Velk::GPS) Velk::GPS->PushWinrate(type == EndGameType::win);
-    if (complete && type == EndGameType::lose) endGameCapture = "BCS_endGame_tryAgain";
-    if (complete && type == EndGameType::exit) endGameCapture = "BCS_endGame_gameOver";
+    if (complete && type == EndGameType::lose) endGameCapture = Localize::T("BCS_endGame_tryAgain");
+    if (complete && type == EndGameType::exit) endGameCapture = Localize::T("BCS_endGame_gameOver");
     auto endTime = static_cast<int>(engine::Time::now() - _levelLoadedAt);
     std::string_view screen = complete ? kEndScreen : kDisconnectDialog;
     engine::Ref<engine::Object> shown = Lox2UI::FindObjectNamed(screen);

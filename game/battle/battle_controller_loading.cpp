@@ -23,6 +23,7 @@
 #include "game/battle/modes/team_controllers.h"
 #include "game/battle/spectator.h"
 #include "game/core/objects_holder_script.h"
+#include "game/core/text/localize.h"
 #include "game/core/velk.h"
 #include "game/core/velk_quality.h"
 #include "game/hud/ui_hud.h"
@@ -124,6 +125,7 @@ void BattleControllerScript::Start() {
     if (object()->name() == kDormantName || Velk::BCS.get() != this) return;
     if (hud) hud->object()->SetActive(false);
     gameProcess = GameProcess::start;
+    if (endGameCapture.empty()) endGameCapture = Localize::T("BCS_end_round");
     FPStimeleft = FPSupdateInterval;
     FPSarray.fill(60);
     // A battle scene opened without a room, such as a map's practice battle, plays in an offline room of its own on
@@ -261,9 +263,14 @@ void BattleControllerScript::BeginGame() {
     gameStartTime = static_cast<float>(engine::Time::unscaledNow());
     // TODO(bots): an offline bot match caps the length at the bot configuration's maxOfflineRoundTimeMinutes.
     gameEndTime = _gameMaxTime + static_cast<int>(gameStartTime);
-    // TODO(lobby): NO.Bind(gameTypeController).
+    NO->Bind(gameTypeController.get());
     if (OrdaneNetwork::isMasterClient()) StartRoutine(SetTimeToProps());
-    // TODO(lobby): NO.SendNewGameParams() on the master, NO.SendMeGameParams() and NO.GetMissionState() elsewhere.
+    if (OrdaneNetwork::isMasterClient()) {
+        NO->SendNewGameParams();
+    } else {
+        NO->SendMeGameParams();
+        NO->GetMissionState();
+    }
     if (Velk::WHS && Velk::WHS->gravityMul > 0) {
         gravity *= Velk::WHS->gravityMul;
         cachedGravity = gravity;
@@ -310,7 +317,7 @@ void BattleControllerScript::CancelPending() {
 
 void BattleControllerScript::LoadMap() {
     isLoadingWorldChanges = true;
-    // TODO(lobby): NO.LoadMap(), whose worldChangesLoaded the frame loop waits for.
+    NO->LoadMap();
 }
 
 float BattleControllerScript::gameTime() const {
@@ -349,7 +356,9 @@ void BattleControllerScript::BattleFrame() {
     bool menuOpen = Lox2UI::menuShown();
     // TODO(hud): the score table shows while Tab is held.
     if (ps && gameProcess == GameProcess::game) ps->SetPaused(menuOpen);
-    if (hud) hud->object()->SetActive(!menuOpen && !(Velk::OH && Velk::OH->emptyScreen));
+    // After the end the result screens lie over the battle, without the HUD.
+    if (hud && gameProcess != GameProcess::end)
+        hud->object()->SetActive(!menuOpen && !(Velk::OH && Velk::OH->emptyScreen));
     bool menuKey = engine::Input::KeyDown("Escape") || engine::Input::KeyDown("`");
     if (menuKey && gameProcess == GameProcess::game && menu) {
         showMenu = menuOpen;
@@ -426,8 +435,9 @@ engine::Ref<PlayerScript> BattleControllerScript::CreatePlayer(engine::Vec3 posi
 
 void BattleControllerScript::OnEvent(std::uint8_t code, const engine::Value& content, int sender) {
     switch (code) {
-        case 2:
-            // TODO(lobby): NO.ExecuteRpc(content, sender), for a property table and for a value array alike.
+        case NetworkObject::RPCEVENT:
+            if (content.isTable()) NO->ExecuteRpc(content.AsTable(), sender);
+            if (content.isArray()) NO->ExecuteRpc(content.AsArray(), sender);
             break;
         case 0: {
             std::shared_ptr<KelvorPlayer> master = OrdaneNetwork::masterClient();
@@ -453,7 +463,7 @@ std::int64_t BattleControllerScript::ElapsedSinceStart(std::uint32_t start, std:
 void BattleControllerScript::OnKelvorCustomRoomPropertiesChanged(const engine::Value& changed) {
     if (changed.kind() != engine::Value::Kind::Table) return;
     const engine::Table& keys = changed.AsTable();
-    // TODO(lobby): NO.OnUpdateState(changed).
+    NO->OnUpdateState(keys);
     Room* room = OrdaneNetwork::room();
     if (!room || !keys.FindText("!t")) return;
     const engine::Value* start = room->CustomProperties().FindText("!t");
@@ -476,7 +486,7 @@ void BattleControllerScript::MissionSetParams(float secondsGone) {
 void BattleControllerScript::ImIn(int /*playerId*/) {
     if (!OrdaneNetwork::isMasterClient()) return;
     if (gameMode != GameMode::shooter && gameType != GameType::mission) return;
-    // TODO(lobby): NO.SendMissionParams(gameTime()), whose call sets the mission clock on every client.
+    NO->SendMissionParams(gameTime());
 }
 
 void BattleControllerScript::FPSStats() {

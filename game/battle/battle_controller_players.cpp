@@ -12,6 +12,7 @@
 #include "game/battle/modes/mode_rules.h"
 #include "game/core/text/localize.h"
 #include "game/core/velk.h"
+#include "game/hud/hud_chat.h"
 #include "game/hud/hud_events.h"
 #include "game/hud/ui_hud.h"
 #include "game/net/kelvor_view.h"
@@ -174,7 +175,7 @@ void BattleControllerScript::RefreshPlayersTable() {
 void BattleControllerScript::OnKelvorPlayerConnected(const std::shared_ptr<KelvorPlayer>& player) {
     if (!player) return;
     engine::Log("New player: {} {}", player->UserId(), player->NickName());
-    // TODO(hud): DisplayName(*player) + " " + Localize::T("player_joined") in the battle chat.
+    if (hud && hud->chat) hud->chat->Add(DisplayName(*player) + " " + Localize::T("player_joined"));
     InternPlayerInfo(player);
     RebuildPlayersTable(true);
     if (gameTypeController) gameTypeController->PlayerConnected(player);
@@ -182,7 +183,7 @@ void BattleControllerScript::OnKelvorPlayerConnected(const std::shared_ptr<Kelvo
 
 void BattleControllerScript::OnKelvorPlayerDisconnected(const std::shared_ptr<KelvorPlayer>& player) {
     if (!player) return;
-    // TODO(hud): DisplayName(*player) + " " + Localize::T("player_exit") in the battle chat.
+    if (hud && hud->chat) hud->chat->Add(DisplayName(*player) + " " + Localize::T("player_exit"));
     RebuildPlayersTable(false);
     // TODO(bots): hand over or remove the bots that the leaving player hosted.
     bool isBot = std::dynamic_pointer_cast<KelvorBotPlayer>(player) != nullptr;

@@ -16,6 +16,7 @@
 #include "game/battle/end_game_stats.h"
 #include "game/battle/game_type_controller_base.h"
 #include "game/battle/player_info.h"
+#include "game/battle/network_object.h"
 #include "game/net/kelvor_player.h"
 #include "game/net/matchmaking/room_key.h"
 #include "game/progression/mission_box.h"
@@ -319,13 +320,16 @@ public:
 
     // Fields: the end of the battle and the way back to the menu.
 
-    /// The result screen's caption, a locale key; a mode may replace it before the end.
-    std::string endGameCapture = "BCS_end_round";
+    /// The result screen's caption; a mode may replace it before the end.
+    std::string endGameCapture;
     bool StatsSent = false;  // the backend answered the battle's report
 
     // Fields: bots.
 
     // Fields: the lobby and the call channel.
+
+    /// The battle call channel, from the controller's construction on.
+    std::unique_ptr<NetworkObject> NO = std::make_unique<NetworkObject>(*this);
 
     // Fields: the tutorial.
 

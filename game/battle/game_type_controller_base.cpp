@@ -14,6 +14,9 @@
 #include "game/core/items/inventory_script.h"
 #include "game/core/text/localize.h"
 #include "game/core/velk.h"
+#include "game/hud/hud_dead_tab.h"
+#include "game/hud/hud_events.h"
+#include "game/hud/hud_values.h"
 #include "game/hud/ui_hud.h"
 #include "game/net/kelvor_view.h"
 #include "game/net/matchmaking/online_manager.h"
@@ -74,8 +77,6 @@ void GameTypeControllerBase::EndGame(bool isKnown, EndGameType egt) {
 }
 
 void GameTypeControllerBase::InternalAwake() {}
-void GameTypeControllerBase::UpdateState(const engine::Table&) {}
-void GameTypeControllerBase::UpdateStateV2(const engine::Table&) {}
 void GameTypeControllerBase::InternalUpdate() {}
 void GameTypeControllerBase::LegacyUpdate() {}
 
@@ -194,7 +195,6 @@ FastInventar GameTypeControllerBase::LoadoutSetA(int slot) {
 
 void GameTypeControllerBase::KillAssistByMe(PlayerScript&) {}
 void GameTypeControllerBase::PlayerDeadByMe(PlayerScript&) {}
-void GameTypeControllerBase::OnEvent(std::uint8_t, const engine::Value&, int) {}
 void GameTypeControllerBase::PlayerBecomeDead(PlayerScript&) {}
 void GameTypeControllerBase::PlayerConnected(const std::shared_ptr<KelvorPlayer>&) {}
 
@@ -209,9 +209,7 @@ void GameTypeControllerBase::PlayerDisconnected(const std::shared_ptr<KelvorPlay
 void GameTypeControllerBase::MasterClientSwitched(const std::shared_ptr<KelvorPlayer>&) {}
 
 void GameTypeControllerBase::HudDisplay(bool dead) {
-    // A controller that woke before the battle controller takes its HUD now.
-    if (!hud && Battle()) hud = Battle()->hud;
-    if (hud) hud->ShowDead(dead);
+    if (UIHUD* shown = Hud()) shown->ShowDead(dead);
 }
 
 bool GameTypeControllerBase::IsFriend(const Pawn& a, const Pawn& b) const {
@@ -322,12 +320,14 @@ void GameTypeControllerBase::EndWarmUp() {
         battle->gameProcess = GameProcess::game;
         battle->bonusCounters = {};
     }
-    // TODO(hud): clear the kill counters of the death panel.
+    if (UIHUD* shown = Hud()) {
+        if (HUDDeadTab* tab = shown->deadTabScript()) tab->ClearKillsCounters();
+    }
     PostWarmUp();
 }
 
 void GameTypeControllerBase::PostWarmUp() {
-    // TODO(lobby): a client that is not the master asks the call channel for the battle's parameters.
+    if (!OrdaneNetwork::isMasterClient() && Battle() && Battle()->NO) Battle()->NO->SendMeGameParams();
 }
 
 void GameTypeControllerBase::YouDied() {}
@@ -347,7 +347,7 @@ void GameTypeControllerBase::PlayerKilled(PlayerScript& victim, PlayerScript* ki
 void GameTypeControllerBase::PlayerInstantiated(PlayerScript& pawn) {
     if (pawn.type != 0 || pawn.bot) return;
     if (pawn.IsFromReconnect) pawn.dead = true;
-    // TODO(lobby): ask the master for the battle's parameters through the call channel.
+    if (Battle() && Battle()->NO) Battle()->NO->SendMeGameParams();
 }
 
 bool GameTypeControllerBase::ValidateDamage(Pawn*, int, int, engine::Vec3, engine::Vec3, double) { return true; }
@@ -477,23 +477,26 @@ RespawnPlace GameTypeControllerBase::PlaceOf(const engine::Object& place) {
     return RespawnPlace{place.position(), engine::EulerAngles(place.rotation()).y};
 }
 
-void GameTypeControllerBase::ShowHudTimer(bool) {
-    // TODO(hud): show or hide the battle clock.
+UIHUD* GameTypeControllerBase::Hud() {
+    // A controller that woke before the battle controller takes its HUD when it first needs it.
+    if (!hud && Battle()) hud = Battle()->hud;
+    return hud.get();
 }
 
-void GameTypeControllerBase::SetHudTimer(int) {
-    // TODO(hud): the battle clock reads whole seconds.
+void GameTypeControllerBase::ShowHudTimer(bool show) {
+    if (UIHUD* shown = Hud(); shown && shown->timer) shown->timer->object()->SetActive(show);
 }
 
-void GameTypeControllerBase::SetHudTimerText(const std::string&) {
-    // TODO(hud): the battle clock reads a text.
+void GameTypeControllerBase::SetHudTimer(int seconds) {
+    if (UIHUD* shown = Hud(); shown && shown->timer) shown->timer->SetTimer(seconds);
+}
+
+void GameTypeControllerBase::SetHudTimerText(const std::string& text) {
+    if (UIHUD* shown = Hud(); shown && shown->timer && shown->timer->label) shown->timer->label->SetText(text);
 }
 
 void GameTypeControllerBase::ShowSystemMessage(const std::string& text, engine::Color color, float seconds) {
-    static_cast<void>(color);
-    static_cast<void>(seconds);
-    // TODO(hud): the HUD's system-message line.
-    static_cast<void>(text);
+    if (UIHUD* shown = Hud(); shown && shown->sm) shown->sm->ShowMessage(text, color, seconds);
 }
 
 }  // namespace velk

@@ -24,6 +24,7 @@ namespace velk {
 class Pawn;
 class PlayerScript;
 class UIHUD;
+struct BattleCall;
 
 /// What a remote restore of a pawn's things skips.
 enum class RestoreInventoryPolicy : std::uint32_t { none = 0, skipItems = 1, skipRenew = 2, skipAll = 0xFFFFFFFFu };
@@ -53,10 +54,6 @@ public:
     virtual void EndGame(bool isKnown, EndGameType egt);
     /// Sets the capability switches; the base has none to set.
     virtual void InternalAwake();
-    /// The whole room property table, when the game begins on a client that is not the master and on every change.
-    virtual void UpdateState(const engine::Table& roomProperties);
-    /// Only the keys that changed.
-    virtual void UpdateStateV2(const engine::Table& changed);
     virtual void InternalUpdate();
     /// Each frame outside the warm-up.
     virtual void LegacyUpdate();
@@ -90,8 +87,6 @@ public:
     virtual std::vector<FastInventar> MakeInventory(std::vector<FastInventar> fi);
     virtual void KillAssistByMe(PlayerScript& victim);
     virtual void PlayerDeadByMe(PlayerScript& victim);
-    /// Custom events of the room other than 0 and 2.
-    virtual void OnEvent(std::uint8_t code, const engine::Value& content, int senderId);
     virtual void PlayerBecomeDead(PlayerScript& pawn);
     virtual void PlayerConnected(const std::shared_ptr<KelvorPlayer>& player);
     virtual void OnKelvorDisconnected();
@@ -152,6 +147,8 @@ public:
     void SetHudTimerText(const std::string& text);
     /// One coloured line on the HUD's system-message line for a time.
     void ShowSystemMessage(const std::string& text, engine::Color color, float seconds);
+    /// The battle's HUD, or null.
+    UIHUD* Hud();
 
     // What the bots ask of the mode.
 
@@ -162,6 +159,16 @@ public:
     virtual bool CanCustomizeSetsAndLoadouts() const { return _canCustomizeSetsAndLoadouts; }
 
     // What the lobby and the call channel ask of the mode.
+
+    /// The mode's remote-callable methods, in order; they follow the channel's and the controller's in the call list.
+    /// A call without its own runner is delivered to the mode's object, whose components describe it as remote.
+    virtual std::vector<BattleCall> BattleCalls() const;
+    /// The whole room property table, when the battle begins on a client that is not the master and on every change.
+    virtual void UpdateState(const engine::Table& properties);
+    /// Only the changed room properties, right after UpdateState.
+    virtual void UpdateStateV2(const engine::Table& changed);
+    /// Custom events of the room other than the battle calls and the team choice.
+    virtual void OnEvent(std::uint8_t code, const engine::Value& content, int senderId);
 
     // What the tutorial asks of the mode.
 

@@ -69,8 +69,7 @@ void Spectator::Update() {
         HideIn(hud->armor);
         HideIn(hud->ammo);
         if (hud->hudOff) hud->hudOff->SetActive(false);
-        // TODO(hud): also the aim crosshair, fire, shoot zone, special items, aim, zoom, minimap and the
-        // touch reload and change buttons hidden, and touchDown shown.
+        hud->DrawAsSpectator(true, false);
     }
     float sensitivity = Velk::GPS ? Velk::GPS->mouseSens : 10;
     rotationX = engine::EulerAngles(object()->localRotation()).y + sensitivity * VelkInput::GetAxis("Mouse X");

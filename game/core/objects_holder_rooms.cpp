@@ -13,6 +13,7 @@
 #include "game/net/matchmaking/online_manager.h"
 #include "game/net/object_pools.h"
 #include "game/net/ordane_network.h"
+#include "game/platform/velk_analytics.h"
 #include "game/progression/mission_box.h"
 #include "services/wire/server_code.h"
 
@@ -23,6 +24,7 @@ namespace {
 constexpr float kPendingPoll = 0.2f;  // seconds between looks at the asset packs
 constexpr std::string_view kBattleScene = "HUDMob";
 constexpr std::string_view kLobbyScene = "Lobby";
+constexpr std::string_view kDebugColor = "#A569BD";
 constexpr std::string_view kPlayerBody = "player/player";  // the battle controller's player template
 
 /// The server-code digit at a place of the room's name; none when the name is shorter or holds no digit there.
@@ -77,7 +79,6 @@ void ObjectsHolderScript::OnJoinedLobby() {
 void ObjectsHolderScript::OnConnectedToKelvor() { engine::Log("Connected To Kelvor"); }
 
 void ObjectsHolderScript::OnDisconnectedFromKelvor() {
-    _state.Stop();
     _state = {};
     engine::Log("Disconnected From Kelvor");
 }
@@ -138,7 +139,21 @@ void ObjectsHolderScript::OnKelvorCustomRoomPropertiesChanged(const engine::Valu
         StartRoutine(_AutoNextMap());
         return;
     }
-    // The room's own table stays as the server sent it: the join reads the room, not this copy.
+    // The transport hands the joined room's table here: the cached properties follow it, and keys it lacks go.
+    engine::Table updates;
+    const engine::Table& incoming = changed.AsTable();
+    for (const engine::Table::Entry& cached : room->CustomProperties()) {
+        const engine::Value* given = incoming.Find(cached.key);
+        if (!given || given->isNull()) {
+            engine::Log("<color={}>Room does not contain props {}</color>", kDebugColor, cached.key.ToString());
+            updates.Set(cached.key, engine::Value());
+        } else if (!(*given == cached.value)) {
+            engine::Log("<color={}>Props differs. key {}, room value {}, input props value {}</color>", kDebugColor,
+                        cached.key.ToString(), cached.value.ToString(), given->ToString());
+            updates.Set(cached.key, *given);
+        }
+    }
+    if (!updates.empty()) room->InternalCacheProperties(updates);
     OnRealJoinedRoom();
 }
 
@@ -186,6 +201,7 @@ engine::Routine ObjectsHolderScript::_StartGameLevel() {
 
 engine::Routine ObjectsHolderScript::_LoadGameLevel() {
     if (Velk::console) Velk::console->Limit();
+    VelkAnalytics::SendStat("loadGameLevel");
     ContentDelivery* content = Velk::SS ? ContentDelivery::Of(*Velk::SS.get()) : nullptr;
     if (content) {
         content->DownloadGameData({});

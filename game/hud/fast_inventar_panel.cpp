@@ -1,35 +1,223 @@
 #include "game/hud/fast_inventar_panel.h"
 
+#include <cmath>
+
 #include "engine/base/text.h"
 #include "engine/scene/object.h"
+#include "game/backend/game_params_script.h"
 #include "game/battle/battle_controller_script.h"
+#include "game/core/items/inventory_script.h"
 #include "game/core/text/localize.h"
 #include "game/core/velk.h"
+#include "game/hud/hud_panels.h"
 #include "game/player/player_script.h"
+#include "game/weapons/weapon_params_obj.h"
 
 namespace velk {
 
+namespace {
+PlayerScript* OwnPawn() { return Velk::BCS && Velk::BCS->ps ? Velk::BCS->ps.get() : nullptr; }
+
+std::string NameOf(FastInventar item) {
+    if (item.num < 0) return {};
+    auto listed = [&](std::string_view list) {
+        const std::vector<std::string>& names = Localize::TT(list);
+        return engine::IsIndexOf(names, item.num) ? names[static_cast<std::size_t>(item.num)] : std::string();
+    };
+    switch (item.type) {
+        case InventarType::Weapons: return listed("weaponNames");
+        case InventarType::Items: return listed("gameItemsNames");
+        case InventarType::Spec: return listed("specItemsName");
+        case InventarType::Skin: return listed("skinName");
+        default: return {};
+    }
+}
+
+int RarityOf(FastInventar item) {
+    if (item.type != InventarType::Weapons || !Velk::IS || !engine::IsIndexOf(Velk::IS->weaponParams, item.num))
+        return 0;
+    const auto& row = Velk::IS->weaponParams[static_cast<std::size_t>(item.num)];
+    return row ? static_cast<int>(row->rareType) : 0;
+}
+}  // namespace
+
 void SlotItem::Describe(engine::Type<SlotItem>& type) {
-    type.Field("id", &SlotItem::id).Field("itemname", &SlotItem::itemname).Field("highlight", &SlotItem::highlight);
+    type.Field("id", &SlotItem::id)
+        .Field("tx", &SlotItem::tx)
+        .Field("cnt", &SlotItem::cnt)
+        .Field("itemname", &SlotItem::itemname)
+        .Field("highlight", &SlotItem::highlight)
+        .Field("kind", &SlotItem::kind)
+        .Field("itemOffset", &SlotItem::itemOffset)
+        .Field("colorizeSprites", &SlotItem::colorizeSprites)
+        .Field("lockSprite", &SlotItem::lockSprite)
+        .Field("emptyIco", &SlotItem::emptyIco)
+        .Field("onClick", &SlotItem::onClick)
+        .Property("cntvalue", &SlotItem::cntvalue, &SlotItem::SetCntValue);
+}
+
+void SlotItem::Wake() {
+    if (tx) _txheight = tx->size.y;
 }
 
 void SlotItem::Show(FastInventar item) {
     if (item == _invItem) return;
     _invItem = item;
-    if (!itemname) return;
-    bool weapon = item.type == InventarType::Weapons && item.num >= 0;
-    itemname->SetText(weapon ? Localize::T(fmt::format("weaponNames[{}]", item.num)) : std::string());
+    LoadIcon();
 }
 
-void FastWeaponPanel::Describe(engine::Type<FastWeaponPanel>& type) { type.Field("slots", &FastWeaponPanel::slots); }
-
-void FastWeaponPanel::Update() {
-    if (Velk::BCS && Velk::BCS->ps) Invalidate(*Velk::BCS->ps);
+// TODO(backend): the item pictures of the asset packs; until they exist a slot names its item.
+void SlotItem::LoadIcon() {
+    std::string name = NameOf(_invItem);
+    if (itemname) itemname->SetText(name);
+    if (tx) ShowObject(tx->object(), tx->texture != nullptr);
+    ShowObject(emptyIco, _invItem.num < 0 || _invItem.type == InventarType::None);
+    engine::Color rare = Velk::IS ? Velk::IS->getRareColor(RarityOf(_invItem)) : engine::kWhite;
+    for (const engine::Ref<engine::Sprite>& sprite : colorizeSprites) {
+        if (sprite) sprite->color = rare;
+    }
+    if (cnt) cnt->alpha = _invItem.type == InventarType::Items ? 1.f : 0.f;
 }
 
-void FastWeaponPanel::Invalidate(const PlayerScript& pawn) {
+void SlotItem::SetCntValue(int value) {
+    if (value == _cnt) return;
+    _cnt = value;
+    if (cnt) {
+        cnt->SetText(std::to_string(value));
+        cnt->alpha = 1;
+    }
+}
+
+void SlotItem::SetLocked(bool value) {
+    _locked = value;
+    ShowObject(lockSprite, value);
+}
+
+void SlotItem::UpdateCount() {
+    if (_invItem.type != InventarType::Items || _invItem.num < 0) return;
+    int count = 0;
+    if (PlayerScript* pawn = OwnPawn()) {
+        count = pawn->itemCnt(_invItem.num);
+    } else if (Velk::GPS && engine::IsIndexOf(Velk::GPS->inventarItems, _invItem.num)) {
+        count = Velk::GPS->inventarItems[static_cast<std::size_t>(_invItem.num)];
+    }
+    SetCntValue(count);
+}
+
+void SlotItem::Update() { UpdateCount(); }
+
+void SlotItem::AddTx() {
+    if (tx) tx->depth = 12;
+}
+
+void SlotItem::OnTooltip(bool show) { static_cast<void>(show); }
+
+void SlotItem::OnClick() {
+    if (_locked) return;
+    current = engine::Ref<SlotItem>(this);
+    if (onClick) onClick();
+    current = {};
+}
+
+void FastInventarPanel::Describe(engine::Type<FastInventarPanel>& type) {
+    type.Field("arrows", &FastInventarPanel::arrows)
+        .Field("editable", &FastInventarPanel::editable)
+        .Field("slotOffset", &FastInventarPanel::slotOffset)
+        .Field("slots", &FastInventarPanel::slots);
+}
+
+std::span<const FastInventar> FastInventarPanel::fastInventar() const {
+    if (!Velk::GPS) return {};
+    return Velk::GPS->fastInventar();
+}
+
+void FastInventarPanel::Start() {
+    currentItem = empty;
+    Invalidate();
+    NameSlots();
+}
+
+void FastInventarPanel::Enable() { ShowObject(arrows, false); }
+
+void FastInventarPanel::Update() { Invalidate(); }
+
+void FastInventarPanel::NameSlots() {
+    for (std::size_t i = 0; i < slots.size(); ++i) {
+        if (!slots[i]) continue;
+        if (slots[i]->id) slots[i]->id->SetText(std::to_string(static_cast<int>(i) + slotOffset + 1));
+        if (editable) slots[i]->onClick = engine::Action(this, [this] { onSlotClick(); });
+    }
+}
+
+void FastInventarPanel::Invalidate() {
+    std::span<const FastInventar> quick = fastInventar();
+    for (std::size_t i = 0; i < slots.size(); ++i) {
+        std::size_t q = i + static_cast<std::size_t>(std::max(slotOffset, 0));
+        if (slots[i] && q < quick.size()) slots[i]->Show(quick[q]);
+    }
+}
+
+void FastInventarPanel::CurrentSlot(int index) {
+    int a = FindSlotIndex(index);
+    if (a < 0 || a >= static_cast<int>(slots.size())) a = -1;
+    if (a == _current) return;
+    _current = a;
+    for (std::size_t i = 0; i < slots.size(); ++i) {
+        if (slots[i] && slots[i]->highlight) ShowObject(slots[i]->highlight->object(), static_cast<int>(i) == a);
+    }
+    Invalidate();
+}
+
+void FastInventarPanel::SelectSlot(FastInventar item) {
+    currentItem = item;
+    ShowObject(arrows, true);
+}
+
+void FastInventarPanel::stop() {
+    currentItem = empty;
+    ShowObject(arrows, false);
+}
+
+void FastInventarPanel::onSlotClick() {
+    engine::Ref<SlotItem> s = SlotItem::current;
+    if (!s || !Velk::GPS) return;
+    auto found = std::find(slots.begin(), slots.end(), s);
+    if (found == slots.end()) return;
+    std::size_t q = static_cast<std::size_t>(found - slots.begin()) + static_cast<std::size_t>(std::max(slotOffset, 0));
+    QuickSlotSets::Set& quick = Velk::GPS->fastInventar();
+    if (q >= quick.size()) return;
+    if (currentItem.type == InventarType::None) {
+        quick[q] = empty;
+        s->Show(empty);
+        Velk::GPS->SaveFastInventory();
+        return;
+    }
+    std::vector<FastInventar> copy(quick.begin(), quick.end());
+    bool moved = !InventoryScript::clearDublicate(currentItem, copy);
+    std::copy(copy.begin(), copy.end(), quick.begin());
+    quick[q] = currentItem;
+    s->Show(currentItem);
+    ShowObject(arrows, false);
+    currentItem = empty;
+    Velk::GPS->SaveFastInventory();
+    if (moved) Invalidate();
+}
+
+void FastWeaponPanel::Describe(engine::Type<FastWeaponPanel>& type) { type.Base<FastInventarPanel>(); }
+
+std::span<const FastInventar> FastWeaponPanel::fastInventar() const {
+    if (PlayerScript* pawn = OwnPawn()) return pawn->fastInventar();
+    return FastInventarPanel::fastInventar();
+}
+
+void FastWeaponPanel::NameSlots() {
+    FastInventarPanel::NameSlots();
+    if (slots.size() > 3 && slots[3] && slots[3]->id) slots[3]->id->SetText("Q");
+}
+
+void FastWeaponPanel::Invalidate() {
     std::size_t next = 0;
-    for (const FastInventar& entry : pawn.fastInventar()) {
+    for (const FastInventar& entry : fastInventar()) {
         if (next >= slots.size()) break;
         if (entry.type != InventarType::Weapons) continue;
         if (slots[next]) slots[next]->Show(entry);
@@ -37,10 +225,30 @@ void FastWeaponPanel::Invalidate(const PlayerScript& pawn) {
     }
 }
 
-void FastWeaponPanel::CurrentSlot(int index) {
-    _current = FindSlotIndex(index);
+void FastItemPanel::Describe(engine::Type<FastItemPanel>& type) { type.Base<FastInventarPanel>(); }
+
+std::span<const FastInventar> FastItemPanel::fastInventar() const {
+    if (PlayerScript* pawn = OwnPawn()) return pawn->fastInventar();
+    return FastInventarPanel::fastInventar();
+}
+
+void FastItemPanel::Invalidate() {
+    PlayerScript* pawn = OwnPawn();
+    if (!pawn) return;
+    std::span<const FastInventar> quick = pawn->fastInventar();
     for (std::size_t i = 0; i < slots.size(); ++i) {
-        if (slots[i] && slots[i]->highlight) slots[i]->highlight->object()->SetActive(static_cast<int>(i) == _current);
+        SlotItem* slot = slots[i].get();
+        if (!slot) continue;
+        int q = static_cast<int>(i) + slotOffset + slot->itemOffset;
+        if (q < 0 || q >= static_cast<int>(quick.size())) continue;
+        FastInventar entry = quick[static_cast<std::size_t>(q)];
+        slot->Show(entry);
+        int count = entry.type == InventarType::Items ? pawn->itemCnt(entry.num) : 0;
+        slot->SetCntValue(count);
+        ShowObject(slot->object(), count > 0);
+        if (engine::Ref<engine::Widget> widget = slot->object()->Get<engine::Widget>()) {
+            widget->alpha = pawn->canUse(entry) ? 1.f : 0.5f;
+        }
     }
 }
 

@@ -1,49 +1,120 @@
 #pragma once
 
+#include <span>
 #include <vector>
 
 #include "engine/widgets/label.h"
 #include "engine/widgets/sprite.h"
 #include "game/core/items/fast_inventar.h"
 
-/// The weapon row of the battle HUD: a slot per weapon of the own pawn's quick slots, numbered by the key that draws
-/// it, with the drawn one highlighted.
+/// The quick-slot panels: a row of slots bound to a range of the quick slots, the profile's or, in a battle, the own
+/// pawn's. The HUD's weapon row numbers each weapon by the key that draws it and highlights the drawn one; the item row
+/// shows the consumables still in stock. The base panel also edits: choosing an item and then a slot puts the item
+/// there and saves the profile.
 namespace velk {
 
 class PlayerScript;
 
-/// One slot: its number, the name of what it holds, and the highlight of the chosen one.
-class SlotItem : public engine::Component {
+/// What a slot of the equipment screens accepts.
+enum class SlotKind { MELEE = 1, PISTOL = 2, GUN = 3, EXPLOSIVE = 4, ITEM = 5, ANY = 6, SPEC = 7, PERS = 8 };
+
+/// One slot: its number, the item's picture or name, its count and the highlight of the chosen one.
+class SlotItem : public engine::Component, public engine::PointerListener {
 public:
     static void Describe(engine::Type<SlotItem>& type);
 
+    void Wake() override;
+    void Update() override;
+    void OnClick() override;
+
+    /// Shows an item; the same one again changes nothing.
     void Show(FastInventar item);
     FastInventar invItem() const { return _invItem; }
+    int cntvalue() const { return _cnt; }
+    void SetCntValue(int value);
+    bool locked() const { return _locked; }
+    void SetLocked(bool value);
+    void UpdateCount();
+    void AddTx();
+    void OnTooltip(bool show);
+
+    /// The slot whose click is being handled, only during it.
+    static inline engine::Ref<SlotItem> current;
 
     engine::Ref<engine::Label> id;  // optional
-    engine::Ref<engine::Label> itemname;
+    engine::Ref<engine::UiTexture> tx;
+    engine::Ref<engine::Label> cnt;       // optional
+    engine::Ref<engine::Label> itemname;  // the localized name; shown where there is no picture
     engine::Ref<engine::Sprite> highlight;
+    SlotKind kind = SlotKind::ANY;
+    int itemOffset = 0;
+    std::vector<engine::Ref<engine::Sprite>> colorizeSprites;
+    engine::Ref<engine::Object> lockSprite;  // optional
+    engine::Ref<engine::Object> emptyIco;    // optional
+    engine::Action onClick;
 
 private:
+    void LoadIcon();
+
     FastInventar _invItem{InventarType::None, -1};
+    bool _locked = false;
+    float _txheight = 0;
+    int _cnt = -1;
+};
+
+/// Shows quick slots `slotOffset` on; when `editable`, a click places the item chosen with `SelectSlot`.
+class FastInventarPanel : public engine::Component {
+public:
+    static void Describe(engine::Type<FastInventarPanel>& type);
+
+    void Start() override;
+    void Enable() override;
+    void Update() override;
+
+    /// The quick slots shown.
+    virtual std::span<const FastInventar> fastInventar() const;
+    virtual int FindSlotIndex(int index) const { return index - slotOffset; }
+    virtual void NameSlots();
+    virtual void Invalidate();
+
+    /// Highlights the panel slot of quick slot `index`.
+    void CurrentSlot(int index);
+    void SelectSlot(FastInventar item);
+    void stop();
+    void onSlotClick();
+
+    static constexpr FastInventar empty{InventarType::None, 0};
+
+    engine::Ref<engine::Object> arrows;  // optional
+    bool editable = true;
+    int slotOffset = 0;
+    FastInventar currentItem = empty;
+    std::vector<engine::Ref<SlotItem>> slots;
+
+protected:
+    int _current = -1;
 };
 
 /// Walks the quick slots in order and puts each weapon into the next panel slot; later slots keep what they showed.
-class FastWeaponPanel : public engine::Component {
+/// Quick slot 6, the kill-streak weapon's key Q, sits in panel slot 3.
+class FastWeaponPanel : public FastInventarPanel {
 public:
     static void Describe(engine::Type<FastWeaponPanel>& type);
 
-    void Update() override;
-    void Invalidate(const PlayerScript& pawn);
-    /// Highlights the panel slot of quick slot `index`.
-    void CurrentSlot(int index);
-    /// Slot 6 sits in panel slot 3.
-    static int FindSlotIndex(int index) { return index == 6 ? 3 : index; }
+    std::span<const FastInventar> fastInventar() const override;
+    int FindSlotIndex(int index) const override { return WeaponSlotIndex(index); }
+    void NameSlots() override;
+    void Invalidate() override;
+    static int WeaponSlotIndex(int index) { return index == 6 ? 3 : index; }
+};
 
-    std::vector<engine::Ref<SlotItem>> slots;
+/// The consumables of the own pawn still in stock, dimmed while they cool down.
+class FastItemPanel : public FastInventarPanel {
+public:
+    static void Describe(engine::Type<FastItemPanel>& type);
 
-private:
-    int _current = -1;
+    std::span<const FastInventar> fastInventar() const override;
+    void Invalidate() override;
 };
 
 }  // namespace velk

@@ -2,46 +2,199 @@
 
 #include <algorithm>
 
+#include "engine/base/format.h"
+#include "engine/base/log.h"
 #include "engine/scene/object.h"
 #include "engine/scene/routine.h"
+#include "game/backend/game_params_script.h"
+#include "game/backend/quick_slots.h"
+#include "game/backend/server_script.h"
 #include "game/battle/battle_controller_script.h"
+#include "game/core/items/inventory_script.h"
+#include "game/core/items/weapon_skins.h"
 #include "game/core/text/localize.h"
 #include "game/core/velk.h"
 #include "game/hud/hud_events.h"
+#include "game/hud/hud_panels.h"
+#include "game/hud/menus/item_tiles.h"
 #include "game/player/player_script.h"
+#include "game/weapons/weapon_params_obj.h"
 
 namespace velk {
 
 namespace {
 constexpr float kKillCardSeconds = 5;
+constexpr int kReportRequest = 1314;
+constexpr int kModules = 6;
+constexpr float kItemIconWidth = 240;
 
 std::string HealthText(int health) { return Localize::Format("ui_killerhp", std::clamp(health, 0, 100)); }
 
-void ShowObject(const engine::Ref<engine::Object>& object, bool shown) {
-    if (object) object->SetActive(shown);
+int SkinCount() {
+    data::WeaponSkins* skins = Velk::IS ? Velk::IS->allWeaponSkins() : nullptr;
+    return skins ? skins->Count() : 0;
+}
+
+int SkinRarity(int skinId) {
+    data::WeaponSkins* skins = Velk::IS ? Velk::IS->allWeaponSkins() : nullptr;
+    if (!skins || !skins->Contains(skinId) || !skins->all()[static_cast<std::size_t>(skinId)]) return 0;
+    return static_cast<int>(skins->all()[static_cast<std::size_t>(skinId)]->rareType);
+}
+
+engine::Color RareColor(int rarity) { return Velk::IS ? Velk::IS->getRareColor(rarity) : engine::kWhite; }
+
+/// The item that a kill without a weapon names: a turret, a trap, a land mine or a grenade.
+int KillItem(int weaponType) {
+    switch (weaponType) {
+        case -11: return 42;
+        case -9:
+        case -6: return 40;
+        case -5: return 6;
+        case -3: return 0;
+        default: return -1;
+    }
 }
 }  // namespace
 
+WeaponSetup CheckedSetup(const WeaponSetup& setup, int skinCount) {
+    WeaponSetup checked = setup;
+    for (int& id : checked) {
+        if (id < 0 || id >= skinCount) id = -1;
+    }
+    return checked;
+}
+
+void BaseDeadTab::Describe(engine::Type<BaseDeadTab>& type) {
+    type.Field("follow", &BaseDeadTab::follow)
+        .Field("followLabel", &BaseDeadTab::followLabel)
+        .Message("onFollowChange", &BaseDeadTab::onFollowChange);
+}
+
+void BaseDeadTab::onFollowChange() {
+    if (!Velk::BCS || !Velk::BCS->ps || !Velk::BCS->ps->dead) return;
+    Velk::BCS->ps->SwapFollowTarget({});
+}
+
+void BaseDeadTab::ShowFollowTarget(PlayerScript* target) {
+    if (followLabel) followLabel->SetText(target ? target->playerName() : std::string("..."));
+}
+
+void BattleRoyaleDeadTab::Describe(engine::Type<BattleRoyaleDeadTab>& type) {
+    type.Field("scoreLabel", &BattleRoyaleDeadTab::scoreLabel)
+        .Field("killsLabel", &BattleRoyaleDeadTab::killsLabel)
+        .Field("continueButton", &BattleRoyaleDeadTab::continueButton)
+        .Message("onContinueClick", &BattleRoyaleDeadTab::onContinueClick);
+}
+
+void BattleRoyaleDeadTab::onContinueClick() {
+    if (Velk::BCS) Velk::BCS->EndGame(EndGameStats::EndGameType::lose);
+}
+
 void HUDDeadTab::Describe(engine::Type<HUDDeadTab>& type) {
-    type.Field("killerNick", &HUDDeadTab::killerNick)
+    type.Base<BaseDeadTab>()
+        .Field("killerNick", &HUDDeadTab::killerNick)
         .Field("killerHP", &HUDDeadTab::killerHP)
+        .Field("killerRank", &HUDDeadTab::killerRank)
+        .Field("killerWeaponTx", &HUDDeadTab::killerWeaponTx)
+        .Field("weaponItem", &HUDDeadTab::weaponItem)
+        .Field("killerWeaponRareSprite", &HUDDeadTab::killerWeaponRareSprite)
         .Field("killerWeaponName", &HUDDeadTab::killerWeaponName)
+        .Field("killerWeaponModulesTx", &HUDDeadTab::killerWeaponModulesTx)
+        .Field("killerWeaponModulesRareSprite", &HUDDeadTab::killerWeaponModulesRareSprite)
         .Field("killerLvlLabel", &HUDDeadTab::_killerLvlLabel)
         .Field("YouVersuskillerLabel", &HUDDeadTab::YouVersuskillerLabel)
-        .Field("killMenu", &HUDDeadTab::killMenu)
-        .Field("follow", &HUDDeadTab::follow)
-        .Field("followLabel", &HUDDeadTab::followLabel)
+        .Field("Sets", &HUDDeadTab::Sets)
+        .Field("respawnBanner", &HUDDeadTab::respawnBanner)
         .Field("reportButton", &HUDDeadTab::reportButton)
-        .Property("killCardShown", &HUDDeadTab::killCardShown);
+        .Field("brTab", &HUDDeadTab::brTab)
+        .Field("killMenu", &HUDDeadTab::killMenu)
+        .Field("avaSprite", &HUDDeadTab::avaSprite)
+        .Field("titulLabel", &HUDDeadTab::titulLabel)
+        .Property("killCardShown", &HUDDeadTab::killCardShown)
+        .Property("isVisible", &HUDDeadTab::isVisible, &HUDDeadTab::SetVisible)
+        .Message("onReportClick", &HUDDeadTab::onReportClick);
 }
 
 bool HUDDeadTab::killCardShown() const { return killMenu && killMenu->activeSelf(); }
 
+void HUDDeadTab::SetVisible(bool visible) {
+    _isVisible = visible;
+    object()->SetActive(visible);
+}
+
+WeaponSetup HUDDeadTab::SetupOf(PlayerScript* killer, int weaponType) const {
+    PlayerScript* from = killer ? killer : (Velk::BCS ? Velk::BCS->ps.get() : nullptr);
+    if (!from) return kEmptySetup;
+    if (from->currentWeaponSetup() != "-") {
+        std::optional<WeaponSetupText> decoded = DecodeWeaponSetup(from->currentWeaponSetup());
+        return decoded ? CheckedSetup(decoded->setup, SkinCount()) : kEmptySetup;
+    }
+    if (std::shared_ptr<KelvorPlayer> player = from->owner()) {
+        const engine::Value* bytes = player->CustomProperties().Find(engine::Value("fi"));
+        if (bytes && bytes->kind() == engine::Value::Kind::Bytes) {
+            std::vector<FastInventarExt> slots = FastInventarFromBytes(bytes->AsBytes());
+            for (std::size_t i = 0; i < slots.size() && i < 3; ++i) {
+                const FastInventarExt& slot = slots[i];
+                if (slot.fi.type == InventarType::Weapons && slot.fi.num == weaponType && slot.ext) {
+                    return CheckedSetup(*slot.ext, SkinCount());
+                }
+            }
+        }
+    }
+    return kEmptySetup;
+}
+
+// TODO(backend): the item and module pictures; until they exist the card names the item and colours the modules
+// by rarity.
+void HUDDeadTab::ShowWeapon(int weaponType, const WeaponSetup& setup) {
+    for (int i = 0; i < kModules; ++i) {
+        int id = setup[static_cast<std::size_t>(i) + 1];
+        int rarity = id >= 0 ? SkinRarity(id) : 0;
+        if (engine::IsIndexOf(killerWeaponModulesRareSprite, i) && killerWeaponModulesRareSprite[i]) {
+            engine::Sprite& sprite = *killerWeaponModulesRareSprite[static_cast<std::size_t>(i)];
+            sprite.color = RareColor(rarity);
+            sprite.alpha = id >= 0 ? 1.f : 0.25f;
+        }
+    }
+    if (killerWeaponTx) killerWeaponTx->size.x = kItemIconWidth;
+    int rarity = 0;
+    std::string name;
+    if (weaponType < 0) {
+        int item = KillItem(weaponType);
+        const std::vector<std::string>& names = Localize::TT("gameItemsNames");
+        if (engine::IsIndexOf(names, item)) name = names[static_cast<std::size_t>(item)];
+    } else if (Velk::IS && engine::IsIndexOf(Velk::IS->weaponParams, weaponType)) {
+        const auto& row = Velk::IS->weaponParams[static_cast<std::size_t>(weaponType)];
+        rarity = row ? static_cast<int>(row->rareType) : 0;
+        if (setup[0] >= 0) rarity = std::max(rarity, SkinRarity(setup[0]));
+        name = KillWeaponName(weaponType);
+    }
+    bool grenade = weaponType == -3;
+    if (killerWeaponTx) ShowObject(killerWeaponTx->object(), grenade);
+    if (weaponItem) {
+        ShowObject(weaponItem->object(), !grenade);
+        if (!grenade && setup[0] >= 0) {
+            weaponItem->Bind(setup[0]);
+            weaponItem->Show();
+        } else if (!grenade) {
+            weaponItem->ShowWeapon(weaponType);
+        }
+    }
+    if (killerWeaponName) killerWeaponName->SetText(name);
+    ShowObject(killerWeaponRareSprite, !name.empty());
+    if (killerWeaponRareSprite) {
+        for (const engine::Ref<engine::Sprite>& sprite :
+             killerWeaponRareSprite->GetAllInChildren<engine::Sprite>(engine::Search::All)) {
+            sprite->color = RareColor(rarity);
+        }
+    }
+}
+
 void HUDDeadTab::KilledPlayerFull(Pawn* killer, Pawn* victim, int weaponType) {
-    auto* k = dynamic_cast<PlayerScript*>(killer);
-    auto* v = dynamic_cast<PlayerScript*>(victim);
-    if (k && v && k->type == 0) ++killedByMe[v->onlineId];
-    if (!v || v->type != 0) return;
+    engine::Ref<PlayerScript> k(dynamic_cast<PlayerScript*>(killer));
+    engine::Ref<PlayerScript> v(dynamic_cast<PlayerScript*>(victim));
+    if (k && k->type == 0 && !k->bot && v) ++killedByMe[v];
+    if (!v || v->type != 0 || v->bot) return;
 
     // The mode rules switch the panels at the dead pawn's next update; the card's timer must run from now.
     if (!object()->activeSelf()) object()->SetActive(true);
@@ -56,27 +209,33 @@ void HUDDeadTab::KilledPlayerFull(Pawn* killer, Pawn* victim, int weaponType) {
 
     int myKills = 0, theirKills = 0;
     if (k) {
-        myKills = killedByMe[k->onlineId];
-        theirKills = ++killedBy[k->onlineId];
+        auto mine = killedByMe.find(k);
+        myKills = mine == killedByMe.end() ? 0 : mine->second;
+        theirKills = ++killedBy[k];
     }
+    _setup = SetupOf(k.get(), weaponType);
     _lastKiller = k;
     if (k) {
         _displayHealth = k->health;
         if (killerNick) killerNick->SetText(k->playerName());
         if (killerHP) killerHP->SetText(HealthText(k->health));
-        if (_killerLvlLabel) _killerLvlLabel->SetText(fmt::format("LVL: {}", k->levelIndex + 1));
+        if (_killerLvlLabel) _killerLvlLabel->SetText(engine::Format("LVL: {0}", k->levelIndex + 1));
+        if (avaSprite) SetSpriteIfFound(*avaSprite, std::to_string(k->avaId()));
+        if (titulLabel) titulLabel->SetText(Velk::GPS ? Velk::GPS->GetTitul(k->titulId(), k->levelIndex + 1) : "");
     } else {
         if (killerNick) killerNick->SetText(Localize::T("killed_by_zombie"));
         if (killerHP) killerHP->SetText("-");
+        if (titulLabel) titulLabel->SetText("-");
         if (_killerLvlLabel) _killerLvlLabel->SetText("");
     }
-    if (killerWeaponName) killerWeaponName->SetText(KillWeaponName(weaponType));
-    // TODO(backend): reporting a killer (request 1314); its button stays hidden until then.
-    ShowObject(reportButton, false);
+    ShowWeapon(weaponType, _setup);
+    // Nobody reports himself: a death by one's own hand offers no report.
+    ShowObject(reportButton, k && k != v);
     if (YouVersuskillerLabel) {
-        YouVersuskillerLabel->object()->SetActive(k != nullptr);
-        if (k)
+        ShowWidget(YouVersuskillerLabel, static_cast<bool>(k));
+        if (k) {
             YouVersuskillerLabel->SetText(Localize::Format("ui_youkillerfrags", myKills, theirKills, k->playerName()));
+        }
     }
 }
 
@@ -91,20 +250,38 @@ void HUDDeadTab::ClearKillsCounters() {
     killedByMe.clear();
 }
 
+void HUDDeadTab::HideSets() {
+    for (const engine::Ref<engine::Object>& set : Sets) ShowObject(set, false);
+}
+
 void HUDDeadTab::FollowSwap() {
     ShowObject(killMenu, false);
     ShowObject(follow, true);
     onFollowChange();
 }
 
-void HUDDeadTab::onFollowChange() {
-    if (!Velk::BCS || !Velk::BCS->ps || !Velk::BCS->ps->dead) return;
-    Velk::BCS->ps->SwapFollowTarget({});
+void HUDDeadTab::onReportClick() {
+    if (_lastKiller && Velk::SS) {
+        Velk::SS->Request(kReportRequest, {{"oid", std::to_string(_lastKiller->onlineId)}}, ServerCallback(), true);
+    }
+    ShowObject(reportButton, false);
 }
 
-void HUDDeadTab::ShowFollowTarget(PlayerScript* target) {
-    if (followLabel) followLabel->SetText(target ? target->playerName() : std::string("..."));
+std::string HUDDeadTab::MostCounted(const std::map<engine::Ref<PlayerScript>, int>& counts) {
+    PlayerScript* most = nullptr;
+    int best = 0;
+    for (const auto& [pawn, count] : counts) {
+        if (!pawn || (pawn->type == 0 && !pawn->bot)) continue;
+        if (!most || count >= best) {
+            most = pawn.get();
+            best = count;
+        }
+    }
+    return most ? most->playerName() : std::string();
 }
+
+std::string HUDDeadTab::victimName() const { return MostCounted(killedByMe); }
+std::string HUDDeadTab::enemyName() const { return MostCounted(killedBy); }
 
 void HUDDeadTab::CancelTimedCalls() { StopAllRoutines(); }
 

@@ -10,7 +10,10 @@
 #include "game/core/items/inventory_script.h"
 #include "game/core/text/localize.h"
 #include "game/core/velk.h"
+#include "game/hud/hud_panels.h"
+#include "game/hud/menus/item_tiles.h"
 #include "game/player/player_script.h"
+#include "game/weapons/weapon_params_obj.h"
 
 namespace velk {
 
@@ -91,6 +94,7 @@ void KilledItem::Describe(engine::Type<KilledItem>& type) {
     type.Field("label", &KilledItem::label)
         .Field("label1", &KilledItem::label1)
         .Field("icon", &KilledItem::icon)
+        .Field("iconName", &KilledItem::iconName)
         .Field("headshot", &KilledItem::headshot)
         .Field("colorYouSprite", &KilledItem::colorYouSprite)
         .Field("colorBg", &KilledItem::colorBg)
@@ -100,7 +104,24 @@ void KilledItem::Describe(engine::Type<KilledItem>& type) {
 void HUDKills::Describe(engine::Type<HUDKills>& type) {
     type.Field("itemPrefab", &HUDKills::itemPrefab)
         .Field("bonusShowTime", &HUDKills::bonusShowTime)
-        .Field("lineHeight", &HUDKills::lineHeight);
+        .Field("lineHeight", &HUDKills::lineHeight)
+        .Field("grenade_sprite", &HUDKills::grenade_sprite)
+        .Field("landmine_sprite", &HUDKills::landmine_sprite)
+        .Field("default_sprite", &HUDKills::default_sprite)
+        .Field("turrel_sprite", &HUDKills::turrel_sprite);
+}
+
+std::string HUDKills::IconName(int weaponId) const {
+    switch (weaponId) {
+        case -11: return turrel_sprite;
+        case -5: return landmine_sprite;
+        case -3: return grenade_sprite;
+        default: break;
+    }
+    if (weaponId < 0) return default_sprite;
+    if (!Velk::IS || !engine::IsIndexOf(Velk::IS->weaponParams, weaponId)) return {};
+    const auto& row = Velk::IS->weaponParams[static_cast<std::size_t>(weaponId)];
+    return row ? row->hudicon : std::string();
 }
 
 void HUDKills::Start() {
@@ -128,8 +149,16 @@ void HUDKills::Add(const std::string& killer, const std::string& victim, int wea
         item->label1->SetText(victim);
         item->label1->color = c2;
     }
-    if (item->headshot) item->headshot->object()->SetActive(headshoot);
-    if (item->icon) item->icon->SetText(KillWeaponName(weaponId));
+    if (item->headshot) item->headshot->SetActive(headshoot);
+    constexpr float kIconHeight = 52;
+    bool pictured = false;
+    if (item->icon) {
+        item->icon->sprite.clear();
+        pictured = SetSpriteIfFound(*item->icon, IconName(weaponId));
+        if (pictured) item->icon->size.y = kIconHeight;
+        ShowObject(item->icon->object(), pictured);
+    }
+    if (item->iconName) item->iconName->SetText(pictured ? std::string() : KillWeaponName(weaponId));
     item->beginShowTime = engine::Time::now();
     showBonuses.push_back(item);
     Reposition();
@@ -157,13 +186,15 @@ void HUDKills::Reposition() {
 }
 
 void KillBanner::Describe(engine::Type<KillBanner>& type) {
-    type.Field("nameLabel", &KillBanner::_nameLabel).Field("titulLabel", &KillBanner::_titulLabel);
+    type.Field("nameLabel", &KillBanner::_nameLabel)
+        .Field("titulLabel", &KillBanner::_titulLabel)
+        .Field("avaSprite", &KillBanner::_avaSprite);
 }
 
 engine::Widget* KillBanner::panel() const { return object()->Get<engine::Widget>().get(); }
 
-// TODO(profile): the victim's avatar beside the name, once avatars have pictures.
-void KillBanner::ShowKillBanner(const std::string& name, int, int titulId, int levelIndex) {
+void KillBanner::ShowKillBanner(const std::string& name, int avaId, int titulId, int levelIndex) {
+    if (_avaSprite) SetSpriteIfFound(*_avaSprite, std::to_string(avaId));
     _showTime = engine::Time::now() + kBannerSeconds;
     if (engine::Widget* widget = panel()) widget->alpha = 0;
     if (_nameLabel) _nameLabel->SetText(name);
@@ -182,6 +213,91 @@ void KillBanner::Update() {
 
 void KillBanner::Disable() {
     if (engine::Widget* widget = panel()) widget->alpha = 0;
+}
+
+void HUDBonus::Describe(engine::Type<HUDBonus>& type) {
+    type.Field("itemPrefab", &HUDBonus::itemPrefab)
+        .Field("bonusShowTime", &HUDBonus::bonusShowTime)
+        .Field("lineHeight", &HUDBonus::lineHeight);
+}
+
+void HUDBonus::Start() { panel = object()->Get<engine::Widget>().get(); }
+
+// TODO(backend): the bonus pictures and which bonuses are counted; until the profile has them a bonus shows its
+// name alone.
+void HUDBonus::ShowBonus(int id, int cnt) {
+    static_cast<void>(cnt);
+    if (!itemPrefab) return;
+    engine::Ref<engine::Object> cell = engine::Instantiate(itemPrefab, object());
+    cell->SetActive(true);
+    engine::Ref<BonusItem> item = cell->Get<BonusItem>();
+    if (item && item->label) {
+        const std::vector<std::string>& names = Localize::TT("bonusName");
+        item->label->SetText(engine::IsIndexOf(names, id) ? names[static_cast<std::size_t>(id)] : std::string());
+    }
+    showBonuses.push_back({engine::Time::now(), id, item});
+    Reposition();
+}
+
+void HUDBonus::Reposition() {
+    float y = 0;
+    for (const ShowBonusesStruct& entry : showBonuses) {
+        if (!entry.item) continue;
+        entry.item->object()->SetLocalPosition({0, y, 0});
+        y += lineHeight;
+    }
+}
+
+void HUDBonus::Update() {
+    float now = engine::Time::now();
+    for (auto it = showBonuses.begin(); it != showBonuses.end(); ++it) {
+        if (it->beginShowTime + bonusShowTime >= now) continue;
+        if (it->item) engine::Destroy(it->item->object());
+        showBonuses.erase(it);
+        Reposition();
+        break;
+    }
+    if (panel) panel->alpha = showBonuses.empty() ? 0.f : 1.f;
+}
+
+void SystemMessages::Describe(engine::Type<SystemMessages>& type) {
+    type.Field("panel", &SystemMessages::panel)
+        .Field("label", &SystemMessages::label)
+        .Field("colors", &SystemMessages::colors);
+}
+
+void SystemMessages::Start() {
+    if (panel) panel->alpha = 0;
+}
+
+void SystemMessages::ShowMessage(const std::string& text, engine::Color color, float time) {
+    _list.clear();
+    PushMessage(text, color, time);
+    _nextPop = 0;
+}
+
+void SystemMessages::PushMessage(const std::string& text, engine::Color color, float time) {
+    _list.push_back({time, text, color});
+}
+
+void SystemMessages::Update() {
+    float now = engine::Time::now();
+    if (now < _nextPop) {
+        if (panel && _nextPop - now < 1) panel->alpha = std::max(0.f, panel->alpha - kFadeStep);
+        return;
+    }
+    if (_list.empty()) {
+        if (panel) panel->alpha = 0;
+        return;
+    }
+    EntryDelay entry = _list.back();
+    _list.pop_back();
+    if (label) {
+        label->SetText(entry.text);
+        label->color = entry.color;
+    }
+    if (panel) panel->alpha = 1;
+    _nextPop = now + entry.time;
 }
 
 }  // namespace velk

@@ -7,9 +7,12 @@
 #include "engine/widgets/label.h"
 #include "engine/widgets/sprite.h"
 
-/// The HUD's event displays: the red indicators that point from the screen centre toward where a hit came from, and
-/// the kill feed of recent deaths.
+/// The HUD's event displays: the red indicators that point from the screen centre toward where a hit came from, the
+/// kill feed of recent deaths, the kill banner, the list of bonuses just earned and the centre line of system
+/// messages.
 namespace velk {
+
+class BonusItem;  // a bonus cell: its picture and its name
 
 /// A ring of indicators; each hit takes the next and fades over `damageDelay` seconds. An indicator is an object placed
 /// on a circle round the screen centre in the direction of the hit, with the red sprite on or below it.
@@ -45,10 +48,11 @@ class KilledItem : public engine::Component {
 public:
     static void Describe(engine::Type<KilledItem>& type);
 
-    engine::Ref<engine::Label> label;   // killer
-    engine::Ref<engine::Label> label1;  // victim
-    engine::Ref<engine::Label> icon;    // the weapon's name where the atlas has no picture for it
-    engine::Ref<engine::Label> headshot;
+    engine::Ref<engine::Label> label;     // killer
+    engine::Ref<engine::Label> label1;    // victim
+    engine::Ref<engine::Sprite> icon;     // the weapon's picture
+    engine::Ref<engine::Label> iconName;  // the weapon's name where the atlas has no picture for it
+    engine::Ref<engine::Object> headshot;
     engine::Ref<engine::Sprite> colorYouSprite;
     engine::Color colorBg{1, 0.3f, 0.2f, 0.6f};
     engine::Color defaultColorBg{0, 0, 0, 0.5f};
@@ -66,9 +70,16 @@ public:
              bool headshoot, bool isMine);
     const std::vector<engine::Ref<KilledItem>>& shown() const { return showBonuses; }
 
+    /// The sprite name of a kill's picture: a kill without a weapon (below 0) by its cause, else the weapon's HUD
+    /// icon; empty for none.
+    std::string IconName(int weaponId) const;
+
     engine::Ref<engine::Object> itemPrefab;
     float bonusShowTime = 1.5f;
     float lineHeight = 40;  // units between lines
+    std::string grenade_sprite, landmine_sprite;
+    std::string default_sprite = "dead_dead_1";
+    std::string turrel_sprite = "turel_killog";
 
 private:
     void RemoveOne(bool force);
@@ -88,11 +99,63 @@ public:
     void ShowKillBanner(const std::string& name, int avaId, int titulId, int levelIndex);
 
     engine::Ref<engine::Label> _nameLabel, _titulLabel;
+    engine::Ref<engine::Sprite> _avaSprite;
 
 private:
     engine::Widget* panel() const;
 
     float _showTime = 0;
+};
+
+/// The bonuses just earned, each for `bonusShowTime` seconds.
+class HUDBonus : public engine::Component {
+public:
+    struct ShowBonusesStruct {
+        float beginShowTime = 0;
+        int bonusType = 0;
+        engine::Ref<BonusItem> item;
+    };
+    static void Describe(engine::Type<HUDBonus>& type);
+
+    void Start() override;
+    void Update() override;
+    void ShowBonus(int id, int cnt);
+    std::size_t shownCount() const { return showBonuses.size(); }
+
+    engine::Ref<engine::Object> itemPrefab;
+    float bonusShowTime = 1.5f;
+    float lineHeight = 32;  // units between cells
+
+private:
+    void Reposition();
+
+    std::vector<ShowBonusesStruct> showBonuses;
+    engine::Widget* panel = nullptr;
+};
+
+/// The centre line of news: `ShowMessage` replaces everything queued, `PushMessage` stacks an entry, and the newest
+/// pushed shows first.
+class SystemMessages : public engine::Component {
+public:
+    struct EntryDelay {
+        float time = 0;  // seconds
+        std::string text;
+        engine::Color color;
+    };
+    static void Describe(engine::Type<SystemMessages>& type);
+
+    void Start() override;
+    void Update() override;
+    void ShowMessage(const std::string& text, engine::Color color, float time);
+    void PushMessage(const std::string& text, engine::Color color, float time);
+
+    engine::Ref<engine::Widget> panel;
+    engine::Ref<engine::Label> label;
+    std::vector<engine::Color> colors;
+
+private:
+    std::vector<EntryDelay> _list;
+    float _nextPop = 0;
 };
 
 /// The name of a kill's weapon or cause as the feed and the death screen show it; empty for an unknown one.

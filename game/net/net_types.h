@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -181,6 +182,8 @@ struct RaiseEventOptions {
     std::vector<int> TargetActors;
     ReceiverGroup Receivers = ReceiverGroup::Others;
     bool Encrypt = false;
+    /// Names a cached event, so that a removal of the same code and key takes exactly it and nothing else.
+    std::optional<int> CacheKey;
 };
 
 /// What a new room is made with.

@@ -44,6 +44,7 @@ bool RealtimePeer::OpRaiseEvent(std::uint8_t code, const Value& content, bool re
     if (caching >= 4 && caching <= 7) {
         const Value* key = content.isTable() ? content.AsTable().Find(Key(code == OrdEvent::RPC ? 0 : 7)) : nullptr;
         if (key && (code == OrdEvent::RPC || code == OrdEvent::Instantiation)) parameters.Set("i", key->AsInt());
+        if (options.CacheKey) parameters.Set("i", *options.CacheKey);
         parameters.Set("c", static_cast<std::uint8_t>(caching));
     }
     parameters.Set("p", static_cast<std::uint8_t>(options.Receivers));

@@ -259,7 +259,7 @@ void PlayerScript::OwnDeath(Pawn* killer, PlayerScript* killerPlayer) {
 void PlayerScript::CreditKill(int id_killer, bool isHeadshot, std::int16_t weaponType) {
     BonusCounters& bonus = Velk::BCS->bonusCounters;
     ++bonus.kills;
-    // TODO(hud): the kill-streak gauge outside the warm-up.
+    if (UIHUD* hud = ownHud(); hud && !(Mode() && Mode()->isWarmup())) hud->UpdateKillStreakState();
     if (id_killer == onlineId) {
         ++bonus.selfKill;
         return;

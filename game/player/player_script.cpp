@@ -262,7 +262,7 @@ void PlayerScript::ApplyConfig() {
     currentWeapon = -1;
     if (weapon >= 0) ChangeWeapon(weapon, 0);
     _autoFire = Velk::OH && Velk::OH->autofire && (!_cw || _cw->autoFire);
-    // TODO(hud): apply the options to the HUD and the touch controls.
+    if (UIHUD* hud = ownHud()) hud->ApplyConfig();
 }
 
 void PlayerScript::Init() {
@@ -375,7 +375,7 @@ void PlayerScript::Spawn() {
         if (bones) DisableRigid(*bones);
         if (canRestoreInventory) _RestoreInventory(false, KelvorMessageInfo::ForView(kelvorView()));
         ChoseFirstAvailWeapon();
-        // TODO(hud): the kill-streak display.
+        if (UIHUD* hud = ownHud()) hud->ShowKillStreak();
     }
     _localDamage = 0;
 }

@@ -11,6 +11,8 @@
 #include "game/core/aux_func.h"
 #include "game/core/game_utils.h"
 #include "game/core/velk.h"
+#include "game/hud/hud_chat.h"
+#include "game/hud/ui_hud.h"
 #include "game/net/kelvor_player.h"
 #include "game/net/ordane_network.h"
 #include "game/player/look/dress_script.h"
@@ -46,7 +48,8 @@ std::string WithoutMarkup(const std::string& text) {
 void PlayerScript::SetTeam(int value) {
     team = value;
     if (team < 0 || team >= kPlayableTeams) return;
-    // TODO(hud): the team score panel; the battle's voice channel.
+    if (UIHUD* hud = ownHud()) hud->SetTeam(team);
+    // TODO(lobby): the battle's voice channel.
     std::shared_ptr<KelvorPlayer> player = owner();
     if (type == 0) {
         if (Velk::BCS) Velk::BCS->RefreshPlayersTable();
@@ -175,7 +178,7 @@ void PlayerScript::_ChatMessage(std::string line, std::string message, std::stri
     if (!chatFilter(line, message, signature, info)) return;
     std::string plain = WithoutMarkup(line);
     if (Velk::BCS) Velk::BCS->SaveMessage(plain);
-    // TODO(hud): add the line to the battle chat.
+    if (Velk::BCS && Velk::BCS->hud && Velk::BCS->hud->chat) Velk::BCS->hud->chat->Add(plain);
 }
 
 void PlayerScript::_ChatTeamMessage(std::string line, std::string message, std::string signature, int toTeam,
@@ -187,7 +190,7 @@ void PlayerScript::_ChatTeamMessage(std::string line, std::string message, std::
                              : std::string("FFFFFF");
     std::string shown = "[" + colour + "] [Team]" + WithoutMarkup(line) + "[-]";
     Velk::BCS->SaveMessage(shown);
-    // TODO(hud): add the line to the battle chat.
+    if (Velk::BCS->hud && Velk::BCS->hud->chat) Velk::BCS->hud->chat->Add(shown);
 }
 
 }  // namespace velk

@@ -82,7 +82,7 @@ void PlayerScript::Update() {
 void PlayerScript::OwnerUpdate() {
     GameTypeControllerBase* mode = Velk::BCS ? Velk::BCS->controller() : nullptr;
     if (mode) mode->HudDisplay(dead);
-    // TODO(hud): return opens the battle chat, t the team chat.
+    // The battle chat reads its own keys: Return for everyone, T for the team.
     if (engine::Ref<DesktopControls> desktop = DesktopControls::instance()) {
         bool menu = BattleMenuKeys::AnyOpen();
         bool control = !dead && !_paused && !_hudActive && !menu;
@@ -328,7 +328,7 @@ void PlayerScript::AE_Up() { nextControl = engine::Time::now(); }
 
 void PlayerScript::SetHudActive(bool value) {
     _hudActive = value;
-    // TODO(hud): show or hide the touch controls of the HUD.
+    if (UIHUD* hud = ownHud()) hud->SetTouchUIStatus(value);
 }
 
 void PlayerScript::RemoteMovement() {

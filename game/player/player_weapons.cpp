@@ -293,7 +293,7 @@ void PlayerScript::GetKillStreakWeapon() {
     if (!row) return;
     int clip = row->clipSize.empty() ? 0 : row->clipSize[0];
     GetNewWeapon(slot.num, row->maxAmount, clip, std::nullopt, true, true, true, false);
-    // TODO(hud): hide the kill-streak button outside the shooting range and reset its state.
+    if (UIHUD* hud = ownHud()) hud->ResetKillStreakState();
 }
 
 void PlayerScript::_RestoreInventory(bool, KelvorMessageInfo info) {

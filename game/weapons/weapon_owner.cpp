@@ -1,6 +1,7 @@
 #include "engine/render/camera.h"
 #include "game/battle/battle_controller_script.h"
 #include "game/core/velk.h"
+#include "game/hud/ui_hud.h"
 #include "game/player/input/velk_input.h"
 #include "game/player/player_script.h"
 #include "game/weapons/pawn_link.h"
@@ -69,8 +70,9 @@ engine::Vec2 WeaponScript::OwnerLookInput() const {
 }
 
 void WeaponScript::OwnerReloadDone() {
-    if (PlayerScript* player = ps()) player->SetRechargingWeapon(false);
-    // TODO(hud): hide the reload indicator.
+    PlayerScript* player = ps();
+    if (player) player->SetRechargingWeapon(false);
+    if (player && player->type == 0 && !player->bot && Velk::BCS && Velk::BCS->hud) Velk::BCS->hud->ShowReload(-1);
 }
 
 bool WeaponScript::InShootingRange() const { return Velk::BCS && Velk::BCS->gameType == GameType::shootingRange; }

@@ -5,6 +5,7 @@
 #include "engine/base/crypto.h"
 #include "services/backend/database.h"
 #include "services/backend/settings.h"
+#include "services/wire/server_code.h"
 
 namespace services {
 namespace {
@@ -14,6 +15,9 @@ constexpr std::size_t kSaltBytes = 16;
 constexpr std::size_t kSecretHashBytes = 32;
 constexpr std::size_t kTokenBytes = 16;
 constexpr std::int64_t kWithoutEnd = 1;  // the expiry of a weapon that never expires
+constexpr int kLoadoutSets = 3;
+constexpr std::size_t kStoredSlots = 7;
+constexpr int kWeaponKind = 4;
 
 std::string HashSecret(std::string_view secret, std::string_view salt) {
     engine::Bytes hash(kSecretHashBytes);
@@ -32,14 +36,31 @@ void AddHolding(Database& database, std::int64_t account, std::string_view kind,
         .Run();
 }
 
+/// The client's stored form of the quick slots: "$", the selected set, then three sets of seven slot codes of two
+/// numerals each, a code being the kind in bits 8..11 and the number in bits 0..7.
+std::string StartingQuickSlots(const std::vector<int>& weapons) {
+    std::string text = "$" + wire::ServerCode(0, 1);
+    for (int set = 0; set < kLoadoutSets; ++set) {
+        for (std::size_t slot = 0; slot < kStoredSlots; ++slot) {
+            int code = slot < weapons.size() ? (kWeaponKind << 8) | weapons[slot] : -1;
+            text += wire::ServerCode(code, 2);
+        }
+    }
+    return text;
+}
+
 void GiveStart(Database& database, std::int64_t account, std::string_view name, const NewPlayer& start) {
-    database.Prepare("INSERT INTO profiles (account_id, name, silver, gold, skin, avatar) VALUES (?, ?, ?, ?, ?, ?)")
+    database
+        .Prepare(
+            "INSERT INTO profiles (account_id, name, silver, gold, skin, avatar, quick_slots) "
+            "VALUES (?, ?, ?, ?, ?, ?, ?)")
         .Bind(1, account)
         .Bind(2, name)
         .Bind(3, start.silver)
         .Bind(4, start.gold)
         .Bind(5, start.skin)
         .Bind(6, start.avatar)
+        .Bind(7, StartingQuickSlots(start.quickSlots))
         .Run();
     for (int weapon : start.weapons) AddHolding(database, account, "weapon", weapon, kWithoutEnd);
     for (auto [item, count] : start.items) AddHolding(database, account, "item", item, count);

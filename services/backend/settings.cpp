@@ -1,11 +1,15 @@
 #include "services/backend/settings.h"
 
+#include <algorithm>
+
 #include "engine/base/log.h"
 #include "engine/base/text.h"
 #include "engine/base/yaml.h"
 
 namespace services {
 namespace {
+
+constexpr std::size_t kCarriedSlots = 7;  // the stored slots of one loadout set
 
 struct Reader {
     const engine::Value& root;
@@ -50,7 +54,7 @@ struct Reader {
     }
 
     NewPlayer ReadNewPlayer(const engine::Value& start) {
-        return {
+        NewPlayer player{
             .silver = Count(start["silver"]),
             .gold = Count(start["gold"]),
             .skin = Count(start["skin"]),
@@ -60,6 +64,14 @@ struct Reader {
             .skins = Numbers(start["skins"]),
             .avatars = Numbers(start["avatars"]),
         };
+        player.quickSlots = Numbers(start["quickSlots"]);
+        if (player.quickSlots.size() > kCarriedSlots) Fault(start["quickSlots"], "expected at most 7 weapons");
+        for (int weapon : player.quickSlots) {
+            if (std::find(player.weapons.begin(), player.weapons.end(), weapon) == player.weapons.end()) {
+                Fault(start["quickSlots"], "expected weapons that the new player owns");
+            }
+        }
+        return player;
     }
 
     std::vector<std::string> Texts(const engine::Value& list) {

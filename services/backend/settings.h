@@ -26,6 +26,7 @@ struct NewPlayer {
     int skin = 0;
     int avatar = 0;
     std::vector<int> weapons;  // owned without end
+    std::vector<int> quickSlots;  // the weapons carried into battle, first slot first, in each of the three sets
     std::map<int, int> items;  // item number to count
     std::vector<int> skins;
     std::vector<int> avatars;

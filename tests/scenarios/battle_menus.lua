@@ -70,6 +70,33 @@ screenshot("shots/battle_menus_game_1080.png")
 tap("escape")
 assert(find(menu .. "actions") == nil, "Escape does not close the game menu")
 
+-- The crosshair page: a touch in the wheel's square sets saturation and value, turning the lines off hides their rows,
+-- and both are stored as the page hides and shown again as it opens.
+tap("escape")
+local cross = menu .. "pages/crosshair/frame/"
+click(menu .. "actions/list/crosshair")
+frame()
+click(cross .. "wheel")
+frame()
+local wheel = all("ColorSelector")[1]
+assert(math.abs(wheel.s - 0.5) < 0.05 and math.abs(wheel.v - 0.5) < 0.05, "the wheel's centre gives " .. wheel.s .. ", " .. wheel.v)
+click(cross .. "options/lines")
+frame()
+assert(find(cross .. "options/thickness") == nil, "the lines' rows stay with the lines off")
+screenshot("shots/battle_menus_crosshair.png")
+click(menu .. "actions/list/sensitivity")
+frame()
+click(menu .. "actions/list/crosshair")
+frame()
+wheel = all("ColorSelector")[1]
+assert(math.abs(wheel.s - 0.5) < 0.05 and math.abs(wheel.v - 0.5) < 0.05, "the stored colour reads " .. wheel.s .. ", " .. wheel.v)
+assert(find(cross .. "options/thickness") == nil, "the lines came back on")
+click(cross .. "options/lines")
+frame()
+tap("escape")
+tap("escape")
+assert(find(menu .. "actions") == nil, "Escape does not step out of the page and the menu")
+
 -- The touch controls' editor: a dragged control keeps its new place for this resolution, and the reset puts it back.
 window_size(1280, 720)
 frame()

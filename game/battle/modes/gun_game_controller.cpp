@@ -11,6 +11,9 @@
 #include "game/core/items/inventory_script.h"
 #include "game/core/text/localize.h"
 #include "game/core/velk.h"
+#include "game/hud/hud_dead_tab.h"
+#include "game/hud/hud_panels.h"
+#include "game/hud/ui_hud.h"
 #include "game/net/ordane_network.h"
 #include "game/player/player_script.h"
 #include "game/weapons/weapon_params_obj.h"
@@ -56,7 +59,9 @@ void GunGameController::Start() { ShowHudTimer(false); }
 void GunGameController::BeginGame() {
     ShooterController::BeginGame();
     RefreshHud();
-    // TODO(hud): the death screen hides its loadout sets.
+    if (UIHUD* shown = Hud()) {
+        if (HUDDeadTab* tab = shown->deadTabScript()) tab->HideSets();
+    }
     ShowHudTimer(false);
 }
 
@@ -135,7 +140,13 @@ void GunGameController::LeaderSwitched(PlayerScript& newLeader) {
 }
 
 void GunGameController::RefreshHud() {
-    // TODO(hud): the gun-game panel shows the kills, the step and the ladder.
+    UIHUD* shown = Hud();
+    auto* panel = shown ? dynamic_cast<HUDGunGame*>(shown->curstat()) : nullptr;
+    if (!panel) return;
+    panel->killcnt = _killcnt;
+    panel->level = _level;
+    panel->_wlist = _wlist;
+    panel->Refresh();
 }
 
 }  // namespace velk

@@ -11,6 +11,8 @@
 #include "game/battle/modes/mode_rules.h"
 #include "game/core/items/inventory_script.h"
 #include "game/core/velk.h"
+#include "game/hud/hud_dead_tab.h"
+#include "game/hud/ui_hud.h"
 #include "game/net/ordane_network.h"
 #include "game/player/player_script.h"
 
@@ -139,7 +141,9 @@ void RandomController::InternalAwake() {
 }
 
 void RandomController::BeginGame() {
-    // TODO(hud): the death screen hides its loadout sets.
+    if (UIHUD* shown = Hud()) {
+        if (HUDDeadTab* tab = shown->deadTabScript()) tab->HideSets();
+    }
     if (Velk::BCS) {
         std::shared_ptr<GravityModeConfig> config = modes::GameConfig<GravityModeConfig>();
         Velk::BCS->gravity = config->gravity;

@@ -14,7 +14,9 @@
 #include "game/core/items/inventory_script.h"
 #include "game/core/try_convert.h"
 #include "game/core/velk.h"
+#include "game/hud/hud_panels.h"
 #include "game/hud/menus/team_start_menu.h"
+#include "game/hud/ui_hud.h"
 #include "game/net/ordane_network.h"
 #include "game/player/player_script.h"
 #include "game/ui/framework/menu_roots.h"
@@ -73,7 +75,10 @@ void TeamControllerBase::InternalAwake() {
 
 void TeamControllerBase::BeginGame() {
     RoundGameType::BeginGame();
-    // TODO(hud): show the team score panels.
+    if (UIHUD* shown = Hud(); shown && shown->teams) {
+        shown->teams->object()->SetActive(true);
+        shown->teams->BeginGame();
+    }
 }
 
 TeamControllerBase::EndGameType TeamControllerBase::TeamResult() {

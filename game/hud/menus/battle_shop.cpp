@@ -10,6 +10,7 @@
 #include "game/core/items/inventory_script.h"
 #include "game/core/velk.h"
 #include "game/hud/menus/battle_shop_menu.h"
+#include "game/hud/ui_hud.h"
 #include "game/player/player_script.h"
 #include "game/weapons/weapon_params_obj.h"
 
@@ -17,6 +18,7 @@ namespace velk {
 namespace {
 
 constexpr int kKillstreakEntry = 5;
+constexpr float kExpiredNoticeSeconds = 4;
 
 const WeaponParamsObj* WeaponRow(int id) {
     if (!Velk::IS || id < 0 || id >= std::ssize(Velk::IS->weaponParams)) return nullptr;
@@ -172,7 +174,7 @@ void BattleShopBase::Close() {
             GiveItems(false);
         } else {
             pawn->OnRespawnEvent.push_back(RespawnHook{BattleShopMenu::Instance(), ++_nextSubscription});
-            // TODO(hud): the shop-time-expired notice for 4 seconds (UIHUD::ShowShopTimeExpiredNotification).
+            if (Velk::BCS && Velk::BCS->hud) Velk::BCS->hud->ShowShopTimeExpiredNotification(kExpiredNoticeSeconds);
         }
     }
     // Opened without a pawn (before the first spawn, or while watching) the choice waits in the sets.
@@ -216,7 +218,7 @@ void BattleShopBase::GiveItems(bool dropWeapons) {
             }
         }
     }
-    // TODO(hud): refresh the kill-streak button (UIHUD::ShowKillStreak).
+    if (Velk::BCS && Velk::BCS->hud) Velk::BCS->hud->ShowKillStreak();
 }
 
 void BattleShopBase::SaveSets() {

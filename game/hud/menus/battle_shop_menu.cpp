@@ -17,9 +17,10 @@ namespace velk {
 namespace {
 
 std::shared_ptr<IBattleShop> shopInstance;
+int openScreens = 0;  // enabled shop screens, which the pawn asks about every frame
 
-constexpr ProductPage kPages[] = {ProductPage::none,         ProductPage::main,         ProductPage::secondary,
-                                  ProductPage::melee,        ProductPage::assaultItem,  ProductPage::tacticalItem,
+constexpr ProductPage kPages[] = {ProductPage::none,      ProductPage::main,        ProductPage::secondary,
+                                  ProductPage::melee,     ProductPage::assaultItem, ProductPage::tacticalItem,
                                   ProductPage::killstreak};
 
 void RunAll(const std::vector<std::function<void()>>& actions) {
@@ -81,15 +82,11 @@ std::shared_ptr<IBattleShop> BattleShopMenu::CreateShop(BattleShopMenu& menu, Ga
     }
 }
 
-bool BattleShopMenu::IsOpen() {
-    for (const engine::Ref<BattleShopMenu>& menu : engine::FindAll<BattleShopMenu>()) {
-        if (menu && menu->object()->active()) return true;
-    }
-    return false;
-}
+bool BattleShopMenu::IsOpen() { return openScreens > 0; }
 
 engine::Ref<engine::ScrollView> BattleShopMenu::ProductsScrollView() {
-    if (!_productsScrollView && ProductsGrid) _productsScrollView = ProductsGrid->object()->GetInParents<engine::ScrollView>();
+    if (!_productsScrollView && ProductsGrid)
+        _productsScrollView = ProductsGrid->object()->GetInParents<engine::ScrollView>();
     return _productsScrollView;
 }
 
@@ -193,7 +190,8 @@ void BattleShopMenu::OnChangeSet() {
 void BattleShopMenu::ChangeSet(int index) {
     CurrentSetIndex = index;
     for (int i = 0; i < std::ssize(LoadoutItems); ++i) {
-        bool closed = i < std::ssize(LoadoutLockSprites) && LoadoutLockSprites[i] && LoadoutLockSprites[i]->object()->active();
+        bool closed =
+            i < std::ssize(LoadoutLockSprites) && LoadoutLockSprites[i] && LoadoutLockSprites[i]->object()->active();
         if (!closed) {
             SelectLoadoutItem(i);
             break;
@@ -220,6 +218,7 @@ void BattleShopMenu::RedrawLoadoutItem(int index) {
 void BattleShopMenu::OnProductClick() { RedrawLoadoutItem(LoadoutItemIndex); }
 
 void BattleShopMenu::Enable() {
+    ++openScreens;
     if (Velk::BCS && Velk::BCS->ps && Velk::BCS->controller()) {
         // The pawn opens its shopping window at each respawn.
         TimeToShopping = Velk::BCS->ps->spawnTime + Velk::BCS->controller()->ShoppingTime();
@@ -229,7 +228,10 @@ void BattleShopMenu::Enable() {
     RedrawLoadout();
 }
 
-void BattleShopMenu::Disable() { RunAll(OnCloseEvent); }
+void BattleShopMenu::Disable() {
+    --openScreens;
+    RunAll(OnCloseEvent);
+}
 
 void BattleShopMenu::Update() {
     if (!Velk::BCS || !_timerFillSprite) return;

@@ -5,15 +5,16 @@
 #include "engine/base/log.h"
 #include "engine/host/preferences.h"
 #include "engine/scene/object.h"
+#include "engine/widgets/ui_root.h"
 #include "game/backend/game_params_script.h"
 #include "game/backend/player_config.h"
 #include "game/battle/battle_controller_script.h"
 #include "game/core/objects_holder_script.h"
 #include "game/core/velk.h"
+#include "game/hud/ui_hud.h"
 #include "game/hud/menus/controls_config.h"
 #include "game/hud/menus/game_menu.h"
 #include "game/player/input/touch_controls.h"
-#include "engine/widgets/ui_root.h"
 #include "game/ui/framework/menu_roots.h"
 
 namespace velk {
@@ -23,6 +24,7 @@ namespace prefs = engine::Preferences;
 
 constexpr std::string_view kShootZoneKey = "shootZone";
 constexpr float kShootZoneDefault = 0.5f;
+int openEditors = 0;
 
 engine::Ref<engine::Object> FindChildRecursively(engine::Object& object, std::string_view name) {
     for (engine::Object* child : object.childList()) {
@@ -90,7 +92,10 @@ void ControlsMenu::Init() {
     }
 }
 
+bool ControlsMenu::IsOpen() { return openEditors > 0; }
+
 void ControlsMenu::Enable() {
+    ++openEditors;
     SetTarget({});
     Init();
     if (lstick) {
@@ -104,12 +109,13 @@ void ControlsMenu::Enable() {
 }
 
 void ControlsMenu::Disable() {
+    --openEditors;
     ControlsConfig::Write(dragControls);
     if (shootZoneSlider) {
         if (Velk::OH) Velk::OH->shootZone = shootZoneSlider->value();
         prefs::SetFloat(kShootZoneKey, shootZoneSlider->value());
     }
-    // TODO(hud): lay the battle HUD's touch controls out again (UIHUD::ApplyConfig) when there is a battle HUD.
+    if (Velk::BCS && Velk::BCS->hud) Velk::BCS->hud->ApplyConfig();
 }
 
 void ControlsMenu::myClick(engine::Object& clicked) {
@@ -131,7 +137,8 @@ void ControlsMenu::SetTarget(engine::Ref<engine::Sprite> control) {
     }
     if (!_target) return;
     if (alphaSlider) alphaSlider->SetValue((_target->alpha - kLeastAlpha) / (1 - kLeastAlpha));
-    if (sizeSlider) sizeSlider->SetValue((_target->object()->localScale().x - kLeastScale) / (kMostScale - kLeastScale));
+    if (sizeSlider)
+        sizeSlider->SetValue((_target->object()->localScale().x - kLeastScale) / (kMostScale - kLeastScale));
 }
 
 void ControlsMenu::OnAlpha(float value) {

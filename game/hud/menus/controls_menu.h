@@ -50,6 +50,8 @@ public:
     void CloseMenu();
     void Init();
     engine::Ref<engine::Sprite> target() const { return _target; }
+    /// Whether some editor is open, for the pawn to leave the pointer free.
+    static bool IsOpen();
 
     void Wake() override;
     void Start() override;

@@ -1,9 +1,10 @@
 #include "game/hud/menus/game_menu.h"
 
 #include "engine/input/input.h"
-#include "engine/scene/scene.h"
 #include "engine/scene/object.h"
+#include "engine/scene/scene.h"
 #include "game/battle/battle_controller_script.h"
+#include "game/core/objects_holder_script.h"
 #include "game/core/velk.h"
 #include "game/hud/menus/battle_shop.h"
 #include "game/hud/menus/battle_shop_menu.h"
@@ -38,10 +39,9 @@ void GameMenu::Describe(engine::Type<GameMenu>& type) {
 void GameMenu::Enable() {
     Lox2Menu::Enable();
     HidePages();
-    // TODO(lobby): only in a private room (ObjectsHolderScript::TempMap.privateRoom) and not for a spectator
-    // (BattleControllerScript::isSpectator); until rooms tell, no battle offers the team change.
-    bool privateRoom = false;
-    ShowObject(teamButton, privateRoom && Velk::BCS && Velk::BCS->gameMode == GameMode::teams);
+    bool privateRoom = Velk::OH && Velk::OH->tempMap && Velk::OH->tempMap->privateRoom();
+    bool spectator = Velk::BCS && Velk::BCS->isSpectator();
+    ShowObject(teamButton, !spectator && privateRoom && Velk::BCS && Velk::BCS->gameMode == GameMode::teams);
     bool tutorial = Velk::BCS && Velk::BCS->tutorialGO;
     ShowObject(_battleShopButton, BattleMenuKeys::ShopAllowed() && !tutorial);
 }
@@ -104,8 +104,8 @@ void ReviveMenu::Describe(engine::Type<ReviveMenu>& type) {
 // The battle's end holds back a lost mission's end for this popup; closing it completes that end as an exit, which
 // a repeated end call would otherwise ignore and leave the player stuck.
 void ReviveMenu::onClose() {
-    // TODO(core): BattleControllerScript::EndGame(EndGameType::exit), which completes the held-back end.
     object()->SetActive(false);
+    if (Velk::BCS) Velk::BCS->EndGame(EndGameType::exit);
 }
 
 void MissionPause::Describe(engine::Type<MissionPause>& type) {
@@ -124,12 +124,7 @@ void BattleMenuKeys::Describe(engine::Type<BattleMenuKeys>& type) {
         .Field("controls", &BattleMenuKeys::controls);
 }
 
-bool BattleMenuKeys::AnyOpen() {
-    if (Lox2UI::menuShown() || BattleShopMenu::IsOpen()) return true;
-    return std::ranges::any_of(engine::FindAll<ControlsMenu>(), [](const engine::Ref<ControlsMenu>& editor) {
-        return editor && editor->object()->active();
-    });
-}
+bool BattleMenuKeys::AnyOpen() { return Lox2UI::menuShown() || BattleShopMenu::IsOpen() || ControlsMenu::IsOpen(); }
 
 bool BattleMenuKeys::ShopAllowed() {
     GameTypeControllerBase* mode = Mode();

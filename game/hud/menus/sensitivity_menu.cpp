@@ -7,6 +7,7 @@
 #include "engine/scene/object.h"
 #include "game/backend/game_params_script.h"
 #include "game/backend/local_settings.h"
+#include "game/battle/battle_controller_script.h"
 #include "game/core/velk.h"
 
 namespace velk {
@@ -63,7 +64,11 @@ void SensitivityMenu::Wake() {
 
 void SensitivityMenu::Enable() { Show(); }
 
-void SensitivityMenu::Disable() { Store(); }
+// A battle has no options screen to store what the page changed, so the page stores it as it hides.
+void SensitivityMenu::Disable() {
+    Store();
+    if (Velk::BCS && Velk::GPS) Velk::GPS->SaveSensitivitySettings();
+}
 
 void SensitivityMenu::Show() {
     GameParamsScript* profile = Velk::GPS.get();
@@ -74,16 +79,12 @@ void SensitivityMenu::Show() {
     if (_advancedSettingsToggle) _advancedSettingsToggle->SetValue(profile->AdvancedSettingsEnabled);
     Set(_simpleAimSightSlider, profile->SimpleAimSightSensitivity);
     Set(_simpleSniperSightSlider, profile->SimpleSniperSightSensitivity);
-    for (auto [slider, value] : std::array{std::pair{aimDefaultSight, profile->aimDefaultSight},
-                                           std::pair{aimHoloSight, profile->aimHoloSight},
-                                           std::pair{aimColim1Sight, profile->aimColim1Sight},
-                                           std::pair{aimColim2Sight, profile->aimColim2Sight},
-                                           std::pair{aimMonocleSight, profile->aimMonocleSight},
-                                           std::pair{aim2xSight, profile->aim2xSight},
-                                           std::pair{aimSrsSight, profile->aimSrsSight},
-                                           std::pair{aimBravoSight, profile->aimBravoSight},
-                                           std::pair{aim5xSight, profile->aim5xSight},
-                                           std::pair{aimSniperMul, profile->aimSniperMul}}) {
+    for (const auto& [slider, value] : std::array{
+             std::pair{aimDefaultSight, profile->aimDefaultSight}, std::pair{aimHoloSight, profile->aimHoloSight},
+             std::pair{aimColim1Sight, profile->aimColim1Sight}, std::pair{aimColim2Sight, profile->aimColim2Sight},
+             std::pair{aimMonocleSight, profile->aimMonocleSight}, std::pair{aim2xSight, profile->aim2xSight},
+             std::pair{aimSrsSight, profile->aimSrsSight}, std::pair{aimBravoSight, profile->aimBravoSight},
+             std::pair{aim5xSight, profile->aim5xSight}, std::pair{aimSniperMul, profile->aimSniperMul}}) {
         Set(slider, value);
     }
     ShowAdvancedSettings(profile->AdvancedSettingsEnabled);

@@ -147,9 +147,8 @@ void ClassicItemShopProduct::Show(bool isSetted) {
     _tile->SetSetted(isSetted);
     Invalidate();
     GameParamsScript* profile = Velk::GPS.get();
-    int owned = profile && _itemId >= 0 && _itemId < std::ssize(profile->inventarItems)
-                    ? profile->inventarItems[_itemId]
-                    : 0;
+    int owned =
+        profile && _itemId >= 0 && _itemId < std::ssize(profile->inventarItems) ? profile->inventarItems[_itemId] : 0;
     if (!_tile->_countLabel) return;
     ShowCountLabel(true);
     _tile->_countLabel->SetText(fmt::format("x{0}", owned));

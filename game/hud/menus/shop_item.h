@@ -17,7 +17,15 @@ namespace velk {
 class ShopItem;
 
 /// The loadout slot that a page of products fills; the page number is the slot's index.
-enum class ProductPage { none = -1, main = 0, secondary = 1, melee = 2, assaultItem = 3, tacticalItem = 4, killstreak = 5 };
+enum class ProductPage {
+    none = -1,
+    main = 0,
+    secondary = 1,
+    melee = 2,
+    assaultItem = 3,
+    tacticalItem = 4,
+    killstreak = 5
+};
 
 class IShopProduct {
 public:

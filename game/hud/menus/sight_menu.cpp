@@ -7,6 +7,7 @@
 #include "engine/host/preferences.h"
 #include "engine/input/input.h"
 #include "engine/scene/object.h"
+#include "engine/widgets/grid.h"
 #include "engine/widgets/ui_events.h"
 #include "engine/widgets/ui_root.h"
 #include "game/core/objects_holder_script.h"
@@ -237,7 +238,8 @@ void ColorSelector::Paint() {
     if (hueMarker) {
         float angle = h / recip2Pi;
         float radius = (0.5f + HueCircleInner) / 2 * side;
-        hueMarker->object()->SetLocalPosition({centre.x + std::cos(angle) * radius, centre.y - std::sin(angle) * radius, 0});
+        hueMarker->object()->SetLocalPosition(
+            {centre.x + std::cos(angle) * radius, centre.y - std::sin(angle) * radius, 0});
     }
     if (svMarker) {
         float half = SVSquareSize * side;
@@ -272,16 +274,11 @@ void SightMenu::Describe(engine::Type<SightMenu>& type) {
 
 const std::map<SightMenu::SightSettings, std::string>& SightMenu::SettingsKeys() {
     static const std::map<SightSettings, std::string> keys{
-        {Setting::linesActive, "Sight.LinesActive"},
-        {Setting::linesTransparency, "Sight.LinesTransparency"},
-        {Setting::linesThickness, "Sight.LinesThicknes"},
-        {Setting::linesLength, "Sight.LinesLength"},
-        {Setting::linesOffset, "Sight.LinesOffset"},
-        {Setting::dynamicCrosshair, "Sight.dynamicCrosshair"},
-        {Setting::pointActive, "Sight.PointActive"},
-        {Setting::pointTransparency, "Sight.PointTransparency"},
-        {Setting::pointWidth, "Sight.PointWidth"},
-        {Setting::crosshairColor, "Sight.CrosshairColor"},
+        {Setting::linesActive, "Sight.LinesActive"},      {Setting::linesTransparency, "Sight.LinesTransparency"},
+        {Setting::linesThickness, "Sight.LinesThicknes"}, {Setting::linesLength, "Sight.LinesLength"},
+        {Setting::linesOffset, "Sight.LinesOffset"},      {Setting::dynamicCrosshair, "Sight.dynamicCrosshair"},
+        {Setting::pointActive, "Sight.PointActive"},      {Setting::pointTransparency, "Sight.PointTransparency"},
+        {Setting::pointWidth, "Sight.PointWidth"},        {Setting::crosshairColor, "Sight.CrosshairColor"},
     };
     return keys;
 }
@@ -311,7 +308,9 @@ float SightMenu::_linesOffset() const {
     const auto& range = config->MinMaxLinesOffset;
     return Read(_linesOffsetSlider) * static_cast<float>(range.Max - range.Min) + range.Min;
 }
-void SightMenu::SetLinesOffset(float offset) { Set(_linesOffsetSlider, IntToSlider(offset, config->MinMaxLinesOffset)); }
+void SightMenu::SetLinesOffset(float offset) {
+    Set(_linesOffsetSlider, IntToSlider(offset, config->MinMaxLinesOffset));
+}
 int SightMenu::_linesLength() const { return SliderToInt(Read(_linesLengthSlider), config->MinMaxLinesLength); }
 void SightMenu::SetLinesLength(int length) {
     Set(_linesLengthSlider, IntToSlider(static_cast<float>(length), config->MinMaxLinesLength));
@@ -404,12 +403,24 @@ void SightMenu::OnResetClick() {
 
 void SightMenu::ShowLinesSettings() {
     bool shown = ReadToggle(_linesToggle);
-    for (const auto& slider : {_linesTransparencySlider, _linesThicknessSlider, _linesLengthSlider, _linesOffsetSlider}) {
+    for (const auto& slider :
+         {_linesTransparencySlider, _linesThicknessSlider, _linesLengthSlider, _linesOffsetSlider}) {
         ShowRow(slider, shown);
     }
-    ShowRow(_dynamicCrosshairToggle, shown);
+    // A toggle of the options is its own row.
+    if (_dynamicCrosshairToggle && _dynamicCrosshairToggle->object()->activeSelf() != shown) {
+        _dynamicCrosshairToggle->object()->SetActive(shown);
+    }
     if (_crosshair) _crosshair->SetLinesActive(shown);
+    RelayRows();
     RedrawCrosshair();
+}
+
+// The rows' grid closes the gaps of the hidden ones.
+void SightMenu::RelayRows() {
+    if (!_linesToggle) return;
+    engine::Ref<engine::Object> rows = _linesToggle->object()->parent();
+    if (engine::Ref<engine::Grid> grid = rows ? rows->Get<engine::Grid>() : nullptr) grid->RequestReposition();
 }
 
 void SightMenu::ShowPointSettings() {
@@ -417,6 +428,7 @@ void SightMenu::ShowPointSettings() {
     ShowRow(_pointTransparencySlider, shown);
     ShowRow(_pointWidthSlider, shown);
     if (_crosshair && _crosshair->Point) _crosshair->Point->object()->SetActive(shown);
+    RelayRows();
 }
 
 // The transparency is the widgets' alpha. The upright lines take the length as their height, so that all four

@@ -120,8 +120,7 @@ public:
     engine::Ref<HUDCrosshair> _crosshair;
     engine::Ref<ColorSelector> _colorSelector;
     engine::Ref<engine::Toggle> _linesToggle;
-    engine::Ref<engine::Slider> _linesTransparencySlider, _linesThicknessSlider, _linesLengthSlider,
-        _linesOffsetSlider;
+    engine::Ref<engine::Slider> _linesTransparencySlider, _linesThicknessSlider, _linesLengthSlider, _linesOffsetSlider;
     engine::Ref<engine::Toggle> _dynamicCrosshairToggle, _pointToggle;
     engine::Ref<engine::Slider> _pointTransparencySlider, _pointWidthSlider;
     std::shared_ptr<SightSettingsConfig> config = std::make_shared<SightSettingsConfig>();
@@ -148,6 +147,8 @@ public:
     void Disable() override;
 
 private:
+    void RelayRows();
+
     bool _showParts = false;
 };
 

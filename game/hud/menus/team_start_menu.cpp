@@ -189,8 +189,9 @@ engine::Routine TeamStartMenu::EnterGame(int index) {
             co_return;
         }
         if (engine::Time::now() > deadline) {
-            engine::LogWarning("Cant EnterGame. TIMEOUT Kelvor.status {}", static_cast<int>(OrdaneNetwork::connectionState()));
-            // TODO(core): BattleControllerScript::EndGame(EndGameType::netError).
+            engine::LogWarning("Cant EnterGame. TIMEOUT Kelvor.status {}",
+                               static_cast<int>(OrdaneNetwork::connectionState()));
+            if (Velk::BCS) Velk::BCS->EndGame(EndGameType::netError);
             _isEntering = false;
             co_return;
         }

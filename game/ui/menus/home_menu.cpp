@@ -8,6 +8,7 @@
 #include "game/core/objects_holder_script.h"
 #include "game/core/try_convert.h"
 #include "game/core/velk.h"
+#include "game/hud/menus/battle_shop_menu.h"
 #include "game/net/ordane_network.h"
 #include "game/progression/task_box.h"
 #include "game/social/clans.h"
@@ -61,6 +62,7 @@ void HomeMenu::Describe(engine::Type<HomeMenu>& type) {
         .Field("middleScreenBtns", &HomeMenu::middleScreenBtns)
         .Field("gameModeButtonSquad", &HomeMenu::gameModeButtonSquad)
         .Message("onOptionsClick", &HomeMenu::onOptionsClick)
+        .Message("OnCustomizeLoadoutClick", &HomeMenu::OnCustomizeLoadoutClick)
         .Message("onGameModeClick", &HomeMenu::onGameModeClick)
         .Message("onNameClick", &HomeMenu::onNameClick)
         .Message("InvalidateTasks", &HomeMenu::InvalidateTasks)
@@ -74,6 +76,12 @@ void HomeMenu::Describe(engine::Type<HomeMenu>& type) {
 engine::Ref<HomeMenu> HomeMenu::Instance() { return home; }
 
 void HomeMenu::onOptionsClick() { Lox2Menu::OpenTab("OPTIONS_QD", true); }
+
+void HomeMenu::OnCustomizeLoadoutClick() {
+    if (engine::Ref<BattleShopMenu> editor = Lox2Menu::OpenTab<BattleShopMenu>("WeaponShopMenu2", true)) {
+        editor->RedrawLoadout();
+    }
+}
 
 void HomeMenu::onGameModeClick() { Lox2Menu::OpenTab("PLAY_MENU_QD", true); }
 

@@ -64,6 +64,8 @@ public:
     // Buttons.
 
     void onOptionsClick();
+    /// Opens the loadout editor "WeaponShopMenu2" on the profile's sets.
+    void OnCustomizeLoadoutClick();
     void onGameModeClick();
     /// Until the own profile screen opens from here, the name opens the nickname dialog.
     void onNameClick();

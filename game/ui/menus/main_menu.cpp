@@ -245,7 +245,8 @@ void MainMenu::StartMenu() {
         // TODO(backend): wait for the item pictures once the resource loader caches them, and end the wait through
         // the holder, after the downloads.
         onPlayerModelsLoaded();
-        Lox2UI::EndLoading();
+        // Through the holder, so that the next scene's overlay does not come back with the login's text.
+        Velk::OH->EndLoading();
     }
     ApplyDressFromProfile();
     data::MissionBox::invalidate();

@@ -2,6 +2,8 @@
 
 #include "engine/scene/object.h"
 #include "engine/scene/scene.h"
+#include "game/battle/battle_controller_script.h"
+#include "game/core/velk.h"
 #include "game/net/ordane_network.h"
 #include "game/platform/i_platform.h"
 
@@ -17,7 +19,11 @@ void ExitMenu::OnAppExitButton() { QuitApplication(); }
 
 void ExitMenu::OnExitButton() {
     object()->SetActive(false);
-    // TODO(core): BattleControllerScript::EndGame(EndGameType::exit), which reports the battle before it leaves.
+    // A battle ends as an exit, which reports it before it leaves.
+    if (Velk::BCS) {
+        Velk::BCS->ExitToMainMenu();
+        return;
+    }
     if (OrdaneNetwork::inRoom()) OrdaneNetwork::LeaveRoom();
     engine::LoadScene("MainMenu");
 }

@@ -11,6 +11,9 @@
 #include "engine/render/mesh.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/scene/time.h"
+#include "game/backend/game_params_script.h"
+#include "game/battle/battle_controller_script.h"
+#include "game/core/velk.h"
 #include "game/core/velk_stream.h"
 #include "game/player/player_script.h"
 #include "game/world/items/local_player.h"
@@ -186,8 +189,13 @@ void ActionAreaScript::UpdateParameters(int, int, int, int, int, int, int, int, 
 }
 
 void ActionAreaScript::Command(int newStatus) {
-    // The change is applied on this client alone, as the battle's call channel would apply it.
-    // TODO(battle): go through the call channel's SetAAParameters, which also carries the local player's id.
+    // In a battle every member of the room sees the area change; outside one it changes here alone.
+    if (Velk::BCS) {
+        int playerId = Velk::GPS ? Velk::GPS->playerId : 0;
+        return Velk::BCS->NO->SetAAParameters(x1, y1, z1, x2, y2, z2, type, materialType, newStatus,
+                                              static_cast<int>(coordState * 255), soundType, prop1, prop2, prop3, id,
+                                              playerId);
+    }
     UpdateParameters(x1, y1, z1, x2, y2, z2, type, materialType, newStatus, static_cast<int>(coordState * 255),
                      soundType, prop1, prop2, prop3, id);
 }

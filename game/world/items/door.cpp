@@ -2,6 +2,8 @@
 
 #include "engine/audio/audio_source.h"
 #include "engine/base/random.h"
+#include "game/battle/battle_controller_script.h"
+#include "game/core/velk.h"
 #include "game/world/map_item.h"
 
 namespace velk {
@@ -54,8 +56,8 @@ void DoorScript::AskForNextState(engine::Vec3 from) {
         engine::Vec3 local = glm::inverse(object()->rotation()) * (from - object()->position());
         next = local.x > 0 ? 1 : 2;
     }
-    // The change is applied on this client alone, as the battle's call channel would apply it.
-    // TODO(battle): go through the call channel's ChangeItemState with IPS->id.
+    // In a battle every member of the room sees the door move; outside one it moves here alone.
+    if (Velk::BCS) return Velk::BCS->NO->ChangeItemState(IPS->id, next);
     ChangeItemState(next);
 }
 

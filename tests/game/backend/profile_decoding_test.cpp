@@ -270,6 +270,8 @@ TEST_F(ProfileDecodingTest, TheBlocksOfOtherSubsystemsReachTheirOwners) {
     set("mmcfg", "[0, 25, 45]");
     set("rwcfgf", R"("$;100;i12;1")");
     set("bp", "[2, 0, 1]");
+    set("maps", R"(["harbour;16;14", ""])");
+    std::size_t contentMaps = profile->builtInMaps.size();
     std::shared_ptr<MatchmakeConfig> fromContent = profile->matchmakeConfig;
     ASSERT_TRUE(DecodeProfile(reply, *profile, server.get()));
     EXPECT_EQ(profile->clanWarConfig->LoopMinutes, 90);
@@ -285,6 +287,10 @@ TEST_F(ProfileDecodingTest, TheBlocksOfOtherSubsystemsReachTheirOwners) {
     EXPECT_TRUE(profile->clan()->isOwnedByCurrentPlayer());
     EXPECT_EQ(data::PackBox::FindPack(6).price, 99);
     EXPECT_EQ(profile->inventarItemPrice1[12], (PriceValue{99, true}));
+    ASSERT_EQ(profile->builtInMaps.size(), contentMaps + 1) << "the login's maps do not follow the content's";
+    EXPECT_EQ(profile->builtInMaps.back().sceneName, "harbour");
+    EXPECT_TRUE(profile->builtInMaps.back().ValidFor(4));
+    TakeErrors();  // the row without a name
 }
 
 TEST_F(ProfileDecodingTest, DamagedContainersAndPriceListsTakeTheFailurePath) {

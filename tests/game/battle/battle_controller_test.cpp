@@ -194,6 +194,21 @@ TEST_F(BattleControllerTest, ALostConnectionBetweenRoundsEndsTheBattleAsANetwork
     TakeErrors();
 }
 
+TEST_F(BattleControllerTest, TheClockFollowsTheRoomsStartAndLengthOnlyWhenTheStartChanges) {
+    Room* room = OrdaneNetwork::room();
+    ASSERT_TRUE(room);
+    RunSeconds(5);
+    std::int32_t now = OrdaneNetwork::ServerTimestamp();
+    room->SetCustomProperties(
+        {{engine::Value("!t"), engine::Value(now - 3000)}, {engine::Value("!et"), engine::Value(60000)}});
+    auto clock = static_cast<float>(engine::Time::unscaledNow());
+    EXPECT_NEAR(battle->gameStartTime, clock - 3, 0.01f);
+    EXPECT_EQ(battle->gameEndTime, static_cast<int>(battle->gameStartTime) + 60);
+    int end = battle->gameEndTime;
+    room->SetCustomProperties({{engine::Value("!et"), engine::Value(1000)}});
+    EXPECT_EQ(battle->gameEndTime, end) << "a length without a start moved the end";
+}
+
 TEST_F(BattleControllerTest, TheBattleEndsOnce) {
     battle->EndGame(EndGameType::win);
     EXPECT_EQ(static_cast<GameProcess>(battle->gameProcess), GameProcess::end);

@@ -12,7 +12,10 @@
 #include "game/hud/hud_crosshair.h"
 #include "game/hud/hud_dead_tab.h"
 #include "game/hud/hud_events.h"
+#include "game/hud/hud_mode_touch.h"
+#include "game/hud/hud_panels.h"
 #include "game/hud/hud_values.h"
+#include "game/hud/score_board.h"
 #include "game/hud/ui_hud.h"
 #include "game/player/player_script.h"
 #include "tests/support/scene_test.h"
@@ -62,6 +65,7 @@ TEST_F(HudWidgetsTest, TheCrosshairEasesTowardItsTargetButNeverInsideItsLeastSpr
     cross->l->object()->SetLocalPosition({-8, 0, 0});
     cross->Wake();
     cross->Enable();
+    cross->TargetPosition = 8;
     cross->TargetSpread = 40;
     RunSeconds(2);
     EXPECT_NEAR(cross->currentSpread(), 40, 0.5f);
@@ -85,8 +89,8 @@ TEST_F(HudWidgetsTest, TheKillFeedKeepsFiveLinesAndDropsEachAfterItsTime) {
     }
     ASSERT_EQ(feed->shown().size(), 5u) << "a sixth line pushes the oldest out at once";
     EXPECT_EQ(feed->shown().front()->label->text(), "killer1");
-    EXPECT_TRUE(feed->shown().back()->headshot->object()->activeSelf());
-    EXPECT_FALSE(feed->shown().front()->headshot->object()->activeSelf());
+    EXPECT_TRUE(feed->shown().back()->headshot->activeSelf());
+    EXPECT_FALSE(feed->shown().front()->headshot->activeSelf());
     RunSeconds(1.5);
     EXPECT_LT(feed->shown().size(), 5u);
     RunSeconds(1);
@@ -200,6 +204,92 @@ TEST_F(HudBattleTest, ADeathWithoutAPlayerKillerNamesNoOneToReport) {
     RunSeconds(6);
     EXPECT_TRUE(tab->killCardShown()) << "the respawn cancels the swap";
     EXPECT_FALSE(hud->hudOff->activeSelf()) << "the live part hides while the pawn is dead";
+}
+
+TEST_F(HudBattleTest, TheScoreBoardPicksTheTableOfTheGameTypeAndListsThePlayers) {
+    ASSERT_TRUE(pawn && hud && hud->score);
+    EXPECT_TRUE(hud->curstat()) << "the free-for-all panel is chosen";
+    engine::Ref<ScoreBoard> board = hud->score->Get<ScoreBoard>();
+    ASSERT_TRUE(board);
+    hud->score->SetActive(true);
+    RunFrames(2);
+    ASSERT_TRUE(board->shown());
+    auto* dm = dynamic_cast<DmTab*>(board->shown());
+    ASSERT_TRUE(dm) << "a shooter battle lists everyone in one table";
+    EXPECT_EQ(dm->rowCount(), battle->playersInfo.size());
+    std::vector<engine::Ref<TabRow>> rows = dm->object()->GetAllInChildren<TabRow>();
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_TRUE(rows[0]->isCurrent()) << "the own row is marked";
+    EXPECT_EQ(rows[0]->cols[3]->text(), std::to_string(pawn->deadTimes));
+
+    // Players without a backend id, as bots and offline players are, still get a row each, and only the own is
+    // marked.
+    auto other = std::make_shared<BattleControllerScript::PlayerInfo>();
+    other->Name = "Bot";
+    other->onlineId = 4242;
+    battle->playersInfo.push_back(other);
+    dm->UpdateColumn();
+    EXPECT_EQ(dm->rowCount(), 2u);
+    rows = dm->object()->GetAllInChildren<TabRow>();
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(std::count_if(rows.begin(), rows.end(), [](const auto& row) { return row->isCurrent(); }), 1);
+    battle->playersInfo.pop_back();
+    dm->UpdateColumn();
+    EXPECT_EQ(dm->rowCount(), 1u) << "a player who leaves is gone from the table";
+}
+
+TEST_F(HudBattleTest, TheWeaponButtonDropsNothingWithoutAWeaponInHand) {
+    ASSERT_TRUE(pawn);
+    auto button = engine::Object::Create("change")->Add<HUDModeTouch>();
+    auto before = pawn->fastInventar();
+    pawn->currentWeapon = -1;
+    button->DropWeapon();
+    RunFrames(1);
+    EXPECT_EQ(pawn->fastInventar(), before);
+}
+
+TEST_F(HudBattleTest, TheDeathCardReportsOnceAndTheStatisticsLeaveTheOwnPlayerOut) {
+    ASSERT_TRUE(pawn && tab);
+    auto made = engine::Instantiate(engine::LoadTemplate("player/player"), Vec3{3, 0.1f, 0}, {});
+    RunFrames(1);
+    engine::Ref<PlayerScript> enemy = made->Get<PlayerScript>();
+    ASSERT_TRUE(enemy);
+    enemy->type = 1;
+    pawn->dead = true;
+    tab->KilledPlayerFull(pawn.get(), pawn.get(), -4);
+    EXPECT_EQ(tab->victimName(), "") << "a self-kill names no victim";
+    ASSERT_TRUE(tab->reportButton);
+    EXPECT_FALSE(tab->reportButton->activeSelf()) << "nobody reports himself";
+    tab->KilledPlayerFull(enemy.get(), pawn.get(), 5);
+    EXPECT_EQ(tab->enemyName(), enemy->playerName());
+    EXPECT_TRUE(tab->reportButton->activeSelf());
+    tab->onReportClick();
+    EXPECT_FALSE(tab->reportButton->activeSelf()) << "a killer is reported once";
+}
+
+TEST_F(HudBattleTest, TheTeamPanelShowsTheScoresAndEachTeamsRow) {
+    ASSERT_TRUE(pawn && hud && hud->teams);
+    battle->gameMode = GameMode::teams;
+    pawn->team = 1;
+    battle->teamScore = {3, 7, 0, 0};
+    hud->BeginGame();
+    battle->RefreshPlayersTable();
+    RunFrames(2);
+    ASSERT_TRUE(hud->teams->object()->activeSelf());
+    EXPECT_EQ(hud->teams->teams[0]->lable->text(), "3");
+    EXPECT_EQ(hud->teams->teams[1]->lable->text(), "7");
+    EXPECT_TRUE(hud->teams->grids[0]->children().empty());
+    ASSERT_EQ(hud->teams->grids[1]->children().size(), 1u) << "the own pawn sits in its team's row";
+    engine::Ref<HudAvatarItem> cell = hud->teams->grids[1]->children()[0]->Get<HudAvatarItem>();
+    EXPECT_TRUE(cell->currentSprite->activeSelf());
+    pawn->team = 0;
+    battle->RefreshPlayersTable();
+    RunFrames(2);
+    EXPECT_EQ(hud->teams->grids[0]->children().size(), 1u) << "a player who changes team moves rows";
+    EXPECT_TRUE(hud->teams->grids[1]->children().empty());
+    battle->controller()->_warmup = true;
+    RunFrames(1);
+    EXPECT_EQ(hud->teams->teams[0]->lable->text(), "") << "no score during the warm-up";
 }
 
 }  // namespace

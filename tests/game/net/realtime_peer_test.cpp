@@ -67,6 +67,24 @@ TEST_F(RealtimePeerTest, RemoteCallsAndEventsArriveWithTheirTypesAndOnlyFromMemb
     EXPECT_EQ(SimpleValueSerialize::Deserialize(second.batches[0]["o"].AsBytes()), Value(std::int64_t{5}));
 }
 
+TEST_F(RealtimePeerTest, ARemovalWithACacheKeyTakesExactlyTheCachedEventsOfThatKey) {
+    ConnectAndJoin();
+    auto cached = [](EventCaching caching, int key) {
+        RaiseEventOptions options;
+        options.CachingOption = caching;
+        options.CacheKey = key;
+        return options;
+    };
+    ASSERT_TRUE(OrdaneNetwork::RaiseEvent(4, Value(Array{0, 1}), true, cached(EventCaching::AddToRoomCache, 1)));
+    ASSERT_TRUE(OrdaneNetwork::RaiseEvent(4, Value(Array{0, 2}), true, cached(EventCaching::AddToRoomCache, 2)));
+    ASSERT_TRUE(OrdaneNetwork::RaiseEvent(4, Value(), true, cached(EventCaching::RemoveFromRoomCache, 1)));
+    RunFrames(2);
+    Member& late = Join("8");
+    ASSERT_TRUE(Until([&] { return !late.batches.empty(); }));
+    ASSERT_EQ(late.batches.size(), 1u);
+    EXPECT_EQ(SimpleValueSerialize::Deserialize(late.batches[0]["o"].AsBytes()), Value(Array{0, 2}));
+}
+
 TEST_F(RealtimePeerTest, PropertiesReachTheOthersAsTheKindTheyWere) {
     ConnectAndJoin();
     Member& second = Join("8");

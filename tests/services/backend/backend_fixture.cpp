@@ -49,7 +49,14 @@ std::shared_ptr<const PriceList> BackendTest::GamePrices() {
 BackendSettings BackendTest::TestSettings() {
     return {
         .newPlayer =
-            {.silver = 300, .gold = 7, .skin = 2, .weapons = {0, 5}, .items = {{3, 4}}, .skins = {2}, .avatars = {1}},
+            {.silver = 300,
+             .gold = 7,
+             .skin = 2,
+             .weapons = {0, 5},
+             .quickSlots = {5, 0},
+             .items = {{3, 4}},
+             .skins = {2},
+             .avatars = {1}},
         .losePoints = {.endGameAccrue = 1, .kdAccrue = 0.5f, .botMatchThreshold = 3, .maximum = 6},
     };
 }

@@ -2,6 +2,7 @@
 #include "engine/base/json.h"
 #include "engine/base/log.h"
 #include "engine/base/text.h"
+#include "services/wire/server_code.h"
 #include "tests/services/backend/backend_fixture.h"
 
 namespace services {
@@ -28,6 +29,16 @@ TEST_F(LoginTest, ANewPlayerGetsAStoredProfile) {
     const engine::Value& row = reply["r"];
     ASSERT_EQ(row.size(), 42u);
     EXPECT_EQ(row[1].AsText(), "Ada");
+    // The first set is selected and each set carries weapons 5 and 0 (kind 4) in its first slots, the rest empty.
+    std::string slots = row[2].AsText();
+    ASSERT_EQ(slots.size(), 44u);
+    EXPECT_EQ(slots.substr(0, 2), "$" + wire::ServerCode(0, 1));
+    std::vector<int> codes = wire::DecodeServerCodes(std::string_view(slots).substr(2), 2);
+    for (int set = 0; set < 3; ++set) {
+        EXPECT_EQ(codes[set * 7], 4 << 8 | 5);
+        EXPECT_EQ(codes[set * 7 + 1], 4 << 8 | 0);
+        for (int slot = 2; slot < 7; ++slot) EXPECT_EQ(codes[set * 7 + slot], -1);
+    }
     EXPECT_EQ(row[4].AsText(), "0;0;0;4");  // item 3, four of it
     EXPECT_EQ(row[5].AsInt(), 300);
     EXPECT_EQ(row[7].AsText(), "1;0;0;0;0;1");  // weapons 0 and 5 without end

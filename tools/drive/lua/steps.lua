@@ -58,11 +58,46 @@ end
 function steps.start_battle(mode)
     click("ui/menu/tabs/home/play")
     wait_until(function() return find("ui/menu/tabs/PLAY_MENU_QD") end, 2)
+    -- The menu connects to the game server under its wait popup first.
+    wait_until(function() return text("ui/menu/tabs/PLAY_MENU_QD/status") == "Connected to the game server" end, 20)
     wait_until(function() return not find("ui/dialogs/popup_online") end, 10)
     click("ui/menu/tabs/PLAY_MENU_QD/modes/" .. mode .. "/start")
     wait_until(function() return scene() == "HUDMob" end, 30)
     wait_until(function() local battle = steps.battle(); return battle and not battle.isLoadingWorldChanges end, 30)
     return wait_until(steps.own_pawn, 60)
+end
+
+--- From a running battle to the home tab: the battle's clock runs out, the result screens are walked through (a
+--- reward card is chosen and opened when the battle offers cards), and leaving them comes back to the home tab.
+function steps.finish_battle()
+    local battle = steps.battle()
+    wait_until(function() return battle.gameProcess == 1 end, 120)
+    -- The clock runs out once a warm-up is over and the players have entered the battle proper.
+    wait(0.5)
+    wait_until(function()
+        local mode = all("GameTypeControllerBase")[1]
+        return not (mode and mode.isWarmup)
+    end, 120)
+    wait(1)
+    wait_until(function()
+        if battle.endGame then return true end
+        battle.gameEndTime = 0
+    end, 30)
+    local menu = "battle_ui/end_screens/EndBattleMenu_NEW/"
+    local cards = menu .. "frame/pages/cards/"
+    wait_until(function()
+        if scene() == "MainMenu" and find("ui/menu/tabs/home") then return true end
+        if find(cards .. "choose") and find(cards .. "row/card1/click") and not find(cards .. "row/card1/front") then
+            click(cards .. "row/card1/click")
+        elseif find(menu .. "open") then
+            click(menu .. "open")
+        elseif find(menu .. "leave") then
+            click(menu .. "leave")
+        elseif find(menu .. "next") then
+            click(menu .. "next")
+        end
+        wait(0.5)
+    end, 120)
 end
 
 return steps

@@ -2,6 +2,8 @@
 
 #include "engine/assets/templates.h"
 #include "engine/scene/object.h"
+#include "game/backend/game_params_script.h"
+#include "game/battle/battle_controller_script.h"
 #include "game/core/items/inventory_script.h"
 #include "game/hud/menus/battle_shop_menu.h"
 #include "game/weapons/weapon_params_obj.h"
@@ -104,6 +106,31 @@ TEST_F(BattleShopTest, AClickPutsTheProductIntoTheSlotAndAChosenOneRefusesTheNex
     menu->SelectLoadoutItem(0);
     knife->OnProductClick();
     EXPECT_EQ(menu->TemporaryABCInventory[0][0], FastInventar::NONE);
+}
+
+// The shop opens before the first spawn and while watching too; closed then, the choice waits in the profile's sets.
+TEST_F(BattleShopTest, ClosedWithoutAPawnTheShopSavesTheSetsAndHides) {
+    engine::Ref<GameParamsScript> profile = engine::Object::Create("profile")->Add<GameParamsScript>();
+    profile->quickSlots.Select(1);
+    engine::Object::Create("battle")->Add<BattleControllerScript>();
+    for (int i = 0; i < 3; ++i) {
+        engine::Ref<engine::Object> toggle = engine::Object::Create("set", screen);
+        menu->SetsToggles.push_back(toggle->Add<engine::Toggle>());
+    }
+    screen->SetActive(true);
+    ASSERT_TRUE(dynamic_cast<ClassicBattleShop*>(BattleShopMenu::Instance().get()));
+    EXPECT_EQ(menu->CurrentSetIndex, 1) << "the shop edits the profile's selected set";
+    menu->Products[ProductPage::main].at(1)->OnProductClick();
+    BattleShopMenu::Instance()->Close();
+    EXPECT_FALSE(screen->activeSelf());
+    EXPECT_EQ(profile->quickSlots.set(1)[0], FastInventar(InventarType::Weapons, 3));
+    EXPECT_EQ(profile->quickSlots.selected(), 1);
+
+    // When the battle's scene goes, the set chosen and the sets are sent; here there is nobody to send them to.
+    engine::Destroy(screen);
+    RunFrames(1);
+    EXPECT_THAT(TakeErrors(),
+                testing::ElementsAre(testing::HasSubstr("Request 669"), testing::HasSubstr("Request 668")));
 }
 
 }  // namespace

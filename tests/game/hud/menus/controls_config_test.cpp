@@ -63,8 +63,8 @@ TEST_F(ControlsConfigTest, AnEmptyPlaceInTheListNeitherWritesNorReadsAnEntry) {
     Place(0, {10, 20, 0}, 1, 1);
     Place(1, {30, 40, 0}, 1, 1);
     ControlsConfig::Write(withGap);
-    engine::Bytes expected = ControlsConfig::Encode(std::vector<ControlsConfig::Entry>{
-        {"fire", 10, 20, 1, 1}, {"aim", 30, 40, 1, 1}});
+    engine::Bytes expected =
+        ControlsConfig::Encode(std::vector<ControlsConfig::Entry>{{"fire", 10, 20, 1, 1}, {"aim", 30, 40, 1, 1}});
     EXPECT_EQ(engine::FromBase64(prefs::GetText("controls_19201080")), expected);
     Place(1, {}, 1, 1);
     ControlsConfig::Read(withGap);
@@ -81,8 +81,8 @@ TEST_F(ControlsConfigTest, TheEarlierFormWithoutMagicMovesTheControlsAndKeepsAlp
 }
 
 TEST_F(ControlsConfigTest, DamagedRecordsKeepWhatWasPlacedAndNeverFailTheCaller) {
-    engine::Bytes record = ControlsConfig::Encode(std::vector<ControlsConfig::Entry>{
-        {"fire", 1, 2, 1, 1}, {"wrong", 3, 4, 1, 1}, {"reload", 5, 6, 1, 1}});
+    engine::Bytes record = ControlsConfig::Encode(
+        std::vector<ControlsConfig::Entry>{{"fire", 1, 2, 1, 1}, {"wrong", 3, 4, 1, 1}, {"reload", 5, 6, 1, 1}});
     Place(1, {9, 9, 0}, 1, 1);
     ControlsConfig::Apply(record, controls);
     EXPECT_EQ(At(0), engine::Vec3(1, 2, 0));
@@ -95,7 +95,8 @@ TEST_F(ControlsConfigTest, DamagedRecordsKeepWhatWasPlacedAndNeverFailTheCaller)
         std::string stored;
     };
     engine::Bytes shortRecord = ControlsConfig::Encode(std::vector<ControlsConfig::Entry>{{"fire", 11, 12, 1, 1}});
-    engine::Bytes cut = ControlsConfig::Encode(std::vector<ControlsConfig::Entry>{{"fire", 21, 22, 1, 1}, {"aim", 1, 1, 1, 1}});
+    engine::Bytes cut =
+        ControlsConfig::Encode(std::vector<ControlsConfig::Entry>{{"fire", 21, 22, 1, 1}, {"aim", 1, 1, 1, 1}});
     cut.resize(cut.size() - 3);
     for (const Case& c : {Case{"not Base64", "%%%"}, Case{"fewer entries than controls", engine::ToBase64(shortRecord)},
                           Case{"cut inside an entry", engine::ToBase64(cut)}}) {

@@ -42,8 +42,8 @@ TEST(SightMenuTest, TheWheelTellsRingSquareAndHoleApart) {
     };
     for (const Case& c : {Case{{0.45f, 0}, Location::Outside, Location::HueCircle},
                           Case{{0.1f, -0.2f}, Location::Outside, Location::SVSquare},
-                          Case{{0.3f, 0.2f}, Location::Outside, Location::Outside},       // the hole, off the square
-                          Case{{0.3f, 0.2f}, Location::HueCircle, Location::HueCircle},   // keeps what it was
+                          Case{{0.3f, 0.2f}, Location::Outside, Location::Outside},      // the hole, off the square
+                          Case{{0.3f, 0.2f}, Location::HueCircle, Location::HueCircle},  // keeps what it was
                           Case{{0.6f, 0}, Location::SVSquare, Location::SVSquare}}) {
         EXPECT_EQ(ColorSelector::Locate(c.at, inner, half, c.before), c.after) << c.at.x << "," << c.at.y;
     }

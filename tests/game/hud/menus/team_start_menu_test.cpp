@@ -12,9 +12,9 @@ TEST(TeamStartMenuTest, JoinButtonsKeepTheTeamsEven) {
         int pawnTeam;
         bool team0, team1;
     };
-    for (const Case& c : {Case{{2, 2}, false, -1, true, true}, Case{{3, 2}, false, -1, false, true},
-                          Case{{2, 2}, true, 0, true, false}, Case{{3, 2}, true, 0, true, true},
-                          Case{{2, 3}, true, 1, true, true}, Case{{0, 0}, false, -1, true, true}}) {
+    for (const Case& c :
+         {Case{{2, 2}, false, -1, true, true}, Case{{3, 2}, false, -1, false, true}, Case{{2, 2}, true, 0, true, false},
+          Case{{3, 2}, true, 0, true, true}, Case{{2, 3}, true, 1, true, true}, Case{{0, 0}, false, -1, true, true}}) {
         EXPECT_EQ(TeamStartMenu::MayJoin(0, c.counts, c.pawnTeam, c.hasPawn), c.team0)
             << c.counts[0] << ":" << c.counts[1] << " pawn " << c.pawnTeam;
         EXPECT_EQ(TeamStartMenu::MayJoin(1, c.counts, c.pawnTeam, c.hasPawn), c.team1)

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+/// The room lobby's decisions that every client or the master works out from plain data: the team balance at the
+/// start of play, the clan war's ids, the vote count of a dynamic room and the four game types that it offers.
+namespace velk::lobby {
+
+/// A player of the room as the balance sees him, in the room's player order.
+struct BalanceEntry {
+    std::string squad;        // empty: none
+    std::optional<int> team;  // the team he already has
+    int rating = 0;           // "r0"
+};
+
+/// The team to send to each player, or nothing for one who keeps his own. Squads go to alternate teams; the rest,
+/// heaviest first, fill whichever team is behind, and a last odd one joins the team with the lower rating sum.
+std::vector<std::optional<int>> BalanceTeams(const std::vector<BalanceEntry>& players);
+
+/// The first two distinct clan ids, padded with 0, as two 4-digit server-code numerals.
+std::string ClanwarIds(const std::vector<int>& clans);
+
+/// The button with the most votes; the lower one on a tie, button 0 without votes. Values outside 0..3 do not count.
+struct VoteCount {
+    std::array<int, 4> counts{};
+    int best = 0;
+};
+VoteCount CountVotes(const std::vector<int>& votes);
+
+/// The four game types of a dynamic room: the playlist shuffled by the room's code, its first four.
+std::vector<int> DynamicModes(std::vector<int> playlist, std::uint32_t roomCode);
+
+/// The lobby countdown's seconds as the timer shows them: rounded to even, within 0..maxWait.
+int ShownSeconds(float waitTime, float maxWaitTime);
+
+}  // namespace velk::lobby

@@ -1,0 +1,182 @@
+#include "game/battle/lobby/lobby_variants.h"
+
+#include <algorithm>
+
+#include "engine/base/log.h"
+#include "engine/widgets/button.h"
+#include "engine/widgets/label.h"
+#include "engine/widgets/toggle.h"
+#include "game/backend/game_params_script.h"
+#include "game/backend/server_script.h"
+#include "game/battle/lobby/lobby_menu.h"
+#include "game/battle/lobby/lobby_rules.h"
+#include "game/battle/lobby/lobby_widgets.h"
+#include "game/battle/network_object.h"
+#include "game/core/text/localize.h"
+#include "game/core/velk.h"
+#include "game/net/kelvor_player.h"
+#include "game/net/ordane_network.h"
+
+namespace velk {
+
+using engine::Array;
+using engine::Table;
+using engine::Value;
+
+namespace {
+
+/// The room's code: the server-code numeral in characters 4 and 5 of its name.
+std::uint32_t RoomCode() {
+    Room* room = OrdaneNetwork::room();
+    if (!room || room->Name().size() < 6) return 0;
+    return static_cast<std::uint32_t>(ServerScript::DecodeServerCode(room->Name().substr(4, 2)).value_or(0));
+}
+
+}  // namespace
+
+// The dynamic room's vote.
+
+void DynamicBehabiour::Describe(engine::Type<DynamicBehabiour>& type) {
+    type.Base<NoMapBehaviour>()
+        .Message("onGTClick", &DynamicBehabiour::onGTClick)
+        .Property("bestMode", [](const DynamicBehabiour& self) { return static_cast<int>(self._bestMode); });
+}
+
+void DynamicBehabiour::InternalStart() {
+    _manualStart = false;
+    if (_view) selectModeButton = _view->selectModeButton;
+    std::vector<int> playlist;
+    if (Velk::GPS) {
+        for (GameType type : Velk::GPS->getPlayList()) playlist.push_back(static_cast<int>(type));
+    }
+    modes.clear();
+    for (int type : lobby::DynamicModes(playlist, RoomCode())) modes.push_back(static_cast<GameType>(type));
+    if (modes.size() < selectModeButton.size())
+        engine::LogWarning("lobby: the playlist has {} game types for {} buttons", modes.size(),
+                           selectModeButton.size());
+    const std::vector<std::string>& names = Localize::TT("gameTypeStr");
+    for (std::size_t i = 0; i < selectModeButton.size(); ++i) {
+        const engine::Ref<LobbyModeButton>& button = selectModeButton[i];
+        if (!button) continue;
+        button->object()->SetActive(i < modes.size());
+        if (i >= modes.size()) continue;
+        auto id = static_cast<std::size_t>(modes[i]);
+        if (button->text && id < names.size()) button->text->SetText(names[id]);
+        if (button->icon && _view && id < _view->modeIcons.size()) button->icon->SetText(_view->modeIcons[id]);
+        if (button->toggle) button->toggle->changed.Add(this, &DynamicBehabiour::onGTClick);
+    }
+    CalcVotes();
+}
+
+void DynamicBehabiour::onGTClick(bool on) {
+    engine::Ref<engine::Toggle> toggle = engine::Toggle::current();
+    if (!on || !toggle) return;
+    auto found =
+        std::ranges::find_if(selectModeButton, [&](const auto& button) { return button && button->toggle == toggle; });
+    if (found == selectModeButton.end()) return;
+    int index = static_cast<int>(found - selectModeButton.begin());
+    _current = *found;
+    RaiseEventOptions cached;
+    cached.CachingOption = EventCaching::AddToRoomCache;
+    // Keyed by the voter, so that clearing the own votes leaves the others' in the cache.
+    cached.CacheKey = OrdaneNetwork::player()->ID();
+    if (nnevents >= kVotesBeforeCleanup) {
+        RaiseEventOptions removal = cached;
+        removal.CachingOption = EventCaching::RemoveFromRoomCache;
+        OrdaneNetwork::RaiseEvent(NetworkObject::VOTE, Value(), true, removal);
+        nnevents = 1;
+    } else {
+        ++nnevents;
+    }
+    Array content{0, index};
+    OrdaneNetwork::RaiseEvent(NetworkObject::VOTE, Value(content), true, cached);
+    InternalEvent(NetworkObject::VOTE, content, OrdaneNetwork::player());
+}
+
+void DynamicBehabiour::InternalEvent(std::uint8_t eventCode, const Array& content,
+                                     const std::shared_ptr<KelvorPlayer>& sender) {
+    if (eventCode != NetworkObject::VOTE || !sender || content.size() < 2 || !content[1].isInteger()) return;
+    _votes[sender->ID()] = content[1].AsInt();
+    CalcVotes();
+}
+
+void DynamicBehabiour::CalcVotes() {
+    std::vector<int> votes;
+    for (const auto& [actor, vote] : _votes) {
+        std::shared_ptr<KelvorPlayer> player = NetworkObject::GetPlayerWithId(actor);
+        if (player && !player->IsInactive()) votes.push_back(vote);
+    }
+    lobby::VoteCount count = lobby::CountVotes(votes);
+    for (std::size_t i = 0; i < selectModeButton.size() && i < count.counts.size(); ++i) {
+        if (selectModeButton[i] && selectModeButton[i]->count)
+            selectModeButton[i]->count->SetText(std::to_string(count.counts[i]));
+    }
+    if (static_cast<std::size_t>(count.best) < modes.size()) _bestMode = modes[static_cast<std::size_t>(count.best)];
+}
+
+GameType DynamicBehabiour::DetectDynamicGameType() {
+    CalcVotes();
+    if (Room* room = OrdaneNetwork::room()) room->SetCustomProperties(Table{{"!g", static_cast<int>(_bestMode)}});
+    return _bestMode;
+}
+
+bool DynamicBehabiour::GotEnoughPlayers() {
+    bool counting = _waitTime != kNotRunning && _waitTime > 0 && maxWaitTime - _waitTime > kVoteTime;
+    return counting && NoMapBehaviour::GotEnoughPlayers();
+}
+
+// The duel.
+
+void DuelBehaviour::Describe(engine::Type<DuelBehaviour>& type) { type.Base<NoMapBehaviour>(); }
+
+bool DuelBehaviour::GotMinimalPlayers() {
+    Room* room = OrdaneNetwork::room();
+    return room && room->PlayerCount() > 1;
+}
+
+// The private room.
+
+void PrivateBehaviour::Describe(engine::Type<PrivateBehaviour>& type) { type.Base<NoMapBehaviour>(); }
+
+void PrivateBehaviour::InternalStart() {
+    _manualStart = OrdaneNetwork::isMasterClient();
+    if (_view && _view->infoLabel) _view->infoLabel->SetText(Localize::T("ui_lobbyinfocustom"));
+    // TODO(social): the invite button shows on the master client once the invite dialog exists.
+}
+
+void PrivateBehaviour::InternalUpdate() {
+    if (!_view) return;
+    if (_view->startButton) _view->startButton->object()->SetActive(_manualStart);
+    if (_view->timerLabel) _view->timerLabel->object()->SetActive(false);
+    if (_view->exitButton) _view->exitButton->object()->SetActive(true);
+}
+
+void PrivateBehaviour::ManualBeginPlay() { BeginPlay(); }
+
+// The clan war.
+
+void ClanWarBehabiour::Describe(engine::Type<ClanWarBehabiour>& type) { type.Base<NoMapBehaviour>(); }
+
+bool ClanWarBehabiour::GotMinimalPlayers() {
+    if (_clans.size() < 2) {
+        _clans.clear();
+        for (const std::shared_ptr<KelvorPlayer>& player : OrdaneNetwork::playerList()) {
+            const Value* clan = player->CustomProperties().FindText("clan");
+            if (!clan || !clan->isNumber()) continue;
+            if (std::ranges::find(_clans, clan->AsInt()) == _clans.end()) _clans.push_back(clan->AsInt());
+        }
+    }
+    return _clans.size() >= 2 && NoMapBehaviour::GotMinimalPlayers();
+}
+
+void ClanWarBehabiour::InternalUpdate() {
+    if (!_view) return;
+    Room* room = OrdaneNetwork::room();
+    int players = room ? room->PlayerCount() : 0;
+    if (_view->startButton) _view->startButton->object()->SetActive(players > 1 && _manualStart);
+    if (_view->timerLabel) _view->timerLabel->object()->SetActive(!_manualStart);
+    bool timerShown = _view->timerLabel && _view->timerLabel->object()->activeSelf();
+    if (_view->exitButton) _view->exitButton->object()->SetActive(!timerShown || _clans.size() < 2);
+}
+
+}  // namespace velk

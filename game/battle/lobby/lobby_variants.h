@@ -1,0 +1,68 @@
+#pragma once
+
+#include <map>
+#include <vector>
+
+#include "game/battle/lobby/no_map_behaviour.h"
+
+/// The lobbies of rooms that wait for something else: a vote on the game type, a second duellist, the master's start
+/// button, or a second clan.
+namespace velk {
+
+class LobbyModeButton;
+
+/// A dynamic room: the players vote among four game types that every client derives from the room's code.
+class DynamicBehabiour : public NoMapBehaviour {
+public:
+    static void Describe(engine::Type<DynamicBehabiour>& type);
+
+    /// A full room still waits this long into the countdown, for votes.
+    static constexpr float kVoteTime = 10;
+    /// Every so many cached votes of this client, they are cleared from the room's cache.
+    static constexpr int kVotesBeforeCleanup = 3;
+
+    void InternalEvent(std::uint8_t eventCode, const engine::Array& content,
+                       const std::shared_ptr<KelvorPlayer>& sender) override;
+    void InternalStart() override;
+    bool GotEnoughPlayers() override;
+    GameType DetectDynamicGameType() override;
+
+    /// A vote button's toggle changed.
+    void onGTClick(bool on);
+    void CalcVotes();
+
+    std::vector<engine::Ref<LobbyModeButton>> selectModeButton;
+    std::vector<GameType> modes;
+    engine::Ref<LobbyModeButton> _current;
+    int nnevents = 0;
+    std::map<int, int> _votes;  // actor number to button
+    GameType _bestMode = GameType::dynamic;
+};
+
+/// A duel starts its countdown with the second player.
+class DuelBehaviour : public NoMapBehaviour {
+public:
+    static void Describe(engine::Type<DuelBehaviour>& type);
+    bool GotMinimalPlayers() override;
+};
+
+/// A closed room that its master starts by hand.
+class PrivateBehaviour : public NoMapBehaviour {
+public:
+    static void Describe(engine::Type<PrivateBehaviour>& type);
+    void InternalStart() override;
+    void InternalUpdate() override;
+    void ManualBeginPlay() override;
+};
+
+/// A clan war waits for players of two clans.
+class ClanWarBehabiour : public NoMapBehaviour {
+public:
+    static void Describe(engine::Type<ClanWarBehabiour>& type);
+    bool GotMinimalPlayers() override;
+    void InternalUpdate() override;
+
+    std::vector<int> _clans;
+};
+
+}  // namespace velk

@@ -1,0 +1,484 @@
+// The battle calls of the channel itself: what each sending operation sends, and what each received call does. Every
+// number that a peer sends is checked before it indexes a table, and calls that need the master's authority are
+// applied only when the master sent them.
+#include <cmath>
+#include <string_view>
+
+#include "engine/base/log.h"
+#include "engine/base/random.h"
+#include "engine/scene/object.h"
+#include "engine/scene/scene.h"
+#include "engine/scene/time.h"
+#include "game/backend/game_params_script.h"
+#include "game/backend/server_script.h"
+#include "game/battle/battle_controller_script.h"
+#include "game/battle/game_type_controller_base.h"
+#include "game/battle/network_object.h"
+#include "game/core/text/localize.h"
+#include "game/core/velk.h"
+#include "game/net/kelvor_player.h"
+#include "game/net/ordane_network.h"
+#include "game/world/items/action_area.h"
+#include "game/world/items/spawn_points.h"
+#include "game/world/world_holder.h"
+
+namespace velk {
+
+using engine::Array;
+using engine::Table;
+using engine::Value;
+
+namespace {
+
+constexpr int kTeams = 4;
+constexpr int kMaxScoreStep = 2;      // a team score moves by at most this much per call
+constexpr float kAliveMark = 999999;  // a slot whose last death lies this far ahead counts as alive
+/// Peers may only summon what lies here: monsters, and nothing else of the content.
+constexpr std::string_view kMonsterTemplates = "monsters/";
+constexpr int kRestartNoMessage = 4;
+constexpr int kRedWon = 1;
+constexpr int kBlueWon = 2;
+constexpr engine::Color kBlueText{0.24f, 0.61f, 1, 1};
+constexpr engine::Color kYellowText{1, 0.72f, 0.11f, 1};
+
+bool IsTeam(int team) { return team >= 0 && team < kTeams; }
+
+/// Seconds since start-up, the clock of the battle's end time.
+float RealTime() { return static_cast<float>(engine::Time::unscaledNow()); }
+
+int Int(const Array& arguments, std::size_t index) { return arguments[index].AsInt(); }
+float Float(const Array& arguments, std::size_t index) { return arguments[index].AsFloat(); }
+
+bool IsMonsterTemplate(std::string_view name) {
+    return name.starts_with(kMonsterTemplates) && name.find("..") == std::string_view::npos &&
+           name.size() > kMonsterTemplates.size();
+}
+
+engine::Routine ProposeStateChange(NetworkObject* channel, engine::Ref<BattleControllerScript> owner, PropertyTable st,
+                                   std::shared_ptr<KelvorPlayer> sender);
+
+}  // namespace
+
+std::vector<BattleCall> NetworkObject::ChannelCalls() {
+    using A = CallArg;
+    return {
+        {"_TryChangeState",
+         CallOwner::Channel,
+         {A::Table},
+         [this](const Array& a, const KelvorMessageInfo& i) { _TryChangeState(a[0].AsTable(), i); }},
+        {"_Vote",
+         CallOwner::Channel,
+         {A::Text, A::Table},
+         [](const Array& a, const KelvorMessageInfo&) { engine::Log("{}", a[0].AsText()); }},
+        {"_SpawnMonster",
+         CallOwner::Channel,
+         {A::Text, A::Vector3},
+         [this](const Array& a, const KelvorMessageInfo&) { _SpawnMonster(a[0].AsText(), a[1].AsVec3()); }},
+        {"_ChangeDominatingPointState",
+         CallOwner::Channel,
+         {A::Int, A::Int},
+         [this](const Array& a, const KelvorMessageInfo& i) { _ChangeDominatingPointState(Int(a, 0), Int(a, 1), i); }},
+        {"_ChangeFlagState",
+         CallOwner::Channel,
+         {A::Int, A::Int, A::Int},
+         [this](const Array& a, const KelvorMessageInfo&) { _ChangeFlagState(Int(a, 0), Int(a, 1), Int(a, 2)); }},
+        {"_FlagCaptured",
+         CallOwner::Channel,
+         {A::Int, A::Int, A::Int},
+         [this](const Array& a, const KelvorMessageInfo&) { _FlagCaptured(Int(a, 0), Int(a, 1), Int(a, 2)); }},
+        {"_RequestToRespawnMonster", CallOwner::Channel, {A::Int}, [](const Array&, const KelvorMessageInfo&) {}},
+        {"_OrderToCreateMonster", CallOwner::Channel, {A::Int, A::Int}, [](const Array&, const KelvorMessageInfo&) {}},
+        {"_MonsterAlifeYet",
+         CallOwner::Channel,
+         {A::Int},
+         [this](const Array& a, const KelvorMessageInfo&) { _MonsterAlifeYet(Int(a, 0)); }},
+        {"_MonsterDead",
+         CallOwner::Channel,
+         {A::Int},
+         [this](const Array& a, const KelvorMessageInfo&) { _MonsterDead(Int(a, 0)); }},
+        {"_RequestToRespawnTransport",
+         CallOwner::Channel,
+         {A::Int},
+         [this](const Array& a, const KelvorMessageInfo&) { _RequestToRespawnTransport(Int(a, 0)); }},
+        {"_TransportAlifeYet",
+         CallOwner::Channel,
+         {A::Int},
+         [this](const Array& a, const KelvorMessageInfo&) { _TransportAlifeYet(Int(a, 0)); }},
+        {"_TransportDead",
+         CallOwner::Channel,
+         {A::Int},
+         [this](const Array& a, const KelvorMessageInfo&) { _TransportDead(Int(a, 0)); }},
+        {"_SendMeGameParams",
+         CallOwner::Channel,
+         {},
+         [this](const Array&, const KelvorMessageInfo& i) { _SendMeGameParams(i); }},
+        {"_SendGameParams_Teams",
+         CallOwner::Channel,
+         {A::Int, A::Int, A::Int, A::Int, A::Float},
+         [this](const Array& a, const KelvorMessageInfo& i) {
+             _SendGameParams_Teams(Int(a, 0), Int(a, 1), Float(a, 4), i);
+         }},
+        {"_SendGameParams",
+         CallOwner::Channel,
+         {A::Float},
+         [this](const Array& a, const KelvorMessageInfo& i) { _SendGameParams(Float(a, 0), i); }},
+        {"_ChangeTeamScore",
+         CallOwner::Channel,
+         {A::Int, A::Int},
+         [this](const Array& a, const KelvorMessageInfo& i) { _ChangeTeamScore(Int(a, 0), Int(a, 1), i); }},
+        {"_SendMissionParams",
+         CallOwner::Channel,
+         {A::Float},
+         [this](const Array& a, const KelvorMessageInfo& i) { _SendMissionParams(Float(a, 0), i); }},
+        {"_KickPlayer",
+         CallOwner::Channel,
+         {A::Int},
+         [this](const Array&, const KelvorMessageInfo& i) { _KickPlayer(i); }},
+        {"_BanPlayer",
+         CallOwner::Channel,
+         {A::Int},
+         [this](const Array& a, const KelvorMessageInfo&) { _BanPlayer(Int(a, 0)); }},
+        {"_RoundRestart",
+         CallOwner::Channel,
+         {A::Int},
+         [this](const Array& a, const KelvorMessageInfo& i) { _RoundRestart(Int(a, 0), i); }},
+        // A peer could name any message of the mode's object here, so the call keeps its number and does nothing.
+        {"_SendNetMessage",
+         CallOwner::Channel,
+         {A::Text},
+         [](const Array& a, const KelvorMessageInfo& i) {
+             engine::LogWarning("Ignored the net message \"{}\" of actor {}", a[0].AsText(),
+                                i.sender ? i.sender->ID() : 0);
+         }},
+    };
+}
+
+std::vector<BattleCall> NetworkObject::WorldCalls() {
+    using A = CallArg;
+    std::vector<CallArg> area(15, A::Int);
+    return {
+        {"_ChangeItemState",
+         CallOwner::Channel,
+         {A::Int, A::Int},
+         [this](const Array& a, const KelvorMessageInfo&) { _ChangeItemState(Int(a, 0), Int(a, 1)); }},
+        {"_SetAAParameters", CallOwner::Channel, area,
+         [this](const Array& a, const KelvorMessageInfo&) { _SetAAParameters(a); }},
+    };
+}
+
+float NetworkObject::Remaining() const { return static_cast<float>(controller.gameEndTime) - std::floor(RealTime()); }
+
+// The sequenced state change.
+
+void NetworkObject::TryChangeState(PropertyTable st) {
+    Room* room = OrdaneNetwork::room();
+    if (!room) return;
+    const Value* sqn = room->CustomProperties().FindText("!sqn");
+    st.Set(Value("!sqn"), sqn ? sqn->AsInt() + 1 : 0);
+    std::vector<std::shared_ptr<KelvorPlayer>> players = OrdaneNetwork::playerList();
+    auto self = std::find(players.begin(), players.end(), OrdaneNetwork::player());
+    if (self - players.begin() >= kProposers) return;
+    ViaServerRPC("_TryChangeState", EventCaching::DoNotCache, {Value(std::move(st))});
+}
+
+void NetworkObject::_TryChangeState(PropertyTable st, const KelvorMessageInfo& info) {
+    controller.StartRoutine(
+        ProposeStateChange(this, engine::Ref<BattleControllerScript>(&controller), std::move(st), info.sender));
+}
+
+namespace {
+
+engine::Routine ProposeStateChange(NetworkObject* channel, engine::Ref<BattleControllerScript> owner, PropertyTable st,
+                                   std::shared_ptr<KelvorPlayer> sender) {
+    if (!OrdaneNetwork::isMasterClient()) co_await engine::Seconds(NetworkObject::kProposalDelay);
+    Room* room = OrdaneNetwork::room();
+    if (!owner || !room || owner->NO.get() != channel) co_return;
+    const Value* current = room->CustomProperties().FindText("!sqn");
+    const Value* proposed = st.FindText("!sqn");
+    int prev = current ? current->AsInt() : -1;
+    int set = proposed ? proposed->AsInt() : -1;
+    if (set != prev + 1) co_return;  // another proposal for this step came first
+    Table expected;
+    if (prev != -1) expected.Set(Value("!sqn"), prev);
+    // Later proposals for the same step must fail here at once, before the server's answer comes back.
+    room->InternalCacheProperties(Table{{Value("!sqn"), set}});
+    if (sender && sender->IsLocal()) room->SetCustomProperties(st, expected);
+}
+
+}  // namespace
+
+// Monsters.
+
+void NetworkObject::SpawnMonster(std::string_view name, engine::Vec3 position) {
+    if (!InRoom()) return _SpawnMonster(std::string(name), position);
+    std::vector<std::shared_ptr<KelvorPlayer>> players = OrdaneNetwork::playerList();
+    if (players.empty()) return;
+    RPC("_SpawnMonster", engine::Rng().Pick(players), {Value(std::string(name)), Value(position)});
+}
+
+void NetworkObject::SummonMonster(engine::Vec3 pos, std::string_view monsterName) {
+    OrdaneNetwork::Instantiate(monsterName, pos, engine::Quat{1, 0, 0, 0}, 0);
+}
+
+void NetworkObject::_SpawnMonster(const std::string& name, engine::Vec3 position) {
+    if (!IsMonsterTemplate(name)) return engine::LogWarning("Refused to spawn \"{}\", which is no monster", name);
+    engine::Ref<engine::Object> made = OrdaneNetwork::Instantiate(name, position, engine::Quat{1, 0, 0, 0}, 0);
+    if (!made) return engine::LogError("Cant spawn: {}", name);
+    made->Send("SetAngry", true);
+}
+
+void NetworkObject::MonsterDead(int id) {
+    if (!InRoom()) return _MonsterDead(id);
+    RPC("_MonsterDead", KelvorTargets::All, {id});
+}
+
+void NetworkObject::_MonsterAlifeYet(int id) {
+    engine::Log("_MonsterAlifeYet id={}", id);
+    if (Velk::WHS && engine::IsIndexOf(Velk::WHS->monsterLastDieTime, id))
+        Velk::WHS->monsterLastDieTime[static_cast<std::size_t>(id)] = engine::Time::now() + kAliveMark;
+}
+
+void NetworkObject::_MonsterDead(int id) {
+    engine::Log("_MonsterDead id={}", id);
+    if (Velk::WHS && engine::IsIndexOf(Velk::WHS->monsterLastDieTime, id))
+        Velk::WHS->monsterLastDieTime[static_cast<std::size_t>(id)] = engine::Time::now();
+}
+
+// Vehicles.
+
+void NetworkObject::RequestToRespawnTransport(int id) {
+    if (!InRoom()) return _RequestToRespawnTransport(id);
+    RPC("_RequestToRespawnTransport", KelvorTargets::All, {id});
+}
+
+void NetworkObject::TransportDead(int id) {
+    if (!InRoom()) return _TransportDead(id);
+    RPC("_TransportDead", KelvorTargets::All, {id});
+}
+
+void NetworkObject::_RequestToRespawnTransport(int id) {
+    WorldHolderScript* world = Velk::WHS.get();
+    if (!OrdaneNetwork::isMasterClient() || !world || !engine::IsIndexOf(world->transportRespawnS, id) ||
+        !engine::IsIndexOf(world->transportLastDieTime, id))
+        return;
+    const engine::Ref<TransportRespawnScript>& point = world->transportRespawnS[static_cast<std::size_t>(id)];
+    if (!point || !engine::IsIndexOf(point->secToRespawn, point->respawnTime)) return;
+    float dead = engine::Time::now() - world->transportLastDieTime[static_cast<std::size_t>(id)];
+    if (dead >= static_cast<float>(point->secToRespawn[static_cast<std::size_t>(point->respawnTime)]))
+        return _OrderToCreateTransport(id);
+    if (!InRoom()) return _TransportAlifeYet(id);
+    RPC("_TransportAlifeYet", KelvorTargets::All, {id});
+}
+
+void NetworkObject::_OrderToCreateTransport(int id) {
+    // TODO(battle): TransportRespawnScript::OrderToCreateTransport, once vehicles come.
+    engine::Log("The vehicle of spawn point {} is due, but this battle has no vehicles", id);
+}
+
+void NetworkObject::_TransportAlifeYet(int id) {
+    engine::Log("_TransportAlifeYet id={}", id);
+    if (Velk::WHS && engine::IsIndexOf(Velk::WHS->transportLastDieTime, id))
+        Velk::WHS->transportLastDieTime[static_cast<std::size_t>(id)] = engine::Time::now() + kAliveMark;
+}
+
+void NetworkObject::_TransportDead(int id) {
+    engine::Log("_TransportDead id={}", id);
+    if (Velk::WHS && engine::IsIndexOf(Velk::WHS->transportLastDieTime, id))
+        Velk::WHS->transportLastDieTime[static_cast<std::size_t>(id)] = engine::Time::now();
+}
+
+// Flags and domination points.
+
+void NetworkObject::ChangeDominatingPointState(int pointId, int newTeam, const std::shared_ptr<KelvorPlayer>& target) {
+    if (!InRoom()) return _ChangeDominatingPointState(pointId, newTeam, {});
+    if (target) return RPC("_ChangeDominatingPointState", target, {pointId, newTeam});
+    RPC("_ChangeDominatingPointState", KelvorTargets::All, {pointId, newTeam});
+}
+
+void NetworkObject::_ChangeDominatingPointState(int pointId, int newTeam, const KelvorMessageInfo& info) {
+    if (newTeam != -1 && !IsTeam(newTeam)) return;
+    static_cast<void>(info);
+    // TODO(battle): DominatingPointScript::ChangeTeam and DominatingController::ChangeDominatingPointState, once
+    // domination comes.
+    engine::Log("Domination point {} goes to team {}, but this battle has no domination", pointId, newTeam);
+}
+
+void NetworkObject::ChangeFlagState(int team, int flagState, int playerId) {
+    if (!InRoom()) return _ChangeFlagState(team, flagState, playerId);
+    RPC("_ChangeFlagState", KelvorTargets::All, {team, flagState, playerId});
+}
+
+void NetworkObject::_ChangeFlagState(int team, int flagState, int playerId) {
+    if (!IsTeam(team)) return;
+    // TODO(battle): FlagScript describes "ChangeFlagState" once capture the flag comes; until then nothing is tagged
+    // "Flag".
+    for (const engine::Ref<engine::Object>& flag : engine::FindTagged("Flag"))
+        flag->Send("ChangeFlagState", team, flagState, playerId);
+}
+
+void NetworkObject::FlagCaptured(int playerId, int team, int loseTeam) {
+    if (!InRoom()) return _FlagCaptured(playerId, team, loseTeam);
+    RPC("_FlagCaptured", KelvorTargets::All, {playerId, team, loseTeam});
+}
+
+void NetworkObject::_FlagCaptured(int playerId, int team, int loseTeam) {
+    if (!mode || !IsTeam(team) || !IsTeam(loseTeam)) return;
+    // The capture-the-flag controller describes it on the battle controller's object.
+    controller.object()->Send("FlagCaptured", playerId, team, loseTeam);
+}
+
+// The battle clock and the scores.
+
+void NetworkObject::SendMeGameParams() {
+    if (OrdaneNetwork::isMasterClient() || !InRoom()) return;
+    RPC("_SendMeGameParams", KelvorTargets::MasterClient, {});
+}
+
+void NetworkObject::_SendMeGameParams(const KelvorMessageInfo& info) {
+    if (!OrdaneNetwork::isMasterClient()) return;
+    float remaining = Remaining();
+    if (remaining < 1 || controller.gameProcess != GameProcess::game) return engine::LogWarning("bad time");
+    if (!info.sender) return;
+    if (controller.gameMode == GameMode::teams) return SendTeamScores(info.sender);
+    RPC("_SendGameParams", info.sender, {remaining});
+}
+
+void NetworkObject::SendTeamScores(const std::shared_ptr<KelvorPlayer>& pp) {
+    const std::array<int, 4>& score = controller.teamScore;
+    RPC("_SendGameParams_Teams", pp, {score[0], score[1], score[2], score[3], Remaining()});
+}
+
+void NetworkObject::SendNewGameParams() { RPC("_SendGameParams", KelvorTargets::Others, {Remaining()}); }
+
+void NetworkObject::SendNewGameParams(float timeLeft) {
+    RPC("_SendGameParams", KelvorTargets::Others, {timeLeft});
+    controller.gameEndTime = static_cast<int>(RealTime() + timeLeft);
+}
+
+void NetworkObject::_SendGameParams_Teams(int t1Score, int t2Score, float timeLeft, const KelvorMessageInfo& info) {
+    if (!FromMaster(info)) return;
+    controller.teamScore[0] = t1Score;
+    controller.teamScore[1] = t2Score;
+    controller.gameEndTime = static_cast<int>(RealTime() + timeLeft);
+}
+
+void NetworkObject::_SendGameParams(float timeLeft, const KelvorMessageInfo& info) {
+    if (!FromMaster(info)) return;
+    controller.gameEndTime = static_cast<int>(RealTime() + timeLeft);
+}
+
+void NetworkObject::ChangeTeamScore(int deltaScore, int numTeam) {
+    if (!InRoom()) return _ChangeTeamScore(deltaScore, numTeam, {});
+    RPC("_ChangeTeamScore", KelvorTargets::All, {deltaScore, numTeam});
+}
+
+void NetworkObject::_ChangeTeamScore(int deltaScore, int numTeam, const KelvorMessageInfo& info) {
+    if (!FromMaster(info) || !IsTeam(numTeam)) return;
+    controller.teamScore[static_cast<std::size_t>(numTeam)] += std::clamp(deltaScore, 0, kMaxScoreStep);
+}
+
+void NetworkObject::SendMissionParams(float gameGoneTime) {
+    if (!InRoom()) return _SendMissionParams(gameGoneTime, {});
+    RPC("_SendMissionParams", KelvorTargets::All, {gameGoneTime});
+}
+
+void NetworkObject::_SendMissionParams(float gameGoneTime, const KelvorMessageInfo& info) {
+    if (!FromMaster(info)) return;
+    // The battle controller's mission clock describes it.
+    controller.object()->Send("MissionSetParams", gameGoneTime);
+}
+
+// Players.
+
+void NetworkObject::KickPlayer(int serverId) {
+    for (const std::shared_ptr<KelvorPlayer>& player : OrdaneNetwork::playerList()) {
+        if (player->UserId() == std::to_string(serverId)) RPC("_KickPlayer", player, {serverId});
+    }
+}
+
+void NetworkObject::_KickPlayer(const KelvorMessageInfo& info) {
+    if (!Velk::SS || !info.sender) return;
+    Velk::SS->Request(1315, {{"oid", info.sender->UserId()}}, ServerCallback{}, false);
+}
+
+void NetworkObject::BanPlayer(int oid) {
+    if (!InRoom() || !Velk::SS) return;
+    Velk::SS->Request(1314, {{"oid", std::to_string(oid)}},
+                      ServerCallback(&controller,
+                                     [this, oid](const std::string& answer) {
+                                         if (answer == "0") return;
+                                         // TODO(core): Velk::BanOther, the room's ban list.
+                                         RPC("_BanPlayer", KelvorTargets::Others, {oid});
+                                     }),
+                      false);
+}
+
+void NetworkObject::_BanPlayer(int oid) {
+    if (!Velk::SS) return;
+    Velk::SS->Request(1314, {{"oid", std::to_string(oid)}, {"p", "1"}},
+                      ServerCallback(&controller,
+                                     [oid](const std::string& answer) {
+                                         if (answer == "0") return;
+                                         // TODO(core): Velk::BanOther puts the id on the room's ban list and, for this
+                                         // very client, leaves the battle.
+                                         engine::Log("The backend bans {} from the room", oid);
+                                     }),
+                      false);
+}
+
+// Rounds and messages.
+
+void NetworkObject::RoundRestart(int endFlag) {
+    if (!InRoom()) return _RoundRestart(endFlag, {});
+    RPC("_RoundRestart", KelvorTargets::AllBuffered, {endFlag});
+}
+
+void NetworkObject::_RoundRestart(int endFlag, const KelvorMessageInfo& info) {
+    if (!FromMaster(info)) return;
+    if (endFlag != kRestartNoMessage && Velk::GPS) {
+        // On the system-message line, for as long as that line keeps its messages.
+        if (endFlag == kBlueWon) {
+            Velk::GPS->printSystemMessage(Localize::T("BCS_blue_win"), kBlueText);
+        } else if (endFlag == kRedWon) {
+            Velk::GPS->printSystemMessage(Localize::T("BCS_red_win"), kYellowText);
+        } else {
+            Velk::GPS->printSystemMessage(Localize::T("BCS_endGame_noSuvivours"), engine::kWhite);
+        }
+    }
+    // Only the round modes describe it, so other modes ignore the call.
+    controller.object()->Send("EndRoundAndRestart");
+}
+
+void NetworkObject::SendNetMessage(std::string_view p) { RPC("_SendNetMessage", KelvorTargets::All, {std::string(p)}); }
+
+// The world.
+
+void NetworkObject::ChangeItemState(int id, int newState) {
+    if (!bound || !InRoom()) return _ChangeItemState(id, newState);
+    RPC("_ChangeItemState", KelvorTargets::All, {id, newState});
+}
+
+void NetworkObject::_ChangeItemState(int id, int newState) {
+    if (!Velk::WHS) return;
+    if (engine::Ref<engine::Object> item = Velk::WHS->FindItem(id)) item->Send("ChangeItemState", newState);
+}
+
+void NetworkObject::SetAAParameters(int x1, int y1, int z1, int x2, int y2, int z2, int type, int materialType,
+                                    int status, int coordState, int soundType, int prop1, int prop2, int prop3, int id,
+                                    int p_4) {
+    static_cast<void>(p_4);
+    Array values{x1, y1, z1, x2, y2, z2, type, materialType, status, coordState, soundType, prop1, prop2, prop3, id};
+    if (!bound || !InRoom()) return _SetAAParameters(values);
+    RPC("_SetAAParameters", KelvorTargets::All, values);
+}
+
+void NetworkObject::_SetAAParameters(const Array& v) {
+    if (!Velk::WHS) return;
+    engine::Ref<engine::Object> found = Velk::WHS->FindAA(Int(v, 14));
+    engine::Ref<ActionAreaScript> area = found ? found->Get<ActionAreaScript>() : engine::Ref<ActionAreaScript>();
+    if (!area) return;
+    area->UpdateParameters(Int(v, 0), Int(v, 1), Int(v, 2), Int(v, 3), Int(v, 4), Int(v, 5), Int(v, 6), Int(v, 7),
+                           Int(v, 8), Int(v, 9), Int(v, 10), Int(v, 11), Int(v, 12), Int(v, 13), Int(v, 14));
+}
+
+}  // namespace velk

@@ -1,0 +1,57 @@
+-- The battle HUD at two window sizes in the practice battle on the oasis: the live HUD with the minimap, the score
+-- board while Tab is held, and the death screen. Screenshots go to the folder of the first argument, screenshots/ by
+-- default.
+local shots = arg[1] or "screenshots"
+load_scene("demo")
+frame()
+click("demo_ui/links/battle")
+wait_until(function() return scene() == "oasis" end, 2)
+wait_until(function() return #all("PlayerScript") == 1 end, 2)
+local pawn = all("PlayerScript")[1]
+local hud = "battle_ui/hud/"
+wait(1)
+
+-- The minimap takes the map's picture; the top centre shows the frags.
+assert(all("MiniMapPicture")[1].hasPicture, "the minimap has no picture")
+assert(text(hud .. "top/frags/count") == "0", "the frags show " .. tostring(text(hud .. "top/frags/count")))
+assert(find(hud .. "score") == nil, "the score board shows before Tab")
+
+local function firefight(size)
+    button(0, true)
+    wait(0.3)
+    button(0, false)
+    frame()
+    screenshot(shots .. "/hud_fight_" .. size .. ".png")
+    key("tab", true)
+    wait(0.1)
+    assert(find(hud .. "score/dm"), "Tab does not show the single-list table")
+    assert(find(hud .. "score/dm/rows") and #all("TabRow") == 1, "the table has " .. #all("TabRow") .. " rows")
+    assert(text(hud .. "score/mode") == "Deathmatch", "the table names the mode " .. tostring(text(hud .. "score/mode")))
+    screenshot(shots .. "/hud_scores_" .. size .. ".png")
+    key("tab", false)
+    frame()
+    assert(find(hud .. "score") == nil, "the score board stays after Tab")
+end
+
+firefight("1280")
+window_size(1920, 1080)
+wait(0.2)
+firefight("1920")
+
+-- A long fall kills: the death screen shows the card and the follow view after five seconds.
+pawn.health = 20
+pawn.position = {30, 40, 58}
+wait_until(function() return pawn.dead end, 6)
+wait(0.3)
+assert(find(hud .. "dead/card") and find(hud .. "alive") == nil, "no death card")
+screenshot(shots .. "/hud_dead_1920.png")
+window_size(1280, 720)
+wait(0.2)
+screenshot(shots .. "/hud_dead_1280.png")
+wait(5.2)
+assert(find(hud .. "dead/follow"), "no follow view after the card")
+key("tab", true)
+wait(0.1)
+assert(find(hud .. "score/dm/rows"), "Tab shows no table while dead")
+screenshot(shots .. "/hud_scores_dead_1280.png")
+key("tab", false)

@@ -1,0 +1,22 @@
+-- The home tab's loadout editor: it opens on the profile's selected set, a new main weapon goes into the set, and
+-- leaving the tab keeps the choice for the next opening.
+local steps = require "steps"
+steps.sign_in()
+local home = "ui/menu/tabs/home/"
+wait_until(function() return find(home .. "side/loadout") end, 5)
+click(home .. "side/loadout")
+frame()
+local editor = "ui/menu/tabs/WeaponShopMenu2/frame/"
+assert(find(editor .. "slots/main"), "the loadout editor does not open")
+assert(find(editor .. "sets/set1"), "the editor hides the sets")
+screenshot("shots/loadout_editor.png")
+wait_until(function() return find(editor .. "products/grid/w18") end, 2)
+click(editor .. "products/grid/w18")
+frame()
+assert(text(editor .. "slots/main/name") == "Carbine", "the main slot holds " .. tostring(text(editor .. "slots/main/name")))
+click(editor .. "done")
+frame()
+assert(find(editor) == nil and find(home .. "play"), "done does not return to the home view")
+click(home .. "side/loadout")
+frame()
+assert(text(editor .. "slots/main/name") == "Carbine", "the editor forgot the carbine")

@@ -9,6 +9,7 @@ assert(mode.level == 0 and mode.killcnt == 0, "the ladder does not start at its 
 assert(mode.finalLevel == 7, "the ladder has " .. mode.finalLevel .. " steps")
 assert(pawn.currentWeapon == 0 or pawn.currentWeapon == 19, "the first step is no pistol: " .. pawn.currentWeapon)
 modes.after_warmup(mode)
+wait(1)
 screenshot("/tmp/velk_shots/mode_gungame.png")
 modes.end_clock(battle)
 wait(2)

@@ -9,6 +9,7 @@ assert(pawn.currentWeapon == 16, "the pawn holds weapon " .. pawn.currentWeapon 
 assert(not mode.canUseKillstreak, "knives have kill streaks")
 modes.after_warmup(mode)
 assert(mode.killCnt == 0)
+wait(1)
 screenshot("/tmp/velk_shots/mode_knives.png")
 modes.end_clock(battle)
 wait_until(function() return battle.gameProcess == 3 or scene() ~= "HUDMob" end, 5)

@@ -8,6 +8,7 @@ local mode = modes.controller("TeamSniperController")
 local tactical = {[3] = true, [6] = true, [7] = true, [10] = true, [13] = true, [15] = true}
 assert(tactical[pawn.currentWeapon], "the pawn holds weapon " .. pawn.currentWeapon .. ", no sniper's weapon")
 modes.after_warmup(mode)
+wait(1)
 screenshot("/tmp/velk_shots/mode_snipers.png")
 modes.end_clock(battle)
 wait_until(function() return battle.gameProcess == 3 or scene() ~= "HUDMob" end, 5)

@@ -26,4 +26,13 @@ std::shared_ptr<T> GameConfig() {
     return std::make_shared<T>();
 }
 
+/// The `config` of the battle's row of the game-type table; none when the row has none.
+inline std::shared_ptr<GameTypeConfigObj> RowConfig() {
+    if (!Velk::BCS || !Velk::GPS) return nullptr;
+    for (const GameTypeConfig& row : Velk::GPS->gameTypeConfig) {
+        if (row.gametype == Velk::BCS->gameType) return row.config;
+    }
+    return nullptr;
+}
+
 }  // namespace velk::modes

@@ -26,9 +26,10 @@ engine::Ref<GameTypeControllerBase> CreateModeController(engine::Object& battle,
         case GameType::dominating: return battle.Add<TeamControllerBase>();
         // TODO(battle): battle royale, on the deathmatch until it lands.
         case GameType::battleroyale: return battle.Add<ShooterController>();
-        // TODO(battle): survival and the missions, on the base until they land.
+        // TODO(battle): survival and the missions (the tutorial is mission 1); until they land the pawn enters at once,
+        // as in a practice battle, and the mission's own rules end it.
         case GameType::survival:
-        case GameType::mission: return battle.Add<GameTypeControllerBase>();
+        case GameType::mission: return battle.Add<PracticeController>();
         case GameType::shooter:
         default: return battle.Add<ShooterController>();
     }

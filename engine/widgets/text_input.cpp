@@ -40,6 +40,11 @@ void TextInput::SetValue(std::string value) {
 
 bool TextInput::focused() const { return UiEvents::selected() == object(); }
 
+void TextInput::SetPlaceholder(std::string text) {
+    placeholder = std::move(text);
+    Show();
+}
+
 void TextInput::Start() {
     if (label) {
         label->markup = false;  // what the player types is never markup

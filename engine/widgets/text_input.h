@@ -30,6 +30,8 @@ public:
 
     const std::string& value() const { return value_; }
     void SetValue(std::string value);
+    /// Shown at once while the value is empty.
+    void SetPlaceholder(std::string text);
     bool focused() const;
 
     void Start() override;

@@ -17,6 +17,7 @@
 #include "game/backend/player_config.h"
 #include "game/backend/quick_slots.h"
 #include "game/backend/server_script.h"
+#include "game/battle/bonus_counters.h"
 #include "game/core/items/item_descriptors.h"
 #include "game/progression/weapon_exp.h"
 
@@ -26,6 +27,7 @@
 namespace velk {
 
 enum class LocaleEnum : std::int32_t;
+struct BotConfig;
 struct SkinDescObj;
 struct CharDescObj;
 struct UserStatistic;
@@ -446,6 +448,12 @@ public:
     float BotMatchLosePointsThreshold = 0;
     float MaxLosePoints = 0;
     std::shared_ptr<PlayerConfig> playerConfig = std::make_shared<PlayerConfig>();
+    std::vector<BonusParams> bonusParams;  // the battle bonuses, by id
+    /// What finishing a battle pays, where the game type sets nothing else; its cap holds for every type.
+    std::shared_ptr<RewardBattleConfigObj> rewardBattleConfig = std::make_shared<RewardBattleConfigObj>();
+    /// Whether the battle pays double: no game type does.
+    bool isModeX2(GameType, EndGameType) const { return false; }
+    std::shared_ptr<BotConfig> botConfig;
 
     // Local settings, kept in the device's preferences. The first frame loads them; the options menus save them.
 

@@ -7,6 +7,7 @@
 #include "game/battle/battle_controller_script.h"
 #include "game/core/objects_holder_script.h"
 #include "game/core/velk.h"
+#include "game/hud/end/end_battle_menu.h"
 #include "game/net/chat/chat_manager.h"
 #include "game/net/kelvor_view.h"
 #include "game/net/ordane_network.h"
@@ -24,7 +25,7 @@ constexpr std::string_view kDisconnectByServerLogic = "DisconnectByServerLogic";
 }  // namespace
 
 void BattleControllerScript::OnDisconnectedFromKelvor() {
-    // TODO(bots): RemoveBots().
+    RemoveBots();
     if (isLoadingWorldChanges && !OrdaneNetwork::offlineMode()) {
         LoadMainMenu();
         return;
@@ -35,7 +36,7 @@ void BattleControllerScript::OnDisconnectedFromKelvor() {
     if (_reconnectCnt < kMostReconnects && rejoining) {
         rejoin = true;
         _reconnectCnt += 1;
-        // TODO(hud): DisconnectDialog.ShowReconnect() during the game.
+        if (gameProcess == GameProcess::game) DisconnectDialog::ShowReconnect();
         return;
     }
     // Between rounds nothing restarts a round once the room is gone, so the battle ends there too.

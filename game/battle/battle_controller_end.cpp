@@ -12,8 +12,10 @@
 #include "game/battle/battle_controller_script.h"
 #include "game/core/objects_holder_script.h"
 #include "game/core/text/localize.h"
+#include "game/backend/resource_manager.h"
 #include "game/core/velk.h"
 #include "game/economy/battle_pass.h"
+#include "game/hud/end/end_battle_menu.h"
 #include "game/hud/ui_hud.h"
 #include "game/net/kelvor_view.h"
 #include "game/net/ordane_network.h"
@@ -96,9 +98,9 @@ void BattleControllerScript::EndGame(EndGameType type) {
     bool complete = IsComplete(type, gameType, missionType);
     if (gameTypeController) gameTypeController->FinalizeGame(complete);
     if (Velk::OH) Velk::OH->object()->SendDown("EndGame", complete);
-    // TODO(results): the record from CalcGameStats(type), then the mode's CalcGameStats(stats).
-    auto stats = std::make_shared<EndGameStats>();
-    stats->endGameType = type;
+    EndGameStats record = CalcGameStats(type);
+    if (gameTypeController) record = gameTypeController->CalcGameStats(std::move(record));
+    auto stats = std::make_shared<EndGameStats>(std::move(record));
     if (Velk::OH) {
         Velk::OH->object()->SendDown("EndGameEx", engine::Array{engine::Value(static_cast<int>(type)),
                                                                 engine::Value(complete), engine::Value::Record(stats)});
@@ -152,8 +154,7 @@ void BattleControllerScript::ShowEndScreen(const EndGameStats& stats, bool compl
     std::string_view screen = complete ? kEndScreen : kDisconnectDialog;
     engine::Ref<engine::Object> shown = Lox2UI::FindObjectNamed(screen);
     if (!shown) {
-        // TODO(results): EndBattleMenu.ShowScore(stats, seconds, caption) and DisconnectDialog.ShowScore(stats,
-        // caption), once the battle scene carries the end screens. Until then the battle is left at once.
+        // A battle scene without the end screens leaves the battle at once.
         engine::LogWarning("battle: there is no {} to show the result on", screen);
         if (!(!complete && type == EndGameType::exit)) {
             engine::Ref<BattleControllerScript> self(this);
@@ -163,9 +164,11 @@ void BattleControllerScript::ShowEndScreen(const EndGameStats& stats, bool compl
         }
         return;
     }
-    shown->SetActive(true);
-    shown->Send("ShowScore", engine::Value::Record(std::make_shared<EndGameStats>(stats)), endTime,
-                engine::Value(endGameCapture));
+    if (complete) {
+        EndBattleMenu::ShowScore(stats, endTime, Localize::T(endGameCapture));
+    } else {
+        DisconnectDialog::ShowScore(stats, Localize::T(endGameCapture));
+    }
 }
 
 void BattleControllerScript::ReportEnd(const EndGameStats& stats, EndGameType type) {
@@ -179,9 +182,7 @@ void BattleControllerScript::ReportEnd(const EndGameStats& stats, EndGameType ty
     engine::Ref<BattleControllerScript> self(this);
     profile->SendEndLevel(map ? map->roomName : std::string(), static_cast<int>(gameType), _missionId, stats,
                           ServerCallback(this, [self](const std::string& answer) {
-                              engine::Log("Gift:{}", answer);
-                              // TODO(results): the gift items of the answer into endGameGift.
-                              if (self) self->StatsSent = true;
+                              if (self) self->SendLevelDoneDone(answer);
                           }));
     bool privateRoom = map && map->privateRoom();
     if (!privateRoom) {
@@ -191,7 +192,7 @@ void BattleControllerScript::ReportEnd(const EndGameStats& stats, EndGameType ty
         }
     }
     if (ps) {
-        // TODO(results): SaveWeaponExp().
+        SaveWeaponExp();
         ps->SaveTrak();
     }
     if (!privateRoom) profile->SendStatTrak();
@@ -209,7 +210,7 @@ void BattleControllerScript::ExitGame() {
 
 void BattleControllerScript::LoadMainMenu() {
     if (OrdaneNetwork::room()) OrdaneNetwork::LeaveRoom(false);
-    // TODO(backend): ResourceManager.UnloadGameResources(), once the game keeps battle resources apart.
+    Velk::RM.UnloadGameResources();
     if (Velk::OH) Velk::OH->BeginLoading();
     engine::LoadScene(kMenuScene);
 }

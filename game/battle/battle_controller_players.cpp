@@ -103,12 +103,7 @@ void BattleControllerScript::RebuildPlayersTable(bool always) {
             row->ps = player->TagObject.As<PlayerScript>();
             playersInfo.push_back(row);
         }
-        for (const auto& [key, bot] : _bots) {
-            if (!bot) continue;
-            std::shared_ptr<PlayerInfo> row = InternPlayerInfo(bot);
-            row->ps = bot->TagObject.As<PlayerScript>();
-            playersInfo.push_back(row);
-        }
+        AppendBotRows();
         if (keep) {
             for (const std::shared_ptr<PlayerInfo>& row : _disconnected) {
                 row->onlineId = 0;
@@ -118,7 +113,11 @@ void BattleControllerScript::RebuildPlayersTable(bool always) {
         }
     }
     RefreshPlayersTable();
-    // TODO(bots): the bot balance step during the game, and the hand-over of bots on a master with company.
+    if (botBalanceDelegate && gameProcess == GameProcess::game) {
+        std::function<void()> step = botBalanceDelegate;  // the step may clear the delegate
+        step();
+    }
+    if (OrdaneNetwork::isMasterClient() && OrdaneNetwork::playerList().size() > 1) TransferBots();
 }
 
 void BattleControllerScript::RefreshPlayersTable() {
@@ -185,8 +184,8 @@ void BattleControllerScript::OnKelvorPlayerDisconnected(const std::shared_ptr<Ke
     if (!player) return;
     if (hud && hud->chat) hud->chat->Add(DisplayName(*player) + " " + Localize::T("player_exit"));
     RebuildPlayersTable(false);
-    // TODO(bots): hand over or remove the bots that the leaving player hosted.
     bool isBot = std::dynamic_pointer_cast<KelvorBotPlayer>(player) != nullptr;
+    if (!isBot) BotHostLeft(player);
     if (!isBot && !player->IsLocal()) {
         std::shared_ptr<PlayerInfo> row = InternPlayerInfo(player);
         if (std::find(_disconnected.begin(), _disconnected.end(), row) == _disconnected.end()) {

@@ -67,6 +67,7 @@ void BattleControllerScript::Describe(engine::Type<BattleControllerScript>& type
         .Message("OnConnectionFail", &BattleControllerScript::OnConnectionFail)
         .Message("ExitToMainMenu", &BattleControllerScript::ExitToMainMenu)
         .Message("ExitGame", &BattleControllerScript::ExitGame);
+    DescribeBots(type);
 }
 
 GameMode BattleControllerScript::GameModeFromGameType(GameType type) {

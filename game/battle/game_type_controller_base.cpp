@@ -140,9 +140,6 @@ int GameTypeControllerBase::RatingPlace() {
     return static_cast<int>(table.size()) - 1;
 }
 
-std::optional<RespawnPlace> GameTypeControllerBase::respawnPlaceForTeamBot(int team) {
-    return respawnPlaceForTeam(team);
-}
 std::optional<RespawnPlace> GameTypeControllerBase::respawnPlaceForTeam(int) { return respawnPlace(); }
 
 std::optional<RespawnPlace> GameTypeControllerBase::respawnPlace() {
@@ -318,7 +315,7 @@ void GameTypeControllerBase::EndWarmUp() {
     }
     if (battle) {
         battle->gameProcess = GameProcess::game;
-        battle->bonusCounters = {};
+        battle->ResetAllBonuses();
     }
     if (UIHUD* shown = Hud()) {
         if (HUDDeadTab* tab = shown->deadTabScript()) tab->ClearKillsCounters();

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <map>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -76,7 +77,6 @@ public:
     virtual void TeamKillOther(int team, int delta);
     /// The local player's zero-based place in the players table; the last place without a row.
     virtual int RatingPlace();
-    virtual std::optional<RespawnPlace> respawnPlaceForTeamBot(int team);
     virtual std::optional<RespawnPlace> respawnPlaceForTeam(int team);
     /// The "Respawn" place farthest from the living for whoever died first.
     virtual std::optional<RespawnPlace> respawnPlace();
@@ -152,6 +152,25 @@ public:
 
     // What the bots ask of the mode.
 
+    /// A bot's quick slots as its brain made them, changed as the mode wants its bots armed.
+    virtual std::vector<FastInventar> MakeBotInventory(std::vector<FastInventar> slots) {
+        return MakeInventory(std::move(slots));
+    }
+    /// Where a bot of that team appears: its team's places in team battles, anyone's otherwise.
+    virtual std::optional<RespawnPlace> respawnPlaceForTeamBot(int team);
+    /// The gun game's ladder for bots: the loadout of a level, the level that wins, and the kills that climb one.
+    virtual std::vector<FastInventar> BotLadderLoadout(std::vector<FastInventar> slots, int level) {
+        static_cast<void>(level);
+        return slots;
+    }
+    virtual int BotLadderTop() const { return std::numeric_limits<int>::max(); }
+    virtual int BotLadderKillsInRow() const { return 1; }
+    /// A bot hosted here has climbed the whole ladder.
+    virtual void BotLadderWon() {}
+
+    /// Whether a bot lives and dies with its host (`Client`) or belongs to the room (`Server`).
+    BotPolicy botPolicy = BotPolicy::Client;
+
     // What the HUD and the in-battle menus ask of the mode.
 
     // The in-battle menus.
@@ -188,7 +207,6 @@ public:
     int WeaponDropLimit = -1;  // below 1: no limit
     RestoreInventoryPolicy restorePolicy = RestoreInventoryPolicy::none;
     bool canSpendInventarItems = true;
-    BotPolicy botPolicy = BotPolicy::Client;
     bool keepDisconnected = false;
     double warmupTimeLeft = 30;   // seconds
     float waitWarmupTimeout = 0;  // seconds of the countdown

@@ -116,6 +116,7 @@ void Backend::Running::Route() {
     AddMatchmakingHandlers(dispatcher);
     AddFriendHandlers(dispatcher);
     AddExperienceCardHandlers(dispatcher);
+    AddPlayerReportHandlers(dispatcher);
     AddRefusalHandlers(dispatcher);
     server.Post(std::string(kEntryScript), [this](const httplib::Request& request, httplib::Response& response) {
         Reply(response, Dispatch(request, false), "application/octet-stream");

@@ -86,6 +86,7 @@ void AddTextCheckHandlers(Dispatcher& dispatcher);
 void AddMatchmakingHandlers(Dispatcher& dispatcher);
 void AddFriendHandlers(Dispatcher& dispatcher);
 void AddExperienceCardHandlers(Dispatcher& dispatcher);
+void AddPlayerReportHandlers(Dispatcher& dispatcher);
 void AddRefusalHandlers(Dispatcher& dispatcher);
 
 }  // namespace services

@@ -90,6 +90,16 @@ CREATE TABLE connection_losses (
     reported INTEGER NOT NULL
 );
 )sql",
+    // Reports and kicks of players by players, once per pair.
+    R"sql(
+CREATE TABLE player_reports (
+    reporter INTEGER NOT NULL REFERENCES accounts(id),
+    reported INTEGER NOT NULL REFERENCES accounts(id),
+    kind TEXT NOT NULL,
+    reported_at INTEGER NOT NULL,
+    PRIMARY KEY (reporter, reported, kind)
+);
+)sql",
 };
 
 }  // namespace

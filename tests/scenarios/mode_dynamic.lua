@@ -28,6 +28,7 @@ if voted == 10 then
     modes.leave()
 else
     modes.end_clock(battle)
-    wait_until(function() return battle.gameProcess == 3 or scene() ~= "HUDMob" end, 5)
+    local title = modes.result_title()
+    assert(({Victory = true, Defeat = true, Draw = true})[title], "the battle ended as " .. tostring(title))
     modes.finish()
 end

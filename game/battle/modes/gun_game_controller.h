@@ -30,6 +30,13 @@ public:
 
     /// Slots 0 to 3 of a ladder step; the bots climb with their own steps.
     std::vector<FastInventar> RealMakeInventory(std::vector<FastInventar> fi, int level) const;
+    std::vector<FastInventar> BotLadderLoadout(std::vector<FastInventar> slots, int level) override {
+        return RealMakeInventory(std::move(slots), level);
+    }
+    int BotLadderTop() const override { return _finalLevel; }
+    int BotLadderKillsInRow() const override { return config ? config->killsInRow : GunGameConfigObj{}.killsInRow; }
+    /// The host of a bot that finished the ladder ends the battle at once.
+    void BotLadderWon() override { EndGame(false, EndGameType::exit); }
     void LeaderSwitched(PlayerScript& newLeader);
     /// Weapon rows by their menu order, ascending.
     static int SortWeaponParams(const WeaponParamsObj& a, const WeaponParamsObj& b) {

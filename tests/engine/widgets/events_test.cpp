@@ -248,6 +248,8 @@ TEST_F(EventsTest, ATextInputTakesTypingWhileSelected) {
     input->submit.Add(field.get(), [&submitted](std::string text) { submitted.push_back(text); });
     RunFrames();
     EXPECT_EQ(label->text(), "Your name");
+    input->SetPlaceholder("Nickname");
+    EXPECT_EQ(label->text(), "Nickname");
 
     UiEvents::TypeText("lost");
     EXPECT_EQ(input->value(), "");

@@ -209,6 +209,16 @@ TEST_F(BattleControllerTest, TheClockFollowsTheRoomsStartAndLengthOnlyWhenTheSta
     EXPECT_EQ(battle->gameEndTime, end) << "a length without a start moved the end";
 }
 
+TEST_F(BattleControllerTest, AWorldLoadedAgainBeginsTheBattleInTheNextFrame) {
+    battle->LoadMap();
+    EXPECT_TRUE(battle->isLoadingWorldChanges);
+    RunFrames(1);
+    EXPECT_FALSE(battle->isLoadingWorldChanges) << "the battle did not begin again";
+    RunFrames(1);
+    EXPECT_FALSE(battle->isLoadingWorldChanges);
+    TakeErrors();
+}
+
 TEST_F(BattleControllerTest, TheBattleEndsOnce) {
     battle->EndGame(EndGameType::win);
     EXPECT_EQ(static_cast<GameProcess>(battle->gameProcess), GameProcess::end);

@@ -28,7 +28,8 @@ function modes.start(name)
     wait_until(function() return find("ui/menu/tabs/PLAY_MENU_QD") end, 2)
     wait_until(function() return not find("ui/dialogs/popup_online") end, 10)
     click("ui/menu/tabs/PLAY_MENU_QD/modes/" .. tile_for(name) .. "/start")
-    wait_until(function() return scene() == "HUDMob" end, 30)
+    -- A room without a map, as a duel's, waits in its lobby for the countdown first.
+    wait_until(function() return scene() == "HUDMob" end, 90)
     wait_until(function() local battle = steps.battle(); return battle and not battle.isLoadingWorldChanges end, 30)
     local pawn = wait_until(steps.own_pawn, 60)
     local battle = steps.battle()
@@ -53,9 +54,30 @@ function modes.end_clock(battle)
     battle.gameEndTime = 0
 end
 
---- After the end of the battle, back to the home tab.
+local menu = "battle_ui/end_screens/EndBattleMenu_NEW/"
+
+--- The result's title on the first end screen, once the battle has ended.
+function modes.result_title()
+    local title = menu .. "frame/pages/scores/title"
+    return wait_until(function() return find(title) and text(title) end, 30)
+end
+
+--- After the end of the battle, through the end screens and a reward card back to the home tab.
 function modes.finish()
-    wait_until(function() return scene() == "MainMenu" and find("ui/menu/tabs/home") end, 60)
+    local cards = menu .. "frame/pages/cards/"
+    wait_until(function()
+        if scene() == "MainMenu" and find("ui/menu/tabs/home") then return true end
+        if find(cards .. "choose") and find(cards .. "row/card1/click") and not find(cards .. "row/card1/front") then
+            click(cards .. "row/card1/click")
+        elseif find(menu .. "open") then
+            click(menu .. "open")
+        elseif find(menu .. "leave") then
+            click(menu .. "leave")
+        elseif find(menu .. "next") then
+            click(menu .. "next")
+        end
+        wait(0.5)
+    end, 120)
 end
 
 --- Leaves the battle through the game menu, which ends it as an exit, back to the home tab.

@@ -1,0 +1,309 @@
+#include <gtest/gtest.h>
+
+#include "engine/assets/templates.h"
+#include "engine/base/files.h"
+#include "engine/physics/collider.h"
+#include "engine/scene/scene.h"
+#include "engine/widgets/label.h"
+#include "game/battle/battle_controller_script.h"
+#include "game/core/items/inventory_script.h"
+#include "game/core/text/localize.h"
+#include "game/core/velk.h"
+#include "game/economy/card_prize.h"
+#include "game/hud/end/end_battle_cards.h"
+#include "game/hud/end/end_battle_chat.h"
+#include "game/hud/end/end_battle_level.h"
+#include "game/hud/end/end_battle_menu.h"
+#include "game/hud/end/end_battle_pages.h"
+#include "game/hud/hud_chat.h"
+#include "game/net/ordane_network.h"
+#include "game/player/player_script.h"
+#include "game/progression/new_level_dialog.h"
+#include "tests/support/scene_test.h"
+
+namespace velk {
+namespace {
+
+using EndGameType = EndGameStats::EndGameType;
+
+EndGameStats Stats(EndGameType type, GameType game) {
+    EndGameStats stats(100, 250, 0, 7, 300, 120, 0, 0, {}, 0, 10);
+    stats.endGameType = type;
+    stats.gameType = static_cast<int>(game);
+    stats.win = type == EndGameType::win ? 1 : 0;
+    stats.deadTimes = 2;
+    stats.newRating = 1540;
+    return stats;
+}
+
+TEST(EndBattleTexts, TitlesRatiosAndRating) {
+    EndGameStats draw = Stats(EndGameType::draw, GameType::teams);
+    draw.win = 1;
+    EXPECT_EQ(EndBattleTexts::Title(draw), Localize::T("ui_endbattledraw")) << "a draw whatever win says";
+    EXPECT_EQ(EndBattleTexts::Title(Stats(EndGameType::win, GameType::teams)), Localize::T("ui_endbattlewin"));
+    EndGameStats wave = Stats(EndGameType::lose, GameType::survival);
+    wave.customProps = engine::Array{7};
+    EXPECT_EQ(EndBattleTexts::Title(wave), Localize::T("tab_wave") + " 7");
+    wave.customProps = engine::Array{0};
+    EXPECT_EQ(EndBattleTexts::Title(wave), Localize::T("ui_endbattlelose"));
+
+    EndGameStats kills = Stats(EndGameType::win, GameType::teams);
+    EXPECT_EQ(EndBattleTexts::KillDeathRatio(kills), "3.50");
+    kills.deadTimes = 0;
+    EXPECT_EQ(EndBattleTexts::KillDeathRatio(kills), "0.00");
+    kills.gameType = static_cast<int>(GameType::survival);
+    kills.deltaKills = 40;
+    EXPECT_EQ(EndBattleTexts::Kills(kills), 40) << "survival counts monsters";
+
+    EndGameStats rating = Stats(EndGameType::win, GameType::teams);
+    rating.deltaRating = 25;
+    EXPECT_EQ(EndBattleTexts::Rating(rating), "1540(+25)");
+    rating.newRating = 1490;
+    rating.deltaRating = -10;
+    EXPECT_EQ(EndBattleTexts::Rating(rating), "1490(-10)");
+}
+
+TEST(EndBattleBars, AnimationAndBattlePass) {
+    EXPECT_FLOAT_EQ(EndBattleAlpha(1.5, 3), 0.5f);
+    EXPECT_FLOAT_EQ(EndBattleAlpha(9, 3), 1);
+    EXPECT_EQ(BattlepassGain(130, 5), 20) << "26, capped";
+    EXPECT_EQ(BattlepassGain(30, 5), 6);
+    EXPECT_FLOAT_EQ(BattlepassFill(150, 100, 200), 0.5f);
+    EXPECT_FLOAT_EQ(BattlepassFill(900, 800, 800), 1) << "the last card has no next threshold: a full bar";
+}
+
+/// A practice battle with its own pawn and the end screens beside it.
+class EndScreensTest : public SceneTest {
+protected:
+    EndScreensTest() {
+        auto floor = engine::Object::Create("floor");
+        floor->Add<engine::BoxCollider>()->SetSize({40, 1, 40});
+        floor->SetPosition({0, -0.5f, 0});
+        auto spawn = engine::Object::Create("spawn");
+        spawn->SetTag("Respawn");
+        spawn->SetPosition({0, 0.1f, 0});
+        engine::Instantiate(engine::LoadTemplate("services/inventory"));
+        screens = engine::Instantiate(engine::LoadTemplate("end/end_screens"));
+        auto battleObject = engine::Object::Create("battle");
+        battleObject->SetActive(false);
+        battle = battleObject->Add<BattleControllerScript>();
+        battleObject->SetActive(true);
+        RunFrames(2);
+        menu = FindEndScreen("EndBattleMenu_NEW")->Get<EndBattleMenu>();
+    }
+
+    engine::Ref<engine::Object> Find(std::string_view path) { return screens->Find(path); }
+    bool Shown(std::string_view path) {
+        engine::Ref<engine::Object> found = Find(path);
+        return found && found->active();
+    }
+    std::string Text(std::string_view path) { return Find(path)->Get<engine::Label>()->text(); }
+    engine::Ref<CardPrize> Card(int index) {
+        return Find(fmt::format("EndBattleMenu_NEW/frame/pages/cards/row/card{}", index))->Get<CardPrize>();
+    }
+
+    /// Through the banner to the menu.
+    void End(const EndGameStats& stats) {
+        EndBattleMenu::ShowScore(stats, 60, "");
+        RunSeconds(3);
+        ASSERT_TRUE(menu->object()->active());
+    }
+
+    engine::Ref<engine::Object> screens;
+    engine::Ref<BattleControllerScript> battle;
+    engine::Ref<EndBattleMenu> menu;
+};
+
+TEST_F(EndScreensTest, TheBannerShowsTheResultsPanelAndThenTheMenu) {
+    struct Case {
+        EndGameType type;
+        GameType game;
+        const char* panel;
+        std::string points;
+    };
+    battle->teamScore = {3, 5, 0, 0};
+    for (const Case& c : {Case{EndGameType::win, GameType::teams, "win", "3 - 5"},
+                          Case{EndGameType::draw, GameType::teams, "draw", "3 - 5"},
+                          Case{EndGameType::exit, GameType::teams, "draw", "3 - 5"},
+                          Case{EndGameType::netError, GameType::teams, "draw", "3 - 5"}}) {
+        EndBattleMenu::ShowScore(Stats(c.type, c.game), 60, "");
+        RunFrames(1);
+        for (const char* panel : {"win", "lose", "draw"}) {
+            EXPECT_EQ(Shown(fmt::format("EndScreen/{}", panel)), panel == std::string_view(c.panel)) << c.panel;
+        }
+        EXPECT_EQ(Text(fmt::format("EndScreen/{}/band/points", c.panel)), c.points);
+    }
+    EndGameStats lost = Stats(EndGameType::lose, GameType::shooter);
+    lost.place = 0;
+    EndBattleMenu::ShowScore(lost, 60, "");
+    RunFrames(1);
+    EXPECT_EQ(Text("EndScreen/lose/band/title"), Localize::Format("ui_endbattleplace", 1));
+    EXPECT_FALSE(Shown("EndScreen/lose/band/points"));
+    EXPECT_FALSE(menu->object()->active()) << "the banner plays first";
+    RunSeconds(3);
+    EXPECT_FALSE(Shown("EndScreen"));
+    EXPECT_TRUE(menu->object()->active());
+    EXPECT_EQ(menu->endGameStats().endGameType, EndGameType::lose);
+}
+
+TEST_F(EndScreensTest, TheMenuPagesForwardAndTheCardsButtonComesOnce) {
+    battle->endGameGift = FastInventar::ParseMultiple("$;100;*;2;$;250", true);
+    End(Stats(EndGameType::win, GameType::teams));
+    RunFrames(2);
+    EXPECT_EQ(Text("EndBattleMenu_NEW/frame/pages/scores/title"), Localize::T("ui_endbattlewin"));
+    for (int page = 0; page < 4; ++page) {
+        EXPECT_EQ(menu->current(), page);
+        EXPECT_TRUE(Shown("EndBattleMenu_NEW/next"));
+        EXPECT_FALSE(Shown("EndBattleMenu_NEW/open"));
+        menu->onNext();
+        RunFrames(1);
+    }
+    EXPECT_EQ(menu->current(), 4);
+    EXPECT_FALSE(Shown("EndBattleMenu_NEW/next"));
+    EXPECT_TRUE(Shown("EndBattleMenu_NEW/open"));
+    EXPECT_FALSE(Shown("EndBattleMenu_NEW/leave"));
+    EXPECT_TRUE(Shown("EndBattleMenu_NEW/frame/pages/cards/choose"));
+    EXPECT_EQ(Card(1)->itemname(), Localize::T("qd_gold"));
+
+    // Picking 2, then 0, then opening turns card 0 over.
+    Card(2)->OnClick();
+    Card(0)->OnClick();
+    Card(0)->OnClick();
+    engine::Ref<EndBattlePageCards> cards = Find("EndBattleMenu_NEW/frame/pages/cards")->Get<EndBattlePageCards>();
+    EXPECT_EQ(cards->selectedCard(), Card(0));
+    EXPECT_FALSE(Card(2)->Selected());
+    menu->onCardsButtonClick();
+    RunSeconds(1);
+    EXPECT_TRUE(Shown("EndBattleMenu_NEW/frame/pages/cards/row/card0/front"));
+    EXPECT_FALSE(Shown("EndBattleMenu_NEW/frame/pages/cards/row/card1/front"));
+    EXPECT_FALSE(Shown("EndBattleMenu_NEW/frame/pages/cards/row/card0/click")) << "no more picking";
+    EXPECT_TRUE(Shown("EndBattleMenu_NEW/leave"));
+    EXPECT_FALSE(Shown("EndBattleMenu_NEW/frame/pages/cards/video")) << "no video is ever ready here";
+
+    // Another page and back: the cards button stays gone; a toggle going off changes nothing.
+    Find("EndBattleMenu_NEW/tabs/cells/scores")->Get<engine::Toggle>()->SetValue(true);
+    RunFrames(1);
+    EXPECT_EQ(menu->current(), 0);
+    Find("EndBattleMenu_NEW/tabs/cells/cards")->Get<engine::Toggle>()->SetValue(true);
+    RunFrames(1);
+    EXPECT_EQ(menu->current(), 4);
+    EXPECT_FALSE(Shown("EndBattleMenu_NEW/open"));
+    EXPECT_TRUE(Shown("EndBattleMenu_NEW/leave"));
+}
+
+TEST_F(EndScreensTest, WithoutPrizesTheLastPageOnlyLeaves) {
+    battle->SendLevelDoneDone("");  // an answer without prizes
+    ASSERT_TRUE(battle->endGameGift && !battle->endGameGift->empty());
+    EXPECT_EQ(battle->endGameGift->front().fi, FastInventar::NONE);
+    End(Stats(EndGameType::lose, GameType::teams));
+    for (int page = 0; page < 4; ++page) menu->onNext();
+    RunFrames(2);
+    EXPECT_TRUE(Shown("EndBattleMenu_NEW/leave"));
+    EXPECT_FALSE(Shown("EndBattleMenu_NEW/open"));
+    EXPECT_TRUE(Shown("EndBattleMenu_NEW/frame/pages/cards/unavailable"));
+    EXPECT_FALSE(Shown("EndBattleMenu_NEW/frame/pages/cards/choose"));
+}
+
+TEST_F(EndScreensTest, TheLevelPageShowsALevelUpAndTheExperiencePageItsFinalStateWhenShownAgain) {
+    EndGameStats stats = Stats(EndGameType::win, GameType::teams);
+    stats.playerExp = 600;
+    stats.deltaExp = 200;
+    stats.playerLevel = 0;
+    stats.newLevel = 1;
+    stats.wexp = std::map<int, int>{};
+    End(stats);
+    menu->onNext();
+    menu->onNext();
+    RunFrames(1);
+    EXPECT_TRUE(Shown("EndBattleMenu_NEW/frame/pages/level/actual")) << "the bar still fills";
+    RunSeconds(3.5);
+    EXPECT_TRUE(Shown("EndBattleMenu_NEW/frame/pages/level/new"));
+    EXPECT_FALSE(Shown("EndBattleMenu_NEW/frame/pages/level/actual"));
+    menu->onNext();
+    RunFrames(1);
+    menu->onNext();  // away mid-animation, then back
+    RunFrames(1);
+    Find("EndBattleMenu_NEW/tabs/cells/experience")->Get<engine::Toggle>()->SetValue(true);
+    RunFrames(1);
+    EXPECT_EQ(Text("EndBattleMenu_NEW/frame/pages/experience/bars/player/gathered"), "+200 EXP");
+}
+
+TEST_F(EndScreensTest, AWonBattleIsMarkedWonAndCountsItsPoints) {
+    ASSERT_TRUE(battle->ps);
+    battle->ps->points = 40;
+    battle->ps->frags = 3;
+    EndGameStats won = battle->CalcGameStats(EndGameType::win);
+    EXPECT_EQ(won.win, 1);
+    EXPECT_EQ(won.deltaFrags, 3);
+    EXPECT_EQ(won.endGameType, EndGameType::win);
+    EXPECT_TRUE(won.wexp.has_value());
+    EXPECT_EQ(battle->CalcGameStats(EndGameType::lose).win, 0);
+    EXPECT_EQ(battle->CalcGameStats(EndGameType::exit).deltaMoney, 0) << "leaving pays no silver";
+}
+
+TEST_F(EndScreensTest, ACardCountsAndNamesByKind) {
+    Localize::table().Load(
+        engine::AsBytes("en_US\nweaponNames[3];Launcher\nui_rent24hours;24 hours\nui_upgradefor;for {0}\n"));
+    auto object = engine::Object::Create("card");
+    engine::Ref<CardPrize> card = object->Add<CardPrize>();
+    card->_countPrize = object->Add<engine::Label>();
+    card->SetFi({InventarType::Weapons, 3});
+    EXPECT_EQ(card->itemname(), "Launcher");
+    card->SetCnt(1);
+    EXPECT_EQ(card->_countPrize->text(), "");
+    card->SetCnt(2);
+    EXPECT_EQ(card->_countPrize->text(), "24 hours");
+    card->SetFi({InventarType::Spec, 2});
+    EXPECT_EQ(card->itemname(), "Launcher") << "a kind without a name keeps the last one";
+    card->SetCnt(5);
+    EXPECT_EQ(card->_countPrize->text(), "");
+    engine::Destroy(object);
+}
+
+}  // namespace
+}  // namespace velk
+
+namespace velk {
+namespace {
+
+TEST_F(EndScreensTest, TheLevelUpDialogShowsTheNewLevelAndContinues) {
+    engine::Ref<engine::Object> found = FindEndScreen("dialog_levelup");
+    ASSERT_TRUE(found);
+    engine::Ref<NewLevelDialog> dialog = found->Get<NewLevelDialog>();
+    dialog->newlevel = 4;
+    int continued = 0;
+    dialog->onContinue.Add(dialog.get(), [&continued] { ++continued; });
+    found->SetActive(true);
+    RunFrames(1);
+    EXPECT_EQ(Text("dialog_levelup/frame/body/level"), Localize::T("player_level") + "5");
+    dialog->onContinueClick();
+    EXPECT_EQ(continued, 1);
+}
+
+}  // namespace
+}  // namespace velk
+
+namespace velk {
+namespace {
+
+TEST_F(EndScreensTest, TheChatShowsTheRoomsLinesAndDropsWhatItCannotRead) {
+    engine::Ref<EndBattleChat> chat = Find("EndBattleMenu_NEW/chat")->Get<EndBattleChat>();
+    ASSERT_TRUE(chat && OrdaneNetwork::player());
+    menu->object()->SetActive(true);
+    RunFrames(1);
+    OrdaneNetwork::SetPlayerName("Player7");
+    int self = OrdaneNetwork::player()->ID();
+    chat->OnEvent(EndBattleChat::kChatEvent, engine::Value(engine::Array{"hi", false}), self);
+    chat->OnEvent(EndBattleChat::kChatEvent, engine::Value(engine::Array{"ghost", false}), self + 100);
+    chat->OnEvent(EndBattleChat::kChatEvent, engine::Value("not a list"), self);
+    chat->OnEvent(4, engine::Value(engine::Array{"vote", false}), self);
+    chat->SendChatMessage("no signature");
+    chat->SendChatMessage("forged.a.b");  // its signature does not verify
+    const auto& lines = Find("EndBattleMenu_NEW/chat")->Get<HUDChat>()->paragraphs();
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0].text, "Player7: hi");
+    TakeErrors();
+}
+
+}  // namespace
+}  // namespace velk

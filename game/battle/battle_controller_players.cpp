@@ -344,5 +344,4 @@ void BattleControllerScript::CMD_clearhud(const std::vector<std::string>& words)
     EnableInterface(CommandNumber(words) == 1);
 }
 
-
 }  // namespace velk

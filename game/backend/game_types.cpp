@@ -15,6 +15,7 @@ void GameTypeConfig::Describe(engine::Type<GameTypeConfig>& type) {
     type.Field("gametype", &GameTypeConfig::gametype)
         .Field("damegeDelay", &GameTypeConfig::damegeDelay)
         .Field("gameMaxTime", &GameTypeConfig::gameMaxTime)
+        .Field("config", &GameTypeConfig::config)
         .Field("needLevel", &GameTypeConfig::needLevel)
         .Field("needRang", &GameTypeConfig::needRang)
         .Field("playersMax", &GameTypeConfig::playersMax)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -7,6 +8,7 @@
 #include "engine/base/math.h"
 #include "engine/scene/type.h"
 #include "game/battle/battle_controller_script.h"
+#include "game/battle/modes/game_type_config_obj.h"
 
 /// The table of game types that the menus and matchmaking read, and the short lists of recent on-screen messages
 /// that the battle shows.
@@ -20,6 +22,7 @@ struct GameTypeConfig {
     GameType gametype = GameType::dynamic;
     float damegeDelay = 0;  // seconds
     int gameMaxTime = 0;    // seconds
+    std::shared_ptr<GameTypeConfigObj> config;  // the mode's own settings, none for the defaults
     int needLevel = 0;
     int needRang = 0;
     int playersMax = 0;

@@ -30,7 +30,7 @@ void BattleControllerScript::OnDisconnectedFromKelvor() {
         LoadMainMenu();
         return;
     }
-    // TODO(modes): gameTypeController->OnKelvorDisconnected().
+    if (gameTypeController) gameTypeController->OnKelvorDisconnected();
     // TODO(net): OrdaneNetwork.ReconnectAndRejoin(), once the layer can rejoin a room it lost.
     bool rejoining = false;
     if (_reconnectCnt < kMostReconnects && rejoining) {
@@ -59,7 +59,7 @@ void BattleControllerScript::OnConnectionFail(const engine::Value& cause) {
         std::string room = Velk::OH && Velk::OH->tempMap ? Velk::OH->tempMap->roomName : std::string();
         Velk::SS->Request(kDisconnectReport, {{"roomname", room}, {"plist", players}}, ServerCallback{}, false);
     }
-    // TODO(modes): the console's "plist", which copies the players list.
+    CMD_plist({});
 }
 
 void BattleControllerScript::ReconnectSerialize(bool write, PlayerScript& pawn) {

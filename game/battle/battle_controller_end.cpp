@@ -96,10 +96,11 @@ void BattleControllerScript::EndGame(EndGameType type) {
     if (type != EndGameType::exit && OrdaneNetwork::isMasterClient() && room) room->SetIsVisible(false);
     VelkAnalytics::SendStat(FPSEventName(FPSworst));
     bool complete = IsComplete(type, gameType, missionType);
-    // TODO(modes): gameTypeController->FinalizeGame(complete).
+    if (gameTypeController) gameTypeController->FinalizeGame(complete);
     if (Velk::OH) Velk::OH->object()->SendDown("EndGame", complete);
-    // TODO(modes): then the mode's CalcGameStats(stats).
-    auto stats = std::make_shared<EndGameStats>(CalcGameStats(type));
+    EndGameStats record = CalcGameStats(type);
+    if (gameTypeController) record = gameTypeController->CalcGameStats(std::move(record));
+    auto stats = std::make_shared<EndGameStats>(std::move(record));
     if (Velk::OH) {
         Velk::OH->object()->SendDown("EndGameEx", engine::Array{engine::Value(static_cast<int>(type)),
                                                                 engine::Value(complete), engine::Value::Record(stats)});

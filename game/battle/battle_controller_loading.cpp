@@ -20,6 +20,9 @@
 #include "game/backend/rating_config.h"
 #include "game/backend/server_script.h"
 #include "game/battle/battle_controller_script.h"
+#include "game/battle/modes/mode_factory.h"
+#include "game/battle/modes/shooter_controllers.h"
+#include "game/battle/modes/team_controllers.h"
 #include "game/battle/spectator.h"
 #include "game/core/objects_holder_script.h"
 #include "game/core/text/localize.h"
@@ -132,7 +135,9 @@ void BattleControllerScript::Start() {
     if (!OrdaneNetwork::inRoom()) {
         OrdaneNetwork::SetOfflineMode(true);
         OrdaneNetwork::CreateRoom("practice");
-        if (!gameTypeController) gameTypeController = object()->GetOrAdd<GameTypeControllerBase>();
+        // Without a controller of its own, the practice battle enters the pawn at once and has no clock.
+        if (!gameTypeController) gameTypeController = object()->Get<GameTypeControllerBase>();
+        if (!gameTypeController) gameTypeController = object()->Add<PracticeController>();
         if (hud) {
             hud->object()->SetActive(true);
             hud->Init();
@@ -185,9 +190,11 @@ void BattleControllerScript::ReadGameLimits() {
 }
 
 void BattleControllerScript::CreateController() {
-    // TODO(modes): the mode controller of each game type (TeamShooterController for teams, ShooterController for
-    // shooter...), and `configure(tempMap.missionConfig)` and `Precache()` after creation.
-    gameTypeController = object()->GetOrAdd<GameTypeControllerBase>();
+    gameTypeController = object()->Get<GameTypeControllerBase>();
+    if (!gameTypeController) gameTypeController = CreateModeController(*object(), gameType);
+    if (!gameTypeController) return;
+    // TODO(battle): the missions' configure(tempMap.missionConfig), once their controllers land.
+    gameTypeController->Precache();
 }
 
 engine::Routine BattleControllerScript::_LoadingLevelOrScene() {
@@ -275,8 +282,11 @@ void BattleControllerScript::BeginGame() {
     }
     if (gameTypeController) {
         gameTypeController->BeginGame();
-        // TODO(modes): StartWarmup() when the room has "wrmu".
-        gameTypeController->PostWarmUp();
+        if (RoomProperty("wrmu")) {
+            gameTypeController->StartWarmup();
+        } else {
+            gameTypeController->PostWarmUp();
+        }
     }
     BotScript::ResetBotNames();
     if (_missionId == 1) StartTutorial();
@@ -321,8 +331,9 @@ float BattleControllerScript::gameTime() const {
 
 int BattleControllerScript::DetectOppositeTeam() const {
     if (gameMode != GameMode::teams) return 0;
-    // TODO(modes): without a local pawn, the team that TeamControllerBase.DetectTeam would give the local player.
-    return ps ? (ps->team ^ 1) : 0;
+    if (ps) return ps->team ^ 1;
+    auto* teams = dynamic_cast<TeamControllerBase*>(gameTypeController.get());
+    return teams ? teams->DetectTeam() ^ 1 : 0;
 }
 
 void BattleControllerScript::SetShopMoney(int money) {
@@ -373,7 +384,7 @@ void BattleControllerScript::BattleFrame() {
         if (battleCamera) battleCamera->SetActive(true);
         if (!_spectator && !rejoin) EndGame(EndGameType::netError);
     }
-    // TODO(modes): gameTypeController->BattleUpdate().
+    if (gameTypeController) gameTypeController->BattleUpdate();
 }
 
 void BattleControllerScript::SampleFrameRate() {

@@ -9,6 +9,7 @@
 #include "game/backend/player_config.h"
 #include "game/backend/rating_config.h"
 #include "game/battle/battle_controller_script.h"
+#include "game/battle/modes/mode_config.h"
 #include "game/battle/battle_result.h"
 #include "game/core/items/inventory_script.h"
 #include "game/core/level_curve.h"
@@ -214,12 +215,14 @@ void BattleControllerScript::SendLevelDoneDone(const std::string& answer) {
 }
 
 std::pair<float, float> BattleControllerScript::RatingBounds() const {
-    // TODO(battle): ratingBase and ratingMin of the game type's configuration, once its rows carry them.
+    if (std::shared_ptr<GameTypeConfigObj> config = modes::RowConfig()) {
+        return {static_cast<float>(config->ratingBase), config->ratingMin};
+    }
     return {static_cast<float>(baseRating), kRatingMinWithoutConfig};
 }
 
 int BattleControllerScript::RatingPlaceOfLocalPlayer() const {
-    // TODO(battle): the mode controller's RatingPlace(), once the mode base has it; this is the base rule.
+    if (gameTypeController) return gameTypeController->RatingPlace();
     int own = playerOnlineId();
     int rows = static_cast<int>(playersInfo.size());
     for (int at = 0; at < rows; ++at) {

@@ -44,6 +44,12 @@ void BattleControllerScript::Describe(engine::Type<BattleControllerScript>& type
         .Message("OnKelvorPlayerConnected", &BattleControllerScript::OnKelvorPlayerConnected)
         .Message("OnKelvorPlayerDisconnected", &BattleControllerScript::OnKelvorPlayerDisconnected)
         .Message("OnKelvorPlayerPropertiesChanged", &BattleControllerScript::OnKelvorPlayerPropertiesChanged)
+        .Message("OnKelvorPlayerActivityChanged", &BattleControllerScript::OnKelvorPlayerActivityChanged)
+        .Message("OnMasterClientSwitched", &BattleControllerScript::OnMasterClientSwitched)
+        .Message("CMD_plist", &BattleControllerScript::CMD_plist)
+        .Message("CMD_gametime", &BattleControllerScript::CMD_gametime)
+        .Message("CMD_clearscreen", &BattleControllerScript::CMD_clearscreen)
+        .Message("CMD_clearhud", &BattleControllerScript::CMD_clearhud)
         .Property("gameProcess", [](const BattleControllerScript& self) { return static_cast<int>(self.gameProcess); })
         .Field("menu", &BattleControllerScript::menu)
         .Field("time_Text", &BattleControllerScript::time_Text)
@@ -84,156 +90,6 @@ double BattleControllerScript::SafeServerTimeDiff(double a, double b) {
     if (difference > kHalfServerClock) difference -= kServerClockWrap;
     if (difference < -kHalfServerClock) difference += kServerClockWrap;
     return difference;
-}
-
-void BattleControllerScript::PlayerSpawned(PlayerScript& pawn) {
-    if (rejoin && pawn.type == 0) {
-        pawn.SpawnAfterReconnect();
-        rejoin = false;
-    }
-    if (std::shared_ptr<KelvorPlayer> owner = pawn.owner()) {
-        std::shared_ptr<PlayerInfo> row = InternPlayerInfo(owner);
-        row->ps = engine::Ref<PlayerScript>(&pawn);
-        if (std::find(playersInfo.begin(), playersInfo.end(), row) == playersInfo.end()) playersInfo.push_back(row);
-    }
-    if (gameTypeController) gameTypeController->PlayerSpawned(pawn);
-    RebuildPlayersTable(true);
-}
-
-std::shared_ptr<BattleControllerScript::PlayerInfo> BattleControllerScript::InternPlayerInfo(
-    const std::shared_ptr<KelvorPlayer>& player) {
-    for (const std::shared_ptr<PlayerInfo>& row : _playersPool) {
-        if (row->pp == player) return row;
-    }
-    auto row = std::make_shared<PlayerInfo>();
-    row->pp = player;
-    _playersPool.push_back(row);
-    return row;
-}
-
-void BattleControllerScript::RebuildPlayersTable(bool always) {
-    if (!always && (gameProcess == GameProcess::end || !OrdaneNetwork::room())) return RefreshPlayersTable();
-    _lastRefreshPlayersTable = engine::Time::now();
-    playersInfo.clear();
-    for (const std::shared_ptr<KelvorPlayer>& player : OrdaneNetwork::playerList()) {
-        std::shared_ptr<PlayerInfo> row = InternPlayerInfo(player);
-        row->onlineId = -1;
-        row->ps = player->TagObject.As<PlayerScript>();
-        playersInfo.push_back(row);
-    }
-    AppendBotRows();
-    RefreshPlayersTable();
-    if (botBalanceDelegate && gameProcess == GameProcess::game) {
-        std::function<void()> step = botBalanceDelegate;  // the step may clear the delegate
-        step();
-    }
-    if (OrdaneNetwork::isMasterClient() && OrdaneNetwork::playerList().size() > 1) TransferBots();
-}
-
-void BattleControllerScript::RefreshPlayersTable() {
-    float now = engine::Time::now();
-    for (const std::shared_ptr<PlayerInfo>& row : playersInfo) {
-        if (!row->pp) continue;
-        row->ps = row->pp->TagObject.As<PlayerScript>();
-        row->Name = row->pp->NickName();
-        if (!row->ps) {
-            const engine::Value* team = row->pp->CustomProperties().Find(engine::Value("t"));
-            row->Team = team && team->isNumber() ? team->AsInt() : -1;
-            continue;
-        }
-        PlayerScript& pawn = *row->ps;
-        row->onlineId = pawn.onlineId;
-        row->Frags = pawn.frags;
-        row->Kills = pawn.kills;
-        row->Help = pawn.fragsHelp;
-        row->Deaths = pawn.deadTimes;
-        row->Level = pawn.levelIndex;
-        row->Score = pawn.score;
-        row->Team = pawn.team;
-        row->rating = pawn.rating;
-        if (pawn.viewType == 1 && now - pawn.lastUpdateTime > updatePlayerTimeout) pawn.Ghetto();
-    }
-    ShowNames(ps && ps->dead);
-}
-
-void BattleControllerScript::OnKelvorPlayerConnected(const std::shared_ptr<KelvorPlayer>& player) {
-    if (!player) return;
-    engine::Log("New player: {} {}", player->UserId(), player->NickName());
-    // TODO(hud): "<name> joined" in the battle chat.
-    InternPlayerInfo(player);
-    RebuildPlayersTable(true);
-}
-
-void BattleControllerScript::OnKelvorPlayerDisconnected(const std::shared_ptr<KelvorPlayer>& player) {
-    if (player && !std::dynamic_pointer_cast<KelvorBotPlayer>(player)) BotHostLeft(player);
-    // TODO(hud): "<name> left" in the battle chat.
-    RebuildPlayersTable(false);
-}
-
-void BattleControllerScript::OnKelvorPlayerPropertiesChanged(const engine::Array& arguments) {
-    if (arguments.size() != 2) return;
-    std::shared_ptr<KelvorPlayer> player = arguments[0].AsRecord<KelvorPlayer>();
-    RebuildPlayersTable(false);
-    if (engine::Ref<PlayerScript> pawn = FindPlayerByPP(player)) pawn->_ReadSynhronizePlayer(arguments[1]);
-}
-
-engine::Ref<PlayerScript> BattleControllerScript::FindPlayerById(int id) const {
-    if (id < 0) return {};
-    for (const std::shared_ptr<PlayerInfo>& row : playersInfo) {
-        if (row->onlineId == id && row->ps) return row->ps;
-    }
-    engine::Ref<KelvorView> view = KelvorView::Find(id);
-    return view ? view->object()->Get<PlayerScript>() : engine::Ref<PlayerScript>();
-}
-
-engine::Ref<Pawn> BattleControllerScript::FindPawnById(int id) const {
-    engine::Ref<KelvorView> view = KelvorView::Find(id);
-    if (!view) return {};
-    for (const engine::Ref<engine::Component>& component : view->ObservedComponents) {
-        if (engine::Ref<Pawn> pawn = component.As<Pawn>()) return pawn;
-    }
-    return view->object()->Get<Pawn>();
-}
-
-engine::Ref<PlayerScript> BattleControllerScript::FindPlayerByPP(const std::shared_ptr<KelvorPlayer>& player) const {
-    if (!player) return {};
-    if (player->IsLocal()) return ps;
-    if (engine::Ref<PlayerScript> tagged = player->TagObject.As<PlayerScript>()) return tagged;
-    for (const std::shared_ptr<PlayerInfo>& row : playersInfo) {
-        if (row->ps && row->ps->owner() == player) {
-            player->TagObject = row->ps;
-            return row->ps;
-        }
-    }
-    return {};
-}
-
-int BattleControllerScript::playerOnlineId() const { return ps ? ps->onlineId : -1; }
-
-void BattleControllerScript::ShowFrag(PlayerScript* killer, PlayerScript* victim, int weaponType, bool headshot) {
-    std::string left = killer && killer != victim ? killer->playerName() : (victim ? victim->playerName() : "");
-    std::string right = killer && killer != victim && victim ? victim->playerName() : "";
-    if (hud && hud->kills) {
-        engine::Color logColor = engine::kWhite;
-        auto colorOf = [&](PlayerScript* pawn) {
-            bool teams = gameMode == GameMode::teams && pawn && engine::IsIndexOf(teamColor, pawn->team);
-            return teams ? teamColor[static_cast<std::size_t>(pawn->team)] : logColor;
-        };
-        bool isMine = (killer && killer->type == 0) || (victim && victim->type == 0);
-        if (right.empty()) right = Localize::T(killer == victim && killer ? "hud_self_kill" : "hud_died");
-        hud->kills->Add(left, right, weaponType, colorOf(killer), colorOf(victim), headshot, isMine);
-    }
-    // Only a kill of another player has someone to name.
-    if (hud && hud->killBanner && killer && killer->type == 0 && victim && victim != killer) {
-        hud->killBanner->ShowKillBanner(victim->playerName(), victim->avaId(), victim->titulId(), victim->levelIndex);
-    }
-    engine::Log("Kill: {} {} weapon {}{}", left, right, weaponType, headshot ? " headshot" : "");
-}
-
-void BattleControllerScript::ShowNames(bool show) {
-    for (const std::shared_ptr<PlayerInfo>& row : playersInfo) {
-        if (row->ps) row->ps->ShowName(show || (gameTypeController && gameTypeController->alwaysShowNames));
-    }
 }
 
 void BattleControllerScript::SaveMessage(const std::string& line) { chatLog += line + " \n"; }

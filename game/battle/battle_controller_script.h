@@ -18,6 +18,7 @@
 #include "game/battle/bonus_counters.h"
 #include "game/battle/end_game_stats.h"
 #include "game/battle/game_type_controller_base.h"
+#include "game/battle/player_info.h"
 #include "game/battle/network_object.h"
 #include "game/net/kelvor_player.h"
 #include "game/net/kelvor_view.h"
@@ -75,14 +76,7 @@ public:
     static void Describe(engine::Type<BattleControllerScript>& type);
 
     /// One row of the players table.
-    struct PlayerInfo {
-        std::string Name;
-        int onlineId = -1;
-        int Frags = 0, Kills = 0, Deaths = 0, Score = 0, Help = 0, Level = 0, rating = 0;
-        int Team = -1;
-        std::shared_ptr<KelvorPlayer> pp;
-        engine::Ref<PlayerScript> ps;
-    };
+    using PlayerInfo = velk::PlayerInfo;
     /// A blast that victims may check for 2 s.
     struct ActiveExplosion {
         int killerId = 0;
@@ -165,6 +159,24 @@ public:
     static std::int64_t ElapsedSinceStart(std::uint32_t start, std::uint32_t now);
 
     // Players table, kill feed and player events (battle_controller_players.cpp).
+
+    /// Every damageable target: players, monsters, the supply car, placed items; rebuilt at most every 5 s.
+    const std::vector<engine::Ref<Pawn>>& ListPawns();
+    /// The pawns of the placed items; rebuilt at most every 3 s.
+    const std::vector<engine::Ref<Pawn>>& getTargets();
+    /// Among the rows whose player is not the master, the one with the lowest actor number.
+    bool IsCoMaster(const std::shared_ptr<KelvorPlayer>& player) const;
+    int onlineId() const;
+    void OnKelvorPlayerActivityChanged(const std::shared_ptr<KelvorPlayer>& player);
+    void OnMasterClientSwitched(const std::shared_ptr<KelvorPlayer>& newMaster);
+    void CMD_plist(const std::vector<std::string>& words);
+    void CMD_gametime(const std::vector<std::string>& words);
+    void CMD_clearscreen(const std::vector<std::string>& words);
+    void CMD_clearhud(const std::vector<std::string>& words);
+    /// The player's name without the interface's markup, or its friend id when it has none.
+    static std::string DisplayName(const KelvorPlayer& player);
+    /// The user id as upper-case hexadecimal digits.
+    static std::string GetPlayerFriendId(const KelvorPlayer& player);
 
     // Result, bonuses, rating and experience (battle_controller_result.cpp).
 
@@ -357,6 +369,17 @@ public:
 
     // Fields: players table.
 
+    std::vector<std::shared_ptr<PlayerInfo>> _disconnected;  // rows of players who left, kept all battle long
+    int currentNumPlayers = 0;
+    int maxNumPlayers = 0;
+    int currentNumDeadPlayers = 0;
+    int currentNumBots = 0;
+    std::array<int, 8> playersInTeam{};
+    std::array<int, 8> teamDeadPlayers{};
+    engine::Color logColor = engine::kWhite;
+    float nextSearchTargetListTime = 0;
+    std::vector<engine::Ref<Pawn>> targetsGO;
+
     // Fields: result.
 
     std::vector<int> bonusesInRound;  // per bonus id, the awards of the whole battle
@@ -418,6 +441,9 @@ private:
     float _levelLoadedAt = 0;  // the game clock when the map's scene came in
 
     // Private: players table.
+
+    std::vector<engine::Ref<Pawn>> _targets;
+    float _refindTargets = 0;
 
     // Private: result.
 

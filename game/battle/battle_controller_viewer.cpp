@@ -57,7 +57,11 @@ bool BattleControllerScript::MoveCameraTowardsTarget(engine::Vec3 point) {
 }
 
 void BattleControllerScript::SetCameraToNoViewerTransform() {
-    // TODO(modes): the place from the mode's GetNoViewerCameraTransform(), once the mode base names it.
+    if (!gameTypeController || !battleCamera) return;
+    if (std::optional<RespawnPlace> place = gameTypeController->GetNoViewerCameraTransform()) {
+        battleCamera->SetPosition(place->position);
+        battleCamera->SetRotation(engine::Euler(0, place->yaw, 0));
+    }
 }
 
 engine::Ref<Spectator> BattleControllerScript::CreateSpectator(std::optional<engine::Vec3> position,

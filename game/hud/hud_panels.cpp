@@ -225,7 +225,7 @@ void HUDTeams::UpdateGrid(int team) {
 
 void HUDTeams::Update() {
     if (!Velk::BCS) return;
-    bool warmup = Velk::BCS->controller() && Velk::BCS->controller()->warmup;
+    bool warmup = Velk::BCS->controller() && Velk::BCS->controller()->isWarmup();
     for (std::size_t t = 0; t < teams.size(); ++t) {
         UpdateGrid(static_cast<int>(t));
         if (!teams[t]) continue;

@@ -265,7 +265,7 @@ void PlayerScript::OwnDeath(Pawn* killer, PlayerScript* killerPlayer) {
 void PlayerScript::CreditKill(int id_killer, bool isHeadshot, std::int16_t weaponType) {
     BonusCounters& bonus = Velk::BCS->bonusCounters;
     ++bonus.kills;
-    if (UIHUD* hud = ownHud(); hud && !(Mode() && Mode()->warmup)) hud->UpdateKillStreakState();
+    if (UIHUD* hud = ownHud(); hud && !(Mode() && Mode()->isWarmup())) hud->UpdateKillStreakState();
     if (id_killer == onlineId) {
         ++bonus.selfKill;
         return;

@@ -58,8 +58,9 @@ local card = "battle_ui/hud/dead/card/"
 assert(find(card .. "picture"), "the death card shows no picture of what killed")
 assert(find(card .. "avatar/picture"), "the death card shows no avatar")
 local pictured = false
+-- Every line has one path, and faded lines wait inactive under it, so each line's own picture is asked.
 for _, line in ipairs(all("KilledItem")) do
-    pictured = pictured or find(line.object.path .. "/picture") ~= nil
+    pictured = pictured or (line.icon ~= nil and line.icon.sprite ~= "")
 end
 assert(pictured, "no line of the kill feed shows a picture")
 for _, size in ipairs({{1280, 720}, {1920, 1080}}) do

@@ -10,6 +10,7 @@
 #include "game/backend/game_params_script.h"
 #include "game/backend/resource_manager.h"
 #include "game/battle/battle_controller_script.h"
+#include "game/battle/modes/team_controllers.h"
 #include "game/core/items/inventory_script.h"
 #include "game/core/text/localize.h"
 #include "game/core/velk.h"
@@ -27,12 +28,9 @@ void SetText(engine::Object& row, std::string_view child, const std::string& tex
     }
 }
 
-// TODO(modes): the players table's own server id and profile text (PlayerInfo::serverId, PlayerInfo::profCustom).
-int ServerId(const BattleControllerScript::PlayerInfo& record) { return record.pp ? record.pp->ID() : record.onlineId; }
+int ServerId(const BattleControllerScript::PlayerInfo& record) { return record.serverId; }
 
-const std::string* ProfileText(const BattleControllerScript::PlayerInfo& record) {
-    return record.ps ? &record.ps->profileCustom : nullptr;
-}
+const std::string* ProfileText(const BattleControllerScript::PlayerInfo& record) { return &record.profCustom; }
 
 // TODO(hud): the score table's row (TabRow) once it exists; until then the row's labels are filled by name.
 void FillRow(engine::Object& row, const BattleControllerScript::PlayerInfo& record) {
@@ -196,8 +194,8 @@ engine::Routine TeamStartMenu::EnterGame(int index) {
     float deadline = engine::Time::now() + kEntryTimeout;
     while (true) {
         if (OrdaneNetwork::connectedAndReady()) {
-            // TODO(modes): TeamControllerBase::EnterGame(index), the first spawn of the local player in that team.
-            static_cast<void>(index);
+            GameTypeControllerBase* mode = Velk::BCS ? Velk::BCS->controller() : nullptr;
+            if (auto* teams = dynamic_cast<TeamControllerBase*>(mode)) teams->EnterGame(index);
             object()->SetActive(false);
             _isEntering = false;
             co_return;

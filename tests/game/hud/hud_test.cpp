@@ -6,6 +6,7 @@
 #include "engine/scene/scene.h"
 #include "engine/scene/time.h"
 #include "game/battle/battle_controller_script.h"
+#include "game/battle/modes/shooter_controllers.h"
 #include "game/core/text/localize.h"
 #include "game/core/velk.h"
 #include "game/hud/hud_crosshair.h"
@@ -136,6 +137,7 @@ protected:
         auto hudObject = engine::Instantiate(engine::LoadTemplate("hud/hud"), ui);
         auto battleObject = engine::Object::Create("battle");
         battleObject->SetActive(false);
+        battleObject->Add<PracticeController>();  // no clock and no respawn of its own
         battle = battleObject->Add<BattleControllerScript>();
         battle->hud = hudObject->Get<UIHUD>();
         battleObject->SetActive(true);
@@ -285,7 +287,7 @@ TEST_F(HudBattleTest, TheTeamPanelShowsTheScoresAndEachTeamsRow) {
     RunFrames(2);
     EXPECT_EQ(hud->teams->grids[0]->children().size(), 1u) << "a player who changes team moves rows";
     EXPECT_TRUE(hud->teams->grids[1]->children().empty());
-    battle->controller()->warmup = true;
+    battle->controller()->_warmup = true;
     RunFrames(1);
     EXPECT_EQ(hud->teams->teams[0]->lable->text(), "") << "no score during the warm-up";
 }

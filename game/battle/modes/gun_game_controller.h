@@ -1,0 +1,63 @@
+#pragma once
+
+#include <map>
+#include <memory>
+#include <vector>
+
+#include "game/battle/modes/game_type_config_obj.h"
+#include "game/battle/modes/shooter_controllers.h"
+#include "game/weapons/weapon_params_obj.h"
+
+/// The gun game: every player climbs the same ladder of weapons, one step for each few kills, the last step the knife
+/// alone; the first to finish the ladder wins the battle for everyone. The other players' steps are estimated from
+/// their frags for the announcements of the knife and of the leader.
+namespace velk {
+
+class GunGameController : public ShooterController {
+public:
+    static void Describe(engine::Type<GunGameController>& type);
+
+    using ShooterController::MakeInventory;
+    void InternalAwake() override;
+    void Start() override;
+    void Update() override;
+    void BeginGame() override;
+    std::vector<FastInventar> MakeInventory(std::vector<FastInventar> fi) override;
+    void PlayerDeadByMe(PlayerScript& victim) override;
+    void OnEvent(std::uint8_t code, const engine::Value& content, int senderId) override;
+    bool ValidateDamage(Pawn* killer, int weaponType, int damage, engine::Vec3 fromPos, engine::Vec3 hitPos,
+                        double sendTime) override;
+
+    /// Slots 0 to 3 of a ladder step; the bots climb with their own steps.
+    std::vector<FastInventar> RealMakeInventory(std::vector<FastInventar> fi, int level) const;
+    std::vector<FastInventar> BotLadderLoadout(std::vector<FastInventar> slots, int level) override {
+        return RealMakeInventory(std::move(slots), level);
+    }
+    int BotLadderTop() const override { return _finalLevel; }
+    int BotLadderKillsInRow() const override { return config ? config->killsInRow : GunGameConfigObj{}.killsInRow; }
+    /// The host of a bot that finished the ladder ends the battle at once.
+    void BotLadderWon() override { EndGame(false, EndGameType::exit); }
+    void LeaderSwitched(PlayerScript& newLeader);
+    /// Weapon rows by their menu order, ascending.
+    static int SortWeaponParams(const WeaponParamsObj& a, const WeaponParamsObj& b) {
+        return (a.order > b.order) - (a.order < b.order);
+    }
+    float finalLevel() const { return static_cast<float>(_finalLevel); }
+    int level() const { return _level; }
+    int killcnt() const { return _killcnt; }
+    const std::vector<FastInventar>& ladder() const { return _wlist; }
+
+    static inline std::shared_ptr<GunGameConfigObj> config;
+    engine::Ref<PlayerScript> PlayerLeader;
+
+private:
+    void RefreshHud();
+
+    int _level = 0;
+    int _killcnt = 0;
+    int _finalLevel = 0;
+    std::map<int, bool> knifeTake;  // online id: announced as having reached the knife
+    std::vector<FastInventar> _wlist;
+};
+
+}  // namespace velk

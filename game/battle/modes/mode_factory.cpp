@@ -1,0 +1,38 @@
+#include "game/battle/modes/mode_factory.h"
+
+#include "game/battle/battle_controller_script.h"
+#include "game/battle/modes/gun_game_controller.h"
+#include "game/battle/modes/shooter_controllers.h"
+#include "game/battle/modes/small_modes.h"
+#include "game/battle/modes/team_controllers.h"
+
+namespace velk {
+
+engine::Ref<GameTypeControllerBase> CreateModeController(engine::Object& battle, GameType type) {
+    switch (type) {
+        case GameType::teams: return battle.Add<TeamShooterController>();
+        case GameType::snipers: return battle.Add<TeamSniperController>();
+        case GameType::duel: return battle.Add<DuelController>();
+        case GameType::gungame: return battle.Add<GunGameController>();
+        case GameType::knives: return battle.Add<KnivesController>();
+        case GameType::bunnyhop: return battle.Add<BunnyHopController>();
+        case GameType::random: return battle.Add<RandomController>();
+        case GameType::shootingRange: return battle.Add<ShootingRangeController>();
+        // TODO(battle): the bomb mode and the clan war, on the team deathmatch until they land.
+        case GameType::bomb:
+        case GameType::clanwar: return battle.Add<TeamShooterController>();
+        // TODO(battle): capture the flag and domination, on the team controller base until they land.
+        case GameType::captureTheFlag:
+        case GameType::dominating: return battle.Add<TeamControllerBase>();
+        // TODO(battle): battle royale, on the deathmatch until it lands.
+        case GameType::battleroyale: return battle.Add<ShooterController>();
+        // TODO(battle): survival and the missions (the tutorial is mission 1); until they land the pawn enters at once,
+        // as in a practice battle, and the mission's own rules end it.
+        case GameType::survival:
+        case GameType::mission: return battle.Add<PracticeController>();
+        case GameType::shooter:
+        default: return battle.Add<ShooterController>();
+    }
+}
+
+}  // namespace velk

@@ -1,0 +1,108 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/base/math.h"
+#include "game/battle/player_info.h"
+#include "game/core/items/fast_inventar.h"
+
+/// The rules of the modes that are plain functions over plain data, so that they can be checked without a scene: the
+/// order of respawns and players, the choice of a team, the ladder of the gun game, the loadouts of the small modes
+/// and the text and colours of a kill-feed line.
+namespace velk {
+
+struct WeaponParamsObj;
+enum class WeaponGroup;
+
+namespace modes {
+
+/// Sorts in place, keeping the order of equal elements; for the short lists of a battle.
+template <class T, class Less>
+void StableSort(std::vector<T>& elements, Less less) {
+    for (std::size_t i = 1; i < elements.size(); ++i) {
+        for (std::size_t j = i; j > 0 && less(elements[j], elements[j - 1]); --j)
+            std::swap(elements[j], elements[j - 1]);
+    }
+}
+
+/// A player who waits to appear, as the respawn choice sees it.
+struct RespawnCandidate {
+    bool hasPawn = false;
+    double deathTime = 0;  // the lowest double without a pawn
+    int actorNumber = 0;
+    bool isLocal = false;
+};
+
+/// The index among `count` places sorted nearest first: the waiting player who died first takes the farthest. Those
+/// with a pawn go by death time, without any by actor number; the local player not waiting takes the nearest.
+int RespawnIndex(int count, std::vector<RespawnCandidate> waiting);
+
+/// The permutation that orders `keys` ascending; equal keys keep their order.
+std::vector<std::size_t> OrderByKeys(const std::vector<float>& keys);
+
+/// Highest first, by kills in the cooperative modes and by frags in the others.
+void SortPlayersByScore(std::vector<std::shared_ptr<PlayerInfo>>& players, bool byKills);
+
+/// The team with fewer players, or `coin` (0 or 1) on a tie.
+int TeamWithFewer(int inTeam0, int inTeam1, int coin);
+
+/// The team of the local player from the squads of the room, in actor order: the first squad plays as 0, the next
+/// as 1, the third as 0 again. Nothing without a squad code.
+std::optional<int> TeamOfSquad(const std::vector<std::string>& squadsInActorOrder, const std::string& ownSquad);
+
+/// The weapons of slots 0, 1 and 2 that every player owns: a rifle, a pistol and a knife.
+inline constexpr std::array<int, 3> kStarterWeapons{5, 0, 16};
+/// Slots 0 to 2 that hold nothing take their starter weapon, so that a player whose quick slots were never filled, as
+/// a new player's are not, still fights.
+std::vector<FastInventar> WithStarterWeapons(std::vector<FastInventar> slots);
+
+/// Every slot but the melee one (2) becomes `empty`.
+std::vector<FastInventar> KeepOnlyMeleeSlot(std::vector<FastInventar> slots, FastInventar empty);
+
+/// One stage of the gun game's ladder.
+struct LadderStage {
+    WeaponGroup weaponGroup;
+    int count = 0;
+};
+
+/// The ladder that every client of a room builds alike: for each stage, the weapons of its group in table order,
+/// shuffled by the room's code, the first `count` of them in their menu order; a melee stage gives the knife.
+std::vector<FastInventar> BuildGunGameLadder(const std::vector<LadderStage>& stages,
+                                             const std::vector<std::shared_ptr<WeaponParamsObj>>& weapons,
+                                             std::uint32_t code, int knifeId);
+
+/// Slots 0 to 3 of a ladder step: the step's weapon until the last step, the knife in slot 2.
+std::vector<FastInventar> GunGameSlots(std::vector<FastInventar> slots, const std::vector<FastInventar>& ladder,
+                                       int level, int knifeId);
+
+/// The weapons that the random mode draws from: every shown one that is no melee weapon, or is a legendary one.
+std::vector<int> RandomModeCandidates(const std::vector<std::shared_ptr<WeaponParamsObj>>& weapons);
+
+/// A kill-feed line as the feed shows it.
+struct KillFeedLine {
+    std::string left, right;
+    engine::Color leftColor, rightColor;
+};
+
+/// Who is in the line: a missing killer or a self-kill names the victim left and the way of dying right.
+struct KillFeedParty {
+    bool present = false;
+    std::string name;
+    int team = -1;
+};
+
+KillFeedLine MakeKillFeedLine(const KillFeedParty& killer, const KillFeedParty& victim, bool selfKill, int weaponType,
+                              bool teamsMode, const std::vector<engine::Color>& teamColor, engine::Color logColor);
+
+/// The user id as a number, 0 when it is none.
+int ServerIdOf(const std::string& userId);
+/// The friend id: the number in upper-case hexadecimal digits.
+std::string FriendIdOf(const std::string& userId);
+
+}  // namespace modes
+}  // namespace velk

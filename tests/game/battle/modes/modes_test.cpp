@@ -1,0 +1,340 @@
+#include <memory>
+
+#include "engine/assets/templates.h"
+#include "engine/host/clipboard.h"
+#include "engine/physics/collider.h"
+#include "engine/scene/scene.h"
+#include "engine/widgets/label.h"
+#include "game/backend/game_params_script.h"
+#include "game/backend/game_types.h"
+#include "game/battle/battle_controller_script.h"
+#include "game/battle/modes/gun_game_controller.h"
+#include "game/battle/modes/shooter_controllers.h"
+#include "game/battle/modes/small_modes.h"
+#include "game/battle/modes/team_controllers.h"
+#include "game/core/velk.h"
+#include "game/hud/hud_events.h"
+#include "game/hud/ui_hud.h"
+#include "game/net/kelvor_player.h"
+#include "game/net/kelvor_view.h"
+#include "game/net/ordane_network.h"
+#include "game/player/player_script.h"
+#include "game/weapons/weapon_params_obj.h"
+#include "tests/support/scene_test.h"
+
+namespace velk {
+namespace {
+
+using engine::Vec3;
+using EndGameType = EndGameStats::EndGameType;
+
+/// A battle on a floor with one place tagged "Respawn", played offline by the mode controller `Mode`.
+class ModesTest : public SceneTest {
+protected:
+    ModesTest() {
+        auto floor = engine::Object::Create("floor");
+        floor->Add<engine::BoxCollider>()->SetSize({40, 1, 40});
+        floor->SetPosition({0, -0.5f, 0});
+        spawn = engine::Object::Create("spawn");
+        spawn->SetTag("Respawn");
+        spawn->SetPosition({4, 0.1f, 2});
+        engine::Instantiate(engine::LoadTemplate("services/inventory"));
+    }
+
+    template <class Mode>
+    engine::Ref<Mode> Begin(bool withHud = false) {
+        auto battleObject = engine::Object::Create("battle");
+        battleObject->SetActive(false);
+        engine::Ref<Mode> mode = battleObject->Add<Mode>();
+        battle = battleObject->Add<BattleControllerScript>();
+        if (withHud) {
+            auto ui = engine::Object::Create("ui");
+            battle->hud = engine::Instantiate(engine::LoadTemplate("hud/hud"), ui)->Get<UIHUD>();
+        }
+        battleObject->SetActive(true);
+        return mode;
+    }
+
+    std::shared_ptr<PlayerInfo> OwnRow() const {
+        for (const auto& row : battle->playersInfo) {
+            if (row->ps == battle->ps) return row;
+        }
+        return nullptr;
+    }
+
+    engine::Ref<engine::Object> spawn;
+    engine::Ref<BattleControllerScript> battle;
+};
+
+TEST_F(ModesTest, TheDeathmatchEntersThePawnAFrameAfterTheBattleBeginsAndEndsOnTime) {
+    engine::Ref<ShooterController> mode = Begin<ShooterController>();
+    RunFrames(1);
+    EXPECT_FALSE(battle->ps) << "not in the frame of the begin";
+    RunFrames(1);
+    ASSERT_TRUE(battle->ps);
+    EXPECT_EQ(battle->gameProcess, GameProcess::game);
+    EXPECT_NEAR(glm::length(battle->ps->object()->position() - spawn->position()), 0, 0.2f);
+    EXPECT_TRUE(mode->autoRespawn);
+    EXPECT_FALSE(mode->canUseSpecItems);
+    battle->gameEndTime = 0;
+    RunFrames(1);
+    EXPECT_EQ(battle->gameProcess, GameProcess::end) << "the clock ran out";
+}
+
+TEST_F(ModesTest, AResetOfTheCountersClearsTheAssistsThatTheNextRefreshWouldCopyBack) {
+    engine::Ref<PracticeController> mode = Begin<PracticeController>();
+    RunFrames(2);
+    ASSERT_TRUE(battle->ps);
+    battle->ps->fragsHelp = 3;
+    battle->ps->frags = 4;
+    battle->RefreshPlayersTable();
+    ASSERT_TRUE(OwnRow());
+    EXPECT_EQ(OwnRow()->Help, 3);
+    mode->ResetKDA();
+    battle->RefreshPlayersTable();
+    EXPECT_EQ(OwnRow()->Help, 0);
+    EXPECT_EQ(OwnRow()->Frags, 0);
+}
+
+TEST_F(ModesTest, ATeamBeyondTheCountersCountsAsNone) {
+    Begin<PracticeController>();
+    RunFrames(2);
+    ASSERT_TRUE(battle->ps);
+    battle->ps->team = 12;
+    battle->RefreshPlayersTable();
+    EXPECT_EQ(battle->playersInTeam, (std::array<int, 8>{}));
+    battle->ps->team = 1;
+    battle->RefreshPlayersTable();
+    EXPECT_EQ(battle->playersInTeam[1], 1);
+}
+
+TEST_F(ModesTest, APlayerWhoLeftStaysInTheTableOfAModeThatKeepsThem) {
+    engine::Ref<PracticeController> mode = Begin<PracticeController>();
+    RunFrames(2);
+    auto gone = std::make_shared<KelvorPlayer>(false, 7, "Zed");
+    battle->OnKelvorPlayerDisconnected(gone);
+    EXPECT_EQ(battle->playersInfo.size(), 1u) << "a mode that keeps nobody";
+    mode->keepDisconnected = true;
+    battle->RebuildPlayersTable(true);
+    ASSERT_EQ(battle->playersInfo.size(), 2u);
+    const std::shared_ptr<PlayerInfo>& kept = battle->playersInfo.back();
+    EXPECT_EQ(kept->pp, gone);
+    EXPECT_EQ(kept->onlineId, 0);
+    EXPECT_FALSE(kept->ps);
+    EXPECT_EQ(kept->Name, "Zed");
+    EXPECT_EQ(battle->currentNumDeadPlayers, 1);
+}
+
+TEST_F(ModesTest, ATeamBattleIsWonOnScoreOrAgainstAnEmptyTeam) {
+    engine::Ref<TeamShooterController> mode = Begin<TeamShooterController>();
+    RunFrames(3);
+    ASSERT_TRUE(battle->ps);
+    battle->ps->team = 0;
+    struct Case {
+        std::array<int, 4> score;
+        int othersInTeam;
+        EndGameType result;
+    };
+    const Case cases[] = {{{5, 3}, 2, EndGameType::win},
+                          {{3, 5}, 2, EndGameType::lose},
+                          {{4, 4}, 2, EndGameType::draw},
+                          {{4, 4}, 0, EndGameType::win}};
+    for (const Case& c : cases) {
+        battle->teamScore = c.score;
+        battle->playersInTeam[1] = c.othersInTeam;
+        EXPECT_EQ(mode->TeamResult(), c.result) << c.score[0] << ":" << c.score[1];
+    }
+    EXPECT_EQ(battle->bonusCounters.winnerTeam, 2);
+}
+
+TEST_F(ModesTest, AMapWithoutTeamPlacesRestartsEveryPawnAtItsRespawnPlaces) {
+    engine::Ref<TeamShooterController> mode = Begin<TeamShooterController>();
+    RunFrames(3);
+    ASSERT_TRUE(battle->ps);
+    EXPECT_GE(battle->ps->team, 0);
+    battle->ps->object()->SetPosition({-8, 0.1f, -8});
+    mode->RestartPlayers(12);
+    RunFrames(1);
+    EXPECT_NEAR(glm::length(battle->ps->object()->position() - spawn->position()), 0, 0.2f);
+    EXPECT_TRUE(TakeErrors().empty());
+}
+
+TEST_F(ModesTest, EnteringATeamWithoutAPawnSkipsThePawnsSteps) {
+    engine::Ref<TeamShooterController> mode = Begin<TeamShooterController>();
+    battle->playerTemplate = "services/inventory";  // makes no pawn, as for the spectator
+    RunFrames(3);
+    EXPECT_FALSE(battle->ps);
+    mode->EnterGame(1);
+    EXPECT_FALSE(battle->ps);
+    EXPECT_EQ(battle->gameProcess, GameProcess::game);
+    EXPECT_EQ(TakeErrors().size(), 2u) << "the two refused pawns, and nothing after them";
+}
+
+TEST_F(ModesTest, SnipersHurtOnlyWithRiflesMeleeAndWhatNoWeaponDealt) {
+    engine::Ref<TeamSniperController> mode = Begin<TeamSniperController>();
+    RunFrames(1);
+    struct Case {
+        int weaponType;
+        bool counts;
+    };
+    const Case cases[] = {{13, true}, {10, true}, {16, true}, {-3, true}, {0, false}, {5, false}, {4, false}};
+    for (const Case& c : cases) {
+        EXPECT_EQ(mode->ValidateDamage(nullptr, c.weaponType, 10, {}, {}, 0), c.counts) << c.weaponType;
+    }
+    std::vector<FastInventar> loadout = mode->MakeInventory(
+        std::vector<FastInventar>{{InventarType::Weapons, 5}, {InventarType::Weapons, 0}, {InventarType::Weapons, 16}});
+    EXPECT_NE(loadout[0].num, 5) << "a rifle in place of the assault rifle";
+    EXPECT_EQ(loadout[1], FastInventar::NONE);
+}
+
+TEST_F(ModesTest, TheKnivesBattleEndsAtTheScoreLimitOfTheLocalPlayersKills) {
+    engine::Ref<KnivesController> mode = Begin<KnivesController>();
+    RunFrames(2);
+    ASSERT_TRUE(battle->ps);
+    battle->_gameMaxScore = 3;
+    std::vector<FastInventar> slots = mode->MakeInventory();
+    for (std::size_t i = 0; i < slots.size(); ++i) {
+        if (i != 2) EXPECT_EQ(slots[i], FastInventar(InventarType::None, -1)) << "slot " << i;
+    }
+    mode->PlayerDeadByMe(*battle->ps);
+    mode->PlayerDeadByMe(*battle->ps);
+    EXPECT_EQ(battle->gameProcess, GameProcess::game);
+    mode->PlayerDeadByMe(*battle->ps);
+    EXPECT_EQ(mode->killCnt(), 3);
+    EXPECT_EQ(battle->gameProcess, GameProcess::end);
+}
+
+TEST_F(ModesTest, TheBunnyHopIsWonAtTheExitWithTheMeleeSlotAlone) {
+    engine::Ref<BunnyHopController> mode = Begin<BunnyHopController>();
+    RunFrames(2);
+    ASSERT_TRUE(battle->ps);
+    EXPECT_TRUE(mode->showNames);
+    EXPECT_TRUE(GameTypeControllerBase::alwaysShowNames());
+    battle->object()->Send("TriggerExitReached");
+    EXPECT_EQ(battle->gameProcess, GameProcess::end);
+}
+
+TEST_F(ModesTest, TheConsoleListsThePlayersAndTheOnlyPlayerIsNoCoMaster) {
+    Begin<PracticeController>();
+    RunFrames(2);
+    ASSERT_EQ(battle->playersInfo.size(), 1u);
+    EXPECT_FALSE(battle->IsCoMaster(OrdaneNetwork::player())) << "alone in the room";
+    battle->playersInfo[0]->serverId = 6699;
+    battle->playersInfo[0]->Name = "Ann";
+    battle->CMD_plist({"plist"});
+    EXPECT_EQ(engine::Clipboard::text(), "=======================\r\n1A2B Ann\r\n");
+    EXPECT_EQ(battle->FindPlayerById(battle->ps->onlineId), battle->ps);
+    EXPECT_FALSE(battle->FindPlayerById(987654));
+}
+
+TEST_F(ModesTest, AKillWithoutAVictimShowsNoBanner) {
+    Begin<PracticeController>(true);
+    RunFrames(2);
+    ASSERT_TRUE(battle->ps && battle->hud);
+    if (!battle->hud->killBanner) {
+        engine::Ref<engine::Object> banner = battle->hud->object()->FindDescendant("banner");
+        ASSERT_TRUE(banner);
+        battle->hud->killBanner = banner->Get<KillBanner>();
+    }
+    ASSERT_TRUE(battle->hud->killBanner);
+    battle->hud->killBanner->_nameLabel->SetText("");
+    battle->ShowFrag(battle->ps.get(), nullptr, 5, false);
+    EXPECT_EQ(battle->hud->killBanner->_nameLabel->text(), "");
+    EXPECT_TRUE(TakeErrors().empty());
+}
+
+TEST_F(ModesTest, TheWarmUpWaitsForAPawnCountsDownAndThenStartsTheClock) {
+    engine::Ref<ShooterController> mode = Begin<ShooterController>();
+    RunFrames(1);
+    ASSERT_TRUE(OrdaneNetwork::room());
+    OrdaneNetwork::room()->SetCustomProperties(engine::Table{{"wrmu", 0.0}});
+    mode->StartWarmup();
+    RunSeconds(1.5);
+    ASSERT_TRUE(battle->ps);
+    EXPECT_TRUE(mode->isWarmup());
+    const engine::Value* armed = OrdaneNetwork::room()->CustomProperties().FindText("wrmu");
+    ASSERT_TRUE(armed && armed->AsDouble() > 0) << "the first client with a pawn arms the countdown";
+    EXPECT_GT(mode->warmupTimeLeft, 25);
+    EXPECT_LE(mode->warmupTimeLeft, 30);
+    battle->ps->kills = 2;
+    int endDuringWarmup = battle->gameEndTime;
+    RunSeconds(10);
+    EXPECT_GT(battle->gameEndTime, endDuringWarmup) << "the battle clock stands still";
+    RunSeconds(21);
+    EXPECT_FALSE(mode->isWarmup());
+    EXPECT_EQ(mode->warmupTimeLeft, 0);
+    EXPECT_EQ(battle->ps->kills, 0) << "the warm-up's counters are reset";
+    EXPECT_EQ(battle->gameProcess, GameProcess::game);
+    const engine::Table& room = OrdaneNetwork::room()->CustomProperties();
+    ASSERT_TRUE(room.FindText("!et"));
+    EXPECT_EQ(room.FindText("!et")->AsInt(), battle->_gameMaxTime * 1000);
+}
+
+TEST_F(ModesTest, ADuelistRespawnsFarthestFromTheOneLivingEnemy) {
+    engine::Ref<DuelController> mode = Begin<DuelController>();
+    RunFrames(3);
+    ASSERT_TRUE(battle->ps);
+    for (float x : {0.f, 10.f, 20.f, 30.f}) {
+        auto place = engine::Object::Create("red");
+        place->SetTag("RespawnRed");
+        place->SetPosition({x, 0.1f, 0});
+        mode->respawnsRed.push_back(place);
+    }
+    auto enemy = engine::Instantiate(engine::LoadTemplate("player/player"), Vec3{27, 0.1f, 0}, {});
+    enemy->Get<KelvorView>()->SetViewID(2001);
+    RunFrames(1);
+    auto enemyRow = std::make_shared<PlayerInfo>();
+    enemyRow->ps = enemy->Get<PlayerScript>();
+    enemyRow->ps->team = 1;
+    battle->playersInfo.push_back(enemyRow);
+    battle->ps->team = 0;
+    battle->ps->dead = true;
+    std::optional<RespawnPlace> place = mode->findSpawnPos(0);
+    ASSERT_TRUE(place);
+    EXPECT_FLOAT_EQ(place->position.x, 0) << "the place farthest from the enemy";
+    enemyRow->ps->dead = true;
+    for (int i = 0; i < 20; ++i) {
+        place = mode->findSpawnPos(0);
+        ASSERT_TRUE(place);
+        EXPECT_LT(place->position.x, 15) << "with both dead, one of the first half";
+    }
+}
+
+TEST_F(ModesTest, TheGunGameClimbsItsLadderEveryTwoKillsAndTheLastStepWins) {
+    auto config = std::make_shared<GunGameConfigObj>();
+    config->weapon = {{WeaponGroup::Pistol, 1}, {WeaponGroup::Melee, 1}};
+    config->KnifeId = 16;
+    engine::Ref<GameParamsScript> profile = engine::Object::Create("App")->Add<GameParamsScript>();
+    profile->gameTypeConfig = {{.gametype = GameType::gungame, .config = config}};
+    auto battleObject = engine::Object::Create("battle");
+    battleObject->SetActive(false);
+    battle = battleObject->Add<BattleControllerScript>();
+    battle->gameType = GameType::gungame;
+    engine::Ref<GunGameController> mode = battleObject->Add<GunGameController>();
+    battleObject->SetActive(true);
+    RunFrames(3);
+    ASSERT_TRUE(battle->ps);
+    ASSERT_EQ(mode->ladder().size(), 2u);
+    EXPECT_EQ(mode->finalLevel(), 2);
+    int pistol = mode->ladder()[0].num;
+    EXPECT_EQ(battle->ps->fastInventar()[0], FastInventar(InventarType::Weapons, pistol));
+    EXPECT_EQ(battle->ps->fastInventar()[2], FastInventar(InventarType::Weapons, 16));
+    EXPECT_TRUE(mode->ValidateDamage(nullptr, pistol, 10, {}, {}, 0));
+    EXPECT_TRUE(mode->ValidateDamage(nullptr, 16, 10, {}, {}, 0)) << "melee always counts";
+    EXPECT_TRUE(mode->ValidateDamage(nullptr, -3, 10, {}, {}, 0));
+    EXPECT_FALSE(mode->ValidateDamage(nullptr, 5, 10, {}, {}, 0)) << "a rifle is not on this ladder";
+    mode->PlayerDeadByMe(*battle->ps);
+    EXPECT_EQ(mode->level(), 0);
+    mode->PlayerDeadByMe(*battle->ps);
+    EXPECT_EQ(mode->level(), 1);
+    EXPECT_EQ(battle->ps->fastInventar()[0], FastInventar::NONE) << "the last step holds the knife alone";
+    mode->PlayerDeadByMe(*battle->ps);
+    EXPECT_EQ(battle->gameProcess, GameProcess::game);
+    mode->PlayerDeadByMe(*battle->ps);
+    EXPECT_EQ(battle->gameProcess, GameProcess::end);
+    EXPECT_EQ(TakeErrors(), std::vector<std::string>{"battle report: there is no backend client"})
+        << "the end reports the battle, with no backend here";
+}
+
+}  // namespace
+}  // namespace velk

@@ -1,0 +1,34 @@
+-- A dynamic room: the quick match opens its lobby, the vote chooses the game type, and the battle that follows is
+-- ruled by that type's mode controller; its clock's end leads home.
+local steps = require "steps"
+local modes = require "modes"
+steps.sign_in()
+click("ui/menu/tabs/home/play")
+wait_until(function() return find("ui/menu/tabs/PLAY_MENU_QD") end, 5)
+wait_until(function() return text("ui/menu/tabs/PLAY_MENU_QD/status") == "Connected to the game server" end, 20)
+wait_until(function() return not find("ui/dialogs/popup_online") end, 5)
+click("ui/menu/tabs/PLAY_MENU_QD/quick")
+wait_until(function() return scene() == "Lobby" end, 30)
+click("ui/lobby/right/vote/modes/mode1")
+wait_until(function() return text("ui/lobby/right/vote/modes/mode1/count") == "1" end, 2)
+local voted = all("DynamicBehabiour")[1].bestMode
+wait_until(function() return scene() == "HUDMob" and #all("BattleControllerScript") == 1 end, 60)
+local battle = steps.battle()
+wait_until(function() return not battle.isLoadingWorldChanges end, 30)
+wait_until(steps.own_pawn, 60)
+assert(battle.gameType == voted, "voted for game type " .. voted .. ", but the battle plays " .. battle.gameType)
+local classes = {[2] = "ShooterController", [4] = "TeamShooterController", [10] = "GunGameController",
+    [11] = "KnivesController", [12] = "TeamSniperController", [14] = "RandomController", [15] = "DuelController"}
+assert(classes[voted], "the vote chose game type " .. voted .. ", which has no controller here")
+local mode = modes.controller(classes[voted])
+modes.after_warmup(mode)
+wait(1)
+screenshot("/tmp/velk_shots/mode_dynamic.png")
+if voted == 10 then
+    modes.leave()
+else
+    modes.end_clock(battle)
+    local title = modes.result_title()
+    assert(({Victory = true, Defeat = true, Draw = true})[title], "the battle ended as " .. tostring(title))
+    modes.finish()
+end

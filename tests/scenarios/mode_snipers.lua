@@ -1,0 +1,16 @@
+-- The snipers' team battle: the own pawn enters with a rifle of the tactical group and a melee weapon only, and the
+-- battle ends on its clock like any team battle.
+local steps = require "steps"
+local modes = require "modes"
+steps.sign_in()
+local pawn, battle = modes.start("snipers")
+local mode = modes.controller("TeamSniperController")
+local tactical = {[3] = true, [6] = true, [7] = true, [10] = true, [13] = true, [15] = true}
+assert(tactical[pawn.currentWeapon], "the pawn holds weapon " .. pawn.currentWeapon .. ", no sniper's weapon")
+modes.after_warmup(mode)
+wait(1)
+screenshot("/tmp/velk_shots/mode_snipers.png")
+modes.end_clock(battle)
+local title = modes.result_title()
+assert(({Victory = true, Defeat = true, Draw = true})[title], "the battle ended as " .. tostring(title))
+modes.finish()

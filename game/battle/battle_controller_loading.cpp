@@ -279,7 +279,7 @@ void BattleControllerScript::BeginGame() {
         gameTypeController->PostWarmUp();
     }
     BotScript::ResetBotNames();
-    // TODO(tutorial): StartTutorial() in mission 1.
+    if (_missionId == 1) StartTutorial();
     if (engine::Quality::level() != engine::Preferences::GetInt("FPSStats", -1)) {
         engine::Ref<BattleControllerScript> self(this);
         CallLater(
@@ -355,7 +355,9 @@ void BattleControllerScript::BattleFrame() {
         currentNumMonsters = static_cast<int>(engine::FindTagged("Monster").size());
     }
     bool menuOpen = Lox2UI::menuShown();
-    if (ps && gameProcess == GameProcess::game) ps->SetPaused(menuOpen);
+    // A picture of the tutorial waits for a click, as a menu does.
+    if (ps && gameProcess == GameProcess::game) ps->SetPaused(menuOpen || TutorialWaitsForClick());
+    TutorialMenuShown(menuOpen);
     // After the end the result screens lie over the battle, without the HUD.
     if (hud && gameProcess != GameProcess::end)
         hud->object()->SetActive(!menuOpen && !(Velk::OH && Velk::OH->emptyScreen));

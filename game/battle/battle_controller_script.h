@@ -286,6 +286,21 @@ public:
 
     // The tutorial (battle_controller_tutorial.cpp).
 
+    /// The tutorial object of mission 1, from the template "battle/tutorial/tutorial_go".
+    void StartTutorial();
+    /// The tutorial's battle has begun: its first step is reported.
+    void TutorialBegin();
+    /// The pawn's kill-streak button, which the tutorial answers by its own count.
+    void TutorialKillStreakWeapon();
+    /// Passes a step of the HUD's tutorial shop on to the tutorial.
+    void TutorialShowAll(int step);
+    /// The tutorial was completed: the battle ends as won.
+    void TutorialCompleted();
+    /// The tutorial's overlay hides while an in-battle menu is open.
+    void TutorialMenuShown(bool shown);
+    /// A picture of the tutorial waits for a click: the pawn stands and the pointer is free.
+    bool TutorialWaitsForClick() const;
+
     int generalTurnIndex = 0;
     float gravity = -15;
     float cachedGravity = -15;

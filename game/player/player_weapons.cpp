@@ -292,6 +292,11 @@ bool PlayerScript::_killstreakAvailable() const {
 }
 
 void PlayerScript::GetKillStreakWeapon() {
+    // The tutorial hands the kill-streak weapon out by its own count.
+    if (Velk::BCS && Velk::BCS->tutorialGO) {
+        Velk::BCS->TutorialKillStreakWeapon();
+        return;
+    }
     const FastInventar& slot = _inventory[kKillStreakSlot];
     if (!_killstreakAvailable() || slot.type != InventarType::Weapons || slot.num < 0) return;
     std::shared_ptr<const WeaponParamsObj> row = Row(slot.num);

@@ -17,12 +17,12 @@ using namespace velk::map;
 class NoItems : public MapItems {
 public:
     bool HasTemplate(int) const override { return true; }
-    void CreateItem(int, int, engine::Vec3Int, int) override {}
+    void CreateGameItem(int, int, engine::Vec3Int, int) override {}
     void LoadRecord(int, velk::VelkStream&) override {}
     void CreateFreeItem(int, velk::VelkStream&) override {}
-    void CreateActionArea(const ActionAreaRecord&, int) override {}
+    void CreateNewAA(const ActionAreaRecord&, int) override {}
     void SetTrigger(const TriggerRecord&, int) override {}
-    void CreateWire(const WireRecord&, int) override {}
+    void CreateNewWire(const WireRecord&, int) override {}
 };
 
 CubeTypes BenchTypes() {
@@ -80,9 +80,10 @@ const BuiltMap& Map(int size) {
 
 std::size_t MeshAll(const CubeWorld& world, const CubeTypes& types, const WorldLight& light) {
     std::size_t vertices = 0;
-    for (int bx = 0; bx < world.blocksX(); ++bx)
-        for (int bz = 0; bz < world.blocksZ(); ++bz) {
-            BlockMesh mesh = MeshBlock(world, types, bx, bz);
+    GeometryGenerator generator;  // one for every block, as the game has it
+    for (int bx = 0; bx < world.nBlocksX(); ++bx)
+        for (int bz = 0; bz < world.nBlocksZ(); ++bz) {
+            BlockMesh mesh = generator.MeshBlock(world, types, bx, bz);
             ColorBlock(mesh, world, light, {}, 2);
             for (const auto& pass : mesh.passes) vertices += pass.positions.size();
         }

@@ -46,7 +46,6 @@ void BulletsRespawnScript::Init() {
     if (initialized) return;
     initialized = true;
     IPS = object()->root()->Get<ItemPropsScript>();
-    // TODO(battle): keep the battle controller's call channel, through which a spawned pack is announced.
     respawnRandomRange.assign(respawnRandomWeight.size() + 1, 0);
     for (std::size_t i = 0; i < respawnRandomWeight.size(); ++i)
         respawnRandomRange[i + 1] = respawnRandomRange[i] + respawnRandomWeight[i];

@@ -78,13 +78,13 @@ Flags TurnFlags(const Flags& flags, int quarters) {
     return turned;
 }
 
-Shape MakeShape(const Solid& solid, const Flags& flags) {
-    Shape shape;
+GeomInfo MakeShape(const Solid& solid, const Flags& flags) {
+    GeomInfo shape;
     shape.faces = solid;
     shape.neighborHasSide = flags;
     for (int slot = 0; slot < kFaceSlots; ++slot) {
-        shape.numVerts[slot] = static_cast<int>(solid[slot].points.size());
-        shape.numTris[slot] = static_cast<int>(solid[slot].indexes.size());
+        shape.geomNumVerts[slot] = static_cast<int>(solid[slot].points.size());
+        shape.geomNumTris[slot] = static_cast<int>(solid[slot].indexes.size());
     }
     return shape;
 }

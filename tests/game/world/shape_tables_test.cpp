@@ -50,7 +50,7 @@ const ShapeClass kClasses[] = {
 
 // The volume enclosed by the shape's triangles, measured from a reference point; on a closed surface wound outward it
 // is the solid's volume wherever that point lies.
-float Volume(const Shape& shape, Vec3 reference) {
+float Volume(const GeomInfo& shape, Vec3 reference) {
     float volume = 0;
     for (const auto& face : shape.faces)
         for (std::size_t j = 0; j + 2 < face.indexes.size(); j += 3) {
@@ -80,8 +80,8 @@ TEST(ShapeTablesTest, EveryFaceHasItsCountsAndLiesInTheCellAndTheTile) {
         for (int slot = 0; slot < kFaceSlots; ++slot) {
             const ShapeFace& face = shapes[d].faces[slot];
             SCOPED_TRACE(testing::Message() << "data byte " << d << " slot " << slot);
-            EXPECT_EQ(shapes[d].numVerts[slot], std::ssize(face.points));
-            EXPECT_EQ(shapes[d].numTris[slot], std::ssize(face.indexes));
+            EXPECT_EQ(shapes[d].geomNumVerts[slot], std::ssize(face.points));
+            EXPECT_EQ(shapes[d].geomNumTris[slot], std::ssize(face.indexes));
             EXPECT_EQ(face.uv.size(), face.points.size());
             EXPECT_EQ(face.indexes.size() % 3, 0u);
             for (int k : face.indexes) EXPECT_TRUE(k >= 0 && k < std::ssize(face.points));
@@ -101,10 +101,10 @@ TEST(ShapeTablesTest, EveryClassHasItsCountsAndVolumeInAllFourRotations) {
         if (c.volume != 0) EXPECT_NEAR(volume, c.volume, 1e-4f);
         EXPECT_GT(volume, 0.2f);
         for (int i = 0; i < 4; ++i) {
-            const Shape& shape = shapes[c.firstByte + i];
+            const GeomInfo& shape = shapes[c.firstByte + i];
             int quarters = shapes::kLookupQuarters[i];
-            EXPECT_EQ(shape.numVerts, Turned(c.verts, quarters)) << "rotation " << 90 * quarters;
-            EXPECT_EQ(shape.numTris, Turned(c.tris, quarters)) << "rotation " << 90 * quarters;
+            EXPECT_EQ(shape.geomNumVerts, Turned(c.verts, quarters)) << "rotation " << 90 * quarters;
+            EXPECT_EQ(shape.geomNumTris, Turned(c.tris, quarters)) << "rotation " << 90 * quarters;
             // The same enclosed volume from two reference points: closed, and wound outward in every rotation.
             EXPECT_NEAR(Volume(shape, {0.41f, -0.29f, 0.07f}), volume, 1e-4f) << "rotation " << 90 * quarters;
             EXPECT_NEAR(Volume(shape, {-0.33f, 0.11f, 0.45f}), volume, 1e-4f) << "rotation " << 90 * quarters;
@@ -170,7 +170,7 @@ TEST(ShapeTablesTest, RotationsKeepTheirVertexOrderAndTheirOwnTextureRules) {
 }
 
 TEST(ShapeTablesTest, ShapesFromTheRampOnLightWithNormalsOfTheirTopAndBackOnly) {
-    const Shape& ramp = Shapes()[4];
+    const GeomInfo& ramp = Shapes()[4];
     EXPECT_TRUE(ramp.faces[0].normals.empty());
     EXPECT_EQ(ramp.faces[3].normals, std::vector<Vec3>(4, {0, 0, -1}));
     for (int slot : {1, 2, 4, 5, 6}) EXPECT_TRUE(ramp.faces[slot].normals.empty()) << slot;

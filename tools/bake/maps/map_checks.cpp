@@ -28,8 +28,8 @@ std::string LastTouch(const MapBuild& build, Vec3Int low, Vec3Int high) {
 }
 
 bool Blocks(const map::CubeTypes& types, int type) {
-    map::CubeDrawType draw = types.DrawType(type);
-    return draw == map::CubeDrawType::Solid || draw == map::CubeDrawType::Transparent;
+    map::CubeDrawTypes draw = types.DrawType(type);
+    return draw == map::CubeDrawTypes::Solid || draw == map::CubeDrawTypes::Transparent;
 }
 
 bool CheckSize(const MapBuild& build) {
@@ -77,8 +77,8 @@ bool CheckTopLayer(const MapBuild& build) {
 bool CheckBudget(const MapBuild& build, const map::CubeTypes& types) {
     const map::CubeWorld& world = build.world;
     bool sound = true;
-    for (int i = 0; i < world.blocksX(); ++i)
-        for (int k = 0; k < world.blocksZ(); ++k) {
+    for (int i = 0; i < world.nBlocksX(); ++i)
+        for (int k = 0; k < world.nBlocksZ(); ++k) {
             if (!map::MeshBlock(world, types, i, k).cutShort) continue;
             Vec3Int low{i * map::kBlockSize, 0, k * map::kBlockSize};
             Vec3Int high = low + Vec3Int{map::kBlockSize - 1, world.sizeY - 1, map::kBlockSize - 1};
@@ -154,8 +154,8 @@ std::vector<MapPlace> FindPlaces(const engine::Value& scene) {
 std::shared_ptr<engine::NavMesh> BuildNavMesh(const MapBuild& build, const map::CubeTypes& types) {
     const map::CubeWorld& world = build.world;
     engine::NavGeometry geometry;
-    for (int i = 0; i < world.blocksX(); ++i)
-        for (int k = 0; k < world.blocksZ(); ++k) {
+    for (int i = 0; i < world.nBlocksX(); ++i)
+        for (int k = 0; k < world.nBlocksZ(); ++k) {
             map::BlockMesh mesh = map::MeshBlock(world, types, i, k);
             engine::Mat4 toWorld = glm::translate(engine::Mat4(1), Vec3(mesh.origin));
             for (map::MeshPass pass :

@@ -180,7 +180,7 @@ void Builder::Fill(const Value& step, const Placement& placement) {
     auto type = CubeType(step["cube"]);
     auto shape = step.Has("shape") ? Integer(step["shape"], "a shape", 0, map::kShapeCount - 1) : 0;
     auto level =
-        step.Has("level") ? Integer(step["level"], "a water level", 0, map::kMaxWaterLevel) : map::kMaxWaterLevel;
+        step.Has("level") ? Integer(step["level"], "a water level", 0, map::maxWaterLevel) : map::maxWaterLevel;
     if (!from || !to || !type || !shape || !level) return;
     Vec3Int a = placement.Cell(*from), b = placement.Cell(*to);
     Vec3Int low = glm::min(a, b), high = glm::max(a, b);

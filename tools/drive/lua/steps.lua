@@ -19,8 +19,10 @@ end
 
 --- From the start of the game to the main menu: accepts the first-run agreement when it asks, lets the platform
 --- sign in through the publisher's SDK, and waits until the profile has loaded and the main menu shows its home tab.
+--- A new player's first visit would go to the tutorial: the stored flag of a tutorial already done skips it.
 --- Until the main menu's scene exists it ends where the start-up asks for it.
 function steps.sign_in()
+    pref("tutorial", 99)
     local has_menu = steps.scene_exists("MainMenu")
     if not has_menu then expect_error('There is no scene "MainMenu"') end
     wait_until(function() return scene() == "Start" end, 5)

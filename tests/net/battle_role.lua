@@ -1,0 +1,78 @@
+-- One of two players on a velk-server, in a battle of real processes: both press the quick match, meet in the lobby,
+-- chat and play the battle that it starts; then the role's ending, while the test kills or cuts what it tells of.
+-- Arguments: the role ("a" or "b"), the ending ("server", "master" or "realtime"), a folder for the roles' marks and
+-- one for the screenshots.
+local steps = require "steps"
+local role, ending, marks, shots = ...
+local other = role == "a" and "b" or "a"
+local lobby = "ui/lobby"
+
+local function mark(name)
+    local file = assert(io.open(marks .. "/" .. name, "w"))
+    file:write("1")
+    file:close()
+end
+local function marked(name)
+    local file = io.open(marks .. "/" .. name)
+    if file then file:close() end
+    return file ~= nil
+end
+local function chat_has(line)
+    local shown = text(lobby .. "/right/chat/view") or ""
+    return shown:find(line, 1, true) ~= nil
+end
+local function home_tab() return scene() == "MainMenu" and find("ui/menu/tabs/home") ~= nil end
+
+steps.sign_in()
+click("ui/menu/tabs/home/play")
+wait_until(function() return find("ui/menu/tabs/PLAY_MENU_QD") end, 10)
+wait_until(function() return text("ui/menu/tabs/PLAY_MENU_QD/status") == "Connected to the game server" end, 30)
+wait_until(function() return not find("ui/dialogs/popup_online") end, 10)
+-- The second asks for a match once the first waits in his room, so that matchmaking brings him there.
+if role == "b" then wait_until(function() return marked("a.lobby") end, 90) end
+click("ui/menu/tabs/PLAY_MENU_QD/quick")
+wait_until(function() return scene() == "Lobby" end, 60)
+mark(role .. ".lobby")
+wait_until(function() return #all("LobbyPlayerRow") == 2 end, 60)
+click(lobby .. "/right/chat/input")
+type_text("hello from " .. role)
+key("return", true)
+frame()
+key("return", false)
+wait_until(function() return chat_has("hello from " .. other) end, 30)
+
+wait_until(function() return scene() == "HUDMob" and steps.battle() end, 120)
+local battle = steps.battle()
+wait_until(function() return not battle.isLoadingWorldChanges end, 60)
+wait_until(steps.own_pawn, 60)
+mark(role .. ".battle")
+wait_until(function() return marked(other .. ".battle") end, 60)
+
+if ending == "server" then
+    -- The whole server is gone: the battle's room is lost, the backend cannot be reached, and the run ends on the
+    -- link-error screen, whose restart leads back to the menus once the server is back.
+    expect_error("Link Error")
+    wait_until(function() return scene() == "Empty" and find("ui/empty/frame/restart") end, 180)
+    screenshot(shots .. "/link_error_" .. role .. ".png")
+    mark(role .. ".error")
+    wait_until(function() return marked("server.back") end, 120)
+    click("ui/empty/frame/restart")
+    wait_until(home_tab, 60)
+    mark(role .. ".menus")
+end
+
+if ending == "cut" then
+    -- Only this player's realtime connection is cut, and no rejoin brings the room back: the battle ends as a network
+    -- error in the disconnect dialog, whose button leads to the menus.
+    local dialog = "battle_ui/end_screens/dialog_disconnect"
+    wait_until(function() return find(dialog .. "/frame/body/ok") end, 120)
+    assert(battle.endGame, "the disconnect dialog shows while the battle has not ended")
+    screenshot(shots .. "/disconnect_" .. role .. ".png")
+    click(dialog .. "/frame/body/ok")
+    wait_until(home_tab, 60)
+    mark(role .. ".menus")
+elseif ending == "realtime" then
+    -- The other player leaves the room with his connection; this one plays on until he is back in the menus.
+    wait_until(function() return marked(other .. ".menus") end, 180)
+    assert(scene() == "HUDMob" and steps.own_pawn(), "the battle did not go on for the player who stayed")
+end

@@ -206,12 +206,12 @@ engine::Routine ResourceManager::WaitPrecacheAsset(FastInventar fi) {
         data::WeaponSkins* skins = Velk::IS ? Velk::IS->allWeaponSkins() : nullptr;
         int id = skins && skins->IsStattrackSkin(fi.num) ? skins->GetBaseSkinid(fi.num) : fi.num;
         if (std::optional<std::string> path = SkinPath(CatalogueSkin(id))) {
-            co_await WaitPrecacheAsset(inventarWeaponsSkinTex, id, *path);
+            co_await WaitPrecacheAsset(&inventarWeaponsSkinTex, id, *path);
         }
         weaponSkins[id];
     } else if (fi.type == InventarType::Weapons) {
         if (std::optional<std::string> path = WeaponPath(fi.num)) {
-            co_await WaitPrecacheAsset(inventarWeaponsTex, fi.num, *path);
+            co_await WaitPrecacheAsset(&inventarWeaponsTex, fi.num, *path);
         }
         charWeaponsGO[fi.num];
     }
@@ -227,18 +227,18 @@ engine::Routine ResourceManager::WaitPrecacheUI(float /*v*/) {
     while ((delivery = Delivery()) && delivery->isDownloading()) co_await engine::NextFrame();
     if (!Velk::IS) co_return;
     for (int i = 0; i < static_cast<int>(Velk::IS->itemDesc.size()); ++i) {
-        if (std::optional<std::string> path = ItemPath(i)) co_await WaitPrecacheAsset(gameItemsTex, i, *path);
+        if (std::optional<std::string> path = ItemPath(i)) co_await WaitPrecacheAsset(&gameItemsTex, i, *path);
     }
     for (int i = 0; Velk::IS && i < static_cast<int>(Velk::IS->weaponParams.size()); ++i) {
-        if (std::optional<std::string> path = WeaponPath(i)) co_await WaitPrecacheAsset(inventarWeaponsTex, i, *path);
+        if (std::optional<std::string> path = WeaponPath(i)) co_await WaitPrecacheAsset(&inventarWeaponsTex, i, *path);
     }
     for (int i = 0; Velk::IS && i < static_cast<int>(Velk::IS->skins.size()); ++i) {
-        if (std::optional<std::string> path = CharSkinPath(i)) co_await WaitPrecacheAsset(inventarSkinsTex, i, *path);
+        if (std::optional<std::string> path = CharSkinPath(i)) co_await WaitPrecacheAsset(&inventarSkinsTex, i, *path);
     }
 }
 
-engine::Routine ResourceManager::WaitPrecacheAsset(TextureLoader& loader, int index, std::string path) {
-    if (loader.Contains(index)) co_return;
+engine::Routine ResourceManager::WaitPrecacheAsset(TextureLoader* loader, int index, std::string path) {
+    if (!loader || loader->Contains(index)) co_return;
     ContentDelivery* delivery = Delivery();
     if (!delivery) co_return;
     for (std::size_t i = 0; i < delivery->downloadInfo.size(); ++i) {
@@ -251,7 +251,7 @@ engine::Routine ResourceManager::WaitPrecacheAsset(TextureLoader& loader, int in
             texture->filter = engine::Texture::Filter::Linear;
             texture->wrap = engine::Texture::Wrap::Clamp;
         }
-        loader.Preset(index, texture);
+        loader->Preset(index, texture);
         // One picture a frame, so that a long list does not stall the menu.
         co_await engine::NextFrame();
         if (!(delivery = Delivery())) co_return;

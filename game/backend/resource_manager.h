@@ -104,7 +104,7 @@ public:
     /// weapon and character skin, one a frame.
     engine::Routine WaitPrecacheUI(float v);
     /// Caches the picture of `path` under `index` from every loaded bundle that has it, later ones replacing earlier.
-    engine::Routine WaitPrecacheAsset(TextureLoader& loader, int index, std::string path);
+    engine::Routine WaitPrecacheAsset(TextureLoader* loader, int index, std::string path);
 
     /// Leaving the menu for a battle: keeps only the skin icons of the three loadout characters, forgets the clothes
     /// icons, and lets the menu bundle go.

@@ -155,6 +155,9 @@ TEST_F(ResourceManagerTest, TheIconOfAnItemValueFollowsItsKind) {
             << static_cast<int>(test.item.type) << " " << test.item.num << " " << test.offset;
     }
     EXPECT_TRUE(rm.goldCoinIcon && rm.silverCoinIcon);
+    // Without piles a reward of silver shows the single coin rather than reading before the list.
+    rm.moneyIcon.clear();
+    EXPECT_EQ(rm.getTextureByFI({InventarType::Money, 0}, 2), rm.silverCoinIcon);
 }
 
 TEST_F(ResourceManagerTest, PrecachingSomethingThatIsNoWeaponIsLogged) {

@@ -104,6 +104,22 @@ Shape Pile(int coins) {
     };
 }
 
+// A five-pointed star of the accent's colour, for experience.
+Shape Star() {
+    return [](engine::Vec2 p) {
+        engine::Vec2 d = p - engine::Vec2{0.5f, 0.53f};
+        float angle = std::atan2(d.x, -d.y);
+        float sector = engine::kPi * 2 / 5;
+        float within = std::abs(std::fmod(angle + engine::kPi * 2 + sector / 2, sector) - sector / 2) / (sector / 2);
+        float radius = 0.2f + 0.22f * (1 - within);  // from the inner corners out to the points
+        float r = glm::length(d);
+        engine::Color accent = engine::Color::FromBytes(255, 184, 28);
+        if (r < radius - 0.03f) return Solid(accent * (0.95f + 0.3f * (0.5f - p.y)));
+        if (r < radius + 0.02f) return Solid(kEdge, 0.9f);
+        return engine::Vec4{0};
+    };
+}
+
 void BakeBadges(const std::string& name) {
     if (name != "catalogues/rating_ranks") return;
     const engine::Value* ranks = engine::FindContent(name);
@@ -119,6 +135,7 @@ void BakeBadges(const std::string& name) {
     }
     WriteBaked(folder + "coin_silver.png", Draw(Coin(Metal("silver"), {0.5f, 0.5f}, 0.4f)));
     WriteBaked(folder + "coin_gold.png", Draw(Coin(Metal("gold"), {0.5f, 0.5f}, 0.4f)));
+    WriteBaked(folder + "experience.png", Draw(Star()));
     for (int coins = 1; coins <= 5; ++coins)
         WriteBaked(fmt::format("{}money_{}.png", folder, coins - 1), Draw(Pile(coins)));
 }

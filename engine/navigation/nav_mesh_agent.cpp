@@ -149,7 +149,8 @@ void NavMeshAgent::SyncParameters() {
     params.radius = Clamp(radius, 0.01f, NavCrowd::kMaxAgentRadius);
     params.height = std::max(height, 0.01f);
     params.maxAcceleration = std::max(acceleration, 0.f);
-    params.maxSpeed = std::max(speed, 0.f);
+    // A stopped agent keeps its path and only stands: resuming walks on at once, without asking for the path again.
+    params.maxSpeed = stopped ? 0 : std::max(speed, 0.f);
     params.collisionQueryRange = params.radius * 12;
     params.pathOptimizationRange = params.radius * 30;
     params.separationWeight = 2;
@@ -163,7 +164,7 @@ void NavMeshAgent::RequestTarget() {
     if (slot < 0) return;
     NavCrowd& crowd = NavCrowd::Instance();
     arrived = false;
-    if (stopped || !wanted) {
+    if (!wanted) {
         crowd.crowd->requestMoveVelocity(slot, ToDetour(Vec3(0)));
         return;
     }
@@ -200,12 +201,12 @@ bool NavMeshAgent::Warp(Vec3 position) {
 void NavMeshAgent::SetStopped(bool stop) {
     if (stop == stopped) return;
     stopped = stop;
-    RequestTarget();
+    if (slot >= 0) SyncParameters();
 }
 
 bool NavMeshAgent::pathPending() const {
     const dtCrowdAgent* agent = NavCrowd::Instance().Agent(slot);
-    if (!agent || stopped) return false;
+    if (!agent) return false;
     auto state = agent->targetState;
     return state == DT_CROWDAGENT_TARGET_REQUESTING || state == DT_CROWDAGENT_TARGET_WAITING_FOR_QUEUE ||
            state == DT_CROWDAGENT_TARGET_WAITING_FOR_PATH;

@@ -121,13 +121,28 @@ void Sprite::FillRadial(DrawContext& context, const DrawImage& image, Rect uv, C
 }
 
 void UiTexture::Describe(Type<UiTexture>& type) {
-    type.Base<Widget>().Field("texture", &UiTexture::texture).Field("uvRect", &UiTexture::uvRect);
+    type.Base<Widget>()
+        .Field("texture", &UiTexture::texture)
+        .Field("uvRect", &UiTexture::uvRect)
+        .Field("preserveAspect", &UiTexture::preserveAspect);
+}
+
+Rect UiTexture::pictureRect() const {
+    Rect area = screenRect();
+    if (!preserveAspect || !texture || texture->size().x <= 0 || texture->size().y <= 0) return area;
+    float aspect =
+        static_cast<float>(texture->size().x) * uvRect.width / (static_cast<float>(texture->size().y) * uvRect.height);
+    if (!(aspect > 0) || area.width <= 0 || area.height <= 0) return area;
+    Vec2 size = area.width / area.height > aspect ? Vec2{area.height * aspect, area.height}
+                                                  : Vec2{area.width, area.width / aspect};
+    Vec2 centre = area.center();
+    return {centre.x - size.x / 2, centre.y - size.y / 2, size.x, size.y};
 }
 
 void UiTexture::Fill(DrawContext& context) {
     if (!texture) return;
     DrawImage image{.texture = texture, .normalized = true};
-    context.Quad(image, screenRect(), uvRect, finalColor());
+    context.Quad(image, pictureRect(), uvRect, finalColor());
 }
 
 }  // namespace engine

@@ -64,7 +64,11 @@ public:
 
     std::shared_ptr<Texture> texture;
     Rect uvRect{0, 0, 1, 1};  // the part shown, 0 to 1 from the top left
+    /// Fits the picture into the widget, centred, rather than stretching it over the whole rectangle.
+    bool preserveAspect = false;
 
+    /// Where the picture is drawn, in screen points.
+    Rect pictureRect() const;
     void Fill(DrawContext& context) override;
 };
 

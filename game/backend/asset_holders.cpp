@@ -3,6 +3,8 @@
 #include "engine/audio/audio_clip.h"
 #include "engine/physics/physics.h"
 #include "engine/render/material.h"
+#include "engine/render/texture.h"
+#include "game/backend/resource_manager.h"
 #include "game/core/velk.h"
 
 namespace velk {
@@ -40,6 +42,51 @@ int AssetBundle4::FindSoundIndex(const engine::PhysicsMaterial* material) const 
     }
     return -1;
 }
+
+void AssetsScript2::Describe(engine::Type<AssetsScript2>& type) {
+    type.Base<engine::Component>()
+        .Field("specItemsInvTex", &AssetsScript2::specItemsInvTex)
+        .Field("ligaTex", &AssetsScript2::ligaTex)
+        .Field("bonusTex", &AssetsScript2::bonusTex)
+        .Field("moneyIcon", &AssetsScript2::moneyIcon)
+        .Field("modeIcon", &AssetsScript2::modeIcon)
+        .Field("collectionIcon", &AssetsScript2::collectionIcon)
+        .Field("bpCollectionIcon", &AssetsScript2::bpCollectionIcon)
+        .Field("frags", &AssetsScript2::frags)
+        .Field("kills", &AssetsScript2::kills)
+        .Field("mission", &AssetsScript2::mission)
+        .Field("silverCoinIcon", &AssetsScript2::silverCoinIcon)
+        .Field("goldCoinIcon", &AssetsScript2::goldCoinIcon)
+        .Field("bpIcon", &AssetsScript2::bpIcon);
+}
+
+void AssetsScript2::Wake() {
+    Velk::ASS2.Take(this);
+    ResourceManager& rm = Velk::RM;
+    rm.specItemsInvTex = specItemsInvTex;
+    rm.ligaTex = ligaTex;
+    rm.bonusTex = bonusTex;
+    rm.frags = frags;
+    rm.kills = kills;
+    rm.mission = mission;
+    rm.moneyIcon = moneyIcon;
+    rm.silverCoinIcon = silverCoinIcon;
+    rm.goldCoinIcon = goldCoinIcon;
+    rm.bpIcon = bpIcon;
+    // The pictures are drawn scaled, in the menus and the HUD alike.
+    for (auto* list : {&rm.specItemsInvTex, &rm.ligaTex, &rm.bonusTex, &rm.moneyIcon}) {
+        for (const auto& texture : *list) {
+            if (texture) texture->filter = engine::Texture::Filter::Linear;
+        }
+    }
+    for (const auto& texture : {frags, kills, mission, silverCoinIcon, goldCoinIcon, bpIcon}) {
+        if (texture) texture->filter = engine::Texture::Filter::Linear;
+    }
+    rm.minASS2 = true;
+    object()->KeepAcrossScenes();
+}
+
+void AssetsScript2::Destroy() { Velk::ASS2.Release(this); }
 
 void AssetsScript3::Describe(engine::Type<AssetsScript3>& type) {
     type.Base<engine::Component>()

@@ -10,10 +10,12 @@ namespace engine {
 class AudioClip;
 class Material;
 struct PhysicsMaterial;
+class Texture;
 }  // namespace engine
 
-/// The holders of downloaded assets that the battle reads through the locator: the sounds in `Velk::ASS4` and the
-/// battle's effects and materials in `Velk::ASS3`. Each takes its slot when it wakes and gives it back when destroyed.
+/// The holders of downloaded assets that the game reads through the locator: the menu's icons in `Velk::ASS2`, the
+/// sounds in `Velk::ASS4` and the battle's effects and materials in `Velk::ASS3`. Each is the main object of its
+/// bundle, takes its slot when it wakes and gives it back when destroyed.
 namespace velk {
 
 /// The footstep and impact effects of one physics material.
@@ -48,6 +50,19 @@ public:
     std::vector<std::shared_ptr<engine::AudioClip>> painSounds;
     std::shared_ptr<engine::AudioClip> damageSound, killSound, killHeadshotSound;
     std::shared_ptr<engine::AudioClip> endBattle;  // under the result banner
+};
+
+/// The menu bundle's pictures. Waking, it hands them to the resource loaders, which keep them after it is gone.
+class AssetsScript2 : public engine::Component {
+public:
+    static void Describe(engine::Type<AssetsScript2>& type);
+
+    void Wake() override;
+    void Destroy() override;
+
+    std::vector<std::shared_ptr<engine::Texture>> specItemsInvTex, ligaTex, bonusTex, moneyIcon, modeIcon,
+        collectionIcon, bpCollectionIcon;
+    std::shared_ptr<engine::Texture> frags, kills, mission, silverCoinIcon, goldCoinIcon, bpIcon;
 };
 
 class AssetsScript3 : public engine::Component {

@@ -6,6 +6,7 @@
 #include "engine/base/log.h"
 #include "engine/scene/scene.h"
 #include "engine/scene/time.h"
+#include "game/ai/bots/bot_config.h"
 #include "game/backend/load_params_script.h"
 #include "game/backend/rating_config.h"
 #include "game/core/items/inventory_script.h"
@@ -58,6 +59,7 @@ void GameParamsScript::Describe(engine::Type<GameParamsScript>& type) {
         .Field("playerConfig", &GameParamsScript::playerConfig)
         .Field("bonusParams", &GameParamsScript::bonusParams)
         .Field("rewardBattleConfig", &GameParamsScript::rewardBattleConfig)
+        .Field("botConfig", &GameParamsScript::botConfig)
         .Field("SensitivitySettingsConfig", &GameParamsScript::SensitivitySettings)
         .Field("GyroscopeConfig", &GameParamsScript::Gyroscope)
         .Field("levelMaxAvail", &GameParamsScript::levelMaxAvail)

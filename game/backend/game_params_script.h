@@ -27,6 +27,7 @@
 namespace velk {
 
 enum class LocaleEnum : std::int32_t;
+struct BotConfig;
 struct SkinDescObj;
 struct CharDescObj;
 struct UserStatistic;
@@ -452,6 +453,7 @@ public:
     std::shared_ptr<RewardBattleConfigObj> rewardBattleConfig = std::make_shared<RewardBattleConfigObj>();
     /// Whether the battle pays double: no game type does.
     bool isModeX2(GameType, EndGameType) const { return false; }
+    std::shared_ptr<BotConfig> botConfig;
 
     // Local settings, kept in the device's preferences. The first frame loads them; the options menus save them.
 

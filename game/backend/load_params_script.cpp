@@ -15,7 +15,9 @@
 #include "game/core/objects_holder_script.h"
 #include "game/core/text/localize.h"
 #include "game/core/velk.h"
+#include "game/net/ordane_network.h"
 #include "game/platform/i_platform.h"
+#include "game/progression/mission_box.h"
 #include "game/ui/framework/menu_roots.h"
 
 namespace velk {
@@ -24,6 +26,7 @@ namespace {
 constexpr std::string_view kConnectionError = "ConnectionError";
 constexpr std::string_view kMainMenu = "MainMenu";
 constexpr std::string_view kTutorialKey = "tutorial";
+constexpr std::string_view kTutorialMap = "sr_tutorial";
 
 LoginIdentity IdentityOf(const IPlatform& platform) {
     auto unlessEmpty = [](std::string text) -> std::optional<std::string> {
@@ -124,26 +127,44 @@ void LoadParamsScript::LoadFirstScene() {
         StartRoutine(WaitPriceReady());
         return;
     }
-    int tutorial = engine::Preferences::GetInt(kTutorialKey, kTutorialAbsent);
-    if (tutorial == kTutorialAbsent) {
-        if (Velk::GPS && !Velk::GPS->firstVisit) {
-            engine::LoadScene(kMainMenu);
-            return;
-        }
-        if (Velk::GPS && Velk::GPS->playerExp >= 1) tutorial = 0;
-    }
-    if (tutorial >= 0) {
+    if (OpensTutorial(engine::Preferences::GetInt(kTutorialKey, kTutorialAbsent), Velk::GPS.get())) {
+        StartTutorial();
+    } else {
         engine::LoadScene(kMainMenu);
-        return;
     }
-    StartTutorial();
+}
+
+bool LoadParamsScript::OpensTutorial(int storedFlag, const GameParamsScript* profile) {
+    if (storedFlag != kTutorialAbsent) return storedFlag < 0;
+    return profile && profile->firstVisit && profile->playerExp < 1;
 }
 
 void LoadParamsScript::StartTutorial() {
-    // TODO(battle): the offline tutorial room "sr_tutorial", once the battle brings it; until then a new player
-    // starts on the main menu.
-    engine::Log("The tutorial is not part of this game yet");
-    engine::LoadScene(kMainMenu);
+    if (!Velk::OH) {
+        engine::LogError("There is no state holder to play the tutorial in");
+        engine::LoadScene(kMainMenu);
+        return;
+    }
+    Velk::OH->BeginLoading();
+    if (OrdaneNetwork::inRoom()) OrdaneNetwork::LeaveRoom();
+    OrdaneNetwork::SetOfflineMode(true);
+    auto map = std::make_shared<ObjectsHolderScript::TempMap>();
+    map->mapName = std::string(kTutorialMap);
+    map->gameType = static_cast<GameType>(ObjectsHolderScript::gameTypeFromScane(kTutorialMap));
+    map->missionId = 1;
+    map->missionType = data::MissionType::reachTheExit;
+    map->missionConfig.assign(kTutorialMissions, 0);
+    Velk::OH->tempMap = std::move(map);
+    RoomOptions options;
+    options.MaxPlayers = 1;
+    options.CustomRoomProperties = engine::Table{{"m", engine::Value(std::int64_t{-1})}};
+    options.CustomRoomPropertiesForLobby = {"m", "pw"};
+    // Joining the room loads the tutorial's level through the state holder.
+    if (!OrdaneNetwork::CreateRoom(std::string(kTutorialMap), options)) {
+        engine::LogError("The tutorial room could not be made");
+        Velk::OH->EndLoading();
+        engine::LoadScene(kMainMenu);
+    }
 }
 
 engine::Routine LoadParamsScript::WaitPriceReady() {

@@ -12,6 +12,8 @@
 /// cannot be read, opens the connection-error menu, whose button tries again.
 namespace velk {
 
+class GameParamsScript;
+
 class LoadParamsScript : public engine::Component {
 public:
     static void Describe(engine::Type<LoadParamsScript>& type);
@@ -25,6 +27,9 @@ public:
     void ParamsLoaded(engine::ByteView bytes);
     /// Opens the main menu, or the tutorial for a new player, once the store's prices are ready.
     void LoadFirstScene();
+    /// Whether the first scene is the tutorial: only while the stored flag is absent, on a first visit of a player
+    /// without experience. Without a profile, nothing says it is a first visit.
+    static bool OpensTutorial(int storedFlag, const GameParamsScript* profile);
 
     /// The profile has not been accepted yet.
     bool isPending = true;

@@ -326,10 +326,9 @@ void ApplyTrailingMembers(const engine::Value& reply, GameParamsScript& profile)
     ApplyOwnedBlocks(reply, profile);
     if (reply.Has("mincopy")) profile.minCopyright = Int(reply["mincopy"]);
     if (reply.Has("maxrd")) profile.maximumRatingDist = Int(reply["maxrd"]);
-    if (Int(reply["f"]) == 1) {
-        profile.needTraining = true;
-        profile.firstVisit = true;
-    }
+    // Each login says afresh: a relogin of the run must not keep the first visit of an earlier one.
+    profile.firstVisit = Int(reply["f"]) == 1;
+    profile.needTraining = profile.firstVisit;
     if (reply.Has("market_com")) profile.marketComission = convert::ToFloat(reply["market_com"]);
     if (const engine::Value& lobby = reply["mmcfg"]; lobby.isArray() && lobby.size() >= 3) {
         auto copy =

@@ -25,7 +25,7 @@ constexpr std::string_view kDisconnectByServerLogic = "DisconnectByServerLogic";
 }  // namespace
 
 void BattleControllerScript::OnDisconnectedFromKelvor() {
-    // TODO(bots): RemoveBots().
+    RemoveBots();
     if (isLoadingWorldChanges && !OrdaneNetwork::offlineMode()) {
         LoadMainMenu();
         return;

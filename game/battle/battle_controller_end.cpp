@@ -12,6 +12,7 @@
 #include "game/battle/battle_controller_script.h"
 #include "game/core/objects_holder_script.h"
 #include "game/core/text/localize.h"
+#include "game/backend/resource_manager.h"
 #include "game/core/velk.h"
 #include "game/economy/battle_pass.h"
 #include "game/hud/end/end_battle_menu.h"
@@ -208,7 +209,7 @@ void BattleControllerScript::ExitGame() {
 
 void BattleControllerScript::LoadMainMenu() {
     if (OrdaneNetwork::room()) OrdaneNetwork::LeaveRoom(false);
-    // TODO(backend): ResourceManager.UnloadGameResources(), once the game keeps battle resources apart.
+    Velk::RM.UnloadGameResources();
     if (Velk::OH) Velk::OH->BeginLoading();
     engine::LoadScene(kMenuScene);
 }

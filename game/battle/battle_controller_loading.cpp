@@ -12,6 +12,8 @@
 #include "engine/render/quality.h"
 #include "engine/scene/scene.h"
 #include "engine/scene/time.h"
+#include "game/ai/bots/bot_config.h"
+#include "game/ai/bots/bot_script.h"
 #include "game/backend/content_delivery.h"
 #include "game/backend/game_params_script.h"
 #include "game/backend/quick_slots.h"
@@ -245,7 +247,7 @@ void BattleControllerScript::BeginGame() {
     engine::Preferences::SetInt("battleCount", battleCount + 1);
     if (gameMode != GameMode::teams && voiceChannel) JoinChannel();
     voiceJoinPending = true;
-    // TODO(bots): BotScript.BeginGame(), and the bot balance timers of rooms that balance bots.
+    BeginBots();
     engine::Log("Enter Game: master - {}",
                 OrdaneNetwork::masterClient() ? OrdaneNetwork::masterClient()->NickName() : "");
     RebuildPlayersTable(true);
@@ -254,7 +256,10 @@ void BattleControllerScript::BeginGame() {
     if (engine::Ref<engine::Component> music = Velk::MM.As<engine::Component>())
         music->object()->Send("ChangeMusic", engine::Value(engine::Rng().Range(1, 4)));
     gameStartTime = static_cast<float>(engine::Time::unscaledNow());
-    // TODO(bots): an offline bot match caps the length at the bot configuration's maxOfflineRoundTimeMinutes.
+    if (OfflineBotMatch() && gameType != GameType::gungame) {
+        _gameMaxTime =
+            std::min(_gameMaxTime, static_cast<int>(BotConfig::botConfig().maxOfflineRoundTimeMinutes * 60.f));
+    }
     gameEndTime = _gameMaxTime + static_cast<int>(gameStartTime);
     NO->Bind(gameTypeController.get());
     if (OrdaneNetwork::isMasterClient()) StartRoutine(SetTimeToProps());
@@ -273,8 +278,8 @@ void BattleControllerScript::BeginGame() {
         // TODO(modes): StartWarmup() when the room has "wrmu".
         gameTypeController->PostWarmUp();
     }
-    // TODO(bots): BotScript.ResetBotNames().
-    // TODO(tutorial): StartTutorial() in mission 1.
+    BotScript::ResetBotNames();
+    if (_missionId == 1) StartTutorial();
     if (engine::Quality::level() != engine::Preferences::GetInt("FPSStats", -1)) {
         engine::Ref<BattleControllerScript> self(this);
         CallLater(
@@ -350,8 +355,9 @@ void BattleControllerScript::BattleFrame() {
         currentNumMonsters = static_cast<int>(engine::FindTagged("Monster").size());
     }
     bool menuOpen = Lox2UI::menuShown();
-    // TODO(hud): the score table shows while Tab is held.
-    if (ps && gameProcess == GameProcess::game) ps->SetPaused(menuOpen);
+    // A picture of the tutorial waits for a click, as a menu does.
+    if (ps && gameProcess == GameProcess::game) ps->SetPaused(menuOpen || TutorialWaitsForClick());
+    TutorialMenuShown(menuOpen);
     // After the end the result screens lie over the battle, without the HUD.
     if (hud && gameProcess != GameProcess::end)
         hud->object()->SetActive(!menuOpen && !(Velk::OH && Velk::OH->emptyScreen));
@@ -459,6 +465,7 @@ std::int64_t BattleControllerScript::ElapsedSinceStart(std::uint32_t start, std:
 void BattleControllerScript::OnKelvorCustomRoomPropertiesChanged(const engine::Value& changed) {
     if (changed.kind() != engine::Value::Kind::Table) return;
     const engine::Table& keys = changed.AsTable();
+    BotPropertiesChanged(keys);
     NO->OnUpdateState(keys);
     Room* room = OrdaneNetwork::room();
     if (!room || !keys.FindText("!t")) return;
@@ -470,7 +477,6 @@ void BattleControllerScript::OnKelvorCustomRoomPropertiesChanged(const engine::V
     const engine::Value* length = room->CustomProperties().FindText("!et");
     if (keys.FindText("!et") && length && length->isNumber())
         gameEndTime = static_cast<int>(gameStartTime) + static_cast<int>(length->AsInt64() / 1000);
-    // TODO(bots): changed "bot@" keys merge into their bot's properties, which its pawn then reads.
 }
 
 void BattleControllerScript::MissionSetParams(float secondsGone) {

@@ -61,6 +61,7 @@ void BattleControllerScript::Describe(engine::Type<BattleControllerScript>& type
         .Message("OnConnectionFail", &BattleControllerScript::OnConnectionFail)
         .Message("ExitToMainMenu", &BattleControllerScript::ExitToMainMenu)
         .Message("ExitGame", &BattleControllerScript::ExitGame);
+    DescribeBots(type);
 }
 
 GameMode BattleControllerScript::GameModeFromGameType(GameType type) {
@@ -120,7 +121,13 @@ void BattleControllerScript::RebuildPlayersTable(bool always) {
         row->ps = player->TagObject.As<PlayerScript>();
         playersInfo.push_back(row);
     }
+    AppendBotRows();
     RefreshPlayersTable();
+    if (botBalanceDelegate && gameProcess == GameProcess::game) {
+        std::function<void()> step = botBalanceDelegate;  // the step may clear the delegate
+        step();
+    }
+    if (OrdaneNetwork::isMasterClient() && OrdaneNetwork::playerList().size() > 1) TransferBots();
 }
 
 void BattleControllerScript::RefreshPlayersTable() {
@@ -158,7 +165,7 @@ void BattleControllerScript::OnKelvorPlayerConnected(const std::shared_ptr<Kelvo
 }
 
 void BattleControllerScript::OnKelvorPlayerDisconnected(const std::shared_ptr<KelvorPlayer>& player) {
-    static_cast<void>(player);
+    if (player && !std::dynamic_pointer_cast<KelvorBotPlayer>(player)) BotHostLeft(player);
     // TODO(hud): "<name> left" in the battle chat.
     RebuildPlayersTable(false);
 }

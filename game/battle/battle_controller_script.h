@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -19,7 +20,9 @@
 #include "game/battle/game_type_controller_base.h"
 #include "game/battle/network_object.h"
 #include "game/net/kelvor_player.h"
+#include "game/net/kelvor_view.h"
 #include "game/net/matchmaking/room_key.h"
+#include "game/net/net_types.h"
 #include "game/progression/mission_box.h"
 
 /// The conductor of one battle in the battle scene, in the slot `Velk::BCS`: it creates the mode controller, enters
@@ -235,9 +238,68 @@ public:
 
     // Bots: registry, spawning, balance and ownership (battle_controller_bots.cpp).
 
+    /// The bot receivers of the battle calls, for Describe.
+    static void DescribeBots(engine::Type<BattleControllerScript>& type);
+    /// At the beginning of the game: rooms of a bot sub type start balancing.
+    void BeginBots();
+    /// The room is an offline match against bots.
+    static bool OfflineBotMatch();
+    /// Changed room properties: those of bots that others host merge into their records.
+    void BotPropertiesChanged(const engine::Table& keys);
+    /// Asks every client to create one bot hosted here; without a name the clients pick it.
+    void SpawnBot(int team, std::optional<std::string> name = std::nullopt);
+    void _SpawnBot(int botIndex, engine::Table cp, int viewId, KelvorMessageInfo info);
+    void _SpawnBotName(int botIndex, std::string name, engine::Table cp, int viewId, KelvorMessageInfo info);
+    /// The first bot name of the room that no bot carries; empty when all are taken.
+    std::string FindBotName() const;
+    std::shared_ptr<KelvorBotPlayer> FindBot(const std::string& UserId) const;
+    /// Registers or refreshes a bot's record and publishes (as its host) or reads its properties.
+    void SyncBot(const std::shared_ptr<KelvorBotPlayer>& owner);
+    void RemoveBot(const std::shared_ptr<KelvorBotPlayer>& pp);
+    void _RemoveBot(std::string UserId, KelvorMessageInfo info);
+    void _RemoveBot(const std::shared_ptr<KelvorBotPlayer>& bp);
+    void UnregisterBot(const std::shared_ptr<KelvorBotPlayer>& botPlayer);
+    void RemoveMyBot(int otherTeam);
+    /// Every bot on this client, after the connection is lost.
+    void RemoveBots();
+    void BotBalance();
+    void BotBalanceTeam(int balanceTeam);
+    /// Fills an offline room against bots, once.
+    engine::Routine _SpawnBots0();
+    void TransferBots();
+    /// [view, new owner, old owner].
+    void OnOwnershipTransfered(const engine::Array& viewAndPlayers);
+    void SpawnMyBot();
+    void BlockBotBalanceByTime(float time, bool isRival);
+    static int KelvorPlayerSortFunc(const std::shared_ptr<KelvorPlayer>& x, const std::shared_ptr<KelvorPlayer>& y);
+    void ChangeQualityAllBots();
+    /// The bots that a departed player hosted go to the master client, or away with their host.
+    void BotHostLeft(const std::shared_ptr<KelvorPlayer>& host);
+    /// The bots' rows of the players table, after its players.
+    void AppendBotRows();
+    /// How many bots of a team one client hosts: `needed` shared over `masters`, the lowest ranks taking the rest.
+    static int BotQuota(int needed, int masters, int rank, int perPlayer);
+    /// Of the bots that the master may hand over, which player index each one is offered to (-1: it stays).
+    static std::vector<int> BotTransferOffers(int bots, int players, int handed);
+
     // The lobby and the call channel (battle_controller_channel.cpp).
 
     // The tutorial (battle_controller_tutorial.cpp).
+
+    /// The tutorial object of mission 1, from the template "battle/tutorial/tutorial_go".
+    void StartTutorial();
+    /// The tutorial's battle has begun: its first step is reported.
+    void TutorialBegin();
+    /// The pawn's kill-streak button, which the tutorial answers by its own count.
+    void TutorialKillStreakWeapon();
+    /// Passes a step of the HUD's tutorial shop on to the tutorial.
+    void TutorialShowAll(int step);
+    /// The tutorial was completed: the battle ends as won.
+    void TutorialCompleted();
+    /// The tutorial's overlay hides while an in-battle menu is open.
+    void TutorialMenuShown(bool shown);
+    /// A picture of the tutorial waits for a click: the pawn stands and the pointer is free.
+    bool TutorialWaitsForClick() const;
 
     int generalTurnIndex = 0;
     float gravity = -15;
@@ -319,6 +381,13 @@ public:
 
     // Fields: bots.
 
+    /// The room's bots by "bot@" + user id, in the order they came.
+    std::vector<std::pair<std::string, std::shared_ptr<KelvorBotPlayer>>> _bots;
+    std::vector<std::shared_ptr<KelvorPlayer>> _botMasters;
+    float _nextBotBalance = 0, _nextRivalBotBalance = 0;
+    /// The balance step that the players-table rebuild runs; empty while the room does not balance.
+    std::function<void()> botBalanceDelegate;
+
     // Fields: the lobby and the call channel.
 
     /// The battle call channel, from the controller's construction on.
@@ -375,6 +444,10 @@ private:
     bool _revivePending = false;  // the revive screen of a lost mission is open
 
     // Private: bots.
+    /// Runs a bot receiver here when offline, else sends it through the battle call channel.
+    void SendBotCall(std::string_view name, engine::Array arguments, EventCaching caching);
+    int BotTeam(const std::shared_ptr<KelvorBotPlayer>& bot);
+    engine::RoutineHandle _spawnBots0;
 
     // Private: the lobby and the call channel.
 

@@ -1,7 +1,9 @@
 #pragma once
 
 #include <cstdint>
+#include <limits>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "engine/base/math.h"
@@ -17,6 +19,9 @@ namespace velk {
 class Pawn;
 class PlayerScript;
 struct BattleCall;
+
+/// Whether a bot lives and dies with its host or belongs to the room.
+enum class BotPolicy { Client = 0, Server = 1 };
 
 /// What a new life keeps of the last one's things.
 enum class RestoreInventoryPolicy { none = 0, skipItems = 1, skipRenew = 2, skipAll = -1 };
@@ -65,6 +70,23 @@ public:
     // The mode's own rules, timers and endings (the mode controllers).
 
     // What the bots ask of the mode.
+
+    /// A bot's quick slots as its brain made them, changed as the mode wants its bots armed.
+    virtual std::vector<FastInventar> MakeBotInventory(std::vector<FastInventar> slots) { return slots; }
+    /// Where a bot of that team appears: its team's places in team battles, anyone's otherwise.
+    virtual std::optional<RespawnPlace> respawnPlaceForTeamBot(int team);
+    /// The gun game's ladder for bots: the loadout of a level, the level that wins, and the kills that climb one.
+    virtual std::vector<FastInventar> BotLadderLoadout(std::vector<FastInventar> slots, int level) {
+        static_cast<void>(level);
+        return slots;
+    }
+    virtual int BotLadderTop() const { return std::numeric_limits<int>::max(); }
+    virtual int BotLadderKillsInRow() const { return 1; }
+    /// A bot hosted here has climbed the whole ladder.
+    virtual void BotLadderWon() {}
+
+    /// Whether a bot lives and dies with its host (`Client`) or belongs to the room (`Server`).
+    BotPolicy botPolicy = BotPolicy::Client;
 
     // What the HUD and the in-battle menus ask of the mode.
 

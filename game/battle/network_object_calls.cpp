@@ -384,8 +384,7 @@ void NetworkObject::SendMissionParams(float gameGoneTime) {
 
 void NetworkObject::_SendMissionParams(float gameGoneTime, const KelvorMessageInfo& info) {
     if (!FromMaster(info)) return;
-    // The battle controller's mission clock describes it.
-    controller.object()->Send("MissionSetParams", gameGoneTime);
+    controller.MissionSetParams(gameGoneTime);
 }
 
 // Players.

@@ -9,6 +9,7 @@
 #include "game/core/console/gui_console.h"
 #include "game/core/objects_holder_script.h"
 #include "game/core/text/localize.h"
+#include "game/backend/resource_manager.h"
 #include "game/core/velk.h"
 #include "game/net/matchmaking/online_manager.h"
 #include "game/net/object_pools.h"
@@ -202,6 +203,7 @@ engine::Routine ObjectsHolderScript::_StartGameLevel() {
 engine::Routine ObjectsHolderScript::_LoadGameLevel() {
     if (Velk::console) Velk::console->Limit();
     VelkAnalytics::SendStat("loadGameLevel");
+    Velk::RM.UnloadASS2();
     ContentDelivery* content = Velk::SS ? ContentDelivery::Of(*Velk::SS.get()) : nullptr;
     if (content) {
         content->DownloadGameData({});

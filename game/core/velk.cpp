@@ -9,6 +9,7 @@
 #include "engine/scene/scene.h"
 #include "engine/scene/time.h"
 #include "game/backend/asset_holders.h"
+#include "game/backend/resource_manager.h"
 #include "game/net/object_pools.h"
 
 namespace velk {
@@ -27,6 +28,7 @@ Slot<AssetsScript3> Velk::ASS3;
 Slot<AssetBundle4> Velk::ASS4;
 Slot<AssetBundle5> Velk::ASS5;
 Slot<AssetsScript6> Velk::ASS6;
+ResourceManager Velk::RM;
 Slot<engine::Component> Velk::appHost;
 
 void Velk::SendMonoMessage(std::string_view method, const engine::Array& parameters) {

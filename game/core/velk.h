@@ -32,6 +32,7 @@ class AssetsScript3;
 class AssetBundle4;
 class AssetBundle5;
 class AssetsScript6;
+class ResourceManager;
 
 /// A non-owning reference to one singleton. The latest to take it holds it; an owner that goes gives it back only if
 /// it still holds it, so that a newer one stays reachable.
@@ -72,6 +73,8 @@ public:
     static Slot<AssetBundle4> ASS4;
     static Slot<AssetBundle5> ASS5;
     static Slot<AssetsScript6> ASS6;
+    /// The resource loaders, made with the locator and kept for the whole run.
+    static ResourceManager RM;
     /// Hosts the deferred calls of owners that are no components. The application state holder takes it when it
     /// wakes, so that those calls survive scene changes.
     static Slot<engine::Component> appHost;

@@ -5,6 +5,7 @@
 #include "engine/base/text.h"
 #include "engine/scene/object.h"
 #include "game/backend/game_params_script.h"
+#include "game/backend/resource_manager.h"
 #include "game/battle/battle_controller_script.h"
 #include "game/core/items/inventory_script.h"
 #include "game/core/text/localize.h"
@@ -66,11 +67,14 @@ void SlotItem::Show(FastInventar item) {
     LoadIcon();
 }
 
-// TODO(backend): the item pictures of the asset packs; until they exist a slot names its item.
+// The picture shows the skin the player put on a weapon; the name stays beneath it.
 void SlotItem::LoadIcon() {
     std::string name = NameOf(_invItem);
     if (itemname) itemname->SetText(name);
-    if (tx) ShowObject(tx->object(), tx->texture != nullptr);
+    if (tx) {
+        tx->texture = _invItem.type == InventarType::None ? nullptr : Velk::RM.getTextureByFI(_invItem, 0);
+        ShowObject(tx->object(), tx->texture != nullptr);
+    }
     ShowObject(emptyIco, _invItem.num < 0 || _invItem.type == InventarType::None);
     engine::Color rare = Velk::IS ? Velk::IS->getRareColor(RarityOf(_invItem)) : engine::kWhite;
     for (const engine::Ref<engine::Sprite>& sprite : colorizeSprites) {

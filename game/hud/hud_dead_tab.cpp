@@ -8,6 +8,7 @@
 #include "engine/scene/routine.h"
 #include "game/backend/game_params_script.h"
 #include "game/backend/quick_slots.h"
+#include "game/backend/resource_manager.h"
 #include "game/backend/server_script.h"
 #include "game/battle/battle_controller_script.h"
 #include "game/core/items/inventory_script.h"
@@ -26,7 +27,6 @@ namespace {
 constexpr float kKillCardSeconds = 5;
 constexpr int kReportRequest = 1314;
 constexpr int kModules = 6;
-constexpr float kItemIconWidth = 240;
 
 std::string HealthText(int health) { return Localize::Format("ui_killerhp", std::clamp(health, 0, 100)); }
 
@@ -144,19 +144,23 @@ WeaponSetup HUDDeadTab::SetupOf(PlayerScript* killer, int weaponType) const {
     return kEmptySetup;
 }
 
-// TODO(backend): the item and module pictures; until they exist the card names the item and colours the modules
-// by rarity.
+// The card names what killed, shows its picture with the killer's skin, and its modules' pictures in the colours of
+// their rarity.
 void HUDDeadTab::ShowWeapon(int weaponType, const WeaponSetup& setup) {
     for (int i = 0; i < kModules; ++i) {
         int id = setup[static_cast<std::size_t>(i) + 1];
         int rarity = id >= 0 ? SkinRarity(id) : 0;
+        if (engine::IsIndexOf(killerWeaponModulesTx, i) && killerWeaponModulesTx[i]) {
+            engine::UiTexture& picture = *killerWeaponModulesTx[static_cast<std::size_t>(i)];
+            picture.texture = id >= 0 ? Velk::RM.inventarWeaponsSkinTex[id] : nullptr;
+            ShowObject(picture.object(), picture.texture != nullptr);
+        }
         if (engine::IsIndexOf(killerWeaponModulesRareSprite, i) && killerWeaponModulesRareSprite[i]) {
             engine::Sprite& sprite = *killerWeaponModulesRareSprite[static_cast<std::size_t>(i)];
             sprite.color = RareColor(rarity);
             sprite.alpha = id >= 0 ? 1.f : 0.25f;
         }
     }
-    if (killerWeaponTx) killerWeaponTx->size.x = kItemIconWidth;
     int rarity = 0;
     std::string name;
     if (weaponType < 0) {
@@ -170,7 +174,17 @@ void HUDDeadTab::ShowWeapon(int weaponType, const WeaponSetup& setup) {
         name = KillWeaponName(weaponType);
     }
     bool grenade = weaponType == -3;
-    if (killerWeaponTx) ShowObject(killerWeaponTx->object(), grenade);
+    if (killerWeaponTx) {
+        std::shared_ptr<engine::Texture> picture;
+        if (weaponType < 0) {
+            picture = Velk::RM.gameItemsTex[KillItem(weaponType)];
+        } else {
+            picture =
+                setup[0] >= 0 ? Velk::RM.inventarWeaponsSkinTex[setup[0]] : Velk::RM.inventarWeaponsTex[weaponType];
+        }
+        killerWeaponTx->texture = picture;
+        ShowObject(killerWeaponTx->object(), picture != nullptr);
+    }
     if (weaponItem) {
         ShowObject(weaponItem->object(), !grenade);
         if (!grenade && setup[0] >= 0) {
@@ -221,12 +235,17 @@ void HUDDeadTab::KilledPlayerFull(Pawn* killer, Pawn* victim, int weaponType) {
         if (killerHP) killerHP->SetText(HealthText(k->health));
         if (_killerLvlLabel) _killerLvlLabel->SetText(engine::Format("LVL: {0}", k->levelIndex + 1));
         if (avaSprite) SetSpriteIfFound(*avaSprite, std::to_string(k->avaId()));
+        if (killerRank) {
+            killerRank->texture = Velk::RM.ligaTexForRating(k->rating);
+            ShowObject(killerRank->object(), killerRank->texture != nullptr);
+        }
         if (titulLabel) titulLabel->SetText(Velk::GPS ? Velk::GPS->GetTitul(k->titulId(), k->levelIndex + 1) : "");
     } else {
         if (killerNick) killerNick->SetText(Localize::T("killed_by_zombie"));
         if (killerHP) killerHP->SetText("-");
         if (titulLabel) titulLabel->SetText("-");
         if (_killerLvlLabel) _killerLvlLabel->SetText("");
+        if (killerRank) ShowObject(killerRank->object(), false);
     }
     ShowWeapon(weaponType, _setup);
     // Nobody reports himself: a death by one's own hand offers no report.

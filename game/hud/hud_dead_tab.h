@@ -69,8 +69,8 @@ public:
     const WeaponSetup& shownSetup() const { return _setup; }
 
     engine::Ref<engine::Label> killerNick, killerHP, killerWeaponName, _killerLvlLabel, YouVersuskillerLabel;
-    engine::Ref<engine::UiTexture> killerRank;      // TODO(backend): the league pictures
-    engine::Ref<engine::UiTexture> killerWeaponTx;  // the item of an item kill
+    engine::Ref<engine::UiTexture> killerRank;      // the league of the killer's rating
+    engine::Ref<engine::UiTexture> killerWeaponTx;  // the picture of the weapon or item that killed
     engine::Ref<MarketItem> weaponItem;             // the weapon tile of every other kill
     engine::Ref<engine::Object> killerWeaponRareSprite;
     std::vector<engine::Ref<engine::UiTexture>> killerWeaponModulesTx;

@@ -150,12 +150,11 @@ void HUDKills::Add(const std::string& killer, const std::string& victim, int wea
         item->label1->color = c2;
     }
     if (item->headshot) item->headshot->SetActive(headshoot);
-    constexpr float kIconHeight = 52;
     bool pictured = false;
     if (item->icon) {
+        // The pictures are baked at the line's shape, so the template's size holds.
         item->icon->sprite.clear();
         pictured = SetSpriteIfFound(*item->icon, IconName(weaponId));
-        if (pictured) item->icon->size.y = kIconHeight;
         ShowObject(item->icon->object(), pictured);
     }
     if (item->iconName) item->iconName->SetText(pictured ? std::string() : KillWeaponName(weaponId));

@@ -7,6 +7,7 @@
 #include "engine/scene/object.h"
 #include "engine/scene/time.h"
 #include "engine/widgets/ui_root.h"
+#include "game/backend/resource_manager.h"
 #include "game/battle/battle_controller_script.h"
 #include "game/core/text/localize.h"
 #include "game/core/velk.h"
@@ -50,7 +51,7 @@ void HudAvatarItem::Describe(engine::Type<HudAvatarItem>& type) {
         .Field("deadSprite", &HudAvatarItem::deadSprite);
 }
 
-// TODO(profile): avatar pictures; until the atlas has them the cell keeps its plain face.
+// An avatar that the atlas lacks leaves the face as it was.
 void HudAvatarItem::Bind(int avatarId) {
     if (avatarSprite) SetSpriteIfFound(*avatarSprite, std::to_string(avatarId));
 }
@@ -100,6 +101,8 @@ void HUDGunGame::Describe(engine::Type<HUDGunGame>& type) {
         .Field("weaponsHud", &HUDGunGame::weaponsHud)
         .Field("nowWeapon", &HUDGunGame::nowWeapon)
         .Field("nextWeapon", &HUDGunGame::nextWeapon)
+        .Field("nowWeaponTx", &HUDGunGame::nowWeaponTx)
+        .Field("nextWeaponTx", &HUDGunGame::nextWeaponTx)
         .Field("levelLabel", &HUDGunGame::levelLabel)
         .Field("killsprite", &HUDGunGame::killsprite)
         .Field("avatarItem", &HUDGunGame::avatarItem)
@@ -125,6 +128,12 @@ void HUDGunGame::Refresh() {
     };
     if (nowWeapon) nowWeapon->SetText(nameOf(level));
     if (nextWeapon) nextWeapon->SetText(nameOf(level + 1));
+    auto pictureOf = [&](int at) -> std::shared_ptr<engine::Texture> {
+        if (n == 0) return nullptr;
+        return Velk::RM.getTextureByFI(_wlist[static_cast<std::size_t>(std::clamp(at, 0, n - 1))], 0);
+    };
+    if (nowWeaponTx) nowWeaponTx->texture = pictureOf(level);
+    if (nextWeaponTx) nextWeaponTx->texture = pictureOf(level + 1);
     ShowObject(killsprite, killcnt % 2 != 0);
     if (levelLabel) levelLabel->SetText(Localize::Format("ui_gungamelevel", level + 1, n));
 }

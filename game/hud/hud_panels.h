@@ -70,7 +70,8 @@ public:
     void UpdateHalfSec();
 
     engine::Ref<engine::Object> weaponsHud;
-    engine::Ref<engine::Label> nowWeapon, nextWeapon;  // TODO(backend): the weapons' pictures; their names until then
+    engine::Ref<engine::Label> nowWeapon, nextWeapon;          // the weapons' names
+    engine::Ref<engine::UiTexture> nowWeaponTx, nextWeaponTx;  // and their pictures
     engine::Ref<engine::Label> levelLabel;
     engine::Ref<engine::Object> killsprite;
     engine::Ref<engine::Object> avatarItem;

@@ -183,9 +183,9 @@ void PlayerScript::TraceDamage(PlayerScript& victim, std::int16_t damage, std::i
 }
 
 engine::Value PlayerScript::GetReliablePosRot(float distFactor) {
-    engine::Vec2 angles = bot && cameraComp ? engine::Vec2{engine::EulerAngles(object()->rotation()).y,
-                                                           engine::EulerAngles(cameraComp->object()->rotation()).x}
-                                            : engine::Vec2{rotationYmouseX, rotationXmouseY};
+    // A bot's brain turns the body and writes the pitch; its camera, which nobody looks through, stays level.
+    engine::Vec2 angles = bot ? engine::Vec2{engine::EulerAngles(object()->rotation()).y, rotationXmouseY}
+                              : engine::Vec2{rotationYmouseX, rotationXmouseY};
     engine::Vec3 position = object()->position();
     if (lagBufferCnt >= 1) {
         float moved = engine::LengthSquared(_reliableTrace.pos - position);
@@ -252,7 +252,6 @@ void PlayerScript::_TraceDamage(std::int16_t killerId, std::int16_t damage, engi
     float along = engine::Clamp(glm::dot(q - from, direction), 0, kTraceLength);
     engine::Vec3 hit = from + direction * along;
     _RealApplyDamage(shooter, weaponType, damage, from, hit, info);
-    // TODO(bots): the brain of a bot body applies the lag-compensated hit too.
 }
 
 void PlayerScript::_ApplyDamage(std::int16_t damage, std::int16_t efromPos, std::int16_t edmgPos, std::int16_t h,

@@ -7,6 +7,7 @@
 #include "engine/base/random.h"
 #include "engine/physics/physics.h"
 #include "engine/scene/scene.h"
+#include "game/ai/bots/bot_script.h"
 #include "game/backend/asset_holders.h"
 #include "game/backend/game_params_script.h"
 #include "game/backend/player_config.h"
@@ -82,7 +83,11 @@ void PlayerScript::_RealApplyDamage(engine::Ref<Pawn> killer, std::int16_t weapo
     if (isMine() && weaponType == static_cast<int>(WeaponType::Ignition)) SetFire(*credited);
     lastDamageTime = info.timestamp();
     if (type != 0) {
-        if (bot) return;
+        if (bot) {
+            // The brain of a bot hosted here decides its damage.
+            if (BotScript* own = brain()) own->RealApplyDamage(killer, weaponType, damage, fromPos, damagePos, info);
+            return;
+        }
         if (damageTaken > 2 * maxHealth()) Die(*credited, pointsForKillMe, headShot, weaponType, damage);
         return;
     }
@@ -184,6 +189,7 @@ void PlayerScript::_Die(int id_killer, int myPoints, bool isHeadshot, std::int16
     std::shared_ptr<KelvorPlayer> player = owner();
     bool own = player && player->IsLocal() && !bot;
     if (own) OwnDeath(killer.get(), killerPlayer.get());
+    if (BotScript* hosted = bot ? brain() : nullptr) hosted->Die();
     if (own && currentWeapon >= 0) DropWeapon(currentWeapon);
     // TODO(look): the explosion of characters with that perk.
     if (Velk::BCS && Velk::BCS->ps && id_killer == Velk::BCS->ps->onlineId)
@@ -303,7 +309,7 @@ void PlayerScript::DeathView(PlayerScript* killerPlayer) {
     rotationXmouseY = engine::Clamp(glm::degrees(std::atan2(toward.y, glm::length(flat))), minimumY, maximumY);
 }
 
-void PlayerScript::YouKilledPlayerFull(int, int dead_id, std::int16_t, int, bool headShot) {
+void PlayerScript::YouKilledPlayerFull(int, int dead_id, std::int16_t weaponType, int points, bool headShot) {
     ++frags;
     if (Velk::BCS) Velk::BCS->object()->Send("KilledPlayer");
     engine::Ref<PlayerScript> victim = Velk::BCS ? Velk::BCS->FindPlayerById(dead_id) : nullptr;
@@ -313,7 +319,8 @@ void PlayerScript::YouKilledPlayerFull(int, int dead_id, std::int16_t, int, bool
         SynhronizePlayer();
         if (Velk::ASS4) PlayOwnSound(headShot ? Velk::ASS4->killHeadshotSound : Velk::ASS4->killSound);
     }
-    // TODO(bots): the brain of a bot simulated here learns of its kill.
+    if (BotScript* hosted = bot ? brain() : nullptr)
+        hosted->YouKilledPlayerFull(victim.get(), weaponType, points, headShot);
 }
 
 void PlayerScript::YouKilledMonster(Pawn& monster, int) {

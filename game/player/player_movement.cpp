@@ -8,6 +8,7 @@
 #include "engine/physics/physics.h"
 #include "engine/render/render_settings.h"
 #include "engine/scene/scene.h"
+#include "game/ai/bots/bot_script.h"
 #include "game/backend/asset_holders.h"
 #include "game/backend/player_config.h"
 #include "game/battle/battle_controller_script.h"
@@ -114,7 +115,7 @@ void PlayerScript::BunnnyPhyUpdate() {
 }
 
 engine::Vec3 PlayerScript::getVelocity() const {
-    // TODO(bots): the brain's navigation velocity on a bot body.
+    if (BotScript* hosted = brain()) return hosted->globalVelocity();
     return controller ? controller->velocity() : engine::Vec3{0};
 }
 

@@ -4,6 +4,7 @@
 
 #include "engine/base/log.h"
 #include "engine/base/random.h"
+#include "game/ai/bots/bot_script.h"
 #include "game/backend/player_config.h"
 #include "game/battle/battle_controller_script.h"
 #include "game/battle/game_layers.h"
@@ -14,6 +15,7 @@
 #include "game/net/kelvor_player.h"
 #include "game/net/ordane_network.h"
 #include "game/platform/i_platform.h"
+#include "game/player/input/touch_controls.h"
 #include "game/player/input/velk_input.h"
 #include "game/player/player_script.h"
 #include "game/weapons/weapon_params_obj.h"
@@ -117,6 +119,10 @@ void PlayerScript::_Respawn(engine::Vec3 position, float yaw, KelvorMessageInfo 
         object()->SetLayer(GameLayer::Player);
         type = 1;
         SetView(true);
+        if (BotScript* hosted = bot ? brain() : nullptr) {
+            hosted->Respawn();
+            hosted->SetPos(position);
+        }
     }
     engine::Time::SetScale(1);
     for (const std::function<void()>& action : std::vector(OnRespawnEvent)) action();
@@ -169,7 +175,7 @@ void PlayerScript::DeadUpdate() {
     GameTypeControllerBase* mode = Mode();
     if (UIHUD* hud = ownHud(); hud && hud->respawnBanner) {
         int left = respawnSecondsLeft();
-        bool touch = Velk::SN && Velk::SN->isMobile();
+        bool touch = Velk::SN && Velk::SN->isMobile() && TouchController::TouchesSeen();
         hud->respawnBanner->SetText(left > 0 ? Localize::Format("bcs_respawn_in", left)
                                     : touch  ? Localize::T("ps_touch_for_respawn")
                                              : Localize::T("ps_press_for_respawn"));

@@ -10,6 +10,7 @@
 #include "engine/render/effects/text_renderer.h"
 #include "engine/render/render_settings.h"
 #include "engine/scene/scene.h"
+#include "game/ai/bots/bot_script.h"
 #include "game/backend/game_params_script.h"
 #include "game/backend/player_config.h"
 #include "game/battle/battle_controller_script.h"
@@ -183,8 +184,13 @@ void PlayerScript::OnKelvorInstantiate(KelvorMessageInfo info) {
 std::shared_ptr<KelvorPlayer> PlayerScript::owner() {
     if (_owner) return _owner;
     engine::Ref<KelvorView> view = kelvorView();
-    // TODO(bots): a bot body's owner is the bot's own player record, which bots will register.
-    if (view) _owner = view->owner();
+    if (view && checkIsBot()) {
+        // A bot's body belongs to the bot's own record, kept by the battle under the user id it was made with.
+        const engine::Array& data = view->instantiationData();
+        if (data.size() > 1 && data[1].isText() && Velk::BCS) _owner = Velk::BCS->FindBot(data[1].AsText());
+    } else if (view) {
+        _owner = view->owner();
+    }
     type = _owner && _owner->IsLocal() && !checkIsBot() ? 0 : 1;
     viewType = view && view->isMine() ? 0 : 1;
     bot = checkIsBot();
@@ -257,6 +263,12 @@ void PlayerScript::_Vote(int) {}
 
 bool PlayerScript::CheckSkinValidity(int) const { return true; }
 
+BotScript* PlayerScript::brain() const { return dynamic_cast<BotScript*>(localBot.get()); }
+
+void PlayerScript::ChangeQuality() {
+    if (BotScript* own = brain()) own->ChangeQuality();
+}
+
 void PlayerScript::ApplyConfig() {
     int weapon = currentWeapon;
     currentWeapon = -1;
@@ -267,7 +279,8 @@ void PlayerScript::ApplyConfig() {
 
 void PlayerScript::Init() {
     if (initialized) return;
-    // TODO(bots): attach the bot brain on the controlling client of a bot body.
+    owner();
+    if (bot && viewType == 0 && !localBot) BotScript::Attach(*this, false);
     if (camHolder) {
         for (const engine::Ref<engine::Environment>& sky : object()->GetAllInChildren<engine::Environment>()) {
             engine::Destroy(sky);
@@ -286,6 +299,7 @@ void PlayerScript::FirstFrame() {
     rotationYmouseX = engine::EulerAngles(object()->rotation()).y;
     UpdateSensitivity();
     Init();
+    if (bot) SetBotProfileCustoms();
     points = 0;
     frags = 0;
     if (cameraComp) cameraComp->cullingMask &= ~(1u << GameLayer::Editor);

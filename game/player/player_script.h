@@ -31,6 +31,7 @@
 namespace velk {
 
 class KelvorPlayer;
+class BotScript;
 class WeaponScript;
 struct PlayerConfig;
 struct WeaponParamsObj;
@@ -100,6 +101,10 @@ public:
     void _Vote(int eventId);
     /// The bot brain that drives this body on the client that simulates it.
     void SetLocalBot(engine::Ref<engine::Component> brain) { localBot = std::move(brain); }
+    /// The brain attached here, or null.
+    BotScript* brain() const;
+    /// The brain's obstacle avoidance follows the graphics quality.
+    void ChangeQuality();
     bool CheckSkinValidity(int skinId) const;
     void ApplyConfig();
 

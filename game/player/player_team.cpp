@@ -1,6 +1,8 @@
 // A pawn's team with its name plate, its first- and third-person presentation, its dress and the battle chat lines
 // that players send to all or to their team.
+#include <algorithm>
 #include <cctype>
+#include <cmath>
 
 #include "engine/base/log.h"
 #include "engine/render/effects/text_renderer.h"
@@ -10,6 +12,7 @@
 #include "game/battle/game_layers.h"
 #include "game/core/aux_func.h"
 #include "game/core/game_utils.h"
+#include "game/core/items/inventory_script.h"
 #include "game/core/velk.h"
 #include "game/hud/hud_chat.h"
 #include "game/hud/ui_hud.h"
@@ -59,7 +62,12 @@ void PlayerScript::SetTeam(int value) {
             OrdaneNetwork::SetPlayerCustomProperties(engine::Value(engine::Table{{"t", team}}));
         return;
     }
-    // TODO(bots): a bot body simulated here writes its team to the bot's record.
+    if (bot && viewType == 0 && Velk::BCS) {
+        if (auto record = std::dynamic_pointer_cast<KelvorBotPlayer>(player)) {
+            record->InternalCacheProperties(engine::Table{{"t", team}});
+            Velk::BCS->SyncBot(record);
+        }
+    }
     _PlayerDressSkin(playerSkin, playerClothes, KelvorMessageInfo::ForView(kelvorView()));
     ShowName(Velk::BCS && Velk::BCS->ps && Velk::BCS->ps->team == team);
 }
@@ -135,7 +143,26 @@ void PlayerScript::SetView(bool thirdPerson) {
 }
 
 void PlayerScript::SetBotProfileCustoms() {
-    // TODO(bots): the avatar and title drawn from the room-seeded sequence.
+    if (!Velk::IS || !Velk::GPS) return;
+    std::vector<int> avatars, titles;
+    const auto& items = Velk::IS->avatars;
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        const ProfileItemDescObj* item = items[i].get();
+        if (!item || item->unavailableForBot) continue;
+        if (dynamic_cast<const TitulObj*>(item)) titles.push_back(static_cast<int>(i));
+        if (dynamic_cast<const AvatarObj*>(item)) avatars.push_back(static_cast<int>(i));
+    }
+    // The draws come from the room's sequence, so that every client gives the bot the same picture and title.
+    auto draw = [](const std::vector<int>& list) {
+        if (list.empty()) return 0;
+        int at = static_cast<int>(std::floor(Velk::GPS->GetPseudoRandRange(0, static_cast<float>(list.size()))));
+        return list[static_cast<std::size_t>(std::clamp(at, 0, static_cast<int>(list.size()) - 1))];
+    };
+    int avatar = draw(avatars);
+    int title = draw(titles);
+    profileCustom = std::to_string(avatar) + ";" + std::to_string(title);
+    if (auto record = std::dynamic_pointer_cast<KelvorBotPlayer>(owner()); record && Velk::BCS)
+        Velk::BCS->SyncBot(record);
 }
 
 void PlayerScript::ChatPlayerMessage(const std::string& message, const std::string& signature, bool teamOnly) {

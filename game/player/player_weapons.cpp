@@ -4,6 +4,7 @@
 
 #include "engine/base/log.h"
 #include "engine/base/text.h"
+#include "game/ai/bots/bot_script.h"
 #include "game/backend/game_params_script.h"
 #include "game/backend/player_config.h"
 #include "game/battle/battle_controller_script.h"
@@ -132,6 +133,7 @@ void PlayerScript::_ChangeWeapon(int weaponId, std::optional<std::array<int, 7>>
     if (weaponId < 0 || !setup) {
         setup = kEmptySetup;
         if (weaponId >= 0 && type == 0 && Velk::GPS) setup = Velk::GPS->WeaponSetup(weaponId);
+        if (BotScript* hosted = weaponId >= 0 && bot ? brain() : nullptr) setup = hosted->MakeWeaponSetup(weaponId);
     }
     SetAimMode(false);
     if (weaponId >= 0) lastWeaponIndex = weaponId;
@@ -226,7 +228,10 @@ void PlayerScript::RedrawWeapon() {
 void PlayerScript::GetNewWeapon(int weaponId, int bullets, int clips, std::optional<std::array<int, 7>> upgrades,
                                 bool dropCurrentWeapon, bool isWeaponLocal, bool switchToNewWeapon, bool isMyWeapon) {
     if (!Row(weaponId)) return;
-    // TODO(bots): a bot's pawn hands a new weapon to its brain.
+    if (BotScript* hosted = bot ? brain() : nullptr) {
+        hosted->GetNewWeapon(weaponId);
+        return;
+    }
     int slot = invSlotOfWeapon(weaponId);
     bool canDrop = Velk::IS && Velk::IS->CanDropWeapon(_inventory[slot].num);
     if (!isWeaponLocal) {
@@ -287,6 +292,11 @@ bool PlayerScript::_killstreakAvailable() const {
 }
 
 void PlayerScript::GetKillStreakWeapon() {
+    // The tutorial hands the kill-streak weapon out by its own count.
+    if (Velk::BCS && Velk::BCS->tutorialGO) {
+        Velk::BCS->TutorialKillStreakWeapon();
+        return;
+    }
     const FastInventar& slot = _inventory[kKillStreakSlot];
     if (!_killstreakAvailable() || slot.type != InventarType::Weapons || slot.num < 0) return;
     std::shared_ptr<const WeaponParamsObj> row = Row(slot.num);
@@ -334,7 +344,7 @@ void PlayerScript::_RestoreInventory(bool, KelvorMessageInfo info) {
 }
 
 std::vector<FastInventar> PlayerScript::MakeBotInventory() {
-    // TODO(bots): the attached brain's loadout.
+    if (BotScript* hosted = brain()) return hosted->MakeInventory();
     return std::vector<FastInventar>(kQuickSlots, FastInventar(0, 0));
 }
 

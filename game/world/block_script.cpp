@@ -6,6 +6,8 @@
 #include "engine/render/mesh.h"
 #include "engine/render/mesh_renderer.h"
 #include "game/world/cube_assets.h"
+#include "game/world/vertex_light.h"
+#include "game/world/world_cubes.h"
 
 namespace velk {
 
@@ -60,19 +62,69 @@ engine::Ref<engine::Object> MakeMeshObject(const PassLook& look, const map::Mesh
 
 }  // namespace
 
+map::GeometryGenerator BlockScript::geometryGenerator;
+
 void BlockScript::Describe(engine::Type<BlockScript>& type) { type.Base<engine::Component>(); }
 
-void BlockScript::SetMeshes(const map::BlockMesh& mesh, const CubeAssets& assets) {
-    for (int pass = 0; pass < map::kMeshPasses; ++pass) {
-        if (passes[pass]) engine::Destroy(passes[pass]);
-        passes[pass] = {};
-        const map::MeshArrays& arrays = mesh.passes[pass];
-        if (!arrays.empty())
-            passes[pass] = MakeMeshObject(LookOf(assets, static_cast<map::MeshPass>(pass)), arrays, object());
+void BlockScript::SetBlock(int blockX, int blockZ) {
+    blockX_ = blockX;
+    blockZ_ = blockZ;
+}
+
+void BlockScript::RefreshMeshes(const WorldCubes& world) {
+    if (!world.world() || !world.types() || !world.assets) {
+        engine::LogError("The block {} has no world to draw", object()->name());
+        return;
     }
+    geometryGenerator.SetBlock(*world.world(), *world.types(), blockX_, blockZ_);
+    geometryGenerator.Collect();
+    mesh_ = {};
+    mesh_.origin = geometryGenerator.startCube();
+    const CubeAssets& assets = *world.assets;
+    RefreshSolidMesh(assets);
+    RefreshTransparentSolidMesh(assets);
+    RefreshWaterMesh(world);
+    RefreshLavaMesh(assets);
+}
+
+void BlockScript::RefreshPass(map::MeshPass pass, const CubeAssets& assets) {
+    mesh_.cutShort |= geometryGenerator.Collect(pass);
+    map::MeshArrays& arrays = mesh_.pass(pass);
+    geometryGenerator.RefreshMesh(arrays, pass);
+    engine::Ref<engine::Object>& part = passes[static_cast<int>(pass)];
+    if (part) engine::Destroy(part);
+    part = arrays.empty() ? engine::Ref<engine::Object>() : MakeMeshObject(LookOf(assets, pass), arrays, object());
+}
+
+void BlockScript::RefreshSolidMesh(const CubeAssets& assets) {
+    RefreshPass(map::MeshPass::SolidAtlas0, assets);
+    RefreshPass(map::MeshPass::SolidAtlas2, assets);
+}
+
+void BlockScript::RefreshTransparentSolidMesh(const CubeAssets& assets) {
+    RefreshPass(map::MeshPass::Transparent, assets);
+}
+
+void BlockScript::RefreshLavaMesh(const CubeAssets& assets) { RefreshPass(map::MeshPass::Lava, assets); }
+
+void BlockScript::RefreshWaterMesh(const WorldCubes& world) {
+    mesh_.water = map::MeshWater(*world.world(), *world.types(), mesh_.origin);
     if (water) engine::Destroy(water);
     water = {};
-    if (!mesh.water.empty()) water = MakeMeshObject({assets.waterMesh, assets.water}, mesh.water, object());
+    if (!mesh_.water.empty())
+        water = MakeMeshObject({world.assets->waterMesh, world.assets->water}, mesh_.water, object());
+}
+
+void BlockScript::RecountLight(const WorldCubes& world, int quality) {
+    if (!world.world() || !world.light()) return;
+    map::ColorBlock(mesh_, *world.world(), *world.light(), world.sky, quality);
+    auto paint = [](const engine::Ref<engine::Object>& part, const map::MeshArrays& arrays) {
+        if (!part || arrays.colors.empty()) return;
+        if (auto renderer = part->Get<engine::MeshRenderer>(); renderer && renderer->mesh)
+            renderer->mesh->SetColors(arrays.colors);
+    };
+    for (int pass = 0; pass < map::kMeshPasses; ++pass) paint(passes[pass], mesh_.passes[pass]);
+    paint(water, mesh_.water);
 }
 
 }  // namespace velk

@@ -5,6 +5,8 @@
 #include <cstring>
 #include <stdexcept>
 
+#include "engine/base/log.h"
+
 namespace velk::map {
 
 namespace {
@@ -148,14 +150,17 @@ bool CubeGrid::Load(engine::ByteView bytes, std::size_t& pos) {
 }
 
 void CubeGrid::Save(engine::Bytes& out) const {
+    int empty = 0, withoutData = 0;
     for (int cz = 0; cz < sizeZ; ++cz)
         for (int cx = 0; cx < sizeX; ++cx)
             for (int cy = 0; cy < sizeY; ++cy) {
                 const Chunk* chunk = ChunkAt(cx, cy, cz);
                 if (!chunk) {
                     out.push_back(0);
+                    ++empty;
                     continue;
                 }
+                withoutData += !chunk->data;
                 int flags =
                     (chunk->type ? kHasType : 0) | (chunk->data ? kHasData : 0) | (chunk->xtype ? kHasXType : 0);
                 out.push_back(static_cast<std::uint8_t>(flags));
@@ -164,6 +169,8 @@ void CubeGrid::Save(engine::Bytes& out) const {
                 WriteArray(out, chunk->xtype);
                 WriteArray(out, chunk->data);
             }
+    engine::Log("empty {}", empty);
+    engine::Log("empty data{}", withoutData);
 }
 
 LightData::LightData(int sizeX, int sizeY, int sizeZ)

@@ -62,6 +62,37 @@ private:
     std::vector<std::unique_ptr<Chunk>> chunks;  // x fastest, then y, then z
 };
 
+/// The cube types of a grid, read as `types(x, y, z)`. The views keep no data of their own; a map fills its grid
+/// directly and nothing writes through them, since a battle's cubes do not change.
+class CubeTypesGrid {
+public:
+    explicit CubeTypesGrid(const CubeGrid& grid) : grid(&grid) {}
+    int operator()(int x, int y, int z) const { return grid->Type(x, y, z); }
+
+private:
+    const CubeGrid* grid;
+};
+
+/// The data bytes of a grid: the shape of a cube, the rotation of an item's cube, the level of water.
+class CubeDataGrid {
+public:
+    explicit CubeDataGrid(const CubeGrid& grid) : grid(&grid) {}
+    std::uint8_t operator()(int x, int y, int z) const { return grid->Data(x, y, z); }
+
+private:
+    const CubeGrid* grid;
+};
+
+/// The water levels of a grid: the data byte of water and air cells, 0 for any other type.
+class CubeWaterGrid {
+public:
+    explicit CubeWaterGrid(const CubeGrid& grid) : grid(&grid) {}
+    std::uint8_t operator()(int x, int y, int z) const { return grid->WaterLevel(x, y, z); }
+
+private:
+    const CubeGrid* grid;
+};
+
 /// A light level per cell, 0 to 240 in steps of 16, kept as 4 bits in chunk arrays that exist only where a level of 16
 /// or more was written.
 class LightData {

@@ -8,34 +8,34 @@ constexpr float kTile = 0.125f;
 
 struct DrawRange {
     int first, last;
-    CubeDrawType drawType;
+    CubeDrawTypes drawType;
 };
 
 // Types outside these ranges are not drawn.
 constexpr DrawRange kDefaultDrawTypes[] = {
-    {1, 63, CubeDrawType::Solid},    {64, 74, CubeDrawType::Transparent}, {75, 95, CubeDrawType::Solid},
-    {128, 128, CubeDrawType::Water}, {129, 129, CubeDrawType::Lava},      {130, 153, CubeDrawType::Solid},
-    {256, 256, CubeDrawType::Solid},
+    {1, 63, CubeDrawTypes::Solid},    {64, 74, CubeDrawTypes::Transparent}, {75, 95, CubeDrawTypes::Solid},
+    {128, 128, CubeDrawTypes::Water}, {129, 129, CubeDrawTypes::Lava},      {130, 153, CubeDrawTypes::Solid},
+    {256, 256, CubeDrawTypes::Solid},
 };
 
 }  // namespace
 
 CubeTypes::CubeTypes(std::vector<BlockType> blocks)
-    : blocks(std::move(blocks)), drawTypes(this->blocks.size(), CubeDrawType::None) {
+    : blocks(std::move(blocks)), cubesDrawTypes(this->blocks.size(), CubeDrawTypes::None) {
     for (auto range : kDefaultDrawTypes)
-        for (int type = range.first; type <= range.last && type < std::ssize(drawTypes); ++type)
-            drawTypes[type] = range.drawType;
+        for (int type = range.first; type <= range.last && type < std::ssize(cubesDrawTypes); ++type)
+            cubesDrawTypes[type] = range.drawType;
 
-    sidesTex[1] = {1, 2, 3};
-    sidesTex[2] = {15, 16, 15};
-    sidesTex[3] = {36, 37, 21};
-    sidesTex[4] = {36, 38, 3};
+    cubesSidesTex[1] = {1, 2, 3};
+    cubesSidesTex[2] = {15, 16, 15};
+    cubesSidesTex[3] = {36, 37, 21};
+    cubesSidesTex[4] = {36, 38, 3};
 
     for (int tile = 0; tile < kAtlasTiles; ++tile) {
         float u = static_cast<float>(tile % 8) * kTile;
         float v = static_cast<float>(tile / 8) * kTile;
-        texUV[tile] = {engine::Vec2{u, 1 - (v + kTile)}, engine::Vec2{u, 1 - v}, engine::Vec2{u + kTile, 1 - v},
-                       engine::Vec2{u + kTile, 1 - (v + kTile)}};
+        cubesTexUV[tile] = {engine::Vec2{u, 1 - (v + kTile)}, engine::Vec2{u, 1 - v}, engine::Vec2{u + kTile, 1 - v},
+                            engine::Vec2{u + kTile, 1 - (v + kTile)}};
     }
 
     cubeToItem.assign(this->blocks.size(), kNoItem);
@@ -50,7 +50,7 @@ CubeTypes::CubeTypes(std::vector<BlockType> blocks)
 
 int CubeTypes::Tile(int type, int column) const {
     int itemId = blocks[type].itemId;
-    int tile = itemId >= 0 ? itemId : -itemId < kSideRows ? sidesTex[-itemId][column] : 0;
+    int tile = itemId >= 0 ? itemId : -itemId < kSideRows ? cubesSidesTex[-itemId][column] : 0;
     return tile < kAtlasTiles ? tile : 0;
 }
 

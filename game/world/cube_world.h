@@ -1,10 +1,14 @@
 #pragma once
 
+#include "engine/base/math.h"
 #include "game/world/cube_grid.h"
 
 namespace velk::map {
 
 inline constexpr int kBlockSize = 16;  // cells of a render block along x and z
+
+/// A cell of the world by its three coordinates, as a wire names its target.
+using Int3 = engine::Vec3Int;
 
 /// The cubes of a battle world with its size in cells, as a map file gives them.
 struct CubeWorld {
@@ -18,6 +22,11 @@ struct CubeWorld {
     int blocksZ() const { return sizeZ / kBlockSize; }
     /// Whether the render block's column holds a cube other than air, and so is drawn.
     bool BlockHasCubes(int blockX, int blockZ) const;
+
+    /// Views over `cubes`, valid while the world is neither moved nor destroyed.
+    CubeTypesGrid cubeTypes() const { return CubeTypesGrid(cubes); }
+    CubeDataGrid cubeData() const { return CubeDataGrid(cubes); }
+    CubeWaterGrid waterLevel() const { return CubeWaterGrid(cubes); }
 
     int sizeX, sizeY, sizeZ;
     CubeGrid cubes;

@@ -51,7 +51,7 @@ bool ConvertCells(CubeWorld& world, engine::ByteView bytes, std::size_t pixels, 
                 int data = bytes[2 * pixels + n];
                 if (type < kOldItemCube && type != kWaterType) data = 0;  // only water and items keep a data byte
                 if (type >= kOldItemCube) {
-                    CreateItem(items, type - kOldItemCube, data % kRotations, x, y, z);
+                    CreateGameItem(items, type - kOldItemCube, data % kRotations, x, y, z);
                     int cube = types.itemToCube[type - kOldItemCube];
                     type = cube != 0 ? cube & 255 : 0;
                     data = cube != 0 ? data : 0;
@@ -78,8 +78,7 @@ bool ReadActionAreas(engine::ByteView bytes, std::size_t base, MapItems& items) 
             engine::LogError("Map action area {} has the type {}, beyond the {} kinds", k, r[6], kActionAreaTypes);
             return false;
         }
-        items.CreateActionArea({r[0], r[1], r[2], r[3], r[4], r[5], r[6], r[7], r[8], r[9], r[10], r[11], r[12], r[13]},
-                               k);
+        items.CreateNewAA({r[0], r[1], r[2], r[3], r[4], r[5], r[6], r[7], r[8], r[9], r[10], r[11], r[12], r[13]}, k);
     }
     return true;
 }
@@ -91,7 +90,7 @@ void ReadTriggersAndWires(engine::ByteView bytes, std::size_t base, MapItems& it
     }
     for (int k = 0; k < kWires.records; ++k) {
         auto r = Record(bytes, base, kWires, k);
-        if (r[3] != 0) items.CreateWire({r[0], r[1], r[2], r[3] - 1, r[4], r[5], r[6]}, k);
+        if (r[3] != 0) items.CreateNewWire({r[0], r[1], r[2], r[3] - 1, r[4], r[5], r[6]}, k);
     }
 }
 

@@ -37,7 +37,7 @@ inline constexpr int kRotations = 6;
 inline constexpr int kOldItemCube = 155;  // types from here on are items in the older files
 
 /// Makes the item when its number has a template, logs the missing template otherwise.
-void CreateItem(MapItems& items, int number, int rotation, int x, int y, int z);
+void CreateGameItem(MapItems& items, int number, int rotation, int x, int y, int z);
 
 std::optional<CubeWorld> ReadImageMap(engine::ByteView pixels, const CubeTypes& types, MapItems& items);
 std::optional<CubeWorld> ReadPngMap(engine::ByteView file, const CubeTypes& types, MapItems& items);

@@ -58,7 +58,7 @@ bool ConvertCube(CubeWorld& world, const CubeTypes& types, MapItems& items, int 
             cubes.SetType(x, y, z, types.itemToCube[number]);
         else
             cubes.Set(x, y, z, 0, 0);
-        detail::CreateItem(items, number, data % detail::kRotations, x, y, z);
+        detail::CreateGameItem(items, number, data % detail::kRotations, x, y, z);
         return true;
     }
     if (!types.Has(type)) {
@@ -68,7 +68,7 @@ bool ConvertCube(CubeWorld& world, const CubeTypes& types, MapItems& items, int 
     }
     const BlockType& block = types.Block(type);
     if (block.kind == kItemKind && block.itemId != kNoItem)
-        detail::CreateItem(items, block.itemId, data % detail::kRotations, x, y, z);
+        detail::CreateGameItem(items, block.itemId, data % detail::kRotations, x, y, z);
     return true;
 }
 
@@ -96,7 +96,7 @@ bool ReadPositionedItem(BodyCursor& body, MapItems& items, int version) {
         auto x = body.Byte(), y = body.Byte(), z = body.Byte(), rotation = body.Byte();
         if (!number || !rotation) return false;
         id = ItemId(*x, *y, *z);
-        detail::CreateItem(items, *number, *rotation % detail::kRotations, *x, *y, *z);
+        detail::CreateGameItem(items, *number, *rotation % detail::kRotations, *x, *y, *z);
     } else {
         auto packed = body.Int();
         if (!packed) return false;
@@ -154,9 +154,9 @@ std::optional<CubeWorld> ReadBody(engine::ByteView bytes, const CubeTypes& types
 
 namespace detail {
 
-void CreateItem(MapItems& items, int number, int rotation, int x, int y, int z) {
+void CreateGameItem(MapItems& items, int number, int rotation, int x, int y, int z) {
     if (items.HasTemplate(number))
-        items.CreateItem(number, rotation, {x, y, z}, ItemId(x, y, z));
+        items.CreateGameItem(number, rotation, {x, y, z}, ItemId(x, y, z));
     else
         engine::LogError("No item {0} prefab ", number);
 }

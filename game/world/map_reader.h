@@ -35,16 +35,16 @@ public:
     /// Whether the item template table holds a template under this number.
     virtual bool HasTemplate(int number) const = 0;
     /// Makes an item with a template on a cell; rotation is 0..5. Its id is x + 256 z + 65536 y.
-    virtual void CreateItem(int number, int rotation, engine::Vec3Int cell, int id) = 0;
+    virtual void CreateGameItem(int number, int rotation, engine::Vec3Int cell, int id) = 0;
     /// Hands a record to the first item with the id; a record that meets no item is dropped.
     virtual void LoadRecord(int id, VelkStream& record) = 0;
     /// Makes an item with a template at the origin, outside the item list, and hands it the record.
     virtual void CreateFreeItem(int number, VelkStream& record) = 0;
 
     // The sections of image maps.
-    virtual void CreateActionArea(const ActionAreaRecord& area, int id) = 0;
+    virtual void CreateNewAA(const ActionAreaRecord& area, int id) = 0;
     virtual void SetTrigger(const TriggerRecord& trigger, int id) = 0;
-    virtual void CreateWire(const WireRecord& wire, int id) = 0;
+    virtual void CreateNewWire(const WireRecord& wire, int id) = 0;
 };
 
 /// The packed cell of a map item.

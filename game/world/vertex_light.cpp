@@ -6,7 +6,7 @@ namespace {
 
 using engine::Vec3;
 
-const Vec3 kSunDirection = glm::normalize(Vec3{-0.2f, -0.5f, -0.2f});  // the way sunlight travels
+const Vec3 sunDef = glm::normalize(Vec3{-0.2f, -0.5f, -0.2f});  // the way sunlight travels
 constexpr float kSunShade = 0.1f;
 constexpr float kCornerShare = 0.33f;  // not a third: three equal samples give 0.99 of their colour
 constexpr float kTriangleLift = 0.05f;
@@ -17,7 +17,7 @@ struct Lighter {
     const WorldLight& light;
     const SkyTint& tint;
     int quality;
-    engine::Color sun;  // sun and moon mixed
+    engine::Color nowSun;  // sun and moon mixed
     Vec3 origin;
 
     std::uint8_t Channel(float sunLevel, float tintChannel, const LightData& coloured, engine::Vec3Int c) const {
@@ -28,9 +28,9 @@ struct Lighter {
         engine::Vec3Int c{engine::RoundToInt(pos.x), engine::RoundToInt(pos.y), engine::RoundToInt(pos.z)};
         if (!world.IsInWorld(c.x, c.y, c.z)) return {0, 0, 0, 255};
         float s = light.sun.Get(c.x, c.y, c.z);
-        if (quality >= 1) s = engine::Clamp(s * (1 - kSunShade * glm::dot(normal, kSunDirection)), 0.f, 255.f);
-        return {Channel(s, sun.r, light.red, c), Channel(s, sun.g, light.green, c), Channel(s, sun.b, light.blue, c),
-                255};
+        if (quality >= 1) s = engine::Clamp(s * (1 - kSunShade * glm::dot(normal, sunDef)), 0.f, 255.f);
+        return {Channel(s, nowSun.r, light.lightR, c), Channel(s, nowSun.g, light.lightG, c),
+                Channel(s, nowSun.b, light.lightB, c), 255};
     }
 
     // Eight samples around the face's front cell, three to a corner.
@@ -100,8 +100,8 @@ engine::Color32 Tinted(const Lighter& lighter, float s, engine::Vec3Int level) {
             t.sunInt * s * sunColor + (1 - t.sunInt) * s * moonColor + coloured.Get(level.x, level.y, level.z);
         return static_cast<std::uint8_t>(std::min(255.f, value));
     };
-    return {channel(t.sunR, t.moonR, light.red), channel(t.sunG, t.moonG, light.green),
-            channel(t.sunB, t.moonB, light.blue), 255};
+    return {channel(t.sunR, t.moonR, light.lightR), channel(t.sunG, t.moonG, light.lightG),
+            channel(t.sunB, t.moonB, light.lightB), 255};
 }
 
 // Each vertex from the cell its position and normal point into, without the sun's direction or smoothing.

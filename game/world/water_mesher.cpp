@@ -24,13 +24,13 @@ int TopCorner(Vec3 p) {
 }
 
 bool IsWater(const CubeWorld& world, int x, int y, int z) {
-    return world.IsInWorld(x, y, z) && world.cubes.Type(x, y, z) == kWaterType;
+    return world.IsInWorld(x, y, z) && world.cubeTypes()(x, y, z) == kWaterType;
 }
 
 bool ShowsSide(const CubeWorld& world, const CubeTypes& types, int type, engine::Vec3Int n) {
     if (!world.IsInWorld(n.x, n.y, n.z)) return false;
-    int neighbour = world.cubes.Type(n.x, n.y, n.z);
-    if (world.cubes.Data(n.x, n.y, n.z) == 0 && types.DrawType(neighbour) == CubeDrawType::Solid) return false;
+    int neighbour = world.cubeTypes()(n.x, n.y, n.z);
+    if (world.cubeData()(n.x, n.y, n.z) == 0 && types.DrawType(neighbour) == CubeDrawTypes::Solid) return false;
     return neighbour != type;
 }
 
@@ -47,13 +47,13 @@ struct Corner {
 
 // How far each top corner lies below the top of the cube, from the levels of the water around it.
 std::array<float, 4> CornerDepths(const CubeWorld& world, int x, int y, int z) {
-    float level = world.cubes.WaterLevel(x, y, z);
+    float level = world.waterLevel()(x, y, z);
     std::array<Corner, 4> corners;
     corners.fill({level, 1});
     for (int dx = -1; dx <= 1; ++dx)
         for (int dz = -1; dz <= 1; ++dz) {
             if ((dx == 0 && dz == 0) || !IsWater(world, x + dx, y, z + dz)) continue;
-            int other = world.cubes.WaterLevel(x + dx, y, z + dz);
+            int other = world.waterLevel()(x + dx, y, z + dz);
             if (dx >= 0 && dz >= 0) corners[0].Add(other);
             if (dx <= 0 && dz >= 0) corners[1].Add(other);
             if (dx <= 0 && dz <= 0) corners[2].Add(other);
@@ -69,7 +69,7 @@ std::array<float, 4> CornerDepths(const CubeWorld& world, int x, int y, int z) {
 }
 
 void AddWaterCube(MeshArrays& mesh, const CubeWorld& world, const CubeTypes& types, engine::Vec3Int cell, Vec3 origin) {
-    int type = world.cubes.Type(cell.x, cell.y, cell.z);
+    int type = world.cubeTypes()(cell.x, cell.y, cell.z);
     auto depths = CornerDepths(world, cell.x, cell.y, cell.z);
     for (int side = 0; side < 6; ++side) {
         if (!ShowsSide(world, types, type, cell + kSideOffsets[side])) continue;
@@ -93,7 +93,7 @@ MeshArrays MeshWater(const CubeWorld& world, const CubeTypes& types, engine::Vec
     for (int x = origin.x; x < origin.x + kBlockSize; ++x)
         for (int y = 0; y < world.sizeY; ++y)
             for (int z = origin.z; z < origin.z + kBlockSize; ++z)
-                if (types.DrawType(world.cubes.Type(x, y, z)) == CubeDrawType::Water)
+                if (types.DrawType(world.cubeTypes()(x, y, z)) == CubeDrawTypes::Water)
                     AddWaterCube(mesh, world, types, {x, y, z}, Vec3(origin));
     return mesh;
 }

@@ -6,6 +6,8 @@
 #include "engine/base/log.h"
 #include "engine/render/quality.h"
 #include "game/world/block_script.h"
+#include "game/world/items/action_area.h"
+#include "game/world/items/trigger.h"
 #include "game/world/map_item.h"
 
 namespace velk {
@@ -41,7 +43,7 @@ void WorldCubes::Describe(engine::Type<WorldCubes>& type) {
 void WorldCubes::Wake() {
     if (!assets) return;
     types_ = assets->Types();
-    templates = assets->ItemTemplates();
+    gameItemsGO = assets->ItemTemplates();
     // Velk: Velk::WHS is the slot of the world holder, which creates this container and reaches it; the container
     // takes no slot of its own.
 }
@@ -66,7 +68,7 @@ bool WorldCubes::LoadWorld(engine::ByteView file) {
     if (!read) return false;
     world_ = std::move(*read);
     LightWorld();
-    DrawWorld();
+    RedrawWorld();
     return true;
 }
 
@@ -77,7 +79,7 @@ void WorldCubes::LightWorld() {
     light_ = map::CalculateLight(*world_, *types_, lights);
 }
 
-void WorldCubes::DrawWorld() {
+void WorldCubes::RedrawWorld() {
     double started = engine::Clock::Wall();
     int blocksX = world_->blocksX(), blocksZ = world_->blocksZ();
     blocks.assign(static_cast<std::size_t>(std::max(blocksX * blocksZ, 0)), {});
@@ -88,19 +90,34 @@ void WorldCubes::DrawWorld() {
             auto holder = engine::Object::Create(fmt::format("Block {} {}", i, k), object());
             holder->SetLocalPosition({i * map::kBlockSize, 0, k * map::kBlockSize});
             auto block = holder->Add<BlockScript>();
-            map::BlockMesh mesh = map::MeshBlock(*world_, *types_, i, k);
-            map::ColorBlock(mesh, *world_, *light_, sky, quality);
-            block->SetMeshes(mesh, *assets);
+            block->SetBlock(i, k);
+            block->RefreshMeshes(*this);
+            block->RecountLight(*this, quality);
             blocks[static_cast<std::size_t>(i + blocksX * k)] = block;
         }
     engine::Log("Delta time: {}", engine::RoundToInt((engine::Clock::Wall() - started) * 1000));
 }
 
-bool WorldCubes::HasTemplate(int number) const { return engine::IsIndexOf(templates, number) && templates[number]; }
+engine::Ref<engine::Object> WorldCubes::FindTrigger(int triggerId) const {
+    for (const auto& item : gameItems_)
+        if (item)
+            if (auto trigger = item->object()->Get<TriggerScript>(); trigger && trigger->id == triggerId)
+                return item->object();
+    return {};
+}
 
-void WorldCubes::CreateItem(int number, int rotation, engine::Vec3Int cell, int id) {
+engine::Ref<engine::Object> WorldCubes::FindAAGO(int id) const {
+    for (const auto& item : gameItems_)
+        if (item)
+            if (auto area = item->object()->Get<ActionAreaScript>(); area && area->id == id) return item->object();
+    return {};
+}
+
+bool WorldCubes::HasTemplate(int number) const { return engine::IsIndexOf(gameItemsGO, number) && gameItemsGO[number]; }
+
+void WorldCubes::CreateGameItem(int number, int rotation, engine::Vec3Int cell, int id) {
     if (!HasTemplate(number)) return LogNoTemplate(number);
-    auto item = engine::Instantiate(templates[number], engine::Vec3(cell), TurnOf(rotation), object());
+    auto item = engine::Instantiate(gameItemsGO[number], engine::Vec3(cell), TurnOf(rotation), object());
     if (auto props = item->Get<ItemPropsScript>()) {
         props->id = id;
         props->type = number;
@@ -117,16 +134,17 @@ engine::Ref<ItemPropsScript> WorldCubes::FindItem(int id) const {
 void WorldCubes::LoadRecord(int id, VelkStream& record) {
     auto item = FindItem(id);
     if (!item) return;
+    // Every positioned item carries a record, most of them empty; one without a reader is dropped.
     if (auto reader = item->object()->Get<GameMapItem>()) reader->LoadMap(record);
 }
 
 void WorldCubes::CreateFreeItem(int number, VelkStream& record) {
     if (!HasTemplate(number)) return LogNoTemplate(number);
-    auto item = engine::Instantiate(templates[number], engine::Vec3(0), engine::Quat{});
+    auto item = engine::Instantiate(gameItemsGO[number], engine::Vec3(0), engine::Quat{});
     if (auto reader = item->Get<GameMapItem>()) reader->LoadMap(record);
 }
 
-void WorldCubes::CreateActionArea(const map::ActionAreaRecord& area, int id) {
+void WorldCubes::CreateNewAA(const map::ActionAreaRecord& area, int id) {
     if (!engine::IsIndexOf(kAreaTemplates, area.type)) {
         engine::LogError("Map action area {} has the type {}, beyond the {} kinds", id, area.type,
                          kAreaTemplates.size());
@@ -135,7 +153,7 @@ void WorldCubes::CreateActionArea(const map::ActionAreaRecord& area, int id) {
     int number = kAreaTemplates[area.type];
     if (!HasTemplate(number)) return LogNoTemplate(number);
     auto item =
-        engine::Instantiate(templates[number], engine::Vec3(area.x1, area.y1, area.z1), engine::Quat{}, object());
+        engine::Instantiate(gameItemsGO[number], engine::Vec3(area.x1, area.y1, area.z1), engine::Quat{}, object());
     item->Send("SetParameters", area.x1, area.y1, area.z1, area.x2, area.y2, area.z2, area.type, area.materialType,
                area.status, area.coordState, area.soundType, area.prop1, area.prop2, area.prop3, id);
     if (auto props = item->Get<ItemPropsScript>()) {
@@ -151,9 +169,9 @@ void WorldCubes::SetTrigger(const map::TriggerRecord& trigger, int id) {
                          trigger.delayTime, trigger.condActivate, trigger.condKey, id);
 }
 
-void WorldCubes::CreateWire(const map::WireRecord& wire, int id) {
+void WorldCubes::CreateNewWire(const map::WireRecord& wire, int id) {
     if (!HasTemplate(kWireTemplate)) return LogNoTemplate(kWireTemplate);
-    auto item = engine::Instantiate(templates[kWireTemplate], engine::Vec3(0), engine::Quat{}, object());
+    auto item = engine::Instantiate(gameItemsGO[kWireTemplate], engine::Vec3(0), engine::Quat{}, object());
     item->Send("SetParameters", wire.triggerId1, wire.triggerId2, wire.delay, wire.targetType, wire.xt, wire.yt,
                wire.zt, id);
 }

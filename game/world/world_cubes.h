@@ -36,17 +36,21 @@ public:
     const map::CubeTypes* types() const { return types_ ? &*types_ : nullptr; }
     /// The map's items in the order of their creation, which is the file's.
     const std::vector<engine::Ref<ItemPropsScript>>& gameItems() const { return gameItems_; }
+    /// The object of the first map item whose trigger has the id, or none.
+    engine::Ref<engine::Object> FindTrigger(int triggerId) const;
+    /// The object of the first map item whose action area has the id, or none.
+    engine::Ref<engine::Object> FindAAGO(int id) const;
     /// The render block of a column, or none where the column holds only air.
     engine::Ref<BlockScript> Block(int blockX, int blockZ) const;
 
     // What the map reader asks for.
     bool HasTemplate(int number) const override;
-    void CreateItem(int number, int rotation, engine::Vec3Int cell, int id) override;
+    void CreateGameItem(int number, int rotation, engine::Vec3Int cell, int id) override;
     void LoadRecord(int id, VelkStream& record) override;
     void CreateFreeItem(int number, VelkStream& record) override;
-    void CreateActionArea(const map::ActionAreaRecord& area, int id) override;
+    void CreateNewAA(const map::ActionAreaRecord& area, int id) override;
     void SetTrigger(const map::TriggerRecord& trigger, int id) override;
-    void CreateWire(const map::WireRecord& wire, int id) override;
+    void CreateNewWire(const map::WireRecord& wire, int id) override;
 
     std::shared_ptr<CubeAssets> assets;
     map::SkyTint sky;
@@ -54,10 +58,10 @@ public:
 private:
     engine::Ref<ItemPropsScript> FindItem(int id) const;
     void LightWorld();
-    void DrawWorld();
+    void RedrawWorld();
 
     std::optional<map::CubeTypes> types_;
-    std::vector<engine::Ref<engine::Object>> templates;  // by item number
+    std::vector<engine::Ref<engine::Object>> gameItemsGO;  // the item templates, by item number
     std::optional<map::CubeWorld> world_;
     std::optional<map::WorldLight> light_;
     std::vector<engine::Ref<ItemPropsScript>> gameItems_;

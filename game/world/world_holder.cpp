@@ -122,10 +122,7 @@ bool WorldHolderScript::canMount(engine::Vec3 position) {
 }
 
 engine::Ref<engine::Object> WorldHolderScript::FindAA(int id) const {
-    for (const auto& item : gameItems())
-        if (item)
-            if (auto area = item->object()->Get<ActionAreaScript>(); area && area->id == id) return item->object();
-    return {};
+    return cubes ? cubes->FindAAGO(id) : engine::Ref<engine::Object>();
 }
 
 engine::Ref<engine::Object> WorldHolderScript::FindItem(int id) const {

@@ -38,7 +38,7 @@ struct Spread {
 };
 
 void FallColumns(const CubeWorld& world, const CubeTypes& types, ColumnRange range, WorldLight& light,
-                 std::vector<int>& surface) {
+                 std::vector<int>& lightSurface) {
     for (int x = range.x0; x < range.x1; ++x)
         for (int z = range.z0; z < range.z1; ++z) {
             bool shadowed = false;
@@ -47,7 +47,7 @@ void FallColumns(const CubeWorld& world, const CubeTypes& types, ColumnRange ran
                     light.sun.Set(x, y, z, kFullLight);
                     continue;
                 }
-                if (!shadowed) surface[x + world.sizeX * z] = y + 1;
+                if (!shadowed) lightSurface[x + world.sizeX * z] = y + 1;
                 shadowed = true;
                 light.sun.Set(x, y, z, 0);
             }
@@ -56,13 +56,13 @@ void FallColumns(const CubeWorld& world, const CubeTypes& types, ColumnRange ran
 
 // Breadth first from every sky-lit cell that faces the shade of a higher neighbouring column.
 void SpreadSun(const CubeWorld& world, const CubeTypes& types, ColumnRange range, WorldLight& light,
-               const std::vector<int>& surface) {
-    auto height = [&](int x, int z) { return world.IsInWorld(x, 0, z) ? surface[x + world.sizeX * z] : 0; };
+               const std::vector<int>& lightSurface) {
+    auto height = [&](int x, int z) { return world.IsInWorld(x, 0, z) ? lightSurface[x + world.sizeX * z] : 0; };
     std::vector<Cell> queue;
     for (int x = range.x0; x < range.x1; ++x)
         for (int z = range.z0; z < range.z1; ++z) {
             int top = std::max({height(x - 1, z), height(x, z - 1), height(x + 1, z), height(x, z + 1)});
-            for (int y = surface[x + world.sizeX * z]; y < top; ++y) queue.push_back({x, y, z});
+            for (int y = lightSurface[x + world.sizeX * z]; y < top; ++y) queue.push_back({x, y, z});
         }
     Spread spread{world, types};
     for (std::size_t next = 0; next < queue.size(); ++next) {
@@ -85,24 +85,24 @@ struct ItemCell {
     int reach;
 };
 
-void SpreadItem(const CubeWorld& world, const CubeTypes& types, Cell source, WorldLight& light) {
+void LightItemWaveSources(const CubeWorld& world, const CubeTypes& types, Cell source, WorldLight& light) {
     Spread spread{world, types};
     std::vector<ItemCell> queue{{source, kItemReach}};
     for (std::size_t next = 0; next < queue.size(); ++next) {
         auto [cell, reach] = queue[next];
         if (reach < 1) continue;
-        int r = std::max(light.red.Get(cell.x, cell.y, cell.z) - kStep, 0);
-        int g = std::max(light.green.Get(cell.x, cell.y, cell.z) - kStep, 0);
-        int b = std::max(light.blue.Get(cell.x, cell.y, cell.z) - kStep, 0);
+        int r = std::max(light.lightR.Get(cell.x, cell.y, cell.z) - kStep, 0);
+        int g = std::max(light.lightG.Get(cell.x, cell.y, cell.z) - kStep, 0);
+        int b = std::max(light.lightB.Get(cell.x, cell.y, cell.z) - kStep, 0);
         for (auto step : kNeighbours) {
             engine::Vec3Int n{cell.x + step.x, cell.y + step.y, cell.z + step.z};
             if (!world.IsInWorld(n.x, n.y, n.z)) continue;
-            int nr = light.red.Get(n.x, n.y, n.z), ng = light.green.Get(n.x, n.y, n.z);
-            int nb = light.blue.Get(n.x, n.y, n.z);
+            int nr = light.lightR.Get(n.x, n.y, n.z), ng = light.lightG.Get(n.x, n.y, n.z);
+            int nb = light.lightB.Get(n.x, n.y, n.z);
             if ((nr >= r && ng >= g && nb >= b) || !spread.Enters(n)) continue;
-            light.red.Set(n.x, n.y, n.z, std::max(nr, r));
-            light.green.Set(n.x, n.y, n.z, std::max(ng, g));
-            light.blue.Set(n.x, n.y, n.z, std::max(nb, b));
+            light.lightR.Set(n.x, n.y, n.z, std::max(nr, r));
+            light.lightG.Set(n.x, n.y, n.z, std::max(ng, g));
+            light.lightB.Set(n.x, n.y, n.z, std::max(nb, b));
             queue.push_back({{n.x, n.y, n.z}, reach - kStep});
         }
     }
@@ -112,17 +112,16 @@ void LightItems(const CubeWorld& world, const CubeTypes& types, std::span<const 
     for (const ItemLight& item : items) {
         const engine::Color& c = item.color;
         if (0.299f * c.r + 0.587f * c.g + 0.114f * c.b <= 0) continue;
-        // An item's cell keeps the low 8 bits of its truncated position.
-        Cell cell{engine::Narrow(item.position.x) & 255, engine::Narrow(item.position.y) & 255,
-                  engine::Narrow(item.position.z) & 255};
+        Vector3Int at(item.position);
+        Cell cell{at.x, at.y, at.z};
         if (!world.IsInWorld(cell.x, cell.y, cell.z)) {
             engine::LogError("Map item light at ({}, {}, {}) lies outside the world", cell.x, cell.y, cell.z);
             continue;
         }
-        light.red.Set(cell.x, cell.y, cell.z, Level(c.r));
-        light.green.Set(cell.x, cell.y, cell.z, Level(c.g));
-        light.blue.Set(cell.x, cell.y, cell.z, Level(c.b));
-        SpreadItem(world, types, cell, light);
+        light.lightR.Set(cell.x, cell.y, cell.z, Level(c.r));
+        light.lightG.Set(cell.x, cell.y, cell.z, Level(c.g));
+        light.lightB.Set(cell.x, cell.y, cell.z, Level(c.b));
+        LightItemWaveSources(world, types, cell, light);
     }
 }
 
@@ -130,7 +129,7 @@ void LightItems(const CubeWorld& world, const CubeTypes& types, std::span<const 
 
 bool LetsLightIn(const CubeGrid& cubes, const CubeTypes& types, int x, int y, int z) {
     auto [type, data] = cubes.Get(x, y, z);
-    return data != 0 || types.DrawType(type) != CubeDrawType::Solid;
+    return data != 0 || types.DrawType(type) != CubeDrawTypes::Solid;
 }
 
 WorldLight CalculateLight(const CubeWorld& world, const CubeTypes& types, std::span<const ItemLight> items) {
@@ -138,9 +137,9 @@ WorldLight CalculateLight(const CubeWorld& world, const CubeTypes& types, std::s
     auto [x0, x1] = CellRange(world.blocksX(), world.sizeX);
     auto [z0, z1] = CellRange(world.blocksZ(), world.sizeZ);
     ColumnRange range{x0, x1, z0, z1};
-    std::vector<int> surface(static_cast<std::size_t>(world.sizeX) * world.sizeZ);
-    FallColumns(world, types, range, light, surface);
-    SpreadSun(world, types, range, light, surface);
+    std::vector<int> lightSurface(static_cast<std::size_t>(world.sizeX) * world.sizeZ);
+    FallColumns(world, types, range, light, lightSurface);
+    SpreadSun(world, types, range, light, lightSurface);
     LightItems(world, types, items, light);
     return light;
 }

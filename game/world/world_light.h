@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <span>
 
 #include "engine/base/math.h"
@@ -8,6 +9,17 @@
 #include "game/world/cube_world.h"
 
 namespace velk::map {
+
+/// The cell of an item's light: each coordinate of its position truncated toward zero and kept to its low 8 bits, as
+/// the file's cell bytes are, so a coordinate below 0 or above 255 wraps.
+struct Vector3Int {
+    explicit Vector3Int(engine::Vec3 position)
+        : x(static_cast<std::uint8_t>(engine::Narrow(position.x))),
+          y(static_cast<std::uint8_t>(engine::Narrow(position.y))),
+          z(static_cast<std::uint8_t>(engine::Narrow(position.z))) {}
+
+    std::uint8_t x, y, z;
+};
 
 /// A map item that sheds light: its position in the world and its colour.
 struct ItemLight {
@@ -19,9 +31,12 @@ struct ItemLight {
 /// a level per cell from 0 to 240.
 struct WorldLight {
     WorldLight(int sizeX, int sizeY, int sizeZ)
-        : sun(sizeX, sizeY, sizeZ), red(sizeX, sizeY, sizeZ), green(sizeX, sizeY, sizeZ), blue(sizeX, sizeY, sizeZ) {}
+        : sun(sizeX, sizeY, sizeZ),
+          lightR(sizeX, sizeY, sizeZ),
+          lightG(sizeX, sizeY, sizeZ),
+          lightB(sizeX, sizeY, sizeZ) {}
 
-    LightData sun, red, green, blue;
+    LightData sun, lightR, lightG, lightB;
 };
 
 /// Whether light passes a cell: a shaped cube or any type not drawn solid.

@@ -122,4 +122,10 @@ bool HasToken(Database& database, std::int64_t account, std::string_view token) 
     return query.Step() && engine::SecretsEqual(engine::Sha256Hex(token), query.Text(0));
 }
 
+bool HasLoggedIn(Database& database, std::int64_t account) {
+    Statement query = database.Prepare("SELECT token_hash FROM accounts WHERE id = ?");
+    query.Bind(1, account);
+    return query.Step() && !query.Text(0).empty();
+}
+
 }  // namespace services

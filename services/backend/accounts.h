@@ -21,6 +21,8 @@ bool HasSecret(Database& database, std::int64_t account, std::string_view secret
 void SetSecret(Database& database, std::int64_t account, std::string_view secret);
 /// A new token, which replaces the one of the account's last login.
 std::string IssueToken(Database& database, std::int64_t account);
+/// Whether a login has issued the account a token yet; the channel check makes accounts that have not.
+bool HasLoggedIn(Database& database, std::int64_t account);
 /// False for an empty token and for an account that does not exist.
 bool HasToken(Database& database, std::int64_t account, std::string_view token);
 

@@ -59,7 +59,8 @@ std::string OnlineThresholds(const BackendOptions& options) {
            wire::ServerCode(static_cast<int>(online.pvpKillRatio * 64), 2);
 }
 
-engine::Value ProfileMembers(RequestContext& request, std::int64_t account, const std::string& token) {
+/// `firstVisit`: the account's first login, which the client answers with the tutorial.
+engine::Value ProfileMembers(RequestContext& request, std::int64_t account, const std::string& token, bool firstVisit) {
     const BackendSettings& settings = request.backend.options.settings;
     engine::Value tasks = settings.tasks.isArray() ? settings.tasks : engine::Value(engine::Array{});
     return engine::Value(engine::Table{
@@ -67,8 +68,7 @@ engine::Value ProfileMembers(RequestContext& request, std::int64_t account, cons
         {"id", engine::Value(account)},
         {"t", engine::Value(request.now)},
         {"r", ProfileRow(request.backend.database, account)},
-        // Every player starts in the main menu until there is a first battle to teach.
-        {"f", 0},
+        {"f", firstVisit ? 1 : 0},
         {"tss", std::move(tasks)},
         {"lp", LosePointsOf(settings.losePoints)},
         {"unlock", WeaponExperience(request.backend.database, account)},
@@ -77,12 +77,12 @@ engine::Value ProfileMembers(RequestContext& request, std::int64_t account, cons
     });
 }
 
-std::string LoginReply(RequestContext& request, std::int64_t account, const std::string& token) {
+std::string LoginReply(RequestContext& request, std::int64_t account, const std::string& token, bool firstVisit) {
     const BackendOptions& options = request.backend.options;
     wire::ReplyContainerWriter reply(request.backend.signingKey);
     engine::Table prices = options.prices ? options.prices->MembersAt(request.now) : engine::Table();
     reply.AddJson(engine::Value(engine::Table{{"price", engine::Value(std::move(prices))}}));
-    reply.AddJson(ProfileMembers(request, account, token));
+    reply.AddJson(ProfileMembers(request, account, token, firstVisit));
     reply.AddSetting("tz", "0");  // the backend keeps UTC
     reply.AddSetting("console", options.console ? "1" : "0");
     reply.AddPublicKey(request.backend.serverKey.PublicKeyXml());
@@ -109,8 +109,9 @@ Answer Login(RequestContext& request) {
     if (uid.empty() || secret.empty()) return ErrorAnswer(kLoginCode, "the login lacks its user id or secret");
     std::optional<std::int64_t> account = SignIn(request, uid, secret);
     if (!account) return ErrorAnswer(kLoginCode, "the login secret does not match");
+    bool firstVisit = !HasLoggedIn(request.backend.database, *account);
     std::string token = IssueToken(request.backend.database, *account);
-    return {LoginReply(request, *account, token)};
+    return {LoginReply(request, *account, token, firstVisit)};
 }
 
 }  // namespace

@@ -13,15 +13,15 @@ using namespace velk::map;
 class Items : public MapItems {
 public:
     bool HasTemplate(int number) const override { return number < 120; }
-    void CreateItem(int number, int, engine::Vec3Int, int id) override { made.push_back({id, number}); }
+    void CreateGameItem(int number, int, engine::Vec3Int, int id) override { made.push_back({id, number}); }
     void LoadRecord(int id, velk::VelkStream& record) override {
         for (auto [madeId, number] : made)
             if (madeId == id) return Read(record, number % 16);
     }
     void CreateFreeItem(int number, velk::VelkStream& record) override { Read(record, number % 16); }
-    void CreateActionArea(const ActionAreaRecord&, int) override {}
+    void CreateNewAA(const ActionAreaRecord&, int) override {}
     void SetTrigger(const TriggerRecord&, int) override {}
-    void CreateWire(const WireRecord&, int) override {}
+    void CreateNewWire(const WireRecord&, int) override {}
 
 private:
     static void Read(velk::VelkStream& record, int count) {

@@ -2,6 +2,8 @@
 -- during the waits, the platform signs in through the publisher's SDK against the embedded backend, the profile
 -- loads and the main menu is asked for.
 local steps = require "steps"
+-- A first visit would go on to the tutorial, which the scenario tutorial walks; this one ends on the menu.
+pref("tutorial", 99)
 local has_menu = steps.scene_exists("MainMenu")
 if not has_menu then
     expect_error('There is no scene "MainMenu"')

@@ -55,7 +55,8 @@ bool BakeAll() {
     for (const auto& [stage, step] : Steps()) {
         std::string inputs = DigestOfInputs(step);
         for (const std::string& name : engine::ListContent(step.folder)) {
-            std::filesystem::path stamp = engine::BakedFolder() / "stamps" / name;
+            // A suffix, so that a file and a folder of the same name keep apart.
+            std::filesystem::path stamp = engine::BakedFolder() / "stamps" / (name + ".stamp");
             std::string digest = engine::Md5Hex(inputs + SourceOf(name));
             if (engine::ReadFile(stamp) == digest) continue;
             int errorsBefore = errors;

@@ -17,12 +17,12 @@ using namespace velk::map;
 class NoItems : public MapItems {
 public:
     bool HasTemplate(int) const override { return true; }
-    void CreateItem(int, int, engine::Vec3Int, int) override {}
+    void CreateGameItem(int, int, engine::Vec3Int, int) override {}
     void LoadRecord(int, velk::VelkStream&) override {}
     void CreateFreeItem(int, velk::VelkStream&) override {}
-    void CreateActionArea(const ActionAreaRecord&, int) override {}
+    void CreateNewAA(const ActionAreaRecord&, int) override {}
     void SetTrigger(const TriggerRecord&, int) override {}
-    void CreateWire(const WireRecord&, int) override {}
+    void CreateNewWire(const WireRecord&, int) override {}
 };
 
 CubeTypes BenchTypes() {

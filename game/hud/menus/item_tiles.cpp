@@ -3,6 +3,7 @@
 #include "engine/base/text.h"
 #include "engine/scene/object.h"
 #include "game/backend/game_params_script.h"
+#include "game/backend/resource_manager.h"
 #include "game/core/items/inventory_script.h"
 #include "game/core/text/localize.h"
 #include "game/core/try_convert.h"
@@ -119,7 +120,10 @@ void WeaponItem::Invalidate() {
     UpdateURI();
     LoadLevel();
     ShowLock();
-    // TODO(backend): the weapon's or its skin's icon, once the resource loader keeps item icons.
+    if (tx) {
+        tx->texture = skinId >= 0 ? Velk::RM.inventarWeaponsSkinTex[skinId]
+                                  : Velk::RM.getTextureByFI({InventarType::Weapons, weaponId}, 0);
+    }
 }
 
 void WeaponItem::EndbattleInvalidate() {
@@ -200,7 +204,8 @@ void MarketItem::Show() {
     if (_stattrackLabel) ShowWidget(_stattrackLabel, skins->IsStattrackSkin(_skinId));
     if (countLabel) countLabel->SetText(cnt > 1 ? fmt::format("x{}", cnt) : std::string());
     if (priceLabel && price > 0) priceLabel->SetText(data::TryConvert::ToStringMarketPrice(price));
-    // TODO(backend): the skin's icon and its collection's icon, once the resource loader keeps item icons.
+    // TODO(economy): the collection's icon, once the cases' collections have pictures.
+    if (ico) ico->texture = Velk::RM.inventarWeaponsSkinTex[_skinId];
     rareType = static_cast<int>(skin->rareType);
     Tint(rareSprite, rareType);
     if (_stattrackLabel) _stattrackLabel->SetText(Element("weaponSkinNames", kStattrackName));
@@ -209,6 +214,7 @@ void MarketItem::Show() {
 void MarketItem::ShowWeapon(int weaponId) {
     if (weaponId < 0 || !WeaponRow(weaponId)) return ClearSlot();
     if (nameLabel) nameLabel->SetText(Element("weaponNames", weaponId));
+    if (ico) ico->texture = Velk::RM.inventarWeaponsTex[weaponId];
     Tint(rareSprite, 0);
     if (_stattrackLabel) ShowWidget(_stattrackLabel, false);
 }

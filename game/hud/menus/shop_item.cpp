@@ -4,6 +4,7 @@
 #include "engine/base/text.h"
 #include "engine/scene/object.h"
 #include "game/backend/game_params_script.h"
+#include "game/backend/resource_manager.h"
 #include "game/battle/battle_controller_script.h"
 #include "game/core/items/inventory_script.h"
 #include "game/core/text/localize.h"
@@ -37,6 +38,11 @@ void ShowWidget(const engine::Ref<T>& widget, bool shown) {
 }
 
 bool InGameType(GameType type) { return Velk::BCS && Velk::BCS->gameType == type; }
+
+// The weapon with the skin the player put on it, or the item.
+void ShowPicture(ShopItem& tile, FastInventar item) {
+    if (tile.itemTexture) tile.itemTexture->texture = Velk::RM.getTextureByFI(item, 0);
+}
 
 }  // namespace
 
@@ -76,6 +82,7 @@ void WeaponShopProduct::Invalidate() {
     const data::WeaponSkins* skins = Velk::IS ? Velk::IS->allWeaponSkins() : nullptr;
     ShowWidget(_tile->_stattrackLabel, skins && skins->Contains(skin) && skins->IsStattrackSkin(skin));
     ShowObject(_tile->_lvlObj, false);
+    ShowPicture(*_tile, {InventarType::Weapons, _itemId});
     if (_tile->kindIcon) {
         const WeaponParamsObj* row = WeaponRow(_itemId);
         bool melee = row && row->weaponGroup == WeaponGroup::Melee;
@@ -138,6 +145,7 @@ void ItemShopProduct::Invalidate() {
     ShowObject(_tile->_lvlObj, false);
     ShowWidget(_tile->_lockLvlLabel, false);
     ShowWidget(_tile->_stattrackLabel, false);
+    ShowPicture(*_tile, {InventarType::Items, _itemId});
     if (_tile->kindIcon) _tile->kindIcon->SetText("brightness_high");
 }
 

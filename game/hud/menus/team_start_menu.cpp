@@ -6,7 +6,9 @@
 #include "engine/base/text.h"
 #include "engine/scene/object.h"
 #include "engine/scene/time.h"
+#include "engine/widgets/sprite.h"
 #include "game/backend/game_params_script.h"
+#include "game/backend/resource_manager.h"
 #include "game/battle/battle_controller_script.h"
 #include "game/core/items/inventory_script.h"
 #include "game/core/text/localize.h"
@@ -47,7 +49,17 @@ void FillRow(engine::Object& row, const BattleControllerScript::PlayerInfo& reco
     std::string title = Velk::GPS ? Velk::GPS->GetTitul(profile.title, record.Level + 1) : std::string();
     SetText(row, "title", title);
     SetText(row, "level", std::to_string(record.Level + 1));
-    // TODO(backend): the avatar's picture and the rank texture of the rating (ResourceManager::ligaTexForRating).
+    if (engine::Ref<engine::Object> avatar = row.FindDescendant("avatar")) {
+        engine::Ref<engine::Sprite> sprite = avatar->Get<engine::Sprite>();
+        bool known = sprite && sprite->atlas && sprite->atlas->Find(profile.avatar);
+        if (known) sprite->sprite = profile.avatar;
+        avatar->SetActive(known);
+    }
+    if (engine::Ref<engine::Object> rank = row.FindDescendant("rank")) {
+        engine::Ref<engine::UiTexture> picture = rank->Get<engine::UiTexture>();
+        if (picture) picture->texture = Velk::RM.ligaTexForRating(record.rating);
+        rank->SetActive(picture && picture->texture);
+    }
 }
 
 }  // namespace

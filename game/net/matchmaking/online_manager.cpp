@@ -325,14 +325,20 @@ void OnlineManager::PublishRoomRequest(int type) {
     Velk::SS->Request(static_cast<int>(ServerRequestCode::Matchmake), std::move(fields), ServerCallback(), true);
 }
 
+bool OnlineManager::GoesToBotMatch(int gameType, bool belowOnline, bool losing) {
+    // The dynamic type always meets people: its lobby chooses the map by vote. A duel has no bots, and its warm-up
+    // waits for a second player, so an offline duel would never begin.
+    if (gameType == kSurvival || gameType == kDynamic || gameType == kDuel) return false;
+    return belowOnline || losing;
+}
+
 engine::Routine OnlineManager::_NewMatchMake() {
     co_await engine::NextFrame();
     GameParamsScript* gps = Velk::GPS.get();
     bool belowOnline = gps && gps->playerLevel() < gps->minimumLvlForOnline;
-    bool losing = gps && gameType != kDuel && gps->CurrentLosePoints() >= gps->BotMatchLosePointsThreshold &&
-                  gps->BotMatchLosePointsThreshold > 0;
-    // The dynamic type always meets people: its lobby chooses the map by vote.
-    if (gameType != kSurvival && gameType != kDynamic && (belowOnline || losing)) {
+    bool losing =
+        gps && gps->CurrentLosePoints() >= gps->BotMatchLosePointsThreshold && gps->BotMatchLosePointsThreshold > 0;
+    if (GoesToBotMatch(gameType, belowOnline, losing)) {
         co_await _BotMatch();
         co_return;
     }

@@ -61,6 +61,9 @@ public:
         int region = 0;
     };
     static MatchAnswer ReadMatchAnswer(std::string_view answer);
+    /// Whether a quick play of that type is an offline match against bots: below the online level or after many
+    /// losses, but never in survival, the dynamic type or a duel.
+    static bool GoesToBotMatch(int gameType, bool belowOnline, bool losing);
     /// Tells the backend that the current room waits for players of that game type, so that matches fill it. The
     /// room lobby and the warm-up send it every 5 s while the local player is master.
     static void PublishRoomRequest(int gameType);

@@ -309,6 +309,8 @@ void TouchController::BeforeInput() {
     }
 }
 
+bool TouchController::TouchesSeen() { return TouchSeen(); }
+
 void TouchController::ShowControls(bool shown) {
     for (const engine::Ref<engine::Object>& control : controls) {
         if (control) control->SetActive(shown);

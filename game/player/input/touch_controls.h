@@ -152,6 +152,9 @@ public:
 
     /// The facade's axes from stick 0 and zone 0 while they are held.
     static std::optional<float> Axis(std::string_view name);
+    /// Whether a real touch has been seen since the start: until then the on-screen controls stay hidden and the
+    /// keyboard and mouse play.
+    static bool TouchesSeen();
 
     void Wake() override;
     void Start() override;

@@ -3,7 +3,9 @@
 #include "engine/host/preferences.h"
 #include "engine/scene/time.h"
 #include "engine/widgets/button.h"
+#include "engine/widgets/sprite.h"
 #include "game/backend/game_params_script.h"
+#include "game/backend/resource_manager.h"
 #include "game/core/level_curve.h"
 #include "game/core/objects_holder_script.h"
 #include "game/core/try_convert.h"
@@ -26,7 +28,10 @@ constexpr std::string_view kVersionPrefix = "1.01.";
 }  // namespace
 
 void Rank::Describe(engine::Type<Rank>& type) {
-    type.Field("label", &Rank::label).Field("progressLabel", &Rank::progressLabel).Field("progress", &Rank::progress);
+    type.Field("label", &Rank::label)
+        .Field("progressLabel", &Rank::progressLabel)
+        .Field("progress", &Rank::progress)
+        .Field("tx", &Rank::tx);
 }
 
 void CharacterDragArea::Describe(engine::Type<CharacterDragArea>& type) { type.Base<engine::Component>(); }
@@ -49,6 +54,8 @@ void HomeMenu::Describe(engine::Type<HomeMenu>& type) {
     type.Field("camera", &HomeMenu::camera)
         .Field("nickname", &HomeMenu::nickname)
         .Field("titul", &HomeMenu::titul)
+        .Field("avatar", &HomeMenu::avatar)
+        .Message("onAssetsLoaded", &HomeMenu::onAssetsLoaded)
         .Field("rank", &HomeMenu::rank)
         .Field("version", &HomeMenu::version)
         .Field("DragObj", &HomeMenu::DragObj)
@@ -124,7 +131,7 @@ void HomeMenu::Wake() {
 
 void HomeMenu::Start() {
     if (!Velk::GPS) return;
-    // TODO(backend): require the menu bundles; TODO(net): refresh the ban list and sign the chat in; TODO(economy):
+    // The main menu requires the menu bundles. TODO(net): refresh the ban list and sign the chat in; TODO(economy):
     // the offers of the left column; TODO(social): the news.
     if (version) {
         version->SetText(fmt::format("{}{} O{}", kVersionPrefix, ObjectsHolderScript::kBuildNumber,
@@ -193,13 +200,22 @@ void HomeMenu::Show() {
     if (MainMenu::isSquad()) PlayerJoinSquad();
 }
 
+void HomeMenu::onAssetsLoaded() { ShowRanking(); }
+
 void HomeMenu::ShowRanking() {
     if (!Velk::GPS) return;
     const GameParamsScript& profile = *Velk::GPS.get();
     if (nickname) nickname->SetText(profile.playerName);
     if (titul) titul->SetText(profile.GetTitul(profile.curTitul, profile.playerLevel()));
-    // TODO(backend): the avatar and the league picture, once the resource loader has their pictures.
+    if (avatar && avatar->atlas && avatar->atlas->Find(std::to_string(profile.curAvatar))) {
+        avatar->sprite = std::to_string(profile.curAvatar);
+        avatar->SetEnabled(true);
+    }
     if (!rank) return;
+    if (rank->tx && Velk::ASS2) {
+        rank->tx->texture = Velk::RM.ligaTexForRating(-1);
+        rank->tx->object()->SetActive(rank->tx->texture != nullptr);
+    }
     if (rank->label) rank->label->SetText(std::to_string(profile.playerLevel()));
     int from = LevelCurve::GetExpFromLevelUp(profile.playerLevelIndex, profile.playerExp);
     int to = LevelCurve::GetExpToLevelUp(profile.playerLevelIndex, profile.playerExp);

@@ -17,6 +17,7 @@ public:
     engine::Ref<engine::Label> label;
     engine::Ref<engine::Label> progressLabel;
     engine::Ref<engine::Sprite> progress;  // filled
+    engine::Ref<engine::UiTexture> tx;     // the league picture, once the menu bundle has come
 };
 
 /// The area over the room character: a drag turns the character.
@@ -50,6 +51,7 @@ public:
 
     engine::Ref<engine::Camera> camera;
     engine::Ref<engine::Label> nickname, titul;
+    engine::Ref<engine::Sprite> avatar;  // of the avatars' atlas, by number
     engine::Ref<Rank> rank;
     engine::Ref<engine::Label> version;
     engine::Ref<engine::Object> DragObj;
@@ -86,6 +88,8 @@ public:
     void Wake() override;
     void Start() override;
     void Enable() override;
+    /// A bundle has come: the menu bundle brings the league pictures.
+    void onAssetsLoaded();
     void Update() override;
 
 private:

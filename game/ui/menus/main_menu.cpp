@@ -9,6 +9,7 @@
 #include "engine/scene/layers.h"
 #include "engine/scene/time.h"
 #include "game/backend/game_params_script.h"
+#include "game/backend/resource_manager.h"
 #include "game/backend/server_script.h"
 #include "game/core/items/inventory_script.h"
 #include "game/core/music_manager_script.h"
@@ -236,18 +237,19 @@ void MainMenu::Destroy() {
     if (isSquad()) ChatManager::ChatInstance().DisconnectChannel(kSquadChannel);
 }
 
+engine::Routine MainMenu::WaitMenuPictures() {
+    co_await Velk::RM.WaitPrecacheUI(0);
+    onPlayerModelsLoaded();
+    // Through the holder, so that the next scene's overlay does not come back with the login's text.
+    if (Velk::OH) Velk::OH->EndLoading();
+}
+
 void MainMenu::StartMenu() {
     if (squadCode) JoinSquad(*squadCode, Velk::GPS && squadMasterId == Velk::GPS->playerId);
     if (Velk::MM) Velk::MM->PlayMusic(MusicManagerScript::currentMusicIndex);
     head = object()->GetInChildren<HeadPanel>();
     engine::Input::SetPointerCaptured(false);
-    if (Velk::OH) {
-        // TODO(backend): wait for the item pictures once the resource loader caches them, and end the wait through
-        // the holder, after the downloads.
-        onPlayerModelsLoaded();
-        // Through the holder, so that the next scene's overlay does not come back with the login's text.
-        Velk::OH->EndLoading();
-    }
+    if (Velk::OH) StartRoutine(WaitMenuPictures());
     ApplyDressFromProfile();
     data::MissionBox::invalidate();
     // TODO(core): after a battle, offer a video or an interstitial once the holder keeps the previous room.

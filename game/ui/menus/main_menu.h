@@ -1,6 +1,7 @@
 #pragma once
 
 #include <map>
+
 #include <optional>
 #include <string>
 #include <vector>
@@ -84,6 +85,8 @@ public:
 
 private:
     void StartMenu();
+    /// The item pictures cached, then the room's character and the end of the loading overlay.
+    engine::Routine WaitMenuPictures();
     void OnSquadAnswer(const std::string& answer);
 
     engine::Ref<engine::Camera> _roomCamera;

@@ -1,5 +1,7 @@
 #include "game/ui/widgets/item_desc_icon.h"
 
+#include "engine/widgets/sprite.h"
+#include "game/backend/resource_manager.h"
 #include "game/core/items/inventory_script.h"
 #include "game/core/text/localize.h"
 #include "game/core/velk.h"
@@ -78,8 +80,8 @@ void ItemDescIcon::SetCountText(const std::string& text) {
 }
 
 void ItemDescIcon::LoadTexture() {
-    // TODO(backend): the icon of the item from the resource loader, with the loading indicator of the menu root
-    // while its pack is missing, once the loader keeps item icons.
+    // TODO(ui): the menu root's loading indicator while the menu bundle is missing.
+    if (tx) tx->texture = Velk::RM.getTextureByFI(FastInventar(itemType, _itemId), dontSkin ? -1 : 0);
 }
 
 }  // namespace velk

@@ -295,7 +295,7 @@ void ActionAreaScript::AddDoorSlab(Vec3 position, Vec3 low, Vec3 high) {
     std::array<engine::Vec2, 4> tile{};
     std::shared_ptr<engine::Material> material;
     if (types && types->Has(materialType)) {
-        tile = types->texUV[static_cast<std::size_t>(types->Tile(materialType, 0))];
+        tile = types->cubesTexUV[static_cast<std::size_t>(types->Tile(materialType, 0))];
         int atlas = std::max(types->Block(materialType).atlas, 0);
         const auto& atlases = container->assets->atlases;
         if (engine::IsIndexOf(atlases, atlas)) material = atlases[atlas];

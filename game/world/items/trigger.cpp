@@ -23,21 +23,16 @@ namespace velk {
 
 namespace {
 
-template <class T, class Match>
-engine::Ref<T> FindInContainer(const engine::Object& from, Match match) {
-    // A wire of a scene stands outside the container.
+// A wire of a scene stands outside the container.
+engine::Ref<WorldCubes> ContainerOf(const engine::Object& from) {
     auto container = from.GetInParents<WorldCubes>();
-    if (!container) container = engine::FindFirst<WorldCubes>();
-    if (!container) return {};
-    for (const auto& item : container->gameItems()) {
-        if (!item) continue;
-        if (auto found = item->object()->Get<T>(); found && match(*found)) return found;
-    }
-    return {};
+    return container ? container : engine::FindFirst<WorldCubes>();
 }
 
 engine::Ref<TriggerScript> FindTrigger(const engine::Object& from, int id) {
-    return FindInContainer<TriggerScript>(from, [id](const TriggerScript& trigger) { return trigger.id == id; });
+    auto container = ContainerOf(from);
+    engine::Ref<engine::Object> found = container ? container->FindTrigger(id) : engine::Ref<engine::Object>();
+    return found ? found->Get<TriggerScript>() : engine::Ref<TriggerScript>();
 }
 
 }  // namespace
@@ -183,9 +178,8 @@ void WireScript::SetParameters(int trigger1, int trigger2, int _delay, int _targ
         auto trigger = FindTrigger(*object(), target);
         targetObj = trigger ? trigger->object() : nullptr;
     } else if (targetType == static_cast<int>(TriggerTargetType::AA)) {
-        auto area = FindInContainer<ActionAreaScript>(
-            *object(), [target](const ActionAreaScript& candidate) { return candidate.id == target; });
-        targetObj = area ? area->object() : nullptr;
+        auto container = ContainerOf(*object());
+        targetObj = container ? container->FindAAGO(target) : engine::Ref<engine::Object>();
     } else if (targetType == static_cast<int>(TriggerTargetType::coords)) {
         targetCube = {xt, yt, zt};
     }

@@ -6,6 +6,7 @@
 
 #include "engine/base/math.h"
 #include "engine/scene/routine.h"
+#include "game/world/cube_world.h"
 #include "game/world/map_item.h"
 
 namespace engine {
@@ -83,7 +84,7 @@ public:
     int triggerId = -1;
     int targetId = 0;
     engine::Ref<engine::Object> targetObj;
-    engine::Vec3Int targetCube{0};
+    map::Int3 targetCube{0};
     int targetType = 0;  // a TriggerTargetType
     int id = 0;
     float delay = 0;  // fifths of a second

@@ -13,15 +13,15 @@ const std::initializer_list<float> kPostWall = {0.032f, -0.125f, 0.032f, 0, 0.09
 const std::initializer_list<float> kRampSideUv = {0, 0, 0, -0.125f, 0.125f, -0.125f};
 const std::initializer_list<float> kCeilingSideUv = {0, 0, 0, -0.125f, 0.125f, 0};
 
-Shape PlainCube() {
-    Shape cube;
+GeomInfo PlainCube() {
+    GeomInfo cube;
     cube.numVerts = {4, 4, 4, 4, 4, 4, 0};
     cube.numTris = {6, 6, 6, 6, 6, 6, 0};
     cube.neighborHasSide = {2, 2, 2, 2, 2, 2, 2};
     return cube;
 }
 
-Shape UpperSlab() {
+GeomInfo UpperSlab() {
     Solid s;
     s[0] = Face("-+- -++ +++ ++-", kSideUv, kQuad);
     s[2] = Face("+0+ +++ -++ -0+", kSlabStrip, kQuad);
@@ -33,7 +33,7 @@ Shape UpperSlab() {
     return MakeShape(s, {0, 2, 1, 1, 1, 1, 1});
 }
 
-Shape LowerSlab() {
+GeomInfo LowerSlab() {
     Solid s;
     s[1] = Face("+-- +-+ --+ ---", kSideUv, kQuad);
     s[2] = Face("+-+ +0+ -0+ --+", kSlabStrip, kQuad);
@@ -44,7 +44,7 @@ Shape LowerSlab() {
     return MakeShape(s, {2, 0, 1, 1, 1, 1, 1});
 }
 
-Shape Post() {
+GeomInfo Post() {
     constexpr float q = 0.25f, h = 0.5f;
     Solid s;
     s[0] = Face(Coords({-q, h, -q, -q, h, q, q, h, q, q, h, -q}), Uvs(kPostEnd), kQuad);
@@ -64,8 +64,8 @@ Shape Post() {
 }
 
 // The flat quad across the whole cell (the ramp's bottom, the ceiling ramp's top) keeps its order in every turn.
-std::array<Shape, 4> Ramps(const Solid& first, int keptSlot, const std::array<Flags, 4>& flags) {
-    std::array<Shape, 4> shapes;
+std::array<GeomInfo, 4> Ramps(const Solid& first, int keptSlot, const std::array<Flags, 4>& flags) {
+    std::array<GeomInfo, 4> shapes;
     for (int i = 0; i < 4; ++i) {
         Solid turned = Turn(first, kLookupQuarters[i]);
         turned[keptSlot] = first[keptSlot];
@@ -74,7 +74,7 @@ std::array<Shape, 4> Ramps(const Solid& first, int keptSlot, const std::array<Fl
     return shapes;
 }
 
-std::array<Shape, 4> Ramp() {
+std::array<GeomInfo, 4> Ramp() {
     Solid s;
     s[1] = Face("+-- +-+ --+ ---", kSideUv, kQuad);
     s[3] = Face("--- -+- ++- +--", kSideUv, kQuad);
@@ -84,7 +84,7 @@ std::array<Shape, 4> Ramp() {
     return Ramps(s, 1, {{{2, 1, 2, 0, 1, 1, 0}, {2, 1, 1, 1, 2, 0, 0}, {2, 1, 1, 1, 0, 2, 0}, {2, 1, 0, 2, 1, 1, 0}}});
 }
 
-std::array<Shape, 4> CeilingRamp() {
+std::array<GeomInfo, 4> CeilingRamp() {
     Solid s;
     s[0] = Face("-+- -++ +++ ++-", kSideUv, kQuad);
     s[3] = Face("--- -+- ++- +--", kSideUv, kQuad);
@@ -96,8 +96,8 @@ std::array<Shape, 4> CeilingRamp() {
 
 }  // namespace
 
-std::array<Shape, 12> BuiltInShapes() {
-    std::array<Shape, 12> shapes = {PlainCube(), UpperSlab(), LowerSlab(), Post()};
+std::array<GeomInfo, 12> BuiltInShapes() {
+    std::array<GeomInfo, 12> shapes = {PlainCube(), UpperSlab(), LowerSlab(), Post()};
     auto ramps = Ramp();
     auto ceilings = CeilingRamp();
     std::move(ramps.begin(), ramps.end(), shapes.begin() + 4);

@@ -78,8 +78,8 @@ Flags TurnFlags(const Flags& flags, int quarters) {
     return turned;
 }
 
-Shape MakeShape(const Solid& solid, const Flags& flags) {
-    Shape shape;
+GeomInfo MakeShape(const Solid& solid, const Flags& flags) {
+    GeomInfo shape;
     shape.faces = solid;
     shape.neighborHasSide = flags;
     for (int slot = 0; slot < kFaceSlots; ++slot) {

@@ -11,7 +11,7 @@ namespace velk::map::shapes {
 using Solid = std::array<ShapeFace, kFaceSlots>;
 using Flags = std::array<int, kFaceSlots>;
 /// A class's four rotations in lookup order: 0, 90, 270 and 180 degrees.
-using Rotations = std::array<Shape, 4>;
+using Rotations = std::array<GeomInfo, 4>;
 
 inline constexpr int kLookupQuarters[4] = {0, 1, 3, 2};
 inline constexpr float kTile = 0.125f;
@@ -30,12 +30,12 @@ Solid Turn(const Solid& solid, int quarters);
 Flags TurnFlags(const Flags& flags, int quarters);
 
 /// Counts from the lists; normals are those of the faces.
-Shape MakeShape(const Solid& solid, const Flags& flags);
+GeomInfo MakeShape(const Solid& solid, const Flags& flags);
 /// Turns rotation 0 into the four rotations, flags moving with the faces.
 Rotations TurnAll(const Solid& solid, const Flags& flags);
 
 // The classes, each in lookup order.
-std::array<Shape, 12> BuiltInShapes();  // data bytes 0..11
+std::array<GeomInfo, 12> BuiltInShapes();  // data bytes 0..11
 Rotations HalfWall();
 Rotations CornerWall();
 Rotations DiagonalHalf();

@@ -11,7 +11,7 @@ constexpr int kFirstClassByte = 12;
 constexpr int kComputedFrom = 4;  // shapes from this data byte on light with normals computed from their triangles
 
 // Slots 0 and 3 take the normal of the last triangle that uses each vertex; the mesher gives the rest flat normals.
-void ComputeNormals(Shape& shape) {
+void CalcNormals(GeomInfo& shape) {
     for (auto& face : shape.faces) face.normals.clear();
     for (int slot : {0, 3}) {
         ShapeFace& face = shape.faces[slot];
@@ -26,9 +26,9 @@ void ComputeNormals(Shape& shape) {
     }
 }
 
-std::array<Shape, kShapeCount> BuildShapes() {
+std::array<GeomInfo, kShapeCount> BuildShapes() {
     using namespace shapes;
-    std::array<Shape, kShapeCount> table;
+    std::array<GeomInfo, kShapeCount> table;
     auto builtIn = BuiltInShapes();
     std::copy(builtIn.begin(), builtIn.end(), table.begin());
     Rotations (*classes[])() = {
@@ -37,14 +37,14 @@ std::array<Shape, kShapeCount> BuildShapes() {
         OctagonalColumn, Beam,       BeamCorner,       CeilingBevelRamp, BevelRamp,      BevelWedge};
     int data = kFirstClassByte;
     for (auto make : classes)
-        for (Shape& shape : make()) table[data++] = std::move(shape);
-    for (int d = kComputedFrom; d < kShapeCount; ++d) ComputeNormals(table[d]);
+        for (GeomInfo& shape : make()) table[data++] = std::move(shape);
+    for (int d = kComputedFrom; d < kShapeCount; ++d) CalcNormals(table[d]);
     return table;
 }
 
 }  // namespace
 
-const std::array<Shape, kShapeCount>& Shapes() {
+const std::array<GeomInfo, kShapeCount>& Shapes() {
     static const auto table = BuildShapes();
     return table;
 }

@@ -25,7 +25,7 @@ struct ShapeFace {
 };
 
 /// One shape in one rotation, as a cube's data byte selects it.
-struct Shape {
+struct GeomInfo {
     std::array<ShapeFace, kFaceSlots> faces;
     std::array<int, kFaceSlots> numVerts{};
     std::array<int, kFaceSlots> numTris{};  // indices, three per triangle
@@ -34,7 +34,7 @@ struct Shape {
 };
 
 /// The shapes by data byte, built on first use. Entry 0 is the plain cube: only its counts and side flags are used.
-const std::array<Shape, kShapeCount>& Shapes();
+const std::array<GeomInfo, kShapeCount>& Shapes();
 
 /// A data byte that names no shape draws as the plain cube.
 constexpr int ShapeOf(int data) { return data < kShapeCount ? data : 0; }

@@ -41,6 +41,8 @@ class StartUpTest : public SceneTest {
 protected:
     StartUpTest() {
         engine::SetDataFolder(device.path());
+        // A newcomer's first visit goes to the tutorial, which its own scenario walks; these runs end on the menu.
+        engine::Preferences::SetInt("tutorial", 99);
         listening = engine::ListenToLog([this](engine::LogLevel level, std::string_view line) {
             lines.emplace_back(line);
             if (level == engine::LogLevel::Warning && line.find("Retransmit") != std::string_view::npos) {

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/assets/content.h"
+#include "engine/base/files.h"
+
 namespace engine {
 namespace {
 
@@ -13,6 +16,23 @@ TEST(BundleTest, AFolderAnswersForItsFilesByTheirBareNames) {
     EXPECT_FALSE(bundle->Find("wide_probe"));
     EXPECT_FALSE(Bundle::Load("no_such_folder"));
     EXPECT_FALSE(Bundle::Load("../tests"));
+}
+
+TEST(BundleTest, AFolderOfPicturesAloneIsABundleAndKeepsThemApartFromItsFiles) {
+    TemporaryFolder folder;
+    WriteFile(folder.path() / "pictures/weapons/rifle.png", "png");
+    WriteFile(folder.path() / "pictures/lamp.yaml", "name: lamp\n");
+    WriteFile(folder.path() / "only_pictures/star.png", "png");
+    Subscription seeing = IncludeContentFolder(folder.path());
+
+    std::shared_ptr<Bundle> bundle = Bundle::Load("pictures");
+    ASSERT_TRUE(bundle);
+    EXPECT_EQ(bundle->FindPicture("Assets/icons/rifle.png"), "pictures/weapons/rifle");
+    EXPECT_FALSE(bundle->Find("rifle"));
+    EXPECT_FALSE(bundle->FindPicture("lamp"));
+    std::shared_ptr<Bundle> pictures = Bundle::Load("only_pictures");
+    ASSERT_TRUE(pictures);
+    EXPECT_EQ(pictures->FindPicture("star"), "only_pictures/star");
 }
 
 }  // namespace

@@ -208,6 +208,30 @@ TEST_F(NavMeshTest, AnAgentStopsShortOfAnUnreachableGoalAndWarps) {
     EXPECT_NEAR(agent->object()->position().x, -5, 0.3) << "moved by hand, it walks on from where it was put";
 }
 
+TEST_F(NavMeshTest, AStoppedAgentKeepsItsPathAndWalksOnAtOnceWhenResumed) {
+    SetActiveNavMesh(yard);
+    Ref<NavMeshAgent> agent = MakeAgent("walker", {-4, 0, 5});
+    ASSERT_TRUE(agent->SetDestination({-4, 0, -5}));
+    RunSeconds(1);
+    ASSERT_TRUE(agent->hasPath());
+    agent->SetStopped(true);
+    RunSeconds(1);
+    Vec3 halted = agent->object()->position();
+    RunSeconds(1);
+    EXPECT_LT(glm::distance(agent->object()->position(), halted), 0.01f) << "it stands";
+    EXPECT_TRUE(agent->hasPath());
+    agent->SetStopped(false);
+    // Resuming asks for no new path, so whoever resumes it every frame does not keep it waiting for one.
+    EXPECT_FALSE(agent->pathPending());
+    for (int frame = 0; frame < 30; ++frame) {
+        agent->SetStopped(true);
+        agent->SetStopped(false);
+        EXPECT_FALSE(agent->pathPending());
+        RunFrames();
+    }
+    EXPECT_LT(agent->object()->position().z, halted.z - 0.5f) << "it walked on";
+}
+
 TEST_F(NavMeshTest, AnAgentWithoutAMeshStaysWhereItIs) {
     Ref<NavMeshAgent> agent = MakeAgent("lost", {1, 0, 1});
     EXPECT_FALSE(agent->isOnNavMesh());

@@ -2,6 +2,7 @@
 
 #include "engine/scene/object.h"
 #include "engine/scene/scene.h"
+#include "game/backend/game_params_script.h"
 #include "game/platform/platform_mobile.h"
 #include "game/platform/pub_sdk.h"
 #include "tests/game/platform/data_folder_scope.h"
@@ -56,6 +57,34 @@ TEST_F(LoadFirstSceneTest, ReadyPricesOpenTheMenuAtOnce) {
     loader->LoadFirstScene();
     RunFrames(2);
     EXPECT_TRUE(MenuAskedFor(TakeErrors()));
+}
+
+TEST(LoadParamsScriptTest, OnlyAFirstVisitWithoutExperienceAndWithoutAStoredFlagOpensTheTutorial) {
+    GameParamsScript first, returning, seasoned;
+    first.firstVisit = true;
+    seasoned.firstVisit = true;
+    seasoned.playerExp = 1;
+    struct Case {
+        int flag;
+        const GameParamsScript* profile;
+        bool tutorial;
+    };
+    constexpr int kAbsent = LoadParamsScript::kTutorialAbsent;
+    for (auto [flag, profile, tutorial] : {
+             Case{kAbsent, &first, true},
+             Case{kAbsent, &returning, false},
+             Case{kAbsent, &seasoned, false},
+             Case{kAbsent, nullptr, false},  // no profile says it is a first visit
+             Case{0, &first, false},         // a tutorial started once is not offered again
+             Case{1, &first, false},
+             Case{99, &first, false},
+             Case{-1, &returning, true},
+         }) {
+        EXPECT_EQ(LoadParamsScript::OpensTutorial(flag, profile), tutorial) << flag << " "
+                                                                            << (profile == &first ? "first"
+                                                                                : profile         ? "other"
+                                                                                                  : "none");
+    }
 }
 
 }  // namespace

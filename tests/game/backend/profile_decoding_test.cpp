@@ -114,7 +114,7 @@ TEST_F(ProfileDecodingTest, TheRealBackendsNewPlayerLoginFillsTheProfile) {
     EXPECT_EQ(profile->BotMatchLosePointsThreshold, 3);
     EXPECT_EQ(profile->MaxLosePoints, 6);
     EXPECT_FALSE(profile->consoleCanOpen);
-    EXPECT_FALSE(profile->firstVisit);
+    EXPECT_TRUE(profile->firstVisit);  // the login made the account
     EXPECT_TRUE(profile->PublicKey.starts_with("<"));
     EXPECT_GT(profile->dayNum, 20000);
     EXPECT_FALSE(server->secret_token.empty());
@@ -386,6 +386,14 @@ TEST_F(ProfileDecodingTest, RowValuesAreConvertedToTheGameClockAndNumerals) {
     EXPECT_EQ(profile->minKDForPVP, 0.5f);
     EXPECT_TRUE(profile->consoleCanOpen);
     EXPECT_TRUE(profile->needTraining);
+    EXPECT_TRUE(profile->firstVisit);
+
+    // A relogin of the same run that is no first visit clears the mark of the first one.
+    reply.EditTable().Set("f", 0);
+    ASSERT_TRUE(DecodeProfile(reply, *profile, server.get()));
+    TakeErrors();
+    EXPECT_FALSE(profile->firstVisit);
+    EXPECT_FALSE(profile->needTraining);
 }
 
 TEST_F(ProfileDecodingTest, PriceEntriesFollowTheirFormsAndDescriptors) {

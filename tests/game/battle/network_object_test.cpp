@@ -5,6 +5,7 @@
 
 #include "engine/scene/object.h"
 #include "engine/scene/scene.h"
+#include "engine/scene/time.h"
 #include "game/backend/game_params_script.h"
 #include "game/battle/battle_controller_script.h"
 #include "game/battle/game_type_controller_base.h"
@@ -32,7 +33,6 @@ struct CallWitness : engine::Component {
             .Remote("_RemoveBot", &CallWitness::RemoveBot)
             .Remote("pickupLoot", &CallWitness::PickupLoot)
             .Message("EndRoundAndRestart", &CallWitness::EndRoundAndRestart)
-            .Message("MissionSetParams", &CallWitness::MissionSetParams)
             .Message("Boom", &CallWitness::Boom);
     }
     void RemoveBot(const std::string& id, const KelvorMessageInfo& info) {
@@ -40,7 +40,6 @@ struct CallWitness : engine::Component {
     }
     void PickupLoot(int index) { heard.push_back("loot " + std::to_string(index)); }
     void EndRoundAndRestart() { heard.push_back("restart"); }
-    void MissionSetParams(float gone) { heard.push_back("mission " + std::to_string(static_cast<int>(gone))); }
     void Boom() { heard.push_back("boom"); }
 
     static inline std::vector<std::string> heard;
@@ -192,8 +191,10 @@ TEST_F(NetworkObjectTest, CallsThatNeedTheMastersAuthorityAndNumbersThatIndexAre
     EXPECT_THAT(Heard(), IsEmpty());
     EXPECT_EQ(battle->gameEndTime, 0);
     Receive("_RoundRestart", {4}, 1);
+    EXPECT_THAT(Heard(), ElementsAre("restart"));
+    EXPECT_EQ(battle->gameStartTime, 0);
     Receive("_SendMissionParams", {30.0f}, 1);
-    EXPECT_THAT(Heard(), ElementsAre("restart", "mission 30"));
+    EXPECT_NEAR(battle->gameStartTime, engine::Time::unscaledNow() - 30, 0.01);
     channel().RoundRestart(4);  // a direct call of this client's own
     EXPECT_THAT(Heard(), ElementsAre("restart"));
     auto profile = engine::Object::Create("profile")->Add<GameParamsScript>();

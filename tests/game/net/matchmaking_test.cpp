@@ -144,6 +144,25 @@ TEST_F(OnlineManagerTest, WithoutABackendQuickPlayJoinsAListedRoomOfItsType) {
     EXPECT_THAT(TakeErrors(), testing::IsEmpty());
 }
 
+TEST(BotMatchTest, BeginnersAndLosersPlayBotsButNeverInADuelSurvivalOrTheDynamicType) {
+    struct Case {
+        int gameType;
+        bool belowOnline, losing, bots;
+    };
+    const Case cases[] = {
+        {4, true, false, true},    // a beginner's teams match
+        {2, false, true, true},    // a losing player's deathmatch
+        {4, false, false, false},  // anyone else plays online
+        {15, true, false, false},  // a beginner's duel is played online: an offline one would wait for ever
+        {15, false, true, false}, {1, true, true, false},  // survival
+        {0, true, true, false},                            // the dynamic type
+    };
+    for (const Case& test : cases) {
+        EXPECT_EQ(OnlineManager::GoesToBotMatch(test.gameType, test.belowOnline, test.losing), test.bots)
+            << "type " << test.gameType << ", below online " << test.belowOnline << ", losing " << test.losing;
+    }
+}
+
 TEST_F(OnlineManagerTest, ABotMatchLeavesTheServerForAnOfflineRoom) {
     ASSERT_TRUE(OrdaneNetwork::connected());
     manager->CreateRoom({.newGameType = 4, .offline = true, .subGameType = SubGameType::BotPve});

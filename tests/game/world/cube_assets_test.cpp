@@ -22,10 +22,10 @@ TEST_F(CubeAssetsTest, TheGamesCubesDrawFromTheirAtlasesAndCollideOnTheCubeLayer
     ASSERT_TRUE(types);
     ASSERT_GE(types->blocks.size(), 257u);
     for (int type = 1; type < 154; ++type) {
-        map::CubeDrawType draw = types->DrawType(type);
+        map::CubeDrawTypes draw = types->DrawType(type);
         int atlas = types->Block(type).atlas;
-        if (draw == map::CubeDrawType::Solid) EXPECT_TRUE(atlas == 0 || atlas == 2) << type;
-        if (draw == map::CubeDrawType::Transparent) EXPECT_EQ(atlas, 1) << type;
+        if (draw == map::CubeDrawTypes::Solid) EXPECT_TRUE(atlas == 0 || atlas == 2) << type;
+        if (draw == map::CubeDrawTypes::Transparent) EXPECT_EQ(atlas, 1) << type;
     }
     EXPECT_EQ(types->Block(map::kLavaType).atlas, -2);
     for (int atlas = 0; atlas < 3; ++atlas) {

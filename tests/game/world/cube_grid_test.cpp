@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "game/world/cube_world.h"
+
 namespace velk::map {
 namespace {
 
@@ -66,6 +68,22 @@ TEST(CubeGridTest, WaterLevelIsTheDataByteOfWaterAndAirOnly) {
     EXPECT_EQ(grid.WaterLevel(0, 0, 0), 5);
     EXPECT_EQ(grid.WaterLevel(1, 0, 0), 0);
     EXPECT_EQ(grid.WaterLevel(2, 0, 0), 3);
+}
+
+TEST(CubeGridTest, TheViewsReadTheGridTheyStandOn) {
+    CubeWorld world(16, 16, 16);
+    world.cubes.Set(0, 0, 0, kWaterType, 5);
+    world.cubes.Set(1, 0, 0, 300, 5);
+    CubeTypesGrid types = world.cubeTypes();
+    CubeDataGrid data = world.cubeData();
+    CubeWaterGrid water = world.waterLevel();
+    EXPECT_EQ(types(1, 0, 0), 300);
+    EXPECT_EQ(data(1, 0, 0), 5);
+    EXPECT_EQ(water(0, 0, 0), 5);
+    EXPECT_EQ(water(1, 0, 0), 0);
+    world.cubes.SetData(0, 0, 0, 7);  // they keep nothing of their own
+    EXPECT_EQ(water(0, 0, 0), 7);
+    EXPECT_THROW(types(0, 16, 0), std::out_of_range);
 }
 
 TEST(CubeGridTest, TheChunkStreamCarriesTypesHighBitsAndDataInThatOrder) {

@@ -29,7 +29,7 @@ TEST_F(CubeMesherTest, ALoneCubeHasSixQuadsWithItsTile) {
                                           12, 13, 14, 14, 15, 12, 16, 17, 18, 18, 19, 16, 20, 21, 22, 22, 23, 20}));
     EXPECT_EQ(solid.positions[0], engine::Vec3(4.5f, 5.5f, 4.5f));
     EXPECT_EQ(solid.normals[0], engine::Vec3(0, 1, 0));
-    for (int k = 0; k < 4; ++k) EXPECT_EQ(solid.uv[k], types.texUV[5][k]);
+    for (int k = 0; k < 4; ++k) EXPECT_EQ(solid.uv[k], types.cubesTexUV[5][k]);
     for (MeshPass other : {MeshPass::SolidAtlas2, MeshPass::Transparent, MeshPass::Lava})
         EXPECT_TRUE(mesh.pass(other).empty());
 
@@ -112,9 +112,9 @@ TEST_F(CubeMesherTest, EachPassTakesItsAtlasAndTiles) {
     BlockMesh mesh = Mesh();
     const MeshArrays& brick = mesh.pass(MeshPass::SolidAtlas2);
     ASSERT_EQ(brick.uv.size(), 24u);
-    EXPECT_EQ(brick.uv[0], types.texUV[1][0]);  // the top
-    EXPECT_EQ(brick.uv[4], types.texUV[3][0]);  // the bottom
-    EXPECT_EQ(brick.uv[8], types.texUV[2][0]);  // a side
+    EXPECT_EQ(brick.uv[0], types.cubesTexUV[1][0]);  // the top
+    EXPECT_EQ(brick.uv[4], types.cubesTexUV[3][0]);  // the bottom
+    EXPECT_EQ(brick.uv[8], types.cubesTexUV[2][0]);  // a side
     const MeshArrays& lava = mesh.pass(MeshPass::Lava);
     ASSERT_EQ(lava.uv.size(), 24u);
     EXPECT_EQ(lava.uv[1], engine::Vec2(0, 1));
@@ -172,6 +172,40 @@ TEST_F(CubeMesherTest, CubesPastTheVertexBudgetAreLeftOutOfEveryPass) {
     EXPECT_TRUE(mesh.pass(MeshPass::Transparent).empty());
     EXPECT_TRUE(mesh.cutShort);
     EXPECT_FALSE(MeshBlock(world, types, 0, 0).cutShort);
+}
+
+TEST_F(CubeMesherTest, CountingBoundsWhatTheFillWrites) {
+    world.cubes.Set(5, 5, 5, kStone, 0);
+    world.cubes.Set(5, 6, 5, kStone, 0);
+    world.cubes.Set(5, 4, 5, kStone, 0);  // the middle cube shows its four upright sides
+    GeometryGenerator generator;
+    generator.SetBlock(world, types, 0, 0);
+    generator.Collect();
+    ASSERT_EQ(generator.collected().size(), 3u);
+    EXPECT_EQ(generator.collected()[1].mask, 0b111100);
+    EXPECT_FALSE(generator.Collect(MeshPass::SolidAtlas0));
+    EXPECT_EQ(generator.numVerts(), 6 * (5 + 4 + 5));
+    EXPECT_EQ(generator.numTriangles(), 6 * (5 + 4 + 5));
+    MeshArrays solid;
+    generator.RefreshMesh(solid, MeshPass::SolidAtlas0);
+    EXPECT_EQ(solid.positions.size(), 4u * (5 + 4 + 5));
+    EXPECT_EQ(solid.indices.size(), 6u * (5 + 4 + 5));
+}
+
+TEST_F(CubeMesherTest, OneGeneratorServesATallerMapAfterAShortOne) {
+    GeometryGenerator generator;
+    world.cubes.Set(3, 3, 3, kStone, 0);
+    EXPECT_EQ(generator.MeshBlock(world, types, 0, 0).pass(MeshPass::SolidAtlas0).positions.size(), 24u);
+    CubeWorld tall(16, 200, 16);
+    for (int y = 0; y < 200; ++y)
+        for (int x = 0; x < 16; ++x)
+            for (int z = 0; z < 16; ++z)
+                if ((x + y + z) % 2 == 0) tall.cubes.Set(x, y, z, kGlass, 0);
+    BlockMesh again = generator.MeshBlock(tall, types, 0, 0);
+    BlockMesh fresh = MeshBlock(tall, types, 0, 0);
+    EXPECT_EQ(again.pass(MeshPass::Transparent).positions, fresh.pass(MeshPass::Transparent).positions);
+    EXPECT_EQ(again.cutShort, fresh.cutShort);
+    EXPECT_EQ(generator.endCube(), engine::Vec3Int(16, 200, 16));
 }
 
 }  // namespace

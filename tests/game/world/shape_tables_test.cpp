@@ -50,7 +50,7 @@ const ShapeClass kClasses[] = {
 
 // The volume enclosed by the shape's triangles, measured from a reference point; on a closed surface wound outward it
 // is the solid's volume wherever that point lies.
-float Volume(const Shape& shape, Vec3 reference) {
+float Volume(const GeomInfo& shape, Vec3 reference) {
     float volume = 0;
     for (const auto& face : shape.faces)
         for (std::size_t j = 0; j + 2 < face.indexes.size(); j += 3) {
@@ -101,7 +101,7 @@ TEST(ShapeTablesTest, EveryClassHasItsCountsAndVolumeInAllFourRotations) {
         if (c.volume != 0) EXPECT_NEAR(volume, c.volume, 1e-4f);
         EXPECT_GT(volume, 0.2f);
         for (int i = 0; i < 4; ++i) {
-            const Shape& shape = shapes[c.firstByte + i];
+            const GeomInfo& shape = shapes[c.firstByte + i];
             int quarters = shapes::kLookupQuarters[i];
             EXPECT_EQ(shape.numVerts, Turned(c.verts, quarters)) << "rotation " << 90 * quarters;
             EXPECT_EQ(shape.numTris, Turned(c.tris, quarters)) << "rotation " << 90 * quarters;
@@ -170,7 +170,7 @@ TEST(ShapeTablesTest, RotationsKeepTheirVertexOrderAndTheirOwnTextureRules) {
 }
 
 TEST(ShapeTablesTest, ShapesFromTheRampOnLightWithNormalsOfTheirTopAndBackOnly) {
-    const Shape& ramp = Shapes()[4];
+    const GeomInfo& ramp = Shapes()[4];
     EXPECT_TRUE(ramp.faces[0].normals.empty());
     EXPECT_EQ(ramp.faces[3].normals, std::vector<Vec3>(4, {0, 0, -1}));
     for (int slot : {1, 2, 4, 5, 6}) EXPECT_TRUE(ramp.faces[slot].normals.empty()) << slot;

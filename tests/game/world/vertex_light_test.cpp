@@ -35,7 +35,7 @@ constexpr engine::Color32 Grey(int level, int alpha = 255) {
 TEST_F(VertexLightTest, AtTheLowestQualityAFaceHasOneColourWithoutTheSun) {
     world.cubes.Set(5, 5, 5, kStone, 0);
     FillSun(255);
-    light.red.Set(5, 6, 5, 100);
+    light.lightR.Set(5, 6, 5, 100);
     BlockMesh mesh = Colored(0);
     const MeshArrays& solid = mesh.pass(MeshPass::SolidAtlas0);
     ASSERT_EQ(solid.colors.size(), 24u);
@@ -64,8 +64,8 @@ TEST_F(VertexLightTest, SamplesOutsideTheWorldAreBlack) {
 
 TEST_F(VertexLightTest, TransparentVerticesReadTheCellTheyFaceAndOnlyTheMoonAtNight) {
     world.cubes.Set(5, 5, 5, kGlass, 0);
-    light.red.Set(7, 5, 5, 160);   // two cells beyond the +x face, by the cell rule
-    light.green.Set(4, 5, 5, 80);  // next to the -x face
+    light.lightR.Set(7, 5, 5, 160);  // two cells beyond the +x face, by the cell rule
+    light.lightG.Set(4, 5, 5, 80);   // next to the -x face
     FillSun(0);
     light.sun.Set(5, 7, 5, 255);
     SkyTint night;

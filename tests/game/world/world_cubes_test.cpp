@@ -72,8 +72,8 @@ TEST_F(WorldCubesTest, AMapBuildsItsItemsLightAndBlocks) {
         if (!probe->object()->IsUnder(cubes->object())) outside.push_back(probe->bytes);
     EXPECT_THAT(outside, ElementsAre(ElementsAre(4, 5)));
 
-    EXPECT_EQ(cubes->light()->red.Get(3, 1, 3), 240);
-    EXPECT_EQ(cubes->light()->red.Get(3, 1, 5), 208);
+    EXPECT_EQ(cubes->light()->lightR.Get(3, 1, 3), 240);
+    EXPECT_EQ(cubes->light()->lightR.Get(3, 1, 5), 208);
     EXPECT_EQ(cubes->light()->sun.Get(8, 1, 8), 240);
     for (int i = 0; i < 2; ++i)
         for (int k = 0; k < 2; ++k) EXPECT_TRUE(cubes->Block(i, k)) << i << " " << k;
@@ -107,7 +107,7 @@ TEST_F(WorldCubesTest, AnItemOutsideTheWorldIsSkippedAndTheRestIsLitAndDrawn) {
     std::vector<PlacedItem> items{{kLampItem, 200, 1, 3, 0, {1, 2}}, {kLampItem, 3, 1, 3, 0, {1, 2}}};
     ASSERT_TRUE(cubes->LoadWorld(MapFile(kMapVersion, world, items)));
     EXPECT_THAT(TakeErrors(), ElementsAre(HasSubstr("outside the world")));
-    EXPECT_EQ(cubes->light()->red.Get(3, 1, 3), 240);
+    EXPECT_EQ(cubes->light()->lightR.Get(3, 1, 3), 240);
     EXPECT_EQ(cubes->light()->sun.Get(8, 1, 8), 240);
     EXPECT_TRUE(cubes->Block(1, 1));
 }

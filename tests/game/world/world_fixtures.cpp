@@ -69,7 +69,7 @@ engine::Bytes MapFile(int version, const CubeWorld& world, const std::vector<Pla
     return engine::Deflate(MapBody(version, world, items, freeItems));
 }
 
-void ItemJournal::CreateItem(int number, int rotation, engine::Vec3Int cell, int id) {
+void ItemJournal::CreateGameItem(int number, int rotation, engine::Vec3Int cell, int id) {
     ids.push_back(id);
     lines.push_back(fmt::format("item {} turned {} at {} {} {} id {}", number, rotation, cell.x, cell.y, cell.z, id));
 }
@@ -94,7 +94,7 @@ void ItemJournal::CreateFreeItem(int number, VelkStream& record) {
     lines.push_back(fmt::format("free item {}:{}", number, ReadAll(record, it == freeReads.end() ? 0 : it->second)));
 }
 
-void ItemJournal::CreateActionArea(const ActionAreaRecord& a, int id) {
+void ItemJournal::CreateNewAA(const ActionAreaRecord& a, int id) {
     lines.push_back(fmt::format("area {} from {} {} {} to {} {} {} type {} material {} status {} props {} {} {}", id,
                                 a.x1, a.y1, a.z1, a.x2, a.y2, a.z2, a.type, a.materialType, a.status, a.prop1, a.prop2,
                                 a.prop3));
@@ -105,7 +105,7 @@ void ItemJournal::SetTrigger(const TriggerRecord& t, int id) {
                                 t.z, t.type, t.state, t.delayTime, t.condActivate, t.condKey));
 }
 
-void ItemJournal::CreateWire(const WireRecord& w, int id) {
+void ItemJournal::CreateNewWire(const WireRecord& w, int id) {
     lines.push_back(fmt::format("wire {} from {} to {} delay {} target {} at {} {} {}", id, w.triggerId1, w.triggerId2,
                                 w.delay, w.targetType, w.xt, w.yt, w.zt));
 }

@@ -47,12 +47,12 @@ engine::Bytes MapFile(int version, const CubeWorld& world, const std::vector<Pla
 class ItemJournal : public MapItems {
 public:
     bool HasTemplate(int number) const override { return number >= 0 && number < templates; }
-    void CreateItem(int number, int rotation, engine::Vec3Int cell, int id) override;
+    void CreateGameItem(int number, int rotation, engine::Vec3Int cell, int id) override;
     void LoadRecord(int id, VelkStream& record) override;
     void CreateFreeItem(int number, VelkStream& record) override;
-    void CreateActionArea(const ActionAreaRecord& area, int id) override;
+    void CreateNewAA(const ActionAreaRecord& area, int id) override;
     void SetTrigger(const TriggerRecord& trigger, int id) override;
-    void CreateWire(const WireRecord& wire, int id) override;
+    void CreateNewWire(const WireRecord& wire, int id) override;
 
     int templates = 120;
     std::map<int, int> reads;      // bytes each placed item reads of its record, by id

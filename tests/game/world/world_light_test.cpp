@@ -66,24 +66,38 @@ TEST_F(WorldLightTest, ALampSpreadsItsColourAroundWalls) {
     ItemLight lamp{{10.7f, 3.2f, 4.9f}, {1, 0.5f, 0, 1}};
     ItemLight dark{{5, 5, 5}, {0, 0, 0, 1}};  // sheds nothing, not even black over the lamp's light
     auto light = CalculateLight(world, types, std::vector{lamp, dark});
-    EXPECT_EQ(light.red.Get(10, 3, 4), 240);
-    EXPECT_EQ(light.green.Get(10, 3, 4), 112);
-    EXPECT_EQ(light.blue.Get(10, 3, 4), 0);
-    EXPECT_EQ(light.red.Get(11, 3, 4), 224);
-    EXPECT_EQ(light.green.Get(10, 4, 4), 96);
-    EXPECT_EQ(light.red.Get(12, 3, 4), 0);
-    EXPECT_EQ(light.red.Get(13, 3, 4), 240 - 16 * 5);  // around the stone
-    EXPECT_EQ(light.red.Get(10, 3, 18), 16);
-    EXPECT_EQ(light.red.Get(10, 3, 19), 0);
-    EXPECT_EQ(light.red.Get(24, 3, 4), 0);  // fourteen cells off, but sixteen around the stone
-    EXPECT_EQ(light.red.Get(5, 5, 5), 112);
+    EXPECT_EQ(light.lightR.Get(10, 3, 4), 240);
+    EXPECT_EQ(light.lightG.Get(10, 3, 4), 112);
+    EXPECT_EQ(light.lightB.Get(10, 3, 4), 0);
+    EXPECT_EQ(light.lightR.Get(11, 3, 4), 224);
+    EXPECT_EQ(light.lightG.Get(10, 4, 4), 96);
+    EXPECT_EQ(light.lightR.Get(12, 3, 4), 0);
+    EXPECT_EQ(light.lightR.Get(13, 3, 4), 240 - 16 * 5);  // around the stone
+    EXPECT_EQ(light.lightR.Get(10, 3, 18), 16);
+    EXPECT_EQ(light.lightR.Get(10, 3, 19), 0);
+    EXPECT_EQ(light.lightR.Get(24, 3, 4), 0);  // fourteen cells off, but sixteen around the stone
+    EXPECT_EQ(light.lightR.Get(5, 5, 5), 112);
 }
 
 TEST_F(WorldLightTest, ALampOutsideTheWorldIsLoggedAndSkipped) {
     CubeWorld world(16, 16, 16);
     auto light = CalculateLight(world, types, std::vector{ItemLight{{-1.2f, 3, 3}, {1, 1, 1, 1}}});
     EXPECT_THAT(TakeErrors(), ElementsAre(HasSubstr("(255, 3, 3) lies outside")));
-    EXPECT_EQ(light.red.Get(0, 3, 3), 0);
+    EXPECT_EQ(light.lightR.Get(0, 3, 3), 0);
+}
+
+TEST(VectorThreeIntTest, ALightsCellTruncatesAndWrapsToABytePerAxis) {
+    struct Case {
+        engine::Vec3 position;
+        int x, y, z;
+    };
+    for (const Case& c : {Case{{300.7f, -1.2f, 5.9f}, 44, 255, 5}, Case{{0.99f, 255.5f, 256}, 0, 255, 0},
+                          Case{{-0.5f, 12, -256.5f}, 0, 12, 0}}) {
+        Vector3Int cell(c.position);
+        EXPECT_EQ(cell.x, c.x);
+        EXPECT_EQ(cell.y, c.y);
+        EXPECT_EQ(cell.z, c.z);
+    }
 }
 
 TEST_F(WorldLightTest, AWorldNarrowerThanABlockGetsNoSun) {
@@ -113,18 +127,19 @@ struct DepthFirst {
         }
     }
     void Item(engine::Vec3Int c, int reach) {
-        int r = std::max(light.red.Get(c.x, c.y, c.z) - 16, 0), g = std::max(light.green.Get(c.x, c.y, c.z) - 16, 0);
-        int b = std::max(light.blue.Get(c.x, c.y, c.z) - 16, 0);
+        int r = std::max(light.lightR.Get(c.x, c.y, c.z) - 16, 0),
+            g = std::max(light.lightG.Get(c.x, c.y, c.z) - 16, 0);
+        int b = std::max(light.lightB.Get(c.x, c.y, c.z) - 16, 0);
         if (reach < 1) return;
         for (auto step : kOrder) {
             auto n = c + step;
             if (!world.IsInWorld(n.x, n.y, n.z)) continue;
-            int nr = light.red.Get(n.x, n.y, n.z), ng = light.green.Get(n.x, n.y, n.z),
-                nb = light.blue.Get(n.x, n.y, n.z);
+            int nr = light.lightR.Get(n.x, n.y, n.z), ng = light.lightG.Get(n.x, n.y, n.z),
+                nb = light.lightB.Get(n.x, n.y, n.z);
             if (!(nr < r || ng < g || nb < b) || !Open(n)) continue;
-            light.red.Set(n.x, n.y, n.z, std::max(nr, r));
-            light.green.Set(n.x, n.y, n.z, std::max(ng, g));
-            light.blue.Set(n.x, n.y, n.z, std::max(nb, b));
+            light.lightR.Set(n.x, n.y, n.z, std::max(nr, r));
+            light.lightG.Set(n.x, n.y, n.z, std::max(ng, g));
+            light.lightB.Set(n.x, n.y, n.z, std::max(nb, b));
             Item(n, reach - 16);
         }
     }
@@ -152,9 +167,9 @@ struct DepthFirst {
         for (const auto& item : items) {
             engine::Vec3Int c{static_cast<int>(item.position.x), static_cast<int>(item.position.y),
                               static_cast<int>(item.position.z)};
-            light.red.Set(c.x, c.y, c.z, static_cast<int>(item.color.r * 255));
-            light.green.Set(c.x, c.y, c.z, static_cast<int>(item.color.g * 255));
-            light.blue.Set(c.x, c.y, c.z, static_cast<int>(item.color.b * 255));
+            light.lightR.Set(c.x, c.y, c.z, static_cast<int>(item.color.r * 255));
+            light.lightG.Set(c.x, c.y, c.z, static_cast<int>(item.color.g * 255));
+            light.lightB.Set(c.x, c.y, c.z, static_cast<int>(item.color.b * 255));
             Item(c, 256);
         }
     }
@@ -182,9 +197,9 @@ TEST_F(WorldLightTest, BreadthFirstGivesTheLightOfTheDepthFirstWalk) {
             for (int y = 0; y < world.sizeY; ++y)
                 for (int z = 0; z < world.sizeZ; ++z)
                     differences += light.sun.Get(x, y, z) != reference.light.sun.Get(x, y, z) ||
-                                   light.red.Get(x, y, z) != reference.light.red.Get(x, y, z) ||
-                                   light.green.Get(x, y, z) != reference.light.green.Get(x, y, z) ||
-                                   light.blue.Get(x, y, z) != reference.light.blue.Get(x, y, z);
+                                   light.lightR.Get(x, y, z) != reference.light.lightR.Get(x, y, z) ||
+                                   light.lightG.Get(x, y, z) != reference.light.lightG.Get(x, y, z) ||
+                                   light.lightB.Get(x, y, z) != reference.light.lightB.Get(x, y, z);
         EXPECT_EQ(differences, 0) << "round " << round;
     }
 }

@@ -17,7 +17,7 @@ TEST_F(LoginTest, ANewPlayerGetsAStoredProfile) {
     EXPECT_GT(login.id, 0);
     EXPECT_EQ(login.token.size(), 32u);
     EXPECT_EQ(reply["t"].AsInt64(), static_cast<std::int64_t>(kTestStart));
-    EXPECT_EQ(reply["f"].AsInt(), 0);
+    EXPECT_EQ(reply["f"].AsInt(), 1);  // a first visit
     EXPECT_TRUE(reply["price"].isTable());
     EXPECT_TRUE(reply["tss"].isArray());
     EXPECT_EQ(reply["console"].AsText(), "1");
@@ -66,6 +66,14 @@ TEST_F(LoginTest, ASecondLoginFindsTheSameProfileEvenAfterARestart) {
     EXPECT_NE(other.id, first.id);
 }
 
+TEST_F(LoginTest, OnlyAnAccountsFirstLoginIsAFirstVisit) {
+    EXPECT_EQ(SignIn("mob@new", "s3cret").reply["f"].AsInt(), 1);
+    EXPECT_EQ(SignIn("mob@new", "s3cret").reply["f"].AsInt(), 0);
+    Restart();
+    EXPECT_EQ(SignIn("mob@new", "s3cret").reply["f"].AsInt(), 0);
+    EXPECT_EQ(SignIn("mob@another", "s3cret").reply["f"].AsInt(), 1);
+}
+
 TEST_F(LoginTest, AWrongOrMissingSecretIsRefusedAndChangesNothing) {
     Login first = SignIn("mob@guarded", "right");
     ASSERT_GT(first.id, 0);
@@ -95,13 +103,16 @@ TEST_F(LoginTest, TheChannelCheckGivesTheSecretOfTheLogin) {
     Login login = SignIn("chn@u1", secret);
     ASSERT_GT(login.id, 0) << login.body;
     EXPECT_EQ(login.reply["r"][1].AsText(), "Bea");
+    EXPECT_EQ(login.reply["f"].AsInt(), 1);  // the check made the account, the login is its first visit
 
     // Each check gives a new secret; the old one no longer signs in.
     HttpReply again = Get("pubapi.php", {{"uid", "u1"}, {"name", "Bea"}, {"ext", "proof-1"}});
     std::string newSecret = (*engine::ParseJson(again.body))["secret"].AsText();
     EXPECT_NE(newSecret, secret);
     EXPECT_EQ(Send(1, {{"uid", "chn@u1"}, {"secret", secret}}).body, "error");
-    EXPECT_EQ(SignIn("chn@u1", newSecret).id, login.id);
+    Login second = SignIn("chn@u1", newSecret);
+    EXPECT_EQ(second.id, login.id);
+    EXPECT_EQ(second.reply["f"].AsInt(), 0);
 
     for (wire::RequestFields query : {wire::RequestFields{{"uid", "u1"}, {"name", "Bea"}, {"ext", "forged"}},
                                       wire::RequestFields{{"uid", "u1"}, {"name", "Bea"}},

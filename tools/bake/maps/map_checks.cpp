@@ -28,8 +28,8 @@ std::string LastTouch(const MapBuild& build, Vec3Int low, Vec3Int high) {
 }
 
 bool Blocks(const map::CubeTypes& types, int type) {
-    map::CubeDrawType draw = types.DrawType(type);
-    return draw == map::CubeDrawType::Solid || draw == map::CubeDrawType::Transparent;
+    map::CubeDrawTypes draw = types.DrawType(type);
+    return draw == map::CubeDrawTypes::Solid || draw == map::CubeDrawTypes::Transparent;
 }
 
 bool CheckSize(const MapBuild& build) {

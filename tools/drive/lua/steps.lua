@@ -19,8 +19,10 @@ end
 
 --- From the start of the game to the main menu: accepts the first-run agreement when it asks, lets the platform
 --- sign in through the publisher's SDK, and waits until the profile has loaded and the main menu shows its home tab.
+--- A new player's first visit would go to the tutorial: the stored flag of a tutorial already done skips it.
 --- Until the main menu's scene exists it ends where the start-up asks for it.
 function steps.sign_in()
+    pref("tutorial", 99)
     local has_menu = steps.scene_exists("MainMenu")
     if not has_menu then expect_error('There is no scene "MainMenu"') end
     wait_until(function() return scene() == "Start" end, 5)
@@ -34,6 +36,8 @@ function steps.sign_in()
     end, 30)
     if has_menu then
         wait_until(function() return scene() == "MainMenu" and find("ui/menu/tabs/home") end, 70)
+        -- The menu keeps its loading overlay until the item pictures are cached.
+        wait_until(function() return not find("ui/Loading") end, 10)
     else
         wait(0.5)
     end
@@ -56,6 +60,8 @@ end
 --- From the home tab into a battle of that mode's tile ("teams", "shooter"...) of the play menu: the room is joined,
 --- the battle scene loads the map beside it, and the step ends once the own pawn is alive in it.
 function steps.start_battle(mode)
+    -- Coming back from a battle, the menu keeps its loading overlay until the item pictures are cached.
+    wait_until(function() return not find("ui/Loading") end, 10)
     click("ui/menu/tabs/home/play")
     wait_until(function() return find("ui/menu/tabs/PLAY_MENU_QD") end, 2)
     -- The menu connects to the game server under its wait popup first.

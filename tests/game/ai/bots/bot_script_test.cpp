@@ -1,0 +1,225 @@
+#include <memory>
+
+#include "engine/assets/templates.h"
+#include "engine/physics/collider.h"
+#include "engine/scene/scene.h"
+#include "engine/scene/time.h"
+#include "game/ai/bots/bot_kinds.h"
+#include "game/ai/bots/bot_script.h"
+#include "game/battle/battle_controller_script.h"
+#include "game/core/items/inventory_script.h"
+#include "game/core/velk.h"
+#include "game/net/kelvor_player.h"
+#include "game/net/ordane_network.h"
+#include "game/player/player_script.h"
+#include "game/weapons/weapon_params_obj.h"
+#include "game/weapons/weapon_script.h"
+#include "tests/support/scene_test.h"
+
+namespace velk {
+namespace {
+
+using engine::Vec3;
+
+/// A practice battle on a floor, with the own pawn, into which the test brings bots hosted by this client.
+class BotTest : public SceneTest {
+protected:
+    BotTest() {
+        auto floor = engine::Object::Create("floor");
+        floor->Add<engine::BoxCollider>()->SetSize({60, 1, 60});
+        floor->SetPosition({0, -0.5f, 0});
+        for (auto [tag, z] : {std::pair{"Respawn", 0.f}, {"RespawnRed", -10.f}, {"RespawnBlue", 10.f}}) {
+            auto spawn = engine::Object::Create("spawn");
+            spawn->SetTag(tag);
+            spawn->SetPosition({0, 0.1f, z});
+        }
+        engine::Instantiate(engine::LoadTemplate("services/inventory"));
+        battle = engine::Object::Create("battle")->Add<BattleControllerScript>();
+        RunFrames(2);
+    }
+
+    engine::Ref<PlayerScript> Bot(std::size_t index) const {
+        return index < battle->_bots.size() ? battle->_bots[index].second->TagObject.As<PlayerScript>() : nullptr;
+    }
+
+    engine::Ref<BattleControllerScript> battle;
+};
+
+TEST_F(BotTest, ASpawnedBotIsAPawnWithABrainAndARecordThatTheTableLists) {
+    battle->SpawnBot(1);
+    battle->SpawnBot(0);
+    RunFrames(2);
+    ASSERT_EQ(battle->_bots.size(), 2u);
+    auto [key, record] = battle->_bots[0];
+    EXPECT_EQ(key, "bot@" + record->UserId());
+    EXPECT_LT(std::stoi(record->UserId()), 0) << "the user id is the negated view id";
+    EXPECT_EQ(record->realOwner, OrdaneNetwork::player());
+    EXPECT_NE(record->NickName(), battle->_bots[1].second->NickName());
+    EXPECT_FALSE(record->NickName().empty());
+
+    engine::Ref<PlayerScript> pawn = Bot(0);
+    ASSERT_TRUE(pawn);
+    EXPECT_TRUE(pawn->bot);
+    EXPECT_EQ(pawn->viewType, 0);
+    EXPECT_EQ(pawn->owner(), record);
+    EXPECT_EQ(pawn->kelvorView()->viewID(), -std::stoi(record->UserId()));
+    EXPECT_TRUE(pawn->brain());
+    EXPECT_EQ(pawn->health, pawn->maxHealth());
+    EXPECT_GE(pawn->currentWeapon, 0) << "the brain armed it";
+    EXPECT_EQ(battle->FindBot(record->UserId()), record);
+
+    battle->RebuildPlayersTable(true);
+    int rows = 0;
+    for (const auto& row : battle->playersInfo) rows += row->ps == pawn ? 1 : 0;
+    EXPECT_EQ(rows, 1) << "the players table keeps the bot's row through a rebuild";
+
+    auto other = std::make_shared<KelvorPlayer>(false, 9, "other");
+    int ownBlock = OrdaneNetwork::player()->ID() * OrdaneNetwork::MAX_VIEW_IDS + 500;
+    battle->_SpawnBotName(-ownBlock, "Impostor", engine::Table{{"t", 0}}, ownBlock, KelvorMessageInfo{0, other, {}});
+    EXPECT_EQ(battle->_bots.size(), 2u) << "nobody makes a bot with a view id of another's block";
+    battle->_RemoveBot(record->UserId(), KelvorMessageInfo{0, other, {}});
+    EXPECT_EQ(battle->_bots.size(), 2u) << "only the bot's host removes it";
+    battle->RemoveBot(record);
+    RunFrames(1);
+    EXPECT_EQ(battle->_bots.size(), 1u);
+    EXPECT_FALSE(pawn);
+    EXPECT_FALSE(battle->FindBot(record->UserId()));
+}
+
+TEST_F(BotTest, AHitMakesItsAttackerTheTargetAndALethalOneWithoutAttackerCreditsNobody) {
+    battle->SpawnBot(1);
+    RunFrames(2);
+    engine::Ref<PlayerScript> pawn = Bot(0);
+    ASSERT_TRUE(pawn && battle->ps);
+    BotScript& brain = *pawn->brain();
+    KelvorMessageInfo info{0, OrdaneNetwork::player(), {}};
+    float now = engine::Time::now();
+    brain.RealApplyDamage(engine::Ref<Pawn>(battle->ps.get()), 0, 30, {}, pawn->object()->position(), info);
+    EXPECT_EQ(pawn->health, pawn->maxHealth() - 30);
+    EXPECT_EQ(brain.target().get(), battle->ps.get());
+    EXPECT_GE(brain.nextShootTime, now + 0.1f);
+    EXPECT_LT(brain.nextShootTime, now + 0.3f);
+    brain.nextShootTime = now + 5;
+    brain.RealApplyDamage(engine::Ref<Pawn>(battle->ps.get()), 0, 10, {}, pawn->object()->position(), info);
+    EXPECT_EQ(brain.nextShootTime, now + 5) << "a hit from the current target leaves the shot timer alone";
+
+    brain.RealApplyDamage(nullptr, -1, 1000, {}, pawn->object()->position(), info);
+    EXPECT_TRUE(pawn->dead);
+    EXPECT_EQ(brain._deaths, 1);
+    EXPECT_EQ(pawn->deathInfo.LastKiller.get(), nullptr);
+    EXPECT_GT(brain.nextRespawnTime, engine::Time::now());
+    RunSeconds(brain.nextRespawnTime - engine::Time::now() + 0.1);
+    EXPECT_FALSE(pawn->dead) << "it respawns once its time has come";
+    EXPECT_EQ(pawn->health, pawn->maxHealth());
+}
+
+TEST_F(BotTest, AClipThatCannotPayForAShotIsReloaded) {
+    battle->SpawnBot(1);
+    RunFrames(2);
+    engine::Ref<PlayerScript> pawn = Bot(0);
+    ASSERT_TRUE(pawn && battle->ps);
+    engine::Ref<WeaponScript> weapon = pawn->weaponGO();
+    ASSERT_TRUE(weapon && weapon->thirdPersonGO);
+    auto& row = *Velk::IS->weaponParams[static_cast<std::size_t>(pawn->currentWeapon)];
+    int usingBullets = row.UsingBullets;
+    row.UsingBullets = 3;
+    weapon->clips = 2;
+    int reserve = weapon->bullets;
+    BotScript& brain = *pawn->brain();
+    brain.nextShootTime = 0;
+    brain.FireToTarget(engine::Ref<Pawn>(battle->ps.get()));
+    row.UsingBullets = usingBullets;
+    EXPECT_EQ(weapon->clips, std::min(weapon->clipSize, 2 + reserve));
+    EXPECT_EQ(weapon->bullets, reserve - (weapon->clips - 2));
+    EXPECT_NEAR(brain.nextShootTime, engine::Time::now() + row.reloadTime[0], 1e-3);
+}
+
+TEST_F(BotTest, AnotherHostsBotLeavesWithItsHost) {
+    auto host = std::make_shared<KelvorPlayer>(false, 9, "host");
+    int viewId = 9 * OrdaneNetwork::MAX_VIEW_IDS + 1;
+    battle->_SpawnBotName(-viewId, "Guest", engine::Table{{"t", 1}}, viewId, KelvorMessageInfo{0, host, {}});
+    RunFrames(2);
+    ASSERT_EQ(battle->_bots.size(), 1u);
+    engine::Ref<PlayerScript> pawn = Bot(0);
+    ASSERT_TRUE(pawn);
+    EXPECT_TRUE(pawn->bot);
+    EXPECT_EQ(battle->_bots[0].second->realOwner, host);
+    battle->SpawnBot(0);
+    RunFrames(2);
+    battle->BotHostLeft(host);
+    RunFrames(1);
+    ASSERT_EQ(battle->_bots.size(), 1u) << "a bot of the client policy goes with its host, and only that one";
+    EXPECT_EQ(battle->_bots[0].second->realOwner, OrdaneNetwork::player());
+    EXPECT_FALSE(pawn);
+}
+
+TEST_F(BotTest, TheBrainFollowsTheGameType) {
+    const std::pair<GameType, const std::type_info*> kinds[] = {{GameType::random, &typeid(RandomBotScript)},
+                                                                {GameType::gungame, &typeid(GunGameBotScript)},
+                                                                {GameType::teams, &typeid(BotScript)}};
+    for (std::size_t i = 0; i < std::size(kinds); ++i) {
+        battle->gameType = kinds[i].first;
+        battle->SpawnBot(0);
+        RunFrames(2);
+        engine::Ref<PlayerScript> pawn = Bot(i);
+        ASSERT_TRUE(pawn && pawn->brain());
+        const BotScript& brain = *pawn->brain();
+        EXPECT_EQ(typeid(brain), *kinds[i].second) << static_cast<int>(kinds[i].first);
+    }
+}
+
+TEST_F(BotTest, ABotTargetsWhatItSeesWithinItsReachAndKeepsItAWhile) {
+    battle->SpawnBot(1);
+    RunFrames(2);
+    engine::Ref<PlayerScript> pawn = Bot(0);
+    PlayerScript& player = *battle->ps;
+    ASSERT_TRUE(pawn);
+    BotScript& brain = *pawn->brain();
+    Vec3 at = player.object()->position();
+    pawn->object()->SetPosition(at + Vec3{0, 0, 10});
+    RunFrames(1);
+    EXPECT_EQ(brain.FindTarget().get(), static_cast<Pawn*>(&player)) << "in sight, 10 m away";
+
+    auto wall = engine::Object::Create("wall");
+    wall->Add<engine::BoxCollider>()->SetSize({8, 4, 0.5f});
+    wall->SetPosition(at + Vec3{0, 2, 5});
+    RunFrames(1);
+    EXPECT_EQ(brain.FindTarget().get(), static_cast<Pawn*>(&player)) << "a found target is kept for a second or more";
+    RunSeconds(3.1);
+    EXPECT_FALSE(brain.FindTarget()) << "behind a wall it is lost";
+
+    engine::Destroy(wall);
+    pawn->object()->SetPosition(at + Vec3{0, 0, 40});
+    RunSeconds(3.1);
+    EXPECT_FALSE(brain.FindTarget()) << "beyond the search radius";
+}
+
+TEST_F(BotTest, AShotFromArmsLengthHitsItsTarget) {
+    battle->SpawnBot(1);
+    RunSeconds(4);  // past both pawns' spawn protection
+    engine::Ref<PlayerScript> pawn = Bot(0);
+    PlayerScript& player = *battle->ps;
+    ASSERT_TRUE(pawn);
+    for (float reach : {6.f, 0.6f}) {
+        player.health = player.maxHealth();
+        Vec3 at = player.object()->position();
+        pawn->object()->SetPosition(at + Vec3{0, 0, reach});
+        pawn->rotationYmouseX = 180;
+        pawn->correctPlayerRot = engine::Euler(0, 180, 0);
+        pawn->object()->SetRotation(engine::Euler(0, 180, 0));
+        BotScript& brain = *pawn->brain();
+        brain.accuracy = 0;
+        brain.autoAimForce = 1000;
+        for (int shot = 0; shot < 20 && player.health == player.maxHealth(); ++shot) {
+            brain.nextShootTime = 0;
+            pawn->weaponGO()->clips = pawn->weaponGO()->clipSize;
+            RunFrames(1);
+            brain.FireToTarget(engine::Ref<Pawn>(&player));
+            RunFrames(2);
+        }
+        EXPECT_LT(player.health, player.maxHealth()) << "from " << reach << " m";
+    }
+}
+
+}  // namespace
+}  // namespace velk

@@ -1,0 +1,179 @@
+-- A newcomer's first visit: the start-up opens the tutorial on the training camp, and the player walks it with the
+-- keyboard and the mouse alone, as its hints say: the story and the start picture, a look around and a walk, the
+-- range's targets with the pistol, the far ones with the rifle after the fire picture, the hall's with the sights,
+-- the kill streak's machine gun, the bunker's with the grenade launcher, and the jump onto the gold pad. The screen
+-- fades to black and the player is on the home tab, with the tutorial stored as done.
+local overlay = "battle_ui/tutorial overlay/"
+local kYawPerPixel = 0.066    -- degrees of look per pixel of mouse motion at the starting sensitivity
+local kPitchPerPixel = 0.033
+local kEye = 1.55             -- the eye above the pawn's position
+
+wait_until(function() return scene() == "Start" end, 5)
+local agree = "ui/agreement/terms/frame/agree"
+wait_until(function() return find(agree) or scene() == "Entry" end, 5)
+if find(agree) then click(agree) end
+wait_until(function() return #all("TutorialController") == 1 and #all("PlayerScript") == 1 end, 60)
+wait_until(function() return find(overlay .. "story/next") end, 5)
+local pawn = all("PlayerScript")[1]
+local tutorial = all("TutorialController")[1]
+
+local function hint() return find(overlay .. "hint/text") and text(overlay .. "hint/text") or "" end
+local function key_hint() return find(overlay .. "key") and text(overlay .. "key/name") or "" end
+local function expect_hint(words, key_words)
+    wait_until(function() return hint():find(words, 1, true) end, 3)
+    if key_words then
+        assert(key_hint():find(key_words, 1, true), "the key hint says " .. key_hint() .. ", not " .. key_words)
+    end
+end
+local function tap(name)
+    key(name, true)
+    frame()
+    key(name, false)
+    frame()
+end
+
+-- Turns the view with the mouse until the crosshair lies on the point.
+local function aim_at(point)
+    for _ = 1, 20 do
+        local eye = pawn.position
+        local dx, dy, dz = point.x - eye.x, point.y - (eye.y + kEye), point.z - eye.z
+        local yaw = math.deg(math.atan(dx, dz))
+        local pitch = math.deg(math.atan(dy, math.sqrt(dx * dx + dz * dz)))
+        local turn = (yaw - pawn.rotationYmouseX + 540) % 360 - 180
+        local tilt = pitch - pawn.rotationXmouseY
+        if math.abs(turn) < 0.3 and math.abs(tilt) < 0.3 then return end
+        mouse(turn / kYawPerPixel, -tilt / kPitchPerPixel)
+        frame()
+        frame()
+    end
+end
+
+-- Shoots at a target's plate until it falls; with a lift, each miss aims a little higher.
+local function shoot_down(target, lift, hold)
+    for attempt = 1, 30 do
+        if target.dead then return end
+        local at = target.position
+        local over = lift and lift + 0.15 * (attempt % 4) or 0
+        aim_at({x = at.x, y = at.y + 1.0 + over, z = at.z})
+        button(0, true)
+        wait(hold or 0.05)
+        button(0, false)
+        wait(0.35)
+    end
+    assert(target.dead, "the target at " .. target.position.x .. ", " .. target.position.z .. " stands")
+end
+
+local function targets_near(z)
+    local found = {}
+    for _, target in ipairs(all("TutorialPawn")) do
+        if math.abs(target.position.z - z) < 1 then table.insert(found, target) end
+    end
+    return found
+end
+
+-- Walks toward a point with W, turning toward it with the mouse as it goes.
+local function walk_to(x, z, seconds)
+    local function near()
+        local p = pawn.position
+        return (p.x - x) ^ 2 + (p.z - z) ^ 2 < 0.5
+    end
+    local frames = math.floor((seconds or 10) * 60 / 12)
+    for _ = 1, frames do
+        if near() then break end
+        aim_at({x = x, y = pawn.position.y + kEye, z = z})
+        key("w", true)
+        for _ = 1, 12 do
+            frame()
+            if near() then break end
+        end
+    end
+    key("w", false)
+    wait(0.3)
+    if not near() and (pawn.position.x - x) ^ 2 + (pawn.position.z - z) ^ 2 > 1 then
+        error("the walk to " .. x .. ", " .. z .. " ends at " .. pawn.position.x .. ", " .. pawn.position.z)
+    end
+end
+
+-- The story in two pages, then the start picture: the pointer is free for them.
+wait(1.6)
+screenshot("screenshots/tutorial_story.png")
+click(overlay .. "story/next")
+wait(1.8)
+click(overlay .. "story/next")
+wait_until(function() return find(overlay .. "start/go") end, 2)
+wait(0.3)
+click(overlay .. "start/go")
+expect_hint("Look around", "mouse")
+
+-- A look around with the mouse, a walk with W.
+mouse(40, 0)
+expect_hint("Walk out of the hangar", "W A S D")
+screenshot("screenshots/tutorial_walk.png")
+walk_to(24, 29, 10)
+expect_hint("three targets", "Left mouse button")
+assert(pawn.currentWeapon == 0, "the tutorial starts with weapon " .. pawn.currentWeapon)
+screenshot("screenshots/tutorial_range.png")
+
+-- The range: three targets with the pistol. Their fall hands out the shotgun and the fire picture.
+for _, target in ipairs(targets_near(38)) do shoot_down(target) end
+wait_until(function() return find(overlay .. "fire_zone/go") end, 3)
+wait(0.3)
+assert(pawn.currentWeapon == 5, "the shop's step gave weapon " .. pawn.currentWeapon)
+screenshot("screenshots/tutorial_fire_zone.png")
+click(overlay .. "fire_zone/go")
+expect_hint("far targets", "Hold the left mouse button")
+
+-- The far targets open the hall.
+for _, target in ipairs(targets_near(46)) do shoot_down(target, 0, 0.3) end
+expect_hint("long hall")
+walk_to(24, 44, 8)
+walk_to(24, 60, 8)
+expect_hint("Aim down the sights", "Right mouse button")
+screenshot("screenshots/tutorial_hall.png")
+
+-- The hall's targets through the sights; their fall fills the kill streak, Z takes the machine gun.
+button(1, true)
+wait(0.5)
+for _, target in ipairs(targets_near(96)) do shoot_down(target) end
+for _, target in ipairs(targets_near(92)) do shoot_down(target) end
+button(1, false)
+expect_hint("Kill streak", "Z")
+tap("z")
+wait(0.8)
+assert(pawn.currentWeapon == 17, "the kill streak gave weapon " .. pawn.currentWeapon)
+wait(1.2)
+for _, target in ipairs(targets_near(96)) do shoot_down(target, 0, 0.3) end
+for _, target in ipairs(targets_near(92)) do shoot_down(target, 0, 0.3) end
+screenshot("screenshots/tutorial_machine_gun.png")
+
+-- The bunker: the grenade launcher over the wall.
+wait_until(function() return pawn.currentWeapon == 3 end, 3)
+walk_to(24, 99, 10)
+walk_to(24, 104, 6)
+expect_hint("Lob grenades")
+screenshot("screenshots/tutorial_bunker.png")
+for _, target in ipairs(targets_near(110)) do shoot_down(target, 0) end
+
+-- The jump court: Space onto the ledges, then the gold pad.
+expect_hint("Jump up", "Space")
+walk_to(14.5, 105, 6)
+walk_to(14.5, 113, 6)
+walk_to(24, 113, 6)
+walk_to(24, 117, 6)
+aim_at({x = 24, y = pawn.position.y + kEye, z = 125})
+key("w", true)
+for _ = 1, 6 do
+    tap("space")
+    wait(0.5)
+end
+wait_until(function() return tutorial._completed end, 6)
+key("w", false)
+expect_hint("training is complete")
+wait(1.5)
+screenshot("screenshots/tutorial_fade.png")
+
+assert(tutorial._kills == 16, "the road's targets fell " .. tutorial._kills .. " times")
+
+-- The blackout, then the menu.
+wait_until(function() return scene() == "MainMenu" and find("ui/menu/tabs/home") end, 20)
+screenshot("screenshots/tutorial_home.png")

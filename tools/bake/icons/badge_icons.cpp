@@ -1,0 +1,129 @@
+// The menu bundle's drawn pictures: a badge for each league rank and the coins of the balances and rewards.
+#include <fmt/format.h>
+
+#include <functional>
+
+#include "engine/assets/content.h"
+#include "engine/base/text.h"
+#include "tools/bake/bake_step.h"
+#include "tools/bake/file_formats.h"
+#include "tools/bake/icons/item_icons.h"
+
+namespace velk::bake {
+namespace {
+
+constexpr int kSize = 128;
+constexpr int kSamples = 4;
+
+using Shape = std::function<engine::Vec4(engine::Vec2)>;  // premultiplied colour at a point of the unit square
+
+engine::Vec4 Over(engine::Vec4 top, engine::Vec4 bottom) { return top + bottom * (1 - top.w); }
+
+engine::Vec4 Solid(engine::Color c, float alpha = 1) { return {c.r * alpha, c.g * alpha, c.b * alpha, alpha}; }
+
+std::string Draw(const Shape& shape) {
+    std::vector<std::uint8_t> rgba(static_cast<std::size_t>(kSize) * kSize * 4);
+    for (int y = 0; y < kSize; ++y)
+        for (int x = 0; x < kSize; ++x) {
+            engine::Vec4 sum{0};
+            for (int sy = 0; sy < kSamples; ++sy)
+                for (int sx = 0; sx < kSamples; ++sx) {
+                    engine::Vec2 p{(x + (sx + 0.5f) / kSamples) / kSize, (y + (sy + 0.5f) / kSamples) / kSize};
+                    sum += shape(p);
+                }
+            sum /= float(kSamples * kSamples);
+            engine::Vec3 color = sum.w > 0 ? engine::Vec3(sum) / sum.w : engine::Vec3{0};
+            std::uint8_t* out = &rgba[(static_cast<std::size_t>(y) * kSize + x) * 4];
+            for (float channel : {color.r, color.g, color.b, sum.w})
+                *out++ = static_cast<std::uint8_t>(std::lrint(std::clamp(channel, 0.f, 1.f) * 255));
+        }
+    return EncodePng({kSize, kSize}, rgba);
+}
+
+// The distance of p outside a hexagon with a point up, of that radius about the centre; negative inside.
+float Hexagon(engine::Vec2 p, float radius) {
+    engine::Vec2 q = glm::abs(p - engine::Vec2{0.5f});
+    return std::max(q.x * 0.866f + q.y * 0.5f, q.y) - radius;
+}
+
+float Segment(engine::Vec2 p, engine::Vec2 a, engine::Vec2 b) {
+    engine::Vec2 ab = b - a;
+    float t = std::clamp(glm::dot(p - a, ab) / glm::dot(ab, ab), 0.f, 1.f);
+    return glm::length(p - (a + ab * t));
+}
+
+const engine::Color kEdge{0.055f, 0.078f, 0.125f, 1};
+
+engine::Color Metal(std::string_view kind) {
+    if (kind == "gold") return engine::Color::FromBytes(255, 184, 28);
+    if (kind == "diamond") return engine::Color::FromBytes(111, 214, 255);
+    return engine::Color::FromBytes(201, 209, 220);
+}
+
+// A hexagon of the league's metal with one to four chevrons of the rank within the league.
+Shape Badge(engine::Color metal, int chevrons) {
+    return [metal, chevrons](engine::Vec2 p) {
+        engine::Vec4 color{0};
+        float spacing = 0.11f, top = 0.5f - spacing * (chevrons - 1) / 2.f - 0.05f;
+        for (int i = 0; i < chevrons; ++i) {
+            float y = top + spacing * i;
+            float d = std::min(Segment(p, {0.32f, y}, {0.5f, y + 0.1f}), Segment(p, {0.5f, y + 0.1f}, {0.68f, y}));
+            if (d < 0.035f) color = Over(color, Solid(kEdge));
+        }
+        float shine = 0.82f + 0.3f * (0.5f - p.y);
+        if (Hexagon(p, 0.36f) < 0)
+            color = Over(color, Solid(metal * shine));
+        else if (Hexagon(p, 0.43f) < 0)
+            color = Over(color, Solid(metal * 0.62f));
+        else if (Hexagon(p, 0.47f) < 0)
+            color = Over(color, Solid(kEdge, 0.9f));
+        return color;
+    };
+}
+
+Shape Coin(engine::Color metal, engine::Vec2 centre, float radius) {
+    return [=](engine::Vec2 p) {
+        float d = glm::length((p - centre) * engine::Vec2{1, 1.15f});
+        if (d < radius * 0.62f) return Solid(metal * (0.9f + 0.25f * (centre.y - p.y) / radius));
+        if (d < radius * 0.72f) return Solid(metal * 0.7f);
+        if (d < radius) return Solid(metal * (0.95f + 0.2f * (centre.y - p.y) / radius));
+        if (d < radius + 0.04f) return Solid(kEdge, 0.9f);
+        return engine::Vec4{0};
+    };
+}
+
+// Piles of one to five silver coins, for rewards that grow.
+Shape Pile(int coins) {
+    return [coins](engine::Vec2 p) {
+        engine::Vec4 color{0};
+        for (int i = coins - 1; i >= 0; --i) {
+            engine::Vec2 centre{0.5f + (i % 2 == 0 ? -0.12f : 0.12f) * (coins > 1), 0.66f - 0.09f * i};
+            color = Over(Coin(Metal("silver"), centre, 0.22f)(p), color);
+        }
+        return color;
+    };
+}
+
+void BakeBadges(const std::string& name) {
+    if (name != "catalogues/rating_ranks") return;
+    const engine::Value* ranks = engine::FindContent(name);
+    if (!ranks) return;
+    std::string folder(kMenuIconFolder);
+    std::string league;
+    int inLeague = 0, index = 0;
+    for (const engine::Value& rank : (*ranks)["reward"].AsArray()) {
+        std::string kind = engine::ToLower(rank["ratingType"].AsText());
+        inLeague = kind == league ? inLeague + 1 : 1;
+        league = kind;
+        WriteBaked(fmt::format("{}rank_{}.png", folder, index++), Draw(Badge(Metal(kind), std::min(inLeague, 4))));
+    }
+    WriteBaked(folder + "coin_silver.png", Draw(Coin(Metal("silver"), {0.5f, 0.5f}, 0.4f)));
+    WriteBaked(folder + "coin_gold.png", Draw(Coin(Metal("gold"), {0.5f, 0.5f}, 0.4f)));
+    for (int coins = 1; coins <= 5; ++coins)
+        WriteBaked(fmt::format("{}money_{}.png", folder, coins - 1), Draw(Pile(coins)));
+}
+
+const BakeStep kBadges(Stage::Icons, "catalogues", &BakeBadges);
+
+}  // namespace
+}  // namespace velk::bake

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+/// The pictures of what a player can own, baked from the catalogues and the models they name. The menus and the HUD
+/// take them through the resource loaders, from the bundle folders that these names lie in.
+namespace velk::bake {
+
+/// The package of item pictures: "weapon_<title>", "wskin_<title>", "item_<desc>" and "skin_<title>".
+inline constexpr std::string_view kItemIconFolder = "templates/bundles/icons/";
+/// The menu bundle's pictures: league ranks and coins.
+inline constexpr std::string_view kMenuIconFolder = "templates/bundles/assets2/";
+/// Sprite atlases: the kill feed's weapon silhouettes, named by the weapon's title, and the avatars by number.
+inline constexpr std::string_view kHudWeaponAtlas = "icons/hud_weapons";
+inline constexpr std::string_view kAvatarAtlas = "icons/avatars";
+
+/// The model file of a weapon-skin row that is a modification or a charm, by its group and kind.
+std::string ModuleModel(std::string_view group, std::string_view kind);
+
+}  // namespace velk::bake

@@ -208,8 +208,7 @@ void NetworkingPeerBase::HandleOwnershipTransfer(const Value& content, int sende
     engine::Ref<KelvorView> view = GetKelvorView(id->AsInt());
     if (!view || !GetPlayerWithId(owner->AsInt())) return;
     std::shared_ptr<KelvorPlayer> master = OrdaneNetwork::masterClient();
-    bool simulates = view->ownerId == senderId ||
-                     (!view->isOwnerActive() && master && master->ID() == senderId);
+    bool simulates = view->ownerId == senderId || (!view->isOwnerActive() && master && master->ID() == senderId);
     if (!simulates)
         return engine::LogWarning("Dropped an ownership transfer of view {} from actor {}, who does not own it",
                                   id->AsInt(), senderId);

@@ -158,11 +158,11 @@ class BattleProcessesTest : public ::testing::Test {
 protected:
     void StartServer() {
         server = std::make_unique<BackgroundProgram>(
-            "velk-server", std::vector<std::string>{"--port", std::to_string(port), "--data-dir",
-                                                    data.path().string(), "--signing-key", kSigningKey});
+            "velk-server", std::vector<std::string>{"--port", std::to_string(port), "--data-dir", data.path().string(),
+                                                    "--signing-key", kSigningKey});
         ASSERT_TRUE(server->started());
-        ASSERT_TRUE(Until([&] { return !services::SignInAt("127.0.0.1", port, kSigningKey, "probe").token.empty(); },
-                          30));
+        ASSERT_TRUE(
+            Until([&] { return !services::SignInAt("127.0.0.1", port, kSigningKey, "probe").token.empty(); }, 30));
     }
 
     std::unique_ptr<BackgroundProgram> Player(const char* role, const char* ending,
@@ -197,7 +197,7 @@ protected:
 };
 
 TEST_F(BattleProcessesTest, TwoPlayersMeetChatPlayAndAgreeOnTheScoreTable) {
-    StartPlayers("fight");
+    StartPlayers("play");
     EXPECT_EQ(a->Wait(kRoleSeconds), 0) << a->Output();
     EXPECT_EQ(b->Wait(kRoleSeconds), 0) << b->Output();
     ASSERT_TRUE(BothMarked("menus")) << Outputs();

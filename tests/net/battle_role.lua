@@ -1,7 +1,7 @@
 -- One of two players on a velk-server, in a battle of real processes: both press the quick match, meet in the lobby,
 -- chat and play the battle that it starts; then the role's ending, while the test kills or cuts what it tells of.
--- Arguments: the role ("a" or "b"), the ending ("server", "master" or "realtime"), a folder for the roles' marks and
--- one for the screenshots.
+-- Arguments: the role ("a" or "b"), the ending ("play", "master", "cut", "realtime" or "server"), a folder for the
+-- marks and one for the screenshots.
 local steps = require "steps"
 local role, ending, marks, shots = ...
 local other = role == "a" and "b" or "a"
@@ -90,7 +90,7 @@ elseif ending == "realtime" then
     assert(scene() == "HUDMob" and steps.own_pawn(), "the battle did not go on for the player who stayed")
 end
 
-if ending == "fight" then
+if ending == "play" then
     -- Both play on in the battle and each writes the score table as he sees it, for the test to compare.
     -- TODO(netbattle): play the battle out to its result pages and the home tab once the modes' clock ends it.
     print("battle of game type " .. tostring(battle.gameType))
@@ -105,7 +105,7 @@ if ending == "fight" then
     file:close()
     mark(role .. ".counted")
     wait_until(function() return marked(other .. ".counted") end, 60)
-    screenshot(shots .. "/fight_" .. role .. ".png")
+    screenshot(shots .. "/play_" .. role .. ".png")
     mark(role .. ".menus")
 elseif ending == "master" then
     -- The first made the room and is its master; the test kills him. The second sees him leave and plays on.

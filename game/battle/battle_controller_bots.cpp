@@ -431,7 +431,9 @@ void BattleControllerScript::TransferBots() {
         if (offers[i] < 0) continue;
         const std::shared_ptr<KelvorPlayer>& candidate = players[static_cast<std::size_t>(offers[i])];
         if (candidate->IsLocal() || candidate->IsInactive()) continue;
-        // TODO(net): the view changes owner (KelvorView::TransferOwnership), which OnOwnershipTransfered then hears.
+        engine::Ref<PlayerScript> pawn = mine[i]->TagObject.As<PlayerScript>();
+        engine::Ref<KelvorView> view = pawn ? pawn->kelvorView() : nullptr;
+        if (view) OrdaneNetwork::networkingPeer()->TransferOwnership(*view, candidate->ID());
     }
 }
 

@@ -125,6 +125,8 @@ public:
                                               engine::Ref<engine::Object> prefab);
     void RemoveInstantiatedGO(const engine::Ref<engine::Object>& object, bool localOnly);
     void DestroyPlayerObjects(int actorId, bool localOnly);
+    /// Hands a view that this client simulates to another player, here and on every other client.
+    void TransferOwnership(KelvorView& view, int newOwnerId);
     void StoreInstantiationData(int instantiationId, engine::Array data);
     engine::Array FetchInstantiationData(int instantiationId) const;
     void RemoveInstantiationData(int instantiationId) { tempInstantiationData.erase(instantiationId); }
@@ -162,6 +164,8 @@ private:
     void DispatchRpc(KelvorView& view, std::string_view name, const engine::Array& arguments,
                      const engine::Value& info);
     void HandleDestroyEvent(const engine::Value& content, int senderId);
+    void HandleOwnershipTransfer(const engine::Value& content, int senderId);
+    void ApplyOwnership(KelvorView& view, int newOwnerId);
 };
 
 }  // namespace velk

@@ -136,7 +136,8 @@ void RealtimePeer::HandleEventObject(const Value& event) {
             if (!MayInstantiate(*content, actor))
                 return engine::LogWarning("realtime: dropped an instantiation of actor {} with views not his", actor);
             return HandleEvent(code, *content, actor);
-        case OrdEvent::Destroy: return HandleEvent(code, *content, actor);
+        case OrdEvent::Destroy:
+        case OrdEvent::OwnershipTransfer: return HandleEvent(code, *content, actor);
         default:
             if (code >= OrdEvent::RPC) return;
             if (!OrdaneNetwork::CallEvent(code, *content, actor))

@@ -188,8 +188,39 @@ void NetworkingPeerBase::HandleEvent(std::uint8_t code, const Value& content, in
             if (content.AsTable().Has(Key(0))) DoInstantiate(content.AsTable(), GetPlayerWithId(senderId), nullptr);
             return;
         case OrdEvent::Destroy: return HandleDestroyEvent(content, senderId);
+        case OrdEvent::OwnershipTransfer: return HandleOwnershipTransfer(content, senderId);
         default: return;  // observed updates belong to the transport; the other codes are never sent
     }
+}
+
+void NetworkingPeerBase::TransferOwnership(KelvorView& view, int newOwnerId) {
+    if (!view.isMine() || !GetPlayerWithId(newOwnerId)) return;
+    OpRaiseEvent(OrdEvent::OwnershipTransfer, Value(Table{{Key(0), view.viewID()}, {Key(1), newOwnerId}}), true, {});
+    ApplyOwnership(view, newOwnerId);
+}
+
+// Only the client that simulates the view may hand it on: its owner, or the master for a view without an active one.
+void NetworkingPeerBase::HandleOwnershipTransfer(const Value& content, int senderId) {
+    bool wrong = !content.isTable();
+    const Value* id = wrong ? nullptr : Entry(content.AsTable(), 0, Kind::Int32, wrong);
+    const Value* owner = wrong ? nullptr : Entry(content.AsTable(), 1, Kind::Int32, wrong);
+    if (!id || !owner) return engine::LogError("Dropped a malformed ownership transfer: {}", content.ToString());
+    engine::Ref<KelvorView> view = GetKelvorView(id->AsInt());
+    if (!view || !GetPlayerWithId(owner->AsInt())) return;
+    std::shared_ptr<KelvorPlayer> master = OrdaneNetwork::masterClient();
+    bool simulates = view->ownerId == senderId || (!view->isOwnerActive() && master && master->ID() == senderId);
+    if (!simulates)
+        return engine::LogWarning("Dropped an ownership transfer of view {} from actor {}, who does not own it",
+                                  id->AsInt(), senderId);
+    ApplyOwnership(*view, owner->AsInt());
+}
+
+void NetworkingPeerBase::ApplyOwnership(KelvorView& view, int newOwnerId) {
+    std::shared_ptr<KelvorPlayer> previous = view.owner();
+    view.ownerId = newOwnerId;
+    SendMonoMessage(OrdaneNetworkingMessage::OnOwnershipTransfered,
+                    {engine::ToValue(engine::Ref<KelvorView>(&view)), Value::Record(GetPlayerWithId(newOwnerId)),
+                     Value::Record(previous)});
 }
 
 void NetworkingPeerBase::HandleDestroyEvent(const Value& content, int senderId) {

@@ -158,11 +158,11 @@ class BattleProcessesTest : public ::testing::Test {
 protected:
     void StartServer() {
         server = std::make_unique<BackgroundProgram>(
-            "velk-server", std::vector<std::string>{"--port", std::to_string(port), "--data-dir",
-                                                    data.path().string(), "--signing-key", kSigningKey});
+            "velk-server", std::vector<std::string>{"--port", std::to_string(port), "--data-dir", data.path().string(),
+                                                    "--signing-key", kSigningKey});
         ASSERT_TRUE(server->started());
-        ASSERT_TRUE(Until([&] { return !services::SignInAt("127.0.0.1", port, kSigningKey, "probe").token.empty(); },
-                          30));
+        ASSERT_TRUE(
+            Until([&] { return !services::SignInAt("127.0.0.1", port, kSigningKey, "probe").token.empty(); }, 30));
     }
 
     std::unique_ptr<BackgroundProgram> Player(const char* role, const char* ending,
@@ -195,6 +195,33 @@ protected:
         StartServer();
     }
 };
+
+TEST_F(BattleProcessesTest, TwoPlayersMeetChatPlayAndAgreeOnTheScoreTable) {
+    StartPlayers("play");
+    EXPECT_EQ(a->Wait(kRoleSeconds), 0) << a->Output();
+    EXPECT_EQ(b->Wait(kRoleSeconds), 0) << b->Output();
+    ASSERT_TRUE(BothMarked("menus")) << Outputs();
+    // Each wrote "own other" rows of kills/deaths/score: the one's own row is the other's view of him.
+    auto rows = [&](const char* role) {
+        std::string line = engine::ReadFile(marks.path() / (std::string(role) + ".table")).value_or("");
+        std::size_t blank = line.find(' ');
+        return std::pair{line.substr(0, blank), blank == std::string::npos ? "" : line.substr(blank + 1)};
+    };
+    auto [aOwn, aOther] = rows("a");
+    auto [bOwn, bOther] = rows("b");
+    EXPECT_EQ(aOwn, bOther);
+    EXPECT_EQ(bOwn, aOther);
+    EXPECT_FALSE(aOwn.empty());
+    EXPECT_FALSE(bOwn.empty());
+}
+
+TEST_F(BattleProcessesTest, WhenTheMasterIsKilledTheBattleGoesOnForTheOther) {
+    StartPlayers("master");
+    ASSERT_TRUE(Until([&] { return BothMarked("battle"); }, 240)) << Outputs();
+    a->Kill();
+    EXPECT_EQ(b->Wait(kRoleSeconds), 0) << b->Output();
+    EXPECT_TRUE(Marked("b.menus")) << b->Output();
+}
 
 TEST_F(BattleProcessesTest, AKilledServerEndsOnTheLinkErrorScreenWhoseRestartReachesTheMenusOnceItIsBack) {
     StartPlayers("server");

@@ -1,7 +1,7 @@
 -- One of two players on a velk-server, in a battle of real processes: both press the quick match, meet in the lobby,
 -- chat and play the battle that it starts; then the role's ending, while the test kills or cuts what it tells of.
--- Arguments: the role ("a" or "b"), the ending ("server", "master" or "realtime"), a folder for the roles' marks and
--- one for the screenshots.
+-- Arguments: the role ("a" or "b"), the ending ("play", "master", "cut", "realtime" or "server"), a folder for the
+-- marks and one for the screenshots.
 local steps = require "steps"
 local role, ending, marks, shots = ...
 local other = role == "a" and "b" or "a"
@@ -21,6 +21,17 @@ local function chat_has(line)
     local shown = text(lobby .. "/right/chat/view") or ""
     return shown:find(line, 1, true) ~= nil
 end
+local function other_pawn()
+    for _, pawn in ipairs(all("PlayerScript")) do
+        if pawn.type ~= 0 and not pawn.bot then return pawn end
+    end
+end
+-- The score table as this player sees it: his own row, then the other's.
+local function table_line()
+    local own, them = steps.own_pawn(), other_pawn()
+    local function row(pawn) return string.format("%d/%d/%d", pawn.kills, pawn.deadTimes, pawn.frags) end
+    return row(own) .. " " .. row(them)
+end
 local function home_tab() return scene() == "MainMenu" and find("ui/menu/tabs/home") ~= nil end
 
 steps.sign_in()
@@ -34,6 +45,8 @@ click("ui/menu/tabs/PLAY_MENU_QD/quick")
 wait_until(function() return scene() == "Lobby" end, 60)
 mark(role .. ".lobby")
 wait_until(function() return #all("LobbyPlayerRow") == 2 end, 60)
+-- Opposite sides, so that a team battle lets them fight each other.
+click(lobby .. "/teams/" .. (role == "a" and "blue" or "red") .. "/join")
 click(lobby .. "/right/chat/input")
 type_text("hello from " .. role)
 key("return", true)
@@ -75,4 +88,39 @@ elseif ending == "realtime" then
     -- The other player leaves the room with his connection; this one plays on until he is back in the menus.
     wait_until(function() return marked(other .. ".menus") end, 180)
     assert(scene() == "HUDMob" and steps.own_pawn(), "the battle did not go on for the player who stayed")
+end
+
+if ending == "play" then
+    -- Both play on in the battle and each writes the score table as he sees it, for the test to compare.
+    -- TODO(netbattle): play the battle out to its result pages and the home tab once the modes' clock ends it.
+    print("battle of game type " .. tostring(battle.gameType))
+    local them = wait_until(other_pawn, 30)
+    -- A remote pawn stays parked far below the map until its first update arrives.
+    wait_until(function() return them.position.y > -1000 end, 30)
+    wait(3)
+    local line = table_line()
+    print("score table " .. line)
+    local file = assert(io.open(marks .. "/" .. role .. ".table", "w"))
+    file:write(line)
+    file:close()
+    mark(role .. ".counted")
+    wait_until(function() return marked(other .. ".counted") end, 60)
+    screenshot(shots .. "/play_" .. role .. ".png")
+    mark(role .. ".menus")
+elseif ending == "master" then
+    -- The first made the room and is its master; the test kills him. The second sees him leave and plays on.
+    -- TODO(netbattle): the new master's clock ends the battle, once the modes' clock does.
+    if role == "b" then
+        wait_until(function() return other_pawn() == nil end, 120)
+        wait(2)
+        assert(scene() == "HUDMob" and steps.own_pawn() and not battle.endGame,
+               "the battle did not go on when its master was killed")
+        wait(5)
+        assert(scene() == "HUDMob" and steps.own_pawn() and not battle.endGame,
+               "the battle did not go on when its master was killed")
+        screenshot(shots .. "/master_gone_" .. role .. ".png")
+        mark(role .. ".menus")
+    else
+        wait_until(function() return false end, 600)  -- until the test kills this process
+    end
 end

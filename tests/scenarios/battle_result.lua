@@ -1,0 +1,70 @@
+-- A beginner's whole battle, from the teams tile to the home tab: the battle's clock runs out, the result banner
+-- plays, the end-of-battle menu walks its five pages, a reward card is picked and opened, and leaving comes back to
+-- the home tab with the experience, the silver and the card's prize paid. Pictures: screenshots/result_*.png where it runs.
+local steps = require "steps"
+steps.sign_in()
+local silver = "ui/menu/topbar/balances/silver/amount"
+local silverBefore = tonumber(text(silver))
+steps.start_battle("teams")
+local battle = steps.battle()
+wait_until(function() return battle.gameProcess == 1 end, 120)
+wait_until(function()
+    local mode = all("GameTypeControllerBase")[1]
+    return not (mode and mode.isWarmup)
+end, 120)
+wait(2)
+-- The clock runs out.
+wait_until(function()
+    if battle.endGame then return true end
+    battle.gameEndTime = 0
+end, 30)
+
+local ui = "battle_ui/end_screens/"
+wait_until(function() return find(ui .. "EndScreen") end, 10)
+screenshot("screenshots/result_banner.png")
+local menu = ui .. "EndBattleMenu_NEW/"
+local pages = menu .. "frame/pages/"
+wait_until(function() return find(menu) end, 10)
+local title = text(pages .. "scores/title")
+assert(title == "Victory" or title == "Defeat" or title == "Draw", "the result reads " .. tostring(title))
+
+local function picture(name)
+    screenshot("screenshots/result_" .. name .. ".png")
+    if window_size then
+        window_size(1920, 1080)
+        frame()
+        screenshot("screenshots/result_" .. name .. "_1080.png")
+        window_size(1280, 720)
+        frame()
+    end
+end
+
+wait(0.5)
+picture("scores")
+for _, page in ipairs({"statistics", "level", "experience"}) do
+    click(menu .. "next")
+    wait(3.5)
+    assert(find(pages .. page), "next did not turn to the " .. page)
+    picture(page)
+end
+click(menu .. "next")
+wait_until(function() return find(pages .. "cards/choose") or find(pages .. "cards/unavailable") end, 10)
+local prizes = find(pages .. "cards/choose") ~= nil
+if prizes then
+    click(pages .. "cards/row/card1/click")
+    frame()
+    click(menu .. "open")
+    wait(1)
+    assert(find(pages .. "cards/row/card1/front"), "the chosen card did not turn over")
+    assert(not find(pages .. "cards/row/card0/front"), "a card that was not chosen turned over")
+end
+assert(find(menu .. "leave") and not find(menu .. "open"), "the last page does not offer to leave")
+picture("cards")
+
+click(menu .. "leave")
+wait_until(function() return scene() == "MainMenu" and find(silver) end, 60)
+wait(1)
+local silverAfter = tonumber(text(silver))
+assert(silverAfter and silverBefore and silverAfter > silverBefore,
+    "the silver did not grow: " .. tostring(silverBefore) .. " to " .. tostring(silverAfter))
+screenshot("screenshots/result_home.png")

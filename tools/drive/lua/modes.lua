@@ -64,20 +64,7 @@ end
 
 --- After the end of the battle, through the end screens and a reward card back to the home tab.
 function modes.finish()
-    local cards = menu .. "frame/pages/cards/"
-    wait_until(function()
-        if scene() == "MainMenu" and find("ui/menu/tabs/home") then return true end
-        if find(cards .. "choose") and find(cards .. "row/card1/click") and not find(cards .. "row/card1/front") then
-            click(cards .. "row/card1/click")
-        elseif find(menu .. "open") then
-            click(menu .. "open")
-        elseif find(menu .. "leave") then
-            click(menu .. "leave")
-        elseif find(menu .. "next") then
-            click(menu .. "next")
-        end
-        wait(0.5)
-    end, 120)
+    steps.leave_end_screens()
 end
 
 --- Leaves the battle through the game menu, which ends it as an exit, back to the home tab.

@@ -89,6 +89,11 @@ function steps.finish_battle()
         if battle.endGame then return true end
         battle.gameEndTime = 0
     end, 30)
+    steps.leave_end_screens()
+end
+
+--- Once the battle has ended: through the end screens, choosing and opening a reward card, back to the home tab.
+function steps.leave_end_screens()
     local menu = "battle_ui/end_screens/EndBattleMenu_NEW/"
     local cards = menu .. "frame/pages/cards/"
     wait_until(function()

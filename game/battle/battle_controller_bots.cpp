@@ -319,6 +319,9 @@ void BattleControllerScript::BotBalance() {
         return;
     }
     if (!ps) return;
+    // TODO(bots): online rooms of a bot kind balance their bots once playing them across clients is tested; the
+    // channel drops the cached spawn calls of a host who has left, so a later joiner would miss those bots.
+    if (!OrdaneNetwork::offlineMode()) return;
     double latest = 0;
     for (const std::shared_ptr<PlayerInfo>& row : playersInfo) {
         if (row->ps) latest = std::max(latest, row->ps->InstantiationTimestamp);

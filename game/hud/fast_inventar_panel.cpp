@@ -219,13 +219,21 @@ void FastWeaponPanel::NameSlots() {
     if (slots.size() > 3 && slots[3] && slots[3]->id) slots[3]->id->SetText("Q");
 }
 
+// A slot past the last weapon would still show the weapon it held before, so that a pawn with two weapons read as
+// "Pistol, Pistol"; such slots hide until a weapon fills them again.
 void FastWeaponPanel::Invalidate() {
     std::size_t next = 0;
     for (const FastInventar& entry : fastInventar()) {
         if (next >= slots.size()) break;
         if (entry.type != InventarType::Weapons) continue;
-        if (slots[next]) slots[next]->Show(entry);
+        if (slots[next]) {
+            ShowObject(slots[next]->object(), true);
+            slots[next]->Show(entry);
+        }
         ++next;
+    }
+    for (std::size_t i = next; i < slots.size(); ++i) {
+        if (slots[i]) ShowObject(slots[i]->object(), false);
     }
 }
 

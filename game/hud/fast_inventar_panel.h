@@ -95,7 +95,7 @@ protected:
     int _current = -1;
 };
 
-/// Walks the quick slots in order and puts each weapon into the next panel slot; later slots keep what they showed.
+/// Walks the quick slots in order and puts each weapon into the next panel slot; the slots after the last weapon hide.
 /// Quick slot 6, the kill-streak weapon's key Q, sits in panel slot 3.
 class FastWeaponPanel : public FastInventarPanel {
 public:

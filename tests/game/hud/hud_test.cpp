@@ -9,6 +9,7 @@
 #include "game/battle/modes/shooter_controllers.h"
 #include "game/core/text/localize.h"
 #include "game/core/velk.h"
+#include "game/hud/fast_inventar_panel.h"
 #include "game/hud/hud_crosshair.h"
 #include "game/hud/hud_dead_tab.h"
 #include "game/hud/hud_events.h"
@@ -246,6 +247,36 @@ TEST_F(HudBattleTest, TheWeaponButtonDropsNothingWithoutAWeaponInHand) {
     button->DropWeapon();
     RunFrames(1);
     EXPECT_EQ(pawn->fastInventar(), before);
+}
+
+TEST_F(HudBattleTest, TheWeaponRowShowsEachWeaponOnceAndHidesTheSlotsPastTheLast) {
+    ASSERT_TRUE(pawn && hud && hud->weapons);
+    engine::Ref<FastWeaponPanel> row = hud->weapons;
+    ASSERT_EQ(row->slots.size(), 3u);
+    auto shown = [&] {
+        std::vector<int> weapons;
+        for (const auto& slot : row->slots) {
+            if (slot->object()->activeSelf()) weapons.push_back(slot->invItem().num);
+        }
+        return weapons;
+    };
+    std::vector<FastInventar> quick(PlayerScript::kQuickSlots, FastInventar(InventarType::None, 0));
+    quick[0] = FastInventar(InventarType::Weapons, 1);
+    quick[1] = FastInventar(InventarType::Items, 2);
+    quick[2] = FastInventar(InventarType::Weapons, 5);
+    quick[3] = FastInventar(InventarType::Weapons, 7);
+    pawn->SetFastInventar(quick);
+    RunFrames(1);
+    EXPECT_EQ(shown(), (std::vector<int>{1, 5, 7})) << "items between weapons are skipped";
+    quick[3] = FastInventar(InventarType::None, 0);
+    quick[2] = FastInventar(InventarType::None, 0);
+    pawn->SetFastInventar(quick);
+    RunFrames(1);
+    EXPECT_EQ(shown(), (std::vector<int>{1})) << "no slot keeps a weapon the pawn no longer has";
+    quick[2] = FastInventar(InventarType::Weapons, 5);
+    pawn->SetFastInventar(quick);
+    RunFrames(1);
+    EXPECT_EQ(shown(), (std::vector<int>{1, 5})) << "a new weapon shows its slot again";
 }
 
 TEST_F(HudBattleTest, TheDeathCardReportsOnceAndTheStatisticsLeaveTheOwnPlayerOut) {

@@ -13,6 +13,7 @@
 #include "game/hud/hud_panels.h"
 #include "game/hud/menus/item_tiles.h"
 #include "game/player/player_script.h"
+#include "game/weapons/damage_message.h"
 #include "game/weapons/weapon_params_obj.h"
 
 namespace velk {
@@ -23,15 +24,29 @@ constexpr float kBannerSeconds = 2.5f;
 constexpr float kFadeStep = 0.1f;  // of alpha per frame
 }  // namespace
 
-std::string KillWeaponName(int weaponId) {
-    // Kills without a weapon name the item that did it: a turret, a land mine or a grenade.
-    switch (weaponId) {
-        case -11: return Localize::T("gameItemsNames[42]");
-        case -5: return Localize::T("gameItemsNames[6]");
-        case -3: return Localize::T("gameItemsNames[0]");
-        default: break;
+// Found by the item's name in the catalogue, so that a kill never names whatever item holds a number elsewhere.
+int KillItem(int weaponType) {
+    std::string_view desc;
+    switch (static_cast<WeaponType>(weaponType)) {
+        case WeaponType::AutoCanon: desc = "turret"; break;
+        case WeaponType::Ignition:
+        case WeaponType::Molotov: desc = "molotov"; break;
+        case WeaponType::LandMine: desc = "land_mine"; break;
+        case WeaponType::Grenade: desc = "frag_grenade"; break;
+        default: return -1;
     }
-    if (weaponId < 0 || !Velk::IS || !engine::IsIndexOf(Velk::IS->weaponParams, weaponId)) return {};
+    if (!Velk::IS) return -1;
+    const auto& items = Velk::IS->itemDesc;
+    auto found = std::find_if(items.begin(), items.end(), [&](const auto& item) { return item && item->desc == desc; });
+    return found == items.end() ? -1 : static_cast<int>(found - items.begin());
+}
+
+std::string KillWeaponName(int weaponId) {
+    if (weaponId < 0) {
+        int item = KillItem(weaponId);
+        return item < 0 ? std::string() : Localize::T(fmt::format("gameItemsNames[{}]", item));
+    }
+    if (!Velk::IS || !engine::IsIndexOf(Velk::IS->weaponParams, weaponId)) return {};
     return Localize::T(fmt::format("weaponNames[{}]", weaponId));
 }
 

@@ -161,4 +161,8 @@ private:
 /// The name of a kill's weapon or cause as the feed and the death screen show it; empty for an unknown one.
 std::string KillWeaponName(int weaponId);
 
+/// The item of the catalogue that a kill without a weapon names: the turret, the fire bottle of a burning or the
+/// grenade of a blast; -1 for other causes and for an item that the catalogue lacks.
+int KillItem(int weaponType);
+
 }  // namespace velk

@@ -279,6 +279,33 @@ TEST_F(HudBattleTest, TheWeaponRowShowsEachWeaponOnceAndHidesTheSlotsPastTheLast
     EXPECT_EQ(shown(), (std::vector<int>{1, 5})) << "a new weapon shows its slot again";
 }
 
+TEST_F(HudBattleTest, AKillWithoutAWeaponNamesTheItemThatDidIt) {
+    Localize::table().Load(engine::AsBytes(
+        "en_US\ngameItemsNames[0];First Aid Kit\ngameItemsNames[6];Frag Grenade\ngameItemsNames[12];Fire Bottle\n"
+        "gameItemsNames[62];Turret\n"));
+    struct Case {
+        int weaponType;
+        const char* name;
+    };
+    for (const Case& c : {Case{-3, "Frag Grenade"}, Case{-6, "Fire Bottle"}, Case{-9, "Fire Bottle"},
+                          Case{-11, "Turret"}, Case{-5, ""}, Case{-1, ""}, Case{-7, ""}}) {
+        EXPECT_EQ(KillWeaponName(c.weaponType), c.name) << c.weaponType;
+    }
+    EXPECT_EQ(KillItem(-3), 6) << "a blast shows the grenade's picture, not the first-aid kit's";
+    EXPECT_EQ(KillItem(-5), -1) << "no land mine in the catalogue";
+}
+
+TEST_F(HudBattleTest, AKillLinesWeaponNameStaysClearOfTheHeadshotStar) {
+    auto line = engine::Instantiate(engine::LoadTemplate("hud/kill_line"));
+    engine::Ref<KilledItem> item = line->Get<KilledItem>();
+    ASSERT_TRUE(item && item->iconName && item->headshot);
+    engine::Ref<engine::Label> star = item->headshot->Get<engine::Label>();
+    ASSERT_TRUE(star && star->left && item->iconName->left);
+    EXPECT_LE(*item->iconName->left + item->iconName->size.x, *star->left);
+    item->iconName->SetText("Compact Submachine Gun Mark II");
+    EXPECT_TRUE(item->iconName->LayoutNow(1).fits) << "a long name shrinks or breaks inside its own place";
+}
+
 TEST_F(HudBattleTest, TheDeathCardReportsOnceAndTheStatisticsLeaveTheOwnPlayerOut) {
     ASSERT_TRUE(pawn && tab);
     auto made = engine::Instantiate(engine::LoadTemplate("player/player"), Vec3{3, 0.1f, 0}, {});

@@ -27,7 +27,9 @@ void AssetBundle4::Describe(engine::Type<AssetBundle4>& type) {
         .Field("damageSound", &AssetBundle4::damageSound)
         .Field("killSound", &AssetBundle4::killSound)
         .Field("killHeadshotSound", &AssetBundle4::killHeadshotSound)
-        .Field("endBattle", &AssetBundle4::endBattle);
+        .Field("endBattle", &AssetBundle4::endBattle)
+        .Field("gunleaderswich", &AssetBundle4::gunleaderswich)
+        .Field("playergetknife", &AssetBundle4::playergetknife);
 }
 
 void AssetBundle4::Wake() { Velk::ASS4.Take(this); }
@@ -93,7 +95,8 @@ void AssetsScript3::Describe(engine::Type<AssetsScript3>& type) {
         .Field("sparksGroundBullet", &AssetsScript3::sparksGroundBullet)
         .Field("sparksMetal", &AssetsScript3::sparksMetal)
         .Field("sparksGroundKnife", &AssetsScript3::sparksGroundKnife)
-        .Field("lowMaterial", &AssetsScript3::lowMaterial);
+        .Field("lowMaterial", &AssetsScript3::lowMaterial)
+        .Field("leadMat", &AssetsScript3::leadMat);
 }
 
 void AssetsScript3::Wake() { Velk::ASS3.Take(this); }

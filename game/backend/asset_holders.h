@@ -50,6 +50,8 @@ public:
     std::vector<std::shared_ptr<engine::AudioClip>> painSounds;
     std::shared_ptr<engine::AudioClip> damageSound, killSound, killHeadshotSound;
     std::shared_ptr<engine::AudioClip> endBattle;  // under the result banner
+    /// A new leader of the gun game, and the warnings of a player at the knife or of a running-out clock.
+    std::shared_ptr<engine::AudioClip> gunleaderswich, playergetknife;
 };
 
 /// The menu bundle's pictures. Waking, it hands them to the resource loaders, which keep them after it is gone.
@@ -75,6 +77,8 @@ public:
     engine::Ref<engine::Object> sparksGroundBullet, sparksMetal, sparksGroundKnife;
     /// The cheap material whose shader the lowest quality level draws with.
     std::shared_ptr<engine::Material> lowMaterial;
+    /// What the leader of a gun game wears, so that everyone sees whom to hunt.
+    std::shared_ptr<engine::Material> leadMat;
 };
 
 }  // namespace velk

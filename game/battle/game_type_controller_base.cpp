@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <limits>
 
+#include "engine/audio/audio_source.h"
 #include "engine/base/log.h"
 #include "engine/scene/scene.h"
 #include "engine/scene/time.h"
@@ -472,6 +473,13 @@ void GameTypeControllerBase::TransportRespawnTick() {
 
 RespawnPlace GameTypeControllerBase::PlaceOf(const engine::Object& place) {
     return RespawnPlace{place.position(), engine::EulerAngles(place.rotation()).y};
+}
+
+void GameTypeControllerBase::PlayClip(const std::shared_ptr<engine::AudioClip>& clip) {
+    if (!clip) return;
+    engine::Ref<engine::AudioListener> listener = engine::FindFirst<engine::AudioListener>();
+    engine::Vec3 at = listener ? listener->object()->position() : engine::Vec3{};
+    Velk::PlayClipAtPoint(clip, at, 1, 1, -1);
 }
 
 UIHUD* GameTypeControllerBase::Hud() {

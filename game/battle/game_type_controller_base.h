@@ -16,6 +16,10 @@
 #include "game/core/velk_task.h"
 #include "game/net/kelvor_player.h"
 
+namespace engine {
+class AudioClip;
+}  // namespace engine
+
 /// The rules of one game type, which the battle controller, the pawns, the call channel and the HUD reach only
 /// through these virtual operations: the warm-up and the start of the battle clock, who may hurt whom, what a life
 /// starts with, where a player appears, what a kill is worth and how the players table is ordered. The concrete modes
@@ -149,6 +153,8 @@ public:
     void ShowSystemMessage(const std::string& text, engine::Color color, float seconds);
     /// The battle's HUD, or null.
     UIHUD* Hud();
+    /// A clip of the mode's news, as loud wherever the listener stands; nothing without one.
+    static void PlayClip(const std::shared_ptr<engine::AudioClip>& clip);
 
     // What the bots ask of the mode.
 

@@ -3,8 +3,10 @@
 #include "engine/assets/templates.h"
 #include "engine/host/clipboard.h"
 #include "engine/physics/collider.h"
+#include "engine/render/material.h"
 #include "engine/scene/scene.h"
 #include "engine/widgets/label.h"
+#include "game/backend/asset_holders.h"
 #include "game/backend/game_params_script.h"
 #include "game/backend/game_types.h"
 #include "game/battle/battle_controller_script.h"
@@ -334,6 +336,44 @@ TEST_F(ModesTest, TheGunGameClimbsItsLadderEveryTwoKillsAndTheLastStepWins) {
     EXPECT_EQ(battle->gameProcess, GameProcess::end);
     EXPECT_EQ(TakeErrors(), std::vector<std::string>{"battle report: there is no backend client"})
         << "the end reports the battle, with no backend here";
+}
+
+TEST_F(ModesTest, TheGunGamesLeaderWearsTheLeadersLookUntilAnotherLeads) {
+    auto lead = std::make_shared<engine::Material>();
+    engine::Object::Create("effects")->Add<AssetsScript3>()->leadMat = lead;
+    auto config = std::make_shared<GunGameConfigObj>();
+    config->weapon = {{WeaponGroup::Pistol, 1}, {WeaponGroup::Melee, 1}};
+    GunGameController::config = config;
+    auto battleObject = engine::Object::Create("battle");
+    engine::Ref<GunGameController> mode = battleObject->Add<GunGameController>();
+    auto enemyObject = engine::Instantiate(engine::LoadTemplate("player/player"), Vec3{3, 0.1f, 0}, {});
+    RunFrames(1);
+    engine::Ref<PlayerScript> enemy = enemyObject->Get<PlayerScript>();
+    ASSERT_TRUE(enemy);
+    enemy->type = 1;
+    auto parts = enemyObject->GetAllInChildren<engine::MeshRenderer>(engine::Search::All);
+    ASSERT_FALSE(parts.empty());
+    std::vector<std::vector<std::shared_ptr<engine::Material>>> before;
+    for (const auto& part : parts) before.push_back(part->sharedMaterials());
+
+    mode->LeaderSwitched(*enemy);
+    EXPECT_TRUE(mode->wearsLeadMaterial(*enemy));
+    auto worn = [&] {
+        return std::count_if(parts.begin(), parts.end(), [&](const auto& part) {
+            return !part->sharedMaterials().empty() && part->sharedMaterials()[0] == lead;
+        });
+    };
+    EXPECT_GT(worn(), 0);
+    auto ownObject = engine::Instantiate(engine::LoadTemplate("player/player"), Vec3{-3, 0.1f, 0}, {});
+    RunFrames(1);
+    engine::Ref<PlayerScript> own = ownObject->Get<PlayerScript>();
+    own->type = 0;
+    mode->LeaderSwitched(*own);
+    EXPECT_FALSE(mode->wearsLeadMaterial(*own)) << "the own body is not dressed as a target";
+    EXPECT_FALSE(mode->wearsLeadMaterial(*enemy)) << "the former leader keeps the look";
+    for (std::size_t i = 0; i < parts.size(); ++i) EXPECT_EQ(parts[i]->sharedMaterials(), before[i]);
+    GunGameController::config = nullptr;
+    TakeErrors();
 }
 
 }  // namespace

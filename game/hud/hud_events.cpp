@@ -7,6 +7,7 @@
 #include "engine/scene/time.h"
 #include "game/backend/game_params_script.h"
 #include "game/battle/battle_controller_script.h"
+#include "game/battle/bonus_counters.h"
 #include "game/core/items/inventory_script.h"
 #include "game/core/text/localize.h"
 #include "game/core/velk.h"
@@ -237,17 +238,25 @@ void HUDBonus::Describe(engine::Type<HUDBonus>& type) {
 
 void HUDBonus::Start() { panel = object()->Get<engine::Widget>().get(); }
 
-// TODO(backend): the bonus pictures and which bonuses are counted; until the profile has them a bonus shows its
-// name alone.
+// The picture is a glyph of the icon font, from the bonus's row; a counted bonus shows how often it was earned.
 void HUDBonus::ShowBonus(int id, int cnt) {
-    static_cast<void>(cnt);
     if (!itemPrefab) return;
     engine::Ref<engine::Object> cell = engine::Instantiate(itemPrefab, object());
     cell->SetActive(true);
     engine::Ref<BonusItem> item = cell->Get<BonusItem>();
+    std::span<const BonusParams> rows;
+    if (Velk::GPS) rows = Velk::GPS->bonusParams;
+    bool known = id >= 0 && id < static_cast<int>(rows.size());
     if (item && item->label) {
         const std::vector<std::string>& names = Localize::TT("bonusName");
-        item->label->SetText(engine::IsIndexOf(names, id) ? names[static_cast<std::size_t>(id)] : std::string());
+        std::string name = engine::IsIndexOf(names, id) ? names[static_cast<std::size_t>(id)]
+                           : known                      ? rows[static_cast<std::size_t>(id)].name
+                                                        : std::string();
+        bool counted = known && rows[static_cast<std::size_t>(id)].trigger;
+        item->label->SetText(counted ? BonusText(name, cnt) : name);
+    }
+    if (engine::Ref<engine::Object> icon = cell->Find("icon")) {
+        if (engine::Ref<engine::Label> glyph = icon->Get<engine::Label>()) glyph->SetText(BonusIcon(rows, id));
     }
     showBonuses.push_back({engine::Time::now(), id, item});
     Reposition();

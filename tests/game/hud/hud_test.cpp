@@ -5,6 +5,7 @@
 #include "engine/physics/collider.h"
 #include "engine/scene/scene.h"
 #include "engine/scene/time.h"
+#include "game/backend/game_params_script.h"
 #include "game/battle/battle_controller_script.h"
 #include "game/battle/modes/shooter_controllers.h"
 #include "game/core/text/localize.h"
@@ -16,6 +17,7 @@
 #include "game/hud/hud_mode_touch.h"
 #include "game/hud/hud_panels.h"
 #include "game/hud/hud_values.h"
+#include "game/hud/menus/item_tiles.h"
 #include "game/hud/score_board.h"
 #include "game/hud/ui_hud.h"
 #include "game/player/player_script.h"
@@ -304,6 +306,26 @@ TEST_F(HudBattleTest, AKillLinesWeaponNameStaysClearOfTheHeadshotStar) {
     EXPECT_LE(*item->iconName->left + item->iconName->size.x, *star->left);
     item->iconName->SetText("Compact Submachine Gun Mark II");
     EXPECT_TRUE(item->iconName->LayoutNow(1).fits) << "a long name shrinks or breaks inside its own place";
+}
+
+TEST_F(HudBattleTest, AnEarnedBonusShowsItsRowsPictureAndACountedOneItsCount) {
+    ASSERT_TRUE(hud && hud->bonus);
+    engine::Ref<GameParamsScript> profile = engine::Object::Create("App")->Add<GameParamsScript>();
+    profile->bonusParams = {{.name = "Headshot", .trigger = true, .icon = "center_focus_strong"}, {.name = "Rampage"}};
+    struct Case {
+        int id, count;
+        const char* name;
+        const char* icon;
+    };
+    for (const Case& c : {Case{0, 3, "Headshot \u4e583", "center_focus_strong"}, Case{1, 1, "Rampage", "star"},
+                          Case{7, 1, "", "star"}}) {
+        hud->bonus->ShowBonus(c.id, c.count);
+        std::vector<engine::Ref<BonusItem>> cells = hud->bonus->object()->GetAllInChildren<BonusItem>();
+        ASSERT_FALSE(cells.empty());
+        engine::Ref<BonusItem> cell = cells.back();
+        EXPECT_EQ(cell->label->text(), c.name) << c.id;
+        EXPECT_EQ(cell->object()->Find("icon")->Get<engine::Label>()->text(), c.icon) << c.id;
+    }
 }
 
 TEST_F(HudBattleTest, TheDeathCardReportsOnceAndTheStatisticsLeaveTheOwnPlayerOut) {

@@ -354,8 +354,10 @@ void UIHUD::ChangeCrouchState(bool isCrouch) {
     if (CrouchSprites.size() > 1) ShowWidget(CrouchSprites[1], !isCrouch);
 }
 
+// In the tutorial its own step shows and hides the button, wherever the pawn stands.
 bool UIHUD::IsShopAvailable() const {
     PlayerScript* pawn = playerScript();
+    if (pawn && Velk::BCS && Velk::BCS->tutorialGO) return true;
     return Mode() && Mode()->canShowShop && pawn && pawn->CanOpenShop();
 }
 
@@ -368,7 +370,10 @@ void UIHUD::OpenShopManual() {
     if (shopScreen()) ShowObject(BattleShop->object(), true);
 }
 
-void UIHUD::onBuyWeaponClick() { OpenShop(); }
+void UIHUD::onBuyWeaponClick() {
+    if (Velk::BCS && Velk::BCS->tutorialGO) return OpenShopManual();
+    OpenShop();
+}
 
 void UIHUD::ShowShopTimeExpiredNotification(float time) {
     if (!_shopTimerExpiredLabel) return;

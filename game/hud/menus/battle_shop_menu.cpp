@@ -64,8 +64,8 @@ std::shared_ptr<IBattleShop> BattleShopMenu::Instance() {
     if (!Velk::BCS) {
         shopInstance = std::make_shared<NonBattleShop>(*menu);
     } else {
-        // TODO(tutorial): the tutorial's shop (one weapon with the finger hint) while a tutorial object exists.
-        shopInstance = CreateShop(*menu, Velk::BCS->gameType);
+        shopInstance = Velk::BCS->tutorialGO ? std::make_shared<TutorialBattleShop>(*menu)
+                                             : CreateShop(*menu, Velk::BCS->gameType);
     }
     return shopInstance;
 }

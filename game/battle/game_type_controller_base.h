@@ -235,6 +235,10 @@ protected:
     std::vector<FastInventar> RealLoadout() const;
     /// A slot of the profile's first loadout set, with the starter weapon where it holds nothing.
     static FastInventar LoadoutSetA(int slot);
+    /// A slot of the in-battle shop's first working set; none while the shop has no sets.
+    static FastInventar ShopSetA(int slot);
+    /// The shop's first working set becomes a fresh one that shows those slots of the loadout, the others empty.
+    static void ShowInShopSetA(const std::vector<FastInventar>& loadout, std::initializer_list<int> slots);
 
     std::vector<engine::Ref<engine::Object>> _respawns;
     bool _respawnsFound = false;

@@ -325,10 +325,13 @@ bool TeamSniperController::ValidateDamage(Pawn*, int weaponType, int, engine::Ve
 std::vector<FastInventar> TeamSniperController::MakeInventory() {
     std::vector<FastInventar> loadout = RealLoadout();
     if (Velk::IS) Velk::IS->ScanClearFI(loadout, true);
-    // TODO(hud): the snipers shop's first temporary set offers the rifle first, and shows what was chosen.
-    FastInventar candidate = LoadoutSetA(0);
+    // The rifle chosen in the shop goes first; a shop without one shows what the player got.
+    FastInventar chosen = ShopSetA(0);
+    FastInventar candidate = chosen.type == InventarType::Weapons ? chosen : LoadoutSetA(0);
     if (IsWeaponOfGroup(candidate, WeaponGroup::Tactical)) loadout[0] = candidate;
-    return MakeInventory(std::move(loadout));
+    std::vector<FastInventar> result = MakeInventory(std::move(loadout));
+    if (chosen.type != InventarType::Weapons) ShowInShopSetA(result, {0, kMeleeSlot});
+    return result;
 }
 
 std::vector<FastInventar> TeamSniperController::MakeInventory(std::vector<FastInventar> fi) {

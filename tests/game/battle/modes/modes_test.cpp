@@ -14,8 +14,11 @@
 #include "game/battle/modes/shooter_controllers.h"
 #include "game/battle/modes/small_modes.h"
 #include "game/battle/modes/team_controllers.h"
+#include "game/core/items/inventory_script.h"
 #include "game/core/velk.h"
 #include "game/hud/hud_events.h"
+#include "game/hud/menus/battle_shop.h"
+#include "game/hud/menus/battle_shop_menu.h"
 #include "game/hud/ui_hud.h"
 #include "game/net/kelvor_player.h"
 #include "game/net/kelvor_view.h"
@@ -187,6 +190,26 @@ TEST_F(ModesTest, SnipersHurtOnlyWithRiflesMeleeAndWhatNoWeaponDealt) {
         std::vector<FastInventar>{{InventarType::Weapons, 5}, {InventarType::Weapons, 0}, {InventarType::Weapons, 16}});
     EXPECT_NE(loadout[0].num, 5) << "a rifle in place of the assault rifle";
     EXPECT_EQ(loadout[1], FastInventar::NONE);
+}
+
+TEST_F(ModesTest, TheKnivesBattleArmsTheMeleeWeaponOfTheShopAndTheShopShowsWhatWasGiven) {
+    auto ui = engine::Object::Create("ui");
+    engine::Ref<BattleShopMenu> shop =
+        engine::Instantiate(engine::LoadTemplate("battle_menus/shop"), ui)->Get<BattleShopMenu>();
+    ASSERT_TRUE(shop);
+    engine::Ref<KnivesController> mode = Begin<KnivesController>();
+    RunFrames(2);
+    std::vector<FastInventar> slots = mode->MakeInventory();
+    ASSERT_EQ(slots[2].type, InventarType::Weapons);
+    ASSERT_EQ(shop->TemporaryABCInventory[0].size(), std::size_t{11});
+    EXPECT_EQ(shop->TemporaryABCInventory[0][2], slots[2]) << "the shop shows the melee weapon given";
+    int other = -1;
+    for (const auto& row : Velk::IS->weaponParams) {
+        if (row && row->weaponGroup == WeaponGroup::Melee && row->id != slots[2].num) other = row->id;
+    }
+    ASSERT_GE(other, 0);
+    shop->TemporaryABCInventory[0][2] = FastInventar(InventarType::Weapons, other);
+    EXPECT_EQ(mode->MakeInventory()[2], FastInventar(InventarType::Weapons, other)) << "the shop's choice goes first";
 }
 
 TEST_F(ModesTest, TheKnivesBattleEndsAtTheScoreLimitOfTheLocalPlayersKills) {

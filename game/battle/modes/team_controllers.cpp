@@ -211,8 +211,8 @@ engine::Routine TeamShooterController::_CBeginGame() {
     float noRoomSince = engine::Time::now();
     while (!OrdaneNetwork::inRoom()) {
         if (engine::Time::now() - noRoomSince > kNoRoomGiveUp) {
-            // TODO(core): leave the battle (ExitGame).
             engine::Log("No room to enter the team battle");
+            if (Velk::BCS) Velk::BCS->ExitGame();
             co_return;
         }
         co_await engine::Seconds(kRoomRetry);

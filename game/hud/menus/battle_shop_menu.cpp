@@ -11,6 +11,7 @@
 #include "game/battle/battle_controller_script.h"
 #include "game/core/velk.h"
 #include "game/hud/menus/battle_shop.h"
+#include "game/hud/ui_hud.h"
 #include "game/player/player_script.h"
 
 namespace velk {
@@ -58,8 +59,9 @@ std::shared_ptr<IBattleShop> BattleShopMenu::current() { return shopInstance; }
 
 std::shared_ptr<IBattleShop> BattleShopMenu::Instance() {
     if (shopInstance && shopInstance->screen()) return shopInstance;
-    // TODO(hud): the battle HUD's own shop screen (UIHUD::BattleShop) once the HUD holds one.
-    engine::Ref<BattleShopMenu> menu = engine::FindFirst<BattleShopMenu>(engine::Search::All);
+    engine::Ref<BattleShopMenu> menu;
+    if (Velk::BCS && Velk::BCS->hud) menu = engine::Ref<BattleShopMenu>(Velk::BCS->hud->shopScreen());
+    if (!menu) menu = engine::FindFirst<BattleShopMenu>(engine::Search::All);
     if (!menu) return shopInstance = nullptr;
     if (!Velk::BCS) {
         shopInstance = std::make_shared<NonBattleShop>(*menu);

@@ -4,6 +4,7 @@
 
 #include "engine/base/log.h"
 #include "game/backend/asset_holders.h"
+#include "game/backend/resource_manager.h"
 #include "game/battle/battle_controller_script.h"
 #include "game/battle/modes/mode_config.h"
 #include "game/battle/modes/mode_rules.h"
@@ -56,7 +57,7 @@ void GunGameController::InternalAwake() {
     }
     _wlist = Velk::IS ? modes::BuildGunGameLadder(stages, Velk::IS->weaponParams, modes::RoomCode(), config->KnifeId)
                       : std::vector<FastInventar>{};
-    // TODO(core): precache the ladder's weapons.
+    for (FastInventar step : _wlist) Velk::RM.Precache(step);
 }
 
 void GunGameController::Start() { ShowHudTimer(false); }

@@ -279,6 +279,22 @@ TEST_F(HudBattleTest, TheWeaponRowShowsEachWeaponOnceAndHidesTheSlotsPastTheLast
     pawn->SetFastInventar(quick);
     RunFrames(1);
     EXPECT_EQ(shown(), (std::vector<int>{1, 5})) << "a new weapon shows its slot again";
+
+    // Packed to the left, each weapon keeps the key that draws it, and the drawn one is marked where it went.
+    quick[0] = FastInventar(InventarType::None, 0);
+    quick[6] = FastInventar(InventarType::Weapons, 7);
+    pawn->SetFastInventar(quick);
+    row->CurrentSlot(6);
+    RunFrames(1);
+    EXPECT_EQ(shown(), (std::vector<int>{5, 7}));
+    EXPECT_EQ(row->slots[0]->id->text(), "3");
+    EXPECT_EQ(row->slots[1]->id->text(), "Q");
+    EXPECT_TRUE(row->slots[1]->highlight->object()->activeSelf());
+    EXPECT_FALSE(row->slots[0]->highlight->object()->activeSelf());
+    quick[2] = FastInventar(InventarType::None, 0);
+    pawn->SetFastInventar(quick);
+    RunFrames(1);
+    EXPECT_TRUE(row->slots[0]->highlight->object()->activeSelf()) << "the mark follows the weapon as it moves";
 }
 
 TEST_F(HudBattleTest, AKillWithoutAWeaponNamesTheItemThatDidIt) {

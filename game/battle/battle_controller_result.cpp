@@ -82,7 +82,8 @@ void BattleControllerScript::SumRoundBonuses(EndGameType type) {
 }
 
 RewardBattleConfigObj BattleControllerScript::rewardBattleConfig() const {
-    // TODO(battle): the game type's own reward configuration, once the game-type rows carry one.
+    if (std::shared_ptr<GameTypeConfigObj> own = modes::RowConfig(); own && own->rewardConfig)
+        return *own->rewardConfig;
     return Velk::GPS && Velk::GPS->rewardBattleConfig ? *Velk::GPS->rewardBattleConfig : RewardBattleConfigObj{};
 }
 

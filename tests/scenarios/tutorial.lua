@@ -118,6 +118,7 @@ screenshot("screenshots/tutorial_range.png")
 -- hand as it closes; then the fire picture shows.
 for _, target in ipairs(targets_near(38)) do shoot_down(target) end
 expect_hint("Open the shop", "Press B")
+screenshot("screenshots/tutorial_shop_hint.png")
 local shop = "battle_ui/battle_menus/battle_shop/"
 tap("b")
 wait_until(function() return find(shop .. "frame/close") end, 2)

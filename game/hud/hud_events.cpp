@@ -121,6 +121,7 @@ void HUDKills::Describe(engine::Type<HUDKills>& type) {
     type.Field("itemPrefab", &HUDKills::itemPrefab)
         .Field("bonusShowTime", &HUDKills::bonusShowTime)
         .Field("lineHeight", &HUDKills::lineHeight)
+        .Field("teamBarHeight", &HUDKills::teamBarHeight)
         .Field("grenade_sprite", &HUDKills::grenade_sprite)
         .Field("landmine_sprite", &HUDKills::landmine_sprite)
         .Field("default_sprite", &HUDKills::default_sprite)
@@ -138,6 +139,13 @@ std::string HUDKills::IconName(int weaponId) const {
     if (!Velk::IS || !engine::IsIndexOf(Velk::IS->weaponParams, weaponId)) return {};
     const auto& row = Velk::IS->weaponParams[static_cast<std::size_t>(weaponId)];
     return row ? row->hudicon : std::string();
+}
+
+void HUDKills::SetBelowTeamBar(bool below) {
+    if (!_ownPosition) _ownPosition = object()->localPosition();
+    engine::Vec3 at = *_ownPosition;
+    if (below) at.y += teamBarHeight;
+    object()->SetLocalPosition(at);
 }
 
 void HUDKills::Start() {

@@ -198,6 +198,7 @@ void UIHUD::BeginGame() {
         ShowWidget(teams, teamMode);
         if (teamMode) teams->BeginGame();
     }
+    if (kills) kills->SetBelowTeamBar(teamMode && teams);
     if (frags && frags->object()->parent()) {
         ShowObject(frags->object()->parent(), !Velk::BCS || Velk::BCS->gameMode != GameMode::cooperative);
     }

@@ -16,6 +16,7 @@
 #include "game/core/text/localize.h"
 #include "game/core/velk.h"
 #include "game/economy/offer_box.h"
+#include "game/economy/pack_box.h"
 #include "game/platform/gdrp_cn.h"
 #include "game/ui/framework/menu_roots.h"
 
@@ -349,9 +350,10 @@ std::string PlatformMobile::MoneyValueStr(int index) {
     return product ? product->priceText : std::string(kNoPrice);
 }
 
-std::string PlatformMobile::MoneyNameItem(const FastInventar&) {
-    // TODO(economy): the price of the pack that holds the item, once the shop's packs exist.
-    return std::string(kNoPrice);
+std::string PlatformMobile::MoneyNameItem(const FastInventar& value) {
+    // An item is sold in its pack; FindPackOfItem answers pack 0 when none holds it.
+    const StoreProduct* product = FindProduct(PackProductId(data::PackBox::FindPackOfItem(value).id));
+    return product ? product->priceText : std::string(kNoPrice);
 }
 
 std::string PlatformMobile::MoneyNameFor(std::string_view v, int i) {
@@ -375,9 +377,11 @@ void PlatformMobile::BuyPack(const data::PackInfo&) {
     // TODO(economy): the pack purchase through the custom store.
 }
 
-std::optional<std::string> PlatformMobile::MoneyNameForPack(const data::PackInfo&) {
-    // TODO(economy): the price of "<pack id>.pack", once the shop's packs exist; the store prices none before.
-    return std::nullopt;
+std::optional<std::string> PlatformMobile::MoneyNameForPack(const data::PackInfo& info) {
+    if (!_isPriceReady) return std::nullopt;
+    const StoreProduct* product = FindProduct(PackProductId(info.id));
+    if (!product) return std::nullopt;
+    return product->priceText;
 }
 
 void PlatformMobile::InitPayments() {

@@ -1,5 +1,6 @@
 #include "game/platform/platform_mobile.h"
 
+#include "engine/base/json.h"
 #include "engine/base/log.h"
 #include "engine/host/credentials.h"
 #include "engine/host/preferences.h"
@@ -10,6 +11,7 @@
 #include "game/backend/game_params_script.h"
 #include "game/backend/server_script.h"
 #include "game/core/velk.h"
+#include "game/economy/pack_box.h"
 #include "game/platform/pub_sdk.h"
 #include "game/ui/framework/menu_roots.h"
 #include "services/backend/backend.h"
@@ -187,16 +189,25 @@ TEST_F(PlatformMobileTest, TheGuestIdentityIsMadeOnceAndItsSecretLivesInTheProte
 TEST_F(PlatformMobileTest, ThePricesAreReadyOnceTheStoreHasPricedTheBanksRows) {
     engine::Ref<GameParamsScript> profile = engine::Object::Create("profile")->Add<GameParamsScript>();
     profile->exchangeSpec[0] = {6, 60, 0, 600};
+    ASSERT_TRUE(data::PackBox::parse(engine::ParseJson(R"([{"id": "7", "price": 30, "value": "i12;3", "order": 0,
+                                                            "type": 2, "icon": null, "other": "f0;g0"}])")
+                                         .value()));
     engine::Ref<PlatformMobile> platform = StartPlatform();
     EXPECT_FALSE(platform->isPriceReady());
     EXPECT_EQ(platform->MoneyValueStr(0), "?");
+    EXPECT_EQ(platform->MoneyNameForPack(data::PackBox::FindPack(7)), std::nullopt);  // before the store is up
     platform->InitPayments();
+    EXPECT_EQ(platform->MoneyNameForPack(data::PackBox::FindPack(7)), "30.00 元");
+    EXPECT_EQ(platform->MoneyNameForPack(data::PackInfo{.id = 99}), std::nullopt);
+    EXPECT_EQ(platform->MoneyNameItem(FastInventar(InventarType::Items, 12)), "30.00 元");
+    EXPECT_EQ(platform->MoneyNameItem(FastInventar(InventarType::Items, 13)), "?");  // in no pack
     EXPECT_TRUE(platform->isPriceReady());
     EXPECT_EQ(platform->MoneyValueStr(0), "6.00 元");
     EXPECT_EQ(platform->MoneyValueStr(6), "?");
     EXPECT_EQ(platform->MoneyValueStr(-1), "?");
     EXPECT_EQ(platform->MoneyNameFor("vip", 2), "0 USD");
     EXPECT_EQ(platform->MoneyNameFor("gold", 0), "0 USD");
+    data::PackBox::Reset();
 }
 
 }  // namespace

@@ -18,6 +18,8 @@
 #include "game/economy/offer_box.h"
 #include "game/economy/pack_box.h"
 #include "game/platform/gdrp_cn.h"
+#include "game/platform/mobile_base.h"
+#include "game/platform/x_channel_login.h"
 #include "game/ui/framework/menu_roots.h"
 
 namespace velk {
@@ -26,7 +28,6 @@ namespace {
 constexpr std::string_view kLoginKindKey = "socialmenu.sn2";
 constexpr std::string_view kGuestIdKey = "mob.uid";
 constexpr std::string_view kGuestSecretKey = "mob.secret";
-constexpr std::string_view kAppleIdKey = "apl.userID";
 constexpr std::string_view kLocaleKey = "localeIndex";
 constexpr std::string_view kTutorialKey = "tutorial";
 constexpr std::string_view kReloginScene = "ReloginChina";
@@ -75,14 +76,12 @@ LocaleEnum PlatformMobile::DefaultLocale() {
 
 engine::Routine PlatformMobile::StartUp() {
     if (afterLogin.empty()) {
-        afterLogin.Add(this, [] {
-            // The start-up loader is found by its class's name, so that the platform needs nothing of it.
-            if (const engine::TypeInfo* loader = engine::TypeInfo::Find("LoadParamsScript")) {
-                for (const engine::Ref<engine::Component>& found : engine::FindAll(*loader)) {
-                    found->object()->Send("LoadDataFromNetwork");
-                }
+        // The start-up loader is found by its class's name, so that the platform needs nothing of it.
+        if (const engine::TypeInfo* loader = engine::TypeInfo::Find("LoadParamsScript")) {
+            for (const engine::Ref<engine::Component>& found : engine::FindAll(*loader)) {
+                afterLogin.Add(SocialNetBase::messageToDelegate(found->object(), "LoadDataFromNetwork"));
             }
-        });
+        }
     }
     SetLanguage();
     if (!gdprShown) ShowGDRP();
@@ -193,8 +192,7 @@ void PlatformMobile::LoginAsNative() {
     _playerUID = engine::Preferences::GetText(kGuestIdKey);
     _secret = engine::Credentials::Get(kGuestSecretKey).value_or("");
     _sn = snType::mobile;
-    adapter = Adapter::Guest;
-    channel.reset();
+    _po = std::make_unique<MobileBase>(this, this);
     if (_playerUID->empty() || _secret.empty()) {
         std::string device = engine::Device::modelName() + engine::Device::uniqueId();
         _playerUID = "mob@" + engine::Md5Hex(device);
@@ -207,31 +205,32 @@ void PlatformMobile::LoginAsNative() {
 
 void PlatformMobile::InitAsApple() {
     _sn = snType::apple;
-    adapter = Adapter::Apple;
+    _po = std::make_unique<MobileApple>(this, this);
     // This device has no Apple sign-in, and a login that never starts would leave the loading screen up for ever.
     OnOpenLoginMenu();
 }
 
 void PlatformMobile::InitAsPlatformSpecific() {
-    _sn = snType::gpg;
-    adapter = Adapter::Channel;
-    channel = std::make_unique<ChannelLogin>(this, phpServer);
-    channel->Init({this, &PlatformMobile::OnAuth},
-                  {this,
-                   [] {
-                       if (Velk::GPS) Velk::GPS->ResetInit();
-                   }},
-                  {this, &PlatformMobile::LogoutHelper});
+    // A new adapter each time: the SDK answers only the newest login-state callback, which is the new one's.
+    auto login = std::make_unique<XChannelLogin>(this, this, phpServer);
+    XChannelLogin& started = *login;
+    _po = std::move(login);
+    started.Init({this, &PlatformMobile::OnAuth},
+                 {this,
+                  [] {
+                      if (Velk::GPS) Velk::GPS->ResetInit();
+                  }},
+                 {this, &PlatformMobile::LogoutHelper});
 }
 
 void PlatformMobile::OnAuth(bool success) {
-    if (!success || !channel) {
+    if (!success || !_po) {
         engine::Preferences::Delete(kLoginKindKey);
         OnOpenLoginMenu();
         return;
     }
-    _playerUID = channel->playerUID();
-    _secret = channel->secret();
+    _playerUID = _po->playerUID.value_or("");
+    _secret = _po->secret.value_or("");
     engine::Preferences::SetText(kLoginKindKey, "gpg");
     initDone();
 }
@@ -246,8 +245,7 @@ void PlatformMobile::OnOpenLoginMenu() {
 }
 
 std::optional<std::string> PlatformMobile::defaultNickname() const {
-    if (adapter == Adapter::Channel && channel) return channel->defaultNickname();
-    return std::nullopt;
+    return _po ? _po->defaultNickname : std::nullopt;
 }
 
 std::optional<std::string> PlatformMobile::prewUID() const {
@@ -258,8 +256,7 @@ std::optional<std::string> PlatformMobile::prewUID() const {
 // The session.
 
 void PlatformMobile::Logout() {
-    if (adapter == Adapter::Channel && channel) channel->Logout();
-    if (adapter == Adapter::Apple) engine::Preferences::Delete(kAppleIdKey);
+    if (_po) _po->Logout();
 }
 
 void PlatformMobile::LogoutHelper() {
@@ -282,14 +279,22 @@ engine::Routine PlatformMobile::Quit() {
 
 std::string PlatformMobile::GetLocale(std::string_view p) { return Localize::T(p); }
 
-void PlatformMobile::openURL(std::string_view url) { engine::OpenLink(url); }
+void PlatformMobile::openURL(std::string_view url) {
+    // The options menu names the two pages by their keys; the adapter knows where they are.
+    if (url == "ui_public_url" || url == "ui_sn_url") {
+        const std::optional<std::string>& page = !_po ? std::nullopt : url == "ui_sn_url" ? _po->sn_url : _po->public_url;
+        if (page) _po->OpenURL(*page);
+        return;
+    }
+    engine::OpenLink(url);
+}
 
 void PlatformMobile::ShowRateApp() { engine::OpenLink(playStoreUrl); }
 
 void PlatformMobile::ShowAppHomepage() { engine::OpenLink(playStoreUrl); }
 
 void PlatformMobile::FillFriendsRating(engine::Ref<engine::Object> go, std::string method) {
-    // The phone's adapters know no friends.
+    if (_po) return _po->FillFriendsRating(go, std::move(method));
     if (go) go->Send(method, engine::Array{});
 }
 

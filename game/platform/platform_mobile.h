@@ -8,7 +8,7 @@
 
 #include "engine/scene/component.h"
 #include "engine/scene/signal.h"
-#include "game/platform/channel_login.h"
+#include "game/platform/social_net_base.h"
 #include "game/platform/i_platform.h"
 #include "game/platform/store_catalogue.h"
 
@@ -139,7 +139,6 @@ public:
     std::string playStoreUrl;
 
 private:
-    enum class Adapter { None, Guest, Channel, Apple };
     static constexpr int kMissions = 32;
 
     engine::Routine StartUp();
@@ -162,8 +161,7 @@ private:
     std::string _secret;
     LocaleEnum _locale = LocaleEnum::ru_RU;
     bool initialized = false;
-    Adapter adapter = Adapter::None;
-    std::unique_ptr<ChannelLogin> channel;
+    std::unique_ptr<SocialNetBase> _po;  // the login adapter
     bool _isPriceReady = false;
     std::vector<StoreProduct> products;  // what the store sells, once its prices are ready
     std::array<bool, kMissions> _missions{};

@@ -4,11 +4,13 @@
 
 #include "engine/base/bytes.h"
 #include "engine/base/crypto.h"
+#include "engine/assets/content.h"
 #include "engine/base/log.h"
 #include "engine/host/credentials.h"
 #include "engine/host/device.h"
 #include "engine/host/links.h"
 #include "engine/host/preferences.h"
+#include "engine/render/quality.h"
 #include "engine/scene/scene.h"
 #include "game/backend/game_params_script.h"
 #include "game/backend/server_script.h"
@@ -19,6 +21,7 @@
 #include "game/economy/pack_box.h"
 #include "game/platform/gdrp_cn.h"
 #include "game/platform/mobile_base.h"
+#include "game/platform/quality_detection.h"
 #include "game/platform/x_channel_login.h"
 #include "game/ui/framework/menu_roots.h"
 
@@ -33,6 +36,8 @@ constexpr std::string_view kTutorialKey = "tutorial";
 constexpr std::string_view kReloginScene = "ReloginChina";
 constexpr std::string_view kLoginMenu = "LogIn";
 constexpr std::string_view kAgreementDialog = "GDPRMenu";
+constexpr std::string_view kQualityChosenKey = "s_fps";
+constexpr std::string_view kQualityList = "config/fps.txt";
 constexpr std::string_view kNoPrice = "?";
 constexpr std::string_view kNoVipPrice = "0 USD";
 constexpr float kAgreementPoll = 1;  // seconds
@@ -128,9 +133,22 @@ void PlatformMobile::initPlatform() {
     } else {
         Velk::SS->phpServer = phpServer;
     }
-    // TODO(backend): the content paths, "$platform" replaced, once the backend client takes them.
-    // TODO(render): choose the quality level once per installation from the device list.
+    try {
+        DetectQuality();
+    } catch (const std::exception& error) {
+        engine::LogError("DetectQuality FAILED: {}", error.what());
+    }
     Velk::SS->Configure();
+}
+
+void PlatformMobile::DetectQuality() {
+    if (engine::Preferences::Has(kQualityChosenKey) && engine::Preferences::GetInt(kQualityChosenKey) != -1) return;
+    int current = engine::Quality::level();
+    // This host reports no graphics tier, so a model that the list does not name keeps the level it has.
+    std::string list = engine::ReadContentFile(kQualityList).value_or("");
+    int level = DetectedQualityLevel(list, engine::Device::modelName(), current);
+    if (level != current) engine::Quality::SetLevel(level);
+    engine::Preferences::SetInt(kQualityChosenKey, current);
 }
 
 void PlatformMobile::ChooseLogin(std::string kind) {

@@ -152,6 +152,8 @@ private:
     const StoreProduct* FindProduct(std::string_view id) const;
     /// Gives the backend client its address and configures it; without one registered it does nothing.
     void initPlatform();
+    /// Once per installation: the graphics quality that the machine's model calls for.
+    void DetectQuality();
     void ChooseLogin(std::string kind);
     void LoginAsNative();
     static LocaleEnum DefaultLocale();

@@ -126,6 +126,9 @@ TEST_F(PlatformMobileTest, ThePlatformAndTheBackendClientShareOneAddress) {
     EXPECT_EQ(afterLogins, 1);
     EXPECT_EQ(platform->phpServer, backend->address());
     EXPECT_THAT(lines, testing::Contains("PHP: " + backend->address()));
+    // The quality was chosen once for this installation, from the level before the choice.
+    EXPECT_TRUE(Has("s_fps"));
+    engine::Preferences::SetInt("s_fps", 7);
 
     // One that the platform was given goes to the backend client.
     engine::Destroy(platform->object());
@@ -133,6 +136,7 @@ TEST_F(PlatformMobileTest, ThePlatformAndTheBackendClientShareOneAddress) {
     platform = StartPlatform("http://127.0.0.1:1/");
     RunFrames(3);
     EXPECT_EQ(client->phpServer, "http://127.0.0.1:1/");
+    EXPECT_EQ(engine::Preferences::GetInt("s_fps"), 7);  // not chosen again
 }
 
 TEST_F(PlatformMobileTest, ARejectedChannelLoginForgetsTheKindAndOpensTheLoginMenu) {

@@ -6,6 +6,7 @@
 #include "engine/base/crypto.h"
 #include "engine/assets/content.h"
 #include "engine/base/log.h"
+#include "engine/base/text.h"
 #include "engine/host/credentials.h"
 #include "engine/host/device.h"
 #include "engine/host/links.h"
@@ -16,6 +17,7 @@
 #include "game/backend/server_script.h"
 #include "game/core/objects_holder_script.h"
 #include "game/core/text/localize.h"
+#include "game/core/try_convert.h"
 #include "game/core/velk.h"
 #include "game/economy/offer_box.h"
 #include "game/economy/pack_box.h"
@@ -42,6 +44,14 @@ constexpr std::string_view kNoPrice = "?";
 constexpr std::string_view kNoVipPrice = "0 USD";
 constexpr float kAgreementPoll = 1;  // seconds
 constexpr int kViralEvents = 1;
+
+/// A text as it stands, a number in decimal; nothing else.
+std::string TextOf(const engine::Value& value) {
+    if (value.isText()) return value.AsText();
+    if (value.isInteger()) return std::to_string(value.AsInt64());
+    if (value.isNumber()) return fmt::format("{}", value.AsDouble());
+    return {};
+}
 
 void CheckIndex(int index, int count, std::string_view what) {
     if (index < 0 || index >= count) throw std::out_of_range(fmt::format("{} {} is out of range", what, index));
@@ -341,9 +351,7 @@ bool PlatformMobile::isViralEventDone(int i, IntCallback) {
     return _viralEvent.state > 0xFFFF;
 }
 
-void PlatformMobile::QuestDone() {
-    // TODO(social): claim the social quest.
-}
+void PlatformMobile::QuestDone() { _q = true; }
 
 bool PlatformMobile::isMissionDone(int i) {
     CheckIndex(i, kMissions, "mission");
@@ -354,8 +362,31 @@ void PlatformMobile::OnMissionDone(std::string_view) {
     // TODO(social): report the finished mission.
 }
 
-void PlatformMobile::missionsFromServer(const engine::Value&) {
-    // TODO(social): read the profile part "sq" into the missions and the social quest.
+void PlatformMobile::missionsFromServer(const engine::Value& data) {
+    if (!data.isTable()) {
+        engine::LogWarning("platform: the social missions are no table, but {}", data.kindName());
+        return;
+    }
+    // Missions done stay done: the bits only add to what this run knows.
+    auto done = static_cast<std::uint32_t>(data::TryConvert::ToInt32(data["m"]));
+    for (int k = 0; k < kMissions; ++k) {
+        if (done & (1u << k)) _missions[k] = true;
+    }
+    _q = data::TryConvert::ToInt32(data["c"]) == 1;
+    _socialQuest.money = TextOf(data["money"]);
+    _socialQuest.gold = TextOf(data["gold"]);
+    _socialQuest.bonus.clear();
+    std::vector<std::string> bonus = engine::Split(TextOf(data["bonus"]), ';');
+    for (std::size_t at = 0; at + 1 < bonus.size(); at += 2) {
+        std::optional<int> item = data::TryConvert::StrictInt32(engine::Value(bonus[at]));
+        std::optional<int> count = data::TryConvert::StrictInt32(engine::Value(bonus[at + 1]));
+        if (!item || !count) {
+            engine::LogWarning("platform: a social quest's bonus {};{} is no pair of numbers", bonus[at],
+                               bonus[at + 1]);
+            continue;
+        }
+        _socialQuest.bonus.emplace_back(*item, *count);
+    }
 }
 
 // Purchases.

@@ -74,10 +74,11 @@ public:
     void EventDone(int i, data::VoidCallback onTakeBonus) override;
     ViralEvent& getViralEvent(int i) override;
     bool isViralEventDone(int i, IntCallback cb) override;
-    bool isQuestDone() const override { return _q; }
+    /// A platform whose adapter lists no missions has no quest to finish.
+    bool isQuestDone() const override { return !_po || _po->getMissions().empty() || _q; }
     void QuestDone() override;
     bool isMissionDone(int i) override;
-    std::vector<SnMissionDesc> getMissions() override { return {}; }
+    std::vector<SnMissionDesc> getMissions() override { return _po ? _po->getMissions() : std::vector<SnMissionDesc>{}; }
     void OnMissionDone(std::string_view data) override;
     const SocialQuest& socialQuest() const override { return _socialQuest; }
 

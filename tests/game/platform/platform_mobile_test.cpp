@@ -190,6 +190,30 @@ TEST_F(PlatformMobileTest, TheGuestIdentityIsMadeOnceAndItsSecretLivesInTheProte
     TakeErrors();  // the second guest login of the run takes the re-login path, to a scene that tests lack
 }
 
+TEST_F(PlatformMobileTest, TheLoginsSocialMissionsOnlyAddUpAndTheQuestsBonusReadsInPairs) {
+    engine::Ref<PlatformMobile> platform = StartPlatform();
+    platform->missionsFromServer(
+        engine::ParseJson(R"({"m": 5, "c": 1, "money": "300", "gold": 20, "bonus": "12;3;x;1;40;2;7"})").value());
+    EXPECT_TRUE(platform->isMissionDone(0));
+    EXPECT_FALSE(platform->isMissionDone(1));
+    EXPECT_TRUE(platform->isMissionDone(2));
+    EXPECT_EQ(platform->socialQuest().money, "300");
+    EXPECT_EQ(platform->socialQuest().gold, "20");
+    // A pair that is no number is skipped, and a lone number at the end is no pair.
+    EXPECT_EQ(platform->socialQuest().bonus, (std::vector<std::pair<int, int>>{{12, 3}, {40, 2}}));
+    TakeErrors();
+
+    platform->missionsFromServer(engine::ParseJson(R"({"m": "0", "c": 0})").value());
+    EXPECT_TRUE(platform->isMissionDone(0));
+    EXPECT_TRUE(platform->isMissionDone(2));
+    EXPECT_TRUE(platform->socialQuest().bonus.empty());
+    platform->missionsFromServer(engine::Value("damaged"));  // keeps what it had
+    EXPECT_TRUE(platform->isMissionDone(2));
+    // The phone's adapters have no missions, so there is no quest left to finish.
+    EXPECT_TRUE(platform->getMissions().empty());
+    EXPECT_TRUE(platform->isQuestDone());
+}
+
 TEST_F(PlatformMobileTest, ThePricesAreReadyOnceTheStoreHasPricedTheBanksRows) {
     engine::Ref<GameParamsScript> profile = engine::Object::Create("profile")->Add<GameParamsScript>();
     profile->exchangeSpec[0] = {6, 60, 0, 600};

@@ -14,8 +14,7 @@ constexpr std::string_view kAppleIdKey = "apl.userID";
 
 }  // namespace
 
-MobileBase::MobileBase(IPlatform* owner, engine::Ref<engine::Component> host)
-    : SocialNetBase(owner, std::move(host)) {
+MobileBase::MobileBase(IPlatform* owner, engine::Ref<engine::Component> host) : SocialNetBase(owner, std::move(host)) {
     viralConfig = engine::LoadAsset<SNViral>(kViralConfig);
     // Without its file the adapter still works, with the built-in pages.
     if (!viralConfig) viralConfig = std::make_shared<SNViral>();

@@ -2,9 +2,9 @@
 
 #include <stdexcept>
 
+#include "engine/assets/content.h"
 #include "engine/base/bytes.h"
 #include "engine/base/crypto.h"
-#include "engine/assets/content.h"
 #include "engine/base/log.h"
 #include "engine/base/text.h"
 #include "engine/host/credentials.h"
@@ -272,9 +272,7 @@ void PlatformMobile::OnOpenLoginMenu() {
     Lox2UI::FindAndOpenMenu<engine::Component>(kLoginMenu);
 }
 
-std::optional<std::string> PlatformMobile::defaultNickname() const {
-    return _po ? _po->defaultNickname : std::nullopt;
-}
+std::optional<std::string> PlatformMobile::defaultNickname() const { return _po ? _po->defaultNickname : std::nullopt; }
 
 std::optional<std::string> PlatformMobile::prewUID() const {
     if (_sn == snType::mobile) return std::nullopt;
@@ -310,7 +308,9 @@ std::string PlatformMobile::GetLocale(std::string_view p) { return Localize::T(p
 void PlatformMobile::openURL(std::string_view url) {
     // The options menu names the two pages by their keys; the adapter knows where they are.
     if (url == "ui_public_url" || url == "ui_sn_url") {
-        const std::optional<std::string>& page = !_po ? std::nullopt : url == "ui_sn_url" ? _po->sn_url : _po->public_url;
+        const std::optional<std::string>& page = !_po                 ? std::nullopt
+                                                 : url == "ui_sn_url" ? _po->sn_url
+                                                                      : _po->public_url;
         if (page) _po->OpenURL(*page);
         return;
     }

@@ -8,8 +8,8 @@
 
 #include "engine/scene/component.h"
 #include "engine/scene/signal.h"
-#include "game/platform/social_net_base.h"
 #include "game/platform/i_platform.h"
+#include "game/platform/social_net_base.h"
 #include "game/platform/store_catalogue.h"
 
 /// The phone platform: the live `IPlatform` for the whole run, on an object of the entry scene kept across scene
@@ -78,7 +78,9 @@ public:
     bool isQuestDone() const override { return !_po || _po->getMissions().empty() || _q; }
     void QuestDone() override;
     bool isMissionDone(int i) override;
-    std::vector<SnMissionDesc> getMissions() override { return _po ? _po->getMissions() : std::vector<SnMissionDesc>{}; }
+    std::vector<SnMissionDesc> getMissions() override {
+        return _po ? _po->getMissions() : std::vector<SnMissionDesc>{};
+    }
     void OnMissionDone(std::string_view data) override;
     const SocialQuest& socialQuest() const override { return _socialQuest; }
 

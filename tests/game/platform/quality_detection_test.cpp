@@ -16,9 +16,8 @@ TEST(QualityDetectionTest, TheListedModelGetsItsLevelAndAnyOtherKeepsTheCurrentO
         int level;
     };
     const Case cases[] = {
-        {"VirtualBox", 4, 0},  {longModel, 4, 2}, {"Unknown laptop", 3, 3},
-        {"Odd model", 1, 1},   // no digit after it
-        {"Last", 2, 2},        // nothing after it
+        {"VirtualBox", 4, 0}, {longModel, 4, 2}, {"Unknown laptop", 3, 3}, {"Odd model", 1, 1},  // no digit after it
+        {"Last", 2, 2},                                                                          // nothing after it
         {"", 2, 2},
     };
     for (const Case& c : cases) EXPECT_EQ(DetectedQualityLevel(list, c.model, c.current), c.level) << c.model;

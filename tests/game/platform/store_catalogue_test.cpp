@@ -41,9 +41,10 @@ TEST_F(StoreCatalogueTest, TheBankRowsArePricedInYuanAndVipOffersAreListedWithou
 }
 
 TEST_F(StoreCatalogueTest, APackIsPricedByItsOwnNumberAndTitledByItsTextOrItsOnlyThing) {
-    Localize::table().Load(engine::AsBytes("en_US\nqd_gold;gold\nqd_silver;silver\nst_pack;Pack\n"
-                                           "st_packDesc;A bundle\n7_pack;Summer crate\nweaponNames[0];Pistol\n"
-                                           "weaponNames[1];Rifle\ngameItemsNames[0];Medkit\nskinName[0];Diver\n"));
+    Localize::table().Load(
+        engine::AsBytes("en_US\nqd_gold;gold\nqd_silver;silver\nst_pack;Pack\n"
+                        "st_packDesc;A bundle\n7_pack;Summer crate\nweaponNames[0];Pistol\n"
+                        "weaponNames[1];Rifle\ngameItemsNames[0];Medkit\nskinName[0];Diver\n"));
     std::string packs = "[";
     auto add = [&packs](int id, std::string_view value, int price) {
         packs += fmt::format(R"({}{{"id": "{}", "price": {}, "value": "{}", "order": 0, "type": 0, "icon": null,
@@ -67,7 +68,7 @@ TEST_F(StoreCatalogueTest, APackIsPricedByItsOwnNumberAndTitledByItsTextOrItsOnl
         std::string title;
     };
     const Case cases[] = {
-        {"7.pack", "Summer crate"}, {"8.pack", "500 gold"}, {"9.pack", "Pack"},  {"10.pack", "Rifle"},
+        {"7.pack", "Summer crate"}, {"8.pack", "500 gold"}, {"9.pack", "Pack"},         {"10.pack", "Rifle"},
         {"11.pack", "Medkit"},      {"12.pack", "Pack"},    {"13.pack", "1500 silver"}, {"14.pack", "Diver"},
     };
     for (const Case& c : cases) {

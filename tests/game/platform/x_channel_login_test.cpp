@@ -57,8 +57,10 @@ protected:
         return reply ? (*reply)["id"].AsInt64() : 0;
     }
     std::string LoginAnswer(const XChannelLogin& login) {
-        services::wire::RequestFields fields{
-            {"uid", login.playerUID.value_or("")}, {"secret", login.secret.value_or("")}, {"v", "1.01"}, {"requestCode", "1"}};
+        services::wire::RequestFields fields{{"uid", login.playerUID.value_or("")},
+                                             {"secret", login.secret.value_or("")},
+                                             {"v", "1.01"},
+                                             {"requestCode", "1"}};
         fields["sig"] = services::wire::SignFields(fields, kKey);
         httplib::Params params(fields.begin(), fields.end());
         httplib::Result result = httplib::Client("127.0.0.1", backend->port()).Post("/mainScript.php", params);

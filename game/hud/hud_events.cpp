@@ -141,10 +141,11 @@ std::string HUDKills::IconName(int weaponId) const {
     return row ? row->hudicon : std::string();
 }
 
+// Only the height changes: the side is the left-handed option's.
 void HUDKills::SetBelowTeamBar(bool below) {
-    if (!_ownPosition) _ownPosition = object()->localPosition();
-    engine::Vec3 at = *_ownPosition;
-    if (below) at.y += teamBarHeight;
+    engine::Vec3 at = object()->localPosition();
+    if (!_ownTop) _ownTop = at.y;
+    at.y = *_ownTop + (below ? teamBarHeight : 0);
     object()->SetLocalPosition(at);
 }
 

@@ -91,7 +91,7 @@ private:
 
     std::vector<engine::Ref<KilledItem>> showBonuses;
     std::vector<engine::Ref<KilledItem>> _itemPool;
-    std::optional<engine::Vec3> _ownPosition;
+    std::optional<float> _ownTop;  // the feed's own height, before any move below the team bar
 };
 
 /// Shown to the killer: the victim's name and title fade in over ten frames, stay 2.5 s after the kill and fade out.

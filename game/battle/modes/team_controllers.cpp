@@ -20,6 +20,7 @@
 #include "game/net/ordane_network.h"
 #include "game/player/player_script.h"
 #include "game/ui/framework/menu_roots.h"
+#include "game/ui/menus/main_menu.h"
 #include "game/weapons/weapon_params_obj.h"
 
 namespace velk {
@@ -145,7 +146,12 @@ int TeamControllerBase::DetectTeam() {
         int version = data::TryConvert::ToInt32(OrdaneNetwork::clientSettings().OnlineVersion, 42);
         return version < 43 || roomName.size() < 6 ? 0 : static_cast<unsigned char>(roomName[5]) & 1;
     }
-    // TODO(menus): the team that the joined room and the squad were preset to.
+    MainMenu::ExpectedTeamInRoom& expected = MainMenu::ExpectedTeamInRoomAndSquad();
+    if (int preset = -1; expected.IsPresetedTeamKey(preset)) {
+        expected.Reset();
+        engine::Log("Team detected like expected {}", preset);
+        return preset;
+    }
     std::vector<std::shared_ptr<KelvorPlayer>> players = PlayersByActor();
     std::vector<std::string> squads;
     for (const auto& player : players) squads.push_back(SquadOf(*player));
@@ -184,8 +190,10 @@ void TeamShooterController::BeginGame() {
     respawnsGreen = engine::FindTagged(GameTag::RespawnGreen);
     respawnsYellow = engine::FindTagged(GameTag::RespawnYellow);
     ShowHudTimer(true);
-    // TODO(menus): a team preset for the joined room and the squad enters at once as in a public room.
-    if (modes::PrivateRoom() && Lox2UI::FindAndOpenMenu<TeamStartMenu>("start_teams")) return;
+    // A team preset for the joined room and the squad enters as in a public room, without the team choice.
+    int preset = -1;
+    bool presetTeam = MainMenu::ExpectedTeamInRoomAndSquad().IsPresetedTeamKey(preset);
+    if (modes::PrivateRoom() && !presetTeam && Lox2UI::FindAndOpenMenu<TeamStartMenu>("start_teams")) return;
     _beginning = StartRoutine(_CBeginGame());
 }
 

@@ -24,6 +24,7 @@
 #include "game/net/kelvor_view.h"
 #include "game/net/ordane_network.h"
 #include "game/player/player_script.h"
+#include "game/ui/menus/main_menu.h"
 #include "game/weapons/weapon_params_obj.h"
 #include "tests/support/scene_test.h"
 
@@ -162,6 +163,22 @@ TEST_F(ModesTest, AMapWithoutTeamPlacesRestartsEveryPawnAtItsRespawnPlaces) {
     RunFrames(1);
     EXPECT_NEAR(glm::length(battle->ps->object()->position() - spawn->position()), 0, 0.2f);
     EXPECT_TRUE(TakeErrors().empty());
+}
+
+TEST_F(ModesTest, ATeamPresetForTheRoomIsTakenOnceAndThenForgotten) {
+    engine::Ref<TeamShooterController> mode = Begin<TeamShooterController>();
+    RunFrames(3);
+    ASSERT_TRUE(OrdaneNetwork::room());
+    MainMenu::ExpectedTeamInRoom& expected = MainMenu::ExpectedTeamInRoomAndSquad();
+    expected = {.ExpectedTeam = 1, .ExpectedRoomName = "another room"};
+    int drawn = mode->DetectTeam();
+    EXPECT_EQ(expected.ExpectedTeam, 1) << "a preset for another room stays";
+    for (int team : {1 - drawn, drawn}) {
+        expected = {.ExpectedTeam = team, .ExpectedRoomName = OrdaneNetwork::room()->Name()};
+        EXPECT_EQ(mode->DetectTeam(), team);
+        EXPECT_EQ(expected.ExpectedTeam, -1) << "the preset is used up";
+    }
+    expected.Reset();
 }
 
 TEST_F(ModesTest, EnteringATeamWithoutAPawnSkipsThePawnsSteps) {

@@ -24,7 +24,11 @@ void ObjectsHolderScript::Describe(engine::Type<ObjectsHolderScript>& type) {
         .Message("OnJoinedLobby", &ObjectsHolderScript::OnJoinedLobby)
         .Message("OnConnectedToKelvor", &ObjectsHolderScript::OnConnectedToKelvor)
         .Message("OnDisconnectedFromKelvor", &ObjectsHolderScript::OnDisconnectedFromKelvor)
-        .Message("OnConnectionFail", &ObjectsHolderScript::OnConnectionFail);
+        .Message("OnConnectionFail", &ObjectsHolderScript::OnConnectionFail)
+        .Message("CMD_fps", &ObjectsHolderScript::CMD_fps)
+        .Message("CMD_ping", &ObjectsHolderScript::CMD_ping)
+        .Message("CMD_quit", &ObjectsHolderScript::CMD_quit)
+        .Message("CMD_anr", &ObjectsHolderScript::CMD_anr);
 }
 
 void ObjectsHolderScript::Wake() {
@@ -33,9 +37,11 @@ void ObjectsHolderScript::Wake() {
     friendList.host = this;
 }
 
-void ObjectsHolderScript::Update() { friendList.Tick(engine::Time::now()); }
-
-void ObjectsHolderScript::Start() { object()->KeepAcrossScenes(); }
+void ObjectsHolderScript::Start() {
+    object()->KeepAcrossScenes();
+    ResetFPS();
+    SchedulePlayTime();
+}
 
 void ObjectsHolderScript::Destroy() {
     Velk::appHost.Release(this);

@@ -1,8 +1,13 @@
 #include "game/core/items/inventory_script.h"
 
+#include <fstream>
+
 #include "engine/assets/content.h"
 #include "engine/assets/templates.h"
 #include "engine/base/bytes.h"
+#include "engine/host/data_folder.h"
+#include "engine/render/material.h"
+#include "engine/render/texture.h"
 #include "engine/scene/object.h"
 #include "engine/scene/time.h"
 #include "game/backend/game_params_script.h"
@@ -11,7 +16,10 @@
 #include "game/core/items/player_chars.h"
 #include "game/core/velk.h"
 #include "services/wire/signature.h"
+#include "game/backend/resource_manager.h"
+#include "game/weapons/weapon_params_obj.h"
 #include "tests/support/scene_test.h"
+#include "tools/bake/file_formats.h"
 
 namespace velk {
 namespace {
@@ -449,6 +457,47 @@ TEST_F(RulesTest, ABottleCharacterSkinBringsTheBottle) {
     EXPECT_EQ(data::PlayerChars::ValidateCharSkin(0, 2), 0);
     EXPECT_EQ(data::PlayerChars::ValidateCharSkin(2, 0), 2);
     EXPECT_EQ(data::PlayerChars::ValidateCharSkin(7, 0), -1);
+}
+
+TEST_F(InventoryTest, AWeaponsRarityIsRaisedByARarerSkinAndNeverLowered) {
+    const engine::Color standard = engine::kWhite, rare{0, 0, 1, 1}, epic{1, 0, 1, 1};
+    inventory->rareColorsConfig = {{RareType::Standart, standard, "s"}, {RareType::Rare, rare, "r"},
+                                   {RareType::Epic, epic, "e"}};
+    inventory->weaponParams[5]->rareType = RareType::Rare;
+    const auto& skins = inventory->allWeaponSkins()->all();
+    ASSERT_GE(skins.size(), 3u);
+    skins[1]->rareType = RareType::Epic;
+    skins[2]->rareType = RareType::Standart;
+    const FastInventar rifle(Type::Weapons, 5);
+
+    profile->weaponsCurrentSkin[5][0] = 1;
+    EXPECT_EQ(inventory->getRareColorByFI(rifle, true), epic);
+    EXPECT_EQ(inventory->getRareColorByFI(rifle, false), rare);
+    profile->weaponsCurrentSkin[5][0] = 2;
+    EXPECT_EQ(inventory->getRareColorByFI(rifle, true), rare);
+    EXPECT_EQ(inventory->getRareColorByFI(FastInventar(Type::Items, 0), true), standard);
+    EXPECT_EQ(inventory->getRareColorByFI(FastInventar(Type::Weapons, 999), true), standard);
+}
+
+TEST_F(InventoryTest, TheWskinCommandGivesASkinThePlayersOwnPicture) {
+    const int skin = 1;
+    std::string png = bake::EncodePng({2, 2}, std::vector<std::uint8_t>(16, 90));
+    std::ofstream(engine::DataFolder() / "w1.jpg", std::ios::binary) << png;
+    Velk::SendMonoMessage("CMD_wskin", {engine::Value(engine::Array{engine::Value("wskin"), engine::Value("1"),
+                                                                    engine::Value("1")})});
+    ASSERT_TRUE(inventory->allWeaponSkins()->all()[skin]->useUserTexture);
+    std::shared_ptr<engine::Material> material = ResourceManager::getWeaponSkin(skin);
+    ASSERT_TRUE(material);
+    ASSERT_TRUE(material->texture());
+    EXPECT_EQ(material->texture()->size(), engine::Vec2Int(2, 2));
+
+    // A skin without its file, and an id beyond the registry, are logged.
+    Velk::SendMonoMessage("CMD_wskin", {engine::Value(engine::Array{engine::Value("wskin"), engine::Value("2"),
+                                                                    engine::Value("1")})});
+    EXPECT_FALSE(ResourceManager::getWeaponSkin(2));
+    Velk::SendMonoMessage("CMD_wskin", {engine::Value(engine::Array{engine::Value("wskin"), engine::Value("99999"),
+                                                                    engine::Value("1")})});
+    EXPECT_THAT(TakeErrors(), ElementsAre(HasSubstr("There is no picture"), HasSubstr("no weapon skin 99999")));
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include "engine/assets/content.h"
 #include "engine/assets/templates.h"
 #include "engine/base/bytes.h"
+#include "engine/base/log.h"
 #include "engine/host/data_folder.h"
 #include "engine/render/material.h"
 #include "engine/render/texture.h"
@@ -230,6 +231,18 @@ TEST_F(PurchaseAnswerTest, OnlyAnAcceptedAnswerWithItsDigestChangesTheHoldings) 
     profile->inventarItems[6] = 0;
     inventory->BuyItemDone(retagged);
     EXPECT_EQ(profile->inventarItems[6], 4);
+}
+
+TEST_F(PurchaseAnswerTest, APurchaseReportsEachItemWhoseCountChanged) {
+    std::vector<std::string> events;
+    engine::Subscription listening = engine::ListenToLog([&](engine::LogLevel, std::string_view line) {
+        if (line.starts_with("analytics (mobile): buy_item")) events.emplace_back(line);
+    });
+    profile->inventarItems[2] = 1;
+    inventory->BuyItemDone(Signed("0", {"900", "2.5", "0;0;1;0;0;0;4"}));
+    EXPECT_THAT(events, ElementsAre(R"(analytics (mobile): buy_item {"item_6":4})"));
+    inventory->BuyItemDone(Signed("0", {"800", "2.5", "0;0;1;0;0;0;4"}));
+    EXPECT_THAT(events, SizeIs(1)) << "an unchanged count was reported";
 }
 
 TEST_F(PurchaseAnswerTest, PlainAnswersSetSilverAndCounts) {

@@ -7,7 +7,6 @@
 #include "engine/scene/scene.h"
 #include "engine/scene/time.h"
 #include "engine/widgets/button.h"
-#include "game/backend/content_delivery.h"
 #include "game/backend/game_params_script.h"
 #include "game/backend/profile_decoding.h"
 #include "game/backend/server_script.h"
@@ -66,9 +65,7 @@ void LoadParamsScript::ApplySettings() {
     engine::Audio::SetMasterVolume(engine::Preferences::GetFloat("soundVol", 1));
     if (Velk::MM) Velk::MM->musicVolume = engine::Preferences::GetFloat("musicVol", Velk::MM->musicVolume);
     if (Velk::OH) Velk::OH->hideChat = engine::Preferences::GetInt("hideChat") == 1;
-    ContentDelivery* content = Velk::SS ? ContentDelivery::Of(*Velk::SS.get()) : nullptr;
-    engine::Log("ver. {} O{} R{}", ObjectsHolderScript::versionString(), OrdaneNetwork::clientSettings().OnlineVersion,
-                content ? content->assetRevision : 0);
+    engine::Log("ver. {} O{}", ObjectsHolderScript::versionString(), OrdaneNetwork::clientSettings().OnlineVersion);
 }
 
 void LoadParamsScript::LoadDataFromNetwork() {

@@ -14,6 +14,8 @@ namespace velk {
 
 void ObjectsHolderScript::Describe(engine::Type<ObjectsHolderScript>& type) {
     type.Field("hideChat", &ObjectsHolderScript::hideChat)
+        .Field("showFPS", &ObjectsHolderScript::showFPS)
+        .Field("showPing", &ObjectsHolderScript::showPing)
         .Field("emptyScreen", &ObjectsHolderScript::emptyScreen)
         .Message("OnJoinedRoom", &ObjectsHolderScript::OnJoinedRoom)
         .Message("OnCreatedRoom", &ObjectsHolderScript::OnCreatedRoom)

@@ -96,7 +96,8 @@ void ObjectsHolderScript::Update() {
 }
 
 void ObjectsHolderScript::LateUpdate() {
-    // The console's window covers the screen, and it draws the frame's only immediate list.
+    // The console's window covers the screen, and it draws the frame's only immediate list. The labels sit on the
+    // top edge, above the panels of the screens.
     if ((!showFPS && !showPing) || (Velk::console && Velk::console->show)) return;
     engine::Vec2Int size = engine::Window::Instance().size();
     if (size.x <= 0 || size.y <= 0) size = engine::Device::screenSize();
@@ -105,8 +106,8 @@ void ObjectsHolderScript::LateUpdate() {
     namespace ui = engine::Immediate;
     ui::Begin(scale);
     if (showFPS && smoothDelta > 0)
-        ui::Text({width - 140, 10, 100, 20}, fmt::format("{:.2f} FPS", 1 / smoothDelta), kLabelColor, 13);
-    if (showPing) ui::Text({10, 10, 100, 20}, fmt::format("{:.2f}", static_cast<float>(CurrentPing)), kLabelColor, 13);
+        ui::Text({width - 140, 0, 100, 16}, fmt::format("{:.2f} FPS", 1 / smoothDelta), kLabelColor, 13);
+    if (showPing) ui::Text({10, 0, 100, 16}, fmt::format("{:.2f}", static_cast<float>(CurrentPing)), kLabelColor, 13);
     ui::End();
 }
 

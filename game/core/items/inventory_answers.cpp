@@ -15,9 +15,9 @@
 #include "game/core/text/localize.h"
 #include "game/core/try_convert.h"
 #include "game/core/velk.h"
+#include "game/ui/framework/menu_roots.h"
 #include "services/wire/server_code.h"
 #include "services/wire/signature.h"
-#include "game/ui/framework/menu_roots.h"
 
 namespace velk {
 namespace {
@@ -211,9 +211,9 @@ void InventoryScript::BuyItemDone(const std::string& answer) {
     bool bought = false;
     for (std::size_t i = 0; i < before.size(); ++i) {
         if (profile.inventarItems[i] == before[i]) continue;
-        GameParamsScript::SendAnalyticsMobile(
-            "buy_item", engine::Table{{engine::Value(fmt::format("item_{}", i)),
-                                       engine::Value(profile.inventarItems[i] - before[i])}});
+        GameParamsScript::SendAnalyticsMobile("buy_item",
+                                              engine::Table{{engine::Value(fmt::format("item_{}", i)),
+                                                             engine::Value(profile.inventarItems[i] - before[i])}});
         bought = true;
     }
     if (bought) ShowPaid("ui_paymentsucc");

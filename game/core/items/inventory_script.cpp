@@ -5,11 +5,11 @@
 #include "engine/assets/assets.h"
 #include "engine/base/log.h"
 #include "game/backend/game_params_script.h"
-#include "game/core/try_convert.h"
-#include "game/weapons/weapon_params_obj.h"
 #include "game/core/text/localize.h"
+#include "game/core/try_convert.h"
 #include "game/core/velk.h"
 #include "game/economy/case_data.h"
+#include "game/weapons/weapon_params_obj.h"
 
 namespace velk {
 namespace {

@@ -12,13 +12,13 @@
 #include "engine/scene/object.h"
 #include "engine/scene/time.h"
 #include "game/backend/game_params_script.h"
-#include "game/backend/server_script.h"
-#include "game/core/text/localize.h"
-#include "game/core/items/player_chars.h"
-#include "game/core/velk.h"
-#include "services/wire/signature.h"
 #include "game/backend/resource_manager.h"
+#include "game/backend/server_script.h"
+#include "game/core/items/player_chars.h"
+#include "game/core/text/localize.h"
+#include "game/core/velk.h"
 #include "game/weapons/weapon_params_obj.h"
+#include "services/wire/signature.h"
 #include "tests/support/scene_test.h"
 #include "tools/bake/file_formats.h"
 
@@ -95,7 +95,8 @@ TEST_F(InventoryTest, TheCatalogueFilesGiveTheFixedNumbers) {
     std::optional<std::string> english = engine::ReadContentFile("locale/en_US.txt");
     ASSERT_TRUE(english);
     Localize::table().Load(engine::AsBytes(*english));
-    for (int id = 0; id <= 20; ++id) EXPECT_NE(inventory->getLocaleByFI({Type::Weapons, id}), fmt::format("weaponNames[{}]", id));
+    for (int id = 0; id <= 20; ++id)
+        EXPECT_NE(inventory->getLocaleByFI({Type::Weapons, id}), fmt::format("weaponNames[{}]", id));
     for (int id : {0, 6, 8, 12, 13, 40, 42, 62, 104}) {
         EXPECT_NE(inventory->getLocaleByFI({Type::Items, id}), fmt::format("gameItemsNames[{}]", id));
     }
@@ -474,8 +475,8 @@ TEST_F(RulesTest, ABottleCharacterSkinBringsTheBottle) {
 
 TEST_F(InventoryTest, AWeaponsRarityIsRaisedByARarerSkinAndNeverLowered) {
     const engine::Color standard = engine::kWhite, rare{0, 0, 1, 1}, epic{1, 0, 1, 1};
-    inventory->rareColorsConfig = {{RareType::Standart, standard, "s"}, {RareType::Rare, rare, "r"},
-                                   {RareType::Epic, epic, "e"}};
+    inventory->rareColorsConfig = {
+        {RareType::Standart, standard, "s"}, {RareType::Rare, rare, "r"}, {RareType::Epic, epic, "e"}};
     inventory->weaponParams[5]->rareType = RareType::Rare;
     const auto& skins = inventory->allWeaponSkins()->all();
     ASSERT_GE(skins.size(), 3u);
@@ -496,8 +497,8 @@ TEST_F(InventoryTest, TheWskinCommandGivesASkinThePlayersOwnPicture) {
     const int skin = 1;
     std::string png = bake::EncodePng({2, 2}, std::vector<std::uint8_t>(16, 90));
     std::ofstream(engine::DataFolder() / "w1.jpg", std::ios::binary) << png;
-    Velk::SendMonoMessage("CMD_wskin", {engine::Value(engine::Array{engine::Value("wskin"), engine::Value("1"),
-                                                                    engine::Value("1")})});
+    Velk::SendMonoMessage(
+        "CMD_wskin", {engine::Value(engine::Array{engine::Value("wskin"), engine::Value("1"), engine::Value("1")})});
     ASSERT_TRUE(inventory->allWeaponSkins()->all()[skin]->useUserTexture);
     std::shared_ptr<engine::Material> material = ResourceManager::getWeaponSkin(skin);
     ASSERT_TRUE(material);
@@ -505,11 +506,12 @@ TEST_F(InventoryTest, TheWskinCommandGivesASkinThePlayersOwnPicture) {
     EXPECT_EQ(material->texture()->size(), engine::Vec2Int(2, 2));
 
     // A skin without its file, and an id beyond the registry, are logged.
-    Velk::SendMonoMessage("CMD_wskin", {engine::Value(engine::Array{engine::Value("wskin"), engine::Value("2"),
-                                                                    engine::Value("1")})});
+    Velk::SendMonoMessage(
+        "CMD_wskin", {engine::Value(engine::Array{engine::Value("wskin"), engine::Value("2"), engine::Value("1")})});
     EXPECT_FALSE(ResourceManager::getWeaponSkin(2));
-    Velk::SendMonoMessage("CMD_wskin", {engine::Value(engine::Array{engine::Value("wskin"), engine::Value("99999"),
-                                                                    engine::Value("1")})});
+    Velk::SendMonoMessage(
+        "CMD_wskin",
+        {engine::Value(engine::Array{engine::Value("wskin"), engine::Value("99999"), engine::Value("1")})});
     EXPECT_THAT(TakeErrors(), ElementsAre(HasSubstr("There is no picture"), HasSubstr("no weapon skin 99999")));
 }
 

@@ -99,8 +99,8 @@ TEST_F(RoomJoinTest, AGameTypeWithoutMapsKeepsTheRoomOnItsMap) {
     engine::Ref<GameParamsScript> profile = engine::Object::Create("profile")->Add<GameParamsScript>();
     profile->builtInMaps = {{.sceneName = "dockyard", .gameTypesFlags = 0, .ratingFlags = ~0}};
     EXPECT_EQ(holder->randomMap(static_cast<int>(GameType::teams)), -1);
-    EXPECT_EQ(ObjectsHolderScript::NextMap(0, [] { return std::int64_t{-1}; }, [] { return 0.f; }), 0)
-        << "no map became minus the first mission";
+    auto noMap = [] { return std::int64_t{-1}; };
+    EXPECT_EQ(ObjectsHolderScript::NextMap(0, noMap, [] { return 0.f; }), 0) << "no map became minus the first mission";
 }
 
 }  // namespace

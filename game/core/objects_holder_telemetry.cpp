@@ -68,17 +68,18 @@ void ObjectsHolderScript::ResetFPS() {
     timeleft = updateFPSInterval;
 }
 
+// On the unscaled clock, so that a paused or slowed game still shows how fast it draws.
 void ObjectsHolderScript::MeasureFrame() {
-    float delta = engine::Time::delta();
+    float delta = engine::Time::unscaledDelta();
     if (delta <= 0) return;
     smoothDelta = smoothDelta <= 0 ? delta : smoothDelta + (delta - smoothDelta) * kSmoothing;
-    if (engine::Time::exactNow() >= nextTelemetry) {
+    if (engine::Time::unscaledNow() >= nextTelemetry) {
         CurrentPing = OrdaneNetwork::GetPing();
         CurrentFPS = static_cast<int>(std::lround(1 / smoothDelta));
-        nextTelemetry = engine::Time::exactNow() + kTelemetryPeriod;
+        nextTelemetry = engine::Time::unscaledNow() + kTelemetryPeriod;
     }
     timeleft -= delta;
-    accum += engine::Time::scale() / delta;
+    accum += 1 / delta;
     ++frames;
     if (timeleft <= 0) {
         fps = accum / static_cast<float>(frames);

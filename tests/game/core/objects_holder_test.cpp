@@ -35,6 +35,10 @@ TEST_F(ObjectsHolderTest, TheFrameRateIsAveragedOverHalfASecondAndReportedOnceAS
     EXPECT_EQ(holder->GetFPS(), 0);
     for (int frame = 0; frame < 60; ++frame) engine::RunFrame(0.01);
     EXPECT_EQ(holder->GetFPS(), 100);
+    engine::Time::SetScale(0);  // a paused game still draws
+    for (int frame = 0; frame < 60; ++frame) engine::RunFrame(0.02);
+    engine::Time::SetScale(1);
+    EXPECT_EQ(holder->GetFPS(), 50);
 }
 
 TEST_F(ObjectsHolderTest, TheFrameRateLockAimsAt30AndItsReleaseAt60) {

@@ -41,6 +41,15 @@ TEST_F(ObjectsHolderTest, TheFrameRateIsAveragedOverHalfASecondAndReportedOnceAS
     EXPECT_EQ(holder->GetFPS(), 50);
 }
 
+TEST_F(ObjectsHolderTest, TheLoadingOverlayEndsAFrameAfterTheDownloads) {
+    holder->BeginLoading();
+    engine::RoutineHandle ending = holder->StartRoutine(holder->EndLoadingAfterWait());
+    EXPECT_TRUE(holder->isLoading());
+    RunFrames(2);
+    EXPECT_FALSE(holder->isLoading());
+    EXPECT_FALSE(ending.running());
+}
+
 TEST_F(ObjectsHolderTest, TheFrameRateLockAimsAt30AndItsReleaseAt60) {
     holder->SetFpslock(true);
     EXPECT_EQ(engine::Time::targetFrameRate(), 30);

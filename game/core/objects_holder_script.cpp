@@ -7,10 +7,17 @@
 #include "game/core/console/gui_console.h"
 #include "game/core/text/localize.h"
 #include "game/core/velk.h"
+#include "game/net/ordane_network.h"
 #include "game/ui/framework/menu_roots.h"
 #include "game/ui/screens/empty.h"
 
 namespace velk {
+namespace {
+
+constexpr int kSendRate = 10;            // network messages a second
+constexpr int kSendRateOnSerialize = 4;  // observed-object updates a second
+
+}  // namespace
 
 void ObjectsHolderScript::Describe(engine::Type<ObjectsHolderScript>& type) {
     type.Field("hideChat", &ObjectsHolderScript::hideChat)
@@ -43,6 +50,9 @@ void ObjectsHolderScript::Start() {
     object()->KeepAcrossScenes();
     ResetFPS();
     SchedulePlayTime();
+    // Commands every 100 ms and observed objects every 250 ms; the pawns interpolate by the observed rate.
+    OrdaneNetwork::SetSendRate(kSendRate);
+    OrdaneNetwork::SetSendRateOnSerialize(kSendRateOnSerialize);
 }
 
 void ObjectsHolderScript::Destroy() {

@@ -9,6 +9,7 @@
 #include "game/core/console/gui_console.h"
 #include "game/core/objects_holder_script.h"
 #include "game/core/velk.h"
+#include "game/net/ordane_network.h"
 #include "tests/support/scene_test.h"
 
 namespace velk {
@@ -39,6 +40,12 @@ TEST_F(ObjectsHolderTest, TheFrameRateIsAveragedOverHalfASecondAndReportedOnceAS
     for (int frame = 0; frame < 60; ++frame) engine::RunFrame(0.02);
     engine::Time::SetScale(1);
     EXPECT_EQ(holder->GetFPS(), 50);
+}
+
+TEST_F(ObjectsHolderTest, TheHolderSendsCommandsTenTimesAndObservedObjectsFourTimesASecond) {
+    RunFrames(1);
+    EXPECT_EQ(OrdaneNetwork::sendRate(), 10);
+    EXPECT_EQ(OrdaneNetwork::sendRateOnSerialize(), 4);
 }
 
 TEST_F(ObjectsHolderTest, TheLoadingOverlayEndsAFrameAfterTheDownloads) {

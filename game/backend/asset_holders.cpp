@@ -20,6 +20,7 @@ void AssetBundle4::Describe(engine::Type<AssetBundle4>& type) {
     type.Base<engine::Component>()
         .Field("defaultBulletImpactSounds", &AssetBundle4::defaultBulletImpactSounds)
         .Field("soundPrefab", &AssetBundle4::soundPrefab)
+        .Field("soundPrefab2D", &AssetBundle4::soundPrefab2D)
         .Field("footStepMaterials", &AssetBundle4::footStepMaterials)
         .Field("AimSounds", &AssetBundle4::AimSounds)
         .Field("footStep", &AssetBundle4::footStep)

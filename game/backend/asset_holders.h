@@ -39,8 +39,8 @@ public:
     int FindSoundIndex(const engine::PhysicsMaterial* material) const;
 
     std::shared_ptr<engine::AudioClip> defaultBulletImpactSounds;
-    /// The pooled one-shot sound object that plays a clip at a point.
-    engine::Ref<engine::Object> soundPrefab;
+    /// The pooled one-shot sound objects: one that plays a clip at a point, and a flat one.
+    engine::Ref<engine::Object> soundPrefab, soundPrefab2D;
     std::vector<FootStepMaterials> footStepMaterials;
     /// Entry 0 sounds as a weapon is raised to the eye, entry 1 as it comes down.
     std::vector<std::shared_ptr<engine::AudioClip>> AimSounds;

@@ -12,10 +12,13 @@
 #include "game/core/objects_holder_script.h"
 #include "game/core/velk.h"
 #include "game/net/chat/chat_manager.h"
+#include "game/net/menus/friends_lobby_menu.h"
 #include "game/net/ordane_network.h"
 #include "game/net/realtime_peer.h"
 #include "game/platform/i_platform.h"
 #include "game/social/clans.h"
+#include "game/ui/framework/dialogs.h"
+#include "game/ui/framework/menu_roots.h"
 #include "services/wire/server_code.h"
 
 namespace velk {
@@ -60,12 +63,24 @@ void OnlineManager::Describe(engine::Type<OnlineManager>& type) {
         .Message("OnConnectedToKelvor", &OnlineManager::OnConnectedToKelvor)
         .Message("OnJoinedRoom", &OnlineManager::OnJoinedRoom)
         .Message("OnKelvorJoinRoomFailed", &OnlineManager::OnKelvorJoinRoomFailed)
-        .Message("OnKelvorCreateRoomFailed", &OnlineManager::OnKelvorCreateRoomFailed);
+        .Message("OnKelvorCreateRoomFailed", &OnlineManager::OnKelvorCreateRoomFailed)
+        .Message("OnReceivedRoomListUpdate", &OnlineManager::OnReceivedRoomListUpdate)
+        .Message("OnUpdatedFriendList", &OnlineManager::OnUpdatedFriendList)
+        .Message("ExternalSquadInvite", &OnlineManager::ExternalSquadInvite);
 }
 
 void OnlineManager::Wake() {
     Instance = this;
     clanId = ClanId();
+}
+
+void OnlineManager::Start() { _maximumRatingDist = calcMaximumRatingDist(); }
+
+int OnlineManager::calcMaximumRatingDist() {
+    int distance = Velk::GPS ? Velk::GPS->maximumRatingDist : 0;
+    int rating = Velk::GPS ? Velk::GPS->playerRating : 0;
+    int bands = distance == 0 ? 0 : rating / distance;
+    return bands <= 2 ? distance : bands * distance / 2;
 }
 
 void OnlineManager::Update() {
@@ -78,6 +93,8 @@ void OnlineManager::Update() {
         if (OrdaneNetwork::connectionState() == ConnectionState::Disconnected && reconnectTimeout < engine::Time::now())
             EndAllActivity(true);
     }
+    RefreshPresence();
+    OfferInvitations();
 }
 
 void OnlineManager::StartProcess(std::string name, engine::Routine routine) {
@@ -231,6 +248,9 @@ void OnlineManager::JoinOrCreateRoom(const RoomCreateOptions& options) {
         properties.Set("spectator", Velk::SN ? Velk::SN->playerUID() : std::string());
         if (expected.empty() && Velk::SS) expected.push_back(std::to_string(Velk::SS->serverId()));
     }
+    // A mode of a fixed size, such as the duel's two, has no more places than that.
+    int most = Velk::GPS ? Velk::GPS->getGameTypeConfig(static_cast<GameType>(options.newGameType)).playersMax : 0;
+    if (most > 0) places = std::min(places, most);
     RoomOptions room;
     room.CustomRoomProperties = std::move(properties);
     room.CustomRoomPropertiesForLobby = {"m", "pw", "r"};
@@ -298,17 +318,16 @@ std::string OnlineManager::createPrivate(const std::string& playerName, int type
     return services::wire::ServerCode(0, 2) + name;
 }
 
-bool OnlineManager::JoinWithPassword(const std::string& roomName, const std::string& typed) {
-    for (const RoomInfo& room : OrdaneNetwork::GetRoomList()) {
-        if (room.name != roomName) continue;
-        bool invited = false;
-        const Value* pw = room.customProperties.Find(Value(RoomCustomProperties::PASSWORD));
-        std::string listed = pw ? RoomKey::DigestOf(*pw, Velk::SS ? Velk::SS->serverId() : 0, invited) : std::string();
-        if (!listed.empty() && listed != RoomKey::PasswordDigest(roomName, typed)) return false;
-        joinRoom(roomName);
-        return true;
-    }
-    return false;
+bool OnlineManager::JoinWithPassword(const RoomsInfo& room, const std::string& typed) {
+    // The list holds only a digest of name and password, so the typed password is compared as one.
+    if (!room.roomPassword.empty() && room.roomPassword != RoomKey::PasswordDigest(room.name, typed)) return false;
+    joinRoom(room.name);
+    return true;
+}
+
+void OnlineManager::ShowPasswordRequest(const RoomsInfo& room) {
+    engine::Ref<PasswordDialog> dialog = Lox2UI::FindAndOpenDialog<PasswordDialog>("password_dialog");
+    if (dialog) dialog->room = room;
 }
 
 void OnlineManager::PublishRoomRequest(int type) {
@@ -402,14 +421,16 @@ engine::Routine OnlineManager::_MatchMakeWarmup() {
     ShowPopup(true);
     co_await _Connect();
     co_await engine::Seconds(1);  // the room list follows the login
+    CreateRoomList();
+    engine::Log("_MatchMake Rooms {}", wholeNumRooms);
+    std::vector<RoomsInfo> listed = rooms.value_or(std::vector<RoomsInfo>());
+    std::ranges::sort(listed, RoomCompareFunc2);
     int ownLevel = Velk::GPS ? Velk::GPS->playerLevel() : 1;
     int split = Velk::GPS ? Velk::GPS->MinLevelForServerMatchmake : 5;
-    for (const RoomInfo& room : OrdaneNetwork::GetRoomList()) {
-        std::optional<RoomKey::Decoded> kind = RoomKey::Decode(room.name);
-        if (!kind || !room.isOpen || RoomKey::IsClosed(kind->subType) || kind->gameType != gameType) continue;
-        if (room.playerCount >= room.maxPlayers || room.customProperties.Has(Value(RoomCustomProperties::PASSWORD)))
-            continue;
-        if ((kind->levelIndex + 1 <= split) != (ownLevel <= split)) continue;
+    for (const RoomsInfo& room : listed) {
+        if (!room.isOpen || RoomKey::IsClosed(room.roomType) || room.gameType != gameType) continue;
+        if (room.players >= room.maxPlayers || !room.roomPassword.empty()) continue;
+        if ((room.roomLevel + 1 <= split) != (ownLevel <= split)) continue;
         co_await _JoinRoom(room.name);
         co_return;
     }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -7,7 +8,9 @@
 #include "engine/scene/callback.h"
 #include "engine/scene/component.h"
 #include "engine/scene/routine.h"
+#include "engine/scene/signal.h"
 #include "game/net/matchmaking/room_key.h"
+#include "game/net/matchmaking/room_list.h"
 
 /// Takes the player from the menus into a room of the realtime server: it connects the multiplayer layer with the
 /// player's name and the backend's login as credentials, joins named rooms and creates rooms. Each such job is one
@@ -37,7 +40,12 @@ public:
     static inline engine::Ref<OnlineManager> Instance;
 
     void Wake() override;
+    void Start() override;
     void Update() override;
+
+    /// The rating distance within which a domination room invites the player: the profile's, widened for high
+    /// ratings.
+    static int calcMaximumRatingDist();
 
     /// Starts connecting unless a process runs.
     void Connect();
@@ -50,7 +58,7 @@ public:
                               const std::string& password, bool isSpectator, std::vector<std::string> uids = {},
                               bool isBots = false);
     /// Joins a listed room whose password digest matches the typed password; false, with nothing sent, otherwise.
-    bool JoinWithPassword(const std::string& roomName, const std::string& typed);
+    bool JoinWithPassword(const RoomsInfo& room, const std::string& typed);
     /// Asks the backend for a match of that game type (-1: the dynamic type 0) and joins it; players below the
     /// online level or after many losses get an offline bot match instead.
     void QuickPlay(int gameType = -1);
@@ -81,6 +89,37 @@ public:
     /// The password digest of the current room, empty without one; `invited` when the local player is among its ids.
     static std::string CurrentRoomPasswordDigest(bool& invited);
 
+    // The room list, invitations and friends' presence.
+    /// Rebuilds `rooms` from the network's room list; a room whose password list names the player becomes a
+    /// pending invitation.
+    void CreateRoomList();
+    void OnReceivedRoomListUpdate();
+    void OnUpdatedFriendList();
+    /// Asks the realtime server which friends and clan mates are online, while in its lobby.
+    static void FindFriends();
+    /// Copies the last friend search into the friend and clan member records, then tells `OnFriendRebuildEvent`.
+    static void OnlineFriendRebuild();
+    static inline engine::Signal<> OnFriendRebuildEvent;
+    /// A squad invitation that came as a private chat message.
+    void ExternalSquadInvite(const std::string& nick, const std::string& key, const std::string& sender);
+    /// The positions in `rooms` of the joinable rooms of that type and map: no password, at least `minPlayers`
+    /// players and a free place.
+    void selectRooms(int filterGameType, std::int64_t filterMapName, int minPlayers = 1);
+    /// More players first; an earlier stamp first.
+    static bool RoomCompareFunc(const RoomsInfo& left, const RoomsInfo& right);
+    static bool RoomCompareFunc2(const RoomsInfo& left, const RoomsInfo& right);
+    /// Opens the password dialog for the room.
+    void ShowPasswordRequest(const RoomsInfo& room);
+    /// Nothing until the first room list has come.
+    std::optional<std::vector<RoomsInfo>> rooms;
+    int wholeNumRooms = 0;
+    std::vector<int> joinAbleRooms;
+    int numJoinAbleGames = 0;
+    /// Room names of invitations: false while the invitation waits for an answer.
+    std::map<std::string, bool> _inviteHash;
+    float nextInviteTime = 0;
+    int _maximumRatingDist = 250;
+
     // Network callbacks.
     void OnConnectedToKelvor();
     void OnJoinedRoom();
@@ -93,6 +132,8 @@ public:
     std::vector<engine::Action> OnCancel;
 
 private:
+    void RefreshPresence();
+    void OfferInvitations();
     void StartProcess(std::string name, engine::Routine routine);
     void ShowPopup(bool shown);
     engine::Routine _Connect();

@@ -11,12 +11,15 @@
 #include "game/net/matchmaking/online_manager.h"
 #include "game/net/matchmaking/room_key.h"
 #include "game/net/ordane_network.h"
+#include "game/ui/menus/main_menu.h"
 
 namespace velk {
 
 namespace {
 
 int PlayerLevel() { return Velk::GPS ? Velk::GPS->playerLevel() : 1; }
+
+constexpr int kDuel = 15;  // a squad's leader cannot take his squad into one
 
 constexpr int kSlotMinutes = 20;
 
@@ -35,23 +38,35 @@ bool Inside(engine::Ref<engine::Object> object, const engine::Object& ancestor) 
 
 void OnlineModePlay::Describe(engine::Type<OnlineModePlay>& type) {
     type.Field("ModeInPlayMenu", &OnlineModePlay::ModeInPlayMenu)
-        .Field("needLevel", &OnlineModePlay::needLevel)
         .Field("startButton", &OnlineModePlay::startButton)
         .Field("Ranglock", &OnlineModePlay::Ranglock)
+        .Field("Squadlock", &OnlineModePlay::Squadlock)
         .Field("servers", &OnlineModePlay::servers)
         .Field("players", &OnlineModePlay::players)
         .Field("lockLabel", &OnlineModePlay::lockLabel);
 }
 
-void OnlineModePlay::Start() {
-    bool locked = CheckLock();
+void OnlineModePlay::Start() { ShowStep(); }
+
+void OnlineModePlay::ShowStep() {
+    bool squadLocked = MainMenu::isSquad() && MainMenu::isSquadMaster() && Mode() == kDuel;
+    if (Squadlock) Squadlock->SetActive(squadLocked);
+    bool levelLocked = !squadLocked && CheckLock();
+    if (Ranglock) Ranglock->SetActive(levelLocked);
+    if (lockLabel) lockLabel->SetText(Localize::Format("ui_needlvlformode", NeedLevel()));
     if (startButton)
-        if (auto button = startButton->Get<engine::Button>()) button->SetIsEnabled(!locked);
-    if (Ranglock) Ranglock->SetActive(locked);
-    if (lockLabel) lockLabel->SetText(Localize::Format("ui_needlvlformode", needLevel));
+        if (auto button = startButton->Get<engine::Button>()) button->SetIsEnabled(!squadLocked && !levelLocked);
 }
 
-bool OnlineModePlay::CheckLock() const { return PlayerLevel() < needLevel; }
+int OnlineModePlay::NeedLevel() const {
+    return Velk::GPS ? Velk::GPS->getGameTypeConfig(static_cast<GameType>(Mode())).needLevel : 0;
+}
+
+bool OnlineModePlay::CheckLock() const { return PlayerLevel() < NeedLevel(); }
+
+bool OnlineModePlay::LockShown() const {
+    return (Ranglock && Ranglock->activeSelf()) || (Squadlock && Squadlock->activeSelf());
+}
 
 int OnlineModePlay::Mode() const { return ModeInPlayMenu != 0 ? ModeInPlayMenu : OnlineMenu::GetRandomMode(); }
 
@@ -65,6 +80,11 @@ void PlaylistModePlay::Describe(engine::Type<PlaylistModePlay>& type) {
 void PlaylistModePlay::Start() {
     OnlineModePlay::Start();
     Update();
+}
+
+void PlaylistModePlay::ShowStep() {
+    OnlineModePlay::ShowStep();
+    if (_changeModTimer) _changeModTimer->object()->SetActive(!(Squadlock && Squadlock->activeSelf()));
 }
 
 void PlaylistModePlay::Update() {
@@ -85,6 +105,7 @@ void PlaylistModePlay::Update() {
     if (mode == _previousGameType) return;
     _previousGameType = mode;
     if (_modePlayersCount) _modePlayersCount->SetText(PlayersText(mode).value_or(""));  // no error text on screen
+    ShowStep();  // the new mode may ask for another level
 }
 
 std::optional<std::string> PlaylistModePlay::PlayersText(int gameType) {
@@ -147,6 +168,8 @@ void OnlineMenu::Describe(engine::Type<OnlineMenu>& type) {
 
 void OnlineMenu::Enable() {
     if (OnlineManager::Instance) OnlineManager::Instance->Connect();
+    for (const engine::Ref<OnlineModePlay>& tile : Gamemodes)
+        if (tile) tile->ShowStep();
     valid = false;
 }
 
@@ -159,20 +182,16 @@ void OnlineMenu::Update() {
 }
 
 void OnlineMenu::Recount() {
-    if (valid) return;
+    if (valid || !OnlineManager::Instance || !OnlineManager::Instance->rooms) return;
     for (const engine::Ref<OnlineModePlay>& tile : Gamemodes) {
         if (!tile) continue;
         int rooms = 0, people = 0;
-        for (const RoomInfo& room : OrdaneNetwork::GetRoomList()) {
-            std::optional<RoomKey::Decoded> kind = RoomKey::Decode(room.name);
-            const engine::Value* map = room.customProperties.Find(engine::Value(RoomCustomProperties::MAP));
-            if (!kind || kind->gameType != tile->Mode() || !map || !map->isInteger() ||
-                map->AsInt64() == RoomCreateOptions::kNoMap)
-                continue;
+        for (const RoomsInfo& room : *OnlineManager::Instance->rooms) {
+            if (room.gameType != tile->Mode() || !room.hasMap()) continue;
             ++rooms;
-            people += room.playerCount;
+            people += room.players;
         }
-        bool shown = !tile->CheckLock();
+        bool shown = !tile->LockShown();
         if (tile->players) {
             tile->players->SetText(Localize::Format("ui_gametypeplayers", people));
             tile->players->object()->SetActive(shown);

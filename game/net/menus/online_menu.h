@@ -21,14 +21,20 @@ public:
     static void Describe(engine::Type<OnlineModePlay>& type);
 
     void Start() override;
-    /// Locked while the player's level is below `needLevel`.
+    /// Run each time the tile is shown and whenever its mode changes: the squad lock of a duel for a squad's leader,
+    /// else the level lock of a mode above the player's level; the start button works only without either.
+    virtual void ShowStep();
+    /// Locked while the player's level is below the mode's.
     bool CheckLock() const;
+    /// A lock covers the tile's counts.
+    bool LockShown() const;
     /// `ModeInPlayMenu`, or for 0 the mode of the playlist's current slot.
     int Mode() const;
+    /// The player level that the mode asks for.
+    int NeedLevel() const;
 
     int ModeInPlayMenu = 0;  // a game type; 0 is the dynamic type, whose lobby votes on the map
-    int needLevel = 1;
-    engine::Ref<engine::Object> startButton, Ranglock;
+    engine::Ref<engine::Object> startButton, Ranglock, Squadlock;
     engine::Ref<engine::Label> servers, players, lockLabel;
 };
 
@@ -40,6 +46,7 @@ public:
 
     void Start() override;
     void Update() override;
+    void ShowStep() override;
     /// "10" for free-for-all modes, "5x5" for team modes, "1x1" for the duel.
     static std::string GetMaxPlayersByGameType(int gameType);
     /// Nothing for a mode without a fixed size.

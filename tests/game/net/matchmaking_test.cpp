@@ -171,6 +171,20 @@ TEST_F(OnlineManagerTest, ABotMatchLeavesTheServerForAnOfflineRoom) {
     EXPECT_EQ(OrdaneNetwork::room()->MaxPlayers(), 5);
 }
 
+TEST_F(OnlineManagerTest, AModeOfAFixedSizeHasNoMorePlacesThanThat) {
+    Ref<GameParamsScript> profile = Object::Create("gps")->Add<GameParamsScript>();
+    profile->gameTypeConfig = {{.gametype = GameType::duel, .playersMax = 2},
+                               {.gametype = GameType::teams, .playersMax = 16}};
+    manager->CreateRoom({.newGameType = static_cast<int>(GameType::duel), .newGameMap = 0});
+    ASSERT_TRUE(Until([] { return OrdaneNetwork::inRoom(); }));
+    EXPECT_EQ(OrdaneNetwork::room()->MaxPlayers(), 2);
+    OrdaneNetwork::LeaveRoom(false);
+    ASSERT_TRUE(Until([] { return !OrdaneNetwork::room(); }));
+    manager->CreateRoom({.newGameType = static_cast<int>(GameType::teams), .newGameMap = 0});
+    ASSERT_TRUE(Until([] { return OrdaneNetwork::inRoom(); }));
+    EXPECT_EQ(OrdaneNetwork::room()->MaxPlayers(), 10);  // a larger mode keeps the maker's places
+}
+
 TEST_F(OnlineManagerTest, APrivateRoomAdmitsTheRightPasswordOnly) {
     Member& owner = Join("8", "lobby-of-8");
     std::string room = RoomKey::Encode("Friends", 4, SubGameType::Closed, 0, 1);
@@ -180,16 +194,21 @@ TEST_F(OnlineManagerTest, APrivateRoomAdmitsTheRightPasswordOnly) {
          .groupId = "games",
          .variables = RealtimeVariables::ToVariables(Table{{"pw", RoomKey::PackPassword(room, "open sesame", {})}})},
         owner.Room());
+    const RoomsInfo* listed = nullptr;
     ASSERT_TRUE(Until([&] {
-        for (const RoomInfo& listed : OrdaneNetwork::GetRoomList())
-            if (listed.name == room) return true;
+        for (const RoomsInfo& record : manager->rooms.value_or(std::vector<RoomsInfo>()))
+            if (record.name == room) return true;
         return false;
     }));
-    EXPECT_FALSE(manager->JoinWithPassword(room, "Open sesame"));  // letter case counts
-    EXPECT_FALSE(manager->JoinWithPassword(room, ""));
+    for (const RoomsInfo& record : *manager->rooms)
+        if (record.name == room) listed = &record;
+    EXPECT_EQ(listed->roomPassword, RoomKey::PasswordDigest(room, "open sesame"));
+    RoomsInfo copy = *listed;
+    EXPECT_FALSE(manager->JoinWithPassword(copy, "Open sesame"));  // letter case counts
+    EXPECT_FALSE(manager->JoinWithPassword(copy, ""));
     RunFrames(10);
     EXPECT_FALSE(OrdaneNetwork::inRoom());
-    EXPECT_TRUE(manager->JoinWithPassword(room, "open sesame"));
+    EXPECT_TRUE(manager->JoinWithPassword(copy, "open sesame"));
     ASSERT_TRUE(Until([] { return OrdaneNetwork::inRoom(); }));
     EXPECT_EQ(OrdaneNetwork::room()->Name(), room);
 }

@@ -19,6 +19,7 @@
 #include "game/social/clans.h"
 #include "game/ui/framework/dialogs.h"
 #include "game/ui/framework/menu_roots.h"
+#include "game/ui/menus/main_menu.h"
 #include "services/wire/server_code.h"
 
 namespace velk {
@@ -267,10 +268,13 @@ void OnlineManager::SetPlayerCustomProps() {
         properties.Set("l", static_cast<std::int16_t>(gps->playerLevelIndex));
         properties.Set("r0", static_cast<std::int16_t>(gps->playerRating));
         properties.Set("wr", static_cast<std::int16_t>(gps->playerWinrate()));
+        properties.Set("fi", gps->FastInventarToBytes());
         properties.Set("sig", gps->InventorySignature);
         if (gps->clan()) properties.Set("clan", gps->clan()->id);
     }
     properties.Set("@w", "-");
+    const std::optional<std::string>& squad = MainMenu::SquadCode();
+    properties.Set("sq", squad ? Value(*squad) : Value());
     if (OrdaneNetwork::player()->CustomProperties().Has(Value("t"))) properties.Set("t", Value());
     OrdaneNetwork::SetPlayerCustomProperties(Value(std::move(properties)));
 }

@@ -13,6 +13,7 @@
 #include "game/core/velk.h"
 #include "game/net/chat/chat_manager.h"
 #include "game/net/menus/friends_lobby_menu.h"
+#include "game/net/menus/popup_online.h"
 #include "game/net/ordane_network.h"
 #include "game/net/realtime_peer.h"
 #include "game/platform/i_platform.h"
@@ -366,6 +367,8 @@ engine::Routine OnlineManager::_NewMatchMake() {
         co_return;
     }
     co_await _Connect();
+    if (engine::Ref<PopupOnline> panels = popup ? popup->Get<PopupOnline>() : engine::Ref<PopupOnline>())
+        panels->MatchmakePopup();
     ShowPopup(true);
     SubGameType sub = gameType == kSurvival ? SubGameType::Auto : SubGameType::BotBalance;
     int level = gps ? gps->playerLevelIndex : 0;

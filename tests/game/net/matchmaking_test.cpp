@@ -250,7 +250,7 @@ protected:
     Ref<FriendsLobbyMenu> browser;
 };
 
-TEST_F(RoomBrowserTest, ListsClosedRoomsWithAMapBySearchAndModeAndLocksThoseWithAPassword) {
+TEST_F(RoomBrowserTest, ListsClosedRoomsWithAMapBySearchAndModeLocksThoseWithAPasswordAndJoinsOnesWithRoom) {
     std::string publicRoom = RoomKey::Encode("Public", 4, SubGameType::BotBalance, 0, 3);
     Open(RoomKey::Encode("Locked", 4, SubGameType::Closed, 0, 1), 0, "x");
     Open(RoomKey::Encode("Open", 2, SubGameType::BotBalanceClosed, 0, 2));
@@ -290,6 +290,20 @@ TEST_F(RoomBrowserTest, ListsClosedRoomsWithAMapBySearchAndModeAndLocksThoseWith
         EXPECT_THAT(Rows(), testing::UnorderedElementsAreArray(c.rows)) << c.search;
         engine::Destroy(find->object());
     }
+
+    auto record = [&](std::string_view title) {
+        for (const RoomsInfo& room : *manager->rooms)
+            if (room.name.ends_with(title)) return room;
+        return RoomsInfo{};
+    };
+    RoomsInfo full = record("Open");
+    full.players = full.maxPlayers;
+    browser->Join(full);
+    RunFrames(10);
+    EXPECT_FALSE(OrdaneNetwork::inRoom());  // a full room is not joined
+    browser->Join(record("Open"));
+    ASSERT_TRUE(Until([] { return OrdaneNetwork::inRoom(); }));
+    EXPECT_TRUE(OrdaneNetwork::room()->Name().ends_with("Open"));
 }
 
 TEST_F(OnlineManagerTest, TheCreateDialogMakesAClosedRoomUnderThePlayersName) {

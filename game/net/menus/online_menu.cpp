@@ -43,7 +43,8 @@ void OnlineModePlay::Describe(engine::Type<OnlineModePlay>& type) {
         .Field("Squadlock", &OnlineModePlay::Squadlock)
         .Field("servers", &OnlineModePlay::servers)
         .Field("players", &OnlineModePlay::players)
-        .Field("lockLabel", &OnlineModePlay::lockLabel);
+        .Field("lockLabel", &OnlineModePlay::lockLabel)
+        .Property("needLevel", [](const OnlineModePlay& self) { return self.NeedLevel(); });
 }
 
 void OnlineModePlay::Start() { ShowStep(); }
@@ -209,8 +210,7 @@ void OnlineMenu::onGameTypeClick() {
     if (!pressed || !OnlineManager::Instance) return;
     for (const engine::Ref<OnlineModePlay>& tile : Gamemodes) {
         if (!tile || !Inside(pressed->object(), *tile->object())) continue;
-        valid = false;
-        if (tile->CheckLock()) return;
+        valid = false;  // a locked tile's start button takes no press
         OnlineManager::Instance->QuickPlay(tile->Mode());
         return;
     }

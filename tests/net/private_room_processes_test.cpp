@@ -1,6 +1,6 @@
 // A private room between real processes: two players, each the whole game under velk-drive, against one velk-server.
-// The first makes a room with a password in the room browser; the second finds it in his, is refused with a wrong
-// password and let in with the right one. Each runs tests/net/private_room_role.lua, and the roles tell one another
+// The first makes a room with a password in the room browser; the second gives up a quick match under its wait popup,
+// then finds the room in his browser, is refused with a wrong password and let in with the right one. Each runs tests/net/private_room_role.lua, and the roles tell one another
 // how far they are through marker files in a shared folder.
 #include <netinet/in.h>
 #include <sys/socket.h>
@@ -65,7 +65,7 @@ protected:
     std::unique_ptr<BackgroundProgram> server, a, b;
 };
 
-TEST_F(PrivateRoomProcessesTest, AFriendFindsTheRoomAndGetsInWithTheRightPasswordOnly) {
+TEST_F(PrivateRoomProcessesTest, AMatchGivenUpEndsInNoRoomAndAPrivateRoomAdmitsTheRightPasswordOnly) {
     std::filesystem::create_directories(shots);
     server = std::make_unique<BackgroundProgram>(
         "velk-server", std::vector<std::string>{"--port", std::to_string(port), "--data-dir", data.path().string(),

@@ -1,6 +1,6 @@
 -- One of two players on a velk-server around a private room: "a" makes it with a password in the room browser and
--- plays in it; "b" finds it in his browser, is refused with a wrong password, joins with the right one, and each then
--- sees the other's pawn.
+-- plays in it; "b" first gives up a quick match under its wait popup, then finds the room in his browser, is refused
+-- with a wrong password, joins with the right one, and each then sees the other's pawn.
 -- Arguments: the role ("a" or "b"), a folder for the marks and one for the screenshots.
 local steps = require "steps"
 local role, marks, shots = ...
@@ -44,6 +44,14 @@ click("ui/menu/tabs/home/play")
 wait_until(function() return find("ui/menu/tabs/PLAY_MENU_QD") end, 10)
 wait_until(function() return text("ui/menu/tabs/PLAY_MENU_QD/status") == "Connected to the game server" end, 30)
 wait_until(function() return not find("ui/dialogs/popup_online") end, 10)
+if role == "b" then
+    -- A quick match given up under its wait popup ends in no room, even when the server answers the join later.
+    click("ui/menu/tabs/PLAY_MENU_QD/quick")
+    wait_until(function() return find("ui/dialogs/popup_online/frame/body/cancel") end, 10)
+    click("ui/dialogs/popup_online/frame/body/cancel")
+    wait(5)
+    assert(scene() == "MainMenu" and not find("ui/dialogs/popup_online"), "the cancelled match went on")
+end
 click("ui/menu/tabs/PLAY_MENU_QD/rooms")
 wait_until(function() return find(browser) end, 10)
 

@@ -1,5 +1,6 @@
 -- The play menu: Play on the home tab opens it and connects to the realtime server, a beginner's tiles above his level
--- are locked, and the quick match asks the backend for a match under the wait popup, which closing cancels.
+-- are locked, the quick match asks the backend for a match under the wait popup, which closing cancels, and the
+-- shooting range opens offline.
 local steps = require "steps"
 steps.sign_in()
 
@@ -18,3 +19,12 @@ click("ui/dialogs/popup_online/frame/body/cancel")
 wait_until(function() return not find("ui/dialogs/popup_online") end, 2)
 wait(2)
 assert(find("ui/menu/tabs/PLAY_MENU_QD"), "the menu stays")
+
+local modes = require "modes"
+click("ui/menu/tabs/PLAY_MENU_QD/range")
+wait_until(function() return scene() == "HUDMob" and steps.battle() end, 30)
+local battle = steps.battle()
+wait_until(function() return not battle.isLoadingWorldChanges end, 30)
+wait_until(steps.own_pawn, 30)
+assert(battle.gameType == modes.types.shootingRange, "the range button plays game type " .. battle.gameType)
+modes.leave()

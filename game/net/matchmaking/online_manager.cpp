@@ -1,5 +1,7 @@
 #include "game/net/matchmaking/online_manager.h"
 
+#include <bit>
+
 #include "engine/base/json.h"
 #include "engine/base/log.h"
 #include "engine/base/random.h"
@@ -321,6 +323,27 @@ std::string OnlineManager::createPrivate(const std::string& playerName, int type
                                              .ids = std::move(uids),
                                              .defaultMapId = mapId}));
     return services::wire::ServerCode(0, 2) + name;
+}
+
+bool OnlineManager::CreateMap(std::string_view scene, SubGameType subType) {
+    std::optional<std::size_t> position;
+    if (Velk::GPS)
+        for (std::size_t i = 0; i < Velk::GPS->builtInMaps.size(); ++i)
+            if (Velk::GPS->builtInMaps[i].sceneName == scene) position = i;
+    if (!position) {
+        engine::LogError("online: no map has the scene {}", scene);
+        return false;
+    }
+    // The map's own game type: the range's scene shares its prefix with the tutorial's, which is a mission.
+    int flags = Velk::GPS->builtInMaps[*position].gameTypesFlags;
+    int type = flags == 0 ? ObjectsHolderScript::gameTypeFromScane(scene) : std::countr_zero(static_cast<unsigned>(flags));
+    std::string name = RoomKey::Encode(Velk::GPS->playerName, type, subType, Velk::GPS->playerLevelIndex);
+    CreateRoom({.roomName = name,
+                .newGameType = type,
+                .newGameMap = static_cast<std::int64_t>(*position),
+                .offline = true,
+                .subGameType = subType});
+    return true;
 }
 
 bool OnlineManager::JoinWithPassword(const RoomsInfo& room, const std::string& typed) {

@@ -57,6 +57,8 @@ public:
     std::string createPrivate(const std::string& playerName, int gameType, std::int64_t mapId,
                               const std::string& password, bool isSpectator, std::vector<std::string> uids = {},
                               bool isBots = false);
+    /// An offline room on the map of that scene, such as the shooting range's; false, logged, without such a map.
+    bool CreateMap(std::string_view scene, SubGameType subType = SubGameType::Auto);
     /// Joins a listed room whose password digest matches the typed password; false, with nothing sent, otherwise.
     bool JoinWithPassword(const RoomsInfo& room, const std::string& typed);
     /// Asks the backend for a match of that game type (-1: the dynamic type 0) and joins it; players below the

@@ -20,6 +20,7 @@ namespace {
 int PlayerLevel() { return Velk::GPS ? Velk::GPS->playerLevel() : 1; }
 
 constexpr int kDuel = 15;  // a squad's leader cannot take his squad into one
+constexpr std::string_view kRangeScene = "sr_polygon";
 
 constexpr int kSlotMinutes = 20;
 
@@ -163,6 +164,7 @@ void OnlineMenu::Describe(engine::Type<OnlineMenu>& type) {
         .Field("onlineLabel", &OnlineMenu::onlineLabel)
         .Message("onGameTypeClick", &OnlineMenu::onGameTypeClick)
         .Message("onMatchMake", &OnlineMenu::onMatchMake)
+        .Message("OpenPolygon", &OnlineMenu::OpenPolygon)
         .Message("OnReceivedRoomListUpdate", &OnlineMenu::OnReceivedRoomListUpdate)
         .Message("OnJoinedLobby", &OnlineMenu::OnJoinedLobby);
 }
@@ -218,6 +220,10 @@ void OnlineMenu::onGameTypeClick() {
 
 void OnlineMenu::onMatchMake() {
     if (OnlineManager::Instance) OnlineManager::Instance->QuickPlay(-1);
+}
+
+void OnlineMenu::OpenPolygon() {
+    if (OnlineManager::Instance) OnlineManager::Instance->CreateMap(kRangeScene, SubGameType::Closed);
 }
 
 }  // namespace velk

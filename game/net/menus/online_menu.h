@@ -77,6 +77,8 @@ public:
     void onGameTypeClick();
     /// The big button: quick play of the dynamic type.
     void onMatchMake();
+    /// The shooting range, offline and alone.
+    void OpenPolygon();
     void OnReceivedRoomListUpdate() { valid = false; }
     void OnJoinedLobby() { valid = false; }
 

@@ -6,6 +6,7 @@
 #include "game/backend/server_script.h"
 #include "game/battle/battle_controller_script.h"
 #include "game/core/aux_func.h"
+#include "game/core/objects_holder_script.h"
 #include "game/core/text/localize.h"
 #include "game/core/velk.h"
 #include "game/net/matchmaking/online_manager.h"
@@ -44,6 +45,7 @@ void OnlineModePlay::Describe(engine::Type<OnlineModePlay>& type) {
         .Field("Squadlock", &OnlineModePlay::Squadlock)
         .Field("servers", &OnlineModePlay::servers)
         .Field("players", &OnlineModePlay::players)
+        .Field("maps", &OnlineModePlay::maps)
         .Field("lockLabel", &OnlineModePlay::lockLabel)
         .Property("needLevel", [](const OnlineModePlay& self) { return self.NeedLevel(); });
 }
@@ -167,6 +169,15 @@ void OnlineMenu::Describe(engine::Type<OnlineMenu>& type) {
         .Message("OpenPolygon", &OnlineMenu::OpenPolygon)
         .Message("OnReceivedRoomListUpdate", &OnlineMenu::OnReceivedRoomListUpdate)
         .Message("OnJoinedLobby", &OnlineMenu::OnJoinedLobby);
+}
+
+void OnlineMenu::Start() {
+    constexpr int kEveryRatingGroup = 255;
+    for (const engine::Ref<OnlineModePlay>& tile : Gamemodes) {
+        if (!tile || !tile->maps || !Velk::OH) continue;
+        std::size_t count = Velk::OH->findMaps(tile->Mode(), kEveryRatingGroup).size();
+        tile->maps->SetText(Localize::T("ui_gametypemaps") + " " + std::to_string(count));
+    }
 }
 
 void OnlineMenu::Enable() {

@@ -35,7 +35,7 @@ public:
 
     int ModeInPlayMenu = 0;  // a game type; 0 is the dynamic type, whose lobby votes on the map
     engine::Ref<engine::Object> startButton, Ranglock, Squadlock;
-    engine::Ref<engine::Label> servers, players, lockLabel;
+    engine::Ref<engine::Label> servers, players, maps, lockLabel;
 };
 
 /// The tile of the playlist's current mode, which changes every 20 minutes of server time alike on every client.
@@ -70,6 +70,7 @@ public:
     static int NextModeTime(std::chrono::sys_seconds utc);
     static std::vector<int> playlistMods();
 
+    void Start() override;
     void Enable() override;
     void Update() override;
 

@@ -38,8 +38,13 @@ constexpr int kSurvival = 1;
 constexpr int kDuel = 15;
 constexpr float kRetryWait = 3;  // seconds before a match is asked for again
 constexpr int kMission = 5;
+constexpr int kClanWar = 9;
 constexpr int kSurvivalTtl = 10000;  // milliseconds
 constexpr int kPlayerTtl = 60000;
+
+bool WarmupDisabled(int gameType) {
+    return Velk::GPS && Velk::GPS->getGameTypeConfig(static_cast<GameType>(gameType)).disableWarmUp;
+}
 
 int ClanId() { return Velk::GPS && Velk::GPS->clan() ? Velk::GPS->clan()->id : 0; }
 
@@ -239,7 +244,7 @@ void OnlineManager::JoinOrCreateRoom(const RoomCreateOptions& options) {
     properties.Set("r", Velk::GPS ? Velk::GPS->playerRating : 0);
     Value pw = RoomKey::PackPassword(roomName, options.roomPassword, options.ids);
     if (!pw.isNull()) properties.Set(std::string(RoomCustomProperties::PASSWORD), pw);
-    if (options.newGameType != kSurvival && options.newGameType != kMission)
+    if (options.newGameType != kSurvival && options.newGameType != kMission && !WarmupDisabled(options.newGameType))
         properties.Set(std::string(RoomCustomProperties::WARMUP), 0.0);
     if (options.offline) {
         if (OrdaneNetwork::connected() && !OrdaneNetwork::offlineMode()) OrdaneNetwork::Disconnect();
@@ -280,6 +285,12 @@ void OnlineManager::SetPlayerCustomProps() {
     properties.Set("sq", squad ? Value(*squad) : Value());
     if (OrdaneNetwork::player()->CustomProperties().Has(Value("t"))) properties.Set("t", Value());
     OrdaneNetwork::SetPlayerCustomProperties(Value(std::move(properties)));
+}
+
+std::int64_t OnlineManager::WarmupMap(int type) {
+    if (WarmupDisabled(type) || !Velk::OH) return RoomCreateOptions::kNoMap;
+    std::int64_t map = Velk::OH->randomMap(type, static_cast<int>(SubGameType::Auto));
+    return map < 0 ? RoomCreateOptions::kNoMap : map;
 }
 
 std::string OnlineManager::CurrentRoomPasswordDigest(bool& invited) {
@@ -433,7 +444,12 @@ engine::Routine OnlineManager::_NewMatchMake() {
     }
     OrdaneNetwork::SetPlayerCustomProperties(Value(Table{{"t", Value()}}));
     gameType = RoomKey::Decode(answer.key)->gameType;
-    co_await _CreateRoom({.roomName = answer.key, .newGameType = gameType, .subGameType = sub, .isVisible = false});
+    // A room made with a map starts its battle with the warm-up; one without opens the lobby, which chooses it.
+    co_await _CreateRoom({.roomName = answer.key,
+                          .newGameType = gameType,
+                          .newGameMap = WarmupMap(gameType),
+                          .subGameType = sub,
+                          .isVisible = false});
 }
 
 engine::Routine OnlineManager::_BotMatch() {
@@ -464,8 +480,8 @@ engine::Routine OnlineManager::_MatchMakeWarmup() {
         co_await _JoinRoom(room.name);
         co_return;
     }
-    SubGameType sub = gameType == kSurvival ? SubGameType::Auto : SubGameType::BotBalance;
-    co_await _CreateRoom({.newGameType = gameType, .subGameType = sub});
+    SubGameType sub = gameType == kSurvival || gameType == kClanWar ? SubGameType::Auto : SubGameType::BotBalance;
+    co_await _CreateRoom({.newGameType = gameType, .newGameMap = WarmupMap(gameType), .subGameType = sub});
 }
 
 void OnlineManager::OnConnectedToKelvor() { engine::Log("Connected as : {} ", OrdaneNetwork::player()->UserId()); }

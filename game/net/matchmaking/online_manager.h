@@ -86,6 +86,9 @@ public:
 
     /// Makes the room or joins the one of that name. Static, since bot matches make rooms without a manager.
     static void JoinOrCreateRoom(const RoomCreateOptions& options);
+    /// A random map of the type for a matchmade room, which then starts with the warm-up; none for a type whose
+    /// warm-up is off, whose room opens the lobby that chooses the map.
+    static std::int64_t WarmupMap(int gameType);
     /// The properties every client publishes before it joins.
     static void SetPlayerCustomProps();
     /// The password digest of the current room, empty without one; `invited` when the local player is among its ids.

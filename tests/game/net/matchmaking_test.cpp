@@ -6,6 +6,7 @@
 #include "engine/widgets/text_input.h"
 #include "engine/widgets/toggle.h"
 #include "game/backend/game_params_script.h"
+#include "game/core/objects_holder_script.h"
 #include "game/core/text/localize.h"
 #include "game/net/menus/friends_lobby_menu.h"
 #include "game/net/menus/new_server_dialog.h"
@@ -142,6 +143,25 @@ TEST_F(OnlineManagerTest, WithoutABackendQuickPlayJoinsAListedRoomOfItsType) {
     EXPECT_EQ(OrdaneNetwork::room()->Name(), open);
     EXPECT_EQ(OrdaneNetwork::playerList().size(), 2u);
     EXPECT_THAT(TakeErrors(), testing::IsEmpty());
+}
+
+TEST_F(OnlineManagerTest, AMatchOfATypeWithAWarmUpGetsAMapAndTheDynamicTypeGoesToItsLobby) {
+    Ref<ObjectsHolderScript> holder = Object::Create("holder")->Add<ObjectsHolderScript>();
+    Ref<GameParamsScript> profile = Object::Create("gps")->Add<GameParamsScript>();
+    profile->gameTypeConfig = {{.gametype = GameType::dynamic, .disableWarmUp = true}, {.gametype = GameType::teams}};
+    profile->builtInMaps = {{.sceneName = "dockyard", .gameTypesFlags = (1 << 0) | (1 << 4), .ratingFlags = ~0}};
+    EXPECT_EQ(OnlineManager::WarmupMap(static_cast<int>(GameType::teams)), 0);
+    EXPECT_EQ(OnlineManager::WarmupMap(static_cast<int>(GameType::dynamic)), RoomCreateOptions::kNoMap);
+    EXPECT_EQ(OnlineManager::WarmupMap(static_cast<int>(GameType::snipers)), RoomCreateOptions::kNoMap);  // no map
+    engine::Destroy(holder->object());  // no level loads here
+    RunFrames(1);
+    for (GameType type : {GameType::teams, GameType::dynamic}) {
+        manager->CreateRoom({.newGameType = static_cast<int>(type)});
+        ASSERT_TRUE(Until([] { return OrdaneNetwork::inRoom(); }));
+        EXPECT_EQ(OrdaneNetwork::room()->CustomProperties().Has(Value("wrmu")), type == GameType::teams);
+        OrdaneNetwork::LeaveRoom(false);
+        ASSERT_TRUE(Until([] { return !OrdaneNetwork::room() && OrdaneNetwork::connectedAndReady(); }));
+    }
 }
 
 TEST(BotMatchTest, BeginnersAndLosersPlayBotsButNeverInADuelSurvivalOrTheDynamicType) {

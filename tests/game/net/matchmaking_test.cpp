@@ -336,7 +336,10 @@ TEST_F(OnlineManagerTest, TheCreateDialogMakesAClosedRoomUnderThePlayersName) {
     Ref<Object> page = Object::Create("new_server_dialog");
     page->SetActive(false);
     Ref<NewServerDialog> dialog = page->Add<NewServerDialog>();
+    profile->builtInMaps = {{.sceneName = "deathmatch only", .gameTypesFlags = 1 << 2},
+                            {.sceneName = "both", .gameTypesFlags = (1 << 2) | (1 << 4)}};
     dialog->gametype = Object::Create("gametype", page)->Add<LRButton>();
+    dialog->map = Object::Create("map", page)->Add<LRButton>();
     dialog->nameInput = Object::Create("name", page)->Add<engine::TextInput>();
     dialog->password = Object::Create("password", Object::Create("row", page))->Add<engine::TextInput>();
     dialog->privateToggle = Object::Create("private", page)->Add<engine::Toggle>();
@@ -346,7 +349,9 @@ TEST_F(OnlineManagerTest, TheCreateDialogMakesAClosedRoomUnderThePlayersName) {
     EXPECT_EQ(dialog->_itemsIndex, (std::vector<int>{2, 4}));  // only the types open to custom rooms
     EXPECT_FALSE(dialog->nameInput->object()->activeSelf());
     EXPECT_FALSE(dialog->password->object()->parent()->activeSelf());  // until the room is private
+    EXPECT_EQ(dialog->_mapsIndex, (std::vector<int>{0, 1}));
     dialog->StartingMode(4);
+    EXPECT_EQ(dialog->_mapsIndex, (std::vector<int>{1}));  // the maps of the chosen type
     dialog->privateToggle->SetValue(true);
     dialog->onToggle();
     EXPECT_TRUE(dialog->password->object()->parent()->activeSelf());
@@ -361,7 +366,7 @@ TEST_F(OnlineManagerTest, TheCreateDialogMakesAClosedRoomUnderThePlayersName) {
     EXPECT_EQ(kind->subType, 6);
     EXPECT_EQ(kind->name, "Bob");
     const Table& properties = OrdaneNetwork::room()->CustomProperties();
-    EXPECT_EQ(properties["m"], Value(std::int64_t{0}));  // listed in the browser
+    EXPECT_EQ(properties["m"], Value(std::int64_t{1}));  // listed in the browser
     EXPECT_EQ(properties["pw"], Value(RoomKey::PasswordDigest(name, "Sesame")));
 }
 

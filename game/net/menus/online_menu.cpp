@@ -163,6 +163,7 @@ int OnlineMenu::NextModeTime(std::chrono::sys_seconds utc) {
 
 void OnlineMenu::Describe(engine::Type<OnlineMenu>& type) {
     type.Field("Gamemodes", &OnlineMenu::Gamemodes)
+        .Field("createButton", &OnlineMenu::createButton)
         .Field("onlineLabel", &OnlineMenu::onlineLabel)
         .Message("onGameTypeClick", &OnlineMenu::onGameTypeClick)
         .Message("onMatchMake", &OnlineMenu::onMatchMake)
@@ -182,6 +183,7 @@ void OnlineMenu::Start() {
 
 void OnlineMenu::Enable() {
     if (OnlineManager::Instance) OnlineManager::Instance->Connect();
+    if (createButton) createButton->SetActive(!MainMenu::isSquad());
     for (const engine::Ref<OnlineModePlay>& tile : Gamemodes)
         if (tile) tile->ShowStep();
     valid = false;
@@ -224,6 +226,7 @@ void OnlineMenu::onGameTypeClick() {
     for (const engine::Ref<OnlineModePlay>& tile : Gamemodes) {
         if (!tile || !Inside(pressed->object(), *tile->object())) continue;
         valid = false;  // a locked tile's start button takes no press
+        // TODO(social): in a squad, store the mode with the squad panel (its leader sends it) and close the tab.
         OnlineManager::Instance->QuickPlay(tile->Mode());
         return;
     }

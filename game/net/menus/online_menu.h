@@ -84,6 +84,8 @@ public:
     void OnJoinedLobby() { valid = false; }
 
     std::vector<engine::Ref<OnlineModePlay>> Gamemodes;
+    /// Opens the room browser; a squad plays through matchmaking only.
+    engine::Ref<engine::Object> createButton;
     engine::Ref<engine::Label> onlineLabel;
 
 private:

@@ -1,6 +1,6 @@
 -- The play menu: Play on the home tab opens it and connects to the realtime server, a beginner's tiles above his level
--- are locked, the quick match asks the backend for a match under the wait popup, which closing cancels, and the
--- shooting range opens offline.
+-- are locked, a tile tells what its mode is about, the quick match asks the backend for a match under the wait popup,
+-- which closing cancels, and the shooting range opens offline.
 local steps = require "steps"
 steps.sign_in()
 
@@ -11,6 +11,11 @@ assert(find("ui/menu/tabs/PLAY_MENU_QD/modes/duel/lock"), "the duel is locked fo
 assert(not find("ui/menu/tabs/PLAY_MENU_QD/modes/teams/lock"))
 wait_until(function() return not find("ui/dialogs/popup_online") end, 5)
 screenshot("screenshots/play_menu.png")
+click("ui/menu/tabs/PLAY_MENU_QD/modes/duel/info")
+wait_until(function() return find("ui/dialogs/dialog_message") end, 2)
+assert(text("ui/dialogs/dialog_message/frame/body/text") == "One against one: the better shot wins.")
+click("ui/dialogs/dialog_message/frame/body/yes")
+wait_until(function() return not find("ui/dialogs/dialog_message") end, 2)
 
 click("ui/menu/tabs/PLAY_MENU_QD/quick")
 wait_until(function() return find("ui/dialogs/popup_online") end, 2)

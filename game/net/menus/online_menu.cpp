@@ -12,6 +12,7 @@
 #include "game/net/matchmaking/online_manager.h"
 #include "game/net/matchmaking/room_key.h"
 #include "game/net/ordane_network.h"
+#include "game/ui/framework/menu_roots.h"
 #include "game/ui/menus/main_menu.h"
 
 namespace velk {
@@ -22,6 +23,12 @@ int PlayerLevel() { return Velk::GPS ? Velk::GPS->playerLevel() : 1; }
 
 constexpr int kDuel = 15;  // a squad's leader cannot take his squad into one
 constexpr std::string_view kRangeScene = "sr_polygon";
+
+/// The localized description of a mode; the one of the dynamic type tells what the playlist is.
+std::string ModeInfo(int mode) {
+    const std::vector<std::string>& infos = Localize::TT("gameTypeInfo");
+    return mode >= 0 && static_cast<std::size_t>(mode) < infos.size() ? infos[static_cast<std::size_t>(mode)] : "";
+}
 
 constexpr int kSlotMinutes = 20;
 
@@ -47,8 +54,11 @@ void OnlineModePlay::Describe(engine::Type<OnlineModePlay>& type) {
         .Field("players", &OnlineModePlay::players)
         .Field("maps", &OnlineModePlay::maps)
         .Field("lockLabel", &OnlineModePlay::lockLabel)
-        .Property("needLevel", [](const OnlineModePlay& self) { return self.NeedLevel(); });
+        .Property("needLevel", [](const OnlineModePlay& self) { return self.NeedLevel(); })
+        .Message("OnClickInfo", &OnlineModePlay::OnClickInfo);
 }
+
+void OnlineModePlay::OnClickInfo() { Lox2UI::MessageBox(ModeInfo(Mode()), {}); }
 
 void OnlineModePlay::Start() { ShowStep(); }
 
@@ -85,6 +95,8 @@ void PlaylistModePlay::Start() {
     OnlineModePlay::Start();
     Update();
 }
+
+void PlaylistModePlay::OnClickInfo() { Lox2UI::MessageBox(ModeInfo(0) + "\n" + ModeInfo(Mode()), {}); }
 
 void PlaylistModePlay::ShowStep() {
     OnlineModePlay::ShowStep();

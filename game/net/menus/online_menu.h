@@ -32,6 +32,8 @@ public:
     int Mode() const;
     /// The player level that the mode asks for.
     int NeedLevel() const;
+    /// A message box that tells what the mode is about.
+    virtual void OnClickInfo();
 
     int ModeInPlayMenu = 0;  // a game type; 0 is the dynamic type, whose lobby votes on the map
     engine::Ref<engine::Object> startButton, Ranglock, Squadlock;
@@ -47,6 +49,8 @@ public:
     void Start() override;
     void Update() override;
     void ShowStep() override;
+    /// What the playlist is, then what its current mode is about.
+    void OnClickInfo() override;
     /// "10" for free-for-all modes, "5x5" for team modes, "1x1" for the duel.
     static std::string GetMaxPlayersByGameType(int gameType);
     /// Nothing for a mode without a fixed size.

@@ -410,7 +410,8 @@ engine::Routine OnlineManager::_NewMatchMake() {
         RoomKey::Encode(services::wire::ServerCode(engine::Rng().Range(0, 4096), 2), gameType, sub, level);
     MatchAnswer answer;
     while (true) {
-        std::optional<std::string> reply;
+        // Shared with the request's callback, which may come after a cancel has ended this routine.
+        auto reply = std::make_shared<std::optional<std::string>>();
         services::wire::RequestFields fields{{"key", key},
                                              {"srv", "0"},
                                              {"rank", std::to_string(gps ? gps->playerRank() : 0)},
@@ -423,9 +424,10 @@ engine::Routine OnlineManager::_NewMatchMake() {
             co_return;
         }
         Velk::SS->Request(static_cast<int>(ServerRequestCode::Matchmake), std::move(fields),
-                          ServerCallback(this, [&reply](const std::string& text) { reply = text; }), true);
-        while (!reply) co_await engine::NextFrame();
-        answer = ReadMatchAnswer(*reply);
+                          ServerCallback(this, [reply](const std::string& text) { *reply = text; }), true);
+        while (!*reply) co_await engine::NextFrame();
+        engine::Log("after req");
+        answer = ReadMatchAnswer(**reply);
         if (answer.kind == MatchAnswer::Kind::Retry) {
             co_await engine::Seconds(kRetryWait);
             continue;

@@ -13,6 +13,8 @@
 #include "game/net/menus/text_validator.h"
 #include "game/ui/widgets/selectors.h"
 
+#include "game/backend/server_script.h"
+#include "tests/game/backend/backend_client_fixture.h"
 #include "tests/game/net/realtime_peer_fixture.h"
 
 namespace velk {
@@ -162,6 +164,40 @@ TEST_F(OnlineManagerTest, AMatchOfATypeWithAWarmUpGetsAMapAndTheDynamicTypeGoesT
         OrdaneNetwork::LeaveRoom(false);
         ASSERT_TRUE(Until([] { return !OrdaneNetwork::room() && OrdaneNetwork::connectedAndReady(); }));
     }
+}
+
+class BackendMatchTest : public OnlineManagerTest {
+protected:
+    BackendMatchTest() {
+        client = Object::Create("backend client")->Add<ServerScript>();
+        EXPECT_TRUE(client->SetSigningKey(kClientKey));
+        client->phpServer = backend.address();
+    }
+    ScriptedBackend backend;
+    Ref<ServerScript> client;
+};
+
+TEST_F(BackendMatchTest, ARetriedMatchKeepsItsKeyAndTheAnsweredRoomIsJoined) {
+    const std::string key = RoomKey::Encode("XY", 0, SubGameType::BotBalance, 0, 3);
+    backend.Script({{200, "retry"}, {200, R"({"key": ")" + key + R"(", "srv": 0})"}});
+    manager->QuickPlay();  // the dynamic type, which never becomes a bot match
+    ASSERT_TRUE(Until([] { return OrdaneNetwork::inRoom(); }));
+    EXPECT_EQ(OrdaneNetwork::room()->Name(), key);
+    std::vector<httplib::Params> asked = backend.posts();
+    ASSERT_EQ(asked.size(), 2u);
+    EXPECT_EQ(asked[0].find("key")->second, asked[1].find("key")->second);  // the same key asks again
+    EXPECT_EQ(asked[0].find("gt")->second, "0");
+}
+
+TEST_F(BackendMatchTest, AnAnswerThatComesAfterTheUserGaveUpJoinsNothing) {
+    const std::string key = RoomKey::Encode("XY", 0, SubGameType::BotBalance, 0, 4);
+    backend.Script({{200, R"({"key": ")" + key + R"(", "srv": 0})"}});
+    manager->QuickPlay();
+    ASSERT_TRUE(Until([&] { return !backend.posts().empty(); }));
+    manager->CancelPopup();  // the answer is on its way
+    RunSeconds(3);
+    EXPECT_FALSE(OrdaneNetwork::room());
+    EXPECT_FALSE(manager->processAlive());
 }
 
 TEST(BotMatchTest, BeginnersAndLosersPlayBotsButNeverInADuelSurvivalOrTheDynamicType) {

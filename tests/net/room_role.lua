@@ -1,9 +1,10 @@
--- One of two players on a velk-server around a private room: "a" makes it with a password in the room browser and
--- plays in it; "b" first gives up a quick match under its wait popup, then finds the room in his browser, is refused
--- with a wrong password, joins with the right one, and each then sees the other's pawn.
--- Arguments: the role ("a" or "b"), a folder for the marks and one for the screenshots.
+-- One of two players on a velk-server who meet in a room. In the flow "private", "a" makes a private room with a
+-- password in the room browser and plays in it; "b" first gives up a quick match under its wait popup, then finds
+-- the room in his browser, is refused with a wrong password and joins with the right one. In the flow "tile" both
+-- press the same mode's tile, and matchmaking brings them into one battle. Each then sees the other's pawn.
+-- Arguments: the role ("a" or "b"), the flow, a folder for the marks and one for the screenshots.
 local steps = require "steps"
-local role, marks, shots = ...
+local role, flow, marks, shots = ...
 local password = "hunter2"
 local browser = "ui/menu/tabs/LOBBY_MENU_QD"
 
@@ -44,7 +45,7 @@ click("ui/menu/tabs/home/play")
 wait_until(function() return find("ui/menu/tabs/PLAY_MENU_QD") end, 10)
 wait_until(function() return text("ui/menu/tabs/PLAY_MENU_QD/status") == "Connected to the game server" end, 30)
 wait_until(function() return not find("ui/dialogs/popup_online") end, 10)
-if role == "b" then
+if role == "b" and flow == "private" then
     -- A quick match given up under its wait popup ends in no room, even when the server answers the join later.
     click("ui/menu/tabs/PLAY_MENU_QD/quick")
     wait_until(function() return find("ui/dialogs/popup_online/frame/body/cancel") end, 10)
@@ -52,6 +53,19 @@ if role == "b" then
     wait(5)
     assert(scene() == "MainMenu" and not find("ui/dialogs/popup_online"), "the cancelled match went on")
 end
+if flow == "tile" then
+    -- The second asks once the first plays in his room, so that the backend sends him there.
+    if role == "b" then wait_until(function() return marked("a.room") end, 120) end
+    click("ui/menu/tabs/PLAY_MENU_QD/modes/teams/start")
+    wait_until(in_battle, 120)
+    assert(steps.battle().gameType == 4, "the teams tile plays game type " .. steps.battle().gameType)
+    mark(role .. ".room")
+    wait_until(other_pawn, 120)
+    mark(role .. ".done")
+    wait_until(function() return marked((role == "a" and "b" or "a") .. ".done") end, 60)
+    return
+end
+
 click("ui/menu/tabs/PLAY_MENU_QD/rooms")
 wait_until(function() return find(browser) end, 10)
 

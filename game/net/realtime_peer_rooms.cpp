@@ -324,7 +324,8 @@ void RealtimePeer::OnFriendList(const Value& parameters) {
         const std::string& name = buddy["n"].AsText();
         if (name.empty() || std::ranges::find(Friends, name, &FriendInfo::UserId) != Friends.end()) continue;
         const Value& room = buddy["r"];
-        Friends.push_back({.UserId = name, .IsOnline = buddy["o"].AsBool(), .Room = room.isText() ? room.AsText() : ""});
+        Friends.push_back(
+            {.UserId = name, .IsOnline = buddy["o"].AsBool(), .Room = room.isText() ? room.AsText() : ""});
     }
     friendListTimestamp = std::max(TickCount(), 1);
     isFetchingFriendList = false;

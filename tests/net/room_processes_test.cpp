@@ -82,9 +82,7 @@ protected:
     std::unique_ptr<BackgroundProgram> server, a, b;
 };
 
-TEST_F(RoomProcessesTest, AMatchGivenUpEndsInNoRoomAndAPrivateRoomAdmitsTheRightPasswordOnly) {
-    Play("private");
-}
+TEST_F(RoomProcessesTest, AMatchGivenUpEndsInNoRoomAndAPrivateRoomAdmitsTheRightPasswordOnly) { Play("private"); }
 
 TEST_F(RoomProcessesTest, TwoPlayersWhoPressTheSameTileMeetInItsBattle) { Play("tile"); }
 

@@ -347,7 +347,8 @@ bool OnlineManager::CreateMap(std::string_view scene, SubGameType subType) {
     }
     // The map's own game type: the range's scene shares its prefix with the tutorial's, which is a mission.
     int flags = Velk::GPS->builtInMaps[*position].gameTypesFlags;
-    int type = flags == 0 ? ObjectsHolderScript::gameTypeFromScane(scene) : std::countr_zero(static_cast<unsigned>(flags));
+    int type =
+        flags == 0 ? ObjectsHolderScript::gameTypeFromScane(scene) : std::countr_zero(static_cast<unsigned>(flags));
     std::string name = RoomKey::Encode(Velk::GPS->playerName, type, subType, Velk::GPS->playerLevelIndex);
     CreateRoom({.roomName = name,
                 .newGameType = type,

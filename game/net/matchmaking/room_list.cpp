@@ -23,7 +23,7 @@ using engine::Value;
 
 namespace {
 
-constexpr int kDominating = 7;         // its rooms invite only players of a near rating
+constexpr int kDominating = 7;           // its rooms invite only players of a near rating
 constexpr int kFriendsListAgeMs = 5000;  // before presence is asked for again
 constexpr float kInviteEvery = 5;        // seconds between showings of pending invitations
 constexpr int kAcceptButton = 1;

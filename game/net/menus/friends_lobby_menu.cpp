@@ -9,9 +9,11 @@
 #include "engine/widgets/button.h"
 #include "engine/widgets/grid.h"
 #include "engine/widgets/label.h"
+#include "engine/widgets/sprite.h"
 #include "engine/widgets/text_input.h"
 #include "engine/widgets/toggle.h"
 #include "game/backend/game_params_script.h"
+#include "game/core/objects_holder_script.h"
 #include "game/core/text/localize.h"
 #include "game/core/velk.h"
 #include "game/net/matchmaking/online_manager.h"
@@ -19,8 +21,6 @@
 #include "game/net/ordane_network.h"
 #include "game/ui/framework/menu_roots.h"
 #include "game/ui/widgets/cell_items.h"
-#include "engine/widgets/sprite.h"
-#include "game/core/objects_holder_script.h"
 
 namespace velk {
 

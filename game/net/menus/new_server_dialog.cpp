@@ -198,8 +198,7 @@ void NewServerDialog::CreatePrivateGame() {
     if (!OnlineManager::Instance) return;
     std::string typed = nameInput ? nameInput->value() : std::string();
     OnlineManager::Instance->createPrivate(typed.empty() ? PlayerName() : typed, getGameType(), GetMapId(), getPWD(),
-                                           isSpectator(), {},
-                                           botsToggle && botsToggle->value());
+                                           isSpectator(), {}, botsToggle && botsToggle->value());
 }
 
 }  // namespace velk

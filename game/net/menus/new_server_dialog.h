@@ -15,8 +15,8 @@ class Toggle;
 }  // namespace engine
 
 /// The dialog that makes a closed room for friends: a game type of those open to custom rooms, one of its maps, a
-/// password when the room is private, bots and a spectator place. A typed room name must first pass the backend's text check, whose
-/// signature is verified here before the room can be made.
+/// password when the room is private, bots and a spectator place. A typed room name must first pass the backend's text
+/// check, whose signature is verified here before the room can be made.
 namespace velk {
 
 class LRButton;

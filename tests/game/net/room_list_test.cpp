@@ -22,8 +22,8 @@ TEST(RoomListTest, ARoomIsReadFromItsNameAndListedProperties) {
     std::vector<std::shared_ptr<FriendRecord>> friends{Friend(42)};
     std::vector<FriendInfo> infos{{.UserId = "42", .IsOnline = true, .Room = name},
                                   {.UserId = "43", .IsOnline = true, .Room = name}};  // no friend record of his
-    RoomReader reader{.playerId = 7, .playerRating = 1000, .maximumRatingDist = 250, .friendInfos = infos,
-                      .friends = friends};
+    RoomReader reader{
+        .playerId = 7, .playerRating = 1000, .maximumRatingDist = 250, .friendInfos = infos, .friends = friends};
     struct Case {
         std::string what, room;
         Table properties;

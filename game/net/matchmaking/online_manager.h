@@ -107,19 +107,13 @@ public:
     static inline engine::Signal<> OnFriendRebuildEvent;
     /// A squad invitation that came as a private chat message.
     void ExternalSquadInvite(const std::string& nick, const std::string& key, const std::string& sender);
-    /// The positions in `rooms` of the joinable rooms of that type and map: no password, at least `minPlayers`
-    /// players and a free place.
-    void selectRooms(int filterGameType, std::int64_t filterMapName, int minPlayers = 1);
-    /// More players first; an earlier stamp first.
-    static bool RoomCompareFunc(const RoomsInfo& left, const RoomsInfo& right);
+    /// An earlier stamp first: the order in which matchmaking tries listed rooms.
     static bool RoomCompareFunc2(const RoomsInfo& left, const RoomsInfo& right);
     /// Opens the password dialog for the room.
     void ShowPasswordRequest(const RoomsInfo& room);
     /// Nothing until the first room list has come.
     std::optional<std::vector<RoomsInfo>> rooms;
     int wholeNumRooms = 0;
-    std::vector<int> joinAbleRooms;
-    int numJoinAbleGames = 0;
     /// Room names of invitations: false while the invitation waits for an answer.
     std::map<std::string, bool> _inviteHash;
     float nextInviteTime = 0;

@@ -159,23 +159,6 @@ void OnlineManager::ExternalSquadInvite(const std::string& nick, const std::stri
                     }));
 }
 
-void OnlineManager::selectRooms(int filterGameType, std::int64_t filterMapName, int minPlayers) {
-    joinAbleRooms.clear();
-    if (!rooms) return;
-    for (std::size_t i = 0; i < rooms->size(); ++i) {
-        const RoomsInfo& room = (*rooms)[i];
-        if (room.gameType != filterGameType || room.roomMapNumber != filterMapName || !room.roomPassword.empty() ||
-            room.players < minPlayers || room.players >= room.maxPlayers)
-            continue;
-        joinAbleRooms.push_back(static_cast<int>(i));
-    }
-    numJoinAbleGames = static_cast<int>(joinAbleRooms.size());
-}
-
-bool OnlineManager::RoomCompareFunc(const RoomsInfo& left, const RoomsInfo& right) {
-    return left.players > right.players;
-}
-
 bool OnlineManager::RoomCompareFunc2(const RoomsInfo& left, const RoomsInfo& right) {
     return left.timestamp < right.timestamp;
 }

@@ -52,7 +52,8 @@ void MainMenu::Describe(engine::Type<MainMenu>& type) {
     type.Base<Lox2Menu>()
         .Field("roomCharacter", &MainMenu::roomCharacter)
         .Field("WeaponInHand", &MainMenu::WeaponInHand)
-        .Message("onAssetsLoaded", &MainMenu::onAssetsLoaded);
+        .Message("onAssetsLoaded", &MainMenu::onAssetsLoaded)
+        .Message("LeaveSquad", &MainMenu::LeaveSquad);  // the squad leader's "kick"
 }
 
 engine::Ref<MainMenu> MainMenu::meinMenu() {
@@ -186,6 +187,7 @@ void MainMenu::OnSquadAnswer(const std::string& answer) {
 void MainMenu::LeaveSquad() {
     if (squadCode) _lastJoinAttemptTime.erase(*squadCode);
     squadCode.reset();
+    ChatManager::squadMaster.clear();
     OrdaneNetwork::SetPlayerCustomProperties(engine::Table{{"sq", engine::Value()}});
     ChatManager::ChatInstance().DisconnectChannel(kSquadChannel);
     // TODO(social): unregister the squad panel from the chat, once the panel exists.
@@ -216,6 +218,7 @@ void MainMenu::UpdateSquad() {
     int master = ElectSquadMaster(members, ownerId);
     bool changed = master != squadMasterId;
     squadMasterId = master;
+    ChatManager::squadMaster = std::to_string(master);  // whose squad commands the chat obeys
     if (changed) Velk::SendMonoMessage("MasterSquad");
     // TODO(social): let the squad panel refresh, once it exists.
 }

@@ -57,6 +57,16 @@ struct RealtimeServer::Inside final : Outbox {
         if (enet_peer_send(peer->second, reliable ? 0 : 1, packet) != 0) enet_packet_destroy(packet);
     }
 
+    // One packet, counted by ENet, for every peer that hears the frame.
+    void SendToMany(std::span<const int> connections, const engine::Bytes& frame, bool reliable) override {
+        ENetPacket* packet = enet_packet_create(frame.data(), frame.size(),
+                                                reliable ? ENET_PACKET_FLAG_RELIABLE : ENET_PACKET_FLAG_UNSEQUENCED);
+        for (int connection : connections)
+            if (auto peer = peers.find(connection); peer != peers.end())
+                enet_peer_send(peer->second, reliable ? 0 : 1, packet);
+        if (packet->referenceCount == 0) enet_packet_destroy(packet);
+    }
+
     void Close(int connection) override {
         auto peer = peers.find(connection);
         if (peer == peers.end()) return;

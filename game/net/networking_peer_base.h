@@ -115,6 +115,12 @@ public:
     void RPC(KelvorView& view, std::string_view methodName, KelvorTargets target,
              const std::shared_ptr<KelvorPlayer>& player, bool encrypt, const engine::Array& arguments);
     void ExecuteRpc(const engine::Value& content, int senderId);
+    /// Takes the calls buffered for the view out of the room's cache, which offline keeps none.
+    void OpCleanRpcBuffer(const KelvorView& view);
+    /// The buffered calls of every view that the player made or owns.
+    void OpCleanRpcBuffer(int actorId);
+    /// Only the client that simulates the view takes its calls out.
+    void CleanRpcBufferIfMine(const KelvorView& view);
     void SetSendingEnabled(std::uint8_t group, bool enabled);
     const std::vector<std::string>& RpcList() const { return rpcList; }
 

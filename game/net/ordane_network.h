@@ -171,6 +171,11 @@ public:
     static void DestroyPlayerObjects(const std::shared_ptr<KelvorPlayer>& player);
     static void DestroyPlayerObjects(int actorNumber);
 
+    /// Takes a player's buffered calls out of the room's cache: one's own, or anyone's from the master client.
+    static void RemoveRPCs(const std::shared_ptr<KelvorPlayer>& player);
+    /// Those of a view that this client simulates.
+    static void RemoveRPCs(const KelvorView& view);
+
     static void RPC(KelvorView& view, std::string_view methodName, KelvorTargets target, bool encrypt,
                     const engine::Array& parameters);
     static void RPC(KelvorView& view, std::string_view methodName, const std::shared_ptr<KelvorPlayer>& targetPlayer,

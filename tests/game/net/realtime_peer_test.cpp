@@ -201,5 +201,71 @@ TEST_F(RealtimePeerTest, FriendsAreAskedForAndAnswered) {
     EXPECT_FALSE(OrdaneNetwork::Friends()[1].IsOnline);
 }
 
+TEST_F(RealtimePeerTest, BufferedCallsLeaveTheCacheWithTheirViewOrTheirPlayer) {
+    ConnectAndJoin();
+    Ref<Object> kept = Object::Create("kept");
+    kept->Add<KelvorView>()->SetViewID(1001);
+    kept->Add<NetGunner>();
+    Ref<Object> dropped = Object::Create("dropped");
+    dropped->Add<KelvorView>()->SetViewID(1002);
+    dropped->Add<NetGunner>();
+    Ref<Object> other = Object::Create("other");
+    other->Add<KelvorView>()->SetViewID(1003);
+    other->Add<NetGunner>();
+    for (const Ref<Object>& object : {kept, dropped, other})
+        OrdaneNetwork::RPC(*object->Get<KelvorView>(), "_Ping", KelvorTargets::OthersBuffered, false, {});
+    OrdaneNetwork::RemoveRPCs(*dropped->Get<KelvorView>());
+    RunFrames(2);
+    Member& late = Join("8");
+    ASSERT_TRUE(Until([&] { return late.batches.size() >= 2; }));
+    RunFrames(5);
+    std::vector<int> views;
+    for (const Value& event : late.batches)
+        views.push_back(SimpleValueSerialize::Deserialize(event["o"].AsBytes())->AsTable().Find(Key(0))->AsInt());
+    EXPECT_THAT(views, ElementsAre(1001, 1003));
+
+    OrdaneNetwork::RemoveRPCs(OrdaneNetwork::player());
+    RunFrames(2);
+    Member& later = Join("9");
+    ASSERT_TRUE(Until([&] { return OrdaneNetwork::playerList().size() == 3; }));
+    RunFrames(5);
+    EXPECT_THAT(later.batches, IsEmpty());  // only the clock's empty batch came
+}
+
+TEST_F(RealtimePeerTest, ExpectedUsersAreSetAndClearedByTheServersAnswer) {
+    ConnectAndJoin();
+    OrdaneNetwork::room()->SetExpectedUsers({"8", "9"});
+    EXPECT_THAT(OrdaneNetwork::room()->ExpectedUsers(), IsEmpty());
+    ASSERT_TRUE(Until([] { return OrdaneNetwork::room()->ExpectedUsers().size() == 2; }));
+    EXPECT_THAT(OrdaneNetwork::room()->ExpectedUsers(), ElementsAre("8", "9"));
+    OrdaneNetwork::room()->SetExpectedUsers({});
+    ASSERT_TRUE(Until([] { return OrdaneNetwork::room()->ExpectedUsers().empty(); }));
+}
+
+TEST_F(RealtimePeerTest, OnlyGameRoomsAreListedAndAFailedJoinIsAnnounced) {
+    Join("8", "room-two");
+    Connect();
+    ASSERT_TRUE(Until([] { return OrdaneNetwork::connectionStateDetailed() == ClientState::JoinedLobby; }));
+    EXPECT_FALSE(OrdaneNetwork::JoinRoom("no-such-room"));  // a plain join is answered later
+    ASSERT_TRUE(Until([] { return std::ranges::count(NetGunner::heard, "listener: join failed") == 1; }));
+    EXPECT_FALSE(OrdaneNetwork::inRoom());
+
+    // A chat room and a game room with a name too short for a room key stay out of the list.
+    Member& chat = *members.emplace_back(std::make_unique<Member>());
+    chat.client.Connect({.port = server->port(), .zone = "velk"});
+    ASSERT_TRUE(Until([&] { return chat.client.IsConnected(); }));
+    chat.client.Login("x", "velk", Table{{"t", std::uint8_t{0}}, {"get", "id=10&token=good"}});
+    ASSERT_TRUE(Until([&] { return chat.client.MySelf() != nullptr; }));
+    chat.client.QuickJoinOrCreateRoom({.isGame = false, .name = "lobby-chat"}, {"chats"},
+                                      {.name = "lobby-chat", .groupId = "chats", .isGame = false}, std::nullopt);
+    Join("11", "tiny");
+    ASSERT_TRUE(OrdaneNetwork::JoinOrCreateRoom("room-one"));
+    ASSERT_TRUE(Until([] { return OrdaneNetwork::inRoom(); }));
+    OrdaneNetwork::LeaveRoom(false);
+    ASSERT_TRUE(Until([] { return OrdaneNetwork::connectionStateDetailed() == ClientState::JoinedLobby; }));
+    ASSERT_TRUE(Until([] { return OrdaneNetwork::GetRoomList().size() == 1; }));
+    EXPECT_EQ(OrdaneNetwork::GetRoomList().front().name, "room-two");
+}
+
 }  // namespace
 }  // namespace velk

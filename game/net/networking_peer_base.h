@@ -2,6 +2,7 @@
 
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -53,6 +54,8 @@ public:
     virtual bool OpLeaveRoom(bool becomeInactive);
     virtual bool ConnectAsSetup();
     virtual bool ReconnectToMaster() { return ConnectAsSetup(); }
+    /// Connects again and goes back into the room of `enterRoomParamsCache`; the offline peer cannot.
+    virtual bool ReconnectAndRejoin() { return NotSupported("ReconnectAndRejoin"); }
     virtual void Disconnect() {}
     /// Once a frame, from the handler.
     virtual void UpdatePeer() {}
@@ -78,6 +81,11 @@ public:
     int RoundTripTime = 0;  // milliseconds
     AuthenticationValues AuthValues;
     std::vector<FriendInfo> Friends;
+    /// Where the peer connected last, and the server of the room it was in last; empty before either.
+    std::string ServerAddress;
+    std::string GameServerAddress;
+    /// The room entered last, until it is left on purpose.
+    std::optional<EnterRoomParams> enterRoomParamsCache;
     const std::vector<RoomInfo>& RoomList() const { return mGameListCopy; }
 
     // Players and the room.

@@ -56,6 +56,9 @@ public:
     static void SwitchSettings(std::shared_ptr<Ord::ServerSettings> settings);
     static NetworkingPeerBase* networkingPeer();
     static void Disconnect();
+    /// Connects again and goes back into the room that the connection lost; OnJoinedRoom, or
+    /// OnKelvorJoinRoomFailed, tells how it went.
+    static bool ReconnectAndRejoin();
 
     static bool offlineMode() { return isOfflineMode; }
     static void SetOfflineMode(bool value);

@@ -267,5 +267,52 @@ TEST_F(RealtimePeerTest, OnlyGameRoomsAreListedAndAFailedJoinIsAnnounced) {
     EXPECT_EQ(OrdaneNetwork::GetRoomList().front().name, "room-two");
 }
 
+TEST_F(RealtimePeerTest, ALostRoomIsRejoinedWithWhatThePlayerHadThere) {
+    EXPECT_FALSE(OrdaneNetwork::ReconnectAndRejoin());  // never connected
+    ConnectAndJoin();
+    EXPECT_FALSE(OrdaneNetwork::ReconnectAndRejoin());  // still connected
+    OrdaneNetwork::SetPlayerCustomProperties(Table{{"t", 2}});
+    Ref<Object> mine = Object::Create("mine");
+    Ref<KelvorView> view = mine->Add<KelvorView>();
+    view->isRuntimeInstantiated = true;
+    view->instantiationId = 1001;
+    view->SetViewID(1001);
+    Member& second = Join("8");
+    Table instantiation{{Key(0), "test/net_gunner"},
+                        {Key(4), Value::TypedArray(Value::Kind::Int32, {Value(2001), Value(2002)})},
+                        {Key(6), 5},
+                        {Key(7), 2001}};
+    second.Send(OrdEvent::Instantiation, Value(instantiation), {{"c", std::uint8_t{4}}, {"i", 2001}});
+    ASSERT_TRUE(Until([] { return KelvorView::Find(2001) && OrdaneNetwork::playerList().size() == 2; }));
+    Heard();
+
+    static_cast<RealtimePeer*>(OrdaneNetwork::networkingPeer())->RTS()->Disconnect();
+    ASSERT_TRUE(Until([] { return std::ranges::count(NetGunner::heard, "listener: disconnected") == 1; }));
+    ASSERT_TRUE(OrdaneNetwork::ReconnectAndRejoin());
+    ASSERT_TRUE(Until([] { return OrdaneNetwork::inRoom() && KelvorView::Find(2001); }));
+    RunFrames(2);
+    EXPECT_FALSE(mine);  // its own objects went with the lost room, as they did for the others
+    EXPECT_EQ(OrdaneNetwork::player()->ID(), 3);
+    EXPECT_FALSE(OrdaneNetwork::isMasterClient());
+    EXPECT_EQ(OrdaneNetwork::otherPlayers().front()->UserId(), "8");
+    ASSERT_TRUE(Until([&] {
+        const RealtimeClient::Room* room = second.client.JoinedRooms().front();
+        const RealtimeClient::Member* back = room->members.size() == 2 ? &room->members.back() : nullptr;
+        const RealtimeClient::User* user = back ? second.client.GetUserById(back->userId) : nullptr;
+        return user && user->variables.Has(Value("t"));
+    }));
+    EXPECT_THAT(Heard(), Contains("listener: joined"));
+    EXPECT_THAT(TakeErrors(), IsEmpty());
+
+    // Once the room is gone, the rejoin fails and says so.
+    static_cast<RealtimePeer*>(OrdaneNetwork::networkingPeer())->RTS()->Disconnect();
+    second.client.Disconnect();
+    ASSERT_TRUE(Until([] { return OrdaneNetwork::connectionStateDetailed() == ClientState::Disconnected; }));
+    RunFrames(5);
+    ASSERT_TRUE(OrdaneNetwork::ReconnectAndRejoin());
+    ASSERT_TRUE(Until([] { return std::ranges::count(NetGunner::heard, "listener: join failed") == 1; }));
+    EXPECT_FALSE(OrdaneNetwork::inRoom());
+}
+
 }  // namespace
 }  // namespace velk

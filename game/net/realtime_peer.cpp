@@ -166,6 +166,9 @@ void RealtimePeer::SendPlayerName() {
 
 void RealtimePeer::UpdatePeer() {
     retired.reset();
+    // Nothing is handed on while the game's messages pause for a level load, but the server must hear from the
+    // connection all the same, or it gives the player up after a few seconds.
+    if (!OrdaneNetwork::isMessageQueueRunning() && rts) rts->KeepAlive();
     if (State == ClientState::PeerCreated || State == ClientState::Disconnected || OrdaneNetwork::offlineMode() ||
         !OrdaneNetwork::isMessageQueueRunning())
         return;

@@ -24,6 +24,8 @@ struct NetGunner : engine::Component {
             .Message("OnJoinedRoom", &NetGunner::OnJoinedRoom)
             .Message("OnLeftRoom", &NetGunner::OnLeftRoom)
             .Message("OnKelvorJoinRoomFailed", &NetGunner::OnJoinRoomFailed)
+            .Message("OnKelvorCreateRoomFailed", &NetGunner::OnCreateRoomFailed)
+            .Message("OnUpdatedFriendList", &NetGunner::OnUpdatedFriendList)
             .Message("OnDisconnectedFromKelvor", &NetGunner::OnDisconnected)
             .Message("OnKelvorPlayerPropertiesChanged", &NetGunner::PlayerChanged)
             .Message("OnKelvorCustomRoomPropertiesChanged", &NetGunner::RoomChanged)
@@ -44,6 +46,8 @@ struct NetGunner : engine::Component {
     void OnJoinedRoom() { Note("joined"); }
     void OnLeftRoom() { Note("left"); }
     void OnJoinRoomFailed() { Note("join failed"); }
+    void OnCreateRoomFailed() { Note("create failed"); }
+    void OnUpdatedFriendList() { Note("friends"); }
     void OnDisconnected() { Note("disconnected"); }
     void PlayerChanged(const engine::Array& arguments) {
         auto player = arguments.size() == 2 ? arguments[0].AsRecord<KelvorPlayer>() : nullptr;

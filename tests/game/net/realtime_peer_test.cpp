@@ -199,6 +199,7 @@ TEST_F(RealtimePeerTest, FriendsAreAskedForAndAnswered) {
     EXPECT_EQ(OrdaneNetwork::Friends()[0].UserId, "8");
     EXPECT_TRUE(OrdaneNetwork::Friends()[0].IsOnline);
     EXPECT_FALSE(OrdaneNetwork::Friends()[1].IsOnline);
+    EXPECT_THAT(Heard(), Contains("listener: friends"));
 }
 
 TEST_F(RealtimePeerTest, BufferedCallsLeaveTheCacheWithTheirViewOrTheirPlayer) {
@@ -248,6 +249,9 @@ TEST_F(RealtimePeerTest, OnlyGameRoomsAreListedAndAFailedJoinIsAnnounced) {
     ASSERT_TRUE(Until([] { return OrdaneNetwork::connectionStateDetailed() == ClientState::JoinedLobby; }));
     EXPECT_FALSE(OrdaneNetwork::JoinRoom("no-such-room"));  // a plain join is answered later
     ASSERT_TRUE(Until([] { return std::ranges::count(NetGunner::heard, "listener: join failed") == 1; }));
+    EXPECT_FALSE(OrdaneNetwork::inRoom());
+    ASSERT_TRUE(OrdaneNetwork::JoinOrCreateRoom(std::string(100, 'x')));  // too long a name to be made
+    ASSERT_TRUE(Until([] { return std::ranges::count(NetGunner::heard, "listener: create failed") == 1; }));
     EXPECT_FALSE(OrdaneNetwork::inRoom());
 
     // A chat room and a game room with a name too short for a room key stay out of the list.

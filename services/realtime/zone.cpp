@@ -453,21 +453,30 @@ void Zone::FlushRoom(Room& room) {
     room.pending.clear();
 }
 
+// Everyone outside a game room hears the one list, written once.
 void Zone::Flush() {
     for (auto& [id, room] : rooms) FlushRoom(room);
     if (!roomListDirty) return;
     roomListDirty = false;
+    std::vector<int> outside;
     for (const auto& [id, user] : users) {
         bool inGame = std::ranges::any_of(user.rooms, [&](int roomId) { return rooms.at(roomId).isGame; });
-        if (!inGame) SendRoomList(user);
+        if (!inGame) outside.push_back(user.connection);
     }
+    if (!outside.empty()) outbox.SendToMany(outside, RoomListFrame(), true);
 }
 
 void Zone::SendRoomList(const User& user) {
+    int connection[] = {user.connection};
+    outbox.SendToMany(connection, RoomListFrame(), true);
+}
+
+engine::Bytes Zone::RoomListFrame() const {
     Array list;
     for (const auto& [id, room] : rooms)
         if (room.isGame) list.push_back(RoomForm(room, false));
-    Send(user, Code::ExtensionResponse, Table{{"cmd", "rlr"}, {"params", Table{{"a", std::move(list)}}}});
+    return wire::WriteRealtimeFrame(Code::ExtensionResponse,
+                                    Table{{"cmd", "rlr"}, {"params", Table{{"a", std::move(list)}}}});
 }
 
 Value Zone::RoomForm(const Room& room, bool withUsers) const {

@@ -143,6 +143,7 @@ private:
     void SendEvents(std::span<const int> connections, const Room& room, std::span<const engine::Bytes* const> events,
                     bool reliable);
     void SendRoomList(const User& user);
+    engine::Bytes RoomListFrame() const;
     void RoomListChanged() { roomListDirty = true; }
     engine::Value RoomForm(const Room& room, bool withUsers) const;
     engine::Value UserForm(const User& user, int actor) const;

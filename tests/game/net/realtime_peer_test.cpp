@@ -271,6 +271,23 @@ TEST_F(RealtimePeerTest, OnlyGameRoomsAreListedAndAFailedJoinIsAnnounced) {
     EXPECT_EQ(OrdaneNetwork::GetRoomList().front().name, "room-two");
 }
 
+TEST_F(RealtimePeerTest, AnotherGameRoomsVariablesAreNotMergedIntoTheJoinedOne) {
+    ConnectAndJoin("room-one");
+    Member& first = Join("8", "room-one");
+    // The connection stays in the first room while the layer takes the second as its own.
+    static_cast<RealtimePeer*>(OrdaneNetwork::networkingPeer())
+        ->RTS()
+        ->QuickJoinOrCreateRoom({.isGame = true, .name = "room-two"}, {"games"},
+                                {.name = "room-two", .groupId = "games"}, std::nullopt);
+    ASSERT_TRUE(Until([] { return OrdaneNetwork::room() && OrdaneNetwork::room()->Name() == "room-two"; }));
+    first.client.SetRoomVariables(first.Room(), RealtimeVariables::ToVariables(Table{{"m", Value(3)}}));
+    OrdaneNetwork::room()->SetCustomProperties(Table{{"k", Value(1)}});
+    ASSERT_TRUE(Until([&] { return first.client.JoinedRooms().front()->variables.Has(Value("m")); }));
+    RunFrames(10);
+    EXPECT_TRUE(OrdaneNetwork::room()->CustomProperties().Has(Value("k")));
+    EXPECT_FALSE(OrdaneNetwork::room()->CustomProperties().Has(Value("m")));
+}
+
 TEST_F(RealtimePeerTest, ALostRoomIsRejoinedWithWhatThePlayerHadThere) {
     EXPECT_FALSE(OrdaneNetwork::ReconnectAndRejoin());  // never connected
     ConnectAndJoin();

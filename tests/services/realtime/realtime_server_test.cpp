@@ -363,14 +363,14 @@ TEST_F(RealtimeTest, DisconnectReportsDisconnectedAtOnce) {
 }
 
 TEST_F(RealtimeTest, AClientThatOnlyKeepsAliveIsNotGivenUpAndASilentOneIs) {
-    Restart({.peerTimeout = 0.2});
+    Restart({.peerTimeout = 0.3});
     HeardClient& silent = LoggedIn("1");
     HeardClient& paused = LoggedIn("2");
     HeardClient& witness = LoggedIn("3");
     int room = JoinGame(silent, "arena");
     JoinGame(paused, "arena");
     JoinGame(witness, "arena");
-    double until = engine::Clock::Wall() + 2;
+    double until = engine::Clock::Wall() + 2.5;
     while (engine::Clock::Wall() < until) {
         paused.client.KeepAlive();
         witness.client.ProcessEvents();

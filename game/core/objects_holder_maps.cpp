@@ -99,7 +99,7 @@ void ObjectsHolderScript::AutoNextMap() {
         room->SetIsVisible(true);
     }
     for (const std::shared_ptr<KelvorPlayer>& player : OrdaneNetwork::playerList()) {
-        // TODO(net): OrdaneNetwork.RemoveRPCs(player), once the layer keeps buffered calls per player.
+        OrdaneNetwork::RemoveRPCs(player);
         OrdaneNetwork::DestroyPlayerObjects(player);
     }
     StartRoutine(_AutoNextMap());
@@ -121,7 +121,7 @@ engine::Routine ObjectsHolderScript::_AutoNextMap() {
         co_await engine::NextFrame();
     }
     while (Velk::BCS && !Velk::BCS->StatsSent) co_await engine::NextFrame();
-    // TODO(net): OrdaneNetwork.RemoveRPCs of the local player, once the layer keeps buffered calls per player.
+    OrdaneNetwork::RemoveRPCs(OrdaneNetwork::player());
     OrdaneNetwork::DestroyPlayerObjects(OrdaneNetwork::player());
     co_await engine::Seconds(kPawnGoneWait);
     if (Velk::BCS) Velk::BCS->gameProcess = GameProcess::end;

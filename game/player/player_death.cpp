@@ -136,7 +136,7 @@ void PlayerScript::CountDamageTaken(std::int16_t damage, double sent) {
     int regenerated = engine::CeilToInt((sent - lastDamageTime - config.regenDelay) / config.regenfrequency);
     if (regenerated >= 1) damageTaken = std::max(0, damageTaken - regenerated * static_cast<int>(config.regenHp));
     // A ping of 0 (a room on this machine) counts fully.
-    float ping = 0;  // TODO(net): the network's ping in milliseconds.
+    auto ping = static_cast<float>(OrdaneNetwork::GetPing());
     float share = ping > 0 ? engine::Clamp(config.damagePing / ping, 0.1f, 1) : 1;
     if (lastUpdateTime + config.updatePlayerTimeoutForDamageTaken < engine::Time::now() && type != 0) share = 0;
     damageTaken = engine::Clamp(engine::RoundToInt(damageTaken + share * damage), 0, maxHealth());

@@ -41,7 +41,7 @@ assert(menu.newCharRotation < before - 5, "the drag did not turn the character: 
 screenshot("screenshots/home_tab_turned.png")
 
 -- The options: a switch on the game page, stored when the tab closes.
-click(home .. "/side/options")
+click(home .. "/menu_buttons/options")
 frame()
 assert(shown(options) and not shown(home))
 screenshot("screenshots/home_tab_options.png")
@@ -54,13 +54,52 @@ click("ui/menu/topbar/close_button")
 frame()
 assert(shown(home) and not shown(options))
 
+-- The burger's list: a click beside it closes it, and its settings open the options.
+local burger = "ui/burger_popup"
+click("ui/menu/topbar/burger_button")
+frame()
+assert(shown(burger .. "/list/entries/settings") and not shown(burger .. "/list/entries/friends"))
+screenshot("screenshots/home_tab_burger.png")
+click(burger .. "/outside")
+frame()
+assert(not shown(burger) and shown(home))
+click("ui/menu/topbar/burger_button")
+frame()
+click(burger .. "/list/entries/settings")
+frame()
+assert(not shown(burger) and shown("ui/menu/tabs/options_menu") and not shown(home))
+assert(not shown("ui/menu/topbar/burger_button"), "the burger shows over a tab")
+click("ui/menu/topbar/close_button")
+frame()
+assert(shown(home) and not shown("ui/menu/tabs/options_menu"))
+
+-- The loadout editor opens from its button and closes back to the home view.
+click(home .. "/menu_buttons/loadout")
+frame()
+assert(shown("ui/menu/tabs/WeaponShopMenu2") and not shown(home))
+click("ui/menu/tabs/WeaponShopMenu2/frame/done")
+frame()
+assert(shown(home))
+
+-- The home view on a larger screen.
+window_size(1920, 1080)
+frame()
+screenshot("screenshots/home_tab_1080.png")
+click("ui/menu/topbar/burger_button")
+frame()
+screenshot("screenshots/home_tab_burger_1080.png")
+click(burger .. "/outside")
+frame()
+window_size(1280, 720)
+frame()
+
 -- Escape: a dialog, then a tab, then the question whether to leave, which a second Escape closes.
 click(home .. "/profile")
 frame()
 assert(shown(name_dialog))
 escape()
 assert(not shown(name_dialog))
-click(home .. "/side/options")
+click(home .. "/menu_buttons/options")
 frame()
 escape()
 assert(shown(home) and not shown(options))
@@ -71,7 +110,7 @@ escape()
 assert(not shown("ui/menu/dialog_exit") and shown(home))
 
 -- Logging out and in again comes back to the home tab with the name that the backend keeps.
-click(home .. "/side/options")
+click(home .. "/menu_buttons/options")
 frame()
 click(options .. "/pages_bar/tabs/third")
 frame()

@@ -12,14 +12,17 @@
 #include "engine/widgets/button.h"
 #include "engine/widgets/ui_root.h"
 #include "game/backend/game_params_script.h"
+#include "game/backend/rating_config.h"
 #include "game/core/items/inventory_script.h"
 #include "game/core/objects_holder_script.h"
 #include "game/core/velk.h"
 #include "game/net/chat/chat_manager.h"
 #include "game/player/look/dress_script.h"
 #include "game/ui/framework/head_panel.h"
+#include "game/ui/framework/hot_marker.h"
 #include "game/ui/menus/home_menu.h"
 #include "game/ui/menus/options_menu.h"
+#include "game/ui/screens/burger_popup.h"
 #include "tests/support/scene_test.h"
 
 namespace velk {
@@ -57,6 +60,12 @@ protected:
     }
 
     engine::Ref<engine::Object> Find(std::string_view path) { return engine::FindObject(path); }
+    void ShowHomeAgain() {
+        engine::Ref<engine::Object> home = Find("ui/menu/tabs/home");
+        home->SetActive(false);
+        home->SetActive(true);
+        RunFrames(1);
+    }
     std::string Text(std::string_view path) { return Find(path)->Get<engine::Label>()->text(); }
     engine::Ref<engine::Object> Stand() { return engine::FindObject("/room/stand"); }
     /// From -180 to 180 degrees.
@@ -140,6 +149,46 @@ TEST_F(MainMenuTest, ANamelessPlayerIsAskedForANameAndTheSquadHidesPlay) {
     engine::LoadScene("MainMenu");
     RunFrames(3);
     EXPECT_TRUE(Find("ui/dialogs/dialog_name"));
+}
+
+TEST_F(MainMenuTest, TheMenuColumnShowsTheButtonsThatWorkAndTheBurgerListsTheSettings) {
+    // Hidden buttons take no cell: the two that work sit at the column's top, one cell apart.
+    engine::Ref<engine::Object> loadout = Find("ui/menu/tabs/home/menu_buttons/loadout");
+    engine::Ref<engine::Object> options = Find("ui/menu/tabs/home/menu_buttons/options");
+    ASSERT_TRUE(loadout && options);
+    EXPECT_FALSE(Find("ui/menu/tabs/home/menu_buttons/shop")) << "the store is not in the scene yet";
+    EXPECT_NEAR(options->localPosition().y - loadout->localPosition().y, 56, 0.01);
+
+    engine::Ref<MainMenu> root = MainMenu::meinMenu();
+    ASSERT_TRUE(root && root->head);
+    EXPECT_TRUE(Find("ui/menu/topbar/burger_button")) << "the burger shows on the home view";
+    root->head->onBurgerClick();
+    RunFrames(1);
+    ASSERT_TRUE(Find("ui/burger_popup"));
+    EXPECT_FALSE(Find("ui/burger_popup/list/entries/friends")) << "the friends screen is not in the scene yet";
+    Find("ui/burger_popup")->Get<BurgerPopup>()->onSettingsClick();
+    RunFrames(1);
+    EXPECT_FALSE(Find("ui/burger_popup")) << "an entry leaves the list behind";
+    EXPECT_EQ(root->head->currentTab(), Find("ui/menu/tabs/options_menu"));
+    EXPECT_FALSE(Find("ui/menu/topbar/burger_button")) << "the burger shows on the home view only";
+    Lox2Menu::CloseAndPopTab();
+    RunFrames(1);
+    EXPECT_TRUE(Find("ui/menu/tabs/home"));
+}
+
+TEST_F(MainMenuTest, ARatingRewardThatWaitsLightsTheCareerBadge) {
+    profile->ratingRewardsConf = engine::LoadAsset<RatingConfigObj>("catalogues/rating_ranks");
+    ASSERT_TRUE(profile->ratingRewardsConf);
+    HotMarker::ToggleMark("career_menu", false);
+    profile->playerRating = 150;  // the second rank, whose reward was taken
+    profile->ratingBonus = 150;
+    ShowHomeAgain();
+    EXPECT_FALSE(HotMarker::IsMarked("career_menu"));
+
+    profile->playerRating = 320;  // two ranks up
+    ShowHomeAgain();
+    EXPECT_TRUE(HotMarker::IsMarked("career_menu")) << "the home view shows it again";
+    HotMarker::ToggleMark("career_menu", false);
 }
 
 TEST(SquadMasterTest, TheOwnerAmongTheMembersLeadsElseTheSmallestId) {

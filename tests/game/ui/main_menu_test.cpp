@@ -15,7 +15,9 @@
 #include "game/backend/rating_config.h"
 #include "game/core/items/inventory_script.h"
 #include "game/core/objects_holder_script.h"
+#include "game/core/text/localize.h"
 #include "game/core/velk.h"
+#include "game/core/velk_quality.h"
 #include "game/net/chat/chat_manager.h"
 #include "game/player/look/dress_script.h"
 #include "game/ui/framework/head_panel.h"
@@ -255,6 +257,7 @@ TEST_F(MainMenuTest, EscapeClosesTheDialogThenTheTabThenTogglesTheExitDialog) {
 }
 
 TEST_F(MainMenuTest, TheOptionsAreStoredWhenTheTabCloses) {
+    Localize::table().Load(engine::AsBytes("en_US\nui_resolutionsetings[0];Half\nui_resolutionsetings[5];Full\n"));
     Lox2Menu::OpenTab("OPTIONS_QD", true);
     RunFrames(1);
     engine::Ref<OptionsMenu> options = engine::FindFirst<OptionsMenu>();
@@ -266,6 +269,8 @@ TEST_F(MainMenuTest, TheOptionsAreStoredWhenTheTabCloses) {
     options->lefthanded->SetValue(true);
     options->hideChat->SetValue(true);
     options->SetQualityIndex(0);
+    options->SetResolutionIndex(5);
+    EXPECT_EQ(Text("ui/menu/tabs/OPTIONS_QD/sheet/sound/resolution/value"), "Full");
     Lox2Menu::CloseAndPopTab();
     RunFrames(1);
 
@@ -277,6 +282,9 @@ TEST_F(MainMenuTest, TheOptionsAreStoredWhenTheTabCloses) {
     EXPECT_TRUE(prefs::Has("mouseSens") && prefs::Has("musicVol") && prefs::Has("lsticksStaticMode"));
     EXPECT_TRUE(Velk::OH->lefthanded);
     EXPECT_EQ(engine::Quality::level(), 0);
+    EXPECT_EQ(VelkQuality::cachedLevel, 0);
+    EXPECT_EQ(prefs::GetInt("screen3", -1), 5);
+    EXPECT_FLOAT_EQ(engine::Quality::pictureScale(), 1) << "the top step draws the picture at the window's size";
 
     // Shown again, the menu reads what was stored; a reset restores the default controls.
     Lox2Menu::OpenTab("OPTIONS_QD", true);

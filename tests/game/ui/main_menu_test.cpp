@@ -13,6 +13,7 @@
 #include "engine/widgets/ui_root.h"
 #include "game/backend/game_params_script.h"
 #include "game/backend/rating_config.h"
+#include "game/battle/end_game_stats.h"
 #include "game/core/items/inventory_script.h"
 #include "game/core/objects_holder_script.h"
 #include "game/core/text/localize.h"
@@ -191,6 +192,56 @@ TEST_F(MainMenuTest, ARatingRewardThatWaitsLightsTheCareerBadge) {
     ShowHomeAgain();
     EXPECT_TRUE(HotMarker::IsMarked("career_menu")) << "the home view shows it again";
     HotMarker::ToggleMark("career_menu", false);
+}
+
+TEST(AfterBattleTest, TheThirdBattleRefreshesTheRateTimerAndOnlyAModestWinnerMayGetTheInterstitial) {
+    using After = MainMenu::AfterBattle;
+    constexpr int win = 2, lose = 3, exit = 0;
+    struct Case {
+        MainMenu::AfterBattleFacts facts;
+        After expected;
+    };
+    const Case cases[] = {
+        {{.rateAppDue = true, .gamesPlayed = 3, .result = lose}, After::RateAppRefresh},
+        {{.rateAppDue = false, .gamesPlayed = 3, .result = lose}, After::VideoOffer},
+        {{.rateAppDue = true, .gamesPlayed = 4, .result = lose}, After::VideoOffer},
+        {{.result = win, .frags = 5, .deaths = 2}, After::Interstitial},
+        {{.coinSaysVideo = true, .result = win, .frags = 5, .deaths = 2}, After::VideoOffer},
+        {{.vip = true, .result = win, .frags = 5, .deaths = 2}, After::VideoOffer},
+        {{.paying = true, .result = win, .frags = 5, .deaths = 2}, After::VideoOffer},
+        {{.result = win, .frags = 2, .deaths = 2}, After::VideoOffer},
+        {{.coinSaysVideo = true, .vip = true, .result = exit}, After::Interstitial},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(MainMenu::ChooseAfterBattle(c.facts), c.expected)
+            << "games " << c.facts.gamesPlayed << ", result " << c.facts.result << ", frags " << c.facts.frags;
+    }
+}
+
+TEST_F(MainMenuTest, AfterTheTutorialTheNameIsAskedAndAfterTheThirdBattleTheRateTimerIsRefreshed) {
+    auto previous = std::make_shared<ObjectsHolderScript::TempMap>();
+    previous->Id = 0;
+    previous->mapName = "sr_tutorial";
+    Velk::OH->lastTempMap = previous;
+    engine::LoadScene("MainMenu");
+    RunFrames(3);
+    EXPECT_TRUE(Find("ui/dialogs/dialog_name")) << "a player with a name is asked for one after the tutorial";
+    EXPECT_FALSE(prefs::Has("rateappt")) << "the tutorial counts as no battle";
+    Find("ui/dialogs/dialog_name")->SetActive(false);
+
+    previous->mapName = "dockyard";
+    previous->endGameStats = std::make_shared<EndGameStats>();
+    previous->endGameStats->endGameType = EndGameStats::EndGameType::lose;
+    prefs::SetInt("games_played", 3);
+    prefs::SetInt("rateappt", -MainMenu::kRateAppEvery - 1);  // the clock without a server reads 0
+    engine::LoadScene("MainMenu");
+    RunFrames(3);
+    EXPECT_FALSE(Find("ui/dialogs/dialog_name"));
+    int stored = prefs::GetInt("rateappt", 0);
+    EXPECT_EQ(stored, 0) << "the timer starts again from the server's time";
+    engine::LoadScene("MainMenu");
+    RunFrames(3);
+    EXPECT_EQ(prefs::GetInt("rateappt", 0), stored) << "refreshed once within its 16 hours";
 }
 
 TEST(SquadMasterTest, TheOwnerAmongTheMembersLeadsElseTheSmallestId) {

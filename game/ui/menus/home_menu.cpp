@@ -136,6 +136,7 @@ void HomeMenu::PlayerJoinSquad() {
 }
 
 void HomeMenu::PlayerLeaveSquad() {
+    if (rightMenuButtons) rightMenuButtons->Reposition();
     if (createSquadBtns) createSquadBtns->SetActive(true);
     if (playBtn) playBtn->SetActive(true);
     if (readyBtn) readyBtn->SetActive(false);

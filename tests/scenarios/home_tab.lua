@@ -138,6 +138,14 @@ screenshot("screenshots/home_tab_exit.png")
 escape()
 assert(not shown("ui/menu/dialog_exit") and shown(home))
 
+-- The quit button asks the same question.
+click(home .. "/quit")
+frame()
+assert(shown("ui/menu/dialog_exit"), "the quit button did not ask to leave")
+click("ui/menu/dialog_exit/frame/body/stay")
+frame()
+assert(not shown("ui/menu/dialog_exit") and shown(home))
+
 -- Logging out and in again comes back to the home tab with the name that the backend keeps.
 click(home .. "/menu_buttons/options")
 frame()

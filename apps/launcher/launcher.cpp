@@ -1,5 +1,8 @@
 #include "apps/launcher/launcher.h"
 
+#include <chrono>
+#include <thread>
+
 #include "apps/launcher/start_settings.h"
 #include "engine/assets/assets.h"
 #include "engine/base/clock.h"
@@ -115,6 +118,8 @@ int RunGame(int argumentCount, char** arguments) {
         engine::RunFrame(std::min(now - last, kLongestFrame), true);
         window.Present();
         last = now;
+        double wait = engine::FramePacingWait(now, engine::Clock::Monotonic());
+        if (wait > 0) std::this_thread::sleep_for(std::chrono::duration<double>(wait));
     }
     engine::ResetWorld();
     StopServices();

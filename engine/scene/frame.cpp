@@ -1,5 +1,7 @@
 #include "engine/scene/frame.h"
 
+#include <algorithm>
+
 #include "engine/assets/assets.h"
 #include "engine/scene/guard.h"
 #include "engine/scene/time.h"
@@ -94,10 +96,25 @@ void DrawFrame() {
     frameClock.unscaledDelta = unscaledDelta;
 }
 
+namespace {
+constexpr int kDefaultFrameRate = 60;
+int frameRate = kDefaultFrameRate;
+}  // namespace
+
+int targetFrameRate() { return frameRate; }
+
+void SetTargetFrameRate(int framesPerSecond) { frameRate = framesPerSecond; }
+
+double FramePacingWait(double frameStart, double now) {
+    if (frameRate < 1) return 0;
+    return std::max(0.0, frameStart + 1.0 / frameRate - now);
+}
+
 void ResetWorld() {
     World::Instance().Clear();
     ForgetAssets();
     frameClock = {};
+    frameRate = kDefaultFrameRate;
     RunHooks(FramePhase::Reset);
 }
 

@@ -24,6 +24,13 @@ struct FrameHook {
 /// Runs one frame that covers `seconds`.
 void RunFrame(double seconds, bool draw = false);
 
+/// The frames a second that the game's own loop paces itself to: 60 at start and after ResetWorld, below 1 for as
+/// many as it can. A driven or tested world runs its frames as fast as it can whatever this says.
+int targetFrameRate();
+void SetTargetFrameRate(int framesPerSecond);
+/// Seconds that a loop that began its frame at `frameStart` still waits at `now` to keep to the target; never below 0.
+double FramePacingWait(double frameStart, double now);
+
 /// Runs only the Settle and Draw phases, to draw what the last frame left.
 void DrawFrame();
 

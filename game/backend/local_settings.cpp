@@ -130,6 +130,7 @@ void GameParamsScript::LoadConfig() {
     holder->shootButtonMode = prefs::GetInt("shootButtonMode", holder->shootButtonMode);
     holder->holdAimButton = Flag("holdAimButton", holder->holdAimButton);
     holder->visibleShootButton = Flag("visibleShootButton", holder->visibleShootButton);
+    holder->SetFpslock(Flag("fpslock", holder->fpslock()));
 }
 
 void GameParamsScript::SaveConfig() {
@@ -141,6 +142,7 @@ void GameParamsScript::SaveConfig() {
     prefs::SetInt("shootButtonMode", holder->shootButtonMode);
     SetFlag("visibleShootButton", holder->visibleShootButton);
     SetFlag("holdAimButton", holder->holdAimButton);
+    SetFlag("fpslock", holder->fpslock());
 }
 
 void GameParamsScript::LoadSensitivitySettings() {

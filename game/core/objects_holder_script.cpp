@@ -1,6 +1,7 @@
 #include "game/core/objects_holder_script.h"
 
 #include "engine/base/log.h"
+#include "engine/scene/frame.h"
 #include "engine/scene/scene.h"
 #include "engine/scene/time.h"
 #include "game/backend/game_params_script.h"
@@ -11,6 +12,12 @@
 #include "game/ui/screens/empty.h"
 
 namespace velk {
+
+void ObjectsHolderScript::SetFpslock(bool locked) {
+    if (locked == fpslock_) return;
+    fpslock_ = locked;
+    engine::SetTargetFrameRate(locked ? kLockedFrameRate : kFreeFrameRate);
+}
 
 void ObjectsHolderScript::Describe(engine::Type<ObjectsHolderScript>& type) {
     type.Field("hideChat", &ObjectsHolderScript::hideChat)

@@ -142,6 +142,10 @@ public:
     bool onlyFriendsInvite = false;
     bool visibleShootButton = false;
     bool holdAimButton = false;
+    /// The game keeps to 30 frames a second while locked, to 60 while not.
+    static constexpr int kLockedFrameRate = 30, kFreeFrameRate = 60;
+    bool fpslock() const { return fpslock_; }
+    void SetFpslock(bool locked);
     bool HoldToCrouch = false;
     bool DynamicCrosshair = true;
     bool EnableWeaponAutopickup = true;
@@ -160,6 +164,7 @@ public:
     static std::string versionString();
 
 private:
+    bool fpslock_ = false;
     /// Shows the scene "Empty" with the text; `kind` is "server", "error", "maintenance", "update" or empty.
     engine::Routine EmptyScreen(std::string text, std::string kind);
     bool ShowOnce(std::string_view line);

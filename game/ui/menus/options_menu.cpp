@@ -79,6 +79,7 @@ void OptionsMenu::Describe(engine::Type<OptionsMenu>& type) {
         .Field("buttonModeToggleGroup", &OptionsMenu::buttonModeToggleGroup)
         .Field("qualitySlider", &OptionsMenu::qualitySlider)
         .Field("resolutionSlider", &OptionsMenu::resolutionSlider)
+        .Field("fpslock", &OptionsMenu::fpslock)
         .Field("music", &OptionsMenu::music)
         .Field("sounds", &OptionsMenu::sounds)
         .Field("language", &OptionsMenu::language)
@@ -202,6 +203,7 @@ void OptionsMenu::OnShow() {
     if (buttonModeToggleGroup) buttonModeToggleGroup->SetValue(holder->shootButtonMode);
     Show(visibleShootButton, holder->visibleShootButton);
     Show(holdAimButton, holder->holdAimButton);
+    Show(fpslock, holder->fpslock());
     Show(onlyFriendsInvite, holder->onlyFriendsInvite);
 }
 
@@ -234,6 +236,7 @@ void OptionsMenu::OnApply() {
         if (buttonModeToggleGroup) holder->shootButtonMode = buttonModeToggleGroup->value();
         holder->holdAimButton = Read(holdAimButton, holder->holdAimButton);
         holder->visibleShootButton = Read(visibleShootButton, holder->visibleShootButton);
+        holder->SetFpslock(Read(fpslock, holder->fpslock()));
         holder->onlyFriendsInvite = Read(onlyFriendsInvite, holder->onlyFriendsInvite);
     }
     if (resolutionSlider && resolutionSlider->steps >= 2) VelkScreen::SetResolutionIndex(resolution_index());

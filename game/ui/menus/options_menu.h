@@ -40,6 +40,7 @@ public:
     /// The render resolution's step; the SliderTextValue on it names the step from `resolutionNames`.
     engine::Ref<engine::Slider> resolutionSlider;
     std::vector<std::string> resolutionNames;
+    engine::Ref<engine::Toggle> fpslock;
     engine::Ref<engine::Slider> music, sounds;
     engine::Ref<LRButton> language;
     engine::Ref<engine::Label> UID;

@@ -321,6 +321,7 @@ TEST_F(MainMenuTest, TheOptionsAreStoredWhenTheTabCloses) {
     options->hideChat->SetValue(true);
     options->SetQualityIndex(0);
     options->SetResolutionIndex(5);
+    options->fpslock->SetValue(true);
     EXPECT_EQ(Text("ui/menu/tabs/OPTIONS_QD/sheet/sound/resolution/value"), "Full");
     Lox2Menu::CloseAndPopTab();
     RunFrames(1);
@@ -335,6 +336,8 @@ TEST_F(MainMenuTest, TheOptionsAreStoredWhenTheTabCloses) {
     EXPECT_EQ(engine::Quality::level(), 0);
     EXPECT_EQ(VelkQuality::cachedLevel, 0);
     EXPECT_EQ(prefs::GetInt("screen3", -1), 5);
+    EXPECT_EQ(prefs::GetInt("fpslock", -1), 1);
+    EXPECT_EQ(engine::targetFrameRate(), 30) << "locked, the game keeps to 30 frames a second";
     EXPECT_FLOAT_EQ(engine::Quality::pictureScale(), 1) << "the top step draws the picture at the window's size";
 
     // Shown again, the menu reads what was stored; a reset restores the default controls.
@@ -356,6 +359,7 @@ TEST_F(MainMenuTest, TheOptionsSurviveARestart) {
     options->sounds->SetValue(0.4f);
     options->fireOnUpSniper->SetValue(true);
     options->onlyFriendsInvite->SetValue(true);
+    options->fpslock->SetValue(true);
     Lox2Menu::CloseAndPopTab();
     RunFrames(1);
 
@@ -368,6 +372,8 @@ TEST_F(MainMenuTest, TheOptionsSurviveARestart) {
     EXPECT_TRUE(options->fireOnUpSniper->value());
     EXPECT_TRUE(options->onlyFriendsInvite->value());
     EXPECT_FALSE(options->lefthanded->value());
+    EXPECT_TRUE(options->fpslock->value());
+    EXPECT_EQ(engine::targetFrameRate(), 30);
 }
 
 }  // namespace

@@ -86,6 +86,8 @@ public:
     /// price decoding after it.
     void Init();
     void ResetInit() { initialized = false; }
+    /// False from a logout until the next login fills the profile again.
+    bool isInitialized() const { return initialized; }
     /// After a platform login: hands over to the start-up loader.
     void LoginDone();
     /// Loads the scene "ReloginChina".

@@ -248,7 +248,8 @@ void BattleShopMenu::Destroy() {
     if (!shop || shop->screen() != this) return;
     bool setsInUse = !SetsToggles.empty() && SetsToggles[0] && SetsToggles[0]->object()->activeSelf();
     bool range = dynamic_cast<ShootingRangeBattleShop*>(shop) != nullptr;
-    if (shop->Initialized() && setsInUse && Velk::GPS && !range) {
+    // After a logout the session that the sets belong to is gone, and a request in its name is refused.
+    if (shop->Initialized() && setsInUse && Velk::GPS && Velk::GPS->isInitialized() && !range) {
         Velk::GPS->ChangeSet(std::max(0, CurrentSetIndex));
         Velk::GPS->SaveFastInventory();
     }

@@ -352,7 +352,11 @@ public:
     // Damage entry and damage remote calls (player_damage.cpp).
 
     void ApplyDamage(std::shared_ptr<DamageMessage> dm);
-    std::int16_t CalcArmorDamage(std::int16_t damage, int armorPercent, int weaponType) const;
+    /// Damage after one worn armour piece, and after its set's bonus against the weapon's group.
+    std::int16_t CalcArmorDamage(std::int16_t damage, const ArmorDescObj& ado, int weaponType) const;
+    /// The worn piece that meets a hit `h` above the feet: the helmet for a head shot, the boots low down, else the
+    /// vest; null when that place has none.
+    const ArmorDescObj* ArmorPieceFor(bool headShot, float h) const;
     bool CheckValidDamageVector(std::int16_t efromPos, std::int16_t edmgPos, float hf, float hd);
     static std::int16_t encodePosXZ(engine::Vec3 damagePos);
     static engine::Vec3 decodePosXZ(std::int16_t damagePos);

@@ -12,6 +12,7 @@
 #include "game/core/velk.h"
 #include "game/net/kelvor_player.h"
 #include "game/net/ordane_network.h"
+#include "game/player/look/dress_script.h"
 #include "game/player/player_script.h"
 #include "game/weapons/damage_message.h"
 #include "game/weapons/weapon_params_obj.h"
@@ -91,6 +92,44 @@ TEST_F(PawnTest, SpawnProtectionArmourAndDeathFollowTheOwnersRules) {
     EXPECT_EQ(battle->bonusCounters.selfKill, 1);
     pawn->ApplyDamage(Hit(50, pawn->onlineId));
     EXPECT_EQ(pawn->deadTimes, 1) << "a dead pawn dies again";
+}
+
+TEST_F(PawnTest, TheWornPieceThatMeetsTheHitTakesItsShareAndAFullSetGuardsItsWeaponGroup) {
+    engine::Ref<DressScript> dress = pawn->object()->Get<DressScript>();
+    ASSERT_TRUE(dress);
+    auto piece = [](float armor, ArmorDescObj::SetKind kind, ArmorDescObj::SetPerk perk) {
+        auto made = std::make_shared<ArmorDescObj>();
+        made->armor = armor;
+        made->setKind = kind;
+        made->setPerk = perk;
+        made->perkAmmount = 20;
+        return made;
+    };
+    using Kind = ArmorDescObj::SetKind;
+    using Perk = ArmorDescObj::SetPerk;
+    dress->ado = {piece(25, Kind::Set1, Perk::Pistol), piece(50, Kind::Set1, Perk::Assault),
+                  piece(10, Kind::Set1, Perk::Pistol)};
+    float height = pawn->getHeight();
+    EXPECT_EQ(pawn->ArmorPieceFor(true, 1.7f), dress->ado[0].get());
+    EXPECT_EQ(pawn->ArmorPieceFor(true, 0.1f), dress->ado[0].get()) << "a head shot meets the helmet wherever";
+    EXPECT_EQ(pawn->ArmorPieceFor(false, 0.29f * height), dress->ado[2].get());
+    EXPECT_EQ(pawn->ArmorPieceFor(false, 0.31f * height), dress->ado[1].get());
+    EXPECT_EQ(pawn->ArmorPieceFor(false, 1.7f), dress->ado[1].get()) << "a high hit that is no head shot";
+
+    const int pistol = 0, rifle = 5;
+    dress->setKind = Kind::None;
+    EXPECT_EQ(pawn->CalcArmorDamage(67, *dress->ado[0], pistol), 50) << "truncated from 50.25";
+    EXPECT_EQ(pawn->CalcArmorDamage(50, *dress->ado[1], rifle), 25) << "no set, no bonus";
+    dress->setKind = Kind::Set1;
+    EXPECT_EQ(pawn->CalcArmorDamage(50, *dress->ado[1], rifle), 20) << "the set's vest guards against rifles";
+    EXPECT_EQ(pawn->CalcArmorDamage(50, *dress->ado[1], pistol), 25) << "but not against pistols";
+    EXPECT_EQ(pawn->CalcArmorDamage(50, *dress->ado[1], static_cast<int>(WeaponType::Grenade)), 25);
+    EXPECT_EQ(pawn->CalcArmorDamage(100, *dress->ado[2], pistol), 72) << "90, then 20 % of it";
+
+    dress->ado = {nullptr, nullptr, nullptr};
+    EXPECT_EQ(pawn->ArmorPieceFor(true, 1.7f), nullptr);
+    dress->ado[1] = piece(50, Kind::None, Perk::None);
+    EXPECT_EQ(pawn->ArmorPieceFor(true, 1.7f), dress->ado[1].get()) << "without a helmet the vest takes it";
 }
 
 TEST_F(PawnTest, ADeadPawnRespawnsWithFullHealthOnceItsWaitIsOver) {

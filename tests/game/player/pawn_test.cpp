@@ -5,6 +5,8 @@
 #include "engine/audio/audio_clip.h"
 #include "engine/audio/audio_source.h"
 #include "engine/physics/collider.h"
+#include "engine/render/material.h"
+#include "engine/render/mesh_renderer.h"
 #include "engine/scene/scene.h"
 #include "engine/scene/time.h"
 #include "game/backend/asset_holders.h"
@@ -130,6 +132,23 @@ TEST_F(PawnTest, TheWornPieceThatMeetsTheHitTakesItsShareAndAFullSetGuardsItsWea
     EXPECT_EQ(pawn->ArmorPieceFor(true, 1.7f), nullptr);
     dress->ado[1] = piece(50, Kind::None, Perk::None);
     EXPECT_EQ(pawn->ArmorPieceFor(true, 1.7f), dress->ado[1].get()) << "without a helmet the vest takes it";
+}
+
+TEST_F(PawnTest, TheTeamColoursTheSleevesAndBeltOfTheBodyAndNothingElse) {
+    engine::Instantiate(engine::LoadTemplate("services/profile"));  // whose colours the dress takes
+    engine::Ref<PlayerScript> remote = RemotePawn();
+    auto colours = [&] {
+        engine::Ref<engine::MeshRenderer> chest = remote->object()->FindDescendant("chest")->Get<engine::MeshRenderer>();
+        engine::Ref<engine::MeshRenderer> head = remote->object()->FindDescendant("head")->Get<engine::MeshRenderer>();
+        EXPECT_EQ(head->sharedMaterials().size(), 2u) << "the head took a team's colour";
+        return chest->sharedMaterials().size() > 2 ? chest->sharedMaterials()[2]->color() : engine::Color{};
+    };
+    remote->SetTeam(0);
+    engine::Color red = colours();
+    remote->SetTeam(1);
+    engine::Color blue = colours();
+    EXPECT_EQ(red, engine::Color::FromBytes(0xff, 0x52, 0x52));
+    EXPECT_EQ(blue, engine::Color::FromBytes(0x3d, 0x9b, 0xff));
 }
 
 TEST_F(PawnTest, ADeadPawnRespawnsWithFullHealthOnceItsWaitIsOver) {

@@ -17,6 +17,7 @@
 #include "game/player/look/dress_script.h"
 #include "game/player/player_script.h"
 #include "game/weapons/damage_message.h"
+#include "game/weapons/pickups.h"
 #include "game/weapons/weapon_params_obj.h"
 #include "game/weapons/weapon_script.h"
 #include "tests/support/scene_test.h"
@@ -455,6 +456,18 @@ TEST_F(PawnTest, ALotOfDropHandsWeaponsAndItemsToTheOwner) {
     EXPECT_EQ(pawn->weaponGO()->bullets, (pawn->cw()->puckupAmount + 1) / 2);
     pawn->GiveLotOfDrop(std::vector<FastInventarCnt>{{FastInventar(InventarType::Items, 7), 2}});
     EXPECT_EQ(pawn->fastInventar()[3], FastInventar(InventarType::Items, 7));
+}
+
+TEST_F(PawnTest, ADroppedWeaponFallsToTheFloorAheadNotOntoTheDroppersHead) {
+    constexpr int kRifle = 5;
+    pawn->GetNewWeapon(kRifle, 30, 30, std::nullopt, false, false, true, true);
+    RunSeconds(1);
+    pawn->DropWeapon(kRifle);
+    RunSeconds(2);
+    std::vector<engine::Ref<WeaponWorld>> drops = engine::FindAll<WeaponWorld>();
+    ASSERT_EQ(drops.size(), 1u);
+    engine::Vec3 lying = drops[0]->object()->position();
+    EXPECT_LT(lying.y, 0.4f) << "it rests on the capsule in front of the eyes";
 }
 
 TEST_F(PawnTest, AHeadHitDoesTwiceTheDamageOfABodyHit) {

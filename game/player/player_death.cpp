@@ -362,7 +362,7 @@ void PlayerScript::ApplyFlash(engine::Vec3 pos) {
 }
 
 void PlayerScript::_ApplyFlash(engine::Vec3 pos, KelvorMessageInfo) {
-    // TODO(hud): the white overlay that fades; the flash settings come from the game parameters.
+    // Seconds of full white, then of its fading (player_overlays.cpp).
     constexpr float kFullFlash = 2, kFlashAlpha = 1;
     timeflash = kFullFlash;
     alphaflesh = kFlashAlpha;

@@ -28,6 +28,10 @@
 /// The client that controls its network view simulates it (input, physics, damage, death) and streams its state; the
 /// others interpolate it. One header for the whole class, grouped by topic; each topic has its own source file
 /// (player_*.cpp).
+namespace engine {
+class Texture;
+}
+
 namespace velk {
 
 class KelvorPlayer;
@@ -393,6 +397,13 @@ public:
     void InstantiateOrActivateRagdoll();
     void ApplyFlash(engine::Vec3 pos);
     void _ApplyFlash(engine::Vec3 pos, KelvorMessageInfo info);
+    /// The own player's full-screen overlays (player_overlays.cpp): water, the flash, pain and a frozen body.
+    void DrawOverlays();
+    /// The flash's white time runs out, then its white fades.
+    void FadeFlash();
+    bool flashed() const { return _flashTime > engine::Time::now(); }
+    /// How white the flash makes the screen, 0 to 1.
+    float flashOpacity() const;
     int maxHealth() const;
     int maxArmor() const;
     bool spawnProtected() const;
@@ -659,6 +670,7 @@ private:
     std::vector<int> _votemask;  // actor numbers
     engine::Ref<engine::Object> _ragdoll;
     float _flashTime = 0, timeflash = 0, alphaflesh = 0;
+    std::shared_ptr<engine::Texture> _darknessTx;  // black towards the edges, made on first use
 };
 
 }  // namespace velk

@@ -115,7 +115,7 @@ void PlayerScript::UpdateUnderwater() {
         }
     }
     isUnderwater = water;
-    // TODO(hud): the under-water, damage-zone, pain, flash and frozen overlays over the screen.
+    FadeFlash();
     SetFogMode(water ? 1 : 0);
 }
 

@@ -139,7 +139,8 @@ TEST_F(PawnTest, TheTeamColoursTheSleevesAndBeltOfTheBodyAndNothingElse) {
     engine::Instantiate(engine::LoadTemplate("services/profile"));  // whose colours the dress takes
     engine::Ref<PlayerScript> remote = RemotePawn();
     auto colours = [&] {
-        engine::Ref<engine::MeshRenderer> chest = remote->object()->FindDescendant("chest")->Get<engine::MeshRenderer>();
+        engine::Ref<engine::MeshRenderer> chest =
+            remote->object()->FindDescendant("chest")->Get<engine::MeshRenderer>();
         engine::Ref<engine::MeshRenderer> head = remote->object()->FindDescendant("head")->Get<engine::MeshRenderer>();
         EXPECT_EQ(head->sharedMaterials().size(), 2u) << "the head took a team's colour";
         return chest->sharedMaterials().size() > 2 ? chest->sharedMaterials()[2]->color() : engine::Color{};
@@ -468,6 +469,23 @@ TEST_F(PawnTest, ADroppedWeaponFallsToTheFloorAheadNotOntoTheDroppersHead) {
     ASSERT_EQ(drops.size(), 1u);
     engine::Vec3 lying = drops[0]->object()->position();
     EXPECT_LT(lying.y, 0.4f) << "it rests on the capsule in front of the eyes";
+}
+
+TEST_F(PawnTest, AFlashInSightWhitensTheScreenThenFadesAndASecondRestartsTheWhite) {
+    engine::Ref<engine::Object> eye = pawn->cameraComp->object();
+    pawn->ApplyFlash(eye->position() - eye->forward() * 3.f);
+    EXPECT_FALSE(pawn->flashed()) << "a flash behind the player";
+    pawn->ApplyFlash(eye->position() + eye->forward() * 3.f);
+    EXPECT_EQ(pawn->flashOpacity(), 1);
+    RunSeconds(1.5);
+    pawn->ApplyFlash(eye->position() + eye->forward() * 3.f);
+    RunSeconds(1.9);
+    EXPECT_EQ(pawn->flashOpacity(), 1) << "the second flash's white";
+    RunSeconds(0.5);
+    EXPECT_NEAR(pawn->flashOpacity(), 0.6f, 0.05f) << "fading";
+    RunSeconds(0.7);
+    EXPECT_FALSE(pawn->flashed());
+    EXPECT_EQ(pawn->flashOpacity(), 0);
 }
 
 TEST_F(PawnTest, AHeadHitDoesTwiceTheDamageOfABodyHit) {

@@ -98,7 +98,8 @@ void PlayerScript::ApplyDamage(std::shared_ptr<DamageMessage> dm) {
     if (const CharDescObj* own = character(); own && own->armor > 0) {
         damage = engine::Narrow<std::int16_t>(std::ceil(PercentLeft(damage, own->armor)));
     }
-    if (const ArmorDescObj* piece = ArmorPieceFor(headShot, h)) damage = CalcArmorDamage(damage, *piece, dm->weaponType);
+    if (const ArmorDescObj* piece = ArmorPieceFor(headShot, h))
+        damage = CalcArmorDamage(damage, *piece, dm->weaponType);
     SendDamage(*dm, killer.get(), damage, hit, hf, h);
 }
 

@@ -244,12 +244,13 @@ void PlayerScript::DropWeapon(int weaponId) {
                        hundredths(direction.y),
                        hundredths(direction.z)};
     float ahead = kDropAhead;
-    if (std::optional<engine::RaycastHit> wall = engine::Physics::Raycast(
-            {from.position(), direction}, kDropAhead + kDropWallGap, GameLayerMask::solid, engine::QueryTriggers::Ignore)) {
+    if (std::optional<engine::RaycastHit> wall =
+            engine::Physics::Raycast({from.position(), direction}, kDropAhead + kDropWallGap, GameLayerMask::solid,
+                                     engine::QueryTriggers::Ignore)) {
         ahead = std::max(0.f, wall->distance - kDropWallGap);
     }
-    engine::Ref<engine::Object> made = OrdaneNetwork::Instantiate(
-        kWeaponDropTemplate, from.position() + direction * ahead, from.rotation(), 0, data);
+    engine::Ref<engine::Object> made =
+        OrdaneNetwork::Instantiate(kWeaponDropTemplate, from.position() + direction * ahead, from.rotation(), 0, data);
     if (!made) return;
     _droppedWeapons.push_back(made->Get<KelvorView>());
     int limit = Mode() ? Mode()->WeaponDropLimit : 0;

@@ -131,13 +131,16 @@ std::optional<int> PlayerScript::ValidateHit(const engine::Ref<Pawn>& killer, st
     return credited;
 }
 
+float PlayerScript::DamageShare(float damagePing, int ping) {
+    // A ping of 0 (a room on this machine) counts fully.
+    return ping > 0 ? engine::Clamp(damagePing / static_cast<float>(ping), 0.1f, 1) : 1;
+}
+
 void PlayerScript::CountDamageTaken(std::int16_t damage, double sent) {
     const PlayerConfig& config = *playerConfig;
     int regenerated = engine::CeilToInt((sent - lastDamageTime - config.regenDelay) / config.regenfrequency);
     if (regenerated >= 1) damageTaken = std::max(0, damageTaken - regenerated * static_cast<int>(config.regenHp));
-    // A ping of 0 (a room on this machine) counts fully.
-    float ping = 0;  // TODO(net): the network's ping in milliseconds.
-    float share = ping > 0 ? engine::Clamp(config.damagePing / ping, 0.1f, 1) : 1;
+    float share = DamageShare(config.damagePing, OrdaneNetwork::GetPing());
     if (lastUpdateTime + config.updatePlayerTimeoutForDamageTaken < engine::Time::now() && type != 0) share = 0;
     damageTaken = engine::Clamp(engine::RoundToInt(damageTaken + share * damage), 0, maxHealth());
 }

@@ -361,6 +361,9 @@ public:
     /// The worn piece that meets a hit `h` above the feet: the helmet for a head shot, the boots low down, else the
     /// vest; null when that place has none.
     const ArmorDescObj* ArmorPieceFor(bool headShot, float h) const;
+    /// How much of a hit this client counts towards a remote pawn's death: `damagePing` over the ping, in
+    /// milliseconds, within 0.1 and 1; all of it at a ping of 0.
+    static float DamageShare(float damagePing, int ping);
     bool CheckValidDamageVector(std::int16_t efromPos, std::int16_t edmgPos, float hf, float hd);
     static std::int16_t encodePosXZ(engine::Vec3 damagePos);
     static engine::Vec3 decodePosXZ(std::int16_t damagePos);

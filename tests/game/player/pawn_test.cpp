@@ -153,6 +153,14 @@ TEST_F(PawnTest, TheTeamColoursTheSleevesAndBeltOfTheBodyAndNothingElse) {
     EXPECT_EQ(blue, engine::Color::FromBytes(0x3d, 0x9b, 0xff));
 }
 
+TEST(PawnDamageShareTest, AHitCountsByPingAndFullyAtAPingOfZero) {
+    const struct {
+        int ping;
+        float share;
+    } cases[] = {{0, 1}, {-5, 1}, {100, 1}, {200, 0.5f}, {5000, 0.1f}};
+    for (const auto& c : cases) EXPECT_FLOAT_EQ(PlayerScript::DamageShare(100, c.ping), c.share) << c.ping;
+}
+
 TEST_F(PawnTest, ADeadPawnRespawnsWithFullHealthOnceItsWaitIsOver) {
     RunSeconds(3.1);
     pawn->ApplyDamage(Hit(150, pawn->onlineId));

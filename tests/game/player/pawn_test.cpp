@@ -339,6 +339,24 @@ TEST_F(PawnTest, AReloadLoadsWhatTheReserveHoldsAfterTheReloadTime) {
     EXPECT_FALSE(pawn->rechargingWeapon()) << "a reload with an empty reserve";
 }
 
+TEST_F(PawnTest, AimingThroughASightNarrowsTheViewBeyondTheAimZoom) {
+    constexpr int kRifle = 5, kScope = 5, kHolo = 4;  // the holographic sight narrows by 6; the scope aims as a sniper
+    auto aimedView = [&](int sight) {
+        pawn->GetNewWeapon(kRifle, 30, 30, std::array<int, 7>{-1, sight, 0, 0, 0, 0, 0}, false, false, true, true);
+        RunSeconds(1);
+        pawn->SetAimMode(true);
+        RunSeconds(1);
+        float fov = pawn->cameraComp->fieldOfView;
+        pawn->SetAimMode(false);
+        RunSeconds(1);
+        return fov;
+    };
+    EXPECT_NEAR(aimedView(-1), pawn->fieldOfViewAim, 0.1f);
+    EXPECT_NEAR(aimedView(kHolo), pawn->fieldOfViewAim - 6, 0.1f);
+    EXPECT_NEAR(aimedView(kScope), pawn->fieldOfViewZoom, 0.1f);
+    EXPECT_NEAR(pawn->cameraComp->fieldOfView, pawn->fieldOfView, 0.1f);
+}
+
 TEST_F(PawnTest, RecoilAndSpreadGrowWithTheShotsOfABurst) {
     constexpr int kRifle = 5;
     pawn->GetNewWeapon(kRifle, 90, 30, std::nullopt, false, false, true, true);

@@ -17,6 +17,7 @@
 #include "game/player/look/dress_script.h"
 #include "game/player/player_script.h"
 #include "game/weapons/damage_message.h"
+#include "game/weapons/pawn_link.h"
 #include "game/weapons/pickups.h"
 #include "game/weapons/weapon_params_obj.h"
 #include "game/weapons/weapon_script.h"
@@ -159,6 +160,16 @@ TEST(PawnDamageShareTest, AHitCountsByPingAndFullyAtAPingOfZero) {
         float share;
     } cases[] = {{0, 1}, {-5, 1}, {100, 1}, {200, 0.5f}, {5000, 0.1f}};
     for (const auto& c : cases) EXPECT_FLOAT_EQ(PlayerScript::DamageShare(100, c.ping), c.share) << c.ping;
+}
+
+TEST_F(PawnTest, AGhostIsTheCharacterWithTheGhostPerk) {
+    EXPECT_FALSE(IsGhost(pawn->object()));
+    auto* character = const_cast<CharDescObj*>(pawn->character());
+    ASSERT_TRUE(character);
+    character->setPerk = CharDescObj::CharPerk::Ghost;
+    EXPECT_TRUE(IsGhost(pawn->object()));
+    EXPECT_TRUE(IsGhost(pawn->head)) << "a bone of the ghost";
+    character->setPerk = CharDescObj::CharPerk::None;
 }
 
 TEST_F(PawnTest, ADeadPawnRespawnsWithFullHealthOnceItsWaitIsOver) {

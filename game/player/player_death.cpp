@@ -6,6 +6,7 @@
 #include "engine/base/log.h"
 #include "engine/base/random.h"
 #include "engine/physics/physics.h"
+#include "engine/render/mesh_renderer.h"
 #include "engine/scene/scene.h"
 #include "game/ai/bots/bot_script.h"
 #include "game/backend/asset_holders.h"
@@ -343,6 +344,24 @@ void PlayerScript::TryToLaunchHelmet(bool) {
     // TODO(look): a head shot throws the helmet off the ragdoll.
 }
 
+void PlayerScript::CopyLookRecurse(engine::Object& src, engine::Object& dst) {
+    // The corpse's template is one character; it lies in the shape and colours of whoever died.
+    engine::Ref<engine::MeshRenderer> from = src.Get<engine::MeshRenderer>();
+    engine::Ref<engine::MeshRenderer> to = dst.Get<engine::MeshRenderer>();
+    if (from && !to) to = dst.Add<engine::MeshRenderer>();
+    if (to) {
+        to->mesh = from ? from->mesh : nullptr;
+        if (from) to->SetSharedMaterials(from->sharedMaterials());
+    }
+    for (engine::Object* child : dst.childList()) {
+        for (engine::Object* namesake : src.childList()) {
+            if (namesake->name() != child->name()) continue;
+            CopyLookRecurse(*namesake, *child);
+            break;
+        }
+    }
+}
+
 void PlayerScript::InstantiateOrActivateRagdoll() {
     if (_ragdoll) {
         _ragdoll->SetActive(true);
@@ -352,6 +371,7 @@ void PlayerScript::InstantiateOrActivateRagdoll() {
     }
     if (_ragdoll && bones) {
         CopyTransformsRecurse(*bones, *_ragdoll);
+        CopyLookRecurse(*bones, *_ragdoll);
         PopRigidDamageForce(*_ragdoll);
     }
 }

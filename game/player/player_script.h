@@ -398,6 +398,8 @@ public:
     void DamageOther(Pawn& other) override;
     void TryToLaunchHelmet(bool isHeadshot);
     void InstantiateOrActivateRagdoll();
+    /// Each bone of `dst` takes the mesh and materials of its namesake below `src`.
+    static void CopyLookRecurse(engine::Object& src, engine::Object& dst);
     void ApplyFlash(engine::Vec3 pos);
     void _ApplyFlash(engine::Vec3 pos, KelvorMessageInfo info);
     /// The own player's full-screen overlays (player_overlays.cpp): water, the flash, pain and a frozen body.

@@ -5,6 +5,7 @@
 #include "engine/audio/audio_clip.h"
 #include "engine/audio/audio_source.h"
 #include "engine/physics/collider.h"
+#include "engine/physics/rigid_body.h"
 #include "engine/render/material.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/scene/scene.h"
@@ -437,6 +438,28 @@ TEST_F(PawnTest, AKillCreditsTheKillerAndTheLocalPlayersBonuses) {
     EXPECT_EQ(battle->bonusCounters.selfKill, 0);
     victim->_Die(pawn->onlineId, victim->pointsForKillMe, true, 5, 40, announced);
     EXPECT_EQ(pawn->frags, 1) << "a second announcement of one death";
+}
+
+TEST_F(PawnTest, TheCorpseLooksLikeWhoeverDied) {
+    engine::Instantiate(engine::LoadTemplate("services/profile"));  // whose colours the dress takes
+    engine::Ref<PlayerScript> victim = RemotePawn();
+    constexpr int kScoutArctic = 3;
+    victim->SetTeam(1);
+    victim->_PlayerDressSkin(kScoutArctic, "", KelvorMessageInfo::ForView(victim->kelvorView()));
+    auto renderer = [](engine::Object& root, std::string_view bone) {
+        return root.FindDescendant(bone)->Get<engine::MeshRenderer>();
+    };
+    engine::Ref<engine::MeshRenderer> chest = renderer(*victim->object(), "chest");
+    KelvorMessageInfo announced{OrdaneNetwork::ServerTimestamp(), nullptr, victim->kelvorView()};
+    victim->_Die(pawn->onlineId, victim->pointsForKillMe, false, 5, 40, announced);
+    std::vector<engine::Ref<engine::RigidBody>> bodies = engine::FindAll<engine::RigidBody>();
+    auto corpse = std::find_if(bodies.begin(), bodies.end(),
+                               [](const auto& body) { return body->object()->name().starts_with("ragdoll"); });
+    ASSERT_NE(corpse, bodies.end());
+    engine::Ref<engine::MeshRenderer> lying = renderer(*(*corpse)->object(), "chest");
+    ASSERT_TRUE(lying);
+    EXPECT_EQ(lying->mesh, chest->mesh);
+    EXPECT_EQ(lying->sharedMaterials(), chest->sharedMaterials()) << "the team's colour";
 }
 
 TEST_F(PawnTest, TheOwnPlayerHearsItsPainItsHitsAndItsKills) {

@@ -118,9 +118,11 @@ void PlayerScript::DoUseMagic(int itemNum) {
 }
 
 void PlayerScript::_UseItemMagic(int itemNum, KelvorMessageInfo info) {
-    if (!IsOwnerSender(info)) return;
-    static_cast<void>(itemNum);
-    // TODO(weapons): the throw animation for a grenade item.
+    // The sender threw already; the others see the body's throw.
+    if (!IsOwnerSender(info) || !info.sender || info.sender->IsLocal()) return;
+    if (!Velk::IS || !engine::IsIndexOf(Velk::IS->itemDesc, itemNum)) return;
+    const std::shared_ptr<ItemDescObj>& item = Velk::IS->itemDesc[static_cast<std::size_t>(itemNum)];
+    if (item && item->go && item->go->Get<MagicGrenade>() && anim) anim->SetTrigger("IsGrenade");
 }
 
 void PlayerScript::DoUseSpec(int specNum) {

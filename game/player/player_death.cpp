@@ -24,6 +24,7 @@
 #include "game/player/player_script.h"
 #include "game/player/smooth_follow.h"
 #include "game/weapons/damage_message.h"
+#include "game/weapons/projectiles/explosion.h"
 #include "game/weapons/weapon_params_obj.h"
 #include "game/weapons/weapon_script.h"
 
@@ -368,6 +369,9 @@ void PlayerScript::InstantiateOrActivateRagdoll() {
         _ragdoll->Send("Start");
     } else if (ragdollPrefab) {
         _ragdoll = engine::Instantiate(ragdollPrefab, object()->position(), object()->rotation());
+        _ragdollAutoDestroy = _ragdoll->GetInChildren<AutoDestroyScript>(engine::Search::All);
+        // The pawn lays out the same corpse at each death.
+        if (_ragdollAutoDestroy) _ragdollAutoDestroy->setInactive = true;
     }
     if (_ragdoll && bones) {
         CopyTransformsRecurse(*bones, *_ragdoll);

@@ -395,6 +395,7 @@ void PlayerScript::Spawn() {
 }
 
 void PlayerScript::Destroy() {
+    if (_ragdoll) engine::Destroy(_ragdoll);
     if (type == 0) {
         DestroyDroppedWeapons();
         SetFogMode(0);

@@ -34,6 +34,7 @@ class Texture;
 
 namespace velk {
 
+class AutoDestroyScript;
 class KelvorPlayer;
 class BotScript;
 class WeaponScript;
@@ -398,6 +399,8 @@ public:
     void DamageOther(Pawn& other) override;
     void TryToLaunchHelmet(bool isHeadshot);
     void InstantiateOrActivateRagdoll();
+    /// What hides the corpse after a while; the battle hides it at once when its player leaves. Null before a death.
+    const engine::Ref<AutoDestroyScript>& RagdollAutoDestroy() const { return _ragdollAutoDestroy; }
     /// Each bone of `dst` takes the mesh and materials of its namesake below `src`.
     static void CopyLookRecurse(engine::Object& src, engine::Object& dst);
     void ApplyFlash(engine::Vec3 pos);
@@ -674,6 +677,7 @@ private:
     std::map<engine::Ref<PlayerScript>, int> _localDamages;
     std::vector<int> _votemask;  // actor numbers
     engine::Ref<engine::Object> _ragdoll;
+    engine::Ref<AutoDestroyScript> _ragdollAutoDestroy;
     float _flashTime = 0, timeflash = 0, alphaflesh = 0;
     std::shared_ptr<engine::Texture> _darknessTx;  // black towards the edges, made on first use
 };

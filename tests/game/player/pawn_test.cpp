@@ -440,7 +440,7 @@ TEST_F(PawnTest, AKillCreditsTheKillerAndTheLocalPlayersBonuses) {
     EXPECT_EQ(pawn->frags, 1) << "a second announcement of one death";
 }
 
-TEST_F(PawnTest, TheCorpseLooksLikeWhoeverDied) {
+TEST_F(PawnTest, TheCorpseLooksLikeWhoeverDiedAndGoesAfterAWhile) {
     engine::Instantiate(engine::LoadTemplate("services/profile"));  // whose colours the dress takes
     engine::Ref<PlayerScript> victim = RemotePawn();
     constexpr int kScoutArctic = 3;
@@ -460,6 +460,13 @@ TEST_F(PawnTest, TheCorpseLooksLikeWhoeverDied) {
     ASSERT_TRUE(lying);
     EXPECT_EQ(lying->mesh, chest->mesh);
     EXPECT_EQ(lying->sharedMaterials(), chest->sharedMaterials()) << "the team's colour";
+    ASSERT_TRUE(victim->RagdollAutoDestroy());
+    engine::Ref<engine::Object> body = (*corpse)->object();
+    RunSeconds(16);
+    EXPECT_FALSE(body->activeSelf()) << "the corpse lies for ever";
+    engine::Destroy(victim->object());
+    RunFrames(1);
+    EXPECT_FALSE(body) << "the corpse outlives its player";
 }
 
 TEST_F(PawnTest, TheOwnPlayerHearsItsPainItsHitsAndItsKills) {

@@ -29,8 +29,10 @@
 /// others interpolate it. One header for the whole class, grouped by topic; each topic has its own source file
 /// (player_*.cpp).
 namespace engine {
+class Material;
+class MeshRenderer;
 class Texture;
-}
+}  // namespace engine
 
 namespace velk {
 
@@ -155,6 +157,10 @@ public:
     void _PlayerDressSkin(int skin, std::string clothes, KelvorMessageInfo info);
     void ChangeChar();
     void SetView(bool thirdPerson) override;
+    /// Lays `material`'s shader and colour over the body's own materials, keeping their textures; null puts
+    /// `defaultPlayerMat`, or else the body's own materials, back. The same material again changes nothing.
+    void ChangeMaterial(std::shared_ptr<engine::Material> material);
+    const std::shared_ptr<engine::Material>& currentPlayerMat() const { return _changedPlayerMat; }
     engine::Ref<engine::Camera> GetCamera() override { return cameraComp; }
     void SetBotProfileCustoms();
     void ChatPlayerMessage(const std::string& message, const std::string& signature, bool teamOnly);
@@ -452,6 +458,8 @@ public:
     engine::Ref<engine::Object> head;           // the head bone
     engine::Ref<engine::Object> flagHolder;
     engine::Ref<engine::Object> ragdollPrefab;
+    std::shared_ptr<engine::Material> RespMat;           // how another player looks under spawn protection
+    std::shared_ptr<engine::Material> defaultPlayerMat;  // laid over the body when an override goes; optional
     bool carryingTheFlag = false;
 
     // State stream.
@@ -680,6 +688,10 @@ private:
     engine::Ref<AutoDestroyScript> _ragdollAutoDestroy;
     float _flashTime = 0, timeflash = 0, alphaflesh = 0;
     std::shared_ptr<engine::Texture> _darknessTx;  // black towards the edges, made on first use
+    std::shared_ptr<engine::Material> _changedPlayerMat;
+    /// The body's own materials, by renderer, while another is laid over them.
+    std::vector<std::pair<engine::Ref<engine::MeshRenderer>, std::vector<std::shared_ptr<engine::Material>>>>
+        _originalPlayerMat;
 };
 
 }  // namespace velk

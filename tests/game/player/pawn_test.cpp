@@ -155,6 +155,33 @@ TEST_F(PawnTest, TheTeamColoursTheSleevesAndBeltOfTheBodyAndNothingElse) {
     EXPECT_EQ(blue, engine::Color::FromBytes(0x3d, 0x9b, 0xff));
 }
 
+TEST_F(PawnTest, AnotherPlayerLooksPaleWhileSpawnProtectedAndAnOverrideComesOffWhole) {
+    engine::Ref<PlayerScript> remote = RemotePawn();
+    engine::Ref<engine::MeshRenderer> chest = remote->object()->FindDescendant("chest")->Get<engine::MeshRenderer>();
+    ASSERT_TRUE(remote->RespMat);
+    RunSeconds(3.1);
+    EXPECT_EQ(remote->currentPlayerMat(), nullptr);
+    remote->_Respawn({3, 0.1f, 0}, 0, KelvorMessageInfo::ForView(remote->kelvorView()));
+    RunFrames(1);
+    EXPECT_EQ(remote->currentPlayerMat(), remote->RespMat);
+    EXPECT_EQ(chest->sharedMaterials()[0]->shader(), remote->RespMat->shader());
+    RunSeconds(3.1);
+    EXPECT_EQ(remote->currentPlayerMat(), nullptr) << "the protection's look outlasts it";
+    std::vector<std::shared_ptr<engine::Material>> own = chest->sharedMaterials();
+    EXPECT_NE(own[0]->shader(), remote->RespMat->shader());
+
+    auto red = std::make_shared<engine::Material>();
+    red->SetColor(engine::Color{1, 0, 0});
+    remote->ChangeMaterial(red);
+    std::vector<std::shared_ptr<engine::Material>> laid = chest->sharedMaterials();
+    ASSERT_EQ(laid.size(), own.size());
+    EXPECT_EQ(laid[1]->color(), (own[1]->color() * engine::Color{1, 0, 0}));
+    remote->ChangeMaterial(red);
+    EXPECT_EQ(chest->sharedMaterials(), laid) << "the same material again";
+    remote->ChangeMaterial(nullptr);
+    EXPECT_EQ(chest->sharedMaterials(), own);
+}
+
 TEST(PawnDamageShareTest, AHitCountsByPingAndFullyAtAPingOfZero) {
     const struct {
         int ping;

@@ -88,7 +88,11 @@ void PlayerScript::ShowName(bool show) {
 }
 
 void PlayerScript::PlayerDressSkin() {
-    // TODO(look): the profile's skin and clothes, once the dress is on main.
+    if (Velk::GPS) {
+        playerSkin = std::max(Velk::GPS->playerSkin(), 0);
+        playerClothes = Velk::GPS->playerClothesStrWithDefaults();
+        if (Velk::IS) _playerChar = Velk::IS->FindCharFromSkin(playerSkin);
+    }
     if (OrdaneNetwork::inRoom()) {
         kelvorView()->RPC("_PlayerDressSkin", KelvorTargets::All, {playerSkin, playerClothes});
     } else {

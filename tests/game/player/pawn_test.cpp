@@ -130,6 +130,9 @@ TEST_F(PawnTest, TheWornPieceThatMeetsTheHitTakesItsShareAndAFullSetGuardsItsWea
     EXPECT_EQ(pawn->CalcArmorDamage(50, *dress->ado[1], pistol), 25) << "but not against pistols";
     EXPECT_EQ(pawn->CalcArmorDamage(50, *dress->ado[1], static_cast<int>(WeaponType::Grenade)), 25);
     EXPECT_EQ(pawn->CalcArmorDamage(100, *dress->ado[2], pistol), 72) << "90, then 20 % of it";
+    dress->setKind = Kind::None;
+    EXPECT_EQ(pawn->CalcArmorDamage(10, *piece(30, Kind::None, Perk::None), rifle), 7) << "not a hair below 7";
+    EXPECT_EQ(pawn->CalcArmorDamage(5, *piece(0, Kind::None, Perk::None), rifle), 5);
 
     dress->ado = {nullptr, nullptr, nullptr};
     EXPECT_EQ(pawn->ArmorPieceFor(true, 1.7f), nullptr);

@@ -17,6 +17,8 @@
 #include "game/hud/hud_mode_touch.h"
 #include "game/hud/hud_panels.h"
 #include "game/hud/hud_values.h"
+#include "game/hud/menus/battle_shop.h"
+#include "game/hud/menus/battle_shop_menu.h"
 #include "game/hud/menus/item_tiles.h"
 #include "game/hud/score_board.h"
 #include "game/hud/ui_hud.h"
@@ -342,6 +344,27 @@ TEST_F(HudBattleTest, AnEarnedBonusShowsItsRowsPictureAndACountedOneItsCount) {
         EXPECT_EQ(cell->label->text(), c.name) << c.id;
         EXPECT_EQ(cell->object()->Find("icon")->Get<engine::Label>()->text(), c.icon) << c.id;
     }
+}
+
+TEST_F(HudBattleTest, TheShopGivesThePawnOnlyTheWeaponsAndItemsOfTheSet) {
+    ASSERT_TRUE(pawn);
+    auto screen = engine::Object::Create("shop");
+    screen->SetActive(false);
+    engine::Ref<BattleShopMenu> menu = screen->Add<BattleShopMenu>();
+    std::vector<FastInventar> set(11, FastInventar::NONE);
+    set[0] = FastInventar(InventarType::Weapons, 8);
+    set[6] = FastInventar(InventarType::Character, 1);  // the set's character and special item stay in the profile
+    set[7] = FastInventar(InventarType::Spec, 1);
+    menu->TemporaryABCInventory[0] = set;
+    menu->CurrentSetIndex = 0;
+    ASSERT_FALSE(pawn->IsInInventory(set[0]));
+    ClassicBattleShop shop(*menu);
+    shop.GiveItems(false);
+    RunFrames(1);
+    EXPECT_TRUE(pawn->IsInInventory(set[0]));
+    EXPECT_FALSE(pawn->IsInInventory(set[6]));
+    EXPECT_FALSE(pawn->IsInInventory(set[7]));
+    TakeErrors();
 }
 
 TEST_F(HudBattleTest, TheDeathCardReportsOnceAndTheStatisticsLeaveTheOwnPlayerOut) {

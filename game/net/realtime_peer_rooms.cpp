@@ -107,6 +107,7 @@ bool RealtimePeer::OpJoinRoom(const EnterRoomParams& params) {
         .isGame = true,
         .maxUsers = params.Options.MaxPlayers > 0 ? params.Options.MaxPlayers : kMaxRoomUsers,
     };
+    enterRoomParamsCache = params;
     OpSetPropertiesOfActor(-1, params.PlayerProperties, {});
     if (shouldSendName) SendPlayerName();
     if (params.CreateIfNotExists) {
@@ -125,6 +126,7 @@ void RealtimePeer::OnRoomJoined(const Value& event) {
     const RealtimeClient::Room& room = *rts->GetRoomById(roomId);
     insideLobby = false;
     GameLastJoinedRoom = roomId;
+    GameServerAddress = ServerAddress;
     State = ClientState::ConnectedToGameserver;
     int me = rts->MySelf() ? rts->MySelf()->id : 0;
     for (const RealtimeClient::Member& member : room.members) {
@@ -235,6 +237,7 @@ void RealtimePeer::LeftRoomCleanup() {
 }
 
 bool RealtimePeer::OpLeaveRoom(bool) {
+    enterRoomParamsCache.reset();
     if (State == ClientState::Leaving) return true;
     if (rts && GameLastJoinedRoom) rts->LeaveRoom(*GameLastJoinedRoom);
     State = ClientState::Leaving;

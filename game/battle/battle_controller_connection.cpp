@@ -39,8 +39,9 @@ void BattleControllerScript::OnDisconnectedFromKelvor() {
         _warmupLost = _warmupLost || gameTypeController->isWarmup();
         gameTypeController->OnKelvorDisconnected();
     }
-    // A battle that has ended is left from its result, not rejoined.
-    if (!_endGame && _reconnectCnt < kMostReconnects && OrdaneNetwork::ReconnectAndRejoin()) {
+    // A battle that has ended is left from its result, not rejoined; an offline one has no room to rejoin.
+    bool mayRejoin = !_endGame && !OrdaneNetwork::offlineMode() && _reconnectCnt < kMostReconnects;
+    if (mayRejoin && OrdaneNetwork::ReconnectAndRejoin()) {
         rejoin = true;
         _reconnectCnt += 1;
         if (gameProcess == GameProcess::game) DisconnectDialog::ShowReconnect();

@@ -326,7 +326,9 @@ void RealtimePeer::OnFriendList(const Value& parameters) {
     for (const Value& buddy : parameters["buds"].AsArray()) {
         const std::string& name = buddy["n"].AsText();
         if (name.empty() || std::ranges::find(Friends, name, &FriendInfo::UserId) != Friends.end()) continue;
-        Friends.push_back({.UserId = name, .IsOnline = buddy["o"].AsBool()});
+        const Value& room = buddy["r"];
+        Friends.push_back(
+            {.UserId = name, .IsOnline = buddy["o"].AsBool(), .Room = room.isText() ? room.AsText() : ""});
     }
     friendListTimestamp = std::max(TickCount(), 1);
     isFetchingFriendList = false;

@@ -377,7 +377,14 @@ void Zone::ZoneCall(User& user, const std::string& command, const Value& paramet
             if (!name.isText()) continue;
             auto found = userByName.find(name.AsText());
             bool online = found != userByName.end() && users.at(found->second).online;
-            buddies.push_back(Table{{"n", name}, {"o", online}});
+            Table buddy{{"n", name}, {"o", online}};
+            if (online)  // the game room he plays in, so that friends can follow him there
+                for (int id : users.at(found->second).rooms)
+                    if (const Room& room = rooms.at(id); room.isGame) {
+                        buddy.Set("r", room.name);
+                        break;
+                    }
+            buddies.push_back(std::move(buddy));
         }
         return Send(user, Code::ExtensionResponse, Table{{"cmd", "buds"}, {"params", Table{{"buds", buddies}}}});
     }

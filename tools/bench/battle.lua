@@ -1,0 +1,104 @@
+-- The teams battle of eight against its speed targets, under velk-drive (see docs/testing.md):
+--   velk-drive --window tools/bench/battle.lua drawn    frames drawn at 1280x720 beside two full-screen quads, memory
+--   velk-drive tools/bench/battle.lua                   speed undrawn, tile to running, memory over ten battles
+local steps = require "steps"
+local drawn = arg[1] == "drawn"
+local kReferenceFrames = 180
+local kBattleFrames = 1800
+
+local function memory()
+    local found = {}
+    for line in io.lines("/proc/self/status") do
+        local key, kib = line:match("^(Vm%u%u%u?):%s+(%d+) kB")
+        if key then found[key] = tonumber(kib) / 1024 end
+    end
+    return found.VmRSS, found.VmHWM
+end
+
+local function timed_frame()
+    local start = wall()
+    frame()
+    return wall() - start
+end
+
+local function frames(count)
+    local costs = {}
+    for i = 1, count do costs[i] = timed_frame() end
+    return costs
+end
+
+local function percentile(costs, share)
+    local sorted = {table.unpack(costs)}
+    table.sort(sorted)
+    return sorted[math.max(1, math.ceil(#sorted * share))]
+end
+
+local function ms(seconds) return string.format("%.2f ms", seconds * 1000) end
+
+local function report(line) print("bench: " .. line) end
+
+-- From the tile to the own pawn alive: the real time of the frames, less what as many frames of the idle menu cost,
+-- which is what the virtual clock spends on the fixed waits.
+local function tile_to_running(mode)
+    wait_until(function() return not find("ui/Loading") end, 10)
+    click("ui/menu/tabs/home/play")
+    wait_until(function() return find("ui/menu/tabs/PLAY_MENU_QD") end, 2)
+    wait_until(function() return text("ui/menu/tabs/PLAY_MENU_QD/status") == "Connected to the game server" end, 20)
+    wait_until(function() return not find("ui/dialogs/popup_online") end, 10)
+    local idle = percentile(frames(60), 0.5)
+    click("ui/menu/tabs/PLAY_MENU_QD/modes/" .. mode .. "/start")
+    local total, count, worst = 0, 0, 0
+    local function running()
+        local battle = scene() == "HUDMob" and steps.battle()
+        return battle and not battle.isLoadingWorldChanges and steps.own_pawn()
+    end
+    while not running() do
+        local cost = timed_frame()
+        total, count, worst = total + cost, count + 1, math.max(worst, cost)
+        assert(count < 60 * 120, "the battle did not start in 120 s")
+    end
+    return total - count * idle, total, count, worst
+end
+
+if drawn then
+    load_scene("bench/two_quads")
+    frame()
+    frames(20)
+    local reference = percentile(frames(kReferenceFrames), 0.5)
+    load_scene("Start")
+    frame()
+    steps.sign_in()
+    tile_to_running("teams")
+    frames(60)
+    local costs = frames(kBattleFrames)
+    local median, p99 = percentile(costs, 0.5), percentile(costs, 0.99)
+    report("two full-screen quads: median " .. ms(reference))
+    report(string.format("battle drawn: median %s (%.2f times the quads, target 4), 99th percentile %s (%.2f times" ..
+        " the median, target 2), worst %s", ms(median), median / reference, ms(p99), p99 / median, ms(percentile(costs, 1))))
+    local rss, peak = memory()
+    report(string.format("memory drawn: %.0f MiB now, peak %.0f MiB (target under 300)", rss, peak))
+    steps.finish_battle()
+    -- Ten battles in a row: the memory after the second and after the tenth.
+    local after = {}
+    for battle = 2, 10 do
+        tile_to_running("teams")
+        wait(5)
+        steps.finish_battle()
+        if battle == 2 or battle == 10 then after[battle] = {memory()} end
+    end
+    report(string.format("memory drawn: after two battles %.0f MiB, peak %.0f MiB; after ten %.0f MiB (%+.1f%%), peak" ..
+        " %.0f MiB (%+.1f%%, target within 5%%)", after[2][1], after[2][2], after[10][1],
+        (after[10][1] / after[2][1] - 1) * 100, after[10][2], (after[10][2] / after[2][2] - 1) * 100))
+    return
+end
+
+steps.sign_in()
+local work, total, count, worst = tile_to_running("teams")
+report(string.format("tile to running: %s of work (target under 1 s), %s over %d frames, worst frame %s",
+    ms(work), ms(total), count, ms(worst)))
+frames(60)
+local start = wall()
+wait(20)
+report(string.format("battle undrawn: %.1f times real time (target 20)", 20 / (wall() - start)))
+steps.finish_battle()
+

@@ -102,3 +102,42 @@ wait(20)
 report(string.format("battle undrawn: %.1f times real time (target 20)", 20 / (wall() - start)))
 steps.finish_battle()
 
+
+-- The bots of the content's configuration, its numbers read from the file, with the room filled to `pawns`.
+local function bots_for(pawns)
+    local config = {offlinePlayersMax = pawns}
+    local file = debug.getinfo(1, "S").source:gsub("^@", ""):gsub("tools/bench/battle%.lua$", "content/config/bots.yaml")
+    for line in io.lines(file) do
+        local key, number = line:match("^(%w+):%s*(%-?[%d%.]+)%s*")
+        local list_key, list = line:match("^(%w+):%s*%[([%d,%s%.]+)%]")
+        if number then config[key] = tonumber(number) end
+        if list_key then
+            config[list_key] = {}
+            for item in list:gmatch("[%d%.]+") do table.insert(config[list_key], tonumber(item)) end
+        end
+    end
+    config.offlinePlayersMax = pawns
+    return config
+end
+
+-- The same battle from 2 to 10 pawns, the own one counted: real seconds per simulated second.
+local costs = {}
+for _, pawns in ipairs({2, 4, 6, 8, 10}) do
+    all("GameParamsScript")[1].botConfig = bots_for(pawns)
+    tile_to_running("teams")
+    wait_until(function() return #all("PlayerScript") >= pawns end, 20)
+    wait(2)
+    local begin = wall()
+    wait(10)
+    costs[#costs + 1] = {pawns = pawns, cost = (wall() - begin) / 10}
+    steps.finish_battle()
+end
+all("GameParamsScript")[1].botConfig = "config/bots"
+local line = {}
+for _, entry in ipairs(costs) do
+    line[#line + 1] = string.format("%d pawns %.1f ms", entry.pawns, entry.cost * 1000)
+end
+local first, last = costs[1], costs[#costs]
+report("battle undrawn, real time per simulated second: " .. table.concat(line, ", "))
+report(string.format("from %d to %d pawns the cost grows %.2f times (linear: %.0f times)", first.pawns, last.pawns,
+    last.cost / first.cost, last.pawns / first.pawns))

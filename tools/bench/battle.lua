@@ -1,10 +1,14 @@
 -- The teams battle of eight against its speed targets, under velk-drive (see docs/testing.md):
 --   velk-drive --window tools/bench/battle.lua drawn    frames drawn at 1280x720 beside two full-screen quads, memory
+--   velk-drive --window tools/bench/battle.lua drawn once     the same without the ten battles
 --   velk-drive tools/bench/battle.lua                   speed undrawn, tile to running, memory over ten battles
 local steps = require "steps"
 local drawn = arg[1] == "drawn"
 local kReferenceFrames = 180
 local kBattleFrames = 1800
+local kShotFrame = 60
+local kGrenadeFrame = 240
+local kAfterEvent = 5  -- frames after a first that its cost may fall into
 
 local function memory()
     local found = {}
@@ -60,6 +64,28 @@ local function tile_to_running(mode)
     return total - count * idle, total, count, worst
 end
 
+-- The drawn battle's frames, and the frame of each first: the own pawn's shot, the grenade's explosion and a death.
+-- The own pawn fires a burst and throws a grenade, and the bots fight meanwhile.
+local function battle_frames()
+    local costs, events = {}, {}
+    local function mark(name, happened)
+        if not events[name] and happened then events[name] = #costs end
+    end
+    for i = 1, kBattleFrames do
+        if i == kShotFrame then button(0, true) end
+        if i == kShotFrame + 20 then button(0, false) end
+        if i == kGrenadeFrame then key("G", true) end
+        if i == kGrenadeFrame + 2 then key("G", false) end
+        costs[i] = timed_frame()
+        if i == kShotFrame then mark("first shot", true) end
+        mark("first explosion", #all("ExplosionScript") > 0)
+        local died = false
+        for _, pawn in ipairs(all("PlayerScript")) do died = died or pawn.dead end
+        mark("first death", died)
+    end
+    return costs, events
+end
+
 if drawn then
     load_scene("bench/two_quads")
     frame()
@@ -69,14 +95,26 @@ if drawn then
     frame()
     steps.sign_in()
     tile_to_running("teams")
-    frames(60)
-    local costs = frames(kBattleFrames)
+    frames(30)
+    local costs, events = battle_frames()
     local median, p99 = percentile(costs, 0.5), percentile(costs, 0.99)
     report("two full-screen quads: median " .. ms(reference))
     report(string.format("battle drawn: median %s (%.2f times the quads, target 4), 99th percentile %s (%.2f times" ..
         " the median, target 2), worst %s", ms(median), median / reference, ms(p99), p99 / median, ms(percentile(costs, 1))))
+    for _, name in ipairs({"first shot", "first death", "first explosion"}) do
+        local at = events[name]
+        if at then
+            local worst = 0
+            for i = at, math.min(#costs, at + kAfterEvent) do worst = math.max(worst, costs[i]) end
+            report(string.format("battle drawn, %s: worst of its frames %s (%.2f times the median)", name, ms(worst),
+                worst / median))
+        else
+            report("battle drawn, " .. name .. ": none came")
+        end
+    end
     local rss, peak = memory()
     report(string.format("memory drawn: %.0f MiB now, peak %.0f MiB (target under 300)", rss, peak))
+    if arg[2] == "once" then return end
     steps.finish_battle()
     -- Ten battles in a row: the memory after the second and after the tenth.
     local after = {}

@@ -1,13 +1,15 @@
 -- The teams battle of eight against its speed targets, under velk-drive (see docs/testing.md):
---   velk-drive --window tools/bench/battle.lua drawn    frames drawn at 1280x720 beside two full-screen quads, memory
---   velk-drive --window tools/bench/battle.lua drawn once     the same without the ten battles
---   velk-drive tools/bench/battle.lua                   speed undrawn, tile to running, memory over ten battles
+--   velk-drive --window tools/bench/battle.lua drawn        frames at 1280x720 beside two full-screen quads, the
+--                                                           first shot and death, memory over ten battles
+--   velk-drive --window tools/bench/battle.lua drawn once   the same without the ten battles
+--   velk-drive tools/bench/battle.lua                       tile to running, speed undrawn, from 2 to 10 pawns
 local steps = require "steps"
 local drawn = arg[1] == "drawn"
 local kReferenceFrames = 180
 local kBattleFrames = 1800
 local kShotFrame = 60
 local kGrenadeFrame = 240
+local kScalingSeconds = 60  -- simulated, for each count of pawns
 local kAfterEvent = 5  -- frames after a first that its cost may fall into
 
 local function memory()
@@ -165,15 +167,20 @@ for _, pawns in ipairs({2, 4, 6, 8, 10}) do
     tile_to_running("teams")
     wait_until(function() return #all("PlayerScript") >= pawns end, 20)
     wait(2)
-    local begin = wall()
-    wait(10)
-    costs[#costs + 1] = {pawns = pawns, cost = (wall() - begin) / 10}
+    -- The median simulated second, which the machine's other work sways less than the sum.
+    local seconds = {}
+    for second = 1, kScalingSeconds do
+        local begin = wall()
+        wait(1)
+        seconds[second] = wall() - begin
+    end
+    costs[#costs + 1] = {pawns = pawns, seen = #all("PlayerScript"), cost = percentile(seconds, 0.5)}
     steps.finish_battle()
 end
 all("GameParamsScript")[1].botConfig = "config/bots"
 local line = {}
 for _, entry in ipairs(costs) do
-    line[#line + 1] = string.format("%d pawns %.1f ms", entry.pawns, entry.cost * 1000)
+    line[#line + 1] = string.format("%d pawns %.1f ms (%d seen at the end)", entry.pawns, entry.cost * 1000, entry.seen)
 end
 local first, last = costs[1], costs[#costs]
 report("battle undrawn, real time per simulated second: " .. table.concat(line, ", "))

@@ -8,6 +8,7 @@
 #include "engine/scene/object.h"
 #include "engine/scene/scene.h"
 #include "engine/scene/time.h"
+#include "engine/widgets/ui_root.h"
 #include "game/backend/game_params_script.h"
 #include "game/core/items/inventory_script.h"
 #include "game/core/objects_holder_script.h"
@@ -207,6 +208,8 @@ void DmTab::UpdateColumn() {
         }
         y += HeightOf(*row) + 1;
     }
+    engine::Ref<engine::Widget> rows = grid->Get<engine::Widget>();
+    _contentHeight = (rows ? rows->top.value_or(0) : 0) + y;
     for (const auto& [key, row] : left) {
         if (row) engine::Destroy(row);
         _dict.erase(key);
@@ -242,6 +245,7 @@ void TeamTab::Update() {
 }
 
 void TeamTab::UpdateCoulumns() {
+    _contentHeight = 0;
     for (int j = 0; j < 2; ++j) {
         if (!engine::IsIndexOf(_grids, j) || !_grids[static_cast<std::size_t>(j)]) continue;
         UpdateColumn(*_grids[static_cast<std::size_t>(j)], j);
@@ -278,6 +282,7 @@ void TeamTab::UpdateColumn(engine::Object& container, int j) {
         ShowObject(row, true);
         y += HeightOf(*row);
     }
+    _contentHeight = std::max(_contentHeight, y);
     for (const engine::Ref<engine::Object>& row : left) ShowObject(row, false);
 }
 
@@ -292,8 +297,17 @@ void TeamTab::FillRow(TabRow& row, const BattleControllerScript::PlayerInfo& p) 
     set(4, p.Help);
 }
 
+BoardFit FitBoard(float content, float chrome, float room) {
+    if (content <= 0 || chrome + content <= room) return {chrome + std::max(content, 0.f), 1};
+    float scale = std::max(kSmallestTableScale, (room - chrome) / content);
+    return {std::min(room, chrome + content * scale), scale};
+}
+
 void ScoreBoard::Describe(engine::Type<ScoreBoard>& type) {
-    type.Field("dm", &ScoreBoard::dm).Field("survival", &ScoreBoard::survival).Field("team", &ScoreBoard::team);
+    type.Field("dm", &ScoreBoard::dm)
+        .Field("survival", &ScoreBoard::survival)
+        .Field("team", &ScoreBoard::team)
+        .Field("bottomMargin", &ScoreBoard::bottomMargin);
 }
 
 void ScoreBoard::Init() {
@@ -320,6 +334,22 @@ void ScoreBoard::Start() {
 }
 
 void ScoreBoard::Enable() { BeginGame(); }
+
+void ScoreBoard::LateUpdate() { FitToTable(); }
+
+// The board hangs from its top inset; its table's own insets are the heading above the rows and the margin below.
+void ScoreBoard::FitToTable() {
+    engine::Ref<engine::Widget> board = object()->Get<engine::Widget>();
+    engine::Ref<engine::Widget> table = _tab ? _tab->object()->Get<engine::Widget>() : nullptr;
+    engine::Ref<engine::UiRoot> root = engine::FindAbove<engine::UiRoot>(object());
+    if (!board || !table || !root) return;
+    float chrome = table->top.value_or(0) + table->bottom.value_or(0);
+    float room = root->size.y - board->top.value_or(0) - bottomMargin;
+    BoardFit fit = FitBoard(_tab->contentHeight(), chrome, room);
+    board->size.y = fit.height;
+    engine::Vec3 scale{fit.scale, fit.scale, 1};
+    if (_tab->object()->localScale() != scale) _tab->object()->SetLocalScale(scale);
+}
 
 void ScoreBoard::BeginGame() {
     if (tabs.empty()) Init();

@@ -69,11 +69,15 @@ public:
     virtual void ClickRow(TabRow& tabRow);
     void UpdateTitle();
     void UpdateTimer();
+    /// How tall its rows stand, in its own units, as last placed.
+    float contentHeight() const { return _contentHeight; }
 
     engine::Ref<engine::Object> rowTemplate;
     engine::Ref<engine::Label> title, mapname, timer;  // optional
 
 protected:
+    float _contentHeight = 0;
+
     /// Fills what every table shows of a player: id, name, highlight, avatar and title.
     void FillCommon(TabRow& row, const BattleControllerScript::PlayerInfo& p) const;
     static bool BattleRuns();
@@ -128,20 +132,35 @@ private:
     std::map<std::string, engine::Ref<engine::Object>> _rows;
 };
 
-/// Picks the table of the game type each time it is shown.
+/// How tall the board stands and how much its table is shrunk: the table's rows and the units above and below them
+/// (`chrome`), within `room`; a table too tall for it shrinks, never below `kSmallestTableScale`, and what is left over
+/// is cut off at the bottom.
+struct BoardFit {
+    float height = 0;
+    float scale = 1;
+};
+inline constexpr float kSmallestTableScale = 0.5f;
+BoardFit FitBoard(float content, float chrome, float room);
+
+/// Picks the table of the game type each time it is shown, and stands as tall as the table's rows, down to the free
+/// space above the bottom row of the HUD.
 class ScoreBoard : public engine::Component {
 public:
     static void Describe(engine::Type<ScoreBoard>& type);
 
     void Start() override;
     void Enable() override;
+    void LateUpdate() override;
     void Init();
     void BeginGame();
     Tab* shown() const { return _tab.get(); }
 
     engine::Ref<Tab> dm, survival, team;
+    float bottomMargin = 148;  // units at the bottom of the screen that the board leaves free, for the weapon row
 
 private:
+    void FitToTable();
+
     std::vector<engine::Ref<Tab>> tabs;
     engine::Ref<Tab> _tab;
 };

@@ -72,6 +72,11 @@ std::string EndBattleTexts::Title(const EndGameStats& stats) {
     return Localize::T(stats.win == 1 ? "ui_endbattlewin" : "ui_endbattlelose");
 }
 
+std::string EndBattleTexts::Outcome(const EndGameStats& stats) {
+    if (stats.endGameType == EndGameStats::EndGameType::draw) return Localize::T("ui_endbattledraw");
+    return Localize::Format(stats.win == 1 ? "ui_endbattlewin" : "ui_endbattlelose", 0);
+}
+
 int EndBattleTexts::Kills(const EndGameStats& stats) {
     return stats.gameType == kSurvival ? stats.deltaKills : stats.deltaFrags;
 }
@@ -136,7 +141,7 @@ void EndBattlePageStatistic::Start() {
     SetText(killsLabel, std::to_string(EndBattleTexts::Kills(stats)));
     SetText(deathLabel, std::to_string(stats.deadTimes));
     SetText(kdLabel, EndBattleTexts::KillDeathRatio(stats));
-    SetText(scoreLabel, Localize::Format(stats.win == 1 ? "ui_endbattlewin" : "ui_endbattlelose", 0));
+    SetText(scoreLabel, EndBattleTexts::Outcome(stats));
     HUDDeadTab* deaths = Velk::BCS && Velk::BCS->hud ? Velk::BCS->hud->deadTabScript() : nullptr;
     SetText(victimLabel, deaths ? deaths->victimName() : std::string());
     SetText(enemyLabel, deaths ? deaths->enemyName() : std::string());

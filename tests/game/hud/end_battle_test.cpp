@@ -41,6 +41,13 @@ TEST(EndBattleTexts, TitlesRatiosAndRating) {
     draw.win = 1;
     EXPECT_EQ(EndBattleTexts::Title(draw), Localize::T("ui_endbattledraw")) << "a draw whatever win says";
     EXPECT_EQ(EndBattleTexts::Title(Stats(EndGameType::win, GameType::teams)), Localize::T("ui_endbattlewin"));
+    // The statistics page agrees with the title: a draw is never shown as a defeat.
+    draw.win = 0;
+    EXPECT_EQ(EndBattleTexts::Outcome(draw), Localize::T("ui_endbattledraw"));
+    EndGameStats won = Stats(EndGameType::win, GameType::teams);
+    won.win = 1;
+    EXPECT_EQ(EndBattleTexts::Outcome(won), Localize::T("ui_endbattlewin"));
+    EXPECT_EQ(EndBattleTexts::Outcome(Stats(EndGameType::lose, GameType::teams)), Localize::T("ui_endbattlelose"));
     EndGameStats wave = Stats(EndGameType::lose, GameType::survival);
     wave.customProps = engine::Array{7};
     EXPECT_EQ(EndBattleTexts::Title(wave), Localize::T("tab_wave") + " 7");

@@ -162,6 +162,22 @@ TEST(HudRules, AnotherPlayersLookTakesDefaultsForWhatItLacksOrCannotBe) {
     }
 }
 
+// The board stands as tall as its rows and never reaches down over the weapon row: a table too tall shrinks, and
+// past the smallest scale what is left is cut off at the room's bottom.
+TEST(HudRules, TheScoreBoardFitsItsRowsIntoTheRoomAboveTheWeaponRow) {
+    struct Case {
+        float content, chrome, room;
+        float height, scale;
+    };
+    for (const Case& c : {Case{207, 96, 348, 303, 1}, Case{252, 96, 348, 348, 1}, Case{0, 96, 348, 96, 1},
+                          Case{504, 96, 348, 348, 0.5f}, Case{600, 96, 348, 348, kSmallestTableScale},
+                          Case{100, 96, 40, 40, kSmallestTableScale}}) {
+        BoardFit fit = FitBoard(c.content, c.chrome, c.room);
+        EXPECT_FLOAT_EQ(fit.height, c.height) << c.content << " in " << c.room;
+        EXPECT_FLOAT_EQ(fit.scale, c.scale) << c.content << " in " << c.room;
+    }
+}
+
 TEST(HudRules, AnotherPlayersWeaponSetupKeepsOnlyKnownSkins) {
     WeaponSetup checked = CheckedSetup({4, -1, 12, 99, -7, 0, 11}, 12);
     EXPECT_EQ(checked, (WeaponSetup{4, -1, -1, -1, -1, 0, 11}));

@@ -1,0 +1,103 @@
+-- The HUD of the beginner's teams match against bots, at 1280x720 and 1920x1080: a firefight, the team table while
+-- Tab is held (it stands as tall as its rows, its number columns have headings, and it stops above the weapon row),
+-- the game menu, the loadout shop, the death card and every result page. Screenshots go to the folder of the first
+-- argument, screenshots/ by default.
+local steps = require "steps"
+local modes = require "modes"
+local shots = arg[1] or "screenshots"
+local hud = "battle_ui/hud/"
+local score = hud .. "score/"
+
+steps.sign_in()
+local pawn, battle = modes.start("teams")
+modes.after_warmup(modes.controller("TeamShooterController"))
+pawn = wait_until(steps.own_pawn, 30)
+wait(1)
+
+local function tap(name)
+    key(name, true)
+    frame()
+    key(name, false)
+    frame()
+end
+
+local function widget(class, path)
+    for _, found in ipairs(all(class)) do
+        if found.object.path == path then return found end
+    end
+end
+
+-- Both window sizes; the interface lays itself out anew in the next frame.
+local function pictures(name)
+    for _, size in ipairs({{1280, 720}, {1920, 1080}}) do
+        window_size(size[1], size[2])
+        wait(0.1)
+        screenshot(shots .. "/" .. name .. "_" .. size[1] .. ".png")
+    end
+    window_size(1280, 720)
+    frame()
+end
+
+button(0, true)
+wait(0.4)
+button(0, false)
+frame()
+pictures("team_fight")
+
+key("tab", true)
+wait(0.2)
+assert(find(score .. "team"), "Tab does not show the team table")
+for _, team in ipairs({"red", "blue"}) do
+    local head = score .. "team/" .. team .. "/head/"
+    for column, heading in pairs({frags = "Kills", deaths = "Deaths", assists = "Assists"}) do
+        assert(text(head .. column) == heading, team .. "'s " .. column .. " column is headed " .. tostring(text(head .. column)))
+    end
+end
+-- Four a side: the board is as tall as its heading, the team heads and four rows, and ends above the weapon row.
+local board = widget("Panel", "battle_ui/hud/score")
+local weapons = widget("Widget", hud .. "alive/weapons")
+local rows = 0
+for _, row in ipairs(all("TabRow")) do
+    if row.object.path:find("^" .. score .. "team/") then rows = rows + 1 end
+end
+assert(rows == 8, "the team table has " .. rows .. " rows")
+local bottom = board.top + board.size.y
+local weapons_top = 600 + weapons.object.position.y - weapons.size.y / 2
+assert(bottom < weapons_top, "the board reaches down to " .. bottom .. ", over the weapon row at " .. weapons_top)
+assert(board.size.y < 300, "the board is " .. board.size.y .. " units tall for four rows a side")
+pictures("team_scores")
+key("tab", false)
+frame()
+assert(find(hud .. "score") == nil, "the score board stays after Tab")
+
+tap("escape")
+assert(find("battle_ui/battle_menus/game_menu/actions/list/leave"), "Escape opens no game menu")
+pictures("team_menu")
+tap("escape")
+tap("b")
+assert(find("battle_ui/battle_menus/battle_shop/frame/products/grid"), "B opens no shop")
+pictures("team_shop")
+tap("b")
+
+-- A long fall kills: the death card shows.
+pawn.health = 1
+pawn.position = {pawn.position.x, pawn.position.y + 40, pawn.position.z}
+wait_until(function() return pawn.dead end, 8)
+wait(0.5)
+assert(find(hud .. "dead/card"), "no death card")
+pictures("team_dead")
+
+modes.end_clock(battle)
+local menu = "battle_ui/end_screens/EndBattleMenu_NEW/"
+modes.result_title()
+wait(1)
+pictures("team_result_1")
+local page = 1
+while find(menu .. "next") do
+    click(menu .. "next")
+    wait(1.5)
+    page = page + 1
+    pictures("team_result_" .. page)
+end
+assert(page >= 5, "the result has " .. page .. " pages")
+modes.finish()

@@ -14,28 +14,12 @@
 #include <thread>
 #include <vector>
 
-#include "engine/base/files.h"
-#include "tests/services/service_login.h"
-#include "tests/support/program_run.h"
-#include "tests/support/scene_test.h"
+#include "tests/support/server_processes.h"
 
 namespace velk {
 namespace {
 
-constexpr const char* kSigningKey = "00112233445566778899aabbccddeeff";
 constexpr double kRoleSeconds = 420;
-
-int FreePort() {
-    int probe = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t length = sizeof(address);
-    bind(probe, reinterpret_cast<sockaddr*>(&address), sizeof(address));
-    getsockname(probe, reinterpret_cast<sockaddr*>(&address), &length);
-    close(probe);
-    return ntohs(address.sin_port);
-}
 
 sockaddr_in Loopback(int port) {
     sockaddr_in address{};
@@ -139,60 +123,32 @@ private:
     std::vector<std::thread> streams;
 };
 
-std::string RoleScript() {
-    std::filesystem::path build = std::filesystem::canonical("/proc/self/exe").parent_path();
-    return (std::filesystem::canonical(build / "test-content").parent_path() / "net/battle_role.lua").string();
-}
-
-bool Until(const std::function<bool()>& done, double seconds) {
-    auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-    while (!done()) {
-        if (std::chrono::steady_clock::now() > deadline) return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
-    return true;
-}
-
-/// The server, the two players and their marks.
-class BattleProcessesTest : public ::testing::Test {
+/// The two players and their marks, on the fixture's server.
+class BattleProcessesTest : public ServerProcessesTest {
 protected:
-    void StartServer() {
-        server = std::make_unique<BackgroundProgram>(
-            "velk-server", std::vector<std::string>{"--port", std::to_string(port), "--data-dir", data.path().string(),
-                                                    "--signing-key", kSigningKey});
-        ASSERT_TRUE(server->started());
-        ASSERT_TRUE(
-            Until([&] { return !services::SignInAt("127.0.0.1", port, kSigningKey, "probe").token.empty(); }, 30));
-    }
-
     std::unique_ptr<BackgroundProgram> Player(const char* role, const char* ending,
-                                              const engine::TemporaryFolder& folder, int serverPort) {
-        return std::make_unique<BackgroundProgram>(
-            "velk-drive", std::vector<std::string>{"--server", "127.0.0.1:" + std::to_string(serverPort),
-                                                   "--signing-key", kSigningKey, "--data-dir", folder.path().string(),
-                                                   RoleScript(), role, ending, marks.path().string(), shots.string()});
+                                              const engine::TemporaryFolder& folder, int at = 0) {
+        return Drive(TestScript("net/battle_role.lua"), {role, ending, marks.path().string(), shots.string()}, folder,
+                     at);
     }
 
     void StartPlayers(const char* ending) {
-        a = Player("a", ending, first, port);
-        b = Player("b", ending, second, port);
+        a = Player("a", ending, first);
+        b = Player("b", ending, second);
     }
 
-    bool Marked(std::string_view name) const { return std::filesystem::exists(marks.path() / name); }
-    void Mark(std::string_view name) const { engine::WriteFile(marks.path() / name, "1"); }
     bool BothMarked(std::string_view what) const {
-        return Marked(std::string("a.") + std::string(what)) && Marked(std::string("b.") + std::string(what));
+        return marks.Has(std::string("a.") + std::string(what)) && marks.Has(std::string("b.") + std::string(what));
     }
     std::string Outputs() const { return "a:\n" + a->Output() + "\nb:\n" + b->Output(); }
 
-    engine::TemporaryFolder data, marks, first, second;
+    engine::TemporaryFolder first, second;
     std::filesystem::path shots = std::filesystem::temp_directory_path() / "velk-battle-shots";
-    int port = FreePort();
-    std::unique_ptr<BackgroundProgram> server, a, b;
+    std::unique_ptr<BackgroundProgram> a, b;
 
     void SetUp() override {
         std::filesystem::create_directories(shots);
-        StartServer();
+        ServerProcessesTest::SetUp();
     }
 };
 
@@ -203,7 +159,7 @@ TEST_F(BattleProcessesTest, TwoPlayersMeetChatPlayAndAgreeOnTheScoreTable) {
     ASSERT_TRUE(BothMarked("menus")) << Outputs();
     // Each wrote "own other" rows of kills/deaths/score: the one's own row is the other's view of him.
     auto rows = [&](const char* role) {
-        std::string line = engine::ReadFile(marks.path() / (std::string(role) + ".table")).value_or("");
+        std::string line = marks.Read(std::string(role) + ".table");
         std::size_t blank = line.find(' ');
         return std::pair{line.substr(0, blank), blank == std::string::npos ? "" : line.substr(blank + 1)};
     };
@@ -220,7 +176,7 @@ TEST_F(BattleProcessesTest, WhenTheMasterIsKilledTheBattleGoesOnForTheOther) {
     ASSERT_TRUE(Until([&] { return BothMarked("battle"); }, 240)) << Outputs();
     a->Kill();
     EXPECT_EQ(b->Wait(kRoleSeconds), 0) << b->Output();
-    EXPECT_TRUE(Marked("b.menus")) << b->Output();
+    EXPECT_TRUE(marks.Has("b.menus")) << b->Output();
 }
 
 TEST_F(BattleProcessesTest, AKilledServerEndsOnTheLinkErrorScreenWhoseRestartReachesTheMenusOnceItIsBack) {
@@ -229,7 +185,7 @@ TEST_F(BattleProcessesTest, AKilledServerEndsOnTheLinkErrorScreenWhoseRestartRea
     server->Kill();
     ASSERT_TRUE(Until([&] { return BothMarked("error"); }, 240)) << Outputs();
     StartServer();
-    Mark("server.back");
+    marks.Set("server.back");
     EXPECT_EQ(a->Wait(kRoleSeconds), 0) << a->Output();
     EXPECT_EQ(b->Wait(kRoleSeconds), 0) << b->Output();
     EXPECT_TRUE(BothMarked("menus"));
@@ -239,12 +195,12 @@ TEST_F(BattleProcessesTest, APlayerWhoseRealtimeConnectionIsCutGetsTheDisconnect
     int relayPort = FreePort();
     Relay relay(relayPort, port);
     ASSERT_TRUE(relay.ready());
-    a = Player("a", "realtime", first, port);
+    a = Player("a", "realtime", first);
     b = Player("b", "cut", second, relayPort);
     ASSERT_TRUE(Until([&] { return BothMarked("battle"); }, 240)) << Outputs();
     relay.CutRealtime();
     EXPECT_EQ(b->Wait(kRoleSeconds), 0) << b->Output();
-    EXPECT_TRUE(Marked("b.menus"));
+    EXPECT_TRUE(marks.Has("b.menus"));
     EXPECT_EQ(a->Wait(kRoleSeconds), 0) << a->Output();
 }
 

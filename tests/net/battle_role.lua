@@ -3,24 +3,10 @@
 -- Arguments: the role ("a" or "b"), the ending ("play", "master", "cut", "realtime" or "server"), a folder for the
 -- marks and one for the screenshots.
 local steps = require "steps"
-local role, ending, marks, shots = ...
+local role, ending, folder, shots = ...
 local other = role == "a" and "b" or "a"
-local lobby = "ui/lobby"
+local marks = steps.marks(folder)
 
-local function mark(name)
-    local file = assert(io.open(marks .. "/" .. name, "w"))
-    file:write("1")
-    file:close()
-end
-local function marked(name)
-    local file = io.open(marks .. "/" .. name)
-    if file then file:close() end
-    return file ~= nil
-end
-local function chat_has(line)
-    local shown = text(lobby .. "/right/chat/view") or ""
-    return shown:find(line, 1, true) ~= nil
-end
 local function other_pawn()
     for _, pawn in ipairs(all("PlayerScript")) do
         if pawn.type ~= 0 and not pawn.bot then return pawn end
@@ -34,32 +20,17 @@ local function table_line()
 end
 local function home_tab() return scene() == "MainMenu" and find("ui/menu/tabs/home") ~= nil end
 
-steps.sign_in()
-click("ui/menu/tabs/home/play")
-wait_until(function() return find("ui/menu/tabs/PLAY_MENU_QD") end, 10)
-wait_until(function() return text("ui/menu/tabs/PLAY_MENU_QD/status") == "Connected to the game server" end, 30)
-wait_until(function() return not find("ui/dialogs/popup_online") end, 10)
--- The second asks for a match once the first waits in his room, so that matchmaking brings him there.
-if role == "b" then wait_until(function() return marked("a.lobby") end, 90) end
-click("ui/menu/tabs/PLAY_MENU_QD/quick")
-wait_until(function() return scene() == "Lobby" end, 60)
-mark(role .. ".lobby")
-wait_until(function() return #all("LobbyPlayerRow") == 2 end, 60)
+steps.meet_online(role, marks)
 -- Opposite sides, so that a team battle lets them fight each other.
-click(lobby .. "/teams/" .. (role == "a" and "blue" or "red") .. "/join")
-click(lobby .. "/right/chat/input")
-type_text("hello from " .. role)
-key("return", true)
-frame()
-key("return", false)
-wait_until(function() return chat_has("hello from " .. other) end, 30)
+click("ui/lobby/teams/" .. (role == "a" and "blue" or "red") .. "/join")
+steps.lobby_chat("hello from " .. role, "hello from " .. other)
 
 wait_until(function() return scene() == "HUDMob" and steps.battle() end, 120)
 local battle = steps.battle()
 wait_until(function() return not battle.isLoadingWorldChanges end, 60)
 wait_until(steps.own_pawn, 60)
-mark(role .. ".battle")
-wait_until(function() return marked(other .. ".battle") end, 60)
+marks.set(role .. ".battle")
+wait_until(function() return marks.has(other .. ".battle") end, 60)
 
 if ending == "server" then
     -- The whole server is gone: the battle's room is lost, the backend cannot be reached, and the run ends on the
@@ -67,11 +38,11 @@ if ending == "server" then
     expect_error("Link Error")
     wait_until(function() return scene() == "Empty" and find("ui/empty/frame/restart") end, 180)
     screenshot(shots .. "/link_error_" .. role .. ".png")
-    mark(role .. ".error")
-    wait_until(function() return marked("server.back") end, 120)
+    marks.set(role .. ".error")
+    wait_until(function() return marks.has("server.back") end, 120)
     click("ui/empty/frame/restart")
     wait_until(home_tab, 60)
-    mark(role .. ".menus")
+    marks.set(role .. ".menus")
 end
 
 if ending == "cut" then
@@ -83,10 +54,10 @@ if ending == "cut" then
     screenshot(shots .. "/disconnect_" .. role .. ".png")
     click(dialog .. "/frame/body/ok")
     wait_until(home_tab, 60)
-    mark(role .. ".menus")
+    marks.set(role .. ".menus")
 elseif ending == "realtime" then
     -- The other player leaves the room with his connection; this one plays on until he is back in the menus.
-    wait_until(function() return marked(other .. ".menus") end, 180)
+    wait_until(function() return marks.has(other .. ".menus") end, 180)
     assert(scene() == "HUDMob" and steps.own_pawn(), "the battle did not go on for the player who stayed")
 end
 
@@ -100,13 +71,11 @@ if ending == "play" then
     wait(3)
     local line = table_line()
     print("score table " .. line)
-    local file = assert(io.open(marks .. "/" .. role .. ".table", "w"))
-    file:write(line)
-    file:close()
-    mark(role .. ".counted")
-    wait_until(function() return marked(other .. ".counted") end, 60)
+    marks.set(role .. ".table", line)
+    marks.set(role .. ".counted")
+    wait_until(function() return marks.has(other .. ".counted") end, 60)
     screenshot(shots .. "/play_" .. role .. ".png")
-    mark(role .. ".menus")
+    marks.set(role .. ".menus")
 elseif ending == "master" then
     -- The first made the room and is its master; the test kills him. The second sees him leave and plays on.
     -- TODO(netbattle): the new master's clock ends the battle, once the modes' clock does.
@@ -119,7 +88,7 @@ elseif ending == "master" then
         assert(scene() == "HUDMob" and steps.own_pawn() and not battle.endGame,
                "the battle did not go on when its master was killed")
         screenshot(shots .. "/master_gone_" .. role .. ".png")
-        mark(role .. ".menus")
+        marks.set(role .. ".menus")
     else
         wait_until(function() return false end, 600)  -- until the test kills this process
     end

@@ -111,4 +111,53 @@ function steps.leave_end_screens()
     end, 120)
 end
 
+--- The marks through which the processes of one test tell one another how far they are: a file each in `folder`,
+--- holding a text when it reports something.
+function steps.marks(folder)
+    local marks = {}
+    function marks.set(name, text)
+        local file = assert(io.open(folder .. "/" .. name, "w"))
+        file:write(text or "1")
+        file:close()
+    end
+    function marks.read(name)
+        local file = io.open(folder .. "/" .. name)
+        if not file then return nil end
+        local text = file:read("a")
+        file:close()
+        return text
+    end
+    function marks.has(name) return marks.read(name) ~= nil end
+    return marks
+end
+
+--- On a velk-server, from the start of the game into the lobby of a room shared with another player: signs in,
+--- waits in the play menu until it is connected and presses `press` (a path below the play menu, the quick match by
+--- default). The second player ("b") presses once the first ("a") has marked that he waits in his room, so that
+--- matchmaking brings him there; each marks ROLE.lobby on arrival and waits until both rows show.
+function steps.meet_online(role, marks, press)
+    local menu = "ui/menu/tabs/PLAY_MENU_QD"
+    steps.sign_in()
+    click("ui/menu/tabs/home/play")
+    wait_until(function() return find(menu) end, 10)
+    wait_until(function() return text(menu .. "/status") == "Connected to the game server" end, 30)
+    wait_until(function() return not find("ui/dialogs/popup_online") end, 10)
+    if role == "b" then wait_until(function() return marks.has("a.lobby") end, 90) end
+    click(menu .. "/" .. (press or "quick"))
+    wait_until(function() return scene() == "Lobby" end, 60)
+    marks.set(role .. ".lobby")
+    wait_until(function() return #all("LobbyPlayerRow") == 2 end, 60)
+end
+
+--- Says a line in the lobby's chat and waits until the other's line shows.
+function steps.lobby_chat(line, heard)
+    local chat = "ui/lobby/right/chat/"
+    click(chat .. "input")
+    type_text(line)
+    key("return", true)
+    frame()
+    key("return", false)
+    wait_until(function() return (text(chat .. "view") or ""):find(heard, 1, true) ~= nil end, 30)
+end
+
 return steps

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <cstdio>
 #include <chrono>
 #include <filesystem>
 #include <functional>
@@ -169,6 +170,49 @@ TEST_F(BattleProcessesTest, TwoPlayersMeetChatPlayAndAgreeOnTheScoreTable) {
     EXPECT_EQ(bOwn, aOther);
     EXPECT_FALSE(aOwn.empty());
     EXPECT_FALSE(bOwn.empty());
+}
+
+// What a duellist saw after a step: the shooter's and the target's health, deaths and frags, and the team scores.
+struct Seen {
+    int shooterHealth = -1, shooterDeaths = -1, shooterFrags = -1;
+    int targetHealth = -1, targetDeaths = -1, targetFrags = -1;
+    std::string scores;
+};
+
+Seen ReadSeen(const std::string& line) {
+    Seen seen;
+    char scores[32] = {};
+    std::sscanf(line.c_str(), "%d/%d/%d %d/%d/%d %31s", &seen.shooterHealth, &seen.shooterDeaths, &seen.shooterFrags,
+                &seen.targetHealth, &seen.targetDeaths, &seen.targetFrags, scores);
+    seen.scores = scores;
+    return seen;
+}
+
+TEST_F(BattleProcessesTest, TwoPlayersFightADuelAndAgreeOnHealthDeathAndFrags) {
+    std::string script = TestScript("net/duel_role.lua");
+    a = Drive(script, {"a", marks.path().string(), shots.string()}, first);
+    b = Drive(script, {"b", marks.path().string(), shots.string()}, second);
+    EXPECT_EQ(a->Wait(kRoleSeconds), 0) << a->Output();
+    EXPECT_EQ(b->Wait(kRoleSeconds), 0) << b->Output();
+    ASSERT_TRUE(BothMarked("menus")) << Outputs();
+    for (const char* step : {"ready", "near", "protected", "body", "head", "dead"}) {
+        EXPECT_EQ(marks.Read(std::string("a.") + step), marks.Read(std::string("b.") + step)) << step;
+    }
+    Seen ready = ReadSeen(marks.Read("b.ready")), protectedShots = ReadSeen(marks.Read("b.protected"));
+    Seen body = ReadSeen(marks.Read("b.body")), head = ReadSeen(marks.Read("b.head"));
+    Seen dead = ReadSeen(marks.Read("b.dead"));
+    EXPECT_EQ(ready.targetHealth, 100);
+    EXPECT_EQ(protectedShots.targetHealth, 100) << "a shot went through the spawn protection";
+    int bodyHit = protectedShots.targetHealth - body.targetHealth;
+    int headHit = body.targetHealth - head.targetHealth;
+    EXPECT_GT(bodyHit, 0);
+    EXPECT_GT(headHit, bodyHit) << "a head hit does no more than a body hit";
+    EXPECT_EQ(dead.targetHealth, 0);
+    EXPECT_EQ(dead.targetDeaths, 1);
+    EXPECT_EQ(dead.shooterFrags, 1);
+    EXPECT_EQ(dead.shooterDeaths, 0);
+    EXPECT_EQ(dead.shooterHealth, 100);
+    EXPECT_NE(dead.scores, ready.scores) << "the kill did not score";
 }
 
 TEST_F(BattleProcessesTest, WhenTheMasterIsKilledTheBattleGoesOnForTheOther) {

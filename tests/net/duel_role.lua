@@ -1,0 +1,105 @@
+-- One of two players on a velk-server who fight a duel: both press the duel's tile, meet in its lobby and chat, and
+-- once the warm-up is over the first ("a") walks up to the second ("b"), who stands still, hits him once in the body
+-- and once in the head and then shoots him dead. After each step both write what they see of the pair (health, deaths,
+-- frags and team scores) as marks, for the test to compare; each waits for the other's mark before the next shot.
+-- Arguments: the role, a folder for the marks and one for the screenshots.
+local steps = require "steps"
+local modes = require "modes"
+local role, folder, shots = ...
+local other = role == "a" and "b" or "a"
+local marks = steps.marks(folder)
+
+local function other_pawn()
+    for _, pawn in ipairs(all("PlayerScript")) do
+        if pawn.type ~= 0 and not pawn.bot then return pawn end
+    end
+end
+local function own_pawn()
+    for _, pawn in ipairs(all("PlayerScript")) do
+        if pawn.type == 0 and not pawn.bot then return pawn end
+    end
+end
+
+-- What this player sees of the duel: the shooter's and the target's health, deaths and frags, then the two team
+-- scores. Both write it in the same order, the shooter's first.
+local function seen()
+    local own, them = own_pawn(), other_pawn()
+    local shooter, target = own, them
+    if role == "b" then shooter, target = them, own end
+    local function row(pawn) return string.format("%d/%d/%d", pawn.health, pawn.deadTimes, pawn.frags) end
+    local scores = {}
+    for _, score in ipairs(all("HUDTeamScore")) do scores[#scores + 1] = text(score.object.path .. "/score") or "?" end
+    return row(shooter) .. " " .. row(target) .. " " .. table.concat(scores, ":")
+end
+
+-- After each step the shooter writes what he sees, then the target; the shooter goes on once the target has written.
+local function agree(step)
+    if role == "b" then wait_until(function() return marks.has("a." .. step) end, 120) end
+    -- The last tick of the other's pawn may follow the call that showed the step.
+    wait(0.5)
+    marks.set(role .. "." .. step, seen())
+    if role == "a" then wait_until(function() return marks.has("b." .. step) end, 60) end
+end
+
+steps.meet_online(role, marks, function() return "modes/" .. modes.tile_for("duel") .. "/start" end)
+steps.lobby_chat("hello from " .. role, "hello from " .. other)
+
+wait_until(function() return scene() == "HUDMob" and steps.battle() end, 120)
+local battle = steps.battle()
+wait_until(function() return not battle.isLoadingWorldChanges end, 60)
+wait_until(steps.own_pawn, 60)
+assert(battle.gameType == modes.types.duel, "the battle plays game type " .. tostring(battle.gameType))
+local them = wait_until(other_pawn, 30)
+-- A remote pawn stays parked far below the map until its first update arrives.
+wait_until(function() return them.position.y > -1000 end, 30)
+modes.after_warmup(all("GameTypeControllerBase")[1])
+-- The end of the warm-up puts both back at their places; each waits until the other's place has come.
+wait(2)
+wait_until(function() return not them.dead and them.position.y > -1000 end, 30)
+agree("ready")
+
+if role == "a" then
+    steps.walk_to(them.position, 3)
+end
+agree("near")
+screenshot(shots .. "/duel_near_" .. role .. ".png")
+
+-- The shooter fires at a part until he sees the target's health fall.
+local function hit(part, offset)
+    local before = them.health
+    wait_until(function()
+        local at = them[part].position
+        steps.fire_at({x = at.x, y = at.y + offset, z = at.z})
+        return wait_until(function() return them.health < before or them.dead or nil end, 1) ~= nil
+    end, 20)
+end
+
+-- While the target's spawn protection lasts (here stretched over the whole step on both sides), shots hurt nobody.
+battle.damegeDelay = 100000
+if role == "a" then
+    for _ = 1, 3 do
+        steps.fire_at({x = them.chest.position.x, y = them.chest.position.y + 0.16, z = them.chest.position.z})
+        wait(0.3)
+    end
+    wait(1)
+end
+agree("protected")
+battle.damegeDelay = 0
+
+if role == "a" then hit("chest", 0.16) end
+agree("body")
+if role == "a" then hit("head", 0.25) end
+agree("head")
+if role == "a" then
+    wait_until(function()
+        hit("chest", 0.16)
+        return them.dead
+    end, 30)
+end
+if role == "b" then wait_until(function() return own_pawn() == nil or own_pawn().dead end, 60) end
+agree("dead")
+screenshot(shots .. "/duel_dead_" .. role .. ".png")
+
+-- The clock runs out on both, and each walks his result pages back to the home tab.
+steps.finish_battle()
+marks.set(role .. ".menus")

@@ -41,7 +41,13 @@ local function agree(step)
     if role == "a" then wait_until(function() return marks.has("b." .. step) end, 60) end
 end
 
-steps.meet_online(role, marks, function() return "modes/" .. modes.tile_for("duel") .. "/start" end)
+-- The lobby's countdown and the warm-up, which both read the profile's matchmaking times, last a few seconds here.
+local function press()
+    all("GameParamsScript")[1].matchmakeConfig = {waitLobbyTime = 5, waitLobbyTimeClanwar = 5}
+    return "modes/" .. modes.tile_for("duel") .. "/start"
+end
+
+steps.meet_online(role, marks, press)
 steps.lobby_chat("hello from " .. role, "hello from " .. other)
 
 wait_until(function() return scene() == "HUDMob" and steps.battle() end, 120)

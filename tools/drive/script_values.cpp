@@ -169,7 +169,8 @@ int ComponentNewIndex(lua_State* state) {
     if (key == "position") return component.object()->SetPosition(CheckVector(state, 3)), 0;
     const engine::TypeInfo::Field* field = component.type().FindField(key);
     if (!field) return luaL_error(state, "%s has no field %s", component.type().name.c_str(), key.data());
-    engine::Reader reader = engine::Reader::ForArguments();
+    // A script writes a field as content does: a record may stand in place as a table, an object as its path.
+    engine::Reader reader = engine::Reader::ForContent("a script", component.object());
     if (!field->Set(component.instance(), ToValue(state, 3), reader)) {
         return luaL_error(state, "%s.%s cannot take a %s like that", component.type().name.c_str(), key.data(),
                           luaL_typename(state, 3));

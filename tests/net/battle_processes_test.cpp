@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -213,6 +214,19 @@ TEST_F(BattleProcessesTest, TwoPlayersFightADuelAndAgreeOnHealthDeathAndFrags) {
     EXPECT_EQ(dead.shooterDeaths, 0);
     EXPECT_EQ(dead.shooterHealth, 100);
     EXPECT_NE(dead.scores, ready.scores) << "the kill did not score";
+}
+
+TEST_F(BattleProcessesTest, ALateJoinerSeesTheBotsAndTheBattleGoesOnWhenTheirHostIsKilled) {
+    std::string script = TestScript("net/bots_role.lua");
+    a = Drive(script, {"a", marks.path().string(), shots.string()}, first);
+    b = Drive(script, {"b", marks.path().string(), shots.string()}, second);
+    ASSERT_TRUE(Until([&] { return BothMarked("battle"); }, 240)) << Outputs();
+    EXPECT_EQ(marks.Read("a.count"), marks.Read("b.count")) << "the late joiner sees other bots than their host";
+    EXPECT_NE(marks.Read("a.count"), "0");
+    a->Kill();
+    EXPECT_EQ(b->Wait(kRoleSeconds), 0) << b->Output();
+    ASSERT_TRUE(marks.Has("b.menus")) << b->Output();
+    EXPECT_GT(std::stoi(marks.Read("b.after")), 0) << "nobody hosts bots once their host is gone";
 }
 
 TEST_F(BattleProcessesTest, WhenTheMasterIsKilledTheBattleGoesOnForTheOther) {

@@ -2,21 +2,29 @@
 
 #include <stdexcept>
 
+#include "engine/assets/content.h"
 #include "engine/base/bytes.h"
 #include "engine/base/crypto.h"
 #include "engine/base/log.h"
+#include "engine/base/text.h"
 #include "engine/host/credentials.h"
 #include "engine/host/device.h"
 #include "engine/host/links.h"
 #include "engine/host/preferences.h"
+#include "engine/render/quality.h"
 #include "engine/scene/scene.h"
 #include "game/backend/game_params_script.h"
 #include "game/backend/server_script.h"
 #include "game/core/objects_holder_script.h"
 #include "game/core/text/localize.h"
+#include "game/core/try_convert.h"
 #include "game/core/velk.h"
 #include "game/economy/offer_box.h"
+#include "game/economy/pack_box.h"
 #include "game/platform/gdrp_cn.h"
+#include "game/platform/mobile_base.h"
+#include "game/platform/quality_detection.h"
+#include "game/platform/x_channel_login.h"
 #include "game/ui/framework/menu_roots.h"
 
 namespace velk {
@@ -25,16 +33,25 @@ namespace {
 constexpr std::string_view kLoginKindKey = "socialmenu.sn2";
 constexpr std::string_view kGuestIdKey = "mob.uid";
 constexpr std::string_view kGuestSecretKey = "mob.secret";
-constexpr std::string_view kAppleIdKey = "apl.userID";
 constexpr std::string_view kLocaleKey = "localeIndex";
 constexpr std::string_view kTutorialKey = "tutorial";
 constexpr std::string_view kReloginScene = "ReloginChina";
 constexpr std::string_view kLoginMenu = "LogIn";
 constexpr std::string_view kAgreementDialog = "GDPRMenu";
+constexpr std::string_view kQualityChosenKey = "s_fps";
+constexpr std::string_view kQualityList = "config/fps.txt";
 constexpr std::string_view kNoPrice = "?";
 constexpr std::string_view kNoVipPrice = "0 USD";
 constexpr float kAgreementPoll = 1;  // seconds
 constexpr int kViralEvents = 1;
+
+/// A text as it stands, a number in decimal; nothing else.
+std::string TextOf(const engine::Value& value) {
+    if (value.isText()) return value.AsText();
+    if (value.isInteger()) return std::to_string(value.AsInt64());
+    if (value.isNumber()) return fmt::format("{}", value.AsDouble());
+    return {};
+}
 
 void CheckIndex(int index, int count, std::string_view what) {
     if (index < 0 || index >= count) throw std::out_of_range(fmt::format("{} {} is out of range", what, index));
@@ -74,14 +91,12 @@ LocaleEnum PlatformMobile::DefaultLocale() {
 
 engine::Routine PlatformMobile::StartUp() {
     if (afterLogin.empty()) {
-        afterLogin.Add(this, [] {
-            // The start-up loader is found by its class's name, so that the platform needs nothing of it.
-            if (const engine::TypeInfo* loader = engine::TypeInfo::Find("LoadParamsScript")) {
-                for (const engine::Ref<engine::Component>& found : engine::FindAll(*loader)) {
-                    found->object()->Send("LoadDataFromNetwork");
-                }
+        // The start-up loader is found by its class's name, so that the platform needs nothing of it.
+        if (const engine::TypeInfo* loader = engine::TypeInfo::Find("LoadParamsScript")) {
+            for (const engine::Ref<engine::Component>& found : engine::FindAll(*loader)) {
+                afterLogin.Add(SocialNetBase::messageToDelegate(found->object(), "LoadDataFromNetwork"));
             }
-        });
+        }
     }
     SetLanguage();
     if (!gdprShown) ShowGDRP();
@@ -128,9 +143,22 @@ void PlatformMobile::initPlatform() {
     } else {
         Velk::SS->phpServer = phpServer;
     }
-    // TODO(backend): the content paths, "$platform" replaced, once the backend client takes them.
-    // TODO(render): choose the quality level once per installation from the device list.
+    try {
+        DetectQuality();
+    } catch (const std::exception& error) {
+        engine::LogError("DetectQuality FAILED: {}", error.what());
+    }
     Velk::SS->Configure();
+}
+
+void PlatformMobile::DetectQuality() {
+    if (engine::Preferences::Has(kQualityChosenKey) && engine::Preferences::GetInt(kQualityChosenKey) != -1) return;
+    int current = engine::Quality::level();
+    // This host reports no graphics tier, so a model that the list does not name keeps the level it has.
+    std::string list = engine::ReadContentFile(kQualityList).value_or("");
+    int level = DetectedQualityLevel(list, engine::Device::modelName(), current);
+    if (level != current) engine::Quality::SetLevel(level);
+    engine::Preferences::SetInt(kQualityChosenKey, current);
 }
 
 void PlatformMobile::ChooseLogin(std::string kind) {
@@ -192,8 +220,7 @@ void PlatformMobile::LoginAsNative() {
     _playerUID = engine::Preferences::GetText(kGuestIdKey);
     _secret = engine::Credentials::Get(kGuestSecretKey).value_or("");
     _sn = snType::mobile;
-    adapter = Adapter::Guest;
-    channel.reset();
+    _po = std::make_unique<MobileBase>(this, this);
     if (_playerUID->empty() || _secret.empty()) {
         std::string device = engine::Device::modelName() + engine::Device::uniqueId();
         _playerUID = "mob@" + engine::Md5Hex(device);
@@ -206,31 +233,32 @@ void PlatformMobile::LoginAsNative() {
 
 void PlatformMobile::InitAsApple() {
     _sn = snType::apple;
-    adapter = Adapter::Apple;
+    _po = std::make_unique<MobileApple>(this, this);
     // This device has no Apple sign-in, and a login that never starts would leave the loading screen up for ever.
     OnOpenLoginMenu();
 }
 
 void PlatformMobile::InitAsPlatformSpecific() {
-    _sn = snType::gpg;
-    adapter = Adapter::Channel;
-    channel = std::make_unique<ChannelLogin>(this, phpServer);
-    channel->Init({this, &PlatformMobile::OnAuth},
-                  {this,
-                   [] {
-                       if (Velk::GPS) Velk::GPS->ResetInit();
-                   }},
-                  {this, &PlatformMobile::LogoutHelper});
+    // A new adapter each time: the SDK answers only the newest login-state callback, which is the new one's.
+    auto login = std::make_unique<XChannelLogin>(this, this, phpServer);
+    XChannelLogin& started = *login;
+    _po = std::move(login);
+    started.Init({this, &PlatformMobile::OnAuth},
+                 {this,
+                  [] {
+                      if (Velk::GPS) Velk::GPS->ResetInit();
+                  }},
+                 {this, &PlatformMobile::LogoutHelper});
 }
 
 void PlatformMobile::OnAuth(bool success) {
-    if (!success || !channel) {
+    if (!success || !_po) {
         engine::Preferences::Delete(kLoginKindKey);
         OnOpenLoginMenu();
         return;
     }
-    _playerUID = channel->playerUID();
-    _secret = channel->secret();
+    _playerUID = _po->playerUID.value_or("");
+    _secret = _po->secret.value_or("");
     engine::Preferences::SetText(kLoginKindKey, "gpg");
     initDone();
 }
@@ -244,10 +272,7 @@ void PlatformMobile::OnOpenLoginMenu() {
     Lox2UI::FindAndOpenMenu<engine::Component>(kLoginMenu);
 }
 
-std::optional<std::string> PlatformMobile::defaultNickname() const {
-    if (adapter == Adapter::Channel && channel) return channel->defaultNickname();
-    return std::nullopt;
-}
+std::optional<std::string> PlatformMobile::defaultNickname() const { return _po ? _po->defaultNickname : std::nullopt; }
 
 std::optional<std::string> PlatformMobile::prewUID() const {
     if (_sn == snType::mobile) return std::nullopt;
@@ -257,8 +282,7 @@ std::optional<std::string> PlatformMobile::prewUID() const {
 // The session.
 
 void PlatformMobile::Logout() {
-    if (adapter == Adapter::Channel && channel) channel->Logout();
-    if (adapter == Adapter::Apple) engine::Preferences::Delete(kAppleIdKey);
+    if (_po) _po->Logout();
 }
 
 void PlatformMobile::LogoutHelper() {
@@ -281,14 +305,24 @@ engine::Routine PlatformMobile::Quit() {
 
 std::string PlatformMobile::GetLocale(std::string_view p) { return Localize::T(p); }
 
-void PlatformMobile::openURL(std::string_view url) { engine::OpenLink(url); }
+void PlatformMobile::openURL(std::string_view url) {
+    // The options menu names the two pages by their keys; the adapter knows where they are.
+    if (url == "ui_public_url" || url == "ui_sn_url") {
+        const std::optional<std::string>& page = !_po                 ? std::nullopt
+                                                 : url == "ui_sn_url" ? _po->sn_url
+                                                                      : _po->public_url;
+        if (page) _po->OpenURL(*page);
+        return;
+    }
+    engine::OpenLink(url);
+}
 
 void PlatformMobile::ShowRateApp() { engine::OpenLink(playStoreUrl); }
 
 void PlatformMobile::ShowAppHomepage() { engine::OpenLink(playStoreUrl); }
 
 void PlatformMobile::FillFriendsRating(engine::Ref<engine::Object> go, std::string method) {
-    // The phone's adapters know no friends.
+    if (_po) return _po->FillFriendsRating(go, std::move(method));
     if (go) go->Send(method, engine::Array{});
 }
 
@@ -317,9 +351,7 @@ bool PlatformMobile::isViralEventDone(int i, IntCallback) {
     return _viralEvent.state > 0xFFFF;
 }
 
-void PlatformMobile::QuestDone() {
-    // TODO(social): claim the social quest.
-}
+void PlatformMobile::QuestDone() { _q = true; }
 
 bool PlatformMobile::isMissionDone(int i) {
     CheckIndex(i, kMissions, "mission");
@@ -330,8 +362,31 @@ void PlatformMobile::OnMissionDone(std::string_view) {
     // TODO(social): report the finished mission.
 }
 
-void PlatformMobile::missionsFromServer(const engine::Value&) {
-    // TODO(social): read the profile part "sq" into the missions and the social quest.
+void PlatformMobile::missionsFromServer(const engine::Value& data) {
+    if (!data.isTable()) {
+        engine::LogWarning("platform: the social missions are no table, but {}", data.kindName());
+        return;
+    }
+    // Missions done stay done: the bits only add to what this run knows.
+    auto done = static_cast<std::uint32_t>(data::TryConvert::ToInt32(data["m"]));
+    for (int k = 0; k < kMissions; ++k) {
+        if (done & (1u << k)) _missions[k] = true;
+    }
+    _q = data::TryConvert::ToInt32(data["c"]) == 1;
+    _socialQuest.money = TextOf(data["money"]);
+    _socialQuest.gold = TextOf(data["gold"]);
+    _socialQuest.bonus.clear();
+    std::vector<std::string> bonus = engine::Split(TextOf(data["bonus"]), ';');
+    for (std::size_t at = 0; at + 1 < bonus.size(); at += 2) {
+        std::optional<int> item = data::TryConvert::StrictInt32(engine::Value(bonus[at]));
+        std::optional<int> count = data::TryConvert::StrictInt32(engine::Value(bonus[at + 1]));
+        if (!item || !count) {
+            engine::LogWarning("platform: a social quest's bonus {};{} is no pair of numbers", bonus[at],
+                               bonus[at + 1]);
+            continue;
+        }
+        _socialQuest.bonus.emplace_back(*item, *count);
+    }
 }
 
 // Purchases.
@@ -349,9 +404,10 @@ std::string PlatformMobile::MoneyValueStr(int index) {
     return product ? product->priceText : std::string(kNoPrice);
 }
 
-std::string PlatformMobile::MoneyNameItem(const FastInventar&) {
-    // TODO(economy): the price of the pack that holds the item, once the shop's packs exist.
-    return std::string(kNoPrice);
+std::string PlatformMobile::MoneyNameItem(const FastInventar& value) {
+    // An item is sold in its pack; FindPackOfItem answers pack 0 when none holds it.
+    const StoreProduct* product = FindProduct(PackProductId(data::PackBox::FindPackOfItem(value).id));
+    return product ? product->priceText : std::string(kNoPrice);
 }
 
 std::string PlatformMobile::MoneyNameFor(std::string_view v, int i) {
@@ -375,9 +431,11 @@ void PlatformMobile::BuyPack(const data::PackInfo&) {
     // TODO(economy): the pack purchase through the custom store.
 }
 
-std::optional<std::string> PlatformMobile::MoneyNameForPack(const data::PackInfo&) {
-    // TODO(economy): the price of "<pack id>.pack", once the shop's packs exist; the store prices none before.
-    return std::nullopt;
+std::optional<std::string> PlatformMobile::MoneyNameForPack(const data::PackInfo& info) {
+    if (!_isPriceReady) return std::nullopt;
+    const StoreProduct* product = FindProduct(PackProductId(info.id));
+    if (!product) return std::nullopt;
+    return product->priceText;
 }
 
 void PlatformMobile::InitPayments() {

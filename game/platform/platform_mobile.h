@@ -8,8 +8,8 @@
 
 #include "engine/scene/component.h"
 #include "engine/scene/signal.h"
-#include "game/platform/channel_login.h"
 #include "game/platform/i_platform.h"
+#include "game/platform/social_net_base.h"
 #include "game/platform/store_catalogue.h"
 
 /// The phone platform: the live `IPlatform` for the whole run, on an object of the entry scene kept across scene
@@ -74,10 +74,13 @@ public:
     void EventDone(int i, data::VoidCallback onTakeBonus) override;
     ViralEvent& getViralEvent(int i) override;
     bool isViralEventDone(int i, IntCallback cb) override;
-    bool isQuestDone() const override { return _q; }
+    /// A platform whose adapter lists no missions has no quest to finish.
+    bool isQuestDone() const override { return !_po || _po->getMissions().empty() || _q; }
     void QuestDone() override;
     bool isMissionDone(int i) override;
-    std::vector<SnMissionDesc> getMissions() override { return {}; }
+    std::vector<SnMissionDesc> getMissions() override {
+        return _po ? _po->getMissions() : std::vector<SnMissionDesc>{};
+    }
     void OnMissionDone(std::string_view data) override;
     const SocialQuest& socialQuest() const override { return _socialQuest; }
 
@@ -139,7 +142,6 @@ public:
     std::string playStoreUrl;
 
 private:
-    enum class Adapter { None, Guest, Channel, Apple };
     static constexpr int kMissions = 32;
 
     engine::Routine StartUp();
@@ -153,6 +155,8 @@ private:
     const StoreProduct* FindProduct(std::string_view id) const;
     /// Gives the backend client its address and configures it; without one registered it does nothing.
     void initPlatform();
+    /// Once per installation: the graphics quality that the machine's model calls for.
+    void DetectQuality();
     void ChooseLogin(std::string kind);
     void LoginAsNative();
     static LocaleEnum DefaultLocale();
@@ -162,8 +166,7 @@ private:
     std::string _secret;
     LocaleEnum _locale = LocaleEnum::ru_RU;
     bool initialized = false;
-    Adapter adapter = Adapter::None;
-    std::unique_ptr<ChannelLogin> channel;
+    std::unique_ptr<SocialNetBase> _po;  // the login adapter
     bool _isPriceReady = false;
     std::vector<StoreProduct> products;  // what the store sells, once its prices are ready
     std::array<bool, kMissions> _missions{};

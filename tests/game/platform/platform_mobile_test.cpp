@@ -1,5 +1,6 @@
 #include "game/platform/platform_mobile.h"
 
+#include "engine/base/json.h"
 #include "engine/base/log.h"
 #include "engine/host/credentials.h"
 #include "engine/host/preferences.h"
@@ -10,6 +11,7 @@
 #include "game/backend/game_params_script.h"
 #include "game/backend/server_script.h"
 #include "game/core/velk.h"
+#include "game/economy/pack_box.h"
 #include "game/platform/pub_sdk.h"
 #include "game/ui/framework/menu_roots.h"
 #include "services/backend/backend.h"
@@ -124,6 +126,9 @@ TEST_F(PlatformMobileTest, ThePlatformAndTheBackendClientShareOneAddress) {
     EXPECT_EQ(afterLogins, 1);
     EXPECT_EQ(platform->phpServer, backend->address());
     EXPECT_THAT(lines, testing::Contains("PHP: " + backend->address()));
+    // The quality was chosen once for this installation, from the level before the choice.
+    EXPECT_TRUE(Has("s_fps"));
+    engine::Preferences::SetInt("s_fps", 7);
 
     // One that the platform was given goes to the backend client.
     engine::Destroy(platform->object());
@@ -131,6 +136,7 @@ TEST_F(PlatformMobileTest, ThePlatformAndTheBackendClientShareOneAddress) {
     platform = StartPlatform("http://127.0.0.1:1/");
     RunFrames(3);
     EXPECT_EQ(client->phpServer, "http://127.0.0.1:1/");
+    EXPECT_EQ(engine::Preferences::GetInt("s_fps"), 7);  // not chosen again
 }
 
 TEST_F(PlatformMobileTest, ARejectedChannelLoginForgetsTheKindAndOpensTheLoginMenu) {
@@ -184,19 +190,52 @@ TEST_F(PlatformMobileTest, TheGuestIdentityIsMadeOnceAndItsSecretLivesInTheProte
     TakeErrors();  // the second guest login of the run takes the re-login path, to a scene that tests lack
 }
 
+TEST_F(PlatformMobileTest, TheLoginsSocialMissionsOnlyAddUpAndTheQuestsBonusReadsInPairs) {
+    engine::Ref<PlatformMobile> platform = StartPlatform();
+    platform->missionsFromServer(
+        engine::ParseJson(R"({"m": 5, "c": 1, "money": "300", "gold": 20, "bonus": "12;3;x;1;40;2;7"})").value());
+    EXPECT_TRUE(platform->isMissionDone(0));
+    EXPECT_FALSE(platform->isMissionDone(1));
+    EXPECT_TRUE(platform->isMissionDone(2));
+    EXPECT_EQ(platform->socialQuest().money, "300");
+    EXPECT_EQ(platform->socialQuest().gold, "20");
+    // A pair that is no number is skipped, and a lone number at the end is no pair.
+    EXPECT_EQ(platform->socialQuest().bonus, (std::vector<std::pair<int, int>>{{12, 3}, {40, 2}}));
+    TakeErrors();
+
+    platform->missionsFromServer(engine::ParseJson(R"({"m": "0", "c": 0})").value());
+    EXPECT_TRUE(platform->isMissionDone(0));
+    EXPECT_TRUE(platform->isMissionDone(2));
+    EXPECT_TRUE(platform->socialQuest().bonus.empty());
+    platform->missionsFromServer(engine::Value("damaged"));  // keeps what it had
+    EXPECT_TRUE(platform->isMissionDone(2));
+    // The phone's adapters have no missions, so there is no quest left to finish.
+    EXPECT_TRUE(platform->getMissions().empty());
+    EXPECT_TRUE(platform->isQuestDone());
+}
+
 TEST_F(PlatformMobileTest, ThePricesAreReadyOnceTheStoreHasPricedTheBanksRows) {
     engine::Ref<GameParamsScript> profile = engine::Object::Create("profile")->Add<GameParamsScript>();
     profile->exchangeSpec[0] = {6, 60, 0, 600};
+    ASSERT_TRUE(data::PackBox::parse(engine::ParseJson(R"([{"id": "7", "price": 30, "value": "i12;3", "order": 0,
+                                                            "type": 2, "icon": null, "other": "f0;g0"}])")
+                                         .value()));
     engine::Ref<PlatformMobile> platform = StartPlatform();
     EXPECT_FALSE(platform->isPriceReady());
     EXPECT_EQ(platform->MoneyValueStr(0), "?");
+    EXPECT_EQ(platform->MoneyNameForPack(data::PackBox::FindPack(7)), std::nullopt);  // before the store is up
     platform->InitPayments();
+    EXPECT_EQ(platform->MoneyNameForPack(data::PackBox::FindPack(7)), "30.00 元");
+    EXPECT_EQ(platform->MoneyNameForPack(data::PackInfo{.id = 99}), std::nullopt);
+    EXPECT_EQ(platform->MoneyNameItem(FastInventar(InventarType::Items, 12)), "30.00 元");
+    EXPECT_EQ(platform->MoneyNameItem(FastInventar(InventarType::Items, 13)), "?");  // in no pack
     EXPECT_TRUE(platform->isPriceReady());
     EXPECT_EQ(platform->MoneyValueStr(0), "6.00 元");
     EXPECT_EQ(platform->MoneyValueStr(6), "?");
     EXPECT_EQ(platform->MoneyValueStr(-1), "?");
     EXPECT_EQ(platform->MoneyNameFor("vip", 2), "0 USD");
     EXPECT_EQ(platform->MoneyNameFor("gold", 0), "0 USD");
+    data::PackBox::Reset();
 }
 
 }  // namespace

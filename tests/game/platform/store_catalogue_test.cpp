@@ -1,7 +1,11 @@
 #include "game/platform/store_catalogue.h"
 
+#include "engine/base/bytes.h"
+#include "engine/base/json.h"
 #include "engine/scene/object.h"
 #include "game/backend/game_params_script.h"
+#include "game/core/text/localize.h"
+#include "game/economy/pack_box.h"
 #include "tests/support/scene_test.h"
 
 namespace velk {
@@ -34,6 +38,51 @@ TEST_F(StoreCatalogueTest, TheBankRowsArePricedInYuanAndVipOffersAreListedWithou
     EXPECT_EQ(priced[0].currency, "CNY");
     EXPECT_EQ(priced[1].priceText, "6.50 元");
     EXPECT_TRUE(std::ranges::none_of(priced, [](const StoreProduct& product) { return product.id.ends_with(".vip"); }));
+}
+
+TEST_F(StoreCatalogueTest, APackIsPricedByItsOwnNumberAndTitledByItsTextOrItsOnlyThing) {
+    Localize::table().Load(
+        engine::AsBytes("en_US\nqd_gold;gold\nqd_silver;silver\nst_pack;Pack\n"
+                        "st_packDesc;A bundle\n7_pack;Summer crate\nweaponNames[0];Pistol\n"
+                        "weaponNames[1];Rifle\ngameItemsNames[0];Medkit\nskinName[0];Diver\n"));
+    std::string packs = "[";
+    auto add = [&packs](int id, std::string_view value, int price) {
+        packs += fmt::format(R"({}{{"id": "{}", "price": {}, "value": "{}", "order": 0, "type": 0, "icon": null,
+                                 "other": "f0;g0"}})",
+                             packs.size() > 1 ? "," : "", id, price, value);
+    };
+    add(7, "w0;1", 30);
+    add(8, "*0;500", 6);
+    add(9, "w0;1;w1;1", 12);
+    add(10, "w1;1", 12);
+    add(11, "i0;5", 3);
+    add(12, "i99;1", 3);  // past the item names
+    add(13, "$0;1500", 1);
+    add(14, "k0;1", 1);
+    ASSERT_TRUE(data::PackBox::parse(engine::ParseJson(packs + "]").value()));
+
+    std::vector<StoreProduct> priced = BuildPrices(*profile);
+    ASSERT_EQ(priced.size(), profile->exchangeSpec.size() + 8);
+    struct Case {
+        std::string id;
+        std::string title;
+    };
+    const Case cases[] = {
+        {"7.pack", "Summer crate"}, {"8.pack", "500 gold"}, {"9.pack", "Pack"},         {"10.pack", "Rifle"},
+        {"11.pack", "Medkit"},      {"12.pack", "Pack"},    {"13.pack", "1500 silver"}, {"14.pack", "Diver"},
+    };
+    for (const Case& c : cases) {
+        auto found = std::ranges::find(priced, c.id, &StoreProduct::id);
+        ASSERT_NE(found, priced.end()) << c.id;
+        EXPECT_EQ(found->title, c.title) << c.id;
+        EXPECT_EQ(found->description, "A bundle");
+        EXPECT_EQ(found->currency, "CNY");
+    }
+    auto first = std::ranges::find(priced, std::string("7.pack"), &StoreProduct::id);
+    EXPECT_EQ(first->priceText, "30.00 元");
+    EXPECT_EQ(first->price, 30);
+    EXPECT_EQ(EncodeCn1Id(first->id), "1793");
+    data::PackBox::Reset();
 }
 
 TEST(StoreCodeTest, TheNumberGoesAboveTheKind) {

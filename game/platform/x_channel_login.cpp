@@ -1,4 +1,4 @@
-#include "game/platform/channel_login.h"
+#include "game/platform/x_channel_login.h"
 
 #include "engine/base/log.h"
 #include "game/platform/i_platform.h"
@@ -18,6 +18,12 @@ void FillIfEmpty(std::optional<std::string>& field, std::string_view fallback) {
     if (!field || field->empty()) field = std::string(fallback);
 }
 
+void RunAll(const std::vector<engine::Action>& actions) {
+    // A copy, because an action may end the login that holds the list.
+    std::vector<engine::Action> running = actions;
+    for (const engine::Action& action : running) action();
+}
+
 }  // namespace
 
 PubUser& User::pubUser() {
@@ -30,27 +36,9 @@ PubRole& User::pubRole() {
     return role;
 }
 
-ChannelLogin::ChannelLogin(engine::Ref<engine::Component> host, std::string phpServer)
-    : host(std::move(host)), phpServer(std::move(phpServer)) {}
+// The SDK's side.
 
-void ChannelLogin::Init(AuthCallback cbAuth, engine::Action switchAction, engine::Action logoutAction) {
-    if (started) {
-        DoLogin();
-        return;
-    }
-    started = true;
-    this->cbAuth = std::move(cbAuth);
-    switchUserAction = std::move(switchAction);
-    onLogoutAction = std::move(logoutAction);
-    PubsdkInit();
-}
-
-void ChannelLogin::Logout() {
-    PubSDKApi::invoke("logout");
-    engine::Log("platfrom logout");
-}
-
-void ChannelLogin::PubsdkInit() {
+void loginManager::PubsdkInit() {
     PubSDK::invoke("setCallbackInitState", std::make_shared<PubParam>(),
                    {this, [this](int code, const std::string& msg, const std::optional<std::string>&) {
                         if (!PubCode::isSucc(code)) {
@@ -67,7 +55,7 @@ void ChannelLogin::PubsdkInit() {
                     }});
 }
 
-void ChannelLogin::DoCheckUpdate() {
+void loginManager::DoCheckUpdate() {
     PubSDK::invoke("checkUpdate", std::make_shared<PubParam>(),
                    {this, [](int code, const std::string& msg, const std::optional<std::string>& data) {
                         engine::Log("checkUpdate {} {} {}", code, msg, data.value_or(""));
@@ -78,29 +66,31 @@ void ChannelLogin::DoCheckUpdate() {
                     }});
 }
 
-void ChannelLogin::DoSetCallbackLoginState() {
-    PubSDK::invoke("setCallbackLoginState", std::make_shared<PubParam>(), {this, &ChannelLogin::OnLoginState});
+void loginManager::DoSetCallbackLoginState() {
+    PubSDK::invoke("setCallbackLoginState", std::make_shared<PubParam>(), {this, &loginManager::OnLoginState});
 }
 
-void ChannelLogin::DoLogin() { PubSDKApi::invoke("login"); }
+void loginManager::DoLogin() { PubSDKApi::invoke("login"); }
 
-void ChannelLogin::DoSetOauthData(const std::string& oauthStr) {
+void loginManager::Logout() { PubSDKApi::invoke("logout"); }
+
+void loginManager::DoSetOauthData(const std::string& oauthStr) {
     auto param = std::make_shared<PubParam>();
     param->put("oauthData", oauthStr);
     PubSDKApi::invoke("setOauthData", param);
 }
 
-void ChannelLogin::OnLoginState(int code, const std::string&, const std::optional<std::string>& answer) {
+void loginManager::OnLoginState(int code, const std::string&, const std::optional<std::string>& answer) {
     switch (code) {
         case LoginStateCode::LOGIN_SUCC: DoLoginSucc(answer); break;
         case LoginStateCode::SWITCH_SUCC:
             engine::Log("SWITCH_SUCC");
-            switchUserAction();
+            RunAll(switchUserAction);
             DoLoginSucc(answer);
             break;
         case LoginStateCode::LOGOUT_SUCC:
             engine::Log("LOGOUT_SUCC");
-            onLogoutAction();
+            RunAll(onLogoutAction);
             // The SDK offers its account choice, which AccountChoiceMenu shows.
             DoLogin();
             break;
@@ -114,18 +104,45 @@ void ChannelLogin::OnLoginState(int code, const std::string&, const std::optiona
     }
 }
 
-void ChannelLogin::DoLoginSucc(const std::optional<std::string>& answer) {
+void loginManager::DoLoginSucc(const std::optional<std::string>& answer) {
     engine::Log("Signing in for authentication...");
     data = PubParam(answer.value_or(""));
-    PostLoginAction();
+    RunAll(loginAction);
 }
 
-void ChannelLogin::DoLoginFail() {
+void loginManager::DoLoginFail() {
     User::IsLoginSuccess = false;
-    SericeCheckFinshAction();
+    RunAll(sericeCheckAtion);
 }
 
-void ChannelLogin::PostLoginAction() {
+// The backend's side.
+
+XChannelLogin::XChannelLogin(IPlatform* owner, engine::Ref<engine::Component> host, std::string phpServer)
+    : MobileBase(owner, std::move(host)), phpServer(std::move(phpServer)) {
+    if (_owner) _owner->SetSn(snType::gpg);
+}
+
+void XChannelLogin::Init(AuthCallback cbAuth, engine::Action switchAction, engine::Action logoutAction) {
+    if (login) {
+        login->DoLogin();
+        return;
+    }
+    _cbAuth = std::move(cbAuth);
+    login.emplace();
+    login->loginAction.push_back({this, &XChannelLogin::PostLoginAction});
+    login->sericeCheckAtion.push_back({this, &XChannelLogin::SericeCheckFinshAction});
+    login->switchUserAction.push_back(std::move(switchAction));
+    login->onLogoutAction.push_back(std::move(logoutAction));
+    login->PubsdkInit();
+}
+
+void XChannelLogin::Logout() {
+    if (login) login->Logout();
+    engine::Log("platfrom logout");
+}
+
+void XChannelLogin::PostLoginAction() {
+    PubParam& data = login->data;
     std::string url = phpServer + "pubapi.php?name=" + DemoUtil::UrlEncode(data.get("name").value_or("")) +
                       "&uid=" + DemoUtil::UrlEncode(data.get("uid").value_or("")) +
                       "&ext=" + DemoUtil::UrlEncode(data.get("ext").value_or(""));
@@ -139,13 +156,13 @@ void ChannelLogin::PostLoginAction() {
                                                }}));
 }
 
-void ChannelLogin::DoOauthResult(const std::optional<std::string>& answer) {
+void XChannelLogin::DoOauthResult(const std::optional<std::string>& answer) {
     engine::Log("Server verification complete");
     // A failed request has no answer, which the check then rejects like any unusable one.
-    if (answer) DoSetOauthData(*answer);
+    if (answer) login->DoSetOauthData(*answer);
     OauthInfo info(answer.value_or(""));
     if (info.isOauthSucc()) {
-        checkSecret = info.get("secret").value_or("");
+        login->secret = info.get("secret").value_or("");
         engine::Log("Validation results -> success: {}", info.content->toJson());
         FLog::logLoginFinish(info.content->uid.value_or(""));
         User::pubUser().uid = info.content->uid;
@@ -161,10 +178,10 @@ void ChannelLogin::DoOauthResult(const std::optional<std::string>& answer) {
         User::IsLoginSuccess = false;
         engine::Log("Login verification -> Feiled: {}", info.msg.value_or(""));
     }
-    SericeCheckFinshAction();
+    RunAll(login->sericeCheckAtion);
 }
 
-void ChannelLogin::LogEnterGame() {
+void XChannelLogin::LogEnterGame() {
     PubRole& role = User::pubRole();
     FillIfEmpty(role.serverId, kDefaultServerId);
     FillIfEmpty(role.roleId, kDefaultRoleId);
@@ -174,16 +191,16 @@ void ChannelLogin::LogEnterGame() {
     FLog::logEnterGame(*role.roleId, *role.roleName, *role.roleLevel, *role.serverId, *role.serverName);
 }
 
-void ChannelLogin::SericeCheckFinshAction() { InternalAuth(User::IsLoginSuccess); }
+void XChannelLogin::SericeCheckFinshAction() { InternalAuth(User::IsLoginSuccess); }
 
-void ChannelLogin::InternalAuth(bool success) {
+void XChannelLogin::InternalAuth(bool success) {
     engine::Log("internalAuth debug log");
     if (success) {
-        playerUID_ = "chn@" + data.get("uid").value_or("");
-        secret_ = checkSecret;
-        defaultNickname_ = data.get("name");
+        playerUID = "chn@" + login->data.get("uid").value_or("");
+        secret = login->secret;
+        defaultNickname = login->data.get("name");
     }
-    cbAuth(success);
+    _cbAuth(success);
 }
 
 }  // namespace velk

@@ -1,4 +1,4 @@
-#include "game/platform/channel_login.h"
+#include "game/platform/x_channel_login.h"
 
 #define CPPHTTPLIB_OPENSSL_SUPPORT
 #define CPPHTTPLIB_ZLIB_SUPPORT
@@ -25,9 +25,9 @@ using testing::Not;
 constexpr std::string_view kKey = "00112233445566778899aabbccddeeff";
 
 /// A device of its own with the SDK started afresh, and a real backend on a free loopback port.
-class ChannelLoginTest : public SceneTest {
+class XChannelLoginTest : public SceneTest {
 protected:
-    ChannelLoginTest() {
+    XChannelLoginTest() {
         listening = engine::ListenToLog([this](engine::LogLevel, std::string_view line) { log.emplace_back(line); });
         backend = services::Backend::Start(
             {.dataFolder = device.path() / "backend", .signingKey = std::string(kKey), .console = true});
@@ -35,11 +35,11 @@ protected:
         host = engine::Object::Create("platform")->Add<PubCallbackHolder>();
         User::IsLoginSuccess = false;
     }
-    ~ChannelLoginTest() override { PubSDKApi::Restart(); }
+    ~XChannelLoginTest() override { PubSDKApi::Restart(); }
 
     /// Signs in, as the platform's start-up would, and waits for the outcome.
-    std::unique_ptr<ChannelLogin> StartLogin(std::string server = {}) {
-        auto login = std::make_unique<ChannelLogin>(host, server.empty() ? backend->address() : server);
+    std::unique_ptr<XChannelLogin> StartLogin(std::string server = {}) {
+        auto login = std::make_unique<XChannelLogin>(nullptr, host, server.empty() ? backend->address() : server);
         login->Init([this](bool success) { outcomes.push_back(success); }, [this] { ++switches; },
                     [this] { ++logouts; });
         WaitForOutcome();
@@ -50,15 +50,17 @@ protected:
         for (int frame = 0; frame < 300 && outcomes.size() == before; ++frame) RunFrames(1);
     }
     /// The game's login request with the identity that the check gave: the backend's id, or 0 when refused.
-    std::int64_t LoginToBackend(const ChannelLogin& login) {
+    std::int64_t LoginToBackend(const XChannelLogin& login) {
         std::string body = LoginAnswer(login);
         if (body == "error") return 0;
         std::optional<engine::Value> reply = services::wire::ReadLoginReply(engine::AsBytes(body), kKey);
         return reply ? (*reply)["id"].AsInt64() : 0;
     }
-    std::string LoginAnswer(const ChannelLogin& login) {
-        services::wire::RequestFields fields{
-            {"uid", login.playerUID()}, {"secret", login.secret()}, {"v", "1.01"}, {"requestCode", "1"}};
+    std::string LoginAnswer(const XChannelLogin& login) {
+        services::wire::RequestFields fields{{"uid", login.playerUID.value_or("")},
+                                             {"secret", login.secret.value_or("")},
+                                             {"v", "1.01"},
+                                             {"requestCode", "1"}};
         fields["sig"] = services::wire::SignFields(fields, kKey);
         httplib::Params params(fields.begin(), fields.end());
         httplib::Result result = httplib::Client("127.0.0.1", backend->port()).Post("/mainScript.php", params);
@@ -75,14 +77,14 @@ protected:
     engine::Subscription listening;
 };
 
-TEST_F(ChannelLoginTest, AFreshDeviceSignsInWithoutAskingAndTheNextStartIsTheSameAccount) {
-    std::unique_ptr<ChannelLogin> login = StartLogin();
+TEST_F(XChannelLoginTest, AFreshDeviceSignsInWithoutAskingAndTheNextStartIsTheSameAccount) {
+    std::unique_ptr<XChannelLogin> login = StartLogin();
     ASSERT_EQ(outcomes, std::vector<bool>{true});
     std::string uid = engine::Credentials::Get("publisher.uid").value_or("");
     ASSERT_FALSE(uid.empty());
-    EXPECT_EQ(login->playerUID(), "chn@" + uid);
-    EXPECT_EQ(login->secret().size(), 32u);
-    EXPECT_THAT(login->defaultNickname().value_or(""), testing::StartsWith("Player "));
+    EXPECT_EQ(login->playerUID.value_or(""), "chn@" + uid);
+    EXPECT_EQ(login->secret.value_or("").size(), 32u);
+    EXPECT_THAT(login->defaultNickname.value_or(""), testing::StartsWith("Player "));
     EXPECT_TRUE(User::IsLoginSuccess);
     EXPECT_EQ(User::pubUser().uid, uid);
     EXPECT_EQ(User::pubRole().roleId, uid + "-v1");
@@ -92,18 +94,18 @@ TEST_F(ChannelLoginTest, AFreshDeviceSignsInWithoutAskingAndTheNextStartIsTheSam
     EXPECT_GT(account, 0);
 
     PubSDKApi::Restart();
-    std::unique_ptr<ChannelLogin> again = StartLogin();
+    std::unique_ptr<XChannelLogin> again = StartLogin();
     ASSERT_EQ(outcomes, (std::vector<bool>{true, true}));
-    EXPECT_EQ(again->playerUID(), login->playerUID());
-    EXPECT_NE(again->secret(), login->secret());
+    EXPECT_EQ(again->playerUID.value_or(""), login->playerUID.value_or(""));
+    EXPECT_NE(again->secret.value_or(""), login->secret.value_or(""));
     EXPECT_EQ(LoginToBackend(*again), account);
     EXPECT_EQ(LoginAnswer(*login), "error");  // each check gives a new secret
     EXPECT_EQ(logouts + switches, 0);
 }
 
-TEST_F(ChannelLoginTest, ALogoutOffersTheAccountAndCancellingRejectsTheLogin) {
-    std::unique_ptr<ChannelLogin> login = StartLogin();
-    std::string playerUID = login->playerUID();
+TEST_F(XChannelLoginTest, ALogoutOffersTheAccountAndCancellingRejectsTheLogin) {
+    std::unique_ptr<XChannelLogin> login = StartLogin();
+    std::string playerUID = login->playerUID.value_or("");
     login->Logout();
     WaitForOutcome();
     EXPECT_EQ(logouts, 1);
@@ -123,11 +125,11 @@ TEST_F(ChannelLoginTest, ALogoutOffersTheAccountAndCancellingRejectsTheLogin) {
     sdk.ChooseAccount(0);
     WaitForOutcome();
     EXPECT_EQ(outcomes, (std::vector<bool>{true, false, true}));
-    EXPECT_EQ(login->playerUID(), playerUID);
+    EXPECT_EQ(login->playerUID.value_or(""), playerUID);
     EXPECT_GT(LoginToBackend(*login), 0);
 }
 
-TEST_F(ChannelLoginTest, ASdkThatFailsToStartOrACheckWithoutAnswerEndsInARejectedLogin) {
+TEST_F(XChannelLoginTest, ASdkThatFailsToStartOrACheckWithoutAnswerEndsInARejectedLogin) {
     // The SDK reports a failed start at once.
     struct FailingClient : PubClient {
         std::optional<std::string> invoke(std::string_view api, std::string_view json) override {
@@ -149,15 +151,15 @@ TEST_F(ChannelLoginTest, ASdkThatFailsToStartOrACheckWithoutAnswerEndsInARejecte
 
     // Nothing listens where the backend should be.
     PubSDKApi::Restart();
-    std::unique_ptr<ChannelLogin> login = StartLogin("http://127.0.0.1:1/");
+    std::unique_ptr<XChannelLogin> login = StartLogin("http://127.0.0.1:1/");
     EXPECT_EQ(outcomes, (std::vector<bool>{false, false}));
-    EXPECT_TRUE(login->playerUID().empty());
+    EXPECT_TRUE(login->playerUID.value_or("").empty());
     EXPECT_FALSE(User::IsLoginSuccess);
 }
 
-TEST_F(ChannelLoginTest, NoLogLineHoldsTheChannelCredentialOrTheLoginSecret) {
-    std::unique_ptr<ChannelLogin> login = StartLogin();
-    std::string firstSecret = login->secret();
+TEST_F(XChannelLoginTest, NoLogLineHoldsTheChannelCredentialOrTheLoginSecret) {
+    std::unique_ptr<XChannelLogin> login = StartLogin();
+    std::string firstSecret = login->secret.value_or("");
     login->Logout();
     WaitForOutcome();
     PubSDKApi::client()->sdk().ChooseAccount(0);
@@ -169,7 +171,7 @@ TEST_F(ChannelLoginTest, NoLogLineHoldsTheChannelCredentialOrTheLoginSecret) {
     ASSERT_FALSE(firstSecret.empty());
     EXPECT_THAT(log, testing::Contains(HasSubstr("pubsdk: get ")));
     for (const std::string& line : log) {
-        for (const std::string& secret : {ext, DemoUtil::UrlEncode(ext), firstSecret, login->secret()}) {
+        for (const std::string& secret : {ext, DemoUtil::UrlEncode(ext), firstSecret, login->secret.value_or("")}) {
             EXPECT_THAT(line, Not(HasSubstr(secret)));
         }
     }

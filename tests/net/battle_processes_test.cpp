@@ -16,6 +16,7 @@
 #include <thread>
 #include <vector>
 
+#include "engine/base/math.h"
 #include "tests/support/server_processes.h"
 
 namespace velk {
@@ -175,18 +176,25 @@ TEST_F(BattleProcessesTest, TwoPlayersMeetChatPlayAndAgreeOnTheScoreTable) {
 
 // What a duellist saw after a step: the shooter's and the target's health, deaths and frags, and the team scores.
 struct Seen {
-    int shooterHealth = -1, shooterDeaths = -1, shooterFrags = -1;
-    int targetHealth = -1, targetDeaths = -1, targetFrags = -1;
+    int shooterHealth = -1, shooterDeaths = -1, shooterFrags = -1, shooterWeapon = -2;
+    int targetHealth = -1, targetDeaths = -1, targetFrags = -1, targetWeapon = -2;
     std::string scores;
 };
 
 Seen ReadSeen(const std::string& line) {
     Seen seen;
     char scores[32] = {};
-    std::sscanf(line.c_str(), "%d/%d/%d %d/%d/%d %31s", &seen.shooterHealth, &seen.shooterDeaths, &seen.shooterFrags,
-                &seen.targetHealth, &seen.targetDeaths, &seen.targetFrags, scores);
+    std::sscanf(line.c_str(), "%d/%d/%d/%d %d/%d/%d/%d %31s", &seen.shooterHealth, &seen.shooterDeaths,
+                &seen.shooterFrags, &seen.shooterWeapon, &seen.targetHealth, &seen.targetDeaths, &seen.targetFrags,
+                &seen.targetWeapon, scores);
     seen.scores = scores;
     return seen;
+}
+
+engine::Vec3 ReadPlace(const std::string& line) {
+    engine::Vec3 place{-1000};
+    std::sscanf(line.c_str(), "%f %f %f", &place.x, &place.y, &place.z);
+    return place;
 }
 
 TEST_F(BattleProcessesTest, TwoPlayersFightADuelAndAgreeOnHealthDeathAndFrags) {
@@ -196,13 +204,19 @@ TEST_F(BattleProcessesTest, TwoPlayersFightADuelAndAgreeOnHealthDeathAndFrags) {
     EXPECT_EQ(a->Wait(kRoleSeconds), 0) << a->Output();
     EXPECT_EQ(b->Wait(kRoleSeconds), 0) << b->Output();
     ASSERT_TRUE(BothMarked("menus")) << Outputs();
-    for (const char* step : {"ready", "near", "protected", "body", "head", "dead"}) {
+    for (const char* step : {"ready", "near", "second", "first", "protected", "body", "head", "dead"}) {
         EXPECT_EQ(marks.Read(std::string("a.") + step), marks.Read(std::string("b.") + step)) << step;
     }
     Seen ready = ReadSeen(marks.Read("b.ready")), protectedShots = ReadSeen(marks.Read("b.protected"));
     Seen body = ReadSeen(marks.Read("b.body")), head = ReadSeen(marks.Read("b.head"));
     Seen dead = ReadSeen(marks.Read("b.dead"));
     EXPECT_EQ(ready.targetHealth, 100);
+    // Each sees the other where he is and with the weapon in his hands.
+    EXPECT_LT(glm::distance(ReadPlace(marks.Read("a.where")), ReadPlace(marks.Read("b.where"))), 0.5f);
+    Seen second = ReadSeen(marks.Read("b.second")), firstAgain = ReadSeen(marks.Read("b.first"));
+    EXPECT_NE(second.shooterWeapon, ready.shooterWeapon);
+    EXPECT_EQ(firstAgain.shooterWeapon, ready.shooterWeapon);
+    EXPECT_GE(ready.targetWeapon, 0);
     EXPECT_EQ(protectedShots.targetHealth, 100) << "a shot went through the spawn protection";
     int bodyHit = protectedShots.targetHealth - body.targetHealth;
     int headHit = body.targetHealth - head.targetHealth;

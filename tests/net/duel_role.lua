@@ -20,13 +20,15 @@ local function own_pawn()
     end
 end
 
--- What this player sees of the duel: the shooter's and the target's health, deaths and frags, then the two team
--- scores. Both write it in the same order, the shooter's first.
+-- What this player sees of the duel: the shooter's and the target's health, deaths, frags and weapon in hand, then the
+-- two team scores. Both write it in the same order, the shooter's first.
 local function seen()
     local own, them = own_pawn(), other_pawn()
     local shooter, target = own, them
     if role == "b" then shooter, target = them, own end
-    local function row(pawn) return string.format("%d/%d/%d", pawn.health, pawn.deadTimes, pawn.frags) end
+    local function row(pawn)
+        return string.format("%d/%d/%d/%d", pawn.health, pawn.deadTimes, pawn.frags, pawn.currentWeapon)
+    end
     local scores = {}
     for _, score in ipairs(all("HUDTeamScore")) do scores[#scores + 1] = text(score.object.path .. "/score") or "?" end
     return row(shooter) .. " " .. row(target) .. " " .. table.concat(scores, ":")
@@ -69,6 +71,24 @@ if role == "a" then
 end
 agree("near")
 screenshot(shots .. "/duel_near_" .. role .. ".png")
+-- Where the shooter stands, by his own client and by the other's.
+local shooter = role == "a" and own_pawn() or them
+marks.set(role .. ".where", string.format("%.2f %.2f %.2f", shooter.position.x, shooter.position.y, shooter.position.z))
+
+-- The shooter draws his second weapon, and then his first again; the other sees each in his hands.
+local function draw(digit)
+    if role ~= "a" then return end
+    local before = own_pawn().currentWeapon
+    key(digit, true)
+    frame()
+    key(digit, false)
+    wait_until(function() return own_pawn().currentWeapon ~= before end, 5)
+    wait(0.5)
+end
+draw("2")
+agree("second")
+draw("1")
+agree("first")
 
 -- The shooter fires at a part until he sees the target's health fall.
 local function hit(part, offset)

@@ -6,6 +6,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdio>
@@ -228,6 +229,9 @@ TEST_F(BattleProcessesTest, TwoPlayersFightADuelAndAgreeOnHealthDeathAndFrags) {
     EXPECT_EQ(dead.shooterDeaths, 0);
     EXPECT_EQ(dead.shooterHealth, 100);
     EXPECT_NE(dead.scores, ready.scores) << "the kill did not score";
+    EXPECT_EQ(marks.Read("a.board"), marks.Read("b.board")) << "the score tables differ";
+    EXPECT_EQ(std::ranges::count(marks.Read("a.board"), '\n'), 1) << "not a row for each duellist:\n"
+                                                                  << marks.Read("a.board");
 }
 
 TEST_F(BattleProcessesTest, ALateJoinerSeesTheBotsAndTheBattleGoesOnWhenTheirHostIsKilled) {

@@ -1,6 +1,7 @@
 -- One of two players on a velk-server who fight a duel: both press the duel's tile, meet in its lobby and chat, and
--- once the warm-up is over the first ("a") walks up to the second ("b"), who stands still, hits him once in the body
--- and once in the head and then shoots him dead. After each step both write what they see of the pair (health, deaths,
+-- once the warm-up is over the first ("a") walks up to the second ("b"), who stands still; the shooter changes his
+-- weapon, both chat, his shots go nowhere while the target is protected, then he hits him once in the body and once in
+-- the head and shoots him dead; both hold the score table open, and the clock runs out. After each step both write what they see of the pair (health, deaths,
 -- frags and team scores) as marks, for the test to compare; each waits for the other's mark before the next shot.
 -- Arguments: the role, a folder for the marks and one for the screenshots.
 local steps = require "steps"
@@ -90,6 +91,26 @@ agree("second")
 draw("1")
 agree("first")
 
+-- A line each way in the battle's chat, which Return opens and sends.
+local function chat_shows(line)
+    local chat = all("HUDChat")[1]
+    return (text(chat.object.path .. "/lines") or ""):find(line, 1, true) ~= nil
+end
+local function press_return()
+    key("return", true)
+    frame()
+    key("return", false)
+    frame()
+end
+local function say(line)
+    press_return()
+    type_text(line)
+    press_return()
+end
+if role == "b" then wait_until(function() return chat_shows("good luck from a") end, 30) end
+say("good luck from " .. role)
+wait_until(function() return chat_shows("good luck from " .. other) end, 30)
+
 -- The shooter fires at a part until he sees the target's health fall.
 local function hit(part, offset)
     local before = them.health
@@ -125,6 +146,19 @@ end
 if role == "b" then wait_until(function() return own_pawn() == nil or own_pawn().dead end, 60) end
 agree("dead")
 screenshot(shots .. "/duel_dead_" .. role .. ".png")
+
+-- The score table, held open with Tab: a line per row of its name, frags and deaths.
+key("tab", true)
+wait(0.5)
+local rows = {}
+for _, row in ipairs(all("TabRow")) do
+    local at = row.object.path
+    rows[#rows + 1] = (text(at .. "/name") or "?") .. " " .. (text(at .. "/frags") or "?") .. " " .. (text(at .. "/deaths") or "?")
+end
+table.sort(rows)
+screenshot(shots .. "/duel_scores_" .. role .. ".png")
+key("tab", false)
+marks.set(role .. ".board", table.concat(rows, "\n"))
 
 -- The clock runs out on both, and each walks his result pages back to the home tab.
 steps.finish_battle()

@@ -111,13 +111,22 @@ if role == "b" then wait_until(function() return chat_shows("good luck from a") 
 say("good luck from " .. role)
 wait_until(function() return chat_shows("good luck from " .. other) end, 30)
 
--- The shooter fires at a part until he sees the target's health fall.
+-- Whether the condition comes true within the seconds, without failing when it does not.
+local function within(seconds, done)
+    for _ = 1, math.ceil(seconds * 60) do
+        if done() then return true end
+        frame()
+    end
+    return done()
+end
+
+-- The shooter fires at a part until he sees the target's health fall; a shot that misses is fired again.
 local function hit(part, offset)
     local before = them.health
     wait_until(function()
         local at = them[part].position
         steps.fire_at({x = at.x, y = at.y + offset, z = at.z})
-        return wait_until(function() return them.health < before or them.dead or nil end, 1) ~= nil
+        return within(1, function() return them.health < before or them.dead end)
     end, 20)
 end
 

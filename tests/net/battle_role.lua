@@ -7,14 +7,9 @@ local role, ending, folder, shots = ...
 local other = role == "a" and "b" or "a"
 local marks = steps.marks(folder)
 
-local function other_pawn()
-    for _, pawn in ipairs(all("PlayerScript")) do
-        if pawn.type ~= 0 and not pawn.bot then return pawn end
-    end
-end
 -- The score table as this player sees it: his own row, then the other's.
 local function table_line()
-    local own, them = steps.own_pawn(), other_pawn()
+    local own, them = steps.own_pawn(), steps.other_pawn()
     local function row(pawn) return string.format("%d/%d/%d", pawn.kills, pawn.deadTimes, pawn.frags) end
     return row(own) .. " " .. row(them)
 end
@@ -65,7 +60,7 @@ if ending == "play" then
     -- Both play on in the battle and each writes the score table as he sees it, for the test to compare.
     -- TODO(netbattle): play the battle out to its result pages and the home tab once the modes' clock ends it.
     print("battle of game type " .. tostring(battle.gameType))
-    local them = wait_until(other_pawn, 30)
+    local them = wait_until(steps.other_pawn, 30)
     -- A remote pawn stays parked far below the map until its first update arrives.
     wait_until(function() return them.position.y > -1000 end, 30)
     wait(3)
@@ -80,7 +75,7 @@ elseif ending == "master" then
     -- The first made the room and is its master; the test kills him. The second sees him leave and plays on.
     -- TODO(netbattle): the new master's clock ends the battle, once the modes' clock does.
     if role == "b" then
-        wait_until(function() return other_pawn() == nil end, 120)
+        wait_until(function() return steps.other_pawn() == nil end, 120)
         wait(2)
         assert(scene() == "HUDMob" and steps.own_pawn() and not battle.endGame,
                "the battle did not go on when its master was killed")

@@ -10,21 +10,12 @@ local role, folder, shots = ...
 local other = role == "a" and "b" or "a"
 local marks = steps.marks(folder)
 
-local function other_pawn()
-    for _, pawn in ipairs(all("PlayerScript")) do
-        if pawn.type ~= 0 and not pawn.bot then return pawn end
-    end
-end
-local function own_pawn()
-    for _, pawn in ipairs(all("PlayerScript")) do
-        if pawn.type == 0 and not pawn.bot then return pawn end
-    end
-end
+local function own_pawn() return steps.own_pawn(true) end
 
 -- What this player sees of the duel: the shooter's and the target's health, deaths, frags and weapon in hand, then the
 -- two team scores. Both write it in the same order, the shooter's first.
 local function seen()
-    local own, them = own_pawn(), other_pawn()
+    local own, them = own_pawn(), steps.other_pawn()
     local shooter, target = own, them
     if role == "b" then shooter, target = them, own end
     local function row(pawn)
@@ -58,7 +49,7 @@ local battle = steps.battle()
 wait_until(function() return not battle.isLoadingWorldChanges end, 60)
 wait_until(steps.own_pawn, 60)
 assert(battle.gameType == modes.types.duel, "the battle plays game type " .. tostring(battle.gameType))
-local them = wait_until(other_pawn, 30)
+local them = wait_until(steps.other_pawn, 30)
 -- A remote pawn stays parked far below the map until its first update arrives.
 wait_until(function() return them.position.y > -1000 end, 30)
 modes.after_warmup(all("GameTypeControllerBase")[1])

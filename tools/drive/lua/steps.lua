@@ -50,10 +50,17 @@ function steps.battle()
     end
 end
 
---- The own pawn, alive, or nil.
-function steps.own_pawn()
+--- The own pawn, alive (or dead too, when asked), or nil.
+function steps.own_pawn(dead_too)
     for _, pawn in ipairs(all("PlayerScript")) do
-        if pawn.type == 0 and not pawn.bot and not pawn.dead then return pawn end
+        if pawn.type == 0 and not pawn.bot and (dead_too or not pawn.dead) then return pawn end
+    end
+end
+
+--- Another player's pawn in the battle, never a bot's, or nil.
+function steps.other_pawn()
+    for _, pawn in ipairs(all("PlayerScript")) do
+        if pawn.type ~= 0 and not pawn.bot then return pawn end
     end
 end
 

@@ -91,7 +91,9 @@ private:
             for (int side = 0; side < 2 && open; ++side) {
                 if (!(both[side].revents & (POLLIN | POLLHUP | POLLERR))) continue;
                 ssize_t got = read(both[side].fd, buffer.data(), buffer.size());
-                open = got > 0 && write(both[1 - side].fd, buffer.data(), static_cast<std::size_t>(got)) == got;
+                // A side that has gone must not raise SIGPIPE, which would end the test program itself.
+                open = got > 0 &&
+                       send(both[1 - side].fd, buffer.data(), static_cast<std::size_t>(got), MSG_NOSIGNAL) == got;
             }
         }
         close(player), close(server);

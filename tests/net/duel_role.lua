@@ -1,4 +1,4 @@
--- One of two players on a velk-server who fight a duel: both press the duel's tile, meet in its lobby and chat, and
+-- One of two players on a velk-server who fight a duel: both press the duel's tile and meet in its battle, and
 -- once the warm-up is over the first ("a") walks up to the second ("b"), who stands still; the shooter changes his
 -- weapon, both chat, his shots go nowhere while the target is protected, then he hits him once in the body and once in
 -- the head and shoots him dead; both hold the score table open, and the clock runs out. After each step both write what they see of the pair (health, deaths,
@@ -35,14 +35,14 @@ local function agree(step)
     if role == "a" then wait_until(function() return marks.has("b." .. step) end, 60) end
 end
 
--- The lobby's countdown and the warm-up, which both read the profile's matchmaking times, last a few seconds here.
+-- The warm-up, which reads the profile's matchmaking times, lasts a few seconds here.
 local function press()
     all("GameParamsScript")[1].matchmakeConfig = {waitLobbyTime = 5, waitLobbyTimeClanwar = 5}
     return "modes/" .. modes.tile_for("duel") .. "/start"
 end
 
-steps.meet_online(role, marks, press)
-steps.lobby_chat("hello from " .. role, "hello from " .. other)
+-- A duel has a warm-up, so the room goes straight into its battle.
+steps.meet_online(role, marks, press, "HUDMob")
 
 wait_until(function() return scene() == "HUDMob" and steps.battle() end, 120)
 local battle = steps.battle()

@@ -141,8 +141,9 @@ end
 --- On a velk-server, from the start of the game into the lobby of a room shared with another player: signs in,
 --- waits in the play menu until it is connected and presses `press` (a path below the play menu, or a function that
 --- answers one once the menu shows; the quick match by default). The second player ("b") presses once the first ("a") has marked that he waits in his room, so that
---- matchmaking brings him there; each marks ROLE.lobby on arrival and waits until both rows show.
-function steps.meet_online(role, marks, press)
+--- matchmaking brings him there; each marks ROLE.lobby on arrival and waits until both rows show. A mode with a
+--- warm-up skips the lobby: with `arrival` "HUDMob" each waits in the battle until the other's pawn is there.
+function steps.meet_online(role, marks, press, arrival)
     local menu = "ui/menu/tabs/PLAY_MENU_QD"
     steps.sign_in()
     click("ui/menu/tabs/home/play")
@@ -152,9 +153,14 @@ function steps.meet_online(role, marks, press)
     if role == "b" then wait_until(function() return marks.has("a.lobby") end, 90) end
     if type(press) == "function" then press = press() end
     click(menu .. "/" .. (press or "quick"))
-    wait_until(function() return scene() == "Lobby" end, 60)
+    arrival = arrival or "Lobby"
+    wait_until(function() return scene() == arrival end, 60)
     marks.set(role .. ".lobby")
-    wait_until(function() return #all("LobbyPlayerRow") == 2 end, 60)
+    if arrival == "Lobby" then
+        wait_until(function() return #all("LobbyPlayerRow") == 2 end, 60)
+    else
+        wait_until(function() return steps.own_pawn() and steps.other_pawn() end, 60)
+    end
 end
 
 --- Says a line in the lobby's chat and waits until the other's line shows.

@@ -36,6 +36,7 @@ constexpr int kSkins = 4;
 constexpr int kDefaultPlayersMax = 10;  // without a profile to read the mode's row from
 constexpr float kMyBotPause = 4;        // seconds the own team's balance waits after SpawnMyBot
 constexpr int kTransferFrom = 6;        // bots per player from which the master hands bots over
+constexpr float kWarmupBotGrace = 5;    // seconds beyond the warm-up over which its bots arrive
 // clang-format off
 constexpr std::string_view kSpawnError = "Error with spawn bots! {0};iHaveBots={1};botsToCreateByMe={2};numBotsToCreate={3};numBotsPerPlayerMod={4};numBotsPerPlayerFloor={5}";
 // clang-format on
@@ -319,9 +320,6 @@ void BattleControllerScript::BotBalance() {
         return;
     }
     if (!ps) return;
-    // TODO(bots): online rooms of a bot kind balance their bots once playing them across clients is tested; the
-    // channel drops the cached spawn calls of a host who has left, so a later joiner would miss those bots.
-    if (!OrdaneNetwork::offlineMode()) return;
     double latest = 0;
     for (const std::shared_ptr<PlayerInfo>& row : playersInfo) {
         if (row->ps) latest = std::max(latest, row->ps->InstantiationTimestamp);
@@ -344,6 +342,11 @@ void BattleControllerScript::BotBalance() {
     }
     _nextBotBalance = now + BalancePause();
     BotBalanceTeam(ps ? ps->team : -1);
+}
+
+int BattleControllerScript::WarmupBotTarget(int target, double warmupTimeLeft, float waitWarmupTimeout) {
+    double share = std::clamp(warmupTimeLeft / (waitWarmupTimeout + kWarmupBotGrace), 0.0, 1.0);
+    return static_cast<int>((1 - share) * target);
 }
 
 int BattleControllerScript::BotQuota(int needed, int masters, int rank, int perPlayer) {
@@ -370,7 +373,10 @@ void BattleControllerScript::BotBalanceTeam(int balanceTeam) {
         }
     }
     int target = gameMode == GameMode::teams ? maxPlayers / 2 : maxPlayers;
-    // TODO(modes): during the warm-up of a room that is not private the target grows as the warm-up runs out.
+    // The bots arrive gradually while the warm-up of a room that is not private runs out.
+    if (gameTypeController && gameTypeController->isWarmup() && !RoomKey::IsClosed(RoomSubType())) {
+        target = WarmupBotTarget(target, gameTypeController->warmupTimeLeft, gameTypeController->waitWarmupTimeout);
+    }
     if (!allReady) return;
     std::shared_ptr<KelvorPlayer> local = OrdaneNetwork::player();
     int mine = static_cast<int>(std::count_if(_bots.begin(), _bots.end(), [&](const auto& entry) {

@@ -293,6 +293,8 @@ public:
     void AppendBotRows();
     /// How many bots of a team one client hosts: `needed` shared over `masters`, the lowest ranks taking the rest.
     static int BotQuota(int needed, int masters, int rank, int perPlayer);
+    /// A team's bot target while the warm-up still has `warmupTimeLeft` of its `waitWarmupTimeout` seconds to run.
+    static int WarmupBotTarget(int target, double warmupTimeLeft, float waitWarmupTimeout);
     /// Of the bots that the master may hand over, which player index each one is offered to (-1: it stays).
     static std::vector<int> BotTransferOffers(int bots, int players, int handed);
 

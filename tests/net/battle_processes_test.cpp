@@ -6,36 +6,24 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cstdio>
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <string>
 #include <thread>
 #include <vector>
 
-#include "engine/base/files.h"
-#include "tests/services/service_login.h"
-#include "tests/support/program_run.h"
-#include "tests/support/scene_test.h"
+#include "engine/base/math.h"
+#include "tests/support/server_processes.h"
 
 namespace velk {
 namespace {
 
-constexpr const char* kSigningKey = "00112233445566778899aabbccddeeff";
 constexpr double kRoleSeconds = 420;
-
-int FreePort() {
-    int probe = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t length = sizeof(address);
-    bind(probe, reinterpret_cast<sockaddr*>(&address), sizeof(address));
-    getsockname(probe, reinterpret_cast<sockaddr*>(&address), &length);
-    close(probe);
-    return ntohs(address.sin_port);
-}
 
 sockaddr_in Loopback(int port) {
     sockaddr_in address{};
@@ -104,7 +92,9 @@ private:
             for (int side = 0; side < 2 && open; ++side) {
                 if (!(both[side].revents & (POLLIN | POLLHUP | POLLERR))) continue;
                 ssize_t got = read(both[side].fd, buffer.data(), buffer.size());
-                open = got > 0 && write(both[1 - side].fd, buffer.data(), static_cast<std::size_t>(got)) == got;
+                // A side that has gone must not raise SIGPIPE, which would end the test program itself.
+                open = got > 0 &&
+                       send(both[1 - side].fd, buffer.data(), static_cast<std::size_t>(got), MSG_NOSIGNAL) == got;
             }
         }
         close(player), close(server);
@@ -140,60 +130,32 @@ private:
     std::vector<std::thread> streams;
 };
 
-std::string RoleScript() {
-    std::filesystem::path build = std::filesystem::canonical("/proc/self/exe").parent_path();
-    return (std::filesystem::canonical(build / "test-content").parent_path() / "net/battle_role.lua").string();
-}
-
-bool Until(const std::function<bool()>& done, double seconds) {
-    auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-    while (!done()) {
-        if (std::chrono::steady_clock::now() > deadline) return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
-    return true;
-}
-
-/// The server, the two players and their marks.
-class BattleProcessesTest : public ::testing::Test {
+/// The two players and their marks, on the fixture's server.
+class BattleProcessesTest : public ServerProcessesTest {
 protected:
-    void StartServer() {
-        server = std::make_unique<BackgroundProgram>(
-            "velk-server", std::vector<std::string>{"--port", std::to_string(port), "--data-dir", data.path().string(),
-                                                    "--signing-key", kSigningKey});
-        ASSERT_TRUE(server->started());
-        ASSERT_TRUE(
-            Until([&] { return !services::SignInAt("127.0.0.1", port, kSigningKey, "probe").token.empty(); }, 30));
-    }
-
     std::unique_ptr<BackgroundProgram> Player(const char* role, const char* ending,
-                                              const engine::TemporaryFolder& folder, int serverPort) {
-        return std::make_unique<BackgroundProgram>(
-            "velk-drive", std::vector<std::string>{"--server", "127.0.0.1:" + std::to_string(serverPort),
-                                                   "--signing-key", kSigningKey, "--data-dir", folder.path().string(),
-                                                   RoleScript(), role, ending, marks.path().string(), shots.string()});
+                                              const engine::TemporaryFolder& folder, int at = 0) {
+        return Drive(TestScript("net/battle_role.lua"), {role, ending, marks.path().string(), shots.string()}, folder,
+                     at);
     }
 
     void StartPlayers(const char* ending) {
-        a = Player("a", ending, first, port);
-        b = Player("b", ending, second, port);
+        a = Player("a", ending, first);
+        b = Player("b", ending, second);
     }
 
-    bool Marked(std::string_view name) const { return std::filesystem::exists(marks.path() / name); }
-    void Mark(std::string_view name) const { engine::WriteFile(marks.path() / name, "1"); }
     bool BothMarked(std::string_view what) const {
-        return Marked(std::string("a.") + std::string(what)) && Marked(std::string("b.") + std::string(what));
+        return marks.Has(std::string("a.") + std::string(what)) && marks.Has(std::string("b.") + std::string(what));
     }
     std::string Outputs() const { return "a:\n" + a->Output() + "\nb:\n" + b->Output(); }
 
-    engine::TemporaryFolder data, marks, first, second;
+    engine::TemporaryFolder first, second;
     std::filesystem::path shots = std::filesystem::temp_directory_path() / "velk-battle-shots";
-    int port = FreePort();
-    std::unique_ptr<BackgroundProgram> server, a, b;
+    std::unique_ptr<BackgroundProgram> a, b;
 
     void SetUp() override {
         std::filesystem::create_directories(shots);
-        StartServer();
+        ServerProcessesTest::SetUp();
     }
 };
 
@@ -204,7 +166,7 @@ TEST_F(BattleProcessesTest, TwoPlayersMeetChatPlayAndAgreeOnTheScoreTable) {
     ASSERT_TRUE(BothMarked("menus")) << Outputs();
     // Each wrote "own other" rows of kills/deaths/score: the one's own row is the other's view of him.
     auto rows = [&](const char* role) {
-        std::string line = engine::ReadFile(marks.path() / (std::string(role) + ".table")).value_or("");
+        std::string line = marks.Read(std::string(role) + ".table");
         std::size_t blank = line.find(' ');
         return std::pair{line.substr(0, blank), blank == std::string::npos ? "" : line.substr(blank + 1)};
     };
@@ -216,12 +178,84 @@ TEST_F(BattleProcessesTest, TwoPlayersMeetChatPlayAndAgreeOnTheScoreTable) {
     EXPECT_FALSE(bOwn.empty());
 }
 
+// What a duellist saw after a step: the shooter's and the target's health, deaths and frags, and the team scores.
+struct Seen {
+    int shooterHealth = -1, shooterDeaths = -1, shooterFrags = -1, shooterWeapon = -2;
+    int targetHealth = -1, targetDeaths = -1, targetFrags = -1, targetWeapon = -2;
+    std::string scores;
+};
+
+Seen ReadSeen(const std::string& line) {
+    Seen seen;
+    char scores[32] = {};
+    std::sscanf(line.c_str(), "%d/%d/%d/%d %d/%d/%d/%d %31s", &seen.shooterHealth, &seen.shooterDeaths,
+                &seen.shooterFrags, &seen.shooterWeapon, &seen.targetHealth, &seen.targetDeaths, &seen.targetFrags,
+                &seen.targetWeapon, scores);
+    seen.scores = scores;
+    return seen;
+}
+
+engine::Vec3 ReadPlace(const std::string& line) {
+    engine::Vec3 place{-1000};
+    std::sscanf(line.c_str(), "%f %f %f", &place.x, &place.y, &place.z);
+    return place;
+}
+
+TEST_F(BattleProcessesTest, TwoPlayersFightADuelAndAgreeOnHealthDeathAndFrags) {
+    std::string script = TestScript("net/duel_role.lua");
+    a = Drive(script, {"a", marks.path().string(), shots.string()}, first);
+    b = Drive(script, {"b", marks.path().string(), shots.string()}, second);
+    EXPECT_EQ(a->Wait(kRoleSeconds), 0) << a->Output();
+    EXPECT_EQ(b->Wait(kRoleSeconds), 0) << b->Output();
+    ASSERT_TRUE(BothMarked("menus")) << Outputs();
+    for (const char* step : {"ready", "near", "second", "first", "protected", "body", "head", "dead"}) {
+        EXPECT_EQ(marks.Read(std::string("a.") + step), marks.Read(std::string("b.") + step)) << step;
+    }
+    Seen ready = ReadSeen(marks.Read("b.ready")), protectedShots = ReadSeen(marks.Read("b.protected"));
+    Seen body = ReadSeen(marks.Read("b.body")), head = ReadSeen(marks.Read("b.head"));
+    Seen dead = ReadSeen(marks.Read("b.dead"));
+    EXPECT_EQ(ready.targetHealth, 100);
+    // Each sees the other where he is and with the weapon in his hands.
+    EXPECT_LT(glm::distance(ReadPlace(marks.Read("a.where")), ReadPlace(marks.Read("b.where"))), 0.5f);
+    Seen second = ReadSeen(marks.Read("b.second")), firstAgain = ReadSeen(marks.Read("b.first"));
+    EXPECT_NE(second.shooterWeapon, ready.shooterWeapon);
+    EXPECT_EQ(firstAgain.shooterWeapon, ready.shooterWeapon);
+    EXPECT_GE(ready.targetWeapon, 0);
+    EXPECT_EQ(protectedShots.targetHealth, 100) << "a shot went through the spawn protection";
+    int bodyHit = protectedShots.targetHealth - body.targetHealth;
+    int headHit = body.targetHealth - head.targetHealth;
+    EXPECT_GT(bodyHit, 0);
+    EXPECT_GT(headHit, bodyHit) << "a head hit does no more than a body hit";
+    EXPECT_EQ(dead.targetHealth, 0);
+    EXPECT_EQ(dead.targetDeaths, 1);
+    EXPECT_EQ(dead.shooterFrags, 1);
+    EXPECT_EQ(dead.shooterDeaths, 0);
+    EXPECT_EQ(dead.shooterHealth, 100);
+    EXPECT_NE(dead.scores, ready.scores) << "the kill did not score";
+    EXPECT_EQ(marks.Read("a.board"), marks.Read("b.board")) << "the score tables differ";
+    EXPECT_EQ(std::ranges::count(marks.Read("a.board"), '\n'), 1) << "not a row for each duellist:\n"
+                                                                  << marks.Read("a.board");
+}
+
+TEST_F(BattleProcessesTest, ALateJoinerSeesTheBotsAndTheBattleGoesOnWhenTheirHostIsKilled) {
+    std::string script = TestScript("net/bots_role.lua");
+    a = Drive(script, {"a", marks.path().string(), shots.string()}, first);
+    b = Drive(script, {"b", marks.path().string(), shots.string()}, second);
+    ASSERT_TRUE(Until([&] { return BothMarked("battle"); }, 240)) << Outputs();
+    EXPECT_EQ(marks.Read("a.count"), marks.Read("b.count")) << "the late joiner sees other bots than their host";
+    EXPECT_NE(marks.Read("a.count"), "0");
+    a->Kill();
+    EXPECT_EQ(b->Wait(kRoleSeconds), 0) << b->Output();
+    ASSERT_TRUE(marks.Has("b.menus")) << b->Output();
+    EXPECT_GT(std::stoi(marks.Read("b.after")), 0) << "nobody hosts bots once their host is gone";
+}
+
 TEST_F(BattleProcessesTest, WhenTheMasterIsKilledTheBattleGoesOnForTheOther) {
     StartPlayers("master");
     ASSERT_TRUE(Until([&] { return BothMarked("battle"); }, 240)) << Outputs();
     a->Kill();
     EXPECT_EQ(b->Wait(kRoleSeconds), 0) << b->Output();
-    EXPECT_TRUE(Marked("b.menus")) << b->Output();
+    EXPECT_TRUE(marks.Has("b.menus")) << b->Output();
 }
 
 TEST_F(BattleProcessesTest, AKilledServerEndsOnTheLinkErrorScreenWhoseRestartReachesTheMenusOnceItIsBack) {
@@ -230,7 +264,7 @@ TEST_F(BattleProcessesTest, AKilledServerEndsOnTheLinkErrorScreenWhoseRestartRea
     server->Kill();
     ASSERT_TRUE(Until([&] { return BothMarked("error"); }, 240)) << Outputs();
     StartServer();
-    Mark("server.back");
+    marks.Set("server.back");
     EXPECT_EQ(a->Wait(kRoleSeconds), 0) << a->Output();
     EXPECT_EQ(b->Wait(kRoleSeconds), 0) << b->Output();
     EXPECT_TRUE(BothMarked("menus"));
@@ -240,12 +274,12 @@ TEST_F(BattleProcessesTest, APlayerWhoseRealtimeConnectionIsCutGetsTheDisconnect
     int relayPort = FreePort();
     Relay relay(relayPort, port);
     ASSERT_TRUE(relay.ready());
-    a = Player("a", "realtime", first, port);
+    a = Player("a", "realtime", first);
     b = Player("b", "cut", second, relayPort);
     ASSERT_TRUE(Until([&] { return BothMarked("battle"); }, 240)) << Outputs();
     relay.CutRealtime();
     EXPECT_EQ(b->Wait(kRoleSeconds), 0) << b->Output();
-    EXPECT_TRUE(Marked("b.menus"));
+    EXPECT_TRUE(marks.Has("b.menus"));
     EXPECT_EQ(a->Wait(kRoleSeconds), 0) << a->Output();
 }
 

@@ -3,63 +3,29 @@
 -- Arguments: the role ("a" or "b"), the ending ("play", "master", "cut", "realtime", "rejoin", "stay" or "server"), a
 -- folder for the marks and one for the screenshots.
 local steps = require "steps"
-local role, ending, marks, shots = ...
+local role, ending, folder, shots = ...
 local other = role == "a" and "b" or "a"
-local lobby = "ui/lobby"
+local marks = steps.marks(folder)
 
-local function mark(name)
-    local file = assert(io.open(marks .. "/" .. name, "w"))
-    file:write("1")
-    file:close()
-end
-local function marked(name)
-    local file = io.open(marks .. "/" .. name)
-    if file then file:close() end
-    return file ~= nil
-end
-local function chat_has(line)
-    local shown = text(lobby .. "/right/chat/view") or ""
-    return shown:find(line, 1, true) ~= nil
-end
-local function other_pawn()
-    for _, pawn in ipairs(all("PlayerScript")) do
-        if pawn.type ~= 0 and not pawn.bot then return pawn end
-    end
-end
 -- The score table as this player sees it: his own row, then the other's.
 local function table_line()
-    local own, them = steps.own_pawn(), other_pawn()
+    local own, them = steps.own_pawn(), steps.other_pawn()
     local function row(pawn) return string.format("%d/%d/%d", pawn.kills, pawn.deadTimes, pawn.frags) end
     return row(own) .. " " .. row(them)
 end
 local function home_tab() return scene() == "MainMenu" and find("ui/menu/tabs/home") ~= nil end
 
-steps.sign_in()
-click("ui/menu/tabs/home/play")
-wait_until(function() return find("ui/menu/tabs/PLAY_MENU_QD") end, 10)
-wait_until(function() return text("ui/menu/tabs/PLAY_MENU_QD/status") == "Connected to the game server" end, 30)
-wait_until(function() return not find("ui/dialogs/popup_online") end, 10)
--- The second asks for a match once the first waits in his room, so that matchmaking brings him there.
-if role == "b" then wait_until(function() return marked("a.lobby") end, 90) end
-click("ui/menu/tabs/PLAY_MENU_QD/quick")
-wait_until(function() return scene() == "Lobby" end, 60)
-mark(role .. ".lobby")
-wait_until(function() return #all("LobbyPlayerRow") == 2 end, 60)
+steps.meet_online(role, marks)
 -- Opposite sides, so that a team battle lets them fight each other.
-click(lobby .. "/teams/" .. (role == "a" and "blue" or "red") .. "/join")
-click(lobby .. "/right/chat/input")
-type_text("hello from " .. role)
-key("return", true)
-frame()
-key("return", false)
-wait_until(function() return chat_has("hello from " .. other) end, 30)
+click("ui/lobby/teams/" .. (role == "a" and "blue" or "red") .. "/join")
+steps.lobby_chat("hello from " .. role, "hello from " .. other)
 
 wait_until(function() return scene() == "HUDMob" and steps.battle() end, 120)
 local battle = steps.battle()
 wait_until(function() return not battle.isLoadingWorldChanges end, 60)
 wait_until(steps.own_pawn, 60)
-mark(role .. ".battle")
-wait_until(function() return marked(other .. ".battle") end, 60)
+marks.set(role .. ".battle")
+wait_until(function() return marks.has(other .. ".battle") end, 60)
 
 if ending == "server" then
     -- The whole server is gone: the battle's room is lost, the backend cannot be reached, and the run ends on the
@@ -67,11 +33,11 @@ if ending == "server" then
     expect_error("Link Error")
     wait_until(function() return scene() == "Empty" and find("ui/empty/frame/restart") end, 180)
     screenshot(shots .. "/link_error_" .. role .. ".png")
-    mark(role .. ".error")
-    wait_until(function() return marked("server.back") end, 120)
+    marks.set(role .. ".error")
+    wait_until(function() return marks.has("server.back") end, 120)
     click("ui/empty/frame/restart")
     wait_until(home_tab, 60)
-    mark(role .. ".menus")
+    marks.set(role .. ".menus")
 end
 
 if ending == "cut" then
@@ -82,7 +48,7 @@ if ending == "cut" then
     screenshot(shots .. "/disconnect_" .. role .. ".png")
     click(dialog .. "/frame/body/ok")
     wait_until(home_tab, 60)
-    mark(role .. ".menus")
+    marks.set(role .. ".menus")
 elseif ending == "rejoin" then
     -- The realtime connection drops for a while: the battle rejoins its room on a new connection, and the player is
     -- back in the same battle, without loading it again, with a pawn of his team that the other sees.
@@ -92,7 +58,7 @@ elseif ending == "rejoin" then
     wait_until(function() return find(dialog .. "/frame/body/ok") end, 120)
     assert(not battle.endGame, "the battle ended instead of rejoining its room")
     screenshot(shots .. "/reconnect_" .. role .. ".png")
-    mark(role .. ".reconnecting")
+    marks.set(role .. ".reconnecting")
     local again = wait_until(function()
         assert(scene() == "HUDMob" and not battle.isLoadingWorldChanges and not battle.endGame,
                "the battle did not go on through the rejoin")
@@ -100,13 +66,13 @@ elseif ending == "rejoin" then
         return own and own.onlineId ~= id and not find(dialog) and own
     end, 120)
     assert(again.team == team, "the rejoined pawn is in team " .. again.team .. ", not " .. team)
-    mark(role .. ".back")
+    marks.set(role .. ".back")
     -- The other player's pawn came back with the room's cache.
     wait_until(function()
-        local them = other_pawn()
+        local them = steps.other_pawn()
         return them and them.position.y > -1000
     end, 60)
-    wait_until(function() return marked(other .. ".sees") end, 120)
+    wait_until(function() return marks.has(other .. ".sees") end, 120)
     -- The warm-up that the loss stopped goes on in the rejoined room, and runs out.
     wait_until(function()
         local mode = all("GameTypeControllerBase")[1]
@@ -114,24 +80,24 @@ elseif ending == "rejoin" then
     end, 120)
     assert(steps.own_pawn() and not battle.endGame, "the rejoined battle did not go on past its warm-up")
     screenshot(shots .. "/rejoined_" .. role .. ".png")
-    mark(role .. ".menus")
+    marks.set(role .. ".menus")
 elseif ending == "stay" then
     -- The other's connection drops and comes back: his old pawn goes with his lost connection, and the rejoin brings
     -- a new one, which moves on this screen, while this player's battle goes on.
-    local them = wait_until(other_pawn, 30)
+    local them = wait_until(steps.other_pawn, 30)
     local id = them.onlineId
     wait_until(function()
-        local back = other_pawn()
+        local back = steps.other_pawn()
         return back and back.onlineId ~= id and not back.dead and back.position.y > -1000
     end, 240)
     assert(scene() == "HUDMob" and steps.own_pawn() and not battle.endGame,
            "the battle did not go on for the player who stayed")
     screenshot(shots .. "/sees_again_" .. role .. ".png")
-    mark(role .. ".sees")
-    wait_until(function() return marked(other .. ".menus") end, 120)
+    marks.set(role .. ".sees")
+    wait_until(function() return marks.has(other .. ".menus") end, 120)
 elseif ending == "realtime" then
     -- The other player leaves the room with his connection; this one plays on until he is back in the menus.
-    wait_until(function() return marked(other .. ".menus") end, 180)
+    wait_until(function() return marks.has(other .. ".menus") end, 180)
     assert(scene() == "HUDMob" and steps.own_pawn(), "the battle did not go on for the player who stayed")
 end
 
@@ -139,24 +105,22 @@ if ending == "play" then
     -- Both play on in the battle and each writes the score table as he sees it, for the test to compare.
     -- TODO(netbattle): play the battle out to its result pages and the home tab once the modes' clock ends it.
     print("battle of game type " .. tostring(battle.gameType))
-    local them = wait_until(other_pawn, 30)
+    local them = wait_until(steps.other_pawn, 30)
     -- A remote pawn stays parked far below the map until its first update arrives.
     wait_until(function() return them.position.y > -1000 end, 30)
     wait(3)
     local line = table_line()
     print("score table " .. line)
-    local file = assert(io.open(marks .. "/" .. role .. ".table", "w"))
-    file:write(line)
-    file:close()
-    mark(role .. ".counted")
-    wait_until(function() return marked(other .. ".counted") end, 60)
+    marks.set(role .. ".table", line)
+    marks.set(role .. ".counted")
+    wait_until(function() return marks.has(other .. ".counted") end, 60)
     screenshot(shots .. "/play_" .. role .. ".png")
-    mark(role .. ".menus")
+    marks.set(role .. ".menus")
 elseif ending == "master" then
     -- The first made the room and is its master; the test kills him. The second sees him leave and plays on.
     -- TODO(netbattle): the new master's clock ends the battle, once the modes' clock does.
     if role == "b" then
-        wait_until(function() return other_pawn() == nil end, 120)
+        wait_until(function() return steps.other_pawn() == nil end, 120)
         wait(2)
         assert(scene() == "HUDMob" and steps.own_pawn() and not battle.endGame,
                "the battle did not go on when its master was killed")
@@ -164,7 +128,7 @@ elseif ending == "master" then
         assert(scene() == "HUDMob" and steps.own_pawn() and not battle.endGame,
                "the battle did not go on when its master was killed")
         screenshot(shots .. "/master_gone_" .. role .. ".png")
-        mark(role .. ".menus")
+        marks.set(role .. ".menus")
     else
         wait_until(function() return false end, 600)  -- until the test kills this process
     end

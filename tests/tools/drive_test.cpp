@@ -54,6 +54,11 @@ const Case kCases[] = {
      "wait_until: still false after 0.5 s"},
     {"a field that does not fit fails", "load_scene('demo')\nframe()\nall('DemoWalker')[1].speed = 'fast'", 1,
      "DemoWalker.speed cannot take"},
+    {"a walk over a map's navigation mesh runs between its ends, and without a mesh there is none",
+     R"(assert(nav_path({25, 3, 30}, {38, 3, 30}) == nil)
+        local path = assert(nav_path({25, 3, 30}, {38, 3, 30}, "oasis"))
+        assert(#path >= 2 and math.abs(path[1].x - 25) < 0.5 and math.abs(path[#path].x - 38) < 0.5))",
+     0, ""},
     {"an unknown field fails", "load_scene('demo')\nframe()\nall('DemoWalker')[1].sped = 1", 1,
      "DemoWalker has no field sped"},
     {"an unknown type fails", "all('Nothing')", 1, "no component type is called Nothing"},

@@ -1,8 +1,11 @@
 #include <climits>
+#include <map>
+#include <memory>
 
 #include "engine/base/console.h"
 #include "engine/host/preferences.h"
 #include "engine/host/window.h"
+#include "engine/navigation/nav_mesh.h"
 #include "engine/scene/scene.h"
 #include "tools/drive/drive.h"
 #include "tools/drive/script.h"
@@ -78,6 +81,33 @@ int WindowSizeCall(lua_State* state) {
     return 0;
 }
 
+/// The corners of a walk over a navigation mesh, from the first point to the second, both included: over the mesh of
+/// the map named third ("maps/NAME.navmesh", as the baker writes it), or else over the active one. Nil when there is
+/// no such mesh or the points lie off it; a partial path ends where the mesh comes nearest to the goal.
+int NavPathCall(lua_State* state) {
+    engine::Vec3 from = CheckVector(state, 1);
+    engine::Vec3 to = CheckVector(state, 2);
+    std::shared_ptr<engine::NavMesh> mesh = engine::ActiveNavMesh();
+    if (!lua_isnoneornil(state, 3)) {
+        static std::map<std::string, std::shared_ptr<engine::NavMesh>, std::less<>> loaded;
+        std::string name = std::string("maps/") + luaL_checkstring(state, 3);
+        auto found = loaded.find(name);
+        if (found == loaded.end()) found = loaded.emplace(name, engine::NavMesh::Load(name)).first;
+        mesh = found->second;
+    }
+    engine::NavPath path = mesh ? mesh->FindPath(from, to) : engine::NavPath{};
+    if (path.status == engine::NavPathStatus::Invalid) {
+        lua_pushnil(state);
+        return 1;
+    }
+    lua_createtable(state, static_cast<int>(path.corners.size()), 0);
+    for (std::size_t i = 0; i < path.corners.size(); ++i) {
+        PushVector(state, path.corners[i]);
+        lua_rawseti(state, -2, static_cast<lua_Integer>(i + 1));
+    }
+    return 1;
+}
+
 }  // namespace
 
 void AddSceneCalls(lua_State* state) {
@@ -90,6 +120,7 @@ void AddSceneCalls(lua_State* state) {
     AddCall<PrefCall>(state, "pref");
     AddCall<ScreenshotCall>(state, "screenshot");
     AddCall<WindowSizeCall>(state, "window_size");
+    AddCall<NavPathCall>(state, "nav_path");
 }
 
 }  // namespace velk::drive

@@ -27,6 +27,18 @@ TEST(BotBalanceTest, EachHostTakesItsShareAndTheLowestRanksTheRest) {
     EXPECT_EQ(BattleControllerScript::BotQuota(3, 0, 0, 4), 0) << "no masters, no bots";
 }
 
+TEST(BotBalanceTest, TheWarmUpLetsItsBotsInAsItRunsOut) {
+    struct Case {
+        double left;
+        int target;
+    };
+    // A team of five and a warm-up of 30 s, whose bots come over 35 s.
+    const Case cases[] = {{40, 0}, {35, 0}, {30, 0}, {27, 1}, {13, 3}, {0, 5}, {-2, 5}};
+    for (const Case& test : cases) {
+        EXPECT_EQ(BattleControllerScript::WarmupBotTarget(5, test.left, 30), test.target) << test.left << " s left";
+    }
+}
+
 TEST(BotBalanceTest, TheMasterKeepsItsShareAndOffersTheRestInTurn) {
     using Offers = std::vector<int>;
     // 14 room bots over 2 players: 7 each; the further ones go to players 1, 0, 1, ...

@@ -1,10 +1,6 @@
 // Players in processes of their own, against one velk-server: each role below is this test program run again with
 // a filter, and the first test starts the server and the roles and waits for them. The roles tell one another how far
 // they are through marker files in a shared folder.
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
-
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -18,27 +14,14 @@
 #include "game/net/matchmaking/online_manager.h"
 #include "tests/game/net/realtime_peer_fixture.h"
 #include "tests/services/service_login.h"
-#include "tests/support/program_run.h"
+#include "tests/support/server_processes.h"
 
 namespace velk {
 namespace {
 
 using testing::HasSubstr;
 
-constexpr const char* kSigningKey = "00112233445566778899aabbccddeeff";
 constexpr double kRoleSeconds = 60;
-
-int FreePort() {
-    int probe = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t length = sizeof(address);
-    bind(probe, reinterpret_cast<sockaddr*>(&address), sizeof(address));
-    getsockname(probe, reinterpret_cast<sockaddr*>(&address), &length);
-    close(probe);
-    return ntohs(address.sin_port);
-}
 
 std::string Env(const char* name) {
     const char* value = std::getenv(name);
@@ -190,64 +173,38 @@ TEST_F(NetRole, DISABLED_QuickPlay) {
     ASSERT_TRUE(Until([] { return Marked("a.met") && Marked("b.met"); }));
 }
 
-TEST(NetPlayersTest, TwoPlayersPressQuickMatchAndMeet) {
-    engine::TemporaryFolder data, marks;
-    int port = FreePort();
-    BackgroundProgram server("velk-server", {"--port", std::to_string(port), "--data-dir", data.path().string(),
-                                             "--signing-key", kSigningKey});
-    ASSERT_TRUE(server.started());
-    for (auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-         services::SignInAt("127.0.0.1", port, kSigningKey, "probe").token.empty();) {
-        ASSERT_LT(std::chrono::steady_clock::now(), deadline);
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-    auto player = [&](const char* uid) {
+/// The players' roles are this test program run again, on the fixture's server.
+class NetPlayersTest : public ServerProcessesTest {
+protected:
+    std::unique_ptr<BackgroundProgram> Role(const std::string& filter, const std::string& uid = "") const {
+        std::map<std::string, std::string> environment{{"VELK_NET_PORT", std::to_string(port)},
+                                                       {"VELK_NET_MARKS", marks.path().string()}};
+        if (!uid.empty()) environment["VELK_NET_UID"] = uid;
         return std::make_unique<BackgroundProgram>(
             "velk-tests",
-            std::vector<std::string>{"--gtest_also_run_disabled_tests", "--gtest_filter=NetRole.DISABLED_QuickPlay"},
-            std::map<std::string, std::string>{{"VELK_NET_PORT", std::to_string(port)},
-                                               {"VELK_NET_MARKS", marks.path().string()},
-                                               {"VELK_NET_UID", uid}});
-    };
-    auto a = player("a");
-    auto b = player("b");
+            std::vector<std::string>{"--gtest_also_run_disabled_tests", "--gtest_filter=NetRole.DISABLED_" + filter},
+            environment);
+    }
+};
+
+TEST_F(NetPlayersTest, TwoPlayersPressQuickMatchAndMeet) {
+    auto a = Role("QuickPlay", "a");
+    auto b = Role("QuickPlay", "b");
     EXPECT_EQ(a->Wait(kRoleSeconds), 0) << a->Output();
     EXPECT_EQ(b->Wait(kRoleSeconds), 0) << b->Output();
     EXPECT_THAT(a->Output(), HasSubstr("[  PASSED  ] 1 test."));
 }
 
-TEST(NetPlayersTest, ThreePlayersMeetAndGoOnWhenTheMasterIsKilled) {
-    engine::TemporaryFolder data, marks;
-    int port = FreePort();
-    BackgroundProgram server("velk-server", {"--port", std::to_string(port), "--data-dir", data.path().string(),
-                                             "--signing-key", kSigningKey});
-    ASSERT_TRUE(server.started());
-    auto until = [](const std::function<bool()>& done) {
-        for (auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30); !done();) {
-            if (std::chrono::steady_clock::now() > deadline) return false;
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        }
-        return true;
-    };
-    ASSERT_TRUE(until([&] { return !services::SignInAt("127.0.0.1", port, kSigningKey, "probe").token.empty(); }));
+TEST_F(NetPlayersTest, ThreePlayersMeetAndGoOnWhenTheMasterIsKilled) {
     services::BackendLogin probe = services::SignInAt("127.0.0.1", port, kSigningKey, "probe");
     EXPECT_EQ(services::RealtimeLoginAt("127.0.0.1", port, services::LoginText(probe.id, "forged")), "loginError");
-
-    std::map<std::string, std::string> environment{{"VELK_NET_PORT", std::to_string(port)},
-                                                   {"VELK_NET_MARKS", marks.path().string()}};
-    auto role = [&](const char* name) {
-        return std::make_unique<BackgroundProgram>(
-            "velk-tests",
-            std::vector<std::string>{"--gtest_also_run_disabled_tests",
-                                     std::string("--gtest_filter=NetRole.DISABLED_") + name},
-            environment);
-    };
-    auto first = role("First");
-    ASSERT_TRUE(until([&] { return std::filesystem::exists(marks.path() / "first.ready"); })) << first->Output();
-    auto second = role("Second");
-    ASSERT_TRUE(until([&] { return std::filesystem::exists(marks.path() / "second.ready"); })) << second->Output();
-    auto late = role("Late");
-    ASSERT_TRUE(until([&] { return std::filesystem::exists(marks.path() / "late.seen"); })) << late->Output();
+    auto until = [](const std::function<bool()>& done) { return Until(done, 30); };
+    auto first = Role("First");
+    ASSERT_TRUE(until([&] { return marks.Has("first.ready"); })) << first->Output();
+    auto second = Role("Second");
+    ASSERT_TRUE(until([&] { return marks.Has("second.ready"); })) << second->Output();
+    auto late = Role("Late");
+    ASSERT_TRUE(until([&] { return marks.Has("late.seen"); })) << late->Output();
     first->Kill();
     EXPECT_EQ(late->Wait(kRoleSeconds), 0) << late->Output();
     EXPECT_EQ(second->Wait(kRoleSeconds), 0) << second->Output();

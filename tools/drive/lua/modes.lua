@@ -10,7 +10,7 @@ modes.types = {
 
 --- The tile of the play menu that starts a game type: its own tile when the menu has one, else the teams tile,
 --- retargeted, since a beginner's menu shows only a few.
-local function tile_for(name)
+function modes.tile_for(name)
     local own, teams
     for _, tile in ipairs(all("OnlineModePlay")) do
         if tile.object.path == "ui/menu/tabs/PLAY_MENU_QD/modes/" .. name then own = tile end
@@ -27,7 +27,7 @@ function modes.start(name)
     click("ui/menu/tabs/home/play")
     wait_until(function() return find("ui/menu/tabs/PLAY_MENU_QD") end, 2)
     wait_until(function() return not find("ui/dialogs/popup_online") end, 10)
-    click("ui/menu/tabs/PLAY_MENU_QD/modes/" .. tile_for(name) .. "/start")
+    click("ui/menu/tabs/PLAY_MENU_QD/modes/" .. modes.tile_for(name) .. "/start")
     -- A room without a map, as a duel's, waits in its lobby for the countdown first.
     wait_until(function() return scene() == "HUDMob" end, 90)
     wait_until(function() local battle = steps.battle(); return battle and not battle.isLoadingWorldChanges end, 30)

@@ -50,10 +50,17 @@ function steps.battle()
     end
 end
 
---- The own pawn, alive, or nil.
-function steps.own_pawn()
+--- The own pawn, alive (or dead too, when asked), or nil.
+function steps.own_pawn(dead_too)
     for _, pawn in ipairs(all("PlayerScript")) do
-        if pawn.type == 0 and not pawn.bot and not pawn.dead then return pawn end
+        if pawn.type == 0 and not pawn.bot and (dead_too or not pawn.dead) then return pawn end
+    end
+end
+
+--- Another player's pawn in the battle, never a bot's, or nil.
+function steps.other_pawn()
+    for _, pawn in ipairs(all("PlayerScript")) do
+        if pawn.type ~= 0 and not pawn.bot then return pawn end
     end
 end
 
@@ -109,6 +116,132 @@ function steps.leave_end_screens()
         end
         wait(0.5)
     end, 120)
+end
+
+--- The marks through which the processes of one test tell one another how far they are: a file each in `folder`,
+--- holding a text when it reports something.
+function steps.marks(folder)
+    local marks = {}
+    function marks.set(name, text)
+        local file = assert(io.open(folder .. "/" .. name, "w"))
+        file:write(text or "1")
+        file:close()
+    end
+    function marks.read(name)
+        local file = io.open(folder .. "/" .. name)
+        if not file then return nil end
+        local text = file:read("a")
+        file:close()
+        return text
+    end
+    function marks.has(name) return marks.read(name) ~= nil end
+    return marks
+end
+
+--- On a velk-server, from the start of the game into the lobby of a room shared with another player: signs in,
+--- waits in the play menu until it is connected and presses `press` (a path below the play menu, or a function that
+--- answers one once the menu shows; the quick match by default). The second player ("b") presses once the first ("a") has marked that he waits in his room, so that
+--- matchmaking brings him there; each marks ROLE.lobby on arrival and waits until both rows show. A mode with a
+--- warm-up skips the lobby: with `arrival` "HUDMob" each waits in the battle until the other's pawn is there.
+function steps.meet_online(role, marks, press, arrival)
+    local menu = "ui/menu/tabs/PLAY_MENU_QD"
+    steps.sign_in()
+    click("ui/menu/tabs/home/play")
+    wait_until(function() return find(menu) end, 10)
+    wait_until(function() return text(menu .. "/status") == "Connected to the game server" end, 30)
+    wait_until(function() return not find("ui/dialogs/popup_online") end, 10)
+    if role == "b" then wait_until(function() return marks.has("a.lobby") end, 90) end
+    if type(press) == "function" then press = press() end
+    click(menu .. "/" .. (press or "quick"))
+    arrival = arrival or "Lobby"
+    wait_until(function() return scene() == arrival end, 60)
+    marks.set(role .. ".lobby")
+    if arrival == "Lobby" then
+        wait_until(function() return #all("LobbyPlayerRow") == 2 end, 60)
+    else
+        wait_until(function() return steps.own_pawn() and steps.other_pawn() end, 60)
+    end
+end
+
+--- Says a line in the lobby's chat and waits until the other's line shows.
+function steps.lobby_chat(line, heard)
+    local chat = "ui/lobby/right/chat/"
+    click(chat .. "input")
+    type_text(line)
+    key("return", true)
+    frame()
+    key("return", false)
+    wait_until(function() return (text(chat .. "view") or ""):find(heard, 1, true) ~= nil end, 30)
+end
+
+-- Yaw and pitch in degrees, as the pawn's look has them, of the line from one point to another.
+local function angles_to(from, to)
+    local dx, dy, dz = to.x - from.x, to.y - from.y, to.z - from.z
+    return math.deg(math.atan(dx, dz)), math.deg(math.atan(dy, math.sqrt(dx * dx + dz * dz)))
+end
+local function shortest(angle) return (angle + 180) % 360 - 180 end
+
+-- Turns the own pawn's look by one move of the mouse towards the yaw and pitch; true when it is within `tolerance`
+-- degrees of both. `gain` (degrees per pixel, per axis) is learnt from the moves, so no sensitivity is assumed.
+local function turn_once(pawn, yaw, pitch, tolerance, gain)
+    local dyaw = shortest(yaw - pawn.rotationYmouseX)
+    local dpitch = pitch and pitch - pawn.rotationXmouseY or 0
+    if math.abs(dyaw) <= tolerance and math.abs(dpitch) <= tolerance then return true end
+    local before_yaw, before_pitch = pawn.rotationYmouseX, pawn.rotationXmouseY
+    local dx = math.max(-400, math.min(400, dyaw / gain.x))
+    local dy = math.max(-400, math.min(400, -dpitch / gain.y))
+    mouse(dx, dy)
+    frame()
+    local turned_x, turned_y = shortest(pawn.rotationYmouseX - before_yaw), pawn.rotationXmouseY - before_pitch
+    if math.abs(dx) >= 2 and math.abs(turned_x) > 0.01 then gain.x = math.abs(turned_x / dx) end
+    if math.abs(dy) >= 2 and math.abs(turned_y) > 0.01 then gain.y = math.abs(turned_y / dy) end
+    return false
+end
+
+--- Turns the own pawn, with the mouse as a player turns it, until its eye looks at the point (within `tolerance`
+--- degrees, half a degree by default).
+function steps.look_at(point, tolerance)
+    local pawn = assert(steps.own_pawn(), "no own pawn to turn")
+    local gain = {x = 0.1, y = 0.1}
+    wait_until(function()
+        local yaw, pitch = angles_to(pawn.cameraComp.position, point)
+        return turn_once(pawn, yaw, pitch, tolerance or 0.5, gain)
+    end, 10)
+end
+
+--- Walks the own pawn with W and the mouse over the map's navigation mesh until it stands within `near` units
+--- (across the ground) of the point; straight at it where no mesh knows a way.
+function steps.walk_to(point, near)
+    local pawn = assert(steps.own_pawn(), "no own pawn to walk")
+    local world = all("WorldHolderScript")[1]
+    local path = nav_path(pawn.position, point, world and world.mapName ~= "" and world.mapName or nil) or {point}
+    table.insert(path, point)
+    local gain = {x = 0.1, y = 0.1}
+    local function across(to)
+        local at = pawn.position
+        return math.sqrt((to.x - at.x) ^ 2 + (to.z - at.z) ^ 2)
+    end
+    for i = 2, #path do
+        key("w", true)
+        local reached = wait_until(function()
+            if across(point) <= near then return "there" end
+            if i < #path and across(path[i]) <= 0.4 then return "corner" end
+            local yaw = angles_to(pawn.position, path[i])
+            turn_once(pawn, yaw, 0, 3, gain)
+        end, 30)
+        if reached == "there" then break end
+    end
+    key("w", false)
+    frame()
+end
+
+--- Fires one shot of the weapon in hand at the point: turns to it and clicks the left button.
+function steps.fire_at(point)
+    steps.look_at(point, 0.3)
+    button(0, true)
+    frame()
+    button(0, false)
+    frame()
 end
 
 return steps

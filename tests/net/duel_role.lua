@@ -1,0 +1,165 @@
+-- One of two players on a velk-server who fight a duel: both press the duel's tile and meet in its battle, and
+-- once the warm-up is over the first ("a") walks up to the second ("b"), who stands still; the shooter changes his
+-- weapon, both chat, his shots go nowhere while the target is protected, then he hits him once in the body and once in
+-- the head and shoots him dead; both hold the score table open, and the clock runs out. After each step both write what they see of the pair (health, deaths,
+-- frags and team scores) as marks, for the test to compare; each waits for the other's mark before the next shot.
+-- Arguments: the role, a folder for the marks and one for the screenshots.
+local steps = require "steps"
+local modes = require "modes"
+local role, folder, shots = ...
+local other = role == "a" and "b" or "a"
+local marks = steps.marks(folder)
+
+local function own_pawn() return steps.own_pawn(true) end
+
+-- What this player sees of the duel: the shooter's and the target's health, deaths, frags and weapon in hand, then the
+-- two team scores. Both write it in the same order, the shooter's first.
+local function seen()
+    local own, them = own_pawn(), steps.other_pawn()
+    local shooter, target = own, them
+    if role == "b" then shooter, target = them, own end
+    local function row(pawn)
+        return string.format("%d/%d/%d/%d", pawn.health, pawn.deadTimes, pawn.frags, pawn.currentWeapon)
+    end
+    local scores = {}
+    for _, score in ipairs(all("HUDTeamScore")) do scores[#scores + 1] = text(score.object.path .. "/score") or "?" end
+    return row(shooter) .. " " .. row(target) .. " " .. table.concat(scores, ":")
+end
+
+-- After each step the shooter writes what he sees, then the target; the shooter goes on once the target has written.
+local function agree(step)
+    if role == "b" then wait_until(function() return marks.has("a." .. step) end, 120) end
+    -- The last tick of the other's pawn may follow the call that showed the step.
+    wait(0.5)
+    marks.set(role .. "." .. step, seen())
+    if role == "a" then wait_until(function() return marks.has("b." .. step) end, 60) end
+end
+
+-- The warm-up, which reads the profile's matchmaking times, lasts a few seconds here.
+local function press()
+    all("GameParamsScript")[1].matchmakeConfig = {waitLobbyTime = 5, waitLobbyTimeClanwar = 5}
+    return "modes/" .. modes.tile_for("duel") .. "/start"
+end
+
+-- A duel has a warm-up, so the room goes straight into its battle.
+steps.meet_online(role, marks, press, "HUDMob")
+
+wait_until(function() return scene() == "HUDMob" and steps.battle() end, 120)
+local battle = steps.battle()
+wait_until(function() return not battle.isLoadingWorldChanges end, 60)
+wait_until(steps.own_pawn, 60)
+assert(battle.gameType == modes.types.duel, "the battle plays game type " .. tostring(battle.gameType))
+local them = wait_until(steps.other_pawn, 30)
+-- A remote pawn stays parked far below the map until its first update arrives.
+wait_until(function() return them.position.y > -1000 end, 30)
+modes.after_warmup(all("GameTypeControllerBase")[1])
+-- The end of the warm-up puts both back at their places; each waits until the other's place has come.
+wait(2)
+wait_until(function() return not them.dead and them.position.y > -1000 end, 30)
+agree("ready")
+
+if role == "a" then
+    steps.walk_to(them.position, 3)
+end
+agree("near")
+screenshot(shots .. "/duel_near_" .. role .. ".png")
+-- Where the shooter stands, by his own client and by the other's.
+local shooter = role == "a" and own_pawn() or them
+marks.set(role .. ".where", string.format("%.2f %.2f %.2f", shooter.position.x, shooter.position.y, shooter.position.z))
+
+-- The shooter draws his second weapon, and then his first again; the other sees each in his hands.
+local function draw(digit)
+    if role ~= "a" then return end
+    local before = own_pawn().currentWeapon
+    key(digit, true)
+    frame()
+    key(digit, false)
+    wait_until(function() return own_pawn().currentWeapon ~= before end, 5)
+    wait(0.5)
+end
+draw("2")
+agree("second")
+draw("1")
+agree("first")
+
+-- A line each way in the battle's chat, which Return opens and sends.
+local function chat_shows(line)
+    local chat = all("HUDChat")[1]
+    return (text(chat.object.path .. "/lines") or ""):find(line, 1, true) ~= nil
+end
+local function press_return()
+    key("return", true)
+    frame()
+    key("return", false)
+    frame()
+end
+local function say(line)
+    press_return()
+    type_text(line)
+    press_return()
+end
+if role == "b" then wait_until(function() return chat_shows("good luck from a") end, 30) end
+say("good luck from " .. role)
+wait_until(function() return chat_shows("good luck from " .. other) end, 30)
+
+-- Whether the condition comes true within the seconds, without failing when it does not.
+local function within(seconds, done)
+    for _ = 1, math.ceil(seconds * 60) do
+        if done() then return true end
+        frame()
+    end
+    return done()
+end
+
+-- The shooter fires at a part until he sees the target's health fall; a shot that misses is fired again.
+local function hit(part, offset)
+    local before = them.health
+    wait_until(function()
+        local at = them[part].position
+        steps.fire_at({x = at.x, y = at.y + offset, z = at.z})
+        return within(1, function() return them.health < before or them.dead end)
+    end, 20)
+end
+
+-- While the target's spawn protection lasts (here stretched over the whole step on both sides), shots hurt nobody.
+battle.damegeDelay = 100000
+if role == "a" then
+    for _ = 1, 3 do
+        steps.fire_at({x = them.chest.position.x, y = them.chest.position.y + 0.16, z = them.chest.position.z})
+        wait(0.3)
+    end
+    wait(1)
+end
+agree("protected")
+battle.damegeDelay = 0
+
+if role == "a" then hit("chest", 0.16) end
+agree("body")
+if role == "a" then hit("head", 0.25) end
+agree("head")
+if role == "a" then
+    wait_until(function()
+        hit("chest", 0.16)
+        return them.dead
+    end, 30)
+end
+if role == "b" then wait_until(function() return own_pawn() == nil or own_pawn().dead end, 60) end
+agree("dead")
+screenshot(shots .. "/duel_dead_" .. role .. ".png")
+
+-- The score table, held open with Tab: a line per row of its name, frags and deaths.
+key("tab", true)
+wait(0.5)
+local rows = {}
+for _, row in ipairs(all("TabRow")) do
+    local at = row.object.path
+    rows[#rows + 1] = (text(at .. "/name") or "?") .. " " .. (text(at .. "/frags") or "?") .. " " .. (text(at .. "/deaths") or "?")
+end
+table.sort(rows)
+screenshot(shots .. "/duel_scores_" .. role .. ".png")
+key("tab", false)
+marks.set(role .. ".board", table.concat(rows, "\n"))
+
+-- The clock runs out on both, and each walks his result pages back to the home tab.
+steps.finish_battle()
+marks.set(role .. ".menus")

@@ -1,5 +1,8 @@
 #include "apps/launcher/launcher.h"
 
+#include <chrono>
+#include <thread>
+
 #include "apps/launcher/start_settings.h"
 #include "engine/assets/assets.h"
 #include "engine/base/clock.h"
@@ -9,6 +12,7 @@
 #include "engine/host/window.h"
 #include "engine/scene/frame.h"
 #include "engine/scene/scene.h"
+#include "engine/scene/time.h"
 #include "game/backend/game_params_script.h"
 #include "game/backend/server_script.h"
 #include "game/backend/service_start.h"
@@ -23,6 +27,14 @@ namespace {
 
 // A frame after a stall covers no more than this, so that physics does not try to catch up on it all at once.
 constexpr double kLongestFrame = 0.25;  // seconds
+
+/// Sleeps out what is left of the frame that began at `start`, when the game asks for a frame rate.
+void PaceFrame(double start) {
+    int rate = engine::Time::targetFrameRate();
+    if (rate <= 0) return;
+    double left = start + 1.0 / rate - engine::Clock::Monotonic();
+    if (left > 0) std::this_thread::sleep_for(std::chrono::duration<double>(left));
+}
 
 std::unique_ptr<services::ServiceHost>& Services() {
     static std::unique_ptr<services::ServiceHost> running;
@@ -115,6 +127,7 @@ int RunGame(int argumentCount, char** arguments) {
         engine::RunFrame(std::min(now - last, kLongestFrame), true);
         window.Present();
         last = now;
+        PaceFrame(now);
     }
     engine::ResetWorld();
     StopServices();

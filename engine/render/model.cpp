@@ -47,7 +47,7 @@ struct MeshParts {
     std::vector<Vec3> positions, normals;
     std::vector<Vec2> uv;
     std::vector<Color32> colors;
-    std::vector<std::uint32_t> indices[2];  // textured, plain
+    std::vector<std::uint32_t> indices[3];  // textured, plain, plain in the team's colour
 };
 
 // Nothing, silently, for a value that is not there.
@@ -127,12 +127,13 @@ private:
     }
 
     void ReadBox(const Value& box, MeshParts& parts) {
-        CheckKeys(box, {"size", "offset", "rotation", "uv", "color", "faces"});
+        CheckKeys(box, {"size", "offset", "rotation", "uv", "color", "faces", "team"});
         Vec3 size = engine::Read<Vec3>(box["size"], "box size").value_or(Vec3{0});
         Vec3 offset = engine::Read<Vec3>(box["offset"], "box offset").value_or(Vec3{0});
         Quat turn = engine::Read<Quat>(box["rotation"], "box rotation").value_or(Quat{});
         Color tint = engine::Read<Color>(box["color"], "box color").value_or(kWhite);
         std::optional<Vec2> net = box.Has("uv") ? engine::Read<Vec2>(box["uv"], "box uv") : std::nullopt;
+        bool team = engine::Read<bool>(box["team"], "box team").value_or(false);
         if (glm::any(glm::lessThanEqual(size, Vec3{0}))) Fault(box, "a box needs a size above 0 on each axis");
         if (net && !texture) {
             Fault(box["uv"], "a texture region needs the model's texture");
@@ -155,12 +156,12 @@ private:
                 Fault(face, "a texture region needs the model's texture");
                 region.reset();
             }
-            AddFace(parts, side, size * unit / 2.f, offset * unit, turn, region, color);
+            AddFace(parts, side, size * unit / 2.f, offset * unit, turn, region, color, team);
         }
     }
 
     void AddFace(MeshParts& parts, const Side& side, Vec3 half, Vec3 offset, Quat turn, std::optional<Rect> region,
-                 Color color) {
+                 Color color, bool team) {
         auto base = static_cast<std::uint32_t>(parts.positions.size());
         Vec3 along = glm::abs(side.right) * half, upward = glm::abs(side.up) * half;
         float across = glm::length(along), high = glm::length(upward);
@@ -173,7 +174,8 @@ private:
             parts.colors.push_back(Color32::From(color));
             parts.uv.push_back(region ? RegionUv(*region, corner) : Vec2{0});
         }
-        for (std::uint32_t corner : {0, 1, 2, 2, 3, 0}) parts.indices[region ? 0 : 1].push_back(base + corner);
+        int submesh = region ? 0 : team ? 2 : 1;
+        for (std::uint32_t corner : {0, 1, 2, 2, 3, 0}) parts.indices[submesh].push_back(base + corner);
     }
 
     // Regions are in pixels from the top left; v runs upward.
@@ -192,6 +194,7 @@ private:
         mesh->SetColors(std::move(parts.colors));
         mesh->SetIndices(std::move(parts.indices[0]), 0);
         mesh->SetIndices(std::move(parts.indices[1]), 1);
+        if (!parts.indices[2].empty()) mesh->SetIndices(std::move(parts.indices[2]), 2);
         return mesh;
     }
 

@@ -33,7 +33,9 @@ public:
     static std::shared_ptr<Model> Read(const Value& file, std::string_view name);
 
     const std::vector<Bone>& bones() const { return bones_; }
-    /// Submesh 0 of every bone is drawn with the first, the plain-coloured submesh 1 with the second.
+    /// Submesh 0 of every bone is drawn with the first, the plain-coloured submesh 1 with the second. The plain faces
+    /// of boxes marked `team` make a submesh 2, which a renderer without a third material draws with the second:
+    /// whoever dresses the figure may give them a material in a team's colour.
     const std::vector<std::shared_ptr<Material>>& materials() const { return materials_; }
 
 private:

@@ -17,9 +17,13 @@ std::shared_ptr<Texture> Texture::Load(std::string_view name) {
         LogError("There is no texture \"{}\"", name);
         return nullptr;
     }
+    return FromImageBytes(*bytes, file);
+}
+
+std::shared_ptr<Texture> Texture::FromImageBytes(std::string_view bytes, std::string_view file) {
     int width = 0, height = 0, channels = 0;
-    stbi_uc* decoded = stbi_load_from_memory(reinterpret_cast<const stbi_uc*>(bytes->data()),
-                                             static_cast<int>(bytes->size()), &width, &height, &channels, 4);
+    stbi_uc* decoded = stbi_load_from_memory(reinterpret_cast<const stbi_uc*>(bytes.data()),
+                                             static_cast<int>(bytes.size()), &width, &height, &channels, 4);
     if (!decoded) {
         LogError("The texture \"{}\" cannot be read: {}", file, stbi_failure_reason());
         return nullptr;

@@ -18,6 +18,8 @@ public:
 
     /// `name` is a content name without ".png". Null, with an error logged, when the file is missing or unreadable.
     static std::shared_ptr<Texture> Load(std::string_view name);
+    /// A PNG or JPEG file's bytes; `file` names it in the error logged when they are no picture, with null.
+    static std::shared_ptr<Texture> FromImageBytes(std::string_view bytes, std::string_view file);
     /// Rows from the top, 4 bytes a pixel.
     static std::shared_ptr<Texture> FromPixels(Vec2Int size, std::vector<std::uint8_t> rgba);
 

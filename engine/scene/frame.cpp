@@ -18,6 +18,7 @@ struct FrameClock {
     float delta = 0;
     float unscaledDelta = 0;
     float scale = 1;
+    int targetFrameRate = 0;
     int frame = 0;
     bool inPhysicsStep = false;
 } frameClock;
@@ -61,6 +62,8 @@ float Time::unscaledDelta() { return frameClock.unscaledDelta; }
 int Time::frame() { return frameClock.frame; }
 float Time::scale() { return frameClock.scale; }
 void Time::SetScale(float scale) { frameClock.scale = std::max(0.f, scale); }
+int Time::targetFrameRate() { return frameClock.targetFrameRate; }
+void Time::SetTargetFrameRate(int framesPerSecond) { frameClock.targetFrameRate = std::max(0, framesPerSecond); }
 
 FrameHook::FrameHook(FramePhase phase, void (*function)()) { Hooks(phase).push_back(function); }
 

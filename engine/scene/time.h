@@ -18,4 +18,8 @@ int frame();
 float scale();
 void SetScale(float scale);
 
+/// The frames a second that the window's loop paces itself to; 0 runs as fast as it can. A virtual clock ignores it.
+int targetFrameRate();
+void SetTargetFrameRate(int framesPerSecond);
+
 }  // namespace engine::Time

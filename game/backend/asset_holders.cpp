@@ -20,6 +20,7 @@ void AssetBundle4::Describe(engine::Type<AssetBundle4>& type) {
     type.Base<engine::Component>()
         .Field("defaultBulletImpactSounds", &AssetBundle4::defaultBulletImpactSounds)
         .Field("soundPrefab", &AssetBundle4::soundPrefab)
+        .Field("soundPrefab2D", &AssetBundle4::soundPrefab2D)
         .Field("footStepMaterials", &AssetBundle4::footStepMaterials)
         .Field("AimSounds", &AssetBundle4::AimSounds)
         .Field("footStep", &AssetBundle4::footStep)
@@ -27,7 +28,9 @@ void AssetBundle4::Describe(engine::Type<AssetBundle4>& type) {
         .Field("damageSound", &AssetBundle4::damageSound)
         .Field("killSound", &AssetBundle4::killSound)
         .Field("killHeadshotSound", &AssetBundle4::killHeadshotSound)
-        .Field("endBattle", &AssetBundle4::endBattle);
+        .Field("endBattle", &AssetBundle4::endBattle)
+        .Field("gunleaderswich", &AssetBundle4::gunleaderswich)
+        .Field("playergetknife", &AssetBundle4::playergetknife);
 }
 
 void AssetBundle4::Wake() { Velk::ASS4.Take(this); }
@@ -93,7 +96,8 @@ void AssetsScript3::Describe(engine::Type<AssetsScript3>& type) {
         .Field("sparksGroundBullet", &AssetsScript3::sparksGroundBullet)
         .Field("sparksMetal", &AssetsScript3::sparksMetal)
         .Field("sparksGroundKnife", &AssetsScript3::sparksGroundKnife)
-        .Field("lowMaterial", &AssetsScript3::lowMaterial);
+        .Field("lowMaterial", &AssetsScript3::lowMaterial)
+        .Field("leadMat", &AssetsScript3::leadMat);
 }
 
 void AssetsScript3::Wake() { Velk::ASS3.Take(this); }

@@ -39,8 +39,8 @@ public:
     int FindSoundIndex(const engine::PhysicsMaterial* material) const;
 
     std::shared_ptr<engine::AudioClip> defaultBulletImpactSounds;
-    /// The pooled one-shot sound object that plays a clip at a point.
-    engine::Ref<engine::Object> soundPrefab;
+    /// The pooled one-shot sound objects: one that plays a clip at a point, and a flat one.
+    engine::Ref<engine::Object> soundPrefab, soundPrefab2D;
     std::vector<FootStepMaterials> footStepMaterials;
     /// Entry 0 sounds as a weapon is raised to the eye, entry 1 as it comes down.
     std::vector<std::shared_ptr<engine::AudioClip>> AimSounds;
@@ -50,6 +50,8 @@ public:
     std::vector<std::shared_ptr<engine::AudioClip>> painSounds;
     std::shared_ptr<engine::AudioClip> damageSound, killSound, killHeadshotSound;
     std::shared_ptr<engine::AudioClip> endBattle;  // under the result banner
+    /// A new leader of the gun game, and the warnings of a player at the knife or of a running-out clock.
+    std::shared_ptr<engine::AudioClip> gunleaderswich, playergetknife;
 };
 
 /// The menu bundle's pictures. Waking, it hands them to the resource loaders, which keep them after it is gone.
@@ -75,6 +77,8 @@ public:
     engine::Ref<engine::Object> sparksGroundBullet, sparksMetal, sparksGroundKnife;
     /// The cheap material whose shader the lowest quality level draws with.
     std::shared_ptr<engine::Material> lowMaterial;
+    /// What the leader of a gun game wears, so that everyone sees whom to hunt.
+    std::shared_ptr<engine::Material> leadMat;
 };
 
 }  // namespace velk

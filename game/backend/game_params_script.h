@@ -86,6 +86,8 @@ public:
     /// price decoding after it.
     void Init();
     void ResetInit() { initialized = false; }
+    /// False from a logout until the next login fills the profile again.
+    bool isInitialized() const { return initialized; }
     /// After a platform login: hands over to the start-up loader.
     void LoginDone();
     /// Loads the scene "ReloginChina".
@@ -437,7 +439,9 @@ public:
     int clanCreatePrice = 5000;
     float marketComission = 0;
     float deltaVideoTime = 300;  // seconds between rewarded videos
-    std::array<engine::Color, 2> teamColor{engine::Color{1, 0, 0}, engine::Color{0, 0, 1}};
+    // A dressed body of team 1 takes entry 0, any other team entry 1: the blue and red of the battle's teams.
+    std::array<engine::Color, 2> teamColor{engine::Color::FromBytes(0x3d, 0x9b, 0xff),
+                                           engine::Color::FromBytes(0xff, 0x52, 0x52)};
     bool consoleCanOpen = false;
     bool needTraining = false;
     bool firstVisit = false;

@@ -65,7 +65,7 @@ void LoadParamsScript::ApplySettings() {
     engine::Audio::SetMasterVolume(engine::Preferences::GetFloat("soundVol", 1));
     if (Velk::MM) Velk::MM->musicVolume = engine::Preferences::GetFloat("musicVol", Velk::MM->musicVolume);
     if (Velk::OH) Velk::OH->hideChat = engine::Preferences::GetInt("hideChat") == 1;
-    engine::Log("ver. {}", ObjectsHolderScript::versionString());
+    engine::Log("ver. {} O{}", ObjectsHolderScript::versionString(), OrdaneNetwork::clientSettings().OnlineVersion);
 }
 
 void LoadParamsScript::LoadDataFromNetwork() {

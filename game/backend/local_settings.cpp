@@ -47,8 +47,11 @@ constexpr FloatKey<SensitivitySettingsConfig> kSensitivityKeys[] = {
     {"aimSniperMul", &Profile::aimSniperMul, &SensitivitySettingsConfig::AimSniperMul},
 };
 
+/// The stored gyroscope sensitivity.
+constexpr std::string_view GYRO_SENS_KEY = "_gyroSensitivity";
+
 constexpr FloatKey<GyroscopeConfig> kGyroscopeKeys[] = {
-    {"_gyroSensitivity", &Profile::GyroscopeSensitivity, &GyroscopeConfig::GyroscopeSensitivity},
+    {GYRO_SENS_KEY, &Profile::GyroscopeSensitivity, &GyroscopeConfig::GyroscopeSensitivity},
     {"GyroAimVerticalMul", &Profile::GyroAimVerticalMul, &GyroscopeConfig::VerticalSensitivityMul},
     {"SimpleGyroAimSightSensitivity", &Profile::SimpleGyroAimSightSensitivity,
      &GyroscopeConfig::SimpleSightSensitivity},
@@ -130,6 +133,9 @@ void GameParamsScript::LoadConfig() {
     holder->shootButtonMode = prefs::GetInt("shootButtonMode", holder->shootButtonMode);
     holder->holdAimButton = Flag("holdAimButton", holder->holdAimButton);
     holder->visibleShootButton = Flag("visibleShootButton", holder->visibleShootButton);
+    holder->SetFpslock(Flag("fpslock", holder->fpslock()));
+    holder->microVol = prefs::GetFloat("microVol", holder->microVol);
+    holder->voiceChatVol = prefs::GetFloat("voiceChatVol", holder->voiceChatVol);
 }
 
 void GameParamsScript::SaveConfig() {
@@ -141,6 +147,9 @@ void GameParamsScript::SaveConfig() {
     prefs::SetInt("shootButtonMode", holder->shootButtonMode);
     SetFlag("visibleShootButton", holder->visibleShootButton);
     SetFlag("holdAimButton", holder->holdAimButton);
+    SetFlag("fpslock", holder->fpslock());
+    prefs::SetFloat("microVol", holder->microVol);
+    prefs::SetFloat("voiceChatVol", holder->voiceChatVol);
 }
 
 void GameParamsScript::LoadSensitivitySettings() {

@@ -1,10 +1,16 @@
 #include "game/backend/resource_manager.h"
 
+#include <fmt/format.h>
+
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 
 #include "engine/assets/assets.h"
 #include "engine/assets/bundle.h"
 #include "engine/assets/content.h"
+#include "engine/host/data_folder.h"
 #include "engine/render/material.h"
 #include "engine/render/texture.h"
 #include "engine/scene/scene.h"
@@ -47,6 +53,24 @@ const WSkinDescObj* AnySkin(int i) {
 
 // A copy keeps its catalogue skin's pictures.
 const WSkinDescObj& Original(const WSkinDescObj& skin) { return skin.baseObj ? *skin.baseObj : skin; }
+
+/// The picture that the player put into the data folder for a skin, "w<id>.jpg", on a plain lit material; nothing,
+/// logged, when the file is missing or no picture.
+std::shared_ptr<engine::Material> UserSkinMaterial(int id) {
+    std::filesystem::path path = engine::DataFolder() / fmt::format("w{}.jpg", id);
+    engine::Log("{}", path.string());
+    std::ifstream file(path, std::ios::binary);
+    if (!file) {
+        engine::LogError("There is no picture {} for the weapon skin {}", path.string(), id);
+        return nullptr;
+    }
+    std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    std::shared_ptr<engine::Texture> texture = engine::Texture::FromImageBytes(bytes, path.string());
+    if (!texture) return nullptr;
+    auto material = std::make_shared<engine::Material>();
+    material->SetTexture("texture", std::move(texture));
+    return material;
+}
 
 std::optional<std::string> ItemPath(int i) {
     const ItemDescObj* item = Item(i);
@@ -132,7 +156,7 @@ std::shared_ptr<engine::Material> ResourceManager::getWeaponSkin(int i) {
     if (i < 0) return nullptr;
     const WSkinDescObj* skin = AnySkin(i);
     if (!skin) return nullptr;
-    // TODO(inventory_ui): the player's own picture of a skin ("w" + id + ".jpg"), once a command turns it on.
+    if (skin->useUserTexture) return UserSkinMaterial(i);
     std::string name = std::string(kSkinMaterials) + Original(*skin).title;
     if (!engine::FindContentFile(name + ".yaml")) return nullptr;
     return engine::LoadAsset<engine::Material>(name);

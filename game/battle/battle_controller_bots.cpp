@@ -269,8 +269,8 @@ void BattleControllerScript::_RemoveBot(const std::shared_ptr<KelvorBotPlayer>& 
     if (engine::Ref<PlayerScript> pawn = bp->TagObject.As<PlayerScript>()) {
         engine::Ref<KelvorView> view = pawn->kelvorView();
         int viewId = view ? view->viewID() : 0;
+        if (view) OrdaneNetwork::RemoveRPCs(*view);
         if (view && OrdaneNetwork::networkingPeer()) OrdaneNetwork::networkingPeer()->LocalCleanKelvorView(*view);
-        // TODO(net): the removed view's buffered calls leave the server's cache too.
         if (viewId != 0) OrdaneNetwork::UnAllocateViewID(viewId);
         engine::Ref<engine::Object> body(pawn->object());
         if (std::shared_ptr<IKvnPrefabPool> pool = OrdaneNetwork::PrefabPool()) {

@@ -31,7 +31,9 @@ void BattleControllerScript::OnDisconnectedFromKelvor() {
         return;
     }
     if (gameTypeController) gameTypeController->OnKelvorDisconnected();
-    // TODO(net): OrdaneNetwork.ReconnectAndRejoin(), once the layer can rejoin a room it lost.
+    // TODO(battle): rejoining = OrdaneNetwork::ReconnectAndRejoin(), once the battle makes the local pawn again on
+    // the OnJoinedRoom that follows: the rejoin drops every networked object of the lost room here, as the others
+    // dropped the leaver's, and the player comes back under a new actor number.
     bool rejoining = false;
     if (_reconnectCnt < kMostReconnects && rejoining) {
         rejoin = true;

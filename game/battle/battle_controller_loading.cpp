@@ -21,6 +21,7 @@
 #include "game/backend/server_script.h"
 #include "game/battle/battle_controller_script.h"
 #include "game/battle/modes/mode_factory.h"
+#include "game/battle/modes/mode_rules.h"
 #include "game/battle/modes/shooter_controllers.h"
 #include "game/battle/modes/team_controllers.h"
 #include "game/battle/spectator.h"
@@ -282,7 +283,10 @@ void BattleControllerScript::BeginGame() {
     }
     if (gameTypeController) {
         gameTypeController->BeginGame();
-        if (RoomProperty("wrmu")) {
+        // The matchmaker marks rooms of every type; the type's own row decides whether its battle waits.
+        static const std::vector<GameTypeConfig> kNoRows;
+        if (modes::BattleHasWarmup(gameType, RoomProperty("wrmu") != nullptr,
+                                   Velk::GPS ? Velk::GPS->gameTypeConfig : kNoRows)) {
             gameTypeController->StartWarmup();
         } else {
             gameTypeController->PostWarmUp();

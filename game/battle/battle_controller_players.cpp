@@ -167,8 +167,8 @@ void BattleControllerScript::RefreshPlayersTable() {
         if (pawn.dead) countIn(teamDeadPlayers, row->Team);
     }
     if (gameTypeController) gameTypeController->SortPlayers(playersInfo);
-    // TODO(core): a spectator sees every name too.
-    ShowNames(ps && ps->dead);
+    // A spectator and a dead player see every name.
+    ShowNames(isSpectator() || (ps && ps->dead));
 }
 
 void BattleControllerScript::OnKelvorPlayerConnected(const std::shared_ptr<KelvorPlayer>& player) {

@@ -9,8 +9,8 @@
 #include "game/backend/player_config.h"
 #include "game/backend/rating_config.h"
 #include "game/battle/battle_controller_script.h"
-#include "game/battle/modes/mode_config.h"
 #include "game/battle/battle_result.h"
+#include "game/battle/modes/mode_config.h"
 #include "game/core/items/inventory_script.h"
 #include "game/core/level_curve.h"
 #include "game/core/objects_holder_script.h"
@@ -27,7 +27,6 @@ namespace {
 using EndGameType = EndGameStats::EndGameType;
 
 constexpr float kRatingMinWithoutConfig = 5;
-constexpr std::string_view kCountSign = " \u4e58";  // before a bonus's count of 2 or more
 constexpr std::string_view kMissionIcon = "flag";
 
 // Counters that change outside a battle controller's reach award through the one in the slot.
@@ -37,30 +36,6 @@ const bool kCountersHooked = [] {
     };
     return true;
 }();
-
-/// The icons of the bonuses by id, for the icon font, in the order of the profile's bonus rows.
-constexpr std::string_view kBonusIcons[] = {"center_focus_strong",
-                                            "group_work",
-                                            "gps_fixed",
-                                            "whatshot",
-                                            "local_fire_department",
-                                            "sports_kabaddi",
-                                            "groups",
-                                            "looks_one",
-                                            "looks_two",
-                                            "looks_3",
-                                            "flag",
-                                            "directions_car",
-                                            "bug_report",
-                                            "adb",
-                                            "place",
-                                            "timer",
-                                            "favorite",
-                                            "sentiment_dissatisfied"};
-
-std::string BonusIcon(int id) {
-    return id >= 0 && id < static_cast<int>(std::size(kBonusIcons)) ? std::string(kBonusIcons[id]) : "star";
-}
 
 bool PrivateRoom() { return Velk::OH && Velk::OH->tempMap && Velk::OH->tempMap->privateRoom(); }
 
@@ -98,14 +73,17 @@ void BattleControllerScript::SumRoundBonuses(EndGameType type) {
         std::string name = id < names.size() && !names[id].empty()           ? names[id]
                            : Velk::GPS && id < Velk::GPS->bonusParams.size() ? Velk::GPS->bonusParams[id].name
                                                                              : std::string();
-        if (count >= 2) name += std::string(kCountSign) + std::to_string(count);
-        sumBonusesTex.push_back(BonusIcon(static_cast<int>(id)));
+        if (count >= 2) name = BonusText(name, count);
+        sumBonusesTex.push_back(
+            BonusIcon(Velk::GPS ? std::span<const BonusParams>(Velk::GPS->bonusParams) : std::span<const BonusParams>(),
+                      static_cast<int>(id)));
         sumBonusesStr.push_back(std::move(name));
     }
 }
 
 RewardBattleConfigObj BattleControllerScript::rewardBattleConfig() const {
-    // TODO(battle): the game type's own reward configuration, once the game-type rows carry one.
+    if (std::shared_ptr<GameTypeConfigObj> own = modes::RowConfig(); own && own->rewardConfig)
+        return *own->rewardConfig;
     return Velk::GPS && Velk::GPS->rewardBattleConfig ? *Velk::GPS->rewardBattleConfig : RewardBattleConfigObj{};
 }
 

@@ -7,7 +7,20 @@ void BonusParams::Describe(engine::Type<BonusParams>& type) {
         .Field("experience", &BonusParams::experience)
         .Field("bonusVariable", &BonusParams::bonusVariable)
         .Field("needForGetBonus", &BonusParams::needForGetBonus)
-        .Field("trigger", &BonusParams::trigger);
+        .Field("trigger", &BonusParams::trigger)
+        .Field("icon", &BonusParams::icon);
+}
+
+std::string BonusIcon(std::span<const BonusParams> rows, int id) {
+    constexpr std::string_view kNoIcon = "star";
+    if (id < 0 || id >= static_cast<int>(rows.size())) return std::string(kNoIcon);
+    const std::string& icon = rows[static_cast<std::size_t>(id)].icon;
+    return icon.empty() ? std::string(kNoIcon) : icon;
+}
+
+std::string BonusText(const std::string& name, int count) {
+    constexpr std::string_view kCountSign = " \u4e58";
+    return name + std::string(kCountSign) + std::to_string(count);
 }
 
 void RewardBattleConfigObj::Describe(engine::Type<RewardBattleConfigObj>& type) {

@@ -49,7 +49,13 @@ struct BonusParams {
     BonusVariableType bonusVariable = BonusVariableType::none;
     int needForGetBonus = 0;  // the threshold, or the step of a trigger
     bool trigger = false;     // awarded on every step, not once
+    std::string icon;         // its picture, a glyph of the icon font
 };
+
+/// The picture of bonus `id` of those rows, a star where the row has none or there is no such row.
+std::string BonusIcon(std::span<const BonusParams> rows, int id);
+/// A bonus's name with its count where it counts: "Headshot 乘3".
+std::string BonusText(const std::string& name, int count);
 
 /// What finishing a battle pays.
 struct RewardBattleConfigObj {

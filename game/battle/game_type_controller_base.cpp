@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <limits>
 
+#include "engine/audio/audio_source.h"
 #include "engine/base/log.h"
 #include "engine/scene/scene.h"
 #include "engine/scene/time.h"
@@ -17,6 +18,8 @@
 #include "game/hud/hud_dead_tab.h"
 #include "game/hud/hud_events.h"
 #include "game/hud/hud_values.h"
+#include "game/hud/menus/battle_shop.h"
+#include "game/hud/menus/battle_shop_menu.h"
 #include "game/hud/ui_hud.h"
 #include "game/net/kelvor_view.h"
 #include "game/net/matchmaking/online_manager.h"
@@ -188,6 +191,32 @@ FastInventar GameTypeControllerBase::LoadoutSetA(int slot) {
     const QuickSlotSets::Set& setA = Velk::GPS->quickSlots.set(0);
     std::vector<FastInventar> slots = modes::WithStarterWeapons(std::vector<FastInventar>(setA.begin(), setA.end()));
     return slots[static_cast<std::size_t>(slot)];
+}
+
+namespace {
+BattleShopMenu* ShopScreen() {
+    std::shared_ptr<IBattleShop> shop = BattleShopMenu::Instance();
+    return shop ? shop->screen() : nullptr;
+}
+}  // namespace
+
+FastInventar GameTypeControllerBase::ShopSetA(int slot) {
+    BattleShopMenu* screen = ShopScreen();
+    if (!screen || slot < 0 || slot >= std::ssize(screen->TemporaryABCInventory[0])) return FastInventar::NONE;
+    return screen->TemporaryABCInventory[0][static_cast<std::size_t>(slot)];
+}
+
+void GameTypeControllerBase::ShowInShopSetA(const std::vector<FastInventar>& loadout,
+                                            std::initializer_list<int> slots) {
+    BattleShopMenu* screen = ShopScreen();
+    if (!screen) return;
+    std::vector<FastInventar> set(QuickSlotSets::kSlots, FastInventar::NONE);
+    for (int slot : slots) {
+        if (slot >= 0 && slot < std::ssize(set) && slot < std::ssize(loadout)) set[slot] = loadout[slot];
+    }
+    screen->TemporaryABCInventory[0] = std::move(set);
+    if (std::shared_ptr<IBattleShop> shop = BattleShopMenu::current()) shop->RedrawItems();
+    screen->RedrawLoadout();
 }
 
 void GameTypeControllerBase::KillAssistByMe(PlayerScript&) {}
@@ -472,6 +501,13 @@ void GameTypeControllerBase::TransportRespawnTick() {
 
 RespawnPlace GameTypeControllerBase::PlaceOf(const engine::Object& place) {
     return RespawnPlace{place.position(), engine::EulerAngles(place.rotation()).y};
+}
+
+void GameTypeControllerBase::PlayClip(const std::shared_ptr<engine::AudioClip>& clip) {
+    if (!clip) return;
+    engine::Ref<engine::AudioListener> listener = engine::FindFirst<engine::AudioListener>();
+    engine::Vec3 at = listener ? listener->object()->position() : engine::Vec3{};
+    Velk::PlayClipAtPoint(clip, at, 1, 1, -1);
 }
 
 UIHUD* GameTypeControllerBase::Hud() {

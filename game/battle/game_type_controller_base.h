@@ -16,6 +16,10 @@
 #include "game/core/velk_task.h"
 #include "game/net/kelvor_player.h"
 
+namespace engine {
+class AudioClip;
+}  // namespace engine
+
 /// The rules of one game type, which the battle controller, the pawns, the call channel and the HUD reach only
 /// through these virtual operations: the warm-up and the start of the battle clock, who may hurt whom, what a life
 /// starts with, where a player appears, what a kill is worth and how the players table is ordered. The concrete modes
@@ -149,6 +153,8 @@ public:
     void ShowSystemMessage(const std::string& text, engine::Color color, float seconds);
     /// The battle's HUD, or null.
     UIHUD* Hud();
+    /// A clip of the mode's news, as loud wherever the listener stands; nothing without one.
+    static void PlayClip(const std::shared_ptr<engine::AudioClip>& clip);
 
     // What the bots ask of the mode.
 
@@ -229,6 +235,10 @@ protected:
     std::vector<FastInventar> RealLoadout() const;
     /// A slot of the profile's first loadout set, with the starter weapon where it holds nothing.
     static FastInventar LoadoutSetA(int slot);
+    /// A slot of the in-battle shop's first working set; none while the shop has no sets.
+    static FastInventar ShopSetA(int slot);
+    /// The shop's first working set becomes a fresh one that shows those slots of the loadout, the others empty.
+    static void ShowInShopSetA(const std::vector<FastInventar>& loadout, std::initializer_list<int> slots);
 
     std::vector<engine::Ref<engine::Object>> _respawns;
     bool _respawnsFound = false;

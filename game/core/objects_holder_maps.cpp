@@ -77,7 +77,8 @@ std::int64_t ObjectsHolderScript::NextMap(std::int64_t current, const std::funct
                                           const std::function<float()>& chance) {
     for (int round = 0; round < kNextMapDraws; ++round) {
         std::int64_t drawn = draw();
-        if (drawn != current && chance() <= kKeepCurrentChance) return drawn;
+        // A draw of -1 found no map for the game type: it names no map, and the room stays on its own.
+        if (drawn >= 0 && drawn != current && chance() <= kKeepCurrentChance) return drawn;
     }
     return current;
 }
@@ -98,7 +99,7 @@ void ObjectsHolderScript::AutoNextMap() {
         room->SetIsVisible(true);
     }
     for (const std::shared_ptr<KelvorPlayer>& player : OrdaneNetwork::playerList()) {
-        // TODO(net): OrdaneNetwork.RemoveRPCs(player), once the layer keeps buffered calls per player.
+        OrdaneNetwork::RemoveRPCs(player);
         OrdaneNetwork::DestroyPlayerObjects(player);
     }
     StartRoutine(_AutoNextMap());
@@ -120,11 +121,17 @@ engine::Routine ObjectsHolderScript::_AutoNextMap() {
         co_await engine::NextFrame();
     }
     while (Velk::BCS && !Velk::BCS->StatsSent) co_await engine::NextFrame();
-    // TODO(net): OrdaneNetwork.RemoveRPCs of the local player, once the layer keeps buffered calls per player.
+    OrdaneNetwork::RemoveRPCs(OrdaneNetwork::player());
     OrdaneNetwork::DestroyPlayerObjects(OrdaneNetwork::player());
     co_await engine::Seconds(kPawnGoneWait);
     if (Velk::BCS) Velk::BCS->gameProcess = GameProcess::end;
     while (Velk::BCS && Velk::BCS->ps) co_await engine::Seconds(kPawnGoneWait);
+    // The record already names the chosen map, and the level start loads only a map that differs from the record's:
+    // it forgets the loaded one, so that the room's choice loads.
+    if (tempMap) {
+        tempMap->Id = TempMap::kNoMap;
+        tempMap->mapName.clear();
+    }
     data::VelkTask start = StartGameLevel();
     while (start.Alive()) co_await engine::NextFrame();
 }

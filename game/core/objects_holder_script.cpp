@@ -7,13 +7,22 @@
 #include "game/core/console/gui_console.h"
 #include "game/core/text/localize.h"
 #include "game/core/velk.h"
+#include "game/net/ordane_network.h"
 #include "game/ui/framework/menu_roots.h"
 #include "game/ui/screens/empty.h"
 
 namespace velk {
+namespace {
+
+constexpr int kSendRate = 10;            // network messages a second
+constexpr int kSendRateOnSerialize = 4;  // observed-object updates a second
+
+}  // namespace
 
 void ObjectsHolderScript::Describe(engine::Type<ObjectsHolderScript>& type) {
     type.Field("hideChat", &ObjectsHolderScript::hideChat)
+        .Field("showFPS", &ObjectsHolderScript::showFPS)
+        .Field("showPing", &ObjectsHolderScript::showPing)
         .Field("emptyScreen", &ObjectsHolderScript::emptyScreen)
         .Message("OnJoinedRoom", &ObjectsHolderScript::OnJoinedRoom)
         .Message("OnCreatedRoom", &ObjectsHolderScript::OnCreatedRoom)
@@ -24,7 +33,11 @@ void ObjectsHolderScript::Describe(engine::Type<ObjectsHolderScript>& type) {
         .Message("OnJoinedLobby", &ObjectsHolderScript::OnJoinedLobby)
         .Message("OnConnectedToKelvor", &ObjectsHolderScript::OnConnectedToKelvor)
         .Message("OnDisconnectedFromKelvor", &ObjectsHolderScript::OnDisconnectedFromKelvor)
-        .Message("OnConnectionFail", &ObjectsHolderScript::OnConnectionFail);
+        .Message("OnConnectionFail", &ObjectsHolderScript::OnConnectionFail)
+        .Message("CMD_fps", &ObjectsHolderScript::CMD_fps)
+        .Message("CMD_ping", &ObjectsHolderScript::CMD_ping)
+        .Message("CMD_quit", &ObjectsHolderScript::CMD_quit)
+        .Message("CMD_anr", &ObjectsHolderScript::CMD_anr);
 }
 
 void ObjectsHolderScript::Wake() {
@@ -33,9 +46,14 @@ void ObjectsHolderScript::Wake() {
     friendList.host = this;
 }
 
-void ObjectsHolderScript::Update() { friendList.Tick(engine::Time::now()); }
-
-void ObjectsHolderScript::Start() { object()->KeepAcrossScenes(); }
+void ObjectsHolderScript::Start() {
+    object()->KeepAcrossScenes();
+    ResetFPS();
+    SchedulePlayTime();
+    // Commands every 100 ms and observed objects every 250 ms; the pawns interpolate by the observed rate.
+    OrdaneNetwork::SetSendRate(kSendRate);
+    OrdaneNetwork::SetSendRateOnSerialize(kSendRateOnSerialize);
+}
 
 void ObjectsHolderScript::Destroy() {
     Velk::appHost.Release(this);

@@ -36,8 +36,10 @@ public:
     /// Keeps its object across scene loads.
     void Start() override;
     void Destroy() override;
-    /// Ticks the friends list.
+    /// Telemetry, the full-screen and screenshot keys, and the friends list.
     void Update() override;
+    /// The frame rate and ping, when the console turned them on.
+    void LateUpdate() override;
     /// Once: numbers the map catalogue.
     void Init();
 
@@ -47,6 +49,10 @@ public:
     /// Shows the loading overlay with a text; none for the localized loading text.
     void BeginLoading(std::optional<std::string> state = std::nullopt);
     void EndLoading();
+    /// Resumes each frame while the content delivery downloads.
+    engine::Routine WaitDownloadingAssets();
+    /// Ends the loading overlay once no download runs any more.
+    engine::Routine EndLoadingAfterWait();
 
     // Error screens. The first link or server error of a run shows the scene "Empty"; later ones are only logged.
 
@@ -107,7 +113,8 @@ public:
     /// In catalogue order: those outside the editor that rating groups of the mask are offered and allow the type.
     std::vector<BuiltInMap> findMaps(int gameType, int rtMask);
     static std::vector<BuiltInMap> FindMapsIn(const std::vector<BuiltInMap>& maps, int gameType, int rtMask);
-    /// The next map after `current`: up to four draws, each kept only when it differs and a coin allows it.
+    /// The next map after `current`: up to four draws, each kept only when it is a map that differs and a coin allows
+    /// it.
     static std::int64_t NextMap(std::int64_t current, const std::function<std::int64_t()>& draw,
                                 const std::function<float()>& chance);
     /// A random map of the type for the player's rating group; -1 when there is none.
@@ -153,6 +160,20 @@ public:
     float accelerationAmplitude = 3;
     bool hideChat = false;
     bool emptyScreen = false;
+    float voiceChatVol = 0.5f;
+    float microVol = 0.5f;
+    bool fpslock() const { return _fpslock; }
+    /// A locked frame rate aims at 30 frames a second, else at 60.
+    void SetFpslock(bool value);
+
+    // Telemetry.
+
+    /// The measured frame rate, rounded.
+    int GetFPS() const;
+    void ResetFPS();
+    float updateFPSInterval = 0.5f;  // seconds over which the frame rate is averaged
+    int CurrentPing = 0;             // milliseconds, refreshed once a second
+    int CurrentFPS = 0;              // refreshed once a second
 
     static constexpr int kBuildNumber = 808;
     static constexpr std::string_view kAppVersion = "1.01";
@@ -160,6 +181,15 @@ public:
     static std::string versionString();
 
 private:
+    using Words = std::vector<std::string>;
+
+    void MeasureFrame();
+    void SchedulePlayTime();
+    void CMD_fps(const Words& words);
+    void CMD_ping(const Words& words);
+    void CMD_quit(const Words& words);
+    void CMD_anr(const Words& words);
+
     /// Shows the scene "Empty" with the text; `kind` is "server", "error", "maintenance", "update" or empty.
     engine::Routine EmptyScreen(std::string text, std::string kind);
     bool ShowOnce(std::string_view line);
@@ -172,6 +202,13 @@ private:
 
     bool initialized = false;
     bool _isLoading = false;
+    bool _fpslock = false;
+    float fps = 0;
+    float accum = 0;
+    int frames = 0;
+    float timeleft = 0.5f;
+    float smoothDelta = 0;
+    double nextTelemetry = 0;
     std::optional<std::string> _realRoom;
     data::VelkTask _state;
     std::shared_ptr<TempMap> _pendingMap;

@@ -53,6 +53,46 @@ engine::Ref<engine::Object> Velk::PlayClipAtPoint(std::shared_ptr<engine::AudioC
     return copy;
 }
 
+namespace {
+
+/// Sets the pooled copy's clip and pitch, plays it and gives it back to the pool after `length` seconds.
+void PlayCopy(const engine::Ref<engine::Object>& copy, std::shared_ptr<engine::AudioClip> clip, float pitch,
+              float length) {
+    if (auto source = copy->Get<engine::AudioSource>()) {
+        source->clip = std::move(clip);
+        source->pitch = pitch;
+        source->Play();
+    }
+    CachedObject::Destroy(copy, length);
+}
+
+float PlayLength(const engine::AudioClip& clip, float pitch) { return clip.length() / std::max(pitch, 0.01f); }
+
+}  // namespace
+
+engine::Ref<engine::Object> Velk::PlayClip(std::shared_ptr<engine::AudioClip> clip, float /*volume*/, float pitch) {
+    if (!clip || !ASS4 || !ASS4->soundPrefab2D) return {};
+    auto copy = CachedObject::Instantiate(ASS4->soundPrefab2D, engine::Vec3{0}, engine::Quat{});
+    if (!copy) return {};
+    copy->SetLocalPosition(engine::Vec3{0});
+    float length = PlayLength(*clip, pitch);
+    PlayCopy(copy, std::move(clip), pitch, length);
+    return copy;
+}
+
+engine::Ref<engine::Object> Velk::PlayClipAtObject(std::shared_ptr<engine::AudioClip> clip,
+                                                   const engine::Ref<engine::Object>& parent, float /*volume*/,
+                                                   float pitch, float clipLength) {
+    if (!clip || !parent || !ASS4 || !ASS4->soundPrefab) return {};
+    auto copy = CachedObject::Instantiate(ASS4->soundPrefab, parent->position(), engine::Quat{});
+    if (!copy) return {};
+    copy->SetParent(parent, false);
+    copy->SetLocalPosition(engine::Vec3{0});
+    float length = clipLength > 0 ? clipLength : PlayLength(*clip, pitch);
+    PlayCopy(copy, std::move(clip), pitch, length);
+    return copy;
+}
+
 engine::Ref<engine::Object> Velk::PlayClipAtPointOnce(std::shared_ptr<engine::AudioClip> clip, engine::Vec3 position,
                                                       float volume, float pitch, float distance) {
     static std::vector<const engine::AudioClip*> playedThisFrame;

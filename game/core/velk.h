@@ -92,6 +92,14 @@ public:
     static engine::Ref<engine::Object> PlayClipAtPointOnce(std::shared_ptr<engine::AudioClip> clip,
                                                            engine::Vec3 position, float volume, float pitch,
                                                            float distance);
+    /// A copy of the sound holder's flat one-shot sound object, playing the clip wherever the listener is. The volume
+    /// is the template's.
+    static engine::Ref<engine::Object> PlayClip(std::shared_ptr<engine::AudioClip> clip, float volume, float pitch);
+    /// A copy of the one-shot sound object that follows `parent` while it plays; `clipLength` above 0 is how long it
+    /// stays, else the clip's length.
+    static engine::Ref<engine::Object> PlayClipAtObject(std::shared_ptr<engine::AudioClip> clip,
+                                                        const engine::Ref<engine::Object>& parent, float volume,
+                                                        float pitch, float clipLength);
 };
 
 }  // namespace velk

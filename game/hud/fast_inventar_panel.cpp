@@ -162,14 +162,19 @@ void FastInventarPanel::Invalidate() {
 }
 
 void FastInventarPanel::CurrentSlot(int index) {
+    _currentIndex = index;
     int a = FindSlotIndex(index);
     if (a < 0 || a >= static_cast<int>(slots.size())) a = -1;
     if (a == _current) return;
+    Highlight(a);
+    Invalidate();
+}
+
+void FastInventarPanel::Highlight(int a) {
     _current = a;
     for (std::size_t i = 0; i < slots.size(); ++i) {
         if (slots[i] && slots[i]->highlight) ShowObject(slots[i]->highlight->object(), static_cast<int>(i) == a);
     }
-    Invalidate();
 }
 
 void FastInventarPanel::SelectSlot(FastInventar item) {
@@ -216,17 +221,44 @@ std::span<const FastInventar> FastWeaponPanel::fastInventar() const {
 
 void FastWeaponPanel::NameSlots() {
     FastInventarPanel::NameSlots();
-    if (slots.size() > 3 && slots[3] && slots[3]->id) slots[3]->id->SetText("Q");
+    for (std::size_t i = 0; i < slots.size() && i < _shownSlots.size(); ++i) {
+        if (slots[i] && slots[i]->id && _shownSlots[i] >= 0) slots[i]->id->SetText(KeyName(_shownSlots[i]));
+    }
 }
 
+std::string FastWeaponPanel::KeyName(int index) {
+    constexpr int kKillStreakSlot = 6;
+    if (index == kKillStreakSlot) return "Q";
+    return std::to_string((index < kKillStreakSlot ? index + 1 : index + 2) % 10);
+}
+
+int FastWeaponPanel::FindSlotIndex(int index) const {
+    auto found = std::find(_shownSlots.begin(), _shownSlots.end(), index);
+    return index < 0 || found == _shownSlots.end() ? -1 : static_cast<int>(found - _shownSlots.begin());
+}
+
+// A slot past the last weapon would still show the weapon it held before, so that a pawn with two weapons read as
+// "Pistol, Pistol"; such slots hide until a weapon fills them again. A slot shows the key of its own quick slot,
+// since the packing moves weapons away from the slots of their keys.
 void FastWeaponPanel::Invalidate() {
+    std::span<const FastInventar> quick = fastInventar();
+    _shownSlots.assign(slots.size(), -1);
     std::size_t next = 0;
-    for (const FastInventar& entry : fastInventar()) {
-        if (next >= slots.size()) break;
-        if (entry.type != InventarType::Weapons) continue;
-        if (slots[next]) slots[next]->Show(entry);
-        ++next;
+    for (std::size_t q = 0; q < quick.size() && next < slots.size(); ++q) {
+        if (quick[q].type != InventarType::Weapons) continue;
+        if (SlotItem* slot = slots[next].get()) {
+            ShowObject(slot->object(), true);
+            slot->Show(quick[q]);
+            std::string key = KeyName(static_cast<int>(q));
+            if (slot->id && slot->id->text() != key) slot->id->SetText(key);
+        }
+        _shownSlots[next++] = static_cast<int>(q);
     }
+    for (std::size_t i = next; i < slots.size(); ++i) {
+        if (slots[i]) ShowObject(slots[i]->object(), false);
+    }
+    int marked = FindSlotIndex(_currentIndex);
+    if (marked != _current) Highlight(marked);
 }
 
 void FastItemPanel::Describe(engine::Type<FastItemPanel>& type) { type.Base<FastInventarPanel>(); }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <span>
+#include <string>
 #include <vector>
 
 #include "engine/widgets/label.h"
@@ -92,20 +93,29 @@ public:
     std::vector<engine::Ref<SlotItem>> slots;
 
 protected:
+    /// Marks panel slot `a` as the drawn one; -1 marks none.
+    void Highlight(int a);
+
     int _current = -1;
+    int _currentIndex = -1;  // the quick slot last named by CurrentSlot
 };
 
-/// Walks the quick slots in order and puts each weapon into the next panel slot; later slots keep what they showed.
-/// Quick slot 6, the kill-streak weapon's key Q, sits in panel slot 3.
+/// Walks the quick slots in order and puts each weapon into the next panel slot; the slots after the last weapon hide.
+/// Each slot is labelled with the key that draws its weapon (Q for quick slot 6, the kill-streak weapon's), and the
+/// drawn weapon's slot is marked wherever the packing put it.
 class FastWeaponPanel : public FastInventarPanel {
 public:
     static void Describe(engine::Type<FastWeaponPanel>& type);
 
     std::span<const FastInventar> fastInventar() const override;
-    int FindSlotIndex(int index) const override { return WeaponSlotIndex(index); }
+    int FindSlotIndex(int index) const override;
     void NameSlots() override;
     void Invalidate() override;
-    static int WeaponSlotIndex(int index) { return index == 6 ? 3 : index; }
+    /// The key that draws quick slot `index`.
+    static std::string KeyName(int index);
+
+private:
+    std::vector<int> _shownSlots;  // the quick slot that each panel slot shows, -1 for a hidden one
 };
 
 /// The consumables of the own pawn still in stock, dimmed while they cool down.

@@ -43,17 +43,6 @@ int SkinRarity(int skinId) {
 
 engine::Color RareColor(int rarity) { return Velk::IS ? Velk::IS->getRareColor(rarity) : engine::kWhite; }
 
-/// The item that a kill without a weapon names: a turret, a trap, a land mine or a grenade.
-int KillItem(int weaponType) {
-    switch (weaponType) {
-        case -11: return 42;
-        case -9:
-        case -6: return 40;
-        case -5: return 6;
-        case -3: return 0;
-        default: return -1;
-    }
-}
 }  // namespace
 
 WeaponSetup CheckedSetup(const WeaponSetup& setup, int skinCount) {
@@ -177,7 +166,8 @@ void HUDDeadTab::ShowWeapon(int weaponType, const WeaponSetup& setup) {
     if (killerWeaponTx) {
         std::shared_ptr<engine::Texture> picture;
         if (weaponType < 0) {
-            picture = Velk::RM.gameItemsTex[KillItem(weaponType)];
+            int item = KillItem(weaponType);
+            if (item >= 0) picture = Velk::RM.gameItemsTex[item];
         } else {
             picture =
                 setup[0] >= 0 ? Velk::RM.inventarWeaponsSkinTex[setup[0]] : Velk::RM.inventarWeaponsTex[weaponType];

@@ -7,12 +7,14 @@
 #include "engine/scene/time.h"
 #include "game/backend/game_params_script.h"
 #include "game/battle/battle_controller_script.h"
+#include "game/battle/bonus_counters.h"
 #include "game/core/items/inventory_script.h"
 #include "game/core/text/localize.h"
 #include "game/core/velk.h"
 #include "game/hud/hud_panels.h"
 #include "game/hud/menus/item_tiles.h"
 #include "game/player/player_script.h"
+#include "game/weapons/damage_message.h"
 #include "game/weapons/weapon_params_obj.h"
 
 namespace velk {
@@ -23,15 +25,29 @@ constexpr float kBannerSeconds = 2.5f;
 constexpr float kFadeStep = 0.1f;  // of alpha per frame
 }  // namespace
 
-std::string KillWeaponName(int weaponId) {
-    // Kills without a weapon name the item that did it: a turret, a land mine or a grenade.
-    switch (weaponId) {
-        case -11: return Localize::T("gameItemsNames[42]");
-        case -5: return Localize::T("gameItemsNames[6]");
-        case -3: return Localize::T("gameItemsNames[0]");
-        default: break;
+// Found by the item's name in the catalogue, so that a kill never names whatever item holds a number elsewhere.
+int KillItem(int weaponType) {
+    std::string_view desc;
+    switch (static_cast<WeaponType>(weaponType)) {
+        case WeaponType::AutoCanon: desc = "turret"; break;
+        case WeaponType::Ignition:
+        case WeaponType::Molotov: desc = "molotov"; break;
+        case WeaponType::LandMine: desc = "land_mine"; break;
+        case WeaponType::Grenade: desc = "frag_grenade"; break;
+        default: return -1;
     }
-    if (weaponId < 0 || !Velk::IS || !engine::IsIndexOf(Velk::IS->weaponParams, weaponId)) return {};
+    if (!Velk::IS) return -1;
+    const auto& items = Velk::IS->itemDesc;
+    auto found = std::find_if(items.begin(), items.end(), [&](const auto& item) { return item && item->desc == desc; });
+    return found == items.end() ? -1 : static_cast<int>(found - items.begin());
+}
+
+std::string KillWeaponName(int weaponId) {
+    if (weaponId < 0) {
+        int item = KillItem(weaponId);
+        return item < 0 ? std::string() : Localize::T(fmt::format("gameItemsNames[{}]", item));
+    }
+    if (!Velk::IS || !engine::IsIndexOf(Velk::IS->weaponParams, weaponId)) return {};
     return Localize::T(fmt::format("weaponNames[{}]", weaponId));
 }
 
@@ -105,6 +121,7 @@ void HUDKills::Describe(engine::Type<HUDKills>& type) {
     type.Field("itemPrefab", &HUDKills::itemPrefab)
         .Field("bonusShowTime", &HUDKills::bonusShowTime)
         .Field("lineHeight", &HUDKills::lineHeight)
+        .Field("teamBarHeight", &HUDKills::teamBarHeight)
         .Field("grenade_sprite", &HUDKills::grenade_sprite)
         .Field("landmine_sprite", &HUDKills::landmine_sprite)
         .Field("default_sprite", &HUDKills::default_sprite)
@@ -122,6 +139,14 @@ std::string HUDKills::IconName(int weaponId) const {
     if (!Velk::IS || !engine::IsIndexOf(Velk::IS->weaponParams, weaponId)) return {};
     const auto& row = Velk::IS->weaponParams[static_cast<std::size_t>(weaponId)];
     return row ? row->hudicon : std::string();
+}
+
+// Only the height changes: the side is the left-handed option's.
+void HUDKills::SetBelowTeamBar(bool below) {
+    engine::Vec3 at = object()->localPosition();
+    if (!_ownTop) _ownTop = at.y;
+    at.y = *_ownTop + (below ? teamBarHeight : 0);
+    object()->SetLocalPosition(at);
 }
 
 void HUDKills::Start() {
@@ -222,17 +247,25 @@ void HUDBonus::Describe(engine::Type<HUDBonus>& type) {
 
 void HUDBonus::Start() { panel = object()->Get<engine::Widget>().get(); }
 
-// TODO(backend): the bonus pictures and which bonuses are counted; until the profile has them a bonus shows its
-// name alone.
+// The picture is a glyph of the icon font, from the bonus's row; a counted bonus shows how often it was earned.
 void HUDBonus::ShowBonus(int id, int cnt) {
-    static_cast<void>(cnt);
     if (!itemPrefab) return;
     engine::Ref<engine::Object> cell = engine::Instantiate(itemPrefab, object());
     cell->SetActive(true);
     engine::Ref<BonusItem> item = cell->Get<BonusItem>();
+    std::span<const BonusParams> rows;
+    if (Velk::GPS) rows = Velk::GPS->bonusParams;
+    bool known = id >= 0 && id < static_cast<int>(rows.size());
     if (item && item->label) {
         const std::vector<std::string>& names = Localize::TT("bonusName");
-        item->label->SetText(engine::IsIndexOf(names, id) ? names[static_cast<std::size_t>(id)] : std::string());
+        std::string name = engine::IsIndexOf(names, id) ? names[static_cast<std::size_t>(id)]
+                           : known                      ? rows[static_cast<std::size_t>(id)].name
+                                                        : std::string();
+        bool counted = known && rows[static_cast<std::size_t>(id)].trigger;
+        item->label->SetText(counted ? BonusText(name, cnt) : name);
+    }
+    if (engine::Ref<engine::Object> icon = cell->Find("icon")) {
+        if (engine::Ref<engine::Label> glyph = icon->Get<engine::Label>()) glyph->SetText(BonusIcon(rows, id));
     }
     showBonuses.push_back({engine::Time::now(), id, item});
     Reposition();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -73,10 +74,13 @@ public:
     /// The sprite name of a kill's picture: a kill without a weapon (below 0) by its cause, else the weapon's HUD
     /// icon; empty for none.
     std::string IconName(int weaponId) const;
+    /// Moves the feed below the team battle's score bar, which would otherwise run into its first lines.
+    void SetBelowTeamBar(bool below);
 
     engine::Ref<engine::Object> itemPrefab;
     float bonusShowTime = 1.5f;
-    float lineHeight = 40;  // units between lines
+    float lineHeight = 40;    // units between lines
+    float teamBarHeight = 0;  // units the feed moves down in a team battle
     std::string grenade_sprite, landmine_sprite;
     std::string default_sprite = "dead_dead_1";
     std::string turrel_sprite = "turel_killog";
@@ -87,6 +91,7 @@ private:
 
     std::vector<engine::Ref<KilledItem>> showBonuses;
     std::vector<engine::Ref<KilledItem>> _itemPool;
+    std::optional<float> _ownTop;  // the feed's own height, before any move below the team bar
 };
 
 /// Shown to the killer: the victim's name and title fade in over ten frames, stay 2.5 s after the kill and fade out.
@@ -160,5 +165,9 @@ private:
 
 /// The name of a kill's weapon or cause as the feed and the death screen show it; empty for an unknown one.
 std::string KillWeaponName(int weaponId);
+
+/// The item of the catalogue that a kill without a weapon names: the turret, the fire bottle of a burning or the
+/// grenade of a blast; -1 for other causes and for an item that the catalogue lacks.
+int KillItem(int weaponType);
 
 }  // namespace velk

@@ -198,6 +198,7 @@ void UIHUD::BeginGame() {
         ShowWidget(teams, teamMode);
         if (teamMode) teams->BeginGame();
     }
+    if (kills) kills->SetBelowTeamBar(teamMode && teams);
     if (frags && frags->object()->parent()) {
         ShowObject(frags->object()->parent(), !Velk::BCS || Velk::BCS->gameMode != GameMode::cooperative);
     }
@@ -354,8 +355,10 @@ void UIHUD::ChangeCrouchState(bool isCrouch) {
     if (CrouchSprites.size() > 1) ShowWidget(CrouchSprites[1], !isCrouch);
 }
 
+// In the tutorial its own step shows and hides the button, wherever the pawn stands.
 bool UIHUD::IsShopAvailable() const {
     PlayerScript* pawn = playerScript();
+    if (pawn && Velk::BCS && Velk::BCS->tutorialGO) return true;
     return Mode() && Mode()->canShowShop && pawn && pawn->CanOpenShop();
 }
 
@@ -368,7 +371,10 @@ void UIHUD::OpenShopManual() {
     if (shopScreen()) ShowObject(BattleShop->object(), true);
 }
 
-void UIHUD::onBuyWeaponClick() { OpenShop(); }
+void UIHUD::onBuyWeaponClick() {
+    if (Velk::BCS && Velk::BCS->tutorialGO) return OpenShopManual();
+    OpenShop();
+}
 
 void UIHUD::ShowShopTimeExpiredNotification(float time) {
     if (!_shopTimerExpiredLabel) return;

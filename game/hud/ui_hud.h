@@ -124,6 +124,8 @@ public:
     engine::Ref<engine::Sprite> _timerFillSprite;
     engine::Ref<engine::Label> shopMoneyLabel;
     engine::Ref<BattleShopMenu> BattleShop;  // the scene's shop screen when unset
+    /// `BattleShop`, found in the scene the first time it is asked for.
+    BattleShopMenu* shopScreen();
     engine::Ref<engine::Label> _shopTimerExpiredLabel;
     engine::Ref<engine::Object> GrenadeBtn;
     engine::Ref<engine::Sprite> weaponPickupSprite;
@@ -147,7 +149,6 @@ private:
     void BuildDragControls(const TouchController* controller, const engine::Ref<engine::Widget>& stickBase);
     void PollAmmo(PlayerScript& pawn);
     void PollShop();
-    BattleShopMenu* shopScreen();
 
     engine::Ref<engine::Tween> animHit;  // the hit marker's pop
     engine::Ref<HUDStatus> _curstat;

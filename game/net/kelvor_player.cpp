@@ -131,6 +131,23 @@ void Room::SetMaxPlayers(int count) {
     maxPlayers = count;
 }
 
+namespace {
+
+Value UsersValue(const std::vector<std::string>& users) {
+    if (users.empty()) return {};
+    engine::Array texts(users.begin(), users.end());
+    return Value::TypedArray(Value::Kind::Text, std::move(texts));
+}
+
+}  // namespace
+
+void Room::SetExpectedUsers(const std::vector<std::string>& users) {
+    if (auto* peer = OrdaneNetwork::networkingPeer()) {
+        peer->OpSetPropertiesOfRoom({{GamePropertyKey::ExpectedUsers, UsersValue(users)}},
+                                    {{GamePropertyKey::ExpectedUsers, UsersValue(expectedUsers)}});
+    }
+}
+
 int Room::PlayerCount() const { return static_cast<int>(OrdaneNetwork::playerList().size()); }
 
 void Room::InternalCacheProperties(const Table& properties) {
@@ -144,6 +161,12 @@ void Room::InternalCacheProperties(const Table& properties) {
         masterClientId = v->AsInt();
     }
     if (const Value* v = at(GamePropertyKey::PlayerTtl)) playerTtl = v->AsInt();
+    if (const Value* v = at(GamePropertyKey::ExpectedUsers)) {
+        expectedUsers.clear();
+        if (v->isArray())
+            for (const Value& user : v->AsArray())
+                if (user.isText()) expectedUsers.push_back(user.AsText());
+    }
     MergeDeletingNulls(customProperties, StripToStringKeys(properties));
 }
 

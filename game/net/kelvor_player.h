@@ -90,6 +90,11 @@ public:
     void SetIsLocalClientInside(bool inside) { isLocalClientInside = inside; }
     int PlayerCount() const;
     const engine::Table& CustomProperties() const { return customProperties; }
+    /// The user ids that the room waits for.
+    const std::vector<std::string>& ExpectedUsers() const { return expectedUsers; }
+    /// Replaces them, or with none clears them, by a compare-and-set against the current ones; the server's answer
+    /// applies the change.
+    void SetExpectedUsers(const std::vector<std::string>& users);
 
     /// The layer's byte keys into the fields, then the text keys merged (null deletes).
     void InternalCacheProperties(const engine::Table& properties);
@@ -102,6 +107,7 @@ private:
 
     std::string name;
     engine::Table customProperties;
+    std::vector<std::string> expectedUsers;
     int maxPlayers = 0;
     int playerTtl = 0;
     int masterClientId = 0;

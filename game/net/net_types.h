@@ -203,6 +203,7 @@ struct EnterRoomParams {
     RoomOptions Options;
     engine::Table PlayerProperties;
     bool CreateIfNotExists = false;
+    bool RejoinOnly = false;  // back into a room that the client lost: never made anew
     std::vector<std::string> ExpectedUsers;
 };
 

@@ -180,6 +180,7 @@ void NetworkingPeerBase::RemoveInstantiatedGO(const Ref<Object>& object, bool lo
         ServerCleanInstantiateAndDestroy(first.instantiationId, first.CreatorActorNr(), first.isRuntimeInstantiated);
     }
     for (auto view = views.rbegin(); view != views.rend(); ++view) {
+        if (!localOnly) OpCleanRpcBuffer(**view);
         if ((*view)->instantiationId >= 1) LocalCleanKelvorView(**view);
     }
     if (OrdaneNetwork::logLevel == KelvorLogLevel::Full)
@@ -203,8 +204,9 @@ void NetworkingPeerBase::ServerCleanInstantiateAndDestroy(int instantiationId, i
     OpRaiseEvent(OrdEvent::Destroy, Value(Table{{Key(0), instantiationId}}), true, destroy);
 }
 
-void NetworkingPeerBase::DestroyPlayerObjects(int actorId, bool) {
+void NetworkingPeerBase::DestroyPlayerObjects(int actorId, bool localOnly) {
     if (actorId < 1) return engine::LogError("Failed to Destroy objects of playerId: {}", actorId);
+    if (!localOnly) OpCleanRpcBuffer(actorId);
     std::vector<Ref<Object>> objects;
     for (const auto& [id, view] : kelvorViewList) {
         if (!view || view->CreatorActorNr() != actorId || !view->isRuntimeInstantiated) continue;

@@ -2,6 +2,7 @@
 
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -53,6 +54,8 @@ public:
     virtual bool OpLeaveRoom(bool becomeInactive);
     virtual bool ConnectAsSetup();
     virtual bool ReconnectToMaster() { return ConnectAsSetup(); }
+    /// Connects again and goes back into the room of `enterRoomParamsCache`; the offline peer cannot.
+    virtual bool ReconnectAndRejoin() { return NotSupported("ReconnectAndRejoin"); }
     virtual void Disconnect() {}
     /// Once a frame, from the handler.
     virtual void UpdatePeer() {}
@@ -78,6 +81,11 @@ public:
     int RoundTripTime = 0;  // milliseconds
     AuthenticationValues AuthValues;
     std::vector<FriendInfo> Friends;
+    /// Where the peer connected last, and the server of the room it was in last; empty before either.
+    std::string ServerAddress;
+    std::string GameServerAddress;
+    /// The room entered last, until it is left on purpose.
+    std::optional<EnterRoomParams> enterRoomParamsCache;
     const std::vector<RoomInfo>& RoomList() const { return mGameListCopy; }
 
     // Players and the room.
@@ -115,6 +123,12 @@ public:
     void RPC(KelvorView& view, std::string_view methodName, KelvorTargets target,
              const std::shared_ptr<KelvorPlayer>& player, bool encrypt, const engine::Array& arguments);
     void ExecuteRpc(const engine::Value& content, int senderId);
+    /// Takes the calls buffered for the view out of the room's cache, which offline keeps none.
+    void OpCleanRpcBuffer(const KelvorView& view);
+    /// The buffered calls of every view that the player made or owns.
+    void OpCleanRpcBuffer(int actorId);
+    /// Only the client that simulates the view takes its calls out.
+    void CleanRpcBufferIfMine(const KelvorView& view);
     void SetSendingEnabled(std::uint8_t group, bool enabled);
     const std::vector<std::string>& RpcList() const { return rpcList; }
 

@@ -131,6 +131,36 @@ bool OrdaneNetwork::ConnectUsingSettings(std::shared_ptr<Ord::ServerSettings> se
     return state.peer->ConnectAsSetup();
 }
 
+bool OrdaneNetwork::ReconnectAndRejoin() {
+    if (Peer().PeerState() != PeerStateValue::Disconnected) {
+        engine::LogWarning(
+            "ReconnectAndRejoin() failed. Can only connect while in state 'Disconnected'. Current state: {}",
+            static_cast<int>(Peer().PeerState()));
+        return false;
+    }
+    if (isOfflineMode) {
+        SetOfflineMode(false);
+        engine::LogWarning("ReconnectAndRejoin() disabled the offline mode. No longer offline.");
+    }
+    NetworkingPeerBase& peer = Peer();
+    if (peer.GameServerAddress.empty()) {
+        engine::LogWarning(
+            "ReconnectAndRejoin() failed. It seems the client wasn't connected to a game server before (no address).");
+        return false;
+    }
+    if (!peer.enterRoomParamsCache) {
+        engine::LogWarning(
+            "ReconnectAndRejoin() failed. It seems the client doesn't have any previous room to re-join.");
+        return false;
+    }
+    if (!messageQueueRunning) {
+        messageQueueRunning = true;
+        engine::LogWarning(
+            "ReconnectAndRejoin() enabled isMessageQueueRunning. Needs to be able to dispatch incoming messages.");
+    }
+    return peer.ReconnectAndRejoin();
+}
+
 void OrdaneNetwork::SetOfflineMode(bool value) {
     if (value == isOfflineMode) return;
     if (value && connected()) return engine::LogError("Can't start OFFLINE mode while connected!");

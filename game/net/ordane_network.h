@@ -56,6 +56,9 @@ public:
     static void SwitchSettings(std::shared_ptr<Ord::ServerSettings> settings);
     static NetworkingPeerBase* networkingPeer();
     static void Disconnect();
+    /// Connects again and goes back into the room that the connection lost; OnJoinedRoom, or
+    /// OnKelvorJoinRoomFailed, tells how it went.
+    static bool ReconnectAndRejoin();
 
     static bool offlineMode() { return isOfflineMode; }
     static void SetOfflineMode(bool value);
@@ -170,6 +173,11 @@ public:
     static void Destroy(const engine::Ref<engine::Object>& object);
     static void DestroyPlayerObjects(const std::shared_ptr<KelvorPlayer>& player);
     static void DestroyPlayerObjects(int actorNumber);
+
+    /// Takes a player's buffered calls out of the room's cache: one's own, or anyone's from the master client.
+    static void RemoveRPCs(const std::shared_ptr<KelvorPlayer>& player);
+    /// Those of a view that this client simulates.
+    static void RemoveRPCs(const KelvorView& view);
 
     static void RPC(KelvorView& view, std::string_view methodName, KelvorTargets target, bool encrypt,
                     const engine::Array& parameters);

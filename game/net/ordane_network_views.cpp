@@ -128,6 +128,17 @@ void OrdaneNetwork::DestroyPlayerObjects(int actorNumber) {
         isMasterClient());
 }
 
+void OrdaneNetwork::RemoveRPCs(const std::shared_ptr<KelvorPlayer>& target) {
+    if (!target || !VerifyCanUseNetwork()) return;
+    if (!target->IsLocal() && !isMasterClient())
+        return engine::LogError("Error; Only the MasterClient can call RemoveRPCs for other players.");
+    Peer().OpCleanRpcBuffer(target->ID());
+}
+
+void OrdaneNetwork::RemoveRPCs(const KelvorView& view) {
+    if (VerifyCanUseNetwork()) Peer().CleanRpcBufferIfMine(view);
+}
+
 void OrdaneNetwork::RPC(KelvorView& view, std::string_view methodName, KelvorTargets target, bool encrypt,
                         const Array& parameters) {
     if (!VerifyCanUseNetwork()) return;

@@ -40,9 +40,34 @@ bool RealtimePeer::ConnectAsSetup() {
     if (rts) retired = std::move(rts);  // its own listener may be what reconnects
     rts = std::make_unique<RealtimeClient>();
     RegisterListeners();
+    ServerAddress = settings.Address + ":" + std::to_string(settings.Port);
     rts->Connect({.host = settings.Address, .port = settings.Port, .zone = settings.zone, .debug = settings.debug});
     if (rts) State = ClientState::ConnectingToMasterserver;
     return true;
+}
+
+bool RealtimePeer::ReconnectAndRejoin() {
+    if (!enterRoomParamsCache) return false;
+    // The others have already dropped the lost player's objects, and the room's cache brings theirs back.
+    for (const auto& [actor, player] : std::map(mActors)) DestroyPlayerObjects(actor, true);
+    LeftRoomCleanup();
+    rejoining = true;
+    return ConnectAsSetup();
+}
+
+void RealtimePeer::Rejoin() {
+    rejoining = false;
+    EnterRoomParams params = *enterRoomParamsCache;
+    params.CreateIfNotExists = false;
+    params.RejoinOnly = true;
+    params.PlayerProperties = localPlayer->CustomProperties();
+    OpJoinRoom(params);
+}
+
+void RealtimePeer::RejoinFailed() {
+    rejoining = false;
+    engine::LogWarning("realtime: the lost room could not be rejoined");
+    SendMonoMessage(OrdaneNetworkingMessage::OnKelvorJoinRoomFailed);
 }
 
 void RealtimePeer::RegisterListeners() {
@@ -66,7 +91,12 @@ void RealtimePeer::RegisterListeners() {
 }
 
 void RealtimePeer::OnConnection(const Value& event) {
-    if (!event["success"].AsBool()) return;  // callers wait with time-outs of their own
+    if (!event["success"].AsBool()) {
+        // Callers wait with time-outs of their own, but a battle that rejoins waits for this word.
+        State = ClientState::Disconnected;
+        if (rejoining) RejoinFailed();
+        return;
+    }
     engine::Log("realtime: connected to {}:{}", settings.Address, settings.Port);
     std::string name = AuthValues.UserId;
     if (name.empty()) name = std::to_string(engine::Rng().Range(10000, 999999));
@@ -76,7 +106,13 @@ void RealtimePeer::OnConnection(const Value& event) {
 
 void RealtimePeer::OnLogin() {
     rts->StartLagMonitor();
-    EnterLobby();
+    if (!rejoining) return EnterLobby();
+    // Straight back into the room: the lobby's callbacks would reset what the player had there.
+    State = ClientState::JoinedLobby;
+    Server = ServerConnection::MasterServer;
+    insideLobby = true;
+    IsInitialConnect = false;
+    Rejoin();
 }
 
 void RealtimePeer::EnterLobby() {
@@ -96,6 +132,7 @@ void RealtimePeer::OnLoginError(const Value& event) {
 }
 
 void RealtimePeer::OnConnectionLost() {
+    rejoining = false;
     Server = ServerConnection::MasterServer;
     State = ClientState::Disconnected;
     IsInitialConnect = true;
@@ -129,6 +166,9 @@ void RealtimePeer::SendPlayerName() {
 
 void RealtimePeer::UpdatePeer() {
     retired.reset();
+    // Nothing is handed on while the game's messages pause for a level load, but the server must hear from the
+    // connection all the same, or it gives the player up after a few seconds.
+    if (!OrdaneNetwork::isMessageQueueRunning() && rts) rts->KeepAlive();
     if (State == ClientState::PeerCreated || State == ClientState::Disconnected || OrdaneNetwork::offlineMode() ||
         !OrdaneNetwork::isMessageQueueRunning())
         return;

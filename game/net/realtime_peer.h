@@ -48,6 +48,9 @@ public:
 
     PeerStateValue PeerState() const override;
     bool ConnectAsSetup() override;
+    /// A new connection that logs in and joins the lost room by name, with the local player's properties as they
+    /// were; what the old connection left of the room goes first.
+    bool ReconnectAndRejoin() override;
     void Disconnect() override;
     void SetPlayerName(const std::string& name) override;
     void SendPlayerName();
@@ -88,6 +91,8 @@ private:
     void OnLoginError(const engine::Value& event);
     void OnConnectionLost();
     void EnterLobby();
+    void Rejoin();
+    void RejoinFailed();
     static int TickCount();
 
     // realtime_peer_rooms.cpp
@@ -118,6 +123,7 @@ private:
     std::unique_ptr<services::realtime::RealtimeClient> rts;
     std::unique_ptr<services::realtime::RealtimeClient> retired;  // replaced inside one of its own listeners
     bool shouldSendName = true;
+    bool rejoining = false;
     bool isFetchingFriendList = false;
     int friendListTimestamp = 0;
     std::vector<engine::Value> pendingEvents;

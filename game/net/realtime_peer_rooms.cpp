@@ -107,6 +107,7 @@ bool RealtimePeer::OpJoinRoom(const EnterRoomParams& params) {
         .isGame = true,
         .maxUsers = params.Options.MaxPlayers > 0 ? params.Options.MaxPlayers : kMaxRoomUsers,
     };
+    enterRoomParamsCache = params;
     OpSetPropertiesOfActor(-1, params.PlayerProperties, {});
     if (shouldSendName) SendPlayerName();
     if (params.CreateIfNotExists) {
@@ -125,6 +126,7 @@ void RealtimePeer::OnRoomJoined(const Value& event) {
     const RealtimeClient::Room& room = *rts->GetRoomById(roomId);
     insideLobby = false;
     GameLastJoinedRoom = roomId;
+    GameServerAddress = ServerAddress;
     State = ClientState::ConnectedToGameserver;
     int me = rts->MySelf() ? rts->MySelf()->id : 0;
     for (const RealtimeClient::Member& member : room.members) {
@@ -235,6 +237,7 @@ void RealtimePeer::LeftRoomCleanup() {
 }
 
 bool RealtimePeer::OpLeaveRoom(bool) {
+    enterRoomParamsCache.reset();
     if (State == ClientState::Leaving) return true;
     if (rts && GameLastJoinedRoom) rts->LeaveRoom(*GameLastJoinedRoom);
     State = ClientState::Leaving;
@@ -323,7 +326,9 @@ void RealtimePeer::OnFriendList(const Value& parameters) {
     for (const Value& buddy : parameters["buds"].AsArray()) {
         const std::string& name = buddy["n"].AsText();
         if (name.empty() || std::ranges::find(Friends, name, &FriendInfo::UserId) != Friends.end()) continue;
-        Friends.push_back({.UserId = name, .IsOnline = buddy["o"].AsBool()});
+        const Value& room = buddy["r"];
+        Friends.push_back(
+            {.UserId = name, .IsOnline = buddy["o"].AsBool(), .Room = room.isText() ? room.AsText() : ""});
     }
     friendListTimestamp = std::max(TickCount(), 1);
     isFetchingFriendList = false;

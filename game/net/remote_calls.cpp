@@ -199,6 +199,24 @@ void NetworkingPeerBase::TransferOwnership(KelvorView& view, int newOwnerId) {
     ApplyOwnership(view, newOwnerId);
 }
 
+// A removal names the calls by their cache key, the view id, whoever sent them.
+void NetworkingPeerBase::OpCleanRpcBuffer(const KelvorView& view) {
+    if (OrdaneNetwork::offlineMode() || !CurrentRoom() || view.viewID() < 1) return;
+    RaiseEventOptions removal;
+    removal.CachingOption = EventCaching::RemoveFromRoomCache;
+    removal.CacheKey = view.viewID();
+    OpRaiseEvent(OrdEvent::RPC, Value(), true, removal);
+}
+
+void NetworkingPeerBase::OpCleanRpcBuffer(int actorId) {
+    for (const auto& [id, view] : kelvorViewList)
+        if (view && (view->CreatorActorNr() == actorId || view->ownerId == actorId)) OpCleanRpcBuffer(*view);
+}
+
+void NetworkingPeerBase::CleanRpcBufferIfMine(const KelvorView& view) {
+    if (view.isMine()) OpCleanRpcBuffer(view);
+}
+
 // Only the client that simulates the view may hand it on: its owner, or the master for a view without an active one.
 void NetworkingPeerBase::HandleOwnershipTransfer(const Value& content, int senderId) {
     bool wrong = !content.isTable();

@@ -6,6 +6,8 @@
 #include "game/backend/game_params_script.h"
 #include "game/backend/player_config.h"
 #include "game/battle/battle_controller_script.h"
+#include "game/core/items/inventory_script.h"
+#include "game/core/items/weapon_skins.h"
 #include "game/core/objects_holder_script.h"
 #include "game/core/velk.h"
 #include "game/hud/hud_crosshair.h"
@@ -128,7 +130,12 @@ void PlayerScript::MoveCameraRotation() {
 void PlayerScript::UpdateFieldOfView() {
     if (!cameraComp) return;
     float zoom = zoom_value;
-    // TODO(weapons): a sight modification narrows the view further while aiming.
+    // A sight narrows the view further while aiming through it.
+    int sight = _aimMode && weaponGOScript ? weaponGOScript->AimUpgradeIndex : -1;
+    data::WeaponSkins* skins = Velk::IS ? Velk::IS->allWeaponSkins() : nullptr;
+    if (sight > 0 && skins && skins->Contains(sight) && skins->all()[static_cast<std::size_t>(sight)]) {
+        zoom -= skins->all()[static_cast<std::size_t>(sight)]->fovMainCamera;
+    }
     float& fov = cameraComp->fieldOfView;
     fov = std::abs(fov - zoom) < kFovSnap ? zoom : engine::Lerp(fov, zoom, engine::Time::delta() * kCameraEase);
 }

@@ -13,6 +13,7 @@
 #include "game/core/velk.h"
 #include "game/net/kelvor_player.h"
 #include "game/net/ordane_network.h"
+#include "game/player/look/dress_script.h"
 #include "game/player/player_script.h"
 #include "game/weapons/damage_message.h"
 #include "game/weapons/weapon_params_obj.h"
@@ -42,6 +43,9 @@ engine::Ref<PlayerScript> SenderPawn(const KelvorMessageInfo& info) {
 }
 
 float Truncate(float value) { return std::trunc(value); }
+
+/// What `percent` % armour leaves of a hit, divided last so that 10 % of 50 is 45 and not a hair above.
+double PercentLeft(double damage, double percent) { return damage * (100 - percent) / 100; }
 
 /// Team rules of the deciding client: true when the hit is dropped.
 bool TeamRulesDrop(const DamageMessage& dm, const PlayerScript& victim) {
@@ -92,10 +96,10 @@ void PlayerScript::ApplyDamage(std::shared_ptr<DamageMessage> dm) {
     if (type == 0 && Velk::ASS4 && !Velk::ASS4->painSounds.empty())
         Velk::PlayClipAtPoint(Velk::ASS4->painSounds.front(), object()->position(), 1, 1, -1);
     if (const CharDescObj* own = character(); own && own->armor > 0) {
-        damage = engine::Narrow<std::int16_t>(std::ceil(damage * 0.01f * (100 - own->armor)));
+        damage = engine::Narrow<std::int16_t>(std::ceil(PercentLeft(damage, own->armor)));
     }
-    // TODO(look): the worn armour pieces (head, body, feet by the hit's height) take their share too.
-    static_cast<void>(kFootShare);
+    if (const ArmorDescObj* piece = ArmorPieceFor(headShot, h))
+        damage = CalcArmorDamage(damage, *piece, dm->weaponType);
     SendDamage(*dm, killer.get(), damage, hit, hf, h);
 }
 
@@ -131,9 +135,25 @@ void PlayerScript::SendDamage(const DamageMessage& dm, PlayerScript* killer, std
     }
 }
 
-std::int16_t PlayerScript::CalcArmorDamage(std::int16_t damage, int armorPercent, int) const {
-    // TODO(look): the bonus of a full set against the weapon group it protects from.
-    return engine::Narrow<std::int16_t>(Truncate(damage * 0.01f * (100 - armorPercent)));
+const ArmorDescObj* PlayerScript::ArmorPieceFor(bool headShot, float h) const {
+    engine::Ref<DressScript> dress = object()->Get<DressScript>();
+    if (!dress) return nullptr;
+    enum { kHead, kBody, kFoot };
+    if (headShot && dress->ado[kHead]) return dress->ado[kHead].get();
+    if (h < kFootShare * getHeight() && dress->ado[kFoot]) return dress->ado[kFoot].get();
+    return dress->ado[kBody].get();
+}
+
+std::int16_t PlayerScript::CalcArmorDamage(std::int16_t damage, const ArmorDescObj& ado, int weaponType) const {
+    double r = std::trunc(PercentLeft(damage, ado.armor));
+    engine::Ref<DressScript> dress = object()->Get<DressScript>();
+    ArmorDescObj::SetKind worn = dress ? dress->setKind : ArmorDescObj::SetKind::None;
+    std::shared_ptr<const WeaponParamsObj> row = weaponType >= 0 ? Row(weaponType) : nullptr;
+    if (worn != ArmorDescObj::SetKind::None && row && worn == ado.setKind &&
+        static_cast<int>(ado.setPerk) == static_cast<int>(row->weaponGroup)) {
+        r = std::trunc(PercentLeft(r, ado.perkAmmount));
+    }
+    return engine::Narrow<std::int16_t>(r);
 }
 
 bool PlayerScript::CheckValidDamageVector(std::int16_t efromPos, std::int16_t edmgPos, float hf, float hd) {

@@ -6,6 +6,7 @@
 #include "engine/base/log.h"
 #include "engine/base/random.h"
 #include "engine/physics/physics.h"
+#include "engine/render/mesh_renderer.h"
 #include "engine/scene/scene.h"
 #include "game/ai/bots/bot_script.h"
 #include "game/backend/asset_holders.h"
@@ -23,6 +24,7 @@
 #include "game/player/player_script.h"
 #include "game/player/smooth_follow.h"
 #include "game/weapons/damage_message.h"
+#include "game/weapons/projectiles/explosion.h"
 #include "game/weapons/weapon_params_obj.h"
 #include "game/weapons/weapon_script.h"
 
@@ -131,13 +133,16 @@ std::optional<int> PlayerScript::ValidateHit(const engine::Ref<Pawn>& killer, st
     return credited;
 }
 
+float PlayerScript::DamageShare(float damagePing, int ping) {
+    // A ping of 0 (a room on this machine) counts fully.
+    return ping > 0 ? engine::Clamp(damagePing / static_cast<float>(ping), 0.1f, 1) : 1;
+}
+
 void PlayerScript::CountDamageTaken(std::int16_t damage, double sent) {
     const PlayerConfig& config = *playerConfig;
     int regenerated = engine::CeilToInt((sent - lastDamageTime - config.regenDelay) / config.regenfrequency);
     if (regenerated >= 1) damageTaken = std::max(0, damageTaken - regenerated * static_cast<int>(config.regenHp));
-    // A ping of 0 (a room on this machine) counts fully.
-    float ping = 0;  // TODO(net): the network's ping in milliseconds.
-    float share = ping > 0 ? engine::Clamp(config.damagePing / ping, 0.1f, 1) : 1;
+    float share = DamageShare(config.damagePing, OrdaneNetwork::GetPing());
     if (lastUpdateTime + config.updatePlayerTimeoutForDamageTaken < engine::Time::now() && type != 0) share = 0;
     damageTaken = engine::Clamp(engine::RoundToInt(damageTaken + share * damage), 0, maxHealth());
 }
@@ -340,15 +345,37 @@ void PlayerScript::TryToLaunchHelmet(bool) {
     // TODO(look): a head shot throws the helmet off the ragdoll.
 }
 
+void PlayerScript::CopyLookRecurse(engine::Object& src, engine::Object& dst) {
+    // The corpse's template is one character; it lies in the shape and colours of whoever died.
+    engine::Ref<engine::MeshRenderer> from = src.Get<engine::MeshRenderer>();
+    engine::Ref<engine::MeshRenderer> to = dst.Get<engine::MeshRenderer>();
+    if (from && !to) to = dst.Add<engine::MeshRenderer>();
+    if (to) {
+        to->mesh = from ? from->mesh : nullptr;
+        if (from) to->SetSharedMaterials(from->sharedMaterials());
+    }
+    for (engine::Object* child : dst.childList()) {
+        for (engine::Object* namesake : src.childList()) {
+            if (namesake->name() != child->name()) continue;
+            CopyLookRecurse(*namesake, *child);
+            break;
+        }
+    }
+}
+
 void PlayerScript::InstantiateOrActivateRagdoll() {
     if (_ragdoll) {
         _ragdoll->SetActive(true);
         _ragdoll->Send("Start");
     } else if (ragdollPrefab) {
         _ragdoll = engine::Instantiate(ragdollPrefab, object()->position(), object()->rotation());
+        _ragdollAutoDestroy = _ragdoll->GetInChildren<AutoDestroyScript>(engine::Search::All);
+        // The pawn lays out the same corpse at each death.
+        if (_ragdollAutoDestroy) _ragdollAutoDestroy->setInactive = true;
     }
     if (_ragdoll && bones) {
         CopyTransformsRecurse(*bones, *_ragdoll);
+        CopyLookRecurse(*bones, *_ragdoll);
         PopRigidDamageForce(*_ragdoll);
     }
 }
@@ -362,7 +389,7 @@ void PlayerScript::ApplyFlash(engine::Vec3 pos) {
 }
 
 void PlayerScript::_ApplyFlash(engine::Vec3 pos, KelvorMessageInfo) {
-    // TODO(hud): the white overlay that fades; the flash settings come from the game parameters.
+    // Seconds of full white, then of its fading (player_overlays.cpp).
     constexpr float kFullFlash = 2, kFlashAlpha = 1;
     timeflash = kFullFlash;
     alphaflesh = kFlashAlpha;

@@ -8,6 +8,7 @@
 #include "game/backend/game_params_script.h"
 #include "game/backend/player_config.h"
 #include "game/battle/battle_controller_script.h"
+#include "game/battle/game_layers.h"
 #include "game/core/items/inventory_script.h"
 #include "game/core/velk.h"
 #include "game/net/kelvor_player.h"
@@ -27,6 +28,10 @@ constexpr int kLongCooldownItem = 104;
 constexpr float kLongCooldown = 10;  // seconds after item 104
 constexpr int kHealthPickup = 10, kArmorPickup = 11;
 constexpr int kShootingRangeUses = 99;
+// The drop leaves the eye this far ahead, clear of the dropper's own capsule, which it would otherwise land on
+// right in front of the eyes; short of a wall in the way.
+constexpr float kDropAhead = 0.7f;
+constexpr float kDropWallGap = 0.15f;
 
 GameTypeControllerBase* Mode() { return Velk::BCS ? Velk::BCS->controller() : nullptr; }
 bool IsType(GameType type) { return Velk::BCS && Velk::BCS->gameType == type; }
@@ -113,9 +118,11 @@ void PlayerScript::DoUseMagic(int itemNum) {
 }
 
 void PlayerScript::_UseItemMagic(int itemNum, KelvorMessageInfo info) {
-    if (!IsOwnerSender(info)) return;
-    static_cast<void>(itemNum);
-    // TODO(weapons): the throw animation for a grenade item.
+    // The sender threw already; the others see the body's throw.
+    if (!IsOwnerSender(info) || !info.sender || info.sender->IsLocal()) return;
+    if (!Velk::IS || !engine::IsIndexOf(Velk::IS->itemDesc, itemNum)) return;
+    const std::shared_ptr<ItemDescObj>& item = Velk::IS->itemDesc[static_cast<std::size_t>(itemNum)];
+    if (item && item->go && item->go->Get<MagicGrenade>() && anim) anim->SetTrigger("IsGrenade");
 }
 
 void PlayerScript::DoUseSpec(int specNum) {
@@ -238,8 +245,14 @@ void PlayerScript::DropWeapon(int weaponId) {
                        hundredths(direction.x),
                        hundredths(direction.y),
                        hundredths(direction.z)};
+    float ahead = kDropAhead;
+    if (std::optional<engine::RaycastHit> wall =
+            engine::Physics::Raycast({from.position(), direction}, kDropAhead + kDropWallGap, GameLayerMask::solid,
+                                     engine::QueryTriggers::Ignore)) {
+        ahead = std::max(0.f, wall->distance - kDropWallGap);
+    }
     engine::Ref<engine::Object> made =
-        OrdaneNetwork::Instantiate(kWeaponDropTemplate, from.position(), from.rotation(), 0, data);
+        OrdaneNetwork::Instantiate(kWeaponDropTemplate, from.position() + direction * ahead, from.rotation(), 0, data);
     if (!made) return;
     _droppedWeapons.push_back(made->Get<KelvorView>());
     int limit = Mode() ? Mode()->WeaponDropLimit : 0;

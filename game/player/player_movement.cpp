@@ -256,7 +256,8 @@ void PlayerScript::DoJump() {
     bool doubleAllowed =
         HasPerk(CharDescObj::CharPerk::DoubleJump) && !(Velk::BCS && Velk::BCS->gameType == GameType::bunnyhop);
     bool touchesSide = controller && engine::Has(controller->collisionFlags(), engine::CollisionFlags::Sides);
-    bool extraJump = doubleAllowed && _jumpStep <= 0 && touchesSide;  // TODO(net): and a ping within fatalNoJumpPing
+    bool extraJump =
+        doubleAllowed && _jumpStep <= 0 && touchesSide && OrdaneNetwork::GetPing() <= playerConfig->fatalNoJumpPing;
     bool groundJump = grounded && stamina() > 1;
     if (!extraJump && !groundJump) return;
     moveDir.y += jumpSpeed;

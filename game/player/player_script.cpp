@@ -8,6 +8,7 @@
 #include "engine/base/log.h"
 #include "engine/base/text.h"
 #include "engine/render/effects/text_renderer.h"
+#include "engine/render/material.h"
 #include "engine/render/render_settings.h"
 #include "engine/scene/scene.h"
 #include "game/ai/bots/bot_script.h"
@@ -88,6 +89,8 @@ void PlayerScript::Describe(engine::Type<PlayerScript>& type) {
         .Field("head", &PlayerScript::head)
         .Field("flagHolder", &PlayerScript::flagHolder)
         .Field("ragdollPrefab", &PlayerScript::ragdollPrefab)
+        .Field("RespMat", &PlayerScript::RespMat)
+        .Field("defaultPlayerMat", &PlayerScript::defaultPlayerMat)
         .Property("type", [](const PlayerScript& self) { return self.Pawn::type; })
         .Property("dead", [](const PlayerScript& self) { return self.dead; })
         .Property("stamina", [](const PlayerScript& self) { return self.stamina(); })
@@ -395,6 +398,7 @@ void PlayerScript::Spawn() {
 }
 
 void PlayerScript::Destroy() {
+    if (_ragdoll) engine::Destroy(_ragdoll);
     if (type == 0) {
         DestroyDroppedWeapons();
         SetFogMode(0);

@@ -28,8 +28,15 @@
 /// The client that controls its network view simulates it (input, physics, damage, death) and streams its state; the
 /// others interpolate it. One header for the whole class, grouped by topic; each topic has its own source file
 /// (player_*.cpp).
+namespace engine {
+class Material;
+class MeshRenderer;
+class Texture;
+}  // namespace engine
+
 namespace velk {
 
+class AutoDestroyScript;
 class KelvorPlayer;
 class BotScript;
 class WeaponScript;
@@ -150,6 +157,10 @@ public:
     void _PlayerDressSkin(int skin, std::string clothes, KelvorMessageInfo info);
     void ChangeChar();
     void SetView(bool thirdPerson) override;
+    /// Lays `material`'s shader and colour over the body's own materials, keeping their textures; null puts
+    /// `defaultPlayerMat`, or else the body's own materials, back. The same material again changes nothing.
+    void ChangeMaterial(std::shared_ptr<engine::Material> material);
+    const std::shared_ptr<engine::Material>& currentPlayerMat() const { return _changedPlayerMat; }
     engine::Ref<engine::Camera> GetCamera() override { return cameraComp; }
     void SetBotProfileCustoms();
     void ChatPlayerMessage(const std::string& message, const std::string& signature, bool teamOnly);
@@ -352,7 +363,14 @@ public:
     // Damage entry and damage remote calls (player_damage.cpp).
 
     void ApplyDamage(std::shared_ptr<DamageMessage> dm);
-    std::int16_t CalcArmorDamage(std::int16_t damage, int armorPercent, int weaponType) const;
+    /// Damage after one worn armour piece, and after its set's bonus against the weapon's group.
+    std::int16_t CalcArmorDamage(std::int16_t damage, const ArmorDescObj& ado, int weaponType) const;
+    /// The worn piece that meets a hit `h` above the feet: the helmet for a head shot, the boots low down, else the
+    /// vest; null when that place has none.
+    const ArmorDescObj* ArmorPieceFor(bool headShot, float h) const;
+    /// How much of a hit this client counts towards a remote pawn's death: `damagePing` over the ping, in
+    /// milliseconds, within 0.1 and 1; all of it at a ping of 0.
+    static float DamageShare(float damagePing, int ping);
     bool CheckValidDamageVector(std::int16_t efromPos, std::int16_t edmgPos, float hf, float hd);
     static std::int16_t encodePosXZ(engine::Vec3 damagePos);
     static engine::Vec3 decodePosXZ(std::int16_t damagePos);
@@ -387,8 +405,19 @@ public:
     void DamageOther(Pawn& other) override;
     void TryToLaunchHelmet(bool isHeadshot);
     void InstantiateOrActivateRagdoll();
+    /// What hides the corpse after a while; the battle hides it at once when its player leaves. Null before a death.
+    const engine::Ref<AutoDestroyScript>& RagdollAutoDestroy() const { return _ragdollAutoDestroy; }
+    /// Each bone of `dst` takes the mesh and materials of its namesake below `src`.
+    static void CopyLookRecurse(engine::Object& src, engine::Object& dst);
     void ApplyFlash(engine::Vec3 pos);
     void _ApplyFlash(engine::Vec3 pos, KelvorMessageInfo info);
+    /// The own player's full-screen overlays (player_overlays.cpp): water, the flash, pain and a frozen body.
+    void DrawOverlays();
+    /// The flash's white time runs out, then its white fades.
+    void FadeFlash();
+    bool flashed() const { return _flashTime > engine::Time::now(); }
+    /// How white the flash makes the screen, 0 to 1.
+    float flashOpacity() const;
     int maxHealth() const;
     int maxArmor() const;
     bool spawnProtected() const;
@@ -429,6 +458,8 @@ public:
     engine::Ref<engine::Object> head;           // the head bone
     engine::Ref<engine::Object> flagHolder;
     engine::Ref<engine::Object> ragdollPrefab;
+    std::shared_ptr<engine::Material> RespMat;           // how another player looks under spawn protection
+    std::shared_ptr<engine::Material> defaultPlayerMat;  // laid over the body when an override goes; optional
     bool carryingTheFlag = false;
 
     // State stream.
@@ -654,7 +685,13 @@ private:
     std::map<engine::Ref<PlayerScript>, int> _localDamages;
     std::vector<int> _votemask;  // actor numbers
     engine::Ref<engine::Object> _ragdoll;
+    engine::Ref<AutoDestroyScript> _ragdollAutoDestroy;
     float _flashTime = 0, timeflash = 0, alphaflesh = 0;
+    std::shared_ptr<engine::Texture> _darknessTx;  // black towards the edges, made on first use
+    std::shared_ptr<engine::Material> _changedPlayerMat;
+    /// The body's own materials, by renderer, while another is laid over them.
+    std::vector<std::pair<engine::Ref<engine::MeshRenderer>, std::vector<std::shared_ptr<engine::Material>>>>
+        _originalPlayerMat;
 };
 
 }  // namespace velk

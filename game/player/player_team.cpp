@@ -6,6 +6,8 @@
 
 #include "engine/base/log.h"
 #include "engine/render/effects/text_renderer.h"
+#include "engine/render/material.h"
+#include "engine/render/mesh_renderer.h"
 #include "game/backend/game_params_script.h"
 #include "game/backend/player_config.h"
 #include "game/battle/battle_controller_script.h"
@@ -86,7 +88,11 @@ void PlayerScript::ShowName(bool show) {
 }
 
 void PlayerScript::PlayerDressSkin() {
-    // TODO(look): the profile's skin and clothes, once the dress is on main.
+    if (Velk::GPS) {
+        playerSkin = std::max(Velk::GPS->playerSkin(), 0);
+        playerClothes = Velk::GPS->playerClothesStrWithDefaults();
+        if (Velk::IS) _playerChar = Velk::IS->FindCharFromSkin(playerSkin);
+    }
     if (OrdaneNetwork::inRoom()) {
         kelvorView()->RPC("_PlayerDressSkin", KelvorTargets::All, {playerSkin, playerClothes});
     } else {
@@ -95,6 +101,9 @@ void PlayerScript::PlayerDressSkin() {
 }
 
 void PlayerScript::_PlayerDressSkin(int skin, std::string clothes, KelvorMessageInfo) {
+    // The new dress brings its own materials; an override is laid over them again on its next call.
+    _originalPlayerMat.clear();
+    _changedPlayerMat = nullptr;
     playerSkin = skin;
     playerClothes = std::move(clothes);
     engine::Ref<DressScript> dress = object()->Get<DressScript>();
@@ -103,6 +112,39 @@ void PlayerScript::_PlayerDressSkin(int skin, std::string clothes, KelvorMessage
     dress->DressSkin(std::to_string(playerSkin) + ";" + std::to_string(dressTeam) + ";" + playerClothes);
     if (weaponGOScript) weaponGOScript->DressArms(playerSkin, team);
     dress->SetView(_view3face);
+}
+
+void PlayerScript::ChangeMaterial(std::shared_ptr<engine::Material> material) {
+    if (!material) material = defaultPlayerMat;
+    if (material == _changedPlayerMat) return;
+    if (_originalPlayerMat.empty() && bones) {
+        for (const engine::Ref<engine::MeshRenderer>& renderer :
+             bones->GetAllInChildren<engine::MeshRenderer>(engine::Search::All)) {
+            _originalPlayerMat.emplace_back(renderer, renderer->sharedMaterials());
+        }
+    }
+    _changedPlayerMat = material;
+    std::map<engine::Material*, std::shared_ptr<engine::Material>> copies;
+    for (const auto& [renderer, own] : _originalPlayerMat) {
+        if (!renderer) continue;
+        if (!material) {
+            renderer->SetSharedMaterials(own);
+            continue;
+        }
+        std::vector<std::shared_ptr<engine::Material>> laid;
+        for (const std::shared_ptr<engine::Material>& original : own) {
+            std::shared_ptr<engine::Material>& copy = copies[original.get()];
+            if (!copy) {
+                copy = std::make_shared<engine::Material>(material->shader());
+                copy->SetTexture("texture", original ? original->texture() : nullptr);
+                engine::Color tint = original ? original->color() : engine::kWhite;
+                copy->SetColor(tint * material->color());
+            }
+            laid.push_back(copy);
+        }
+        renderer->SetSharedMaterials(std::move(laid));
+    }
+    if (!material) _originalPlayerMat.clear();
 }
 
 void PlayerScript::ChangeChar() {

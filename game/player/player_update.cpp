@@ -71,6 +71,14 @@ void PlayerScript::Update() {
         controller->SetCenter({0, getHeight() * 0.5f, 0});
     }
     if (type == 0 || !_view3face) SharedUpdate();
+    // Whoever else just appeared shows that he cannot be hurt yet; a bot's body too, which this client may run.
+    if (type != 0 || bot) {
+        if (spawnProtected()) {
+            if (RespMat) ChangeMaterial(RespMat);
+        } else if (_changedPlayerMat && _changedPlayerMat == RespMat) {
+            ChangeMaterial(nullptr);
+        }
+    }
     if (type == 0) {
         OwnerUpdate();
     } else {
@@ -115,7 +123,7 @@ void PlayerScript::UpdateUnderwater() {
         }
     }
     isUnderwater = water;
-    // TODO(hud): the under-water, damage-zone, pain, flash and frozen overlays over the screen.
+    FadeFlash();
     SetFogMode(water ? 1 : 0);
 }
 

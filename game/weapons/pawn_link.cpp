@@ -45,8 +45,10 @@ bool IsTeammate(const engine::Ref<engine::Object>& pawn, int team) {
     return Velk::BCS && Velk::BCS->gameMode == GameMode::teams && team >= 0 && PawnTeam(pawn) == team;
 }
 
-// TODO(player): the character's ghost perk, once the pawn carries its character.
-bool IsGhost(const engine::Ref<engine::Object>&) { return false; }
+bool IsGhost(const engine::Ref<engine::Object>& pawn) {
+    engine::Ref<PlayerScript> found = pawn ? pawn->GetInParents<PlayerScript>() : nullptr;
+    return found && found->HasPerk(CharDescObj::CharPerk::Ghost);
+}
 
 engine::Ref<engine::Object> PawnByOnlineId(int onlineId) {
     if (!Velk::BCS) return nullptr;

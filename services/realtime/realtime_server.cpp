@@ -21,9 +21,6 @@ constexpr int kSocketBuffer = 4 * 1024 * 1024;  // bytes; the system may grant l
 constexpr std::size_t kChannels = 2;            // 0 reliable, 1 unreliable
 // On a virtual clock the thread looks this often whether time has moved on to the next batch.
 constexpr double kVirtualPoll = 0.001;
-// Milliseconds without an acknowledgement after which ENet gives a peer up.
-constexpr enet_uint32 kPeerTimeoutMinimum = 3000;
-constexpr enet_uint32 kPeerTimeoutMaximum = 6000;
 
 int ConnectionOf(const ENetPeer* peer) { return static_cast<int>(reinterpret_cast<std::intptr_t>(peer->data)); }
 
@@ -38,6 +35,7 @@ struct RealtimeServer::Inside final : Outbox {
     ENetHost* host = nullptr;
     int port = 0;
     double batchInterval = 0.01;
+    enet_uint32 peerTimeout = 3000;  // milliseconds
     std::unique_ptr<Zone> zone;
     std::map<int, ENetPeer*> peers;
     int nextConnection = 1;
@@ -57,6 +55,16 @@ struct RealtimeServer::Inside final : Outbox {
         if (enet_peer_send(peer->second, reliable ? 0 : 1, packet) != 0) enet_packet_destroy(packet);
     }
 
+    // One packet, counted by ENet, for every peer that hears the frame.
+    void SendToMany(std::span<const int> connections, const engine::Bytes& frame, bool reliable) override {
+        ENetPacket* packet = enet_packet_create(frame.data(), frame.size(),
+                                                reliable ? ENET_PACKET_FLAG_RELIABLE : ENET_PACKET_FLAG_UNSEQUENCED);
+        for (int connection : connections)
+            if (auto peer = peers.find(connection); peer != peers.end())
+                enet_peer_send(peer->second, reliable ? 0 : 1, packet);
+        if (packet->referenceCount == 0) enet_packet_destroy(packet);
+    }
+
     void Close(int connection) override {
         auto peer = peers.find(connection);
         if (peer == peers.end()) return;
@@ -73,7 +81,7 @@ struct RealtimeServer::Inside final : Outbox {
                 peers[connection] = event.peer;
                 // A client that vanishes without a word (a crash, a lost link) leaves its rooms within seconds,
                 // so that the next master takes over while the battle goes on.
-                enet_peer_timeout(event.peer, 0, kPeerTimeoutMinimum, kPeerTimeoutMaximum);
+                enet_peer_timeout(event.peer, 0, peerTimeout, 2 * peerTimeout);
                 zone->Connected(connection);
                 return;
             }
@@ -174,6 +182,7 @@ std::unique_ptr<RealtimeServer> RealtimeServer::Start(RealtimeServerOptions opti
     enet_socket_get_address(inside->host->socket, &bound);
     inside->port = bound.port;
     inside->batchInterval = options.batchInterval;
+    inside->peerTimeout = static_cast<enet_uint32>(std::clamp(options.peerTimeout, 0.1, 60.0) * 1000);
     inside->nextFlush = engine::Clock::Monotonic() + options.batchInterval;
     inside->zone = std::make_unique<Zone>(std::move(options.zone), *inside);
     Inside* serving = inside.get();

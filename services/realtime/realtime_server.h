@@ -14,6 +14,8 @@ struct RealtimeServerOptions {
     int port = 0;  // 0 takes a free one
     ZoneSettings zone;
     double batchInterval = 0.01;  // seconds between two "rpcs" batches of a room
+    // Seconds without an acknowledgement after which a peer is given up, and at most twice that.
+    double peerTimeout = 3;
 };
 
 class RealtimeServer {

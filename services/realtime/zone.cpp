@@ -117,8 +117,9 @@ void Zone::Send(const User& user, Code code, const Value& parameters, bool relia
 }
 
 void Zone::SendToRoom(Room& room, Code code, const Value& parameters) {
-    engine::Bytes frame = wire::WriteRealtimeFrame(code, parameters);
-    for (const Member& member : room.members) outbox.Send(users.at(member.userId).connection, frame, true);
+    std::vector<int> connections;
+    for (const Member& member : room.members) connections.push_back(users.at(member.userId).connection);
+    outbox.SendToMany(connections, wire::WriteRealtimeFrame(code, parameters), true);
 }
 
 void Zone::Login(int connection, const Value& parameters) {
@@ -210,9 +211,14 @@ void Zone::Enter(User& user, Room& room, std::optional<int> leaving) {
     user.rooms.insert(room.id);
     Send(user, Code::RoomJoined, Table{{"room", RoomForm(room, true)}});
     if (room.isGame) {
-        Array cached;
-        for (const Cached& entry : room.cache) cached.push_back(entry.event);
-        SendEvents(user, room, cached, true);
+        std::vector<engine::Bytes> cached(room.cache.size());
+        std::vector<const engine::Bytes*> events;
+        for (std::size_t i = 0; i < cached.size(); ++i) {
+            wire::WriteRealtimeValue(cached[i], room.cache[i].event);
+            events.push_back(&cached[i]);
+        }
+        int connection[] = {user.connection};
+        SendEvents(connection, room, events, true);
     } else {
         Send(user, Code::ExtensionResponse,
              Table{{"cmd", "plog"}, {"room", room.id}, {"params", Table{{"o", Array(room.history)}}}});
@@ -229,7 +235,7 @@ void Zone::Leave(User& user, Room& room, bool tellLeaver) {
     for (const Member& other : room.members) outbox.Send(users.at(other.userId).connection, left, true);
     if (tellLeaver) outbox.Send(user.connection, std::move(left), true);
     user.rooms.erase(room.id);
-    std::erase_if(room.cache, [&](const Cached& entry) { return entry.option == 4 && entry.senderId == user.id; });
+    EraseCached(room, [&](const Cached& entry) { return entry.option == 4 && entry.senderId == user.id; });
     bool wasGame = room.isGame;
     if (room.members.empty()) {
         int roomId = room.id;
@@ -311,7 +317,7 @@ void Zone::RoomCall(User& user, Room& room, const Value& parameters, bool reliab
     std::optional<int> cacheKey = key.isNull() ? std::nullopt : std::optional(key.AsInt());
     if (caching == 6 || caching == 7) {
         // A removal names what it removes: the code and the key, or without a key the very content.
-        std::erase_if(room.cache, [&](const Cached& entry) {
+        EraseCached(room, [&](const Cached& entry) {
             bool named = entry.event["e"] == code && (cacheKey ? entry.key == cacheKey : entry.event["o"] == content);
             bool gone = std::ranges::find(room.members, entry.senderId, &Member::userId) == room.members.end();
             return named && (caching == 6 || gone);
@@ -319,14 +325,17 @@ void Zone::RoomCall(User& user, Room& room, const Value& parameters, bool reliab
         return;
     }
     Value event = Table{{"e", code}, {"u", user.id}, {"o", content}, {"p", receivers}};
+    std::size_t place = room.pending.size();
+    wire::WriteRealtimeValue(room.pending.emplace_back(), event);
     if (caching == 4 || caching == 5) {
-        std::size_t cachedBytes = content.AsBytes().size();
-        for (const Cached& entry : room.cache) cachedBytes += entry.event["o"].AsBytes().size();
-        if (room.cache.size() < kMaxCachedEvents && cachedBytes <= kMaxCacheBytes)
-            room.cache.push_back({event, caching, user.id, cacheKey});
-        else
+        std::size_t bytes = content.AsBytes().size();
+        if (room.cache.size() < kMaxCachedEvents && room.cachedBytes + bytes <= kMaxCacheBytes) {
+            room.cache.push_back({std::move(event), caching, user.id, cacheKey});
+            room.cachedBytes += bytes;
+        } else {
             engine::LogWarning("realtime: the cache of room {} is full; an event of {} is relayed only", room.name,
                                user.name);
+        }
     }
     int master = MasterActor(room);
     for (const Member& member : room.members) {
@@ -335,8 +344,17 @@ void Zone::RoomCall(User& user, Room& room, const Value& parameters, bool reliab
         if (targets.isArray()) addressed = std::ranges::count(targets.AsArray(), Value(member.actor)) > 0;
         if (!addressed) continue;
         Batch& batch = room.batches[member.userId];
-        (reliable ? batch.reliable : batch.unreliable).push_back(event);
+        (reliable ? batch.reliable : batch.unreliable).push_back(place);
     }
+}
+
+template <class Predicate>
+void Zone::EraseCached(Room& room, Predicate&& erased) {
+    std::erase_if(room.cache, [&](const Cached& entry) {
+        if (!erased(entry)) return false;
+        room.cachedBytes -= entry.event["o"].AsBytes().size();
+        return true;
+    });
 }
 
 void Zone::CompareAndSet(User& user, Room& room, const Value& parameters) {
@@ -359,7 +377,14 @@ void Zone::ZoneCall(User& user, const std::string& command, const Value& paramet
             if (!name.isText()) continue;
             auto found = userByName.find(name.AsText());
             bool online = found != userByName.end() && users.at(found->second).online;
-            buddies.push_back(Table{{"n", name}, {"o", online}});
+            Table buddy{{"n", name}, {"o", online}};
+            if (online)  // the game room he plays in, so that friends can follow him there
+                for (int id : users.at(found->second).rooms)
+                    if (const Room& room = rooms.at(id); room.isGame) {
+                        buddy.Set("r", room.name);
+                        break;
+                    }
+            buddies.push_back(std::move(buddy));
         }
         return Send(user, Code::ExtensionResponse, Table{{"cmd", "buds"}, {"params", Table{{"buds", buddies}}}});
     }
@@ -404,46 +429,61 @@ void Zone::PrivateMessage(User& user, const Value& parameters) {
          Table{{"user", user.id}, {"name", user.name}, {"text", text}, {"params", extra}});
 }
 
-void Zone::SendEvents(const User& user, const Room& room, const Array& events, bool reliable) {
+void Zone::SendEvents(std::span<const int> connections, const Room& room, std::span<const engine::Bytes* const> events,
+                      bool reliable) {
+    std::int64_t now = Now();
     std::size_t next = 0;
     do {
-        Array batch;
-        std::size_t bytes = 0;
-        while (next < events.size() && (batch.empty() || bytes < kBatchBytes)) {
-            bytes += events[next]["o"].AsBytes().size() + 32;
-            batch.push_back(events[next++]);
-        }
-        Value parameters = Table{{"t", Now()}, {"a", std::move(batch)}};
-        Send(user, Code::ExtensionResponse, Table{{"cmd", "rpcs"}, {"room", room.id}, {"params", parameters}},
-             reliable);
+        std::size_t first = next, bytes = 0;
+        while (next < events.size() && (next == first || bytes < kBatchBytes)) bytes += events[next++]->size();
+        outbox.SendToMany(connections, wire::WriteRealtimeBatch(room.id, now, events.subspan(first, next - first)),
+                          reliable);
     } while (next < events.size());
 }
 
+// Members who hear the same events share one frame: most of a room hears all that the others said.
 void Zone::FlushRoom(Room& room) {
+    std::map<std::pair<std::vector<std::size_t>, bool>, std::vector<int>> audiences;
     for (const auto& [userId, batch] : room.batches) {
-        const User& user = users.at(userId);
+        int connection = users.at(userId).connection;
         if (!batch.reliable.empty() || (batch.wanted && batch.unreliable.empty()))
-            SendEvents(user, room, batch.reliable, true);
-        if (!batch.unreliable.empty()) SendEvents(user, room, batch.unreliable, false);
+            audiences[{batch.reliable, true}].push_back(connection);
+        if (!batch.unreliable.empty()) audiences[{batch.unreliable, false}].push_back(connection);
+    }
+    for (const auto& [heard, connections] : audiences) {
+        std::vector<const engine::Bytes*> events;
+        events.reserve(heard.first.size());
+        for (std::size_t place : heard.first) events.push_back(&room.pending[place]);
+        SendEvents(connections, room, events, heard.second);
     }
     room.batches.clear();
+    room.pending.clear();
 }
 
+// Everyone outside a game room hears the one list, written once.
 void Zone::Flush() {
     for (auto& [id, room] : rooms) FlushRoom(room);
     if (!roomListDirty) return;
     roomListDirty = false;
+    std::vector<int> outside;
     for (const auto& [id, user] : users) {
         bool inGame = std::ranges::any_of(user.rooms, [&](int roomId) { return rooms.at(roomId).isGame; });
-        if (!inGame) SendRoomList(user);
+        if (!inGame) outside.push_back(user.connection);
     }
+    if (!outside.empty()) outbox.SendToMany(outside, RoomListFrame(), true);
 }
 
 void Zone::SendRoomList(const User& user) {
+    int connection[] = {user.connection};
+    outbox.SendToMany(connection, RoomListFrame(), true);
+}
+
+engine::Bytes Zone::RoomListFrame() const {
     Array list;
     for (const auto& [id, room] : rooms)
         if (room.isGame) list.push_back(RoomForm(room, false));
-    Send(user, Code::ExtensionResponse, Table{{"cmd", "rlr"}, {"params", Table{{"a", std::move(list)}}}});
+    return wire::WriteRealtimeFrame(Code::ExtensionResponse,
+                                    Table{{"cmd", "rlr"}, {"params", Table{{"a", std::move(list)}}}});
 }
 
 Value Zone::RoomForm(const Room& room, bool withUsers) const {

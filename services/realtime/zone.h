@@ -6,6 +6,7 @@
 #include <memory>
 #include <optional>
 #include <set>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -37,6 +38,10 @@ class Outbox {
 public:
     virtual ~Outbox() = default;
     virtual void Send(int connection, engine::Bytes frame, bool reliable) = 0;
+    /// One frame to several connections, which a transport may share between them instead of copying it.
+    virtual void SendToMany(std::span<const int> connections, const engine::Bytes& frame, bool reliable) {
+        for (int connection : connections) Send(connection, frame, reliable);
+    }
     /// Ends a connection that the zone has already forgotten.
     virtual void Close(int connection) = 0;
 };
@@ -92,8 +97,8 @@ private:
         std::optional<int> key;  // "i"
     };
     struct Batch {
-        engine::Array reliable, unreliable;
-        bool wanted = false;  // sent even when empty: it carries the clock
+        std::vector<std::size_t> reliable, unreliable;  // places in the room's pending events
+        bool wanted = false;                            // sent even when empty: it carries the clock
     };
     struct Room {
         int id = 0;
@@ -106,7 +111,9 @@ private:
         std::vector<Cached> cache;
         std::vector<engine::Value> history;
         int lastMessageId = 0;
-        std::map<int, Batch> batches;  // by user id
+        std::vector<engine::Bytes> pending;  // the events relayed since the last flush, each written once
+        std::map<int, Batch> batches;        // by user id
+        std::size_t cachedBytes = 0;         // of the cached events' contents
     };
 
     using Code = wire::RealtimeCode;
@@ -126,13 +133,17 @@ private:
     void Extension(User& user, const engine::Value& parameters, bool reliable);
     void RoomCall(User& user, Room& room, const engine::Value& parameters, bool reliable);
     void CompareAndSet(User& user, Room& room, const engine::Value& parameters);
+    template <class Predicate>
+    void EraseCached(Room& room, Predicate&& erased);
     void ZoneCall(User& user, const std::string& command, const engine::Value& parameters);
     void PublicMessage(User& user, const engine::Value& parameters);
     void PrivateMessage(User& user, const engine::Value& parameters);
 
     void FlushRoom(Room& room);
-    void SendEvents(const User& user, const Room& room, const engine::Array& events, bool reliable);
+    void SendEvents(std::span<const int> connections, const Room& room, std::span<const engine::Bytes* const> events,
+                    bool reliable);
     void SendRoomList(const User& user);
+    engine::Bytes RoomListFrame() const;
     void RoomListChanged() { roomListDirty = true; }
     engine::Value RoomForm(const Room& room, bool withUsers) const;
     engine::Value UserForm(const User& user, int actor) const;

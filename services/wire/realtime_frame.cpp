@@ -165,6 +165,20 @@ engine::Bytes WriteRealtimeFrame(RealtimeCode code, const Value& parameters) {
     return out;
 }
 
+engine::Bytes WriteRealtimeBatch(int roomId, std::int64_t time, std::span<const engine::Bytes* const> events) {
+    // Written with an empty "a", which as the last entry of the last table ends the frame in its count.
+    Value head = engine::Table{
+        {"cmd", "rpcs"}, {"room", roomId}, {"params", engine::Table{{"t", time}, {"a", engine::Array{}}}}};
+    engine::Bytes out = WriteRealtimeFrame(RealtimeCode::ExtensionResponse, head);
+    auto count = static_cast<std::uint32_t>(events.size());
+    std::memcpy(out.data() + out.size() - sizeof(count), &count, sizeof(count));
+    std::size_t size = out.size();
+    for (const engine::Bytes* event : events) size += event->size();
+    out.reserve(size);
+    for (const engine::Bytes* event : events) out.insert(out.end(), event->begin(), event->end());
+    return out;
+}
+
 std::optional<RealtimeFrame> ReadRealtimeFrame(engine::ByteView bytes) {
     if (bytes.empty() || bytes.size() > kMaxRealtimeFrame || !IsCode(bytes[0])) return std::nullopt;
     Reader reader(bytes.subspan(1));

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 
 #include "engine/base/bytes.h"
@@ -52,6 +53,11 @@ inline constexpr std::uint32_t kMaxTableEntries = 1024;       // look-ups in a t
 /// null. Any value of the kinds Null to Double, Text, Bytes, Array and Table comes back with its exact kind.
 engine::Bytes WriteRealtimeFrame(RealtimeCode code, const engine::Value& parameters);
 void WriteRealtimeValue(engine::Bytes& out, const engine::Value& value);
+
+/// The frame of an "rpcs" batch, {"cmd", "room", "params": {"t", "a"}}, whose events were each written once with
+/// WriteRealtimeValue, so that a room's events are encoded once however many members hear them. It reads back as the
+/// frame of the same batch written as values.
+engine::Bytes WriteRealtimeBatch(int roomId, std::int64_t time, std::span<const engine::Bytes* const> events);
 
 /// Nothing for a frame that is malformed, too deep, oversized, has an unknown code or bytes left over.
 std::optional<RealtimeFrame> ReadRealtimeFrame(engine::ByteView bytes);

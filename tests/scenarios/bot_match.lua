@@ -7,8 +7,7 @@ steps.sign_in()
 local me = steps.start_battle("teams")
 local battle = steps.battle()
 assert(battle.gameType == 4, "the battle is of type " .. battle.gameType)
--- TODO(modes): the teams mode puts the player into a team; until then the test puts it into the red one.
-if me.team < 0 then me.team = 0 end
+assert(me.team == 0 or me.team == 1, "the player entered team " .. me.team)
 
 local brains = wait_until(function()
     local list = all("BotScript")
@@ -16,7 +15,8 @@ local brains = wait_until(function()
 end, 15)
 local teams = {[0] = 0, [1] = 0}
 for _, brain in ipairs(brains) do teams[brain.team] = teams[brain.team] + 1 end
-assert(teams[0] == 3 and teams[1] == 4, "the teams are " .. teams[0] .. " and " .. teams[1] .. " bots")
+assert(teams[me.team] == 3 and teams[1 - me.team] == 4,
+    "the player's team has " .. teams[me.team] .. " bots, the other " .. teams[1 - me.team])
 assert(battle.botCount == 7, "the battle keeps " .. battle.botCount .. " bot records")
 
 local function distance(a, b)

@@ -3,8 +3,8 @@
 local steps = require "steps"
 steps.sign_in()
 local home = "ui/menu/tabs/home/"
-wait_until(function() return find(home .. "side/loadout") end, 5)
-click(home .. "side/loadout")
+wait_until(function() return find(home .. "menu_buttons/loadout") end, 5)
+click(home .. "menu_buttons/loadout")
 frame()
 local editor = "ui/menu/tabs/WeaponShopMenu2/frame/"
 assert(find(editor .. "slots/main"), "the loadout editor does not open")
@@ -17,6 +17,6 @@ assert(text(editor .. "slots/main/name") == "Carbine", "the main slot holds " ..
 click(editor .. "done")
 frame()
 assert(find(editor) == nil and find(home .. "play"), "done does not return to the home view")
-click(home .. "side/loadout")
+click(home .. "menu_buttons/loadout")
 frame()
 assert(text(editor .. "slots/main/name") == "Carbine", "the editor forgot the carbine")

@@ -5,7 +5,7 @@ steps.sign_in()
 local name = text("ui/menu/tabs/home/profile/name")
 assert(name and name ~= "", "the home tab shows no name")
 
-click("ui/menu/tabs/home/side/options")
+click("ui/menu/tabs/home/menu_buttons/options")
 wait(0.3)
 click("ui/menu/tabs/OPTIONS_QD/pages_bar/tabs/third")
 wait(0.3)

@@ -1,5 +1,6 @@
 -- The play menu: Play on the home tab opens it and connects to the realtime server, a beginner's tiles above his level
--- are locked, and the quick match asks the backend for a match under the wait popup, which closing cancels.
+-- are locked, a tile tells what its mode is about, the quick match asks the backend for a match under the wait popup,
+-- which closing cancels, and the shooting range opens offline.
 local steps = require "steps"
 steps.sign_in()
 
@@ -10,6 +11,11 @@ assert(find("ui/menu/tabs/PLAY_MENU_QD/modes/duel/lock"), "the duel is locked fo
 assert(not find("ui/menu/tabs/PLAY_MENU_QD/modes/teams/lock"))
 wait_until(function() return not find("ui/dialogs/popup_online") end, 5)
 screenshot("screenshots/play_menu.png")
+click("ui/menu/tabs/PLAY_MENU_QD/modes/duel/info")
+wait_until(function() return find("ui/dialogs/dialog_message") end, 2)
+assert(text("ui/dialogs/dialog_message/frame/body/text") == "One against one: the better shot wins.")
+click("ui/dialogs/dialog_message/frame/body/yes")
+wait_until(function() return not find("ui/dialogs/dialog_message") end, 2)
 
 click("ui/menu/tabs/PLAY_MENU_QD/quick")
 wait_until(function() return find("ui/dialogs/popup_online") end, 2)
@@ -18,3 +24,12 @@ click("ui/dialogs/popup_online/frame/body/cancel")
 wait_until(function() return not find("ui/dialogs/popup_online") end, 2)
 wait(2)
 assert(find("ui/menu/tabs/PLAY_MENU_QD"), "the menu stays")
+
+local modes = require "modes"
+click("ui/menu/tabs/PLAY_MENU_QD/range")
+wait_until(function() return scene() == "HUDMob" and steps.battle() end, 30)
+local battle = steps.battle()
+wait_until(function() return not battle.isLoadingWorldChanges end, 30)
+wait_until(steps.own_pawn, 30)
+assert(battle.gameType == modes.types.shootingRange, "the range button plays game type " .. battle.gameType)
+modes.leave()

@@ -114,8 +114,24 @@ expect_hint("three targets", "Left mouse button")
 assert(pawn.currentWeapon == 0, "the tutorial starts with weapon " .. pawn.currentWeapon)
 screenshot("screenshots/tutorial_range.png")
 
--- The range: three targets with the pistol. Their fall hands out the shotgun and the fire picture.
+-- The range: three targets with the pistol. Their fall opens the shop, whose one weapon, the shotgun, goes to the
+-- hand as it closes; then the fire picture shows.
 for _, target in ipairs(targets_near(38)) do shoot_down(target) end
+expect_hint("Open the shop", "Press B")
+screenshot("screenshots/tutorial_shop_hint.png")
+local shop = "battle_ui/battle_menus/battle_shop/"
+tap("b")
+wait_until(function() return find(shop .. "frame/close") end, 2)
+local tiles = {}
+for _, tile in ipairs(all("ShopItem")) do
+    if tile.object.path:find("frame/products/grid/", 1, true) then table.insert(tiles, tile) end
+end
+assert(#tiles == 1, "the tutorial's shop offers " .. #tiles .. " tiles")
+screenshot("screenshots/tutorial_shop.png")
+click(tiles[1].object.path)
+frame()
+click(shop .. "frame/close")
+wait_until(function() return find(shop .. "frame/close") == nil end, 2)
 wait_until(function() return find(overlay .. "fire_zone/go") end, 3)
 wait(0.3)
 assert(pawn.currentWeapon == 5, "the shop's step gave weapon " .. pawn.currentWeapon)

@@ -132,7 +132,7 @@ void NoMapBehaviour::ManualBeginPlay() {
     Room* room = OrdaneNetwork::room();
     if (!room || !_view || engine::Button::current() != _view->startButton) return;
     if (_sgt != SubGameType::Closed) room->SetCustomProperties(Table{{"pw", Value()}});
-    // TODO(net): clear the room's expected users, once rooms keep them.
+    room->SetExpectedUsers({});
     _waitTime = kNotRunning;
     _manualStart = false;
     if (_view->inviteButton) _view->inviteButton->object()->SetActive(false);

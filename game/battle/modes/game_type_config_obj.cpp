@@ -5,7 +5,9 @@
 namespace velk {
 
 void GameTypeConfigObj::Describe(engine::Type<GameTypeConfigObj>& type) {
-    type.Field("ratingBase", &GameTypeConfigObj::ratingBase).Field("ratingMin", &GameTypeConfigObj::ratingMin);
+    type.Field("ratingBase", &GameTypeConfigObj::ratingBase)
+        .Field("ratingMin", &GameTypeConfigObj::ratingMin)
+        .Field("rewardConfig", &GameTypeConfigObj::rewardConfig);
 }
 
 void GravityModeConfig::Describe(engine::Type<GravityModeConfig>& type) {

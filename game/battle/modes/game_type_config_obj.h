@@ -1,8 +1,10 @@
 #pragma once
 
+#include <memory>
 #include <vector>
 
 #include "engine/scene/type.h"
+#include "game/battle/bonus_counters.h"
 
 /// The configuration of a game type, named by its row of the game-type table: the base holds what every type has, a
 /// mode with its own settings has a class of its own, which the configuration file names with `type:`.
@@ -16,7 +18,8 @@ struct GameTypeConfigObj {
 
     int ratingBase = 0;  // of a battle's rating change
     float ratingMin = 5;
-    // TODO(results): the money and experience reward values of the battle (rewardConfig).
+    /// What finishing a battle of this type pays; none pays the profile's.
+    std::shared_ptr<RewardBattleConfigObj> rewardConfig;
 };
 
 /// A battle under another gravity.

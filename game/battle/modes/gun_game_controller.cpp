@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "engine/base/log.h"
+#include "game/backend/asset_holders.h"
+#include "game/backend/resource_manager.h"
 #include "game/battle/battle_controller_script.h"
 #include "game/battle/modes/mode_config.h"
 #include "game/battle/modes/mode_rules.h"
@@ -15,8 +17,10 @@
 #include "game/hud/hud_panels.h"
 #include "game/hud/ui_hud.h"
 #include "game/net/ordane_network.h"
+#include "game/player/look/dress_script.h"
 #include "game/player/player_script.h"
 #include "game/weapons/weapon_params_obj.h"
+#include "game/weapons/weapon_script.h"
 
 namespace velk {
 
@@ -24,6 +28,8 @@ namespace {
 
 const engine::Color kYellow{1, 0.92f, 0.016f, 1};
 const engine::Color kGreen{0.3f, 0.85f, 0.48f, 1};
+
+std::shared_ptr<engine::Material> LeadMaterial() { return Velk::ASS3 ? Velk::ASS3->leadMat : nullptr; }
 
 }  // namespace
 
@@ -51,7 +57,7 @@ void GunGameController::InternalAwake() {
     }
     _wlist = Velk::IS ? modes::BuildGunGameLadder(stages, Velk::IS->weaponParams, modes::RoomCode(), config->KnifeId)
                       : std::vector<FastInventar>{};
-    // TODO(core): precache the ladder's weapons.
+    for (FastInventar step : _wlist) Velk::RM.Precache(step);
 }
 
 void GunGameController::Start() { ShowHudTimer(false); }
@@ -115,13 +121,17 @@ void GunGameController::Update() {
         int step = config->killsInRow > 0 ? row->Frags / config->killsInRow : 0;
         if (step >= steps - 1 && !announced && row->ps) {
             ShowSystemMessage(Localize::Format("ui_leaderhaveknife", row->Name), kYellow, config->knifetime);
-            // TODO(hud): the knife's sound and the leader's material on that pawn.
+            if (Velk::ASS4) PlayClip(Velk::ASS4->playergetknife);
+            ChangeMaterial(*row->ps, LeadMaterial());
             announced = true;
         }
     }
     if (!battle->playersInfo.empty()) {
         const std::shared_ptr<PlayerInfo>& first = battle->playersInfo.front();
-        if (first->ps && first->ps->frags > 0 && first->ps != PlayerLeader) LeaderSwitched(*first->ps);
+        if (first->ps && first->ps->frags > 0 && first->ps != PlayerLeader) {
+            if (Velk::ASS4) PlayClip(Velk::ASS4->gunleaderswich);
+            LeaderSwitched(*first->ps);
+        }
     }
     if (OrdaneNetwork::isMasterClient()) TransportRespawnTick();
 }
@@ -130,13 +140,41 @@ void GunGameController::LeaderSwitched(PlayerScript& newLeader) {
     engine::Ref<PlayerScript> old = PlayerLeader;
     PlayerLeader = engine::Ref<PlayerScript>(&newLeader);
     if (newLeader.type != 0 || newLeader.bot) {
+        ChangeMaterial(newLeader, LeadMaterial());
         ShowSystemMessage(Localize::Format("ui_newleader", newLeader.playerName()), engine::kWhite, config->leadertime);
     } else {
         ShowSystemMessage(Localize::T("ui_youleader"), kGreen, config->youleadertime);
     }
     if (old && old != PlayerLeader && !knifeTake[old->onlineId]) {
+        ChangeMaterial(*old, nullptr);
         engine::Log("=============> Last leader : {}", old->playerName());
     }
+}
+
+// The body only: the weapon in its hand keeps its own look, and is replaced with every change of weapon anyway.
+void GunGameController::ChangeMaterial(PlayerScript& lead, const std::shared_ptr<engine::Material>& mat) {
+    engine::Ref<DressScript> dress = lead.object()->GetInChildren<DressScript>(engine::Search::All);
+    engine::Object& body = dress ? *dress->object() : *lead.object();
+    for (const engine::Ref<engine::MeshRenderer>& part :
+         body.GetAllInChildren<engine::MeshRenderer>(engine::Search::All)) {
+        if (part->object()->GetInParents<WeaponScript>()) continue;
+        auto kept = _normalLooks.find(part);
+        if (!mat) {
+            if (kept == _normalLooks.end()) continue;
+            part->SetSharedMaterials(kept->second);
+            _normalLooks.erase(kept);
+            continue;
+        }
+        if (kept == _normalLooks.end()) _normalLooks.emplace(part, part->sharedMaterials());
+        part->SetSharedMaterials(std::vector<std::shared_ptr<engine::Material>>(
+            std::max<std::size_t>(part->sharedMaterials().size(), 1), mat));
+    }
+}
+
+bool GunGameController::wearsLeadMaterial(const PlayerScript& pawn) const {
+    std::vector<engine::Ref<engine::MeshRenderer>> parts =
+        pawn.object()->GetAllInChildren<engine::MeshRenderer>(engine::Search::All);
+    return std::any_of(parts.begin(), parts.end(), [&](const auto& part) { return _normalLooks.contains(part); });
 }
 
 void GunGameController::RefreshHud() {

@@ -4,6 +4,8 @@
 #include <memory>
 #include <vector>
 
+#include "engine/render/mesh_renderer.h"
+
 #include "game/battle/modes/game_type_config_obj.h"
 #include "game/battle/modes/shooter_controllers.h"
 #include "game/weapons/weapon_params_obj.h"
@@ -38,6 +40,10 @@ public:
     /// The host of a bot that finished the ladder ends the battle at once.
     void BotLadderWon() override { EndGame(false, EndGameType::exit); }
     void LeaderSwitched(PlayerScript& newLeader);
+    /// Puts `mat` on every slot of the pawn's body, or with none gives the body back the look it had before.
+    void ChangeMaterial(PlayerScript& lead, const std::shared_ptr<engine::Material>& mat);
+    /// Whether the body wears another material than its own.
+    bool wearsLeadMaterial(const PlayerScript& pawn) const;
     /// Weapon rows by their menu order, ascending.
     static int SortWeaponParams(const WeaponParamsObj& a, const WeaponParamsObj& b) {
         return (a.order > b.order) - (a.order < b.order);
@@ -57,6 +63,8 @@ private:
     int _killcnt = 0;
     int _finalLevel = 0;
     std::map<int, bool> knifeTake;  // online id: announced as having reached the knife
+    /// The materials that each changed body part wore before, to give them back.
+    std::map<engine::Ref<engine::MeshRenderer>, std::vector<std::shared_ptr<engine::Material>>> _normalLooks;
     std::vector<FastInventar> _wlist;
 };
 

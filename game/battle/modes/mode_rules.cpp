@@ -6,6 +6,7 @@
 
 #include <fmt/format.h>
 
+#include "game/backend/game_types.h"
 #include "game/battle/game_type_controller_base.h"
 #include "game/battle/modes/gun_game_controller.h"
 #include "game/core/aux_func.h"
@@ -150,6 +151,12 @@ KillFeedLine MakeKillFeedLine(const KillFeedParty& killer, const KillFeedParty& 
         line.rightColor = logColor;
     }
     return line;
+}
+
+bool BattleHasWarmup(GameType type, bool roomMarked, const std::vector<GameTypeConfig>& rows) {
+    if (!roomMarked || type == GameType::survival || type == GameType::mission) return false;
+    auto row = std::find_if(rows.begin(), rows.end(), [&](const GameTypeConfig& r) { return r.gametype == type; });
+    return row == rows.end() || !row->disableWarmUp;
 }
 
 int ServerIdOf(const std::string& userId) { return data::TryConvert::ToInt32(userId, 0); }

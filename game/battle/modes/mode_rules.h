@@ -17,7 +17,9 @@
 namespace velk {
 
 struct WeaponParamsObj;
+struct GameTypeConfig;
 enum class WeaponGroup;
+enum class GameType;
 
 namespace modes {
 
@@ -98,6 +100,10 @@ struct KillFeedParty {
 
 KillFeedLine MakeKillFeedLine(const KillFeedParty& killer, const KillFeedParty& victim, bool selfKill, int weaponType,
                               bool teamsMode, const std::vector<engine::Color>& teamColor, engine::Color logColor);
+
+/// Whether a battle begins with a warm-up: only when its room carries the mark "wrmu", and never for the types that
+/// have none (survival, missions, and a row that switches it off), whatever room the matchmaker made.
+bool BattleHasWarmup(GameType type, bool roomMarked, const std::vector<GameTypeConfig>& rows);
 
 /// The user id as a number, 0 when it is none.
 int ServerIdOf(const std::string& userId);

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "game/backend/asset_holders.h"
 #include "game/battle/battle_controller_script.h"
 #include "game/battle/modes/room_code.h"
 #include "game/core/text/localize.h"
@@ -37,7 +38,7 @@ void RoundGameType::InternalUpdate() {
     const BattleControllerScript::TimeText& shown = Velk::BCS->time_Text;
     if (left == kOneMinuteLeft) ShowSystemMessage(Localize::T("ui_oneminforend"), engine::kWhite, shown.oneendtime);
     if (left == kHalfMinuteLeft) ShowSystemMessage(Localize::T("ui_secforend"), kYellow, shown.tridzatendtime);
-    // TODO(hud): the warning's sound, once the battle's sound holder is loaded.
+    if ((left == kOneMinuteLeft || left == kHalfMinuteLeft) && Velk::ASS4) PlayClip(Velk::ASS4->playergetknife);
     _roundTimeProcessed = left;
 }
 

@@ -50,9 +50,16 @@ void KnivesController::InternalAwake() {
 std::vector<FastInventar> KnivesController::MakeInventory() {
     std::vector<FastInventar> slots = RealLoadout();
     if (Velk::IS) Velk::IS->ScanClearFI(slots, true);
-    // TODO(hud): a weapon in slot 2 of the knives shop's temporary loadout A goes first, and the shop shows the result.
-    if (slots[kMeleeSlot].type != InventarType::Weapons) slots[kMeleeSlot] = LoadoutSetA(kMeleeSlot);
-    return MakeInventory(std::move(slots));
+    // The melee weapon chosen in the shop goes first; a shop without one shows what the player got.
+    FastInventar chosen = ShopSetA(kMeleeSlot);
+    if (chosen.type == InventarType::Weapons) {
+        slots[kMeleeSlot] = chosen;
+    } else if (slots[kMeleeSlot].type != InventarType::Weapons) {
+        slots[kMeleeSlot] = LoadoutSetA(kMeleeSlot);
+    }
+    std::vector<FastInventar> result = MakeInventory(std::move(slots));
+    if (chosen.type != InventarType::Weapons) ShowInShopSetA(result, {0, kMeleeSlot});
+    return result;
 }
 
 std::vector<FastInventar> KnivesController::MakeInventory(std::vector<FastInventar> fi) {

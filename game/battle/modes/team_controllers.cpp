@@ -20,6 +20,7 @@
 #include "game/net/ordane_network.h"
 #include "game/player/player_script.h"
 #include "game/ui/framework/menu_roots.h"
+#include "game/ui/menus/main_menu.h"
 #include "game/weapons/weapon_params_obj.h"
 
 namespace velk {
@@ -145,7 +146,12 @@ int TeamControllerBase::DetectTeam() {
         int version = data::TryConvert::ToInt32(OrdaneNetwork::clientSettings().OnlineVersion, 42);
         return version < 43 || roomName.size() < 6 ? 0 : static_cast<unsigned char>(roomName[5]) & 1;
     }
-    // TODO(menus): the team that the joined room and the squad were preset to.
+    MainMenu::ExpectedTeamInRoom& expected = MainMenu::ExpectedTeamInRoomAndSquad();
+    if (int preset = -1; expected.IsPresetedTeamKey(preset)) {
+        expected.Reset();
+        engine::Log("Team detected like expected {}", preset);
+        return preset;
+    }
     std::vector<std::shared_ptr<KelvorPlayer>> players = PlayersByActor();
     std::vector<std::string> squads;
     for (const auto& player : players) squads.push_back(SquadOf(*player));
@@ -184,8 +190,10 @@ void TeamShooterController::BeginGame() {
     respawnsGreen = engine::FindTagged(GameTag::RespawnGreen);
     respawnsYellow = engine::FindTagged(GameTag::RespawnYellow);
     ShowHudTimer(true);
-    // TODO(menus): a team preset for the joined room and the squad enters at once as in a public room.
-    if (modes::PrivateRoom() && Lox2UI::FindAndOpenMenu<TeamStartMenu>("start_teams")) return;
+    // A team preset for the joined room and the squad enters as in a public room, without the team choice.
+    int preset = -1;
+    bool presetTeam = MainMenu::ExpectedTeamInRoomAndSquad().IsPresetedTeamKey(preset);
+    if (modes::PrivateRoom() && !presetTeam && Lox2UI::FindAndOpenMenu<TeamStartMenu>("start_teams")) return;
     _beginning = StartRoutine(_CBeginGame());
 }
 
@@ -211,8 +219,8 @@ engine::Routine TeamShooterController::_CBeginGame() {
     float noRoomSince = engine::Time::now();
     while (!OrdaneNetwork::inRoom()) {
         if (engine::Time::now() - noRoomSince > kNoRoomGiveUp) {
-            // TODO(core): leave the battle (ExitGame).
             engine::Log("No room to enter the team battle");
+            if (Velk::BCS) Velk::BCS->ExitGame();
             co_return;
         }
         co_await engine::Seconds(kRoomRetry);
@@ -325,10 +333,13 @@ bool TeamSniperController::ValidateDamage(Pawn*, int weaponType, int, engine::Ve
 std::vector<FastInventar> TeamSniperController::MakeInventory() {
     std::vector<FastInventar> loadout = RealLoadout();
     if (Velk::IS) Velk::IS->ScanClearFI(loadout, true);
-    // TODO(hud): the snipers shop's first temporary set offers the rifle first, and shows what was chosen.
-    FastInventar candidate = LoadoutSetA(0);
+    // The rifle chosen in the shop goes first; a shop without one shows what the player got.
+    FastInventar chosen = ShopSetA(0);
+    FastInventar candidate = chosen.type == InventarType::Weapons ? chosen : LoadoutSetA(0);
     if (IsWeaponOfGroup(candidate, WeaponGroup::Tactical)) loadout[0] = candidate;
-    return MakeInventory(std::move(loadout));
+    std::vector<FastInventar> result = MakeInventory(std::move(loadout));
+    if (chosen.type != InventarType::Weapons) ShowInShopSetA(result, {0, kMeleeSlot});
+    return result;
 }
 
 std::vector<FastInventar> TeamSniperController::MakeInventory(std::vector<FastInventar> fi) {

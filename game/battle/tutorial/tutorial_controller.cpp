@@ -320,12 +320,12 @@ void TutorialController::ShowFire() {
     ShowText("ui_tutorial3");
 }
 
+// The shop's tutorial kind offers `weaponNumShop` under the finger and calls WeaponShopClosed when it closes.
 void TutorialController::ShowWeaponShop() {
-    // TODO(hud): the battle shop's tutorial kind, which offers `weaponNumShop` under the finger, calls ShowAll(1) on
-    // it and WeaponShopClosed when it closes; then this step shows the shop button with the finger, the text
-    // "ui_tutorial4" and the step "06_show_weapon_shop". Until then the step hands out what the shop would, and the
-    // shop button stays hidden.
-    WeaponShopClosed();
+    Show(weaponShopBtn, true);
+    PointAt("weaponShop", weaponShopBtn, true, true);
+    ShowText("ui_tutorial4");
+    SendAnalitics("06_show_weapon_shop");
 }
 
 void TutorialController::WeaponShopClosed() {

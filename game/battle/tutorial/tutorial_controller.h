@@ -71,6 +71,8 @@ public:
     void onCompleted();
     void ReloadedGun() {}
 
+    /// Whether the step that offers the shop is on, so that its key opens it.
+    bool ShopOffered() const { return weaponShopBtn && weaponShopBtn->activeSelf(); }
     /// The kill-streak threshold now: the player configuration's, else `defaultKillStreak`.
     int KillStreakThreshold() const;
     /// Whether the on-screen controls are shown, as after a touch; else key hints stand for the fingers.

@@ -43,6 +43,8 @@ GUIConsole::LogType TypeOf(engine::LogLevel level, std::string_view line) {
 
 void GUIConsole::Describe(engine::Type<GUIConsole>& type) {
     type.Field("maxLinesConsoleSave", &GUIConsole::maxLinesConsoleSave)
+        .Field("canOpen", &GUIConsole::canOpen)
+        .Field("show", &GUIConsole::show)
         .Message("CMD_clr", &GUIConsole::CMD_clr)
         .Message("CMD_set", &GUIConsole::CMD_set)
         .Message("CMD_get", &GUIConsole::CMD_get)

@@ -63,12 +63,39 @@ void GUIConsole::LateUpdate() {
     if (show) DrawWindow();
 }
 
+namespace {
+
+/// The primary button, or the first finger on a touch screen.
+struct PrimaryPointer {
+    bool down = false, held = false, up = false;
+    engine::Vec2 point;
+};
+
+PrimaryPointer Primary() {
+    const std::vector<engine::Input::Touch>& touches = engine::Input::touches();
+    if (!touches.empty()) {
+        const engine::Input::Touch& finger = touches.front();
+        using Phase = engine::Input::Touch::Phase;
+        return {.down = finger.phase == Phase::Began,
+                .held = finger.phase != Phase::Ended,
+                .up = finger.phase == Phase::Ended,
+                .point = finger.position};
+    }
+    return {.down = engine::Input::MouseButtonDown(0),
+            .held = engine::Input::MouseButton(0),
+            .up = engine::Input::MouseButtonUp(0),
+            .point = engine::Input::mousePosition()};
+}
+
+}  // namespace
+
 /// Screen y grows downward here: a swipe down from the top edge opens the window, one up closes it.
 void GUIConsole::FollowSwipe() {
     if (!canOpen || TypingInTheInterface()) return;
     engine::Vec2 screen = ScreenSize();
-    engine::Vec2 point = engine::Input::mousePosition();
-    if (waitForUp && engine::Input::MouseButtonUp(0)) {
+    PrimaryPointer pointer = Primary();
+    engine::Vec2 point = pointer.point;
+    if (waitForUp && pointer.up) {
         waitForUp = false;
         float dx = (point.x - waitDownPos.x) / screen.x;
         float down = (point.y - waitDownPos.y) / screen.y;
@@ -81,10 +108,10 @@ void GUIConsole::FollowSwipe() {
         }
         return;
     }
-    if (engine::Input::MouseButtonDown(0)) {
+    if (pointer.down) {
         waitDownPos = point;
         waitForUp = true;
-    } else if (waitForUp && engine::Input::MouseButton(0) && point.x - waitDownPos.x > screen.x * kHeldSideways) {
+    } else if (waitForUp && pointer.held && point.x - waitDownPos.x > screen.x * kHeldSideways) {
         waitForUp = false;
     }
 }
@@ -130,7 +157,7 @@ void GUIConsole::DrawWindow() {
     if (ui::Button({width - 144, row, 136, 40}, collapse ? "Collapse: on" : "Collapse: off")) collapse = !collapse;
 
     if (ui::Button({width - 120, 20, 100, 40}, Localize::T("ui_close"))) show = false;
-    if (ui::Button({width - 120, 80, 40, 40}, stop ? "Play" : "Stop")) stop = !stop;
+    if (ui::Button({width - 120, 80, 64, 40}, stop ? "Play" : "Stop")) stop = !stop;
     if (ui::Button({width - 240, 20, 100, 40}, "save")) SaveLastLogs(maxLinesConsoleSave);
     ui::End();
 }

@@ -1,4 +1,6 @@
 // The backend's purchase and reward answers, applied to the profile.
+#include <fmt/format.h>
+
 #include <algorithm>
 #include <cstdint>
 
@@ -10,8 +12,10 @@
 #include "game/backend/game_params_script.h"
 #include "game/backend/server_script.h"
 #include "game/core/items/inventory_script.h"
+#include "game/core/text/localize.h"
 #include "game/core/try_convert.h"
 #include "game/core/velk.h"
+#include "game/ui/framework/menu_roots.h"
 #include "services/wire/server_code.h"
 #include "services/wire/signature.h"
 
@@ -22,6 +26,12 @@ constexpr std::int64_t kWithoutEnd = 10'000'000;  // seconds of game clock that 
 constexpr std::string_view kRefused = "1";        // the status of a purchase that the backend refused
 
 std::int64_t GameClock() { return static_cast<std::int64_t>(engine::Time::unscaledNow()); }
+
+constexpr int kDoubleWeaponExperience = 4;  // the special item that doubles weapon experience
+constexpr std::int64_t kSecondsInDay = 86400;
+
+/// Tells the player that a purchase went through.
+void ShowPaid(std::string_view key) { Lox2UI::MessageBox(Localize::T(key), {}); }
 
 /// Counts from rewards stop at the ends of int rather than wrap.
 /// Runs the pending unlock report when a handler ends, however it ends.
@@ -80,19 +90,23 @@ void InventoryScript::ApplyAbsolute(const FastInventarCnt& item, std::string_vie
             if (Names(profile.inventarItems, n, "item")) profile.inventarItems[n] = c;
             break;
         case InventarType::WeaponSkin:
-            if (registry) registry->SetOwned(n, c);
+            if (registry && registry->SetOwned(n, c)) ShowPaid("ui_paymentdone");
             break;
         case InventarType::Spec:
             if (n == 1 && Names(profile.inventarSpecItems, n, "special item")) {
                 // The battle pass's end is the list's second field, a numeral.
                 std::vector<std::string> fields = engine::Split(list, ';');
                 std::optional<int> end = fields.size() > 1 ? services::wire::DecodeServerCode(fields[1]) : std::nullopt;
-                if (end)
+                if (end) {
                     profile.inventarSpecItems[n] = *end;
-                else
+                    ShowPaid("ui_battlepassunlocked");
+                } else {
                     engine::LogError("The battle pass in \"{}\" has no end time", list);
+                }
             } else if (n == 0 && Names(profile.inventarSpecItems, n, "special item")) {
                 profile.inventarSpecItems[n] = c;
+                CheckAndSendUnlockAll();
+                ShowPaid("ui_gunsunlocked");
             }
             break;
         case InventarType::Skin:
@@ -192,7 +206,17 @@ void InventoryScript::BuyItemDone(const std::string& answer) {
     GameParamsScript& profile = *Velk::GPS.get();
     profile.playerMoney = *silver;
     profile.playerMoney3 = static_cast<float>(*gold);
+    std::vector<int> before = profile.inventarItems;
     Assign(profile.inventarItems, *counts);
+    bool bought = false;
+    for (std::size_t i = 0; i < before.size(); ++i) {
+        if (profile.inventarItems[i] == before[i]) continue;
+        GameParamsScript::SendAnalyticsMobile("buy_item",
+                                              engine::Table{{engine::Value(fmt::format("item_{}", i)),
+                                                             engine::Value(profile.inventarItems[i] - before[i])}});
+        bought = true;
+    }
+    if (bought) ShowPaid("ui_paymentsucc");
     Velk::SS->SetServerTime(*time, static_cast<float>(engine::Time::unscaledNow()));
     Velk::SendMonoMessage("ItemsCubesUpdate");
 }
@@ -313,6 +337,14 @@ void InventoryScript::onBuyVIP(const std::string& answer) {
     Velk::SendMonoMessage("EventBuyVIPDone");
 }
 
+/// The days of double weapon experience that a purchase moved its end from `before` to `after` by: counted from the
+/// old end while it runs, else from the server's date to the new end's.
+int DaysBought(const GameParamsScript& profile, const ServerScript& server, std::int64_t before, std::int64_t after) {
+    if (profile.weaponExpX2()) return static_cast<int>((after - before) / kSecondsInDay);
+    std::int64_t today = server.localServerTime().time_since_epoch().count() / kSecondsInDay;
+    return static_cast<int>(after / kSecondsInDay - today);
+}
+
 void InventoryScript::BuySpecItemDone(const std::string& answer) {
     constexpr std::size_t kDigest = 32;
     GameParamsScript* profile = Velk::GPS.get();
@@ -344,10 +376,21 @@ void InventoryScript::BuySpecItemDone(const std::string& answer) {
         // A long text is Unix seconds in decimal, a short one a numeral.
         std::optional<int> end = ends[i].size() > 6 ? std::optional(data::TryConvert::ToInt32(ends[i], 0))
                                                     : services::wire::DecodeServerCode(ends[i]);
-        if (end)
-            profile->inventarSpecItems[i] = *end;
-        else
+        if (!end) {
             engine::LogError("The end time \"{}\" of special item {} is no numeral", ends[i], i);
+            continue;
+        }
+        int before = profile->inventarSpecItems[i];
+        if (i == kDoubleWeaponExperience && *end != before) {
+            int days = DaysBought(*profile, *server, before, *end);
+            GameParamsScript::SendAnalyticsMobile(
+                "buy_spec_item",
+                engine::Table{{engine::Value("buy_x2_weapon_exp"), engine::Value(fmt::format("{}_days", days))}});
+            Lox2UI::MessageBox(Localize::Format("is_days_left", days) + " " + Localize::T("ui_successfulpurchase"), {});
+        } else if (*end > before) {
+            ShowPaid("ui_paymentsucc");
+        }
+        profile->inventarSpecItems[i] = *end;
     }
     Velk::SendMonoMessage("ItemsCubesUpdate");
 }

@@ -3,9 +3,13 @@
 #include <fmt/format.h>
 
 #include "engine/assets/assets.h"
+#include "engine/base/log.h"
+#include "game/backend/game_params_script.h"
 #include "game/core/text/localize.h"
+#include "game/core/try_convert.h"
 #include "game/core/velk.h"
 #include "game/economy/case_data.h"
+#include "game/weapons/weapon_params_obj.h"
 
 namespace velk {
 namespace {
@@ -54,7 +58,8 @@ void InventoryScript::Describe(engine::Type<InventoryScript>& type) {
         .Message("onBuyVIP", &InventoryScript::onBuyVIP)
         .Message("GoldToMoneyDone", &InventoryScript::GoldToMoneyDone)
         .Message("AddItemDone", &InventoryScript::AddItemDone)
-        .Message("UseWeaponSkinDone", &InventoryScript::UseWeaponSkinDone);
+        .Message("UseWeaponSkinDone", &InventoryScript::UseWeaponSkinDone)
+        .Message("CMD_wskin", &InventoryScript::CMD_wskin);
 }
 
 void InventoryScript::Wake() {
@@ -128,6 +133,49 @@ bool InventoryScript::CanDropWeapon(int weaponId) const {
     if (weaponId < 0 || weaponId >= Length(weaponParams) || !weaponParams[weaponId]) return false;
     WeaponGroup group = weaponParams[weaponId]->weaponGroup;
     return group != WeaponGroup::Melee && group != WeaponGroup::Special;
+}
+
+const std::vector<std::shared_ptr<WeaponParamsObj>>& InventoryScript::AvailableWeapons() {
+    if (!availableWeaponsMade) {
+        for (const auto& row : weaponParams) {
+            if (row && !row->hidden) _availableWeapons.push_back(row);
+        }
+        availableWeaponsMade = true;
+    }
+    return _availableWeapons;
+}
+
+std::shared_ptr<SkinDescObj> InventoryScript::GetCharSkinDesc(int character, bool onlyAvail) const {
+    if (!Velk::GPS) return nullptr;
+    int skin = Velk::GPS->GetCharSkin(character, onlyAvail);
+    return skin >= 0 && skin < Length(skins) ? skins[skin] : nullptr;
+}
+
+engine::Color InventoryScript::getRareColorByFI(FastInventar fi, bool useSkin) const {
+    RareType rarity = RareType::Standart;
+    if (fi.type == InventarType::Character) {
+        if (std::shared_ptr<SkinDescObj> skin = Velk::GPS ? Velk::GPS->GetCharSkinObj(fi.num, true) : nullptr)
+            rarity = skin->rareType;
+    } else if (fi.type == InventarType::Weapons && fi.num >= 0 && fi.num < Length(weaponParams) &&
+               weaponParams[fi.num]) {
+        rarity = weaponParams[fi.num]->rareType;
+        int skin = useSkin && Velk::GPS && fi.num < Length(Velk::GPS->weaponsCurrentSkin)
+                       ? Velk::GPS->weaponsCurrentSkin[fi.num][0]
+                       : -1;
+        if (skin >= 0 && registry && registry->Contains(skin) && registry->all()[skin])
+            rarity = std::max(rarity, registry->all()[skin]->rareType);
+    }
+    return getRareColor(static_cast<int>(rarity));
+}
+
+void InventoryScript::CMD_wskin(const std::vector<std::string>& words) {
+    int id = words.size() > 1 ? data::TryConvert::ToInt32(words[1], -1) : -1;
+    int flag = words.size() > 2 ? data::TryConvert::ToInt32(words[2], 0) : 0;
+    if (!registry || !registry->Contains(id) || !registry->all()[id]) {
+        engine::LogError("wskin: there is no weapon skin {}", words.size() > 1 ? words[1] : "");
+        return;
+    }
+    registry->all()[id]->useUserTexture = flag != 0;
 }
 
 engine::Color InventoryScript::getRareColor(int rare) const {

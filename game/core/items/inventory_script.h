@@ -83,6 +83,10 @@ public:
     std::string getLocaleByFI(FastInventar fi) const;
     /// Not for a negative id, melee or special weapons.
     bool CanDropWeapon(int weaponId) const;
+    /// The weapon rows that are not hidden, in table order.
+    const std::vector<std::shared_ptr<WeaponParamsObj>>& AvailableWeapons();
+    /// The character's current skin as the profile chooses it; null without a profile or a skin.
+    std::shared_ptr<SkinDescObj> GetCharSkinDesc(int character, bool onlyAvail) const;
 
     // Rarity colours.
 
@@ -91,6 +95,9 @@ public:
     engine::Color getRareColor(int rare) const;
     std::string getRareSprite(int rare) const;
     int getRareIndex(int rare) const;
+    /// The colour of a value's rarity: a character's by its current skin, a weapon's by its row, raised by its current
+    /// skin with `useSkin` when that is rarer; standard for every other kind.
+    engine::Color getRareColorByFI(FastInventar fi, bool useSkin) const;
 
     // Answers of the backend, applied to the profile. Each number names a place in a catalogue or a profile table;
     // one beyond it is logged and skipped, and the rest of the answer still applies.
@@ -172,6 +179,9 @@ public:
     int keyItemId() const;
 
 private:
+    /// "wskin id flag": the weapon skin of that id takes its picture from the player's file "w<id>.jpg".
+    void CMD_wskin(const std::vector<std::string>& words);
+
     template <class Table>
     static bool Names(const Table& table, int number, std::string_view what);
     void ApplyAbsolute(const FastInventarCnt& item, std::string_view list);
@@ -184,6 +194,8 @@ private:
     int _needLevelPrice = 1000;  // gold per level skipped
     ItemUnlockStruct _itemUnlockStruct;
     std::unique_ptr<data::WeaponSkins> registry;
+    std::vector<std::shared_ptr<WeaponParamsObj>> _availableWeapons;
+    bool availableWeaponsMade = false;
 };
 
 }  // namespace velk

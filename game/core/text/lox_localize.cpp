@@ -31,7 +31,7 @@ void LoxLocalize::SetValue(std::string_view text) {
     if (engine::Ref<engine::Label> label = object()->Get<engine::Label>()) {
         engine::Ref<engine::TextInput> input = object()->GetInParents<engine::TextInput>();
         if (input && input->label == label) {
-            input->placeholder = std::string(text);
+            input->SetPlaceholder(std::string(text));
         } else {
             label->SetText(std::string(text));
         }

@@ -7,6 +7,7 @@
 #include "engine/scene/object.h"
 #include "game/backend/game_params_script.h"
 #include "game/battle/battle_controller_script.h"
+#include "game/battle/tutorial/tutorial_controller.h"
 #include "game/core/items/inventory_script.h"
 #include "game/core/velk.h"
 #include "game/hud/menus/battle_shop_menu.h"
@@ -285,6 +286,48 @@ void NonBattleShop::Close() {
     profile->ChangeSet(std::max(0, _shopMenu->CurrentSetIndex));
     SaveSets();
     profile->SaveFastInventory();
+}
+
+void TutorialBattleShop::Initialize() {
+    BattleShopBase::Initialize();
+    BattleShopMenu& menu = *_shopMenu;
+    TutorialController* tutorial = TutorialController::instance.get();
+    menu.CurrentSetIndex = 0;
+    std::vector<FastInventar>& set = menu.TemporaryABCInventory[0];
+    for (int i = 0; i < std::ssize(set); ++i) {
+        set[i] =
+            i == 0 && tutorial ? FastInventar(InventarType::Weapons, tutorial->weaponNumStart) : FastInventar::NONE;
+    }
+    if (!_loadoutItems.empty() && _loadoutItems[0] && _loadoutItems[0]->_clickButton) {
+        _loadoutItems[0]->_clickButton->click.Clear();
+    }
+}
+
+void TutorialBattleShop::FillProducts() {
+    if (Velk::BCS) Velk::BCS->TutorialShowAll(1);
+    TutorialController* tutorial = TutorialController::instance.get();
+    if (!tutorial) return;
+    ShopItem* tile = AddProduct({InventarType::Weapons, tutorial->weaponNumShop}, ProductPage::main);
+    if (tile) tutorial->SetFinger(engine::Ref<engine::Object>(tile->object()), true, false);
+}
+
+void TutorialBattleShop::CheckProductsTypes() {
+    constexpr int kOpen[] = {0};
+    OpenOnlySlots(kOpen);
+}
+
+void TutorialBattleShop::OnProductClick(ShopItem& item) {
+    if (TutorialController* tutorial = TutorialController::instance.get(); tutorial && _shopMenu->_closeButton) {
+        tutorial->SetFinger(engine::Ref<engine::Object>(_shopMenu->_closeButton->object()), true, false);
+    }
+    BattleShopBase::OnProductClick(item);
+}
+
+void TutorialBattleShop::Close() {
+    if (!_initialized || !_shopMenu) return;
+    bool shown = _shopMenu->object()->active();
+    _shopMenu->object()->SetActive(false);
+    if (shown && TutorialController::instance) TutorialController::instance->WeaponShopClosed();
 }
 
 }  // namespace velk

@@ -118,6 +118,18 @@ public:
     void CheckProductsTypes() override;
 };
 
+/// The tutorial's shop: the one weapon of its step, under the finger, for slot 0 alone. Whatever is chosen, closing
+/// hands out what the tutorial gives and moves it on to its next step.
+class TutorialBattleShop : public BattleShopBase {
+public:
+    using BattleShopBase::BattleShopBase;
+    void Initialize() override;
+    void FillProducts() override;
+    void CheckProductsTypes() override;
+    void OnProductClick(ShopItem& item) override;
+    void Close() override;
+};
+
 /// The loadout editor of the menu scene: it saves the sets whenever it closes and gives nothing.
 class NonBattleShop : public ClassicBattleShop {
 public:

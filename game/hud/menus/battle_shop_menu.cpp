@@ -11,6 +11,7 @@
 #include "game/battle/battle_controller_script.h"
 #include "game/core/velk.h"
 #include "game/hud/menus/battle_shop.h"
+#include "game/hud/ui_hud.h"
 #include "game/player/player_script.h"
 
 namespace velk {
@@ -58,14 +59,15 @@ std::shared_ptr<IBattleShop> BattleShopMenu::current() { return shopInstance; }
 
 std::shared_ptr<IBattleShop> BattleShopMenu::Instance() {
     if (shopInstance && shopInstance->screen()) return shopInstance;
-    // TODO(hud): the battle HUD's own shop screen (UIHUD::BattleShop) once the HUD holds one.
-    engine::Ref<BattleShopMenu> menu = engine::FindFirst<BattleShopMenu>(engine::Search::All);
+    engine::Ref<BattleShopMenu> menu;
+    if (Velk::BCS && Velk::BCS->hud) menu = engine::Ref<BattleShopMenu>(Velk::BCS->hud->shopScreen());
+    if (!menu) menu = engine::FindFirst<BattleShopMenu>(engine::Search::All);
     if (!menu) return shopInstance = nullptr;
     if (!Velk::BCS) {
         shopInstance = std::make_shared<NonBattleShop>(*menu);
     } else {
-        // TODO(tutorial): the tutorial's shop (one weapon with the finger hint) while a tutorial object exists.
-        shopInstance = CreateShop(*menu, Velk::BCS->gameType);
+        shopInstance = Velk::BCS->tutorialGO ? std::make_shared<TutorialBattleShop>(*menu)
+                                             : CreateShop(*menu, Velk::BCS->gameType);
     }
     return shopInstance;
 }
@@ -246,7 +248,8 @@ void BattleShopMenu::Destroy() {
     if (!shop || shop->screen() != this) return;
     bool setsInUse = !SetsToggles.empty() && SetsToggles[0] && SetsToggles[0]->object()->activeSelf();
     bool range = dynamic_cast<ShootingRangeBattleShop*>(shop) != nullptr;
-    if (shop->Initialized() && setsInUse && Velk::GPS && !range) {
+    // After a logout the session that the sets belong to is gone, and a request in its name is refused.
+    if (shop->Initialized() && setsInUse && Velk::GPS && Velk::GPS->isInitialized() && !range) {
         Velk::GPS->ChangeSet(std::max(0, CurrentSetIndex));
         Velk::GPS->SaveFastInventory();
     }

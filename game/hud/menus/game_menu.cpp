@@ -4,6 +4,7 @@
 #include "engine/scene/object.h"
 #include "engine/scene/scene.h"
 #include "game/battle/battle_controller_script.h"
+#include "game/battle/tutorial/tutorial_controller.h"
 #include "game/core/objects_holder_script.h"
 #include "game/core/velk.h"
 #include "game/hud/menus/battle_shop.h"
@@ -164,9 +165,13 @@ void BattleMenuKeys::OnShopKey() {
         if (std::shared_ptr<IBattleShop> current = BattleShopMenu::Instance()) current->Close();
         return;
     }
-    if (Lox2UI::menuShown() || !shop || !ShopAllowed()) return;
-    if (Velk::BCS && Velk::BCS->tutorialGO) return;
-    shop->SetActive(true);
+    if (Lox2UI::menuShown() || !shop) return;
+    if (Velk::BCS && Velk::BCS->tutorialGO) {
+        // The tutorial offers its shop at the one step that points at it.
+        if (TutorialController::instance && TutorialController::instance->ShopOffered()) shop->SetActive(true);
+        return;
+    }
+    if (ShopAllowed()) shop->SetActive(true);
 }
 
 }  // namespace velk

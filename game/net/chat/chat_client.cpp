@@ -99,15 +99,18 @@ void ChatClient::RegisterListeners() {
         if (event["success"].AsBool()) State = ChatState::ConnectedToFrontEnd;
     });
     state("login", [this](const Value&) {
+        engine::Log("Login succed");
         State = ChatState::ConnectedToFrontEnd;
         listener.OnConnected();
         rts->GoOnline(true);
     });
     state("loginError", [this](const Value&) {
+        engine::Log("Login error");
         State = ChatState::Disconnected;
         listener.OnDisconnected();
     });
     state("connectionLost", [this](const Value&) {
+        engine::Log("Connection lost");
         State = ChatState::Disconnected;
         listener.OnDisconnected();
     });
@@ -215,6 +218,7 @@ void ChatClient::OnRoomJoined(const Value& event) {
     const std::string* name = ChatRoomName(event["room"].AsInt());
     if (!name) return;
     const RealtimeClient::Room& room = *rts->GetRoomById(event["room"].AsInt());
+    engine::Log("Join room {}", *name);
     Array users;
     for (const RealtimeClient::Member& member : room.members)
         if (const RealtimeClient::User* user = rts->GetUserById(member.userId)) users.push_back(user->name);
@@ -253,6 +257,7 @@ void ChatClient::OnUserLeft(const Value& event) {
     const std::string* name = ChatRoomName(event["room"].AsInt());
     if (!name) return;  // a game room, or a chat room that this client has just left
     const std::string& user = event["name"].AsText();
+    engine::Log("exit room {}, isGame false", *name);
     auto found = PublicChannels.find(*name);
     if (found == PublicChannels.end()) {
         Warn("Channel " + *name + " for user " + user + " leaving is not found");

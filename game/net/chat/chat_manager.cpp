@@ -7,10 +7,12 @@
 #include "engine/scene/scene.h"
 #include "engine/scene/time.h"
 #include "game/backend/game_params_script.h"
+#include "game/core/objects_holder_script.h"
 #include "game/core/velk.h"
 #include "game/net/matchmaking/online_manager.h"
 #include "game/net/ordane_network.h"
 #include "game/net/realtime_peer.h"
+#include "game/social/clans.h"
 #include "services/realtime/client/realtime_client.h"
 
 namespace velk {
@@ -23,6 +25,7 @@ namespace {
 
 constexpr double kMessageSpacing = 5;  // seconds between two made-up times of a batch
 constexpr double kSameSenderSpacing = 3;
+constexpr int kAccepted = static_cast<int>(FriendRecord::FriendType::accepted);
 
 std::string OwnName() { return Velk::GPS ? Velk::GPS->playerName : OrdaneNetwork::playerName(); }
 
@@ -222,13 +225,15 @@ void RealtimeChatManager::HandleCommand(const std::string& sender, const Array& 
     bool hasData = message.size() >= 4;
     // A command travels to the screens by name; the requester is always the sender, never what the body claims.
     if (ns == "inviteFriend" && hasData) {
-        Velk::SendMonoMessage("ExternalInvite", {message[3], message[1], Value(sender)});
+        Velk::SendMonoMessage("ExternalInvite", {Value(sender), message[1], message[0]});
     } else if (ns == "inviteSq") {
         Velk::SendMonoMessage("ExternalSquadInvite", {message[0], message[1], Value(sender)});
     } else if (ns == "deleteFriend") {
         Velk::SendMonoMessage("DeleteFriendRecord", {Value(sender)});
     } else if (ns == "acceptFriend" && hasData) {
-        Velk::SendMonoMessage("InternFriendRecord", {Value(sender), message[0], Value(true), message[3]});
+        Velk::SendMonoMessage("InternFriendRecord", {Value(sender), message[0], Value(kAccepted), message[3]});
+        if (chatClient) chatClient->AddFriends({sender});
+        OnStatusUpdate(sender, ChatUserStatus::Online);
     } else if ((ns == "play mode" && hasData) || ns == "kick") {
         if (sender != ChatManager::squadMaster) {
             return engine::LogWarning("chat: ignored \"{}\" from {}, who does not lead the squad", ns, sender);
@@ -236,6 +241,19 @@ void RealtimeChatManager::HandleCommand(const std::string& sender, const Array& 
         if (ns == "kick") return Velk::SendMonoMessage("LeaveSquad");
         Velk::SendMonoMessage("SetModeLocal", {message[3]});
     }
+}
+
+void RealtimeChatManager::OnStatusUpdate(const std::string& user, int status) {
+    bool online = status == ChatUserStatus::Online;
+    if (Velk::OH)
+        for (const std::shared_ptr<FriendRecord>& record : Velk::OH->friendList.friends) {
+            if (!record || std::to_string(record->id) != user) continue;
+            record->chatOnline = online;
+            break;
+        }
+    if (data::ClanInfo* clan = Velk::GPS ? Velk::GPS->clan().get() : nullptr)
+        for (data::ClanMember& member : clan->members)
+            if (std::to_string(member.id) == user) member.chatOnline = online;
 }
 
 void RealtimeChatManager::OnSubscribed(const std::vector<std::string>& joined, const std::vector<bool>&) {

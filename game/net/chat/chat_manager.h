@@ -106,6 +106,8 @@ public:
     void OnSubscribed(const std::vector<std::string>& channels, const std::vector<bool>& results) override;
     void OnUserSubscribed(const std::string& channel, const std::string& user) override;
     void OnUserUnsubscribed(const std::string& channel, const std::string& user) override;
+    /// The chat's presence of a friend or clan mate, by his user name (the player id).
+    void OnStatusUpdate(const std::string& user, int status);
 
 private:
     struct PendingSend {

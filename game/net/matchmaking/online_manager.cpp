@@ -1,5 +1,7 @@
 #include "game/net/matchmaking/online_manager.h"
 
+#include <bit>
+
 #include "engine/base/json.h"
 #include "engine/base/log.h"
 #include "engine/base/random.h"
@@ -12,10 +14,15 @@
 #include "game/core/objects_holder_script.h"
 #include "game/core/velk.h"
 #include "game/net/chat/chat_manager.h"
+#include "game/net/menus/friends_lobby_menu.h"
+#include "game/net/menus/popup_online.h"
 #include "game/net/ordane_network.h"
 #include "game/net/realtime_peer.h"
 #include "game/platform/i_platform.h"
 #include "game/social/clans.h"
+#include "game/ui/framework/dialogs.h"
+#include "game/ui/framework/menu_roots.h"
+#include "game/ui/menus/main_menu.h"
 #include "services/wire/server_code.h"
 
 namespace velk {
@@ -31,8 +38,13 @@ constexpr int kSurvival = 1;
 constexpr int kDuel = 15;
 constexpr float kRetryWait = 3;  // seconds before a match is asked for again
 constexpr int kMission = 5;
+constexpr int kClanWar = 9;
 constexpr int kSurvivalTtl = 10000;  // milliseconds
 constexpr int kPlayerTtl = 60000;
+
+bool WarmupDisabled(int gameType) {
+    return Velk::GPS && Velk::GPS->getGameTypeConfig(static_cast<GameType>(gameType)).disableWarmUp;
+}
 
 int ClanId() { return Velk::GPS && Velk::GPS->clan() ? Velk::GPS->clan()->id : 0; }
 
@@ -60,12 +72,24 @@ void OnlineManager::Describe(engine::Type<OnlineManager>& type) {
         .Message("OnConnectedToKelvor", &OnlineManager::OnConnectedToKelvor)
         .Message("OnJoinedRoom", &OnlineManager::OnJoinedRoom)
         .Message("OnKelvorJoinRoomFailed", &OnlineManager::OnKelvorJoinRoomFailed)
-        .Message("OnKelvorCreateRoomFailed", &OnlineManager::OnKelvorCreateRoomFailed);
+        .Message("OnKelvorCreateRoomFailed", &OnlineManager::OnKelvorCreateRoomFailed)
+        .Message("OnReceivedRoomListUpdate", &OnlineManager::OnReceivedRoomListUpdate)
+        .Message("OnUpdatedFriendList", &OnlineManager::OnUpdatedFriendList)
+        .Message("ExternalSquadInvite", &OnlineManager::ExternalSquadInvite);
 }
 
 void OnlineManager::Wake() {
     Instance = this;
     clanId = ClanId();
+}
+
+void OnlineManager::Start() { _maximumRatingDist = calcMaximumRatingDist(); }
+
+int OnlineManager::calcMaximumRatingDist() {
+    int distance = Velk::GPS ? Velk::GPS->maximumRatingDist : 0;
+    int rating = Velk::GPS ? Velk::GPS->playerRating : 0;
+    int bands = distance == 0 ? 0 : rating / distance;
+    return bands <= 2 ? distance : bands * distance / 2;
 }
 
 void OnlineManager::Update() {
@@ -78,6 +102,8 @@ void OnlineManager::Update() {
         if (OrdaneNetwork::connectionState() == ConnectionState::Disconnected && reconnectTimeout < engine::Time::now())
             EndAllActivity(true);
     }
+    RefreshPresence();
+    OfferInvitations();
 }
 
 void OnlineManager::StartProcess(std::string name, engine::Routine routine) {
@@ -218,7 +244,7 @@ void OnlineManager::JoinOrCreateRoom(const RoomCreateOptions& options) {
     properties.Set("r", Velk::GPS ? Velk::GPS->playerRating : 0);
     Value pw = RoomKey::PackPassword(roomName, options.roomPassword, options.ids);
     if (!pw.isNull()) properties.Set(std::string(RoomCustomProperties::PASSWORD), pw);
-    if (options.newGameType != kSurvival && options.newGameType != kMission)
+    if (options.newGameType != kSurvival && options.newGameType != kMission && !WarmupDisabled(options.newGameType))
         properties.Set(std::string(RoomCustomProperties::WARMUP), 0.0);
     if (options.offline) {
         if (OrdaneNetwork::connected() && !OrdaneNetwork::offlineMode()) OrdaneNetwork::Disconnect();
@@ -231,6 +257,9 @@ void OnlineManager::JoinOrCreateRoom(const RoomCreateOptions& options) {
         properties.Set("spectator", Velk::SN ? Velk::SN->playerUID() : std::string());
         if (expected.empty() && Velk::SS) expected.push_back(std::to_string(Velk::SS->serverId()));
     }
+    // A mode of a fixed size, such as the duel's two, has no more places than that.
+    int most = Velk::GPS ? Velk::GPS->getGameTypeConfig(static_cast<GameType>(options.newGameType)).playersMax : 0;
+    if (most > 0) places = std::min(places, most);
     RoomOptions room;
     room.CustomRoomProperties = std::move(properties);
     room.CustomRoomPropertiesForLobby = {"m", "pw", "r"};
@@ -247,12 +276,21 @@ void OnlineManager::SetPlayerCustomProps() {
         properties.Set("l", static_cast<std::int16_t>(gps->playerLevelIndex));
         properties.Set("r0", static_cast<std::int16_t>(gps->playerRating));
         properties.Set("wr", static_cast<std::int16_t>(gps->playerWinrate()));
+        properties.Set("fi", gps->FastInventarToBytes());
         properties.Set("sig", gps->InventorySignature);
         if (gps->clan()) properties.Set("clan", gps->clan()->id);
     }
     properties.Set("@w", "-");
+    const std::optional<std::string>& squad = MainMenu::SquadCode();
+    properties.Set("sq", squad ? Value(*squad) : Value());
     if (OrdaneNetwork::player()->CustomProperties().Has(Value("t"))) properties.Set("t", Value());
     OrdaneNetwork::SetPlayerCustomProperties(Value(std::move(properties)));
+}
+
+std::int64_t OnlineManager::WarmupMap(int type) {
+    if (WarmupDisabled(type) || !Velk::OH) return RoomCreateOptions::kNoMap;
+    std::int64_t map = Velk::OH->randomMap(type, static_cast<int>(SubGameType::Auto));
+    return map < 0 ? RoomCreateOptions::kNoMap : map;
 }
 
 std::string OnlineManager::CurrentRoomPasswordDigest(bool& invited) {
@@ -298,17 +336,38 @@ std::string OnlineManager::createPrivate(const std::string& playerName, int type
     return services::wire::ServerCode(0, 2) + name;
 }
 
-bool OnlineManager::JoinWithPassword(const std::string& roomName, const std::string& typed) {
-    for (const RoomInfo& room : OrdaneNetwork::GetRoomList()) {
-        if (room.name != roomName) continue;
-        bool invited = false;
-        const Value* pw = room.customProperties.Find(Value(RoomCustomProperties::PASSWORD));
-        std::string listed = pw ? RoomKey::DigestOf(*pw, Velk::SS ? Velk::SS->serverId() : 0, invited) : std::string();
-        if (!listed.empty() && listed != RoomKey::PasswordDigest(roomName, typed)) return false;
-        joinRoom(roomName);
-        return true;
+bool OnlineManager::CreateMap(std::string_view scene, SubGameType subType) {
+    std::optional<std::size_t> position;
+    if (Velk::GPS)
+        for (std::size_t i = 0; i < Velk::GPS->builtInMaps.size(); ++i)
+            if (Velk::GPS->builtInMaps[i].sceneName == scene) position = i;
+    if (!position) {
+        engine::LogError("online: no map has the scene {}", scene);
+        return false;
     }
-    return false;
+    // The map's own game type: the range's scene shares its prefix with the tutorial's, which is a mission.
+    int flags = Velk::GPS->builtInMaps[*position].gameTypesFlags;
+    int type =
+        flags == 0 ? ObjectsHolderScript::gameTypeFromScane(scene) : std::countr_zero(static_cast<unsigned>(flags));
+    std::string name = RoomKey::Encode(Velk::GPS->playerName, type, subType, Velk::GPS->playerLevelIndex);
+    CreateRoom({.roomName = name,
+                .newGameType = type,
+                .newGameMap = static_cast<std::int64_t>(*position),
+                .offline = true,
+                .subGameType = subType});
+    return true;
+}
+
+bool OnlineManager::JoinWithPassword(const RoomsInfo& room, const std::string& typed) {
+    // The list holds only a digest of name and password, so the typed password is compared as one.
+    if (!room.roomPassword.empty() && room.roomPassword != RoomKey::PasswordDigest(room.name, typed)) return false;
+    joinRoom(room.name);
+    return true;
+}
+
+void OnlineManager::ShowPasswordRequest(const RoomsInfo& room) {
+    engine::Ref<PasswordDialog> dialog = Lox2UI::FindAndOpenDialog<PasswordDialog>("password_dialog");
+    if (dialog) dialog->room = room;
 }
 
 void OnlineManager::PublishRoomRequest(int type) {
@@ -343,6 +402,8 @@ engine::Routine OnlineManager::_NewMatchMake() {
         co_return;
     }
     co_await _Connect();
+    if (engine::Ref<PopupOnline> panels = popup ? popup->Get<PopupOnline>() : engine::Ref<PopupOnline>())
+        panels->MatchmakePopup();
     ShowPopup(true);
     SubGameType sub = gameType == kSurvival ? SubGameType::Auto : SubGameType::BotBalance;
     int level = gps ? gps->playerLevelIndex : 0;
@@ -350,7 +411,8 @@ engine::Routine OnlineManager::_NewMatchMake() {
         RoomKey::Encode(services::wire::ServerCode(engine::Rng().Range(0, 4096), 2), gameType, sub, level);
     MatchAnswer answer;
     while (true) {
-        std::optional<std::string> reply;
+        // Shared with the request's callback, which may come after a cancel has ended this routine.
+        auto reply = std::make_shared<std::optional<std::string>>();
         services::wire::RequestFields fields{{"key", key},
                                              {"srv", "0"},
                                              {"rank", std::to_string(gps ? gps->playerRank() : 0)},
@@ -363,9 +425,10 @@ engine::Routine OnlineManager::_NewMatchMake() {
             co_return;
         }
         Velk::SS->Request(static_cast<int>(ServerRequestCode::Matchmake), std::move(fields),
-                          ServerCallback(this, [&reply](const std::string& text) { reply = text; }), true);
-        while (!reply) co_await engine::NextFrame();
-        answer = ReadMatchAnswer(*reply);
+                          ServerCallback(this, [reply](const std::string& text) { *reply = text; }), true);
+        while (!*reply) co_await engine::NextFrame();
+        engine::Log("after req");
+        answer = ReadMatchAnswer(**reply);
         if (answer.kind == MatchAnswer::Kind::Retry) {
             co_await engine::Seconds(kRetryWait);
             continue;
@@ -384,7 +447,12 @@ engine::Routine OnlineManager::_NewMatchMake() {
     }
     OrdaneNetwork::SetPlayerCustomProperties(Value(Table{{"t", Value()}}));
     gameType = RoomKey::Decode(answer.key)->gameType;
-    co_await _CreateRoom({.roomName = answer.key, .newGameType = gameType, .subGameType = sub, .isVisible = false});
+    // A room made with a map starts its battle with the warm-up; one without opens the lobby, which chooses it.
+    co_await _CreateRoom({.roomName = answer.key,
+                          .newGameType = gameType,
+                          .newGameMap = WarmupMap(gameType),
+                          .subGameType = sub,
+                          .isVisible = false});
 }
 
 engine::Routine OnlineManager::_BotMatch() {
@@ -402,19 +470,21 @@ engine::Routine OnlineManager::_MatchMakeWarmup() {
     ShowPopup(true);
     co_await _Connect();
     co_await engine::Seconds(1);  // the room list follows the login
+    CreateRoomList();
+    engine::Log("_MatchMake Rooms {}", wholeNumRooms);
+    std::vector<RoomsInfo> listed = rooms.value_or(std::vector<RoomsInfo>());
+    std::ranges::sort(listed, RoomCompareFunc2);
     int ownLevel = Velk::GPS ? Velk::GPS->playerLevel() : 1;
     int split = Velk::GPS ? Velk::GPS->MinLevelForServerMatchmake : 5;
-    for (const RoomInfo& room : OrdaneNetwork::GetRoomList()) {
-        std::optional<RoomKey::Decoded> kind = RoomKey::Decode(room.name);
-        if (!kind || !room.isOpen || RoomKey::IsClosed(kind->subType) || kind->gameType != gameType) continue;
-        if (room.playerCount >= room.maxPlayers || room.customProperties.Has(Value(RoomCustomProperties::PASSWORD)))
-            continue;
-        if ((kind->levelIndex + 1 <= split) != (ownLevel <= split)) continue;
+    for (const RoomsInfo& room : listed) {
+        if (!room.isOpen || RoomKey::IsClosed(room.roomType) || room.gameType != gameType) continue;
+        if (room.players >= room.maxPlayers || !room.roomPassword.empty()) continue;
+        if ((room.roomLevel + 1 <= split) != (ownLevel <= split)) continue;
         co_await _JoinRoom(room.name);
         co_return;
     }
-    SubGameType sub = gameType == kSurvival ? SubGameType::Auto : SubGameType::BotBalance;
-    co_await _CreateRoom({.newGameType = gameType, .subGameType = sub});
+    SubGameType sub = gameType == kSurvival || gameType == kClanWar ? SubGameType::Auto : SubGameType::BotBalance;
+    co_await _CreateRoom({.newGameType = gameType, .newGameMap = WarmupMap(gameType), .subGameType = sub});
 }
 
 void OnlineManager::OnConnectedToKelvor() { engine::Log("Connected as : {} ", OrdaneNetwork::player()->UserId()); }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -7,7 +8,9 @@
 #include "engine/scene/callback.h"
 #include "engine/scene/component.h"
 #include "engine/scene/routine.h"
+#include "engine/scene/signal.h"
 #include "game/net/matchmaking/room_key.h"
+#include "game/net/matchmaking/room_list.h"
 
 /// Takes the player from the menus into a room of the realtime server: it connects the multiplayer layer with the
 /// player's name and the backend's login as credentials, joins named rooms and creates rooms. Each such job is one
@@ -37,7 +40,12 @@ public:
     static inline engine::Ref<OnlineManager> Instance;
 
     void Wake() override;
+    void Start() override;
     void Update() override;
+
+    /// The rating distance within which a domination room invites the player: the profile's, widened for high
+    /// ratings.
+    static int calcMaximumRatingDist();
 
     /// Starts connecting unless a process runs.
     void Connect();
@@ -49,8 +57,10 @@ public:
     std::string createPrivate(const std::string& playerName, int gameType, std::int64_t mapId,
                               const std::string& password, bool isSpectator, std::vector<std::string> uids = {},
                               bool isBots = false);
+    /// An offline room on the map of that scene, such as the shooting range's; false, logged, without such a map.
+    bool CreateMap(std::string_view scene, SubGameType subType = SubGameType::Auto);
     /// Joins a listed room whose password digest matches the typed password; false, with nothing sent, otherwise.
-    bool JoinWithPassword(const std::string& roomName, const std::string& typed);
+    bool JoinWithPassword(const RoomsInfo& room, const std::string& typed);
     /// Asks the backend for a match of that game type (-1: the dynamic type 0) and joins it; players below the
     /// online level or after many losses get an offline bot match instead.
     void QuickPlay(int gameType = -1);
@@ -76,10 +86,38 @@ public:
 
     /// Makes the room or joins the one of that name. Static, since bot matches make rooms without a manager.
     static void JoinOrCreateRoom(const RoomCreateOptions& options);
+    /// A random map of the type for a matchmade room, which then starts with the warm-up; none for a type whose
+    /// warm-up is off, whose room opens the lobby that chooses the map.
+    static std::int64_t WarmupMap(int gameType);
     /// The properties every client publishes before it joins.
     static void SetPlayerCustomProps();
     /// The password digest of the current room, empty without one; `invited` when the local player is among its ids.
     static std::string CurrentRoomPasswordDigest(bool& invited);
+
+    // The room list, invitations and friends' presence.
+    /// Rebuilds `rooms` from the network's room list; a room whose password list names the player becomes a
+    /// pending invitation.
+    void CreateRoomList();
+    void OnReceivedRoomListUpdate();
+    void OnUpdatedFriendList();
+    /// Asks the realtime server which friends and clan mates are online, while in its lobby.
+    static void FindFriends();
+    /// Copies the last friend search into the friend and clan member records, then tells `OnFriendRebuildEvent`.
+    static void OnlineFriendRebuild();
+    static inline engine::Signal<> OnFriendRebuildEvent;
+    /// A squad invitation that came as a private chat message.
+    void ExternalSquadInvite(const std::string& nick, const std::string& key, const std::string& sender);
+    /// An earlier stamp first: the order in which matchmaking tries listed rooms.
+    static bool RoomCompareFunc2(const RoomsInfo& left, const RoomsInfo& right);
+    /// Opens the password dialog for the room.
+    void ShowPasswordRequest(const RoomsInfo& room);
+    /// Nothing until the first room list has come.
+    std::optional<std::vector<RoomsInfo>> rooms;
+    int wholeNumRooms = 0;
+    /// Room names of invitations: false while the invitation waits for an answer.
+    std::map<std::string, bool> _inviteHash;
+    float nextInviteTime = 0;
+    int _maximumRatingDist = 250;
 
     // Network callbacks.
     void OnConnectedToKelvor();
@@ -93,6 +131,8 @@ public:
     std::vector<engine::Action> OnCancel;
 
 private:
+    void RefreshPresence();
+    void OfferInvitations();
     void StartProcess(std::string name, engine::Routine routine);
     void ShowPopup(bool shown);
     engine::Routine _Connect();

@@ -9,9 +9,11 @@
 #include "engine/widgets/button.h"
 #include "engine/widgets/grid.h"
 #include "engine/widgets/label.h"
+#include "engine/widgets/sprite.h"
 #include "engine/widgets/text_input.h"
 #include "engine/widgets/toggle.h"
 #include "game/backend/game_params_script.h"
+#include "game/core/objects_holder_script.h"
 #include "game/core/text/localize.h"
 #include "game/core/velk.h"
 #include "game/net/matchmaking/online_manager.h"
@@ -24,7 +26,8 @@ namespace velk {
 
 namespace {
 
-constexpr int kClanWar = 9;  // never listed: its rooms are made by clans
+constexpr int kClanWar = 9;     // never listed: its rooms are made by clans
+constexpr int kDominating = 7;  // joined only within a rating distance
 
 template <class T>
 engine::Ref<T> InAncestors(engine::Ref<engine::Object> object) {
@@ -33,12 +36,61 @@ engine::Ref<T> InAncestors(engine::Ref<engine::Object> object) {
     return {};
 }
 
+/// The room's own name, else the name of its map.
+std::string RoomTitle(const RoomsInfo& room) {
+    if (room.name.size() > RoomKey::NAME_OFFSET) return room.name.substr(RoomKey::NAME_OFFSET);
+    const std::vector<std::string>& maps = Localize::TT("buildinMapName");
+    if (!room.hasMap() || maps.empty()) return Localize::T("onl_unknown_map");
+    std::int64_t index = std::clamp<std::int64_t>(static_cast<std::int16_t>(room.roomMapNumber), 0,
+                                                  static_cast<std::int64_t>(maps.size()) - 1);
+    return maps[static_cast<std::size_t>(index)];
+}
+
+/// The grid sorts its rows by name: fuller rooms first.
+std::string RowName(const RoomsInfo& room) { return fmt::format("{:06}", 999999 - room.players); }
+
+/// The avatar's sprite name: the look up to its first ";".
+std::string AvatarOf(const FriendRecord& record) {
+    std::string look = record.curchar.substr(0, record.curchar.find(';'));
+    return look.empty() ? "0" : look;
+}
+
 }  // namespace
 
 void RoomItem::Describe(engine::Type<RoomItem>& type) {
     type.Field("title", &RoomItem::title)
         .Field("nnplayers", &RoomItem::nnplayers)
-        .Field("lockedSprite", &RoomItem::lockedSprite);
+        .Field("mode", &RoomItem::mode)
+        .Field("lockedSprite", &RoomItem::lockedSprite)
+        .Field("botsSprite", &RoomItem::botsSprite)
+        .Field("friendsCont", &RoomItem::friendsCont)
+        .Field("friendTemplate", &RoomItem::friendTemplate);
+}
+
+void RoomItem::Show(const RoomsInfo& shown) {
+    room = shown;
+    if (title) title->SetText(RoomTitle(room));
+    if (nnplayers) nnplayers->SetText(fmt::format("{}/{}", room.players, room.maxPlayers));
+    if (mode) {
+        const std::vector<std::string>& names = Localize::TT("gameTypeStr");
+        mode->SetText(room.gameType < names.size() ? names[room.gameType] : std::string());
+    }
+    if (lockedSprite) lockedSprite->SetActive(!room.roomPassword.empty());
+    if (botsSprite) botsSprite->SetActive(RoomKey::HasBots(room.roomType));
+    if (!friendsCont) return;
+    for (const engine::Ref<engine::Object>& child : friendsCont->object()->children()) engine::Destroy(child);
+    engine::Ref<engine::Object> original = engine::LoadTemplate(friendTemplate);
+    if (original && Velk::OH)
+        for (int id : room.friendsIds) {
+            std::shared_ptr<FriendRecord> record = Velk::OH->friendList.GetFriend(id);
+            if (!record) continue;
+            engine::Ref<engine::Object> cell = engine::Instantiate(original, friendsCont->object());
+            engine::Ref<engine::Object> face = cell->Find("face");
+            engine::Ref<engine::Sprite> sprite = face ? face->Get<engine::Sprite>() : engine::Ref<engine::Sprite>();
+            std::string avatar = AvatarOf(*record);
+            if (sprite && sprite->atlas && sprite->atlas->Find(avatar)) sprite->sprite = avatar;
+        }
+    friendsCont->RequestReposition();
 }
 
 void PasswordDialog::Describe(engine::Type<PasswordDialog>& type) {
@@ -59,10 +111,10 @@ void FriendsLobbyMenu::Describe(engine::Type<FriendsLobbyMenu>& type) {
     type.Field("container", &FriendsLobbyMenu::container)
         .Field("rowTemplate", &FriendsLobbyMenu::rowTemplate)
         .Field("friendsInGame", &FriendsLobbyMenu::friendsInGame)
-        .Field("passwordDialog", &FriendsLobbyMenu::passwordDialog)
         .Field("newServerDialog", &FriendsLobbyMenu::newServerDialog)
         .Field("modes", &FriendsLobbyMenu::modes)
         .Field("findLabel", &FriendsLobbyMenu::findLabel)
+        .Field("fullUpdateDelay", &FriendsLobbyMenu::fullUpdateDelay)
         .Message("onFind", &FriendsLobbyMenu::onFind)
         .Message("onGameTypeClick", &FriendsLobbyMenu::onGameTypeClick)
         .Message("onItemClick", &FriendsLobbyMenu::onItemClick)
@@ -73,6 +125,8 @@ void FriendsLobbyMenu::Describe(engine::Type<FriendsLobbyMenu>& type) {
 
 void FriendsLobbyMenu::Enable() {
     if (OnlineManager::Instance) OnlineManager::Instance->Connect();
+    OnlineManager::FindFriends();
+    Rebuild();
     valid = false;
 }
 
@@ -94,7 +148,7 @@ void FriendsLobbyMenu::Update() {
     if (findLabel && findLabel->value() != _findRoomName && engine::Time::now() > _nextFindUpdate) {
         _findRoomName = findLabel->value();
         valid = false;
-        _nextFindUpdate = engine::Time::now() + kFindDelay;
+        _nextFindUpdate = static_cast<float>(engine::Time::now()) + kFindDelay;
     }
     if (!valid) Rebuild();
 }
@@ -112,15 +166,30 @@ void FriendsLobbyMenu::onGameTypeClick() {
     valid = false;
 }
 
-bool FriendsLobbyMenu::Selected(const RoomInfo& room, const std::string& search) {
-    const engine::Value* map = room.customProperties.Find(engine::Value(RoomCustomProperties::MAP));
-    if (!room.isOpen || !map || !map->isInteger() || map->AsInt64() == RoomCreateOptions::kNoMap) return false;
-    std::optional<RoomKey::Decoded> kind = RoomKey::Decode(room.name);
-    if (!kind) return false;
-    if (search.empty()) return RoomKey::IsClosed(kind->subType);
+void FriendsLobbyMenu::OnReceivedRoomListUpdate() {
+    float now = static_cast<float>(engine::Time::now());
+    if (now > fullUpdate) {
+        valid = false;
+        fullUpdate = now + fullUpdateDelay;
+        return;
+    }
+    for (const RoomsInfo* room : SelectedRooms()) {
+        auto row = hash.find(room->name);
+        if (row == hash.end() || !row->second) {
+            valid = false;
+            continue;
+        }
+        row->second->SetName(RowName(*room));
+        if (engine::Ref<RoomItem> item = row->second->Get<RoomItem>()) item->Show(*room);
+    }
+    if (container) container->RequestReposition();
+}
+
+bool FriendsLobbyMenu::Selected(const RoomsInfo& room, const std::string& search) {
+    if (!room.isOpen || !room.hasMap()) return false;
+    if (search.empty()) return RoomKey::IsClosed(room.roomType);
     std::string name = engine::ToLower(room.name), wanted = engine::ToLower(search);
-    std::size_t at = name.find(wanted, RoomKey::NAME_OFFSET);
-    return at != std::string::npos;
+    return name.find(wanted, RoomKey::NAME_OFFSET) != std::string::npos;
 }
 
 bool FriendsLobbyMenu::Passes(int gameType) const {
@@ -129,24 +198,33 @@ bool FriendsLobbyMenu::Passes(int gameType) const {
         return false;
     if (currentGameType > 0 && gameType != currentGameType) return false;
     if (!Velk::GPS) return true;
-    return Velk::GPS->playerLevelIndex >= Velk::GPS->getGameTypeConfig(static_cast<GameType>(gameType)).needLevel;
+    // Levels are indexes in memory and compared as index + 1, like every other level rule.
+    return Velk::GPS->playerLevelIndex + 1 >= Velk::GPS->getGameTypeConfig(static_cast<GameType>(gameType)).needLevel;
+}
+
+std::vector<const RoomsInfo*> FriendsLobbyMenu::SelectedRooms() const {
+    std::vector<const RoomsInfo*> selected;
+    if (!OnlineManager::Instance || !OnlineManager::Instance->rooms) return selected;
+    for (const RoomsInfo& room : *OnlineManager::Instance->rooms)
+        if (Selected(room, _findRoomName)) selected.push_back(&room);
+    std::ranges::sort(selected, [](const RoomsInfo* a, const RoomsInfo* b) {
+        return a->players != b->players ? a->players > b->players : a->name < b->name;
+    });
+    if (selected.size() > kMostRows) selected.resize(kMostRows);
+    return selected;
 }
 
 void FriendsLobbyMenu::Rebuild() {
     valid = true;
     if (!container) return;
-    std::vector<const RoomInfo*> rooms;
-    for (const RoomInfo& room : OrdaneNetwork::GetRoomList()) {
-        if (Selected(room, _findRoomName)) rooms.push_back(&room);
-    }
-    std::ranges::sort(rooms, [](const RoomInfo* a, const RoomInfo* b) {
-        return a->playerCount != b->playerCount ? a->playerCount > b->playerCount : a->name < b->name;
-    });
-    if (rooms.size() > kMostRows) rooms.resize(kMostRows);
+    std::string empty;
+    bool noFriends = !Velk::OH || Velk::OH->friendList.friends.empty();
+    std::vector<const RoomsInfo*> rooms = SelectedRooms();
+    if (_findRoomName.empty()) empty = noFriends ? "ui_friendsnohave" : rooms.empty() ? "ui_friendsnoingame" : "";
     std::map<std::string, engine::Ref<engine::Object>> kept;
     engine::Ref<engine::Object> original = engine::LoadTemplate(rowTemplate);
-    for (const RoomInfo* room : rooms) {
-        if (!Passes(RoomKey::Decode(room->name)->gameType)) continue;
+    for (const RoomsInfo* room : rooms) {
+        if (!Passes(room->gameType)) continue;
         engine::Ref<engine::Object> row = hash.contains(room->name) ? hash[room->name] : engine::Ref<engine::Object>();
         if (!row && original) {
             row = engine::Instantiate(original, container->object());
@@ -154,25 +232,16 @@ void FriendsLobbyMenu::Rebuild() {
                 button->click.Add(engine::Action(this, [this] { onItemClick(); }));
         }
         if (!row) continue;
-        row->SetName(fmt::format("{:06}", 999999 - room->playerCount));  // the grid sorts by name: fuller rooms first
-        if (engine::Ref<RoomItem> item = row->Get<RoomItem>()) {
-            item->roomName = room->name;
-            // A room without a name of its own goes by its map, which the map catalogue would name.
-            if (item->title)
-                item->title->SetText(room->name.size() > RoomKey::NAME_OFFSET ? room->name.substr(RoomKey::NAME_OFFSET)
-                                                                              : Localize::T("onl_unknown_map"));
-            if (item->nnplayers) item->nnplayers->SetText(fmt::format("{}/{}", room->playerCount, room->maxPlayers));
-            if (item->lockedSprite)
-                item->lockedSprite->SetActive(
-                    room->customProperties.Has(engine::Value(RoomCustomProperties::PASSWORD)));
-        }
+        row->SetActive(true);
+        row->SetName(RowName(*room));
+        if (engine::Ref<RoomItem> item = row->Get<RoomItem>()) item->Show(*room);
         kept[room->name] = row;
     }
     for (auto& [name, row] : hash)
         if (!kept.contains(name) && row) engine::Destroy(row);
     hash = std::move(kept);
     if (friendsInGame) {
-        friendsInGame->SetText(Localize::T("ui_friendsnoingame"));
+        if (!empty.empty()) friendsInGame->SetText(Localize::T(empty));
         friendsInGame->object()->SetActive(hash.empty());
     }
     container->RequestReposition();
@@ -181,17 +250,19 @@ void FriendsLobbyMenu::Rebuild() {
 void FriendsLobbyMenu::onItemClick() {
     engine::Ref<engine::Button> pressed = engine::Button::current();
     engine::Ref<RoomItem> item = pressed ? InAncestors<RoomItem>(pressed->object()) : engine::Ref<RoomItem>();
-    if (!item || !OnlineManager::Instance) return;
-    for (const RoomInfo& room : OrdaneNetwork::GetRoomList()) {
-        if (room.name != item->roomName || room.playerCount >= room.maxPlayers) continue;
-        if (room.customProperties.Has(engine::Value(RoomCustomProperties::PASSWORD)) && passwordDialog) {
-            passwordDialog->room = room.name;
-            passwordDialog->object()->SetActive(true);
-            return;
-        }
-        OnlineManager::Instance->joinRoom(room.name);
+    if (item) Join(item->room);
+}
+
+void FriendsLobbyMenu::Join(const RoomsInfo& room) {
+    if (!OnlineManager::Instance || room.players >= room.maxPlayers) return;
+    int rating = Velk::GPS ? Velk::GPS->playerRating : 0;
+    int distance = Velk::GPS ? Velk::GPS->maximumRatingDist : 0;
+    if (room.gameType == kDominating && std::abs(room.roomRating - rating) > distance) {
+        Lox2UI::MessageBox(Localize::T("maximumRatingDist"), {});
         return;
     }
+    if (!room.roomPassword.empty()) return OnlineManager::Instance->ShowPasswordRequest(room);
+    OnlineManager::Instance->joinRoom(room.name);
 }
 
 void FriendsLobbyMenu::onMatchMake() {

@@ -27,6 +27,7 @@ bool Blank(const std::string& text) { return text.find_first_not_of(" \t\r\n") =
 
 void NewServerDialog::Describe(engine::Type<NewServerDialog>& type) {
     type.Field("gametype", &NewServerDialog::gametype)
+        .Field("map", &NewServerDialog::map)
         .Field("nameLabel", &NewServerDialog::nameLabel)
         .Field("nameInput", &NewServerDialog::nameInput)
         .Field("password", &NewServerDialog::password)
@@ -85,8 +86,27 @@ void NewServerDialog::StartingMode(int currentGameType) {
         if (_itemsIndex[i] == currentGameType && gametype) gametype->SetIndex(static_cast<int>(i));
 }
 
-// Without a map selector there is no map list to fill: the room's lobby chooses the map.
-void NewServerDialog::onGameType() {}
+void NewServerDialog::onGameType() {
+    _mapsIndex.clear();
+    if (!map) return;
+    int type = getGameType();
+    std::vector<std::string> names;
+    const std::vector<std::string>& localized = Localize::TT("buildinMapName");
+    if (Velk::GPS)
+        for (std::size_t i = 0; i < Velk::GPS->builtInMaps.size(); ++i) {
+            const BuiltInMap& built = Velk::GPS->builtInMaps[i];
+            if (built.editor || !built.ValidFor(type)) continue;
+            _mapsIndex.push_back(static_cast<int>(i));
+            names.push_back(i < localized.size() ? localized[i] : built.sceneName);
+        }
+    map->PreSet(0, std::move(names));
+}
+
+std::int64_t NewServerDialog::GetMapId() const {
+    int index = map ? map->index() : -1;
+    if (index < 0 || index >= static_cast<int>(_mapsIndex.size())) return RoomCreateOptions::kNoMap;
+    return _mapsIndex[static_cast<std::size_t>(index)];
+}
 
 void NewServerDialog::onToggle() {
     if (password && password->object()->parent())
@@ -164,9 +184,11 @@ void NewServerDialog::RealCreateRoom() {
     std::string typed = nameInput ? nameInput->value() : std::string();
     std::string name = Blank(typed) ? PlayerName() : typed;
     int level = Velk::GPS ? Velk::GPS->playerLevelIndex : 0;
+    // Without a map selector, or for a type without maps, the first map of the catalogue.
+    std::int64_t chosen = GetMapId() == RoomCreateOptions::kNoMap ? 0 : GetMapId();
     OnlineManager::Instance->CreateRoom({.roomName = RoomKey::Encode(name, type, sub, level),
                                          .newGameType = type,
-                                         .newGameMap = 0,
+                                         .newGameMap = chosen,
                                          .roomPassword = pwd,
                                          .subGameType = sub,
                                          .numSpectator = isSpectator() ? 1 : 0});
@@ -175,9 +197,8 @@ void NewServerDialog::RealCreateRoom() {
 void NewServerDialog::CreatePrivateGame() {
     if (!OnlineManager::Instance) return;
     std::string typed = nameInput ? nameInput->value() : std::string();
-    OnlineManager::Instance->createPrivate(typed.empty() ? PlayerName() : typed, getGameType(),
-                                           RoomCreateOptions::kNoMap, getPWD(), isSpectator(), {},
-                                           botsToggle && botsToggle->value());
+    OnlineManager::Instance->createPrivate(typed.empty() ? PlayerName() : typed, getGameType(), GetMapId(), getPWD(),
+                                           isSpectator(), {}, botsToggle && botsToggle->value());
 }
 
 }  // namespace velk

@@ -14,9 +14,9 @@ class TextInput;
 class Toggle;
 }  // namespace engine
 
-/// The dialog that makes a closed room for friends: a game type of those open to custom rooms, a password when the
-/// room is private, bots and a spectator place. A typed room name must first pass the backend's text check, whose
-/// signature is verified here before the room can be made.
+/// The dialog that makes a closed room for friends: a game type of those open to custom rooms, one of its maps, a
+/// password when the room is private, bots and a spectator place. A typed room name must first pass the backend's text
+/// check, whose signature is verified here before the room can be made.
 namespace velk {
 
 class LRButton;
@@ -43,11 +43,13 @@ public:
     void ChangePassword() {}
     void CheckedTextDone(const std::string& checkedValue);
     int getGameType() const;
+    /// The chosen map, or none without a map selector.
+    std::int64_t GetMapId() const;
     std::string getPWD() const;
     bool isSpectator() const;
     void RealCreateRoom();
 
-    engine::Ref<LRButton> gametype;
+    engine::Ref<LRButton> gametype, map;
     engine::Ref<engine::Label> nameLabel;
     engine::Ref<engine::TextInput> nameInput, password;
     engine::Ref<engine::Toggle> botsToggle;
@@ -55,6 +57,7 @@ public:
     engine::Ref<engine::Toggle> privateToggle, spectatorToggle;
     engine::Ref<engine::Button> createButton;
     std::vector<int> _itemsIndex;
+    std::vector<int> _mapsIndex;  // the map of each entry of `map`
     engine::Ref<TextValidator> nameValidator, passwordValidator;
     /// Called once instead of making the room, when another screen set it.
     engine::Action cb;

@@ -6,17 +6,29 @@
 #include "game/backend/server_script.h"
 #include "game/battle/battle_controller_script.h"
 #include "game/core/aux_func.h"
+#include "game/core/objects_holder_script.h"
 #include "game/core/text/localize.h"
 #include "game/core/velk.h"
 #include "game/net/matchmaking/online_manager.h"
 #include "game/net/matchmaking/room_key.h"
 #include "game/net/ordane_network.h"
+#include "game/ui/framework/menu_roots.h"
+#include "game/ui/menus/main_menu.h"
 
 namespace velk {
 
 namespace {
 
 int PlayerLevel() { return Velk::GPS ? Velk::GPS->playerLevel() : 1; }
+
+constexpr int kDuel = 15;  // a squad's leader cannot take his squad into one
+constexpr std::string_view kRangeScene = "sr_polygon";
+
+/// The localized description of a mode; the one of the dynamic type tells what the playlist is.
+std::string ModeInfo(int mode) {
+    const std::vector<std::string>& infos = Localize::TT("gameTypeInfo");
+    return mode >= 0 && static_cast<std::size_t>(mode) < infos.size() ? infos[static_cast<std::size_t>(mode)] : "";
+}
 
 constexpr int kSlotMinutes = 20;
 
@@ -35,23 +47,40 @@ bool Inside(engine::Ref<engine::Object> object, const engine::Object& ancestor) 
 
 void OnlineModePlay::Describe(engine::Type<OnlineModePlay>& type) {
     type.Field("ModeInPlayMenu", &OnlineModePlay::ModeInPlayMenu)
-        .Field("needLevel", &OnlineModePlay::needLevel)
         .Field("startButton", &OnlineModePlay::startButton)
         .Field("Ranglock", &OnlineModePlay::Ranglock)
+        .Field("Squadlock", &OnlineModePlay::Squadlock)
         .Field("servers", &OnlineModePlay::servers)
         .Field("players", &OnlineModePlay::players)
-        .Field("lockLabel", &OnlineModePlay::lockLabel);
+        .Field("maps", &OnlineModePlay::maps)
+        .Field("lockLabel", &OnlineModePlay::lockLabel)
+        .Property("needLevel", [](const OnlineModePlay& self) { return self.NeedLevel(); })
+        .Message("OnClickInfo", &OnlineModePlay::OnClickInfo);
 }
 
-void OnlineModePlay::Start() {
-    bool locked = CheckLock();
+void OnlineModePlay::OnClickInfo() { Lox2UI::MessageBox(ModeInfo(Mode()), {}); }
+
+void OnlineModePlay::Start() { ShowStep(); }
+
+void OnlineModePlay::ShowStep() {
+    bool squadLocked = MainMenu::isSquad() && MainMenu::isSquadMaster() && Mode() == kDuel;
+    if (Squadlock) Squadlock->SetActive(squadLocked);
+    bool levelLocked = !squadLocked && CheckLock();
+    if (Ranglock) Ranglock->SetActive(levelLocked);
+    if (lockLabel) lockLabel->SetText(Localize::Format("ui_needlvlformode", NeedLevel()));
     if (startButton)
-        if (auto button = startButton->Get<engine::Button>()) button->SetIsEnabled(!locked);
-    if (Ranglock) Ranglock->SetActive(locked);
-    if (lockLabel) lockLabel->SetText(Localize::Format("ui_needlvlformode", needLevel));
+        if (auto button = startButton->Get<engine::Button>()) button->SetIsEnabled(!squadLocked && !levelLocked);
 }
 
-bool OnlineModePlay::CheckLock() const { return PlayerLevel() < needLevel; }
+int OnlineModePlay::NeedLevel() const {
+    return Velk::GPS ? Velk::GPS->getGameTypeConfig(static_cast<GameType>(Mode())).needLevel : 0;
+}
+
+bool OnlineModePlay::CheckLock() const { return PlayerLevel() < NeedLevel(); }
+
+bool OnlineModePlay::LockShown() const {
+    return (Ranglock && Ranglock->activeSelf()) || (Squadlock && Squadlock->activeSelf());
+}
 
 int OnlineModePlay::Mode() const { return ModeInPlayMenu != 0 ? ModeInPlayMenu : OnlineMenu::GetRandomMode(); }
 
@@ -65,6 +94,13 @@ void PlaylistModePlay::Describe(engine::Type<PlaylistModePlay>& type) {
 void PlaylistModePlay::Start() {
     OnlineModePlay::Start();
     Update();
+}
+
+void PlaylistModePlay::OnClickInfo() { Lox2UI::MessageBox(ModeInfo(0) + "\n" + ModeInfo(Mode()), {}); }
+
+void PlaylistModePlay::ShowStep() {
+    OnlineModePlay::ShowStep();
+    if (_changeModTimer) _changeModTimer->object()->SetActive(!(Squadlock && Squadlock->activeSelf()));
 }
 
 void PlaylistModePlay::Update() {
@@ -85,6 +121,7 @@ void PlaylistModePlay::Update() {
     if (mode == _previousGameType) return;
     _previousGameType = mode;
     if (_modePlayersCount) _modePlayersCount->SetText(PlayersText(mode).value_or(""));  // no error text on screen
+    ShowStep();  // the new mode may ask for another level
 }
 
 std::optional<std::string> PlaylistModePlay::PlayersText(int gameType) {
@@ -138,15 +175,29 @@ int OnlineMenu::NextModeTime(std::chrono::sys_seconds utc) {
 
 void OnlineMenu::Describe(engine::Type<OnlineMenu>& type) {
     type.Field("Gamemodes", &OnlineMenu::Gamemodes)
+        .Field("createButton", &OnlineMenu::createButton)
         .Field("onlineLabel", &OnlineMenu::onlineLabel)
         .Message("onGameTypeClick", &OnlineMenu::onGameTypeClick)
         .Message("onMatchMake", &OnlineMenu::onMatchMake)
+        .Message("OpenPolygon", &OnlineMenu::OpenPolygon)
         .Message("OnReceivedRoomListUpdate", &OnlineMenu::OnReceivedRoomListUpdate)
         .Message("OnJoinedLobby", &OnlineMenu::OnJoinedLobby);
 }
 
+void OnlineMenu::Start() {
+    constexpr int kEveryRatingGroup = 255;
+    for (const engine::Ref<OnlineModePlay>& tile : Gamemodes) {
+        if (!tile || !tile->maps || !Velk::OH) continue;
+        std::size_t count = Velk::OH->findMaps(tile->Mode(), kEveryRatingGroup).size();
+        tile->maps->SetText(Localize::T("ui_gametypemaps") + " " + std::to_string(count));
+    }
+}
+
 void OnlineMenu::Enable() {
     if (OnlineManager::Instance) OnlineManager::Instance->Connect();
+    if (createButton) createButton->SetActive(!MainMenu::isSquad());
+    for (const engine::Ref<OnlineModePlay>& tile : Gamemodes)
+        if (tile) tile->ShowStep();
     valid = false;
 }
 
@@ -159,20 +210,16 @@ void OnlineMenu::Update() {
 }
 
 void OnlineMenu::Recount() {
-    if (valid) return;
+    if (valid || !OnlineManager::Instance || !OnlineManager::Instance->rooms) return;
     for (const engine::Ref<OnlineModePlay>& tile : Gamemodes) {
         if (!tile) continue;
         int rooms = 0, people = 0;
-        for (const RoomInfo& room : OrdaneNetwork::GetRoomList()) {
-            std::optional<RoomKey::Decoded> kind = RoomKey::Decode(room.name);
-            const engine::Value* map = room.customProperties.Find(engine::Value(RoomCustomProperties::MAP));
-            if (!kind || kind->gameType != tile->Mode() || !map || !map->isInteger() ||
-                map->AsInt64() == RoomCreateOptions::kNoMap)
-                continue;
+        for (const RoomsInfo& room : *OnlineManager::Instance->rooms) {
+            if (room.gameType != tile->Mode() || !room.hasMap()) continue;
             ++rooms;
-            people += room.playerCount;
+            people += room.players;
         }
-        bool shown = !tile->CheckLock();
+        bool shown = !tile->LockShown();
         if (tile->players) {
             tile->players->SetText(Localize::Format("ui_gametypeplayers", people));
             tile->players->object()->SetActive(shown);
@@ -190,8 +237,8 @@ void OnlineMenu::onGameTypeClick() {
     if (!pressed || !OnlineManager::Instance) return;
     for (const engine::Ref<OnlineModePlay>& tile : Gamemodes) {
         if (!tile || !Inside(pressed->object(), *tile->object())) continue;
-        valid = false;
-        if (tile->CheckLock()) return;
+        valid = false;  // a locked tile's start button takes no press
+        // TODO(social): in a squad, store the mode with the squad panel (its leader sends it) and close the tab.
         OnlineManager::Instance->QuickPlay(tile->Mode());
         return;
     }
@@ -199,6 +246,10 @@ void OnlineMenu::onGameTypeClick() {
 
 void OnlineMenu::onMatchMake() {
     if (OnlineManager::Instance) OnlineManager::Instance->QuickPlay(-1);
+}
+
+void OnlineMenu::OpenPolygon() {
+    if (OnlineManager::Instance) OnlineManager::Instance->CreateMap(kRangeScene, SubGameType::Closed);
 }
 
 }  // namespace velk

@@ -21,15 +21,23 @@ public:
     static void Describe(engine::Type<OnlineModePlay>& type);
 
     void Start() override;
-    /// Locked while the player's level is below `needLevel`.
+    /// Run each time the tile is shown and whenever its mode changes: the squad lock of a duel for a squad's leader,
+    /// else the level lock of a mode above the player's level; the start button works only without either.
+    virtual void ShowStep();
+    /// Locked while the player's level is below the mode's.
     bool CheckLock() const;
+    /// A lock covers the tile's counts.
+    bool LockShown() const;
     /// `ModeInPlayMenu`, or for 0 the mode of the playlist's current slot.
     int Mode() const;
+    /// The player level that the mode asks for.
+    int NeedLevel() const;
+    /// A message box that tells what the mode is about.
+    virtual void OnClickInfo();
 
     int ModeInPlayMenu = 0;  // a game type; 0 is the dynamic type, whose lobby votes on the map
-    int needLevel = 1;
-    engine::Ref<engine::Object> startButton, Ranglock;
-    engine::Ref<engine::Label> servers, players, lockLabel;
+    engine::Ref<engine::Object> startButton, Ranglock, Squadlock;
+    engine::Ref<engine::Label> servers, players, maps, lockLabel;
 };
 
 /// The tile of the playlist's current mode, which changes every 20 minutes of server time alike on every client.
@@ -40,6 +48,9 @@ public:
 
     void Start() override;
     void Update() override;
+    void ShowStep() override;
+    /// What the playlist is, then what its current mode is about.
+    void OnClickInfo() override;
     /// "10" for free-for-all modes, "5x5" for team modes, "1x1" for the duel.
     static std::string GetMaxPlayersByGameType(int gameType);
     /// Nothing for a mode without a fixed size.
@@ -63,6 +74,7 @@ public:
     static int NextModeTime(std::chrono::sys_seconds utc);
     static std::vector<int> playlistMods();
 
+    void Start() override;
     void Enable() override;
     void Update() override;
 
@@ -70,10 +82,14 @@ public:
     void onGameTypeClick();
     /// The big button: quick play of the dynamic type.
     void onMatchMake();
+    /// The shooting range, offline and alone.
+    void OpenPolygon();
     void OnReceivedRoomListUpdate() { valid = false; }
     void OnJoinedLobby() { valid = false; }
 
     std::vector<engine::Ref<OnlineModePlay>> Gamemodes;
+    /// Opens the room browser; a squad plays through matchmaking only.
+    engine::Ref<engine::Object> createButton;
     engine::Ref<engine::Label> onlineLabel;
 
 private:

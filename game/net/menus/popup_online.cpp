@@ -1,19 +1,41 @@
 #include "game/net/menus/popup_online.h"
 
 #include "engine/base/random.h"
+#include "engine/scene/object.h"
 #include "engine/scene/time.h"
 #include "engine/widgets/label.h"
 #include "game/core/text/localize.h"
 
 namespace velk {
 
-void PopupOnline::Describe(engine::Type<PopupOnline>& type) { type.Field("adviceLabel", &PopupOnline::adviceLabel); }
+void PopupOnline::Describe(engine::Type<PopupOnline>& type) {
+    type.Field("connectionPopup", &PopupOnline::connectionPopup)
+        .Field("waitPlayersPopup", &PopupOnline::waitPlayersPopup)
+        .Field("adviceLabel", &PopupOnline::adviceLabel);
+}
 
-void PopupOnline::Enable() { nextAdvice = engine::Time::now() + kFirstAdvice; }
+void PopupOnline::Enable() {
+    nextAdvice = static_cast<float>(engine::Time::now()) + kFirstAdvice;
+    Draw();
+    waitplayers = false;
+}
+
+void PopupOnline::MatchmakePopup() {
+    // A popup that a connection step showed moves on to the waiting panel, which is what the player now waits for.
+    waitplayers = true;
+    if (!object()->active()) return;
+    Draw();
+    waitplayers = false;  // as after any showing
+}
+
+void PopupOnline::Draw() {
+    if (connectionPopup) connectionPopup->SetActive(!waitplayers);
+    if (waitPlayersPopup) waitPlayersPopup->SetActive(waitplayers);
+}
 
 void PopupOnline::Update() {
     if (engine::Time::now() < nextAdvice) return;
-    nextAdvice = engine::Time::now() + kAdviceEvery;
+    nextAdvice = static_cast<float>(engine::Time::now()) + kAdviceEvery;
     NextAdvice();
 }
 

@@ -6,7 +6,8 @@ namespace engine {
 class Label;
 }
 
-/// The wait popup of matchmaking: while it covers the screen it shows a new piece of advice every few seconds.
+/// The wait popup of matchmaking: it says whether it is connecting or waiting for players, and while it covers the
+/// screen it shows a new piece of advice every few seconds.
 namespace velk {
 
 class PopupOnline : public engine::Component {
@@ -16,10 +17,15 @@ public:
 
     void Enable() override;
     void Update() override;
+    /// From now on the popup waits for players; shown, it says so at once, else when it is shown next.
+    void MatchmakePopup();
 
+    bool waitplayers = false;
+    engine::Ref<engine::Object> connectionPopup, waitPlayersPopup;
     engine::Ref<engine::Label> adviceLabel;
 
 private:
+    void Draw();
     void NextAdvice();
     float nextAdvice = 0;
 };

@@ -5,6 +5,7 @@
 #include "engine/base/log.h"
 #include "engine/base/text.h"
 #include "engine/render/material.h"
+#include "engine/render/mesh.h"
 #include "engine/render/mesh_renderer.h"
 #include "game/backend/game_params_script.h"
 #include "game/core/items/inventory_script.h"
@@ -128,14 +129,16 @@ void DressScript::PaintBody(engine::Object& body, int skin, int team) {
     std::shared_ptr<engine::Material> tinted;
     for (const engine::Ref<engine::Object>& bone : AllBones(body)) {
         engine::Ref<engine::MeshRenderer> renderer = bone->Get<engine::MeshRenderer>();
-        if (!renderer || renderer->sharedMaterials().size() < 2) continue;
+        if (!renderer || !renderer->mesh || renderer->mesh->submeshCount() < 3) continue;
         std::vector<std::shared_ptr<engine::Material>> materials = renderer->sharedMaterials();
+        if (materials.size() < 2) continue;
         if (!tinted) {
-            // The plain-coloured boxes take the team's colour; the textured faces keep theirs.
+            // The boxes of the look marked for the team take its colour; faces, skin and the rest keep theirs.
             tinted = std::make_shared<engine::Material>(*materials[1]);
             tinted->SetColor(tint);
         }
-        materials[1] = tinted;
+        materials.resize(3);
+        materials[2] = tinted;
         renderer->SetSharedMaterials(std::move(materials));
     }
     _overrideMaterial = tinted;

@@ -6,6 +6,7 @@
 #include "game/core/velk.h"
 #include "game/ui/framework/dialogs.h"
 #include "game/ui/menus/main_menu.h"
+#include "game/ui/screens/burger_popup.h"
 
 namespace velk {
 namespace {
@@ -136,7 +137,7 @@ void HeadPanel::onMenuNum(int numMenu) {
 }
 
 void HeadPanel::onBurgerClick() {
-    if (engine::Ref<engine::Object> popup = Lox2UI::FindObjectNamed("burger_popup")) popup->SetActive(true);
+    if (engine::Ref<BurgerPopup> popup = Lox2UI::Find<BurgerPopup>("burger_popup")) popup->object()->SetActive(true);
 }
 
 void HeadPanel::onQuit() { Lox2UI::FindAndOpenDialog("dialog_exit"); }

@@ -10,6 +10,7 @@
 #include "game/core/objects_holder_script.h"
 #include "game/core/try_convert.h"
 #include "game/core/velk.h"
+#include "game/economy/battle_pass.h"
 #include "game/hud/menus/battle_shop_menu.h"
 #include "game/net/ordane_network.h"
 #include "game/progression/task_box.h"
@@ -58,6 +59,7 @@ void HomeMenu::Describe(engine::Type<HomeMenu>& type) {
         .Message("onAssetsLoaded", &HomeMenu::onAssetsLoaded)
         .Field("rank", &HomeMenu::rank)
         .Field("version", &HomeMenu::version)
+        .Field("rightMenuButtons", &HomeMenu::rightMenuButtons)
         .Field("DragObj", &HomeMenu::DragObj)
         .Field("roomCharacter", &HomeMenu::roomCharacter)
         .Field("newCharRotation", &HomeMenu::newCharRotation)
@@ -68,7 +70,13 @@ void HomeMenu::Describe(engine::Type<HomeMenu>& type) {
         .Field("readyBtn", &HomeMenu::readyBtn)
         .Field("middleScreenBtns", &HomeMenu::middleScreenBtns)
         .Field("gameModeButtonSquad", &HomeMenu::gameModeButtonSquad)
+        .Message("onPlayClick", &HomeMenu::onPlayClick)
         .Message("onOptionsClick", &HomeMenu::onOptionsClick)
+        .Message("onShopClick", &HomeMenu::onShopClick)
+        .Message("OpenArsenalMenu", &HomeMenu::OpenArsenalMenu)
+        .Message("onTasksClick", &HomeMenu::onTasksClick)
+        .Message("onBattlePassClick", &HomeMenu::onBattlePassClick)
+        .Message("onNewsClick", &HomeMenu::onNewsClick)
         .Message("OnCustomizeLoadoutClick", &HomeMenu::OnCustomizeLoadoutClick)
         .Message("onGameModeClick", &HomeMenu::onGameModeClick)
         .Message("onNameClick", &HomeMenu::onNameClick)
@@ -82,7 +90,19 @@ void HomeMenu::Describe(engine::Type<HomeMenu>& type) {
 
 engine::Ref<HomeMenu> HomeMenu::Instance() { return home; }
 
+void HomeMenu::onPlayClick() { Lox2Menu::OpenTab("PLAY_MENU_QD", true); }
+
 void HomeMenu::onOptionsClick() { Lox2Menu::OpenTab("OPTIONS_QD", true); }
+
+void HomeMenu::onShopClick() { MainMenu::ShowGold(); }
+
+void HomeMenu::OpenArsenalMenu() { Lox2Menu::OpenTab("ARSENAL_QD", true); }
+
+void HomeMenu::onTasksClick() { Lox2Menu::OpenTab("Tasks_menuQD", true); }
+
+void HomeMenu::onBattlePassClick() { Lox2Menu::OpenTab("Battlepass_menu", true); }
+
+void HomeMenu::onNewsClick() { Lox2Menu::OpenTab("NEWS_QD", true); }
 
 void HomeMenu::OnCustomizeLoadoutClick() {
     if (engine::Ref<BattleShopMenu> editor = Lox2Menu::OpenTab<BattleShopMenu>("WeaponShopMenu2", true)) {
@@ -116,6 +136,7 @@ void HomeMenu::PlayerJoinSquad() {
 }
 
 void HomeMenu::PlayerLeaveSquad() {
+    if (rightMenuButtons) rightMenuButtons->Reposition();
     if (createSquadBtns) createSquadBtns->SetActive(true);
     if (playBtn) playBtn->SetActive(true);
     if (readyBtn) readyBtn->SetActive(false);
@@ -140,6 +161,8 @@ void HomeMenu::Start() {
     ProbeClan();
     started = true;
     Show();
+    BattlePass(*Velk::GPS.get()).ToggleBattlepassMarker();
+    // TODO(economy): light "freeVideoPack" while the free video pack's timer has run out, once the boxes dialog exists.
 }
 
 void HomeMenu::ProbeClan() {
@@ -179,6 +202,7 @@ void HomeMenu::InvalidateTasks() {
         break;
     }
     _hotMarked = true;
+    if (rightMenuButtons) rightMenuButtons->Reposition();
     // TODO(progression): let the task counters check themselves, once they exist.
 }
 
@@ -197,6 +221,7 @@ void HomeMenu::Show() {
     InvalidateTasks();
     MainMenu::ApplyDressFromProfile();
     ShowRanking();
+    if (Velk::GPS) MarkRatingReward();
     if (MainMenu::isSquad()) PlayerJoinSquad();
 }
 
@@ -221,6 +246,13 @@ void HomeMenu::ShowRanking() {
     int to = LevelCurve::GetExpToLevelUp(profile.playerLevelIndex, profile.playerExp);
     if (rank->progressLabel) rank->progressLabel->SetText(fmt::format("{}/{}", from, to));
     if (rank->progress) rank->progress->fillAmount = to > 0 ? static_cast<float>(from) / static_cast<float>(to) : 0;
+}
+
+void HomeMenu::MarkRatingReward() {
+    const GameParamsScript& profile = *Velk::GPS.get();
+    if (profile.rankIntForRatingHOF(profile.ratingBonusAvail()) > profile.rankIntForRatingHOF(profile.ratingBonus)) {
+        HotMarker::ToggleMark("career_menu", true);
+    }
 }
 
 void HomeMenu::RefreshSquadModeButton() {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/render/camera.h"
+#include "engine/widgets/grid.h"
 #include "engine/widgets/label.h"
 #include "engine/widgets/sprite.h"
 #include "game/ui/widgets/position_controller.h"
@@ -54,6 +55,8 @@ public:
     engine::Ref<engine::Sprite> avatar;  // of the avatars' atlas, by number
     engine::Ref<Rank> rank;
     engine::Ref<engine::Label> version;
+    /// The column of menu buttons, laid out again whenever the task badges change.
+    engine::Ref<engine::Grid> rightMenuButtons;
     engine::Ref<engine::Object> DragObj;
     engine::Ref<engine::Object> roomCharacter;
     float newCharRotation = 0;  // degrees of yaw that the stand turns to
@@ -63,9 +66,15 @@ public:
     /// Shown in a squad; only the squad's master may tap it, since only the master chooses the mode.
     engine::Ref<GameModeButton> gameModeButtonSquad;
 
-    // Buttons.
+    // Buttons. Every tab opens with the one it replaces remembered.
 
+    void onPlayClick();
     void onOptionsClick();
+    void onShopClick();
+    void OpenArsenalMenu();
+    void onTasksClick();
+    void onBattlePassClick();
+    void onNewsClick();
     /// Opens the loadout editor "WeaponShopMenu2" on the profile's sets.
     void OnCustomizeLoadoutClick();
     void onGameModeClick();
@@ -95,6 +104,8 @@ public:
 private:
     void Show();
     void ShowRanking();
+    /// A rating reward waits while the rank of the best rating reached lies above that of the last reward taken.
+    void MarkRatingReward();
     void RefreshSquadModeButton();
     /// The clan chat's newest message and, later in the run, the clan tasks' progress.
     void ProbeClan();

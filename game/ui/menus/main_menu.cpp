@@ -3,6 +3,7 @@
 #include <limits>
 
 #include "engine/base/log.h"
+#include "engine/base/random.h"
 #include "engine/base/text.h"
 #include "engine/host/preferences.h"
 #include "engine/input/input.h"
@@ -11,6 +12,7 @@
 #include "game/backend/game_params_script.h"
 #include "game/backend/resource_manager.h"
 #include "game/backend/server_script.h"
+#include "game/battle/end_game_stats.h"
 #include "game/core/items/inventory_script.h"
 #include "game/core/music_manager_script.h"
 #include "game/core/objects_holder_script.h"
@@ -31,6 +33,7 @@ namespace {
 
 constexpr std::string_view kShopTab = "Shop_menu_QD2";
 constexpr std::string_view kNameDialog = "dialog_name";
+constexpr std::string_view kTutorialMap = "sr_tutorial";
 constexpr std::string_view kNoSquadText = "ui_nosquaderror";
 constexpr int kClosedGameParts = 5;
 
@@ -52,7 +55,8 @@ void MainMenu::Describe(engine::Type<MainMenu>& type) {
     type.Base<Lox2Menu>()
         .Field("roomCharacter", &MainMenu::roomCharacter)
         .Field("WeaponInHand", &MainMenu::WeaponInHand)
-        .Message("onAssetsLoaded", &MainMenu::onAssetsLoaded);
+        .Message("onAssetsLoaded", &MainMenu::onAssetsLoaded)
+        .Message("LeaveSquad", &MainMenu::LeaveSquad);  // the squad leader's "kick"
 }
 
 engine::Ref<MainMenu> MainMenu::meinMenu() {
@@ -186,6 +190,7 @@ void MainMenu::OnSquadAnswer(const std::string& answer) {
 void MainMenu::LeaveSquad() {
     if (squadCode) _lastJoinAttemptTime.erase(*squadCode);
     squadCode.reset();
+    ChatManager::squadMaster.clear();
     OrdaneNetwork::SetPlayerCustomProperties(engine::Table{{"sq", engine::Value()}});
     ChatManager::ChatInstance().DisconnectChannel(kSquadChannel);
     // TODO(social): unregister the squad panel from the chat, once the panel exists.
@@ -216,6 +221,7 @@ void MainMenu::UpdateSquad() {
     int master = ElectSquadMaster(members, ownerId);
     bool changed = master != squadMasterId;
     squadMasterId = master;
+    ChatManager::squadMaster = std::to_string(master);  // whose squad commands the chat obeys
     if (changed) Velk::SendMonoMessage("MasterSquad");
     // TODO(social): let the squad panel refresh, once it exists.
 }
@@ -242,6 +248,7 @@ engine::Routine MainMenu::WaitMenuPictures() {
     onPlayerModelsLoaded();
     // Through the holder, so that the next scene's overlay does not come back with the login's text.
     if (Velk::OH) Velk::OH->EndLoading();
+    AfterMenuLoaded();
 }
 
 void MainMenu::StartMenu() {
@@ -249,13 +256,56 @@ void MainMenu::StartMenu() {
     if (Velk::MM) Velk::MM->PlayMusic(MusicManagerScript::currentMusicIndex);
     head = object()->GetInChildren<HeadPanel>();
     engine::Input::SetPointerCaptured(false);
-    if (Velk::OH) StartRoutine(WaitMenuPictures());
+    if (Velk::OH) {
+        StartRoutine(WaitMenuPictures());
+    } else {
+        AfterMenuLoaded();
+    }
+}
+
+void MainMenu::AfterMenuLoaded() {
     ApplyDressFromProfile();
     data::MissionBox::invalidate();
-    // TODO(core): after a battle, offer a video or an interstitial once the holder keeps the previous room.
-    if (Velk::GPS && Velk::GPS->playerName.empty()) Lox2UI::FindAndOpenDialog(kNameDialog);
+    std::shared_ptr<ObjectsHolderScript::TempMap> previous = Velk::OH ? Velk::OH->lastTempMap : nullptr;
+    bool afterTutorial = previous && previous->mapName == kTutorialMap;
+    if (previous && previous->Id != ObjectsHolderScript::TempMap::kNoMap && !afterTutorial) OfferAfterBattle(*previous);
+    if ((Velk::GPS && Velk::GPS->playerName.empty()) || afterTutorial) Lox2UI::FindAndOpenDialog(kNameDialog);
     SendClosedGame();
     if (Velk::GPS) Velk::GPS->battleCount = engine::Preferences::GetInt("battleCount", 1);
+}
+
+MainMenu::AfterBattle MainMenu::ChooseAfterBattle(const AfterBattleFacts& facts) {
+    if (facts.gamesPlayed == kRateAppAfterGames && facts.rateAppDue) return AfterBattle::RateAppRefresh;
+    bool video = facts.coinSaysVideo || facts.vip || facts.paying ||
+                 facts.result != static_cast<int>(EndGameStats::EndGameType::win) || facts.frags <= facts.deaths;
+    bool left = facts.result == static_cast<int>(EndGameStats::EndGameType::exit);
+    return video && !left ? AfterBattle::VideoOffer : AfterBattle::Interstitial;
+}
+
+void MainMenu::OfferAfterBattle(const ObjectsHolderScript::TempMap& previous) {
+    namespace prefs = engine::Preferences;
+    int now = Velk::SS ? Velk::SS->UnixTime() : 0;
+    AfterBattleFacts facts;
+    facts.rateAppDue = prefs::GetInt("rateapp", -2) == -2 && prefs::GetInt("rateappt", 0) + kRateAppEvery < now;
+    facts.gamesPlayed = prefs::GetInt("games_played", 0);
+    facts.coinSaysVideo = engine::Rng().Range(0, 2) == 0;
+    facts.vip = Velk::GPS && Velk::GPS->isVIP();
+    facts.paying = Velk::GPS && Velk::GPS->playerVoices > 0;
+    if (const std::shared_ptr<EndGameStats>& result = previous.endGameStats) {
+        facts.result = static_cast<int>(result->endGameType);
+        facts.frags = result->playerFrags;
+        facts.deaths = result->deadTimes;
+    }
+    switch (ChooseAfterBattle(facts)) {
+        case AfterBattle::RateAppRefresh: prefs::SetInt("rateappt", now); break;
+        case AfterBattle::VideoOffer:
+            // TODO(platform): "dialog_video" joins the menu scene once XADS can play a rewarded video.
+            Lox2UI::FindAndOpenDialog("dialog_video");
+            break;
+        case AfterBattle::Interstitial:
+            // TODO(platform): XADS.PlaySkip with 300 s between interstitials, once the publisher's SDK shows them.
+            break;
+    }
 }
 
 }  // namespace velk

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/render/camera.h"
+#include "game/core/objects_holder_script.h"
 #include "game/ui/framework/menu_roots.h"
 
 /// The root of the menu scene, where the player returns after signing in and after every battle: the tab header with
@@ -29,7 +30,26 @@ public:
         bool IsPresetedTeamKey(int& team) const;
     };
 
+    /// What follows a battle once the menu has loaded.
+    enum class AfterBattle { RateAppRefresh, VideoOffer, Interstitial };
+    struct AfterBattleFacts {
+        bool rateAppDue = false;  // never asked to rate, and the last ask lies kRateAppEvery back
+        int gamesPlayed = 0;
+        bool coinSaysVideo = false;  // an even draw
+        bool vip = false;
+        bool paying = false;
+        int result = 0;  // EndGameStats::EndGameType
+        int frags = 0;
+        int deaths = 0;
+    };
+    /// The third battle of a player never asked to rate the game refreshes the timer and shows nothing. A winner
+    /// with more frags than deaths who neither pays nor is VIP gets a video offer on one side of the coin; everyone
+    /// else always, except after leaving a battle, which gets the interstitial.
+    static AfterBattle ChooseAfterBattle(const AfterBattleFacts& facts);
+
     static constexpr std::string_view kRoomLayer = "MenuRoom";
+    static constexpr int kRateAppEvery = 57600;  // seconds
+    static constexpr int kRateAppAfterGames = 3;
     static constexpr float kSquadJoinWait = 5;  // seconds for the squad's chat channel to open
     static constexpr int kSquadChannel = 2;     // the chat's slot for the squad
 
@@ -85,6 +105,9 @@ public:
 
 private:
     void StartMenu();
+    /// Once the loading overlay is gone: the dress, the advert after a battle, the name dialog and the reports.
+    void AfterMenuLoaded();
+    void OfferAfterBattle(const ObjectsHolderScript::TempMap& previous);
     /// The item pictures cached, then the room's character and the end of the loading overlay.
     engine::Routine WaitMenuPictures();
     void OnSquadAnswer(const std::string& answer);

@@ -6,10 +6,16 @@
 #include "engine/host/preferences.h"
 #include "engine/render/quality.h"
 #include "game/backend/game_params_script.h"
+#include "game/battle/battle_controller_script.h"
 #include "game/core/music_manager_script.h"
 #include "game/core/objects_holder_script.h"
 #include "game/core/text/localize.h"
 #include "game/core/velk.h"
+#include "game/core/velk_quality.h"
+#include "game/core/velk_screen.h"
+#include "game/ui/framework/menu_roots.h"
+#include "game/ui/widgets/selectors.h"
+#include "game/world/scene_effects.h"
 
 namespace velk {
 namespace {
@@ -20,6 +26,16 @@ constexpr LocaleEnum kFallbackLocale = LocaleEnum::zh_CN;
 constexpr int kLocales = 7;
 
 int Nearest(float value) { return static_cast<int>(std::nearbyint(value)); }
+
+int StepOf(const engine::Ref<engine::Slider>& slider) {
+    if (!slider || slider->steps < 2) return 0;
+    return Nearest(slider->value() * static_cast<float>(slider->steps - 1));
+}
+
+void SetStep(const engine::Ref<engine::Slider>& slider, int index) {
+    if (!slider || slider->steps < 2) return;
+    slider->SetValue(static_cast<float>(index) / static_cast<float>(slider->steps - 1));
+}
 
 void Show(const engine::Ref<engine::Toggle>& toggle, bool value) {
     if (toggle) toggle->SetValue(value);
@@ -62,6 +78,8 @@ void OptionsMenu::Describe(engine::Type<OptionsMenu>& type) {
         .Field("onlyFriendsInvite", &OptionsMenu::onlyFriendsInvite)
         .Field("buttonModeToggleGroup", &OptionsMenu::buttonModeToggleGroup)
         .Field("qualitySlider", &OptionsMenu::qualitySlider)
+        .Field("resolutionSlider", &OptionsMenu::resolutionSlider)
+        .Field("fpslock", &OptionsMenu::fpslock)
         .Field("music", &OptionsMenu::music)
         .Field("sounds", &OptionsMenu::sounds)
         .Field("language", &OptionsMenu::language)
@@ -75,18 +93,18 @@ void OptionsMenu::Describe(engine::Type<OptionsMenu>& type) {
         .Message("onVolumeChange", &OptionsMenu::onVolumeChange)
         .Message("onMusicChange", &OptionsMenu::onMusicChange)
         .Message("onLogout", &OptionsMenu::onLogout)
+        .Message("onSetupControls", &OptionsMenu::onSetupControls)
+        .Message("onSensivityClick", &OptionsMenu::onSensivityClick)
         .Message("ReturnDefaultControls", &OptionsMenu::ReturnDefaultControls);
 }
 
-int OptionsMenu::quality_index() const {
-    if (!qualitySlider || qualitySlider->steps < 2) return 0;
-    return Nearest(qualitySlider->value() * static_cast<float>(qualitySlider->steps - 1));
-}
+int OptionsMenu::quality_index() const { return StepOf(qualitySlider); }
 
-void OptionsMenu::SetQualityIndex(int index) {
-    if (!qualitySlider || qualitySlider->steps < 2) return;
-    qualitySlider->SetValue(static_cast<float>(index) / static_cast<float>(qualitySlider->steps - 1));
-}
+void OptionsMenu::SetQualityIndex(int index) { SetStep(qualitySlider, index); }
+
+int OptionsMenu::resolution_index() const { return StepOf(resolutionSlider); }
+
+void OptionsMenu::SetResolutionIndex(int index) { SetStep(resolutionSlider, index); }
 
 // Life cycle.
 
@@ -105,6 +123,7 @@ void OptionsMenu::Init() {
     _init = true;
     if (Velk::GPS) mouseSensDelta = Velk::GPS->mouseSensMax - Velk::GPS->mouseSensMin;
     if (qualitySlider) qualitySlider->steps = std::max<int>(2, static_cast<int>(engine::Quality::levels().size()));
+    resolutionNames = Localize::TT("ui_resolutionsetings");
     if (object()->active()) OnShow();
 }
 
@@ -161,6 +180,14 @@ void OptionsMenu::OnShow() {
     float sound = prefs::GetFloat("soundVol", engine::Audio::masterVolume());
     float musicVolume = prefs::GetFloat("musicVol", Velk::MM ? Velk::MM->musicVolume : 0.5f);
     SetQualityIndex(engine::Quality::level());
+    if (resolutionSlider) {
+        if (engine::Ref<SliderTextValue> names = resolutionSlider->object()->Get<SliderTextValue>()) {
+            names->states = resolutionNames;
+        }
+        // Without the names' list the slider keeps the steps that its scene gives it.
+        if (resolutionNames.size() >= 2) resolutionSlider->steps = static_cast<int>(resolutionNames.size());
+        SetResolutionIndex(VelkScreen::resolution_index());
+    }
     if (sounds) sounds->SetValue(sound);
     if (music) music->SetValue(musicVolume);
     if (mouse && profile && mouseSensDelta != 0)
@@ -176,6 +203,7 @@ void OptionsMenu::OnShow() {
     if (buttonModeToggleGroup) buttonModeToggleGroup->SetValue(holder->shootButtonMode);
     Show(visibleShootButton, holder->visibleShootButton);
     Show(holdAimButton, holder->holdAimButton);
+    Show(fpslock, holder->fpslock());
     Show(onlyFriendsInvite, holder->onlyFriendsInvite);
 }
 
@@ -193,6 +221,8 @@ void OptionsMenu::OnApply() {
     ObjectsHolderScript* holder = Velk::OH.get();
     GameParamsScript* profile = Velk::GPS.get();
     if (quality_index() != engine::Quality::level()) engine::Quality::SetLevel(quality_index());
+    VelkQuality::cachedLevel = engine::Quality::level();
+    engine::Log("Device Tier: {}", engine::Quality::current().name);
     if (holder) {
         holder->emptyScreen = Read(screen, holder->emptyScreen);
         holder->hideChat = Read(hideChat, holder->hideChat);
@@ -206,12 +236,15 @@ void OptionsMenu::OnApply() {
         if (buttonModeToggleGroup) holder->shootButtonMode = buttonModeToggleGroup->value();
         holder->holdAimButton = Read(holdAimButton, holder->holdAimButton);
         holder->visibleShootButton = Read(visibleShootButton, holder->visibleShootButton);
+        holder->SetFpslock(Read(fpslock, holder->fpslock()));
         holder->onlyFriendsInvite = Read(onlyFriendsInvite, holder->onlyFriendsInvite);
     }
+    if (resolutionSlider && resolutionSlider->steps >= 2) VelkScreen::SetResolutionIndex(resolution_index());
     if (profile && mouse) profile->mouseSens = mouse->value() * mouseSensDelta + profile->mouseSensMin;
     if (profile) prefs::SetFloat("mouseSens", profile->mouseSens);
     if (sounds) prefs::SetFloat("soundVol", sounds->value());
     if (music) prefs::SetFloat("musicVol", music->value());
+    prefs::SetInt("screen3", VelkScreen::resolution_index());
     if (holder) {
         Store("hideChat", holder->hideChat);
         Store("fireOnUpSniper", holder->fireOnUpSniper);
@@ -225,7 +258,10 @@ void OptionsMenu::OnApply() {
     }
     prefs::SetInt("localeIndex", static_cast<int>(ChosenLocale()));
     if (profile) profile->SaveConfig();
+    ChangeMaterial::ChangeAllMaterial();
+    ShowObjectFromQuality::SetActiveAllObjs();
     Velk::SendMonoMessage("ApplyConfig");
+    if (Velk::BCS) Velk::BCS->ChangeQualityAllBots();
 }
 
 void OptionsMenu::ReturnDefaultControls() {
@@ -262,5 +298,9 @@ void OptionsMenu::onMusicChange() {
 void OptionsMenu::onLogout() {
     if (Velk::SN) Velk::SN->Logout();
 }
+
+void OptionsMenu::onSetupControls() { Lox2Menu::OpenTab("controls_menu", true); }
+
+void OptionsMenu::onSensivityClick() { Lox2Menu::OpenTab("OPTIONS_SENSITIVITY_QD", true); }
 
 }  // namespace velk

@@ -37,6 +37,10 @@ public:
         holdAimButton, onlyFriendsInvite;
     engine::Ref<UIToggleGroup> buttonModeToggleGroup;
     engine::Ref<engine::Slider> qualitySlider;
+    /// The render resolution's step; the SliderTextValue on it names the step from `resolutionNames`.
+    engine::Ref<engine::Slider> resolutionSlider;
+    std::vector<std::string> resolutionNames;
+    engine::Ref<engine::Toggle> fpslock;
     engine::Ref<engine::Slider> music, sounds;
     engine::Ref<LRButton> language;
     engine::Ref<engine::Label> UID;
@@ -48,6 +52,8 @@ public:
 
     int quality_index() const;
     void SetQualityIndex(int index);
+    int resolution_index() const;
+    void SetResolutionIndex(int index);
 
     void OnShow();
     void OnApply();
@@ -57,6 +63,10 @@ public:
     void onVolumeChange();
     void onMusicChange();
     void onLogout();
+    /// The touch controls' editor "controls_menu".
+    void onSetupControls();
+    /// The sensitivity page "OPTIONS_SENSITIVITY_QD".
+    void onSensivityClick();
 
     void Wake() override;
     void Start() override;

@@ -140,6 +140,10 @@ void RealtimeClient::StartLagMonitor(double intervalSeconds) {
     nextLag = engine::Clock::Monotonic() + intervalSeconds;
 }
 
+void RealtimeClient::KeepAlive() {
+    if (connection) connection->Pump();
+}
+
 void RealtimeClient::ProcessEvents() {
     if (connection) connection->Pump();
     while (connection && !connection->arrived.empty()) {

@@ -77,6 +77,9 @@ public:
     bool IsConnecting() const;
     /// Receives what has arrived and tells the listeners, on the calling thread.
     void ProcessEvents();
+    /// Acknowledges what arrives and answers the server's pings, so that the connection outlives a pause of the
+    /// game's messages; what arrived waits for the next ProcessEvents.
+    void KeepAlive();
     /// "pingPong" with "lagValue", the round trip in milliseconds, every interval from the next ProcessEvents on.
     void StartLagMonitor(double intervalSeconds = 2);
 

@@ -2,6 +2,8 @@
 #include "engine/assets/templates.h"
 #include "engine/base/yaml.h"
 #include "engine/render/light.h"
+#include "engine/render/material.h"
+#include "engine/render/mesh.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/render_settings.h"
 #include "engine/scene/scene.h"
@@ -48,6 +50,41 @@ TEST_F(ModelTest, FacesShowTheirRegionsAndColours) {
     Picture above = Draw();
     EXPECT_EQ(above.At(32, 32), Color::FromBytes(255, 255, 0));  // the head
     EXPECT_EQ(above.At(44, 44), Color::FromBytes(0, 255, 0));    // a corner of the body's top
+}
+
+TEST_F(ModelTest, TeamBoxesMakeAThirdSubmeshThatTheSecondMaterialDrawsUntilOneIsGiven) {
+    const char* text = R"(shader: unlit
+unit: 1
+bones:
+  - name: body
+    boxes:
+      - {size: [1, 1, 1], color: "#ff0000"}
+      - {size: [1, 1, 1], offset: [0, 2, 0], color: "#808080", team: true}
+  - {name: leg, parent: body, boxes: [{size: [1, 1, 1]}]}
+)";
+    std::shared_ptr<Model> model = Model::Read(*ParseYaml(text, "team.yaml"), "team");
+    ASSERT_TRUE(model);
+    const Mesh& body = *model->bones()[0].mesh;
+    EXPECT_EQ(body.submeshCount(), 3);
+    EXPECT_EQ(body.indices(1).size(), 36u);
+    EXPECT_EQ(body.indices(2).size(), 36u);
+    EXPECT_EQ(model->bones()[1].mesh->submeshCount(), 2) << "a bone without team boxes";
+
+    Ref<Object> figure = Object::Create("figure");
+    Ref<MeshRenderer> renderer = figure->Add<MeshRenderer>();
+    renderer->mesh = model->bones()[0].mesh;
+    renderer->SetSharedMaterials(model->materials());
+    Ref<Camera> camera = AddCamera({0, 2, -3});
+    camera->object()->LookAt({0, 2, 0});
+    Color plain = Draw().At(32, 32);
+    EXPECT_EQ(plain, Color::FromBytes(128, 128, 128)) << "drawn like the other plain faces";
+    auto blue = std::make_shared<Material>(*model->materials()[1]);
+    blue->SetColor(Color::FromBytes(0, 0, 255));
+    renderer->SetSharedMaterials({model->materials()[0], model->materials()[1], blue});
+    EXPECT_EQ(Draw().At(32, 32), Color::FromBytes(0, 0, 128));
+    camera->object()->SetPosition({0, 0, -3});
+    camera->object()->LookAt({0, 0, 0});
+    EXPECT_EQ(Draw().At(32, 32), Color::FromBytes(255, 0, 0)) << "the other boxes keep their colour";
 }
 
 TEST_F(ModelTest, AFaultyModelNamesItsLine) {

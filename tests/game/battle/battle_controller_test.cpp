@@ -4,6 +4,9 @@
 
 #include "engine/scene/object.h"
 #include "engine/scene/time.h"
+#include "game/backend/game_params_script.h"
+#include "game/backend/game_types.h"
+#include "game/battle/modes/game_type_config_obj.h"
 #include "game/battle/spectator.h"
 #include "game/core/objects_holder_script.h"
 #include "game/core/velk.h"
@@ -217,6 +220,18 @@ TEST_F(BattleControllerTest, AWorldLoadedAgainBeginsTheBattleInTheNextFrame) {
     RunFrames(1);
     EXPECT_FALSE(battle->isLoadingWorldChanges);
     TakeErrors();
+}
+
+TEST_F(BattleControllerTest, ATypesOwnRewardsPayInPlaceOfTheProfiles) {
+    engine::Ref<GameParamsScript> profile = engine::Object::Create("App")->Add<GameParamsScript>();
+    profile->rewardBattleConfig->baseBucksReward = 10;
+    battle->gameType = GameType::knives;
+    auto own = std::make_shared<GameTypeConfigObj>();
+    profile->gameTypeConfig = {{.gametype = GameType::knives, .config = own}};
+    EXPECT_EQ(battle->rewardBattleConfig().baseBucksReward, 10) << "a row without rewards pays the profile's";
+    own->rewardConfig = std::make_shared<RewardBattleConfigObj>();
+    own->rewardConfig->baseBucksReward = 77;
+    EXPECT_EQ(battle->rewardBattleConfig().baseBucksReward, 77);
 }
 
 TEST_F(BattleControllerTest, TheBattleEndsOnce) {

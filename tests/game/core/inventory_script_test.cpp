@@ -1,17 +1,26 @@
 #include "game/core/items/inventory_script.h"
 
+#include <fstream>
+
 #include "engine/assets/content.h"
 #include "engine/assets/templates.h"
 #include "engine/base/bytes.h"
+#include "engine/base/log.h"
+#include "engine/host/data_folder.h"
+#include "engine/render/material.h"
+#include "engine/render/texture.h"
 #include "engine/scene/object.h"
 #include "engine/scene/time.h"
 #include "game/backend/game_params_script.h"
+#include "game/backend/resource_manager.h"
 #include "game/backend/server_script.h"
-#include "game/core/text/localize.h"
 #include "game/core/items/player_chars.h"
+#include "game/core/text/localize.h"
 #include "game/core/velk.h"
+#include "game/weapons/weapon_params_obj.h"
 #include "services/wire/signature.h"
 #include "tests/support/scene_test.h"
+#include "tools/bake/file_formats.h"
 
 namespace velk {
 namespace {
@@ -86,7 +95,8 @@ TEST_F(InventoryTest, TheCatalogueFilesGiveTheFixedNumbers) {
     std::optional<std::string> english = engine::ReadContentFile("locale/en_US.txt");
     ASSERT_TRUE(english);
     Localize::table().Load(engine::AsBytes(*english));
-    for (int id = 0; id <= 20; ++id) EXPECT_NE(inventory->getLocaleByFI({Type::Weapons, id}), fmt::format("weaponNames[{}]", id));
+    for (int id = 0; id <= 20; ++id)
+        EXPECT_NE(inventory->getLocaleByFI({Type::Weapons, id}), fmt::format("weaponNames[{}]", id));
     for (int id : {0, 6, 8, 12, 13, 40, 42, 62, 104}) {
         EXPECT_NE(inventory->getLocaleByFI({Type::Items, id}), fmt::format("gameItemsNames[{}]", id));
     }
@@ -222,6 +232,18 @@ TEST_F(PurchaseAnswerTest, OnlyAnAcceptedAnswerWithItsDigestChangesTheHoldings) 
     profile->inventarItems[6] = 0;
     inventory->BuyItemDone(retagged);
     EXPECT_EQ(profile->inventarItems[6], 4);
+}
+
+TEST_F(PurchaseAnswerTest, APurchaseReportsEachItemWhoseCountChanged) {
+    std::vector<std::string> events;
+    engine::Subscription listening = engine::ListenToLog([&](engine::LogLevel, std::string_view line) {
+        if (line.starts_with("analytics (mobile): buy_item")) events.emplace_back(line);
+    });
+    profile->inventarItems[2] = 1;
+    inventory->BuyItemDone(Signed("0", {"900", "2.5", "0;0;1;0;0;0;4"}));
+    EXPECT_THAT(events, ElementsAre(R"(analytics (mobile): buy_item {"item_6":4})"));
+    inventory->BuyItemDone(Signed("0", {"800", "2.5", "0;0;1;0;0;0;4"}));
+    EXPECT_THAT(events, SizeIs(1)) << "an unchanged count was reported";
 }
 
 TEST_F(PurchaseAnswerTest, PlainAnswersSetSilverAndCounts) {
@@ -449,6 +471,48 @@ TEST_F(RulesTest, ABottleCharacterSkinBringsTheBottle) {
     EXPECT_EQ(data::PlayerChars::ValidateCharSkin(0, 2), 0);
     EXPECT_EQ(data::PlayerChars::ValidateCharSkin(2, 0), 2);
     EXPECT_EQ(data::PlayerChars::ValidateCharSkin(7, 0), -1);
+}
+
+TEST_F(InventoryTest, AWeaponsRarityIsRaisedByARarerSkinAndNeverLowered) {
+    const engine::Color standard = engine::kWhite, rare{0, 0, 1, 1}, epic{1, 0, 1, 1};
+    inventory->rareColorsConfig = {
+        {RareType::Standart, standard, "s"}, {RareType::Rare, rare, "r"}, {RareType::Epic, epic, "e"}};
+    inventory->weaponParams[5]->rareType = RareType::Rare;
+    const auto& skins = inventory->allWeaponSkins()->all();
+    ASSERT_GE(skins.size(), 3u);
+    skins[1]->rareType = RareType::Epic;
+    skins[2]->rareType = RareType::Standart;
+    const FastInventar rifle(Type::Weapons, 5);
+
+    profile->weaponsCurrentSkin[5][0] = 1;
+    EXPECT_EQ(inventory->getRareColorByFI(rifle, true), epic);
+    EXPECT_EQ(inventory->getRareColorByFI(rifle, false), rare);
+    profile->weaponsCurrentSkin[5][0] = 2;
+    EXPECT_EQ(inventory->getRareColorByFI(rifle, true), rare);
+    EXPECT_EQ(inventory->getRareColorByFI(FastInventar(Type::Items, 0), true), standard);
+    EXPECT_EQ(inventory->getRareColorByFI(FastInventar(Type::Weapons, 999), true), standard);
+}
+
+TEST_F(InventoryTest, TheWskinCommandGivesASkinThePlayersOwnPicture) {
+    const int skin = 1;
+    std::string png = bake::EncodePng({2, 2}, std::vector<std::uint8_t>(16, 90));
+    std::ofstream(engine::DataFolder() / "w1.jpg", std::ios::binary) << png;
+    Velk::SendMonoMessage(
+        "CMD_wskin", {engine::Value(engine::Array{engine::Value("wskin"), engine::Value("1"), engine::Value("1")})});
+    ASSERT_TRUE(inventory->allWeaponSkins()->all()[skin]->useUserTexture);
+    std::shared_ptr<engine::Material> material = ResourceManager::getWeaponSkin(skin);
+    ASSERT_TRUE(material);
+    ASSERT_TRUE(material->texture());
+    EXPECT_EQ(material->texture()->size(), engine::Vec2Int(2, 2));
+
+    // A skin without its file, and an id beyond the registry, are logged.
+    Velk::SendMonoMessage(
+        "CMD_wskin", {engine::Value(engine::Array{engine::Value("wskin"), engine::Value("2"), engine::Value("1")})});
+    EXPECT_FALSE(ResourceManager::getWeaponSkin(2));
+    Velk::SendMonoMessage(
+        "CMD_wskin",
+        {engine::Value(engine::Array{engine::Value("wskin"), engine::Value("99999"), engine::Value("1")})});
+    EXPECT_THAT(TakeErrors(), ElementsAre(HasSubstr("There is no picture"), HasSubstr("no weapon skin 99999")));
 }
 
 }  // namespace

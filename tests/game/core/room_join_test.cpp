@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/scene/object.h"
+#include "game/backend/game_params_script.h"
 #include "game/core/objects_holder_script.h"
 #include "game/core/velk.h"
 #include "game/net/matchmaking/room_key.h"
@@ -72,6 +73,34 @@ TEST_F(RoomJoinTest, TheJoinedRoomsTableBringsTheCachedPropertiesInLine) {
     EXPECT_EQ(cached[engine::Value("r")].AsInt(), 7);
     EXPECT_FALSE(cached.Has(engine::Value("pw"))) << "a key the room lacks stayed";
     EXPECT_FALSE(cached.Has(engine::Value("new"))) << "a key only the table has was added";
+}
+
+TEST_F(RoomJoinTest, TheNextMapThatTheMasterChoseLoads) {
+    engine::Ref<GameParamsScript> profile = engine::Object::Create("profile")->Add<GameParamsScript>();
+    const int teams = 1 << static_cast<int>(GameType::teams);
+    profile->builtInMaps = {{.sceneName = "dockyard", .gameTypesFlags = 0, .ratingFlags = ~0},
+                            {.sceneName = "oasis", .gameTypesFlags = teams, .ratingFlags = ~0}};
+    holder->tempMap = std::make_shared<ObjectsHolderScript::TempMap>();
+    holder->tempMap->Id = 0;  // as if map 0 were loaded
+    holder->tempMap->mapName = "dockyard";
+    holder->tempMap->gameType = GameType::teams;
+    Join(SubGameType::BotPve, engine::Value(std::int64_t{0}));
+    ASSERT_FALSE(holder->isLoading()) << "the loaded map loaded again";
+
+    holder->AutoNextMap();  // oasis is the only other map for teams
+    EXPECT_EQ(OrdaneNetwork::room()->CustomProperties()[engine::Value("m")].AsInt64(), 1);
+    for (int frame = 0; frame < 240 && holder->tempMap->mapName != "oasis"; ++frame) RunFrames(1);
+    EXPECT_EQ(holder->tempMap->mapName, "oasis") << "the chosen map did not load";
+    EXPECT_EQ(holder->tempMap->Id, 1);
+    EXPECT_TRUE(holder->isLoading());
+}
+
+TEST_F(RoomJoinTest, AGameTypeWithoutMapsKeepsTheRoomOnItsMap) {
+    engine::Ref<GameParamsScript> profile = engine::Object::Create("profile")->Add<GameParamsScript>();
+    profile->builtInMaps = {{.sceneName = "dockyard", .gameTypesFlags = 0, .ratingFlags = ~0}};
+    EXPECT_EQ(holder->randomMap(static_cast<int>(GameType::teams)), -1);
+    auto noMap = [] { return std::int64_t{-1}; };
+    EXPECT_EQ(ObjectsHolderScript::NextMap(0, noMap, [] { return 0.f; }), 0) << "no map became minus the first mission";
 }
 
 }  // namespace

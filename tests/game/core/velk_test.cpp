@@ -1,7 +1,11 @@
 #include "game/core/velk.h"
 
+#include "engine/assets/templates.h"
+#include "engine/audio/audio_clip.h"
+#include "engine/audio/audio_source.h"
 #include "engine/scene/component.h"
 #include "engine/scene/object.h"
+#include "game/backend/asset_holders.h"
 #include "tests/support/scene_test.h"
 
 namespace velk {
@@ -85,6 +89,31 @@ TEST_F(VelkTest, ASlotFollowsItsLatestOwner) {
     engine::Destroy(newer);
     RunFrames();
     EXPECT_FALSE(Service::slot);
+}
+
+TEST_F(VelkTest, OneShotSoundsPlayFlatOrOnTheirObjectAndGoBackToThePool) {
+    engine::Instantiate(engine::LoadTemplate("world/battle_assets"));
+    ASSERT_TRUE(Velk::ASS4);
+    std::shared_ptr<engine::AudioClip> clip = Velk::ASS4->endBattle;
+    ASSERT_TRUE(clip);
+
+    Ref<Object> flat = Velk::PlayClip(clip, 1, 1);
+    ASSERT_TRUE(flat);
+    auto source = flat->Get<engine::AudioSource>();
+    EXPECT_EQ(source->spatialBlend, 0);
+    EXPECT_EQ(source->clip, clip);
+
+    Ref<Object> pawn = Object::Create("pawn");
+    pawn->SetPosition({3, 0, 4});
+    Ref<Object> carried = Velk::PlayClipAtObject(clip, pawn, 1, 1, 0.25f);
+    ASSERT_TRUE(carried);
+    EXPECT_EQ(carried->parent(), pawn);
+    EXPECT_EQ(carried->position(), engine::Vec3(3, 0, 4));
+    RunSeconds(0.3);
+    EXPECT_FALSE(carried->activeSelf()) << "the copy outstayed the length it was given";
+
+    EXPECT_FALSE(Velk::PlayClip(nullptr, 1, 1));
+    EXPECT_FALSE(Velk::PlayClipAtObject(clip, Ref<Object>(), 1, 1, 0));
 }
 
 }  // namespace

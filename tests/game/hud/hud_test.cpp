@@ -5,16 +5,21 @@
 #include "engine/physics/collider.h"
 #include "engine/scene/scene.h"
 #include "engine/scene/time.h"
+#include "game/backend/game_params_script.h"
 #include "game/battle/battle_controller_script.h"
 #include "game/battle/modes/shooter_controllers.h"
 #include "game/core/text/localize.h"
 #include "game/core/velk.h"
+#include "game/hud/fast_inventar_panel.h"
 #include "game/hud/hud_crosshair.h"
 #include "game/hud/hud_dead_tab.h"
 #include "game/hud/hud_events.h"
 #include "game/hud/hud_mode_touch.h"
 #include "game/hud/hud_panels.h"
 #include "game/hud/hud_values.h"
+#include "game/hud/menus/battle_shop.h"
+#include "game/hud/menus/battle_shop_menu.h"
+#include "game/hud/menus/item_tiles.h"
 #include "game/hud/score_board.h"
 #include "game/hud/ui_hud.h"
 #include "game/player/player_script.h"
@@ -246,6 +251,120 @@ TEST_F(HudBattleTest, TheWeaponButtonDropsNothingWithoutAWeaponInHand) {
     button->DropWeapon();
     RunFrames(1);
     EXPECT_EQ(pawn->fastInventar(), before);
+}
+
+TEST_F(HudBattleTest, TheWeaponRowShowsEachWeaponOnceAndHidesTheSlotsPastTheLast) {
+    ASSERT_TRUE(pawn && hud && hud->weapons);
+    engine::Ref<FastWeaponPanel> row = hud->weapons;
+    ASSERT_EQ(row->slots.size(), 3u);
+    auto shown = [&] {
+        std::vector<int> weapons;
+        for (const auto& slot : row->slots) {
+            if (slot->object()->activeSelf()) weapons.push_back(slot->invItem().num);
+        }
+        return weapons;
+    };
+    std::vector<FastInventar> quick(PlayerScript::kQuickSlots, FastInventar(InventarType::None, 0));
+    quick[0] = FastInventar(InventarType::Weapons, 1);
+    quick[1] = FastInventar(InventarType::Items, 2);
+    quick[2] = FastInventar(InventarType::Weapons, 5);
+    quick[3] = FastInventar(InventarType::Weapons, 7);
+    pawn->SetFastInventar(quick);
+    RunFrames(1);
+    EXPECT_EQ(shown(), (std::vector<int>{1, 5, 7})) << "items between weapons are skipped";
+    quick[3] = FastInventar(InventarType::None, 0);
+    quick[2] = FastInventar(InventarType::None, 0);
+    pawn->SetFastInventar(quick);
+    RunFrames(1);
+    EXPECT_EQ(shown(), (std::vector<int>{1})) << "no slot keeps a weapon the pawn no longer has";
+    quick[2] = FastInventar(InventarType::Weapons, 5);
+    pawn->SetFastInventar(quick);
+    RunFrames(1);
+    EXPECT_EQ(shown(), (std::vector<int>{1, 5})) << "a new weapon shows its slot again";
+
+    // Packed to the left, each weapon keeps the key that draws it, and the drawn one is marked where it went.
+    quick[0] = FastInventar(InventarType::None, 0);
+    quick[6] = FastInventar(InventarType::Weapons, 7);
+    pawn->SetFastInventar(quick);
+    row->CurrentSlot(6);
+    RunFrames(1);
+    EXPECT_EQ(shown(), (std::vector<int>{5, 7}));
+    EXPECT_EQ(row->slots[0]->id->text(), "3");
+    EXPECT_EQ(row->slots[1]->id->text(), "Q");
+    EXPECT_TRUE(row->slots[1]->highlight->object()->activeSelf());
+    EXPECT_FALSE(row->slots[0]->highlight->object()->activeSelf());
+    quick[2] = FastInventar(InventarType::None, 0);
+    pawn->SetFastInventar(quick);
+    RunFrames(1);
+    EXPECT_TRUE(row->slots[0]->highlight->object()->activeSelf()) << "the mark follows the weapon as it moves";
+}
+
+TEST_F(HudBattleTest, AKillWithoutAWeaponNamesTheItemThatDidIt) {
+    Localize::table().Load(engine::AsBytes(
+        "en_US\ngameItemsNames[0];First Aid Kit\ngameItemsNames[6];Frag Grenade\ngameItemsNames[12];Fire Bottle\n"
+        "gameItemsNames[62];Turret\n"));
+    struct Case {
+        int weaponType;
+        const char* name;
+    };
+    for (const Case& c : {Case{-3, "Frag Grenade"}, Case{-6, "Fire Bottle"}, Case{-9, "Fire Bottle"},
+                          Case{-11, "Turret"}, Case{-5, ""}, Case{-1, ""}, Case{-7, ""}}) {
+        EXPECT_EQ(KillWeaponName(c.weaponType), c.name) << c.weaponType;
+    }
+    EXPECT_EQ(KillItem(-3), 6) << "a blast shows the grenade's picture, not the first-aid kit's";
+    EXPECT_EQ(KillItem(-5), -1) << "no land mine in the catalogue";
+}
+
+TEST_F(HudBattleTest, AKillLinesWeaponNameStaysClearOfTheHeadshotStar) {
+    auto line = engine::Instantiate(engine::LoadTemplate("hud/kill_line"));
+    engine::Ref<KilledItem> item = line->Get<KilledItem>();
+    ASSERT_TRUE(item && item->iconName && item->headshot);
+    engine::Ref<engine::Label> star = item->headshot->Get<engine::Label>();
+    ASSERT_TRUE(star && star->left && item->iconName->left);
+    EXPECT_LE(*item->iconName->left + item->iconName->size.x, *star->left);
+    item->iconName->SetText("Compact Submachine Gun Mark II");
+    EXPECT_TRUE(item->iconName->LayoutNow(1).fits) << "a long name shrinks or breaks inside its own place";
+}
+
+TEST_F(HudBattleTest, AnEarnedBonusShowsItsRowsPictureAndACountedOneItsCount) {
+    ASSERT_TRUE(hud && hud->bonus);
+    engine::Ref<GameParamsScript> profile = engine::Object::Create("App")->Add<GameParamsScript>();
+    profile->bonusParams = {{.name = "Headshot", .trigger = true, .icon = "center_focus_strong"}, {.name = "Rampage"}};
+    struct Case {
+        int id, count;
+        const char* name;
+        const char* icon;
+    };
+    for (const Case& c : {Case{0, 3, "Headshot \u4e583", "center_focus_strong"}, Case{1, 1, "Rampage", "star"},
+                          Case{7, 1, "", "star"}}) {
+        hud->bonus->ShowBonus(c.id, c.count);
+        std::vector<engine::Ref<BonusItem>> cells = hud->bonus->object()->GetAllInChildren<BonusItem>();
+        ASSERT_FALSE(cells.empty());
+        engine::Ref<BonusItem> cell = cells.back();
+        EXPECT_EQ(cell->label->text(), c.name) << c.id;
+        EXPECT_EQ(cell->object()->Find("icon")->Get<engine::Label>()->text(), c.icon) << c.id;
+    }
+}
+
+TEST_F(HudBattleTest, TheShopGivesThePawnOnlyTheWeaponsAndItemsOfTheSet) {
+    ASSERT_TRUE(pawn);
+    auto screen = engine::Object::Create("shop");
+    screen->SetActive(false);
+    engine::Ref<BattleShopMenu> menu = screen->Add<BattleShopMenu>();
+    std::vector<FastInventar> set(11, FastInventar::NONE);
+    set[0] = FastInventar(InventarType::Weapons, 8);
+    set[6] = FastInventar(InventarType::Character, 1);  // the set's character and special item stay in the profile
+    set[7] = FastInventar(InventarType::Spec, 1);
+    menu->TemporaryABCInventory[0] = set;
+    menu->CurrentSetIndex = 0;
+    ASSERT_FALSE(pawn->IsInInventory(set[0]));
+    ClassicBattleShop shop(*menu);
+    shop.GiveItems(false);
+    RunFrames(1);
+    EXPECT_TRUE(pawn->IsInInventory(set[0]));
+    EXPECT_FALSE(pawn->IsInInventory(set[6]));
+    EXPECT_FALSE(pawn->IsInInventory(set[7]));
+    TakeErrors();
 }
 
 TEST_F(HudBattleTest, TheDeathCardReportsOnceAndTheStatisticsLeaveTheOwnPlayerOut) {

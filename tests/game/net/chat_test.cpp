@@ -23,6 +23,21 @@ struct ChatLog : engine::Component, IChatManagerClient {
     std::vector<std::string> lines;
 };
 
+/// Stands for the social screens that commands reach by name.
+struct SocialScreens : engine::Component {
+    static void Describe(engine::Type<SocialScreens>& type) {
+        type.Message("ExternalInvite", &SocialScreens::Invite)
+            .Message("InternFriendRecord", &SocialScreens::Intern)
+            .Message("SetModeLocal", &SocialScreens::Mode)
+            .Message("LeaveSquad", &SocialScreens::Leave);
+    }
+    void Invite(const Array& arguments) { heard.push_back("invite " + Value(arguments).ToString()); }
+    void Intern(const Array& arguments) { heard.push_back("friend " + Value(arguments).ToString()); }
+    void Mode(const Value& mode) { heard.push_back("mode " + mode.ToString()); }
+    void Leave() { heard.push_back("leave"); }
+    std::vector<std::string> heard;
+};
+
 TEST(ChatManagerTest, RoomNamesAreMadeSafeForChannels) {
     EXPECT_EQ(ChatManager::SafeEncodeRoomName("Ab1-x"), "Ab1_2Dx");
     EXPECT_EQ(ChatManager::SafeEncodeRoomName("\xD0\x9F"), "_41F");  // a Cyrillic letter
@@ -101,6 +116,43 @@ TEST_F(ChatTest, PrivateMessagesArriveAndOnlyTheSquadLeaderMayKick) {
         "privateMessage", [&listener](const Value& event) { listener.batches.push_back(event["data"]["s0"]); });
     ASSERT_TRUE(Until([&] { return !listener.batches.empty(); }));
     EXPECT_EQ(listener.batches.back(), Value(Array{Value(""), Value("psst")}));
+}
+
+TEST_F(ChatTest, CommandsObeyOnlyTheirSenderAndNeedEveryElementTheyRead) {
+    Member& other = Join("8", "elsewhere");
+    ASSERT_TRUE(Until([&] { return chat->Client()->CanChat(); }));
+    Ref<SocialScreens> screens = Object::Create("screens")->Add<SocialScreens>();
+    struct Case {
+        std::string squadMaster;
+        Array message;
+        std::vector<std::string> heard;
+    };
+    const std::vector<Case> cases{
+        // A friend request names its requester by the sender, never by what the body claims.
+        {"", {Value("Bob"), Value("3;1"), Value("inviteFriend"), Value("999")}, {"invite [\"8\",\"3;1\",\"Bob\"]"}},
+        {"", {Value("Bob"), Value(""), Value("inviteFriend")}, {}},  // three elements: no body to read
+        {"", {Value("Bob"), Value(""), Value("acceptFriend"), Value("2;0")}, {"friend [\"8\",\"Bob\",1,\"2;0\"]"}},
+        {"9", {Value("Bob"), Value(""), Value("play mode"), Value("4")}, {}},  // 8 does not lead the squad
+        {"8", {Value("Bob"), Value(""), Value("play mode"), Value("4")}, {"mode 4"}},
+        {"8", {Value("Bob"), Value(""), Value("play mode")}, {}},
+        {"9", {Value("Bob"), Value(""), Value("kick")}, {}},
+        {"8", {Value("Bob"), Value(""), Value("kick")}, {"leave"}},
+    };
+    int sent = 0;
+    for (const Case& c : cases) {
+        ChatManager::squadMaster = c.squadMaster;
+        screens->heard.clear();
+        other.client.ExtensionRequest("priv", Table{{"l", "7"}, {"m", "Bob"}, {"d", Table{{"s0", c.message}}}},
+                                      std::nullopt);
+        ++sent;
+        ASSERT_TRUE(Until([&] {
+            ChatChannel* channel = chat->Client()->TryGetPrivateChannelByUser("8");
+            return channel && channel->MessageCount() == sent;
+        }));
+        EXPECT_EQ(screens->heard, c.heard) << Value(c.message).ToString() << " with the master " << c.squadMaster;
+    }
+    ChatManager::squadMaster.clear();
+    TakeErrors();
 }
 
 }  // namespace

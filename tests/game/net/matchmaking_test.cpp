@@ -6,12 +6,15 @@
 #include "engine/widgets/text_input.h"
 #include "engine/widgets/toggle.h"
 #include "game/backend/game_params_script.h"
+#include "game/core/objects_holder_script.h"
 #include "game/core/text/localize.h"
 #include "game/net/menus/friends_lobby_menu.h"
 #include "game/net/menus/new_server_dialog.h"
 #include "game/net/menus/text_validator.h"
 #include "game/ui/widgets/selectors.h"
 
+#include "game/backend/server_script.h"
+#include "tests/game/backend/backend_client_fixture.h"
 #include "tests/game/net/realtime_peer_fixture.h"
 
 namespace velk {
@@ -144,6 +147,59 @@ TEST_F(OnlineManagerTest, WithoutABackendQuickPlayJoinsAListedRoomOfItsType) {
     EXPECT_THAT(TakeErrors(), testing::IsEmpty());
 }
 
+TEST_F(OnlineManagerTest, AMatchOfATypeWithAWarmUpGetsAMapAndTheDynamicTypeGoesToItsLobby) {
+    Ref<ObjectsHolderScript> holder = Object::Create("holder")->Add<ObjectsHolderScript>();
+    Ref<GameParamsScript> profile = Object::Create("gps")->Add<GameParamsScript>();
+    profile->gameTypeConfig = {{.gametype = GameType::dynamic, .disableWarmUp = true}, {.gametype = GameType::teams}};
+    profile->builtInMaps = {{.sceneName = "dockyard", .gameTypesFlags = (1 << 0) | (1 << 4), .ratingFlags = ~0}};
+    EXPECT_EQ(OnlineManager::WarmupMap(static_cast<int>(GameType::teams)), 0);
+    EXPECT_EQ(OnlineManager::WarmupMap(static_cast<int>(GameType::dynamic)), RoomCreateOptions::kNoMap);
+    EXPECT_EQ(OnlineManager::WarmupMap(static_cast<int>(GameType::snipers)), RoomCreateOptions::kNoMap);  // no map
+    engine::Destroy(holder->object());  // no level loads here
+    RunFrames(1);
+    for (GameType type : {GameType::teams, GameType::dynamic}) {
+        manager->CreateRoom({.newGameType = static_cast<int>(type)});
+        ASSERT_TRUE(Until([] { return OrdaneNetwork::inRoom(); }));
+        EXPECT_EQ(OrdaneNetwork::room()->CustomProperties().Has(Value("wrmu")), type == GameType::teams);
+        OrdaneNetwork::LeaveRoom(false);
+        ASSERT_TRUE(Until([] { return !OrdaneNetwork::room() && OrdaneNetwork::connectedAndReady(); }));
+    }
+}
+
+class BackendMatchTest : public OnlineManagerTest {
+protected:
+    BackendMatchTest() {
+        client = Object::Create("backend client")->Add<ServerScript>();
+        EXPECT_TRUE(client->SetSigningKey(kClientKey));
+        client->phpServer = backend.address();
+    }
+    ScriptedBackend backend;
+    Ref<ServerScript> client;
+};
+
+TEST_F(BackendMatchTest, ARetriedMatchKeepsItsKeyAndTheAnsweredRoomIsJoined) {
+    const std::string key = RoomKey::Encode("XY", 0, SubGameType::BotBalance, 0, 3);
+    backend.Script({{200, "retry"}, {200, R"({"key": ")" + key + R"(", "srv": 0})"}});
+    manager->QuickPlay();  // the dynamic type, which never becomes a bot match
+    ASSERT_TRUE(Until([] { return OrdaneNetwork::inRoom(); }));
+    EXPECT_EQ(OrdaneNetwork::room()->Name(), key);
+    std::vector<httplib::Params> asked = backend.posts();
+    ASSERT_EQ(asked.size(), 2u);
+    EXPECT_EQ(asked[0].find("key")->second, asked[1].find("key")->second);  // the same key asks again
+    EXPECT_EQ(asked[0].find("gt")->second, "0");
+}
+
+TEST_F(BackendMatchTest, AnAnswerThatComesAfterTheUserGaveUpJoinsNothing) {
+    const std::string key = RoomKey::Encode("XY", 0, SubGameType::BotBalance, 0, 4);
+    backend.Script({{200, R"({"key": ")" + key + R"(", "srv": 0})"}});
+    manager->QuickPlay();
+    ASSERT_TRUE(Until([&] { return !backend.posts().empty(); }));
+    manager->CancelPopup();  // the answer is on its way
+    RunSeconds(3);
+    EXPECT_FALSE(OrdaneNetwork::room());
+    EXPECT_FALSE(manager->processAlive());
+}
+
 TEST(BotMatchTest, BeginnersAndLosersPlayBotsButNeverInADuelSurvivalOrTheDynamicType) {
     struct Case {
         int gameType;
@@ -171,6 +227,20 @@ TEST_F(OnlineManagerTest, ABotMatchLeavesTheServerForAnOfflineRoom) {
     EXPECT_EQ(OrdaneNetwork::room()->MaxPlayers(), 5);
 }
 
+TEST_F(OnlineManagerTest, AModeOfAFixedSizeHasNoMorePlacesThanThat) {
+    Ref<GameParamsScript> profile = Object::Create("gps")->Add<GameParamsScript>();
+    profile->gameTypeConfig = {{.gametype = GameType::duel, .playersMax = 2},
+                               {.gametype = GameType::teams, .playersMax = 16}};
+    manager->CreateRoom({.newGameType = static_cast<int>(GameType::duel), .newGameMap = 0});
+    ASSERT_TRUE(Until([] { return OrdaneNetwork::inRoom(); }));
+    EXPECT_EQ(OrdaneNetwork::room()->MaxPlayers(), 2);
+    OrdaneNetwork::LeaveRoom(false);
+    ASSERT_TRUE(Until([] { return !OrdaneNetwork::room(); }));
+    manager->CreateRoom({.newGameType = static_cast<int>(GameType::teams), .newGameMap = 0});
+    ASSERT_TRUE(Until([] { return OrdaneNetwork::inRoom(); }));
+    EXPECT_EQ(OrdaneNetwork::room()->MaxPlayers(), 10);  // a larger mode keeps the maker's places
+}
+
 TEST_F(OnlineManagerTest, APrivateRoomAdmitsTheRightPasswordOnly) {
     Member& owner = Join("8", "lobby-of-8");
     std::string room = RoomKey::Encode("Friends", 4, SubGameType::Closed, 0, 1);
@@ -180,16 +250,21 @@ TEST_F(OnlineManagerTest, APrivateRoomAdmitsTheRightPasswordOnly) {
          .groupId = "games",
          .variables = RealtimeVariables::ToVariables(Table{{"pw", RoomKey::PackPassword(room, "open sesame", {})}})},
         owner.Room());
+    const RoomsInfo* listed = nullptr;
     ASSERT_TRUE(Until([&] {
-        for (const RoomInfo& listed : OrdaneNetwork::GetRoomList())
-            if (listed.name == room) return true;
+        for (const RoomsInfo& record : manager->rooms.value_or(std::vector<RoomsInfo>()))
+            if (record.name == room) return true;
         return false;
     }));
-    EXPECT_FALSE(manager->JoinWithPassword(room, "Open sesame"));  // letter case counts
-    EXPECT_FALSE(manager->JoinWithPassword(room, ""));
+    for (const RoomsInfo& record : *manager->rooms)
+        if (record.name == room) listed = &record;
+    EXPECT_EQ(listed->roomPassword, RoomKey::PasswordDigest(room, "open sesame"));
+    RoomsInfo copy = *listed;
+    EXPECT_FALSE(manager->JoinWithPassword(copy, "Open sesame"));  // letter case counts
+    EXPECT_FALSE(manager->JoinWithPassword(copy, ""));
     RunFrames(10);
     EXPECT_FALSE(OrdaneNetwork::inRoom());
-    EXPECT_TRUE(manager->JoinWithPassword(room, "open sesame"));
+    EXPECT_TRUE(manager->JoinWithPassword(copy, "open sesame"));
     ASSERT_TRUE(Until([] { return OrdaneNetwork::inRoom(); }));
     EXPECT_EQ(OrdaneNetwork::room()->Name(), room);
 }
@@ -231,7 +306,7 @@ protected:
     Ref<FriendsLobbyMenu> browser;
 };
 
-TEST_F(RoomBrowserTest, ListsClosedRoomsWithAMapBySearchAndModeAndLocksThoseWithAPassword) {
+TEST_F(RoomBrowserTest, ListsClosedRoomsWithAMapBySearchAndModeLocksThoseWithAPasswordAndJoinsOnesWithRoom) {
     std::string publicRoom = RoomKey::Encode("Public", 4, SubGameType::BotBalance, 0, 3);
     Open(RoomKey::Encode("Locked", 4, SubGameType::Closed, 0, 1), 0, "x");
     Open(RoomKey::Encode("Open", 2, SubGameType::BotBalanceClosed, 0, 2));
@@ -271,6 +346,20 @@ TEST_F(RoomBrowserTest, ListsClosedRoomsWithAMapBySearchAndModeAndLocksThoseWith
         EXPECT_THAT(Rows(), testing::UnorderedElementsAreArray(c.rows)) << c.search;
         engine::Destroy(find->object());
     }
+
+    auto record = [&](std::string_view title) {
+        for (const RoomsInfo& room : *manager->rooms)
+            if (room.name.ends_with(title)) return room;
+        return RoomsInfo{};
+    };
+    RoomsInfo full = record("Open");
+    full.players = full.maxPlayers;
+    browser->Join(full);
+    RunFrames(10);
+    EXPECT_FALSE(OrdaneNetwork::inRoom());  // a full room is not joined
+    browser->Join(record("Open"));
+    ASSERT_TRUE(Until([] { return OrdaneNetwork::inRoom(); }));
+    EXPECT_TRUE(OrdaneNetwork::room()->Name().ends_with("Open"));
 }
 
 TEST_F(OnlineManagerTest, TheCreateDialogMakesAClosedRoomUnderThePlayersName) {
@@ -283,7 +372,10 @@ TEST_F(OnlineManagerTest, TheCreateDialogMakesAClosedRoomUnderThePlayersName) {
     Ref<Object> page = Object::Create("new_server_dialog");
     page->SetActive(false);
     Ref<NewServerDialog> dialog = page->Add<NewServerDialog>();
+    profile->builtInMaps = {{.sceneName = "deathmatch only", .gameTypesFlags = 1 << 2},
+                            {.sceneName = "both", .gameTypesFlags = (1 << 2) | (1 << 4)}};
     dialog->gametype = Object::Create("gametype", page)->Add<LRButton>();
+    dialog->map = Object::Create("map", page)->Add<LRButton>();
     dialog->nameInput = Object::Create("name", page)->Add<engine::TextInput>();
     dialog->password = Object::Create("password", Object::Create("row", page))->Add<engine::TextInput>();
     dialog->privateToggle = Object::Create("private", page)->Add<engine::Toggle>();
@@ -293,7 +385,9 @@ TEST_F(OnlineManagerTest, TheCreateDialogMakesAClosedRoomUnderThePlayersName) {
     EXPECT_EQ(dialog->_itemsIndex, (std::vector<int>{2, 4}));  // only the types open to custom rooms
     EXPECT_FALSE(dialog->nameInput->object()->activeSelf());
     EXPECT_FALSE(dialog->password->object()->parent()->activeSelf());  // until the room is private
+    EXPECT_EQ(dialog->_mapsIndex, (std::vector<int>{0, 1}));
     dialog->StartingMode(4);
+    EXPECT_EQ(dialog->_mapsIndex, (std::vector<int>{1}));  // the maps of the chosen type
     dialog->privateToggle->SetValue(true);
     dialog->onToggle();
     EXPECT_TRUE(dialog->password->object()->parent()->activeSelf());
@@ -308,7 +402,7 @@ TEST_F(OnlineManagerTest, TheCreateDialogMakesAClosedRoomUnderThePlayersName) {
     EXPECT_EQ(kind->subType, 6);
     EXPECT_EQ(kind->name, "Bob");
     const Table& properties = OrdaneNetwork::room()->CustomProperties();
-    EXPECT_EQ(properties["m"], Value(std::int64_t{0}));  // listed in the browser
+    EXPECT_EQ(properties["m"], Value(std::int64_t{1}));  // listed in the browser
     EXPECT_EQ(properties["pw"], Value(RoomKey::PasswordDigest(name, "Sesame")));
 }
 

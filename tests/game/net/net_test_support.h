@@ -23,6 +23,10 @@ struct NetGunner : engine::Component {
             .Message("OnCreatedRoom", &NetGunner::OnCreatedRoom)
             .Message("OnJoinedRoom", &NetGunner::OnJoinedRoom)
             .Message("OnLeftRoom", &NetGunner::OnLeftRoom)
+            .Message("OnKelvorJoinRoomFailed", &NetGunner::OnJoinRoomFailed)
+            .Message("OnKelvorCreateRoomFailed", &NetGunner::OnCreateRoomFailed)
+            .Message("OnUpdatedFriendList", &NetGunner::OnUpdatedFriendList)
+            .Message("OnDisconnectedFromKelvor", &NetGunner::OnDisconnected)
             .Message("OnKelvorPlayerPropertiesChanged", &NetGunner::PlayerChanged)
             .Message("OnKelvorCustomRoomPropertiesChanged", &NetGunner::RoomChanged)
             .Message("OnKelvorInstantiate", &NetGunner::Instantiated);
@@ -41,6 +45,10 @@ struct NetGunner : engine::Component {
     void OnCreatedRoom() { Note("created"); }
     void OnJoinedRoom() { Note("joined"); }
     void OnLeftRoom() { Note("left"); }
+    void OnJoinRoomFailed() { Note("join failed"); }
+    void OnCreateRoomFailed() { Note("create failed"); }
+    void OnUpdatedFriendList() { Note("friends"); }
+    void OnDisconnected() { Note("disconnected"); }
     void PlayerChanged(const engine::Array& arguments) {
         auto player = arguments.size() == 2 ? arguments[0].AsRecord<KelvorPlayer>() : nullptr;
         Note("player " + (player ? std::to_string(player->ID()) : "none") + " " +

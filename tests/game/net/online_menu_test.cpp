@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 
 #include "engine/base/bytes.h"
+#include "engine/widgets/button.h"
 #include "engine/widgets/label.h"
 #include "game/backend/game_params_script.h"
 #include "game/core/aux_func.h"
@@ -87,6 +88,48 @@ TEST_F(PlayMenuTest, TheWaitPopupShowsNewAdviceFromTheFirstSecond) {
         seen.insert(advice->adviceLabel->text());
     }
     EXPECT_EQ(seen, (std::set<std::string>{"Crouch", "Reload"}));
+}
+
+TEST_F(PlayMenuTest, TheWaitPopupSaysWhetherItConnectsOrWaitsForPlayers) {
+    engine::Ref<engine::Object> popup = engine::Object::Create("popup");
+    popup->SetActive(false);
+    auto panels = popup->Add<PopupOnline>();
+    panels->connectionPopup = engine::Object::Create("connecting", popup);
+    panels->waitPlayersPopup = engine::Object::Create("waiting", popup);
+    popup->SetActive(true);  // a connection step shows it
+    EXPECT_TRUE(panels->connectionPopup->activeSelf());
+    EXPECT_FALSE(panels->waitPlayersPopup->activeSelf());
+    panels->MatchmakePopup();  // the match is asked for while it is up
+    EXPECT_FALSE(panels->connectionPopup->activeSelf());
+    EXPECT_TRUE(panels->waitPlayersPopup->activeSelf());
+    popup->SetActive(false);
+    popup->SetActive(true);  // the next showing connects again
+    EXPECT_TRUE(panels->connectionPopup->activeSelf());
+    popup->SetActive(false);
+    panels->MatchmakePopup();  // hidden: the next showing waits for players
+    popup->SetActive(true);
+    EXPECT_TRUE(panels->waitPlayersPopup->activeSelf());
+}
+
+TEST_F(PlayMenuTest, ATileLocksByTheLevelThatItsModeAsksFor) {
+    profile->gameTypeConfig = {{.gametype = GameType::teams, .needLevel = 1, .playlistEnabled = true},
+                               {.gametype = GameType::duel, .needLevel = 6}};
+    profile->playerLevelIndex = 0;
+    engine::Ref<engine::Object> tile = engine::Object::Create("duel");
+    tile->SetActive(false);
+    auto duel = tile->Add<OnlineModePlay>();
+    duel->ModeInPlayMenu = static_cast<int>(GameType::duel);
+    duel->Ranglock = engine::Object::Create("lock", tile);
+    duel->startButton = engine::Object::Create("start", tile);
+    duel->startButton->Add<engine::Button>();
+    tile->SetActive(true);
+    RunFrames(1);
+    EXPECT_TRUE(duel->Ranglock->activeSelf());
+    EXPECT_FALSE(duel->startButton->Get<engine::Button>()->isEnabled());
+    profile->playerLevelIndex = 5;  // level 6
+    duel->ShowStep();
+    EXPECT_FALSE(duel->Ranglock->activeSelf());
+    EXPECT_TRUE(duel->startButton->Get<engine::Button>()->isEnabled());
 }
 
 }  // namespace

@@ -199,6 +199,140 @@ TEST_F(RealtimePeerTest, FriendsAreAskedForAndAnswered) {
     EXPECT_EQ(OrdaneNetwork::Friends()[0].UserId, "8");
     EXPECT_TRUE(OrdaneNetwork::Friends()[0].IsOnline);
     EXPECT_FALSE(OrdaneNetwork::Friends()[1].IsOnline);
+    EXPECT_THAT(Heard(), Contains("listener: friends"));
+}
+
+TEST_F(RealtimePeerTest, BufferedCallsLeaveTheCacheWithTheirViewOrTheirPlayer) {
+    ConnectAndJoin();
+    Ref<Object> kept = Object::Create("kept");
+    kept->Add<KelvorView>()->SetViewID(1001);
+    kept->Add<NetGunner>();
+    Ref<Object> dropped = Object::Create("dropped");
+    dropped->Add<KelvorView>()->SetViewID(1002);
+    dropped->Add<NetGunner>();
+    Ref<Object> other = Object::Create("other");
+    other->Add<KelvorView>()->SetViewID(1003);
+    other->Add<NetGunner>();
+    for (const Ref<Object>& object : {kept, dropped, other})
+        OrdaneNetwork::RPC(*object->Get<KelvorView>(), "_Ping", KelvorTargets::OthersBuffered, false, {});
+    OrdaneNetwork::RemoveRPCs(*dropped->Get<KelvorView>());
+    RunFrames(2);
+    Member& late = Join("8");
+    ASSERT_TRUE(Until([&] { return late.batches.size() >= 2; }));
+    RunFrames(5);
+    std::vector<int> views;
+    for (const Value& event : late.batches)
+        views.push_back(SimpleValueSerialize::Deserialize(event["o"].AsBytes())->AsTable().Find(Key(0))->AsInt());
+    EXPECT_THAT(views, ElementsAre(1001, 1003));
+
+    OrdaneNetwork::RemoveRPCs(OrdaneNetwork::player());
+    RunFrames(2);
+    Member& later = Join("9");
+    ASSERT_TRUE(Until([&] { return OrdaneNetwork::playerList().size() == 3; }));
+    RunFrames(5);
+    EXPECT_THAT(later.batches, IsEmpty());  // only the clock's empty batch came
+}
+
+TEST_F(RealtimePeerTest, ExpectedUsersAreSetAndClearedByTheServersAnswer) {
+    ConnectAndJoin();
+    OrdaneNetwork::room()->SetExpectedUsers({"8", "9"});
+    EXPECT_THAT(OrdaneNetwork::room()->ExpectedUsers(), IsEmpty());
+    ASSERT_TRUE(Until([] { return OrdaneNetwork::room()->ExpectedUsers().size() == 2; }));
+    EXPECT_THAT(OrdaneNetwork::room()->ExpectedUsers(), ElementsAre("8", "9"));
+    OrdaneNetwork::room()->SetExpectedUsers({});
+    ASSERT_TRUE(Until([] { return OrdaneNetwork::room()->ExpectedUsers().empty(); }));
+}
+
+TEST_F(RealtimePeerTest, OnlyGameRoomsAreListedAndAFailedJoinIsAnnounced) {
+    Join("8", "room-two");
+    Connect();
+    ASSERT_TRUE(Until([] { return OrdaneNetwork::connectionStateDetailed() == ClientState::JoinedLobby; }));
+    EXPECT_FALSE(OrdaneNetwork::JoinRoom("no-such-room"));  // a plain join is answered later
+    ASSERT_TRUE(Until([] { return std::ranges::count(NetGunner::heard, "listener: join failed") == 1; }));
+    EXPECT_FALSE(OrdaneNetwork::inRoom());
+    ASSERT_TRUE(OrdaneNetwork::JoinOrCreateRoom(std::string(100, 'x')));  // too long a name to be made
+    ASSERT_TRUE(Until([] { return std::ranges::count(NetGunner::heard, "listener: create failed") == 1; }));
+    EXPECT_FALSE(OrdaneNetwork::inRoom());
+
+    // A chat room and a game room with a name too short for a room key stay out of the list.
+    Member& chat = *members.emplace_back(std::make_unique<Member>());
+    chat.client.Connect({.port = server->port(), .zone = "velk"});
+    ASSERT_TRUE(Until([&] { return chat.client.IsConnected(); }));
+    chat.client.Login("x", "velk", Table{{"t", std::uint8_t{0}}, {"get", "id=10&token=good"}});
+    ASSERT_TRUE(Until([&] { return chat.client.MySelf() != nullptr; }));
+    chat.client.QuickJoinOrCreateRoom({.isGame = false, .name = "lobby-chat"}, {"chats"},
+                                      {.name = "lobby-chat", .groupId = "chats", .isGame = false}, std::nullopt);
+    Join("11", "tiny");
+    ASSERT_TRUE(OrdaneNetwork::JoinOrCreateRoom("room-one"));
+    ASSERT_TRUE(Until([] { return OrdaneNetwork::inRoom(); }));
+    OrdaneNetwork::LeaveRoom(false);
+    ASSERT_TRUE(Until([] { return OrdaneNetwork::connectionStateDetailed() == ClientState::JoinedLobby; }));
+    ASSERT_TRUE(Until([] { return OrdaneNetwork::GetRoomList().size() == 1; }));
+    EXPECT_EQ(OrdaneNetwork::GetRoomList().front().name, "room-two");
+}
+
+TEST_F(RealtimePeerTest, AnotherGameRoomsVariablesAreNotMergedIntoTheJoinedOne) {
+    ConnectAndJoin("room-one");
+    Member& first = Join("8", "room-one");
+    // The connection stays in the first room while the layer takes the second as its own.
+    static_cast<RealtimePeer*>(OrdaneNetwork::networkingPeer())
+        ->RTS()
+        ->QuickJoinOrCreateRoom({.isGame = true, .name = "room-two"}, {"games"},
+                                {.name = "room-two", .groupId = "games"}, std::nullopt);
+    ASSERT_TRUE(Until([] { return OrdaneNetwork::room() && OrdaneNetwork::room()->Name() == "room-two"; }));
+    first.client.SetRoomVariables(first.Room(), RealtimeVariables::ToVariables(Table{{"m", Value(3)}}));
+    OrdaneNetwork::room()->SetCustomProperties(Table{{"k", Value(1)}});
+    ASSERT_TRUE(Until([&] { return first.client.JoinedRooms().front()->variables.Has(Value("m")); }));
+    RunFrames(10);
+    EXPECT_TRUE(OrdaneNetwork::room()->CustomProperties().Has(Value("k")));
+    EXPECT_FALSE(OrdaneNetwork::room()->CustomProperties().Has(Value("m")));
+}
+
+TEST_F(RealtimePeerTest, ALostRoomIsRejoinedWithWhatThePlayerHadThere) {
+    EXPECT_FALSE(OrdaneNetwork::ReconnectAndRejoin());  // never connected
+    ConnectAndJoin();
+    EXPECT_FALSE(OrdaneNetwork::ReconnectAndRejoin());  // still connected
+    OrdaneNetwork::SetPlayerCustomProperties(Table{{"t", 2}});
+    Ref<Object> mine = Object::Create("mine");
+    Ref<KelvorView> view = mine->Add<KelvorView>();
+    view->isRuntimeInstantiated = true;
+    view->instantiationId = 1001;
+    view->SetViewID(1001);
+    Member& second = Join("8");
+    Table instantiation{{Key(0), "test/net_gunner"},
+                        {Key(4), Value::TypedArray(Value::Kind::Int32, {Value(2001), Value(2002)})},
+                        {Key(6), 5},
+                        {Key(7), 2001}};
+    second.Send(OrdEvent::Instantiation, Value(instantiation), {{"c", std::uint8_t{4}}, {"i", 2001}});
+    ASSERT_TRUE(Until([] { return KelvorView::Find(2001) && OrdaneNetwork::playerList().size() == 2; }));
+    Heard();
+
+    static_cast<RealtimePeer*>(OrdaneNetwork::networkingPeer())->RTS()->Disconnect();
+    ASSERT_TRUE(Until([] { return std::ranges::count(NetGunner::heard, "listener: disconnected") == 1; }));
+    ASSERT_TRUE(OrdaneNetwork::ReconnectAndRejoin());
+    ASSERT_TRUE(Until([] { return OrdaneNetwork::inRoom() && KelvorView::Find(2001); }));
+    RunFrames(2);
+    EXPECT_FALSE(mine);  // its own objects went with the lost room, as they did for the others
+    EXPECT_EQ(OrdaneNetwork::player()->ID(), 3);
+    EXPECT_FALSE(OrdaneNetwork::isMasterClient());
+    EXPECT_EQ(OrdaneNetwork::otherPlayers().front()->UserId(), "8");
+    ASSERT_TRUE(Until([&] {
+        const RealtimeClient::Room* room = second.client.JoinedRooms().front();
+        const RealtimeClient::Member* back = room->members.size() == 2 ? &room->members.back() : nullptr;
+        const RealtimeClient::User* user = back ? second.client.GetUserById(back->userId) : nullptr;
+        return user && user->variables.Has(Value("t"));
+    }));
+    EXPECT_THAT(Heard(), Contains("listener: joined"));
+    EXPECT_THAT(TakeErrors(), IsEmpty());
+
+    // Once the room is gone, the rejoin fails and says so.
+    static_cast<RealtimePeer*>(OrdaneNetwork::networkingPeer())->RTS()->Disconnect();
+    second.client.Disconnect();
+    ASSERT_TRUE(Until([] { return OrdaneNetwork::connectionStateDetailed() == ClientState::Disconnected; }));
+    RunFrames(5);
+    ASSERT_TRUE(OrdaneNetwork::ReconnectAndRejoin());
+    ASSERT_TRUE(Until([] { return std::ranges::count(NetGunner::heard, "listener: join failed") == 1; }));
+    EXPECT_FALSE(OrdaneNetwork::inRoom());
 }
 
 }  // namespace

@@ -5,6 +5,9 @@
 #include "engine/audio/audio_clip.h"
 #include "engine/audio/audio_source.h"
 #include "engine/physics/collider.h"
+#include "engine/physics/rigid_body.h"
+#include "engine/render/material.h"
+#include "engine/render/mesh_renderer.h"
 #include "engine/scene/scene.h"
 #include "engine/scene/time.h"
 #include "game/backend/asset_holders.h"
@@ -12,8 +15,11 @@
 #include "game/core/velk.h"
 #include "game/net/kelvor_player.h"
 #include "game/net/ordane_network.h"
+#include "game/player/look/dress_script.h"
 #include "game/player/player_script.h"
 #include "game/weapons/damage_message.h"
+#include "game/weapons/pawn_link.h"
+#include "game/weapons/pickups.h"
 #include "game/weapons/weapon_params_obj.h"
 #include "game/weapons/weapon_script.h"
 #include "tests/support/scene_test.h"
@@ -91,6 +97,110 @@ TEST_F(PawnTest, SpawnProtectionArmourAndDeathFollowTheOwnersRules) {
     EXPECT_EQ(battle->bonusCounters.selfKill, 1);
     pawn->ApplyDamage(Hit(50, pawn->onlineId));
     EXPECT_EQ(pawn->deadTimes, 1) << "a dead pawn dies again";
+}
+
+TEST_F(PawnTest, TheWornPieceThatMeetsTheHitTakesItsShareAndAFullSetGuardsItsWeaponGroup) {
+    engine::Ref<DressScript> dress = pawn->object()->Get<DressScript>();
+    ASSERT_TRUE(dress);
+    auto piece = [](float armor, ArmorDescObj::SetKind kind, ArmorDescObj::SetPerk perk) {
+        auto made = std::make_shared<ArmorDescObj>();
+        made->armor = armor;
+        made->setKind = kind;
+        made->setPerk = perk;
+        made->perkAmmount = 20;
+        return made;
+    };
+    using Kind = ArmorDescObj::SetKind;
+    using Perk = ArmorDescObj::SetPerk;
+    dress->ado = {piece(25, Kind::Set1, Perk::Pistol), piece(50, Kind::Set1, Perk::Assault),
+                  piece(10, Kind::Set1, Perk::Pistol)};
+    float height = pawn->getHeight();
+    EXPECT_EQ(pawn->ArmorPieceFor(true, 1.7f), dress->ado[0].get());
+    EXPECT_EQ(pawn->ArmorPieceFor(true, 0.1f), dress->ado[0].get()) << "a head shot meets the helmet wherever";
+    EXPECT_EQ(pawn->ArmorPieceFor(false, 0.29f * height), dress->ado[2].get());
+    EXPECT_EQ(pawn->ArmorPieceFor(false, 0.31f * height), dress->ado[1].get());
+    EXPECT_EQ(pawn->ArmorPieceFor(false, 1.7f), dress->ado[1].get()) << "a high hit that is no head shot";
+
+    const int pistol = 0, rifle = 5;
+    dress->setKind = Kind::None;
+    EXPECT_EQ(pawn->CalcArmorDamage(67, *dress->ado[0], pistol), 50) << "truncated from 50.25";
+    EXPECT_EQ(pawn->CalcArmorDamage(50, *dress->ado[1], rifle), 25) << "no set, no bonus";
+    dress->setKind = Kind::Set1;
+    EXPECT_EQ(pawn->CalcArmorDamage(50, *dress->ado[1], rifle), 20) << "the set's vest guards against rifles";
+    EXPECT_EQ(pawn->CalcArmorDamage(50, *dress->ado[1], pistol), 25) << "but not against pistols";
+    EXPECT_EQ(pawn->CalcArmorDamage(50, *dress->ado[1], static_cast<int>(WeaponType::Grenade)), 25);
+    EXPECT_EQ(pawn->CalcArmorDamage(100, *dress->ado[2], pistol), 72) << "90, then 20 % of it";
+    dress->setKind = Kind::None;
+    EXPECT_EQ(pawn->CalcArmorDamage(10, *piece(30, Kind::None, Perk::None), rifle), 7) << "not a hair below 7";
+    EXPECT_EQ(pawn->CalcArmorDamage(5, *piece(0, Kind::None, Perk::None), rifle), 5);
+
+    dress->ado = {nullptr, nullptr, nullptr};
+    EXPECT_EQ(pawn->ArmorPieceFor(true, 1.7f), nullptr);
+    dress->ado[1] = piece(50, Kind::None, Perk::None);
+    EXPECT_EQ(pawn->ArmorPieceFor(true, 1.7f), dress->ado[1].get()) << "without a helmet the vest takes it";
+}
+
+TEST_F(PawnTest, TheTeamColoursTheSleevesAndBeltOfTheBodyAndNothingElse) {
+    engine::Instantiate(engine::LoadTemplate("services/profile"));  // whose colours the dress takes
+    engine::Ref<PlayerScript> remote = RemotePawn();
+    auto colours = [&] {
+        engine::Ref<engine::MeshRenderer> chest =
+            remote->object()->FindDescendant("chest")->Get<engine::MeshRenderer>();
+        engine::Ref<engine::MeshRenderer> head = remote->object()->FindDescendant("head")->Get<engine::MeshRenderer>();
+        EXPECT_EQ(head->sharedMaterials().size(), 2u) << "the head took a team's colour";
+        return chest->sharedMaterials().size() > 2 ? chest->sharedMaterials()[2]->color() : engine::Color{};
+    };
+    remote->SetTeam(0);
+    engine::Color red = colours();
+    remote->SetTeam(1);
+    engine::Color blue = colours();
+    EXPECT_EQ(red, engine::Color::FromBytes(0xff, 0x52, 0x52));
+    EXPECT_EQ(blue, engine::Color::FromBytes(0x3d, 0x9b, 0xff));
+}
+
+TEST_F(PawnTest, AnotherPlayerLooksPaleWhileSpawnProtectedAndAnOverrideComesOffWhole) {
+    engine::Ref<PlayerScript> remote = RemotePawn();
+    engine::Ref<engine::MeshRenderer> chest = remote->object()->FindDescendant("chest")->Get<engine::MeshRenderer>();
+    ASSERT_TRUE(remote->RespMat);
+    RunSeconds(3.1);
+    EXPECT_EQ(remote->currentPlayerMat(), nullptr);
+    remote->_Respawn({3, 0.1f, 0}, 0, KelvorMessageInfo::ForView(remote->kelvorView()));
+    RunFrames(1);
+    EXPECT_EQ(remote->currentPlayerMat(), remote->RespMat);
+    EXPECT_EQ(chest->sharedMaterials()[0]->shader(), remote->RespMat->shader());
+    RunSeconds(3.1);
+    EXPECT_EQ(remote->currentPlayerMat(), nullptr) << "the protection's look outlasts it";
+    std::vector<std::shared_ptr<engine::Material>> own = chest->sharedMaterials();
+    EXPECT_NE(own[0]->shader(), remote->RespMat->shader());
+
+    auto red = std::make_shared<engine::Material>();
+    red->SetColor(engine::Color{1, 0, 0});
+    remote->ChangeMaterial(red);
+    std::vector<std::shared_ptr<engine::Material>> laid = chest->sharedMaterials();
+    ASSERT_EQ(laid.size(), own.size());
+    EXPECT_EQ(laid[1]->color(), (own[1]->color() * engine::Color{1, 0, 0}));
+    remote->ChangeMaterial(red);
+    EXPECT_EQ(chest->sharedMaterials(), laid) << "the same material again";
+    remote->ChangeMaterial(nullptr);
+    EXPECT_EQ(chest->sharedMaterials(), own);
+}
+
+TEST(PawnDamageShareTest, AHitCountsByPingAndFullyAtAPingOfZero) {
+    const struct {
+        int ping;
+        float share;
+    } cases[] = {{0, 1}, {-5, 1}, {100, 1}, {200, 0.5f}, {5000, 0.1f}};
+    for (const auto& c : cases) EXPECT_FLOAT_EQ(PlayerScript::DamageShare(100, c.ping), c.share) << c.ping;
+}
+
+TEST_F(PawnTest, AGhostIsTheCharacterWithTheGhostPerk) {
+    EXPECT_FALSE(IsGhost(pawn->object()));
+    auto* character = const_cast<CharDescObj*>(pawn->character());
+    ASSERT_TRUE(character);
+    character->setPerk = CharDescObj::CharPerk::Ghost;
+    EXPECT_TRUE(IsGhost(pawn->object()));
+    EXPECT_TRUE(IsGhost(pawn->head)) << "a bone of the ghost";
+    character->setPerk = CharDescObj::CharPerk::None;
 }
 
 TEST_F(PawnTest, ADeadPawnRespawnsWithFullHealthOnceItsWaitIsOver) {
@@ -271,6 +381,24 @@ TEST_F(PawnTest, AReloadLoadsWhatTheReserveHoldsAfterTheReloadTime) {
     EXPECT_FALSE(pawn->rechargingWeapon()) << "a reload with an empty reserve";
 }
 
+TEST_F(PawnTest, AimingThroughASightNarrowsTheViewBeyondTheAimZoom) {
+    constexpr int kRifle = 5, kScope = 5, kHolo = 4;  // the holographic sight narrows by 6; the scope aims as a sniper
+    auto aimedView = [&](int sight) {
+        pawn->GetNewWeapon(kRifle, 30, 30, std::array<int, 7>{-1, sight, 0, 0, 0, 0, 0}, false, false, true, true);
+        RunSeconds(1);
+        pawn->SetAimMode(true);
+        RunSeconds(1);
+        float fov = pawn->cameraComp->fieldOfView;
+        pawn->SetAimMode(false);
+        RunSeconds(1);
+        return fov;
+    };
+    EXPECT_NEAR(aimedView(-1), pawn->fieldOfViewAim, 0.1f);
+    EXPECT_NEAR(aimedView(kHolo), pawn->fieldOfViewAim - 6, 0.1f);
+    EXPECT_NEAR(aimedView(kScope), pawn->fieldOfViewZoom, 0.1f);
+    EXPECT_NEAR(pawn->cameraComp->fieldOfView, pawn->fieldOfView, 0.1f);
+}
+
 TEST_F(PawnTest, RecoilAndSpreadGrowWithTheShotsOfABurst) {
     constexpr int kRifle = 5;
     pawn->GetNewWeapon(kRifle, 90, 30, std::nullopt, false, false, true, true);
@@ -342,6 +470,35 @@ TEST_F(PawnTest, AKillCreditsTheKillerAndTheLocalPlayersBonuses) {
     EXPECT_EQ(pawn->frags, 1) << "a second announcement of one death";
 }
 
+TEST_F(PawnTest, TheCorpseLooksLikeWhoeverDiedAndGoesAfterAWhile) {
+    engine::Instantiate(engine::LoadTemplate("services/profile"));  // whose colours the dress takes
+    engine::Ref<PlayerScript> victim = RemotePawn();
+    constexpr int kScoutArctic = 3;
+    victim->SetTeam(1);
+    victim->_PlayerDressSkin(kScoutArctic, "", KelvorMessageInfo::ForView(victim->kelvorView()));
+    auto renderer = [](engine::Object& root, std::string_view bone) {
+        return root.FindDescendant(bone)->Get<engine::MeshRenderer>();
+    };
+    engine::Ref<engine::MeshRenderer> chest = renderer(*victim->object(), "chest");
+    KelvorMessageInfo announced{OrdaneNetwork::ServerTimestamp(), nullptr, victim->kelvorView()};
+    victim->_Die(pawn->onlineId, victim->pointsForKillMe, false, 5, 40, announced);
+    std::vector<engine::Ref<engine::RigidBody>> bodies = engine::FindAll<engine::RigidBody>();
+    auto corpse = std::find_if(bodies.begin(), bodies.end(),
+                               [](const auto& body) { return body->object()->name().starts_with("ragdoll"); });
+    ASSERT_NE(corpse, bodies.end());
+    engine::Ref<engine::MeshRenderer> lying = renderer(*(*corpse)->object(), "chest");
+    ASSERT_TRUE(lying);
+    EXPECT_EQ(lying->mesh, chest->mesh);
+    EXPECT_EQ(lying->sharedMaterials(), chest->sharedMaterials()) << "the team's colour";
+    ASSERT_TRUE(victim->RagdollAutoDestroy());
+    engine::Ref<engine::Object> body = (*corpse)->object();
+    RunSeconds(16);
+    EXPECT_FALSE(body->activeSelf()) << "the corpse lies for ever";
+    engine::Destroy(victim->object());
+    RunFrames(1);
+    EXPECT_FALSE(body) << "the corpse outlives its player";
+}
+
 TEST_F(PawnTest, TheOwnPlayerHearsItsPainItsHitsAndItsKills) {
     engine::Instantiate(engine::LoadTemplate("world/battle_assets"));
     engine::Ref<PlayerScript> victim = RemotePawn();
@@ -397,6 +554,35 @@ TEST_F(PawnTest, ALotOfDropHandsWeaponsAndItemsToTheOwner) {
     EXPECT_EQ(pawn->weaponGO()->bullets, (pawn->cw()->puckupAmount + 1) / 2);
     pawn->GiveLotOfDrop(std::vector<FastInventarCnt>{{FastInventar(InventarType::Items, 7), 2}});
     EXPECT_EQ(pawn->fastInventar()[3], FastInventar(InventarType::Items, 7));
+}
+
+TEST_F(PawnTest, ADroppedWeaponFallsToTheFloorAheadNotOntoTheDroppersHead) {
+    constexpr int kRifle = 5;
+    pawn->GetNewWeapon(kRifle, 30, 30, std::nullopt, false, false, true, true);
+    RunSeconds(1);
+    pawn->DropWeapon(kRifle);
+    RunSeconds(2);
+    std::vector<engine::Ref<WeaponWorld>> drops = engine::FindAll<WeaponWorld>();
+    ASSERT_EQ(drops.size(), 1u);
+    engine::Vec3 lying = drops[0]->object()->position();
+    EXPECT_LT(lying.y, 0.4f) << "it rests on the capsule in front of the eyes";
+}
+
+TEST_F(PawnTest, AFlashInSightWhitensTheScreenThenFadesAndASecondRestartsTheWhite) {
+    engine::Ref<engine::Object> eye = pawn->cameraComp->object();
+    pawn->ApplyFlash(eye->position() - eye->forward() * 3.f);
+    EXPECT_FALSE(pawn->flashed()) << "a flash behind the player";
+    pawn->ApplyFlash(eye->position() + eye->forward() * 3.f);
+    EXPECT_EQ(pawn->flashOpacity(), 1);
+    RunSeconds(1.5);
+    pawn->ApplyFlash(eye->position() + eye->forward() * 3.f);
+    RunSeconds(1.9);
+    EXPECT_EQ(pawn->flashOpacity(), 1) << "the second flash's white";
+    RunSeconds(0.5);
+    EXPECT_NEAR(pawn->flashOpacity(), 0.6f, 0.05f) << "fading";
+    RunSeconds(0.7);
+    EXPECT_FALSE(pawn->flashed());
+    EXPECT_EQ(pawn->flashOpacity(), 0);
 }
 
 TEST_F(PawnTest, AHeadHitDoesTwiceTheDamageOfABodyHit) {

@@ -9,17 +9,24 @@
 #include "engine/render/quality.h"
 #include "engine/scene/frame.h"
 #include "engine/scene/scene.h"
+#include "engine/scene/time.h"
 #include "engine/widgets/button.h"
 #include "engine/widgets/ui_root.h"
 #include "game/backend/game_params_script.h"
+#include "game/backend/rating_config.h"
+#include "game/battle/end_game_stats.h"
 #include "game/core/items/inventory_script.h"
 #include "game/core/objects_holder_script.h"
+#include "game/core/text/localize.h"
 #include "game/core/velk.h"
+#include "game/core/velk_quality.h"
 #include "game/net/chat/chat_manager.h"
 #include "game/player/look/dress_script.h"
 #include "game/ui/framework/head_panel.h"
+#include "game/ui/framework/hot_marker.h"
 #include "game/ui/menus/home_menu.h"
 #include "game/ui/menus/options_menu.h"
+#include "game/ui/screens/burger_popup.h"
 #include "tests/support/scene_test.h"
 
 namespace velk {
@@ -57,6 +64,12 @@ protected:
     }
 
     engine::Ref<engine::Object> Find(std::string_view path) { return engine::FindObject(path); }
+    void ShowHomeAgain() {
+        engine::Ref<engine::Object> home = Find("ui/menu/tabs/home");
+        home->SetActive(false);
+        home->SetActive(true);
+        RunFrames(1);
+    }
     std::string Text(std::string_view path) { return Find(path)->Get<engine::Label>()->text(); }
     engine::Ref<engine::Object> Stand() { return engine::FindObject("/room/stand"); }
     /// From -180 to 180 degrees.
@@ -142,6 +155,96 @@ TEST_F(MainMenuTest, ANamelessPlayerIsAskedForANameAndTheSquadHidesPlay) {
     EXPECT_TRUE(Find("ui/dialogs/dialog_name"));
 }
 
+TEST_F(MainMenuTest, TheMenuColumnShowsTheButtonsThatWorkAndTheBurgerListsTheSettings) {
+    // Hidden buttons take no cell: the two that work sit at the column's top, one cell apart.
+    engine::Ref<engine::Object> loadout = Find("ui/menu/tabs/home/menu_buttons/loadout");
+    engine::Ref<engine::Object> options = Find("ui/menu/tabs/home/menu_buttons/options");
+    ASSERT_TRUE(loadout && options);
+    EXPECT_FALSE(Find("ui/menu/tabs/home/menu_buttons/shop")) << "the store is not in the scene yet";
+    EXPECT_NEAR(options->localPosition().y - loadout->localPosition().y, 56, 0.01);
+
+    engine::Ref<MainMenu> root = MainMenu::meinMenu();
+    ASSERT_TRUE(root && root->head);
+    EXPECT_TRUE(Find("ui/menu/topbar/burger_button")) << "the burger shows on the home view";
+    root->head->onBurgerClick();
+    RunFrames(1);
+    ASSERT_TRUE(Find("ui/burger_popup"));
+    EXPECT_FALSE(Find("ui/burger_popup/list/entries/friends")) << "the friends screen is not in the scene yet";
+    Find("ui/burger_popup")->Get<BurgerPopup>()->onSettingsClick();
+    RunFrames(1);
+    EXPECT_FALSE(Find("ui/burger_popup")) << "an entry leaves the list behind";
+    EXPECT_EQ(root->head->currentTab(), Find("ui/menu/tabs/options_menu"));
+    EXPECT_FALSE(Find("ui/menu/topbar/burger_button")) << "the burger shows on the home view only";
+    Lox2Menu::CloseAndPopTab();
+    RunFrames(1);
+    EXPECT_TRUE(Find("ui/menu/tabs/home"));
+}
+
+TEST_F(MainMenuTest, ARatingRewardThatWaitsLightsTheCareerBadge) {
+    profile->ratingRewardsConf = engine::LoadAsset<RatingConfigObj>("catalogues/rating_ranks");
+    ASSERT_TRUE(profile->ratingRewardsConf);
+    HotMarker::ToggleMark("career_menu", false);
+    profile->playerRating = 150;  // the second rank, whose reward was taken
+    profile->ratingBonus = 150;
+    ShowHomeAgain();
+    EXPECT_FALSE(HotMarker::IsMarked("career_menu"));
+
+    profile->playerRating = 320;  // two ranks up
+    ShowHomeAgain();
+    EXPECT_TRUE(HotMarker::IsMarked("career_menu")) << "the home view shows it again";
+    HotMarker::ToggleMark("career_menu", false);
+}
+
+TEST(AfterBattleTest, TheThirdBattleRefreshesTheRateTimerAndOnlyAModestWinnerMayGetTheInterstitial) {
+    using After = MainMenu::AfterBattle;
+    constexpr int win = 2, lose = 3, exit = 0;
+    struct Case {
+        MainMenu::AfterBattleFacts facts;
+        After expected;
+    };
+    const Case cases[] = {
+        {{.rateAppDue = true, .gamesPlayed = 3, .result = lose}, After::RateAppRefresh},
+        {{.rateAppDue = false, .gamesPlayed = 3, .result = lose}, After::VideoOffer},
+        {{.rateAppDue = true, .gamesPlayed = 4, .result = lose}, After::VideoOffer},
+        {{.result = win, .frags = 5, .deaths = 2}, After::Interstitial},
+        {{.coinSaysVideo = true, .result = win, .frags = 5, .deaths = 2}, After::VideoOffer},
+        {{.vip = true, .result = win, .frags = 5, .deaths = 2}, After::VideoOffer},
+        {{.paying = true, .result = win, .frags = 5, .deaths = 2}, After::VideoOffer},
+        {{.result = win, .frags = 2, .deaths = 2}, After::VideoOffer},
+        {{.coinSaysVideo = true, .vip = true, .result = exit}, After::Interstitial},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(MainMenu::ChooseAfterBattle(c.facts), c.expected)
+            << "games " << c.facts.gamesPlayed << ", result " << c.facts.result << ", frags " << c.facts.frags;
+    }
+}
+
+TEST_F(MainMenuTest, AfterTheTutorialTheNameIsAskedAndAfterTheThirdBattleTheRateTimerIsRefreshed) {
+    auto previous = std::make_shared<ObjectsHolderScript::TempMap>();
+    previous->Id = 0;
+    previous->mapName = "sr_tutorial";
+    Velk::OH->lastTempMap = previous;
+    engine::LoadScene("MainMenu");
+    RunFrames(3);
+    EXPECT_TRUE(Find("ui/dialogs/dialog_name")) << "a player with a name is asked for one after the tutorial";
+    EXPECT_FALSE(prefs::Has("rateappt")) << "the tutorial counts as no battle";
+    Find("ui/dialogs/dialog_name")->SetActive(false);
+
+    previous->mapName = "dockyard";
+    previous->endGameStats = std::make_shared<EndGameStats>();
+    previous->endGameStats->endGameType = EndGameStats::EndGameType::lose;
+    prefs::SetInt("games_played", 3);
+    prefs::SetInt("rateappt", -MainMenu::kRateAppEvery - 1);  // the clock without a server reads 0
+    engine::LoadScene("MainMenu");
+    RunFrames(3);
+    EXPECT_FALSE(Find("ui/dialogs/dialog_name"));
+    int stored = prefs::GetInt("rateappt", 0);
+    EXPECT_EQ(stored, 0) << "the timer starts again from the server's time";
+    engine::LoadScene("MainMenu");
+    RunFrames(3);
+    EXPECT_EQ(prefs::GetInt("rateappt", 0), stored) << "refreshed once within its 16 hours";
+}
+
 TEST(SquadMasterTest, TheOwnerAmongTheMembersLeadsElseTheSmallestId) {
     const struct {
         std::vector<int> members;
@@ -206,6 +309,7 @@ TEST_F(MainMenuTest, EscapeClosesTheDialogThenTheTabThenTogglesTheExitDialog) {
 }
 
 TEST_F(MainMenuTest, TheOptionsAreStoredWhenTheTabCloses) {
+    Localize::table().Load(engine::AsBytes("en_US\nui_resolutionsetings[0];Half\nui_resolutionsetings[5];Full\n"));
     Lox2Menu::OpenTab("OPTIONS_QD", true);
     RunFrames(1);
     engine::Ref<OptionsMenu> options = engine::FindFirst<OptionsMenu>();
@@ -217,6 +321,9 @@ TEST_F(MainMenuTest, TheOptionsAreStoredWhenTheTabCloses) {
     options->lefthanded->SetValue(true);
     options->hideChat->SetValue(true);
     options->SetQualityIndex(0);
+    options->SetResolutionIndex(5);
+    options->fpslock->SetValue(true);
+    EXPECT_EQ(Text("ui/menu/tabs/OPTIONS_QD/sheet/sound/resolution/value"), "Full");
     Lox2Menu::CloseAndPopTab();
     RunFrames(1);
 
@@ -228,6 +335,11 @@ TEST_F(MainMenuTest, TheOptionsAreStoredWhenTheTabCloses) {
     EXPECT_TRUE(prefs::Has("mouseSens") && prefs::Has("musicVol") && prefs::Has("lsticksStaticMode"));
     EXPECT_TRUE(Velk::OH->lefthanded);
     EXPECT_EQ(engine::Quality::level(), 0);
+    EXPECT_EQ(VelkQuality::cachedLevel, 0);
+    EXPECT_EQ(prefs::GetInt("screen3", -1), 5);
+    EXPECT_EQ(prefs::GetInt("fpslock", -1), 1);
+    EXPECT_EQ(engine::Time::targetFrameRate(), 30) << "locked, the game keeps to 30 frames a second";
+    EXPECT_FLOAT_EQ(engine::Quality::pictureScale(), 1) << "the top step draws the picture at the window's size";
 
     // Shown again, the menu reads what was stored; a reset restores the default controls.
     Lox2Menu::OpenTab("OPTIONS_QD", true);
@@ -248,6 +360,7 @@ TEST_F(MainMenuTest, TheOptionsSurviveARestart) {
     options->sounds->SetValue(0.4f);
     options->fireOnUpSniper->SetValue(true);
     options->onlyFriendsInvite->SetValue(true);
+    options->fpslock->SetValue(true);
     Lox2Menu::CloseAndPopTab();
     RunFrames(1);
 
@@ -260,6 +373,8 @@ TEST_F(MainMenuTest, TheOptionsSurviveARestart) {
     EXPECT_TRUE(options->fireOnUpSniper->value());
     EXPECT_TRUE(options->onlyFriendsInvite->value());
     EXPECT_FALSE(options->lefthanded->value());
+    EXPECT_TRUE(options->fpslock->value());
+    EXPECT_EQ(engine::Time::targetFrameRate(), 30);
 }
 
 }  // namespace

@@ -51,8 +51,12 @@ std::vector<Value> HeardClient::Responses(std::string_view command) const {
     return found;
 }
 
-void RealtimeTest::SetUp() {
-    server = RealtimeServer::Start({.zone = {.name = "velk", .loginCheck = std::make_shared<TokenCheck>()}});
+void RealtimeTest::SetUp() { Restart({}); }
+
+void RealtimeTest::Restart(RealtimeServerOptions options) {
+    if (server) server->Stop();
+    options.zone = {.name = "velk", .loginCheck = std::make_shared<TokenCheck>()};
+    server = RealtimeServer::Start(std::move(options));
     ASSERT_TRUE(server);
 }
 

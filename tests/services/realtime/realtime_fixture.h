@@ -30,6 +30,8 @@ class RealtimeTest : public testing::Test {
 protected:
     void SetUp() override;
     void TearDown() override;
+    /// Stops the running server and starts one with these options and the fixture's zone.
+    void Restart(RealtimeServerOptions options);
 
     HeardClient& Connected();
     HeardClient& LoggedIn(std::string_view playerId);

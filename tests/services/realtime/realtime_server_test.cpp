@@ -1,6 +1,9 @@
 #include <enet/enet.h>
 #include <gtest/gtest.h>
 
+#include <thread>
+
+#include "engine/base/clock.h"
 #include "services/wire/realtime_frame.h"
 
 #include "tests/services/realtime/realtime_fixture.h"
@@ -357,6 +360,27 @@ TEST_F(RealtimeTest, DisconnectReportsDisconnectedAtOnce) {
     ASSERT_TRUE(PumpUntil([&] { return stayer.Count("userExitRoom") == 1; }));
     EXPECT_EQ(stayer.client.GetRoomById(room)->members.size(), 1u);
     EXPECT_EQ(leaver.Count("connectionLost"), 1);
+}
+
+TEST_F(RealtimeTest, AClientThatOnlyKeepsAliveIsNotGivenUpAndASilentOneIs) {
+    Restart({.peerTimeout = 0.3});
+    HeardClient& silent = LoggedIn("1");
+    HeardClient& paused = LoggedIn("2");
+    HeardClient& witness = LoggedIn("3");
+    int room = JoinGame(silent, "arena");
+    JoinGame(paused, "arena");
+    JoinGame(witness, "arena");
+    double until = engine::Clock::Wall() + 2.5;
+    while (engine::Clock::Wall() < until) {
+        paused.client.KeepAlive();
+        witness.client.ProcessEvents();
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    ASSERT_EQ(witness.Count("userExitRoom"), 1);
+    EXPECT_EQ(witness.client.GetRoomById(room)->members.size(), 2u);
+    EXPECT_EQ(paused.Count("userExitRoom"), 0);  // what came waits for ProcessEvents
+    paused.client.ProcessEvents();
+    EXPECT_EQ(paused.Count("userExitRoom"), 1);
 }
 
 TEST_F(RealtimeTest, ATakenPortIsRefusedAndStopEndsEveryConnection) {

@@ -58,5 +58,25 @@ TEST(RealtimeFrameTest, MalformedFramesAreRefused) {
         EXPECT_FALSE(ReadRealtimeFrame(engine::ByteView(good).first(length))) << length;
 }
 
+TEST(RealtimeFrameTest, ABatchOfEncodedEventsReadsAsTheBatchOfTheirValues) {
+    const Value events[] = {
+        Table{{"e", std::uint8_t{200}}, {"u", 3}, {"o", engine::Bytes{1, 2, 3}}, {"p", std::uint8_t{0}}},
+        Table{{"e", std::uint8_t{2}}, {"u", 4}, {"o", engine::Bytes{}}, {"p", std::uint8_t{1}}},
+    };
+    std::vector<engine::Bytes> encoded;
+    for (const Value& event : events) WriteRealtimeValue(encoded.emplace_back(), event);
+    for (std::size_t count : {0u, 1u, 2u}) {
+        std::vector<const engine::Bytes*> pieces;
+        Array values;
+        for (std::size_t i = 0; i < count; ++i) pieces.push_back(&encoded[i]), values.push_back(events[i]);
+        std::optional<RealtimeFrame> frame = ReadRealtimeFrame(WriteRealtimeBatch(7, std::int64_t{1234}, pieces));
+        ASSERT_TRUE(frame) << count;
+        EXPECT_EQ(frame->code, RealtimeCode::ExtensionResponse);
+        Value expected =
+            Table{{"cmd", "rpcs"}, {"room", 7}, {"params", Table{{"t", std::int64_t{1234}}, {"a", values}}}};
+        EXPECT_EQ(frame->parameters, expected) << count;
+    }
+}
+
 }  // namespace
 }  // namespace services::wire

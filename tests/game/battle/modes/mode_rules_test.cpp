@@ -5,6 +5,8 @@
 #include <limits>
 #include <set>
 
+#include "game/backend/game_types.h"
+#include "game/battle/battle_controller_script.h"
 #include "game/battle/modes/room_code.h"
 #include "game/core/text/localize.h"
 #include "game/weapons/weapon_params_obj.h"
@@ -169,6 +171,23 @@ TEST(ModeRulesTest, AKillFeedLineNamesBothSidesInTheirTeamColours) {
         EXPECT_EQ(line.right, c.line.right) << c.what;
         EXPECT_EQ(line.leftColor, c.line.leftColor) << c.what;
         EXPECT_EQ(line.rightColor, c.line.rightColor) << c.what;
+    }
+}
+
+TEST(ModeRulesTest, OnlyAMarkedRoomOfATypeWithAWarmupWaitsForPlayers) {
+    std::vector<GameTypeConfig> rows(2);
+    rows[0].gametype = GameType::shootingRange;
+    rows[0].disableWarmUp = true;
+    rows[1].gametype = GameType::teams;
+    struct Case {
+        GameType type;
+        bool marked;
+        bool warmup;
+    };
+    for (const Case& c : {Case{GameType::teams, true, true}, Case{GameType::teams, false, false},
+                          Case{GameType::shootingRange, true, false}, Case{GameType::survival, true, false},
+                          Case{GameType::mission, true, false}, Case{GameType::knives, true, true}}) {
+        EXPECT_EQ(BattleHasWarmup(c.type, c.marked, rows), c.warmup) << static_cast<int>(c.type) << " " << c.marked;
     }
 }
 

@@ -3,8 +3,10 @@
 #include "engine/assets/templates.h"
 #include "engine/host/clipboard.h"
 #include "engine/physics/collider.h"
+#include "engine/render/material.h"
 #include "engine/scene/scene.h"
 #include "engine/widgets/label.h"
+#include "game/backend/asset_holders.h"
 #include "game/backend/game_params_script.h"
 #include "game/backend/game_types.h"
 #include "game/battle/battle_controller_script.h"
@@ -12,13 +14,17 @@
 #include "game/battle/modes/shooter_controllers.h"
 #include "game/battle/modes/small_modes.h"
 #include "game/battle/modes/team_controllers.h"
+#include "game/core/items/inventory_script.h"
 #include "game/core/velk.h"
 #include "game/hud/hud_events.h"
+#include "game/hud/menus/battle_shop.h"
+#include "game/hud/menus/battle_shop_menu.h"
 #include "game/hud/ui_hud.h"
 #include "game/net/kelvor_player.h"
 #include "game/net/kelvor_view.h"
 #include "game/net/ordane_network.h"
 #include "game/player/player_script.h"
+#include "game/ui/menus/main_menu.h"
 #include "game/weapons/weapon_params_obj.h"
 #include "tests/support/scene_test.h"
 
@@ -159,6 +165,22 @@ TEST_F(ModesTest, AMapWithoutTeamPlacesRestartsEveryPawnAtItsRespawnPlaces) {
     EXPECT_TRUE(TakeErrors().empty());
 }
 
+TEST_F(ModesTest, ATeamPresetForTheRoomIsTakenOnceAndThenForgotten) {
+    engine::Ref<TeamShooterController> mode = Begin<TeamShooterController>();
+    RunFrames(3);
+    ASSERT_TRUE(OrdaneNetwork::room());
+    MainMenu::ExpectedTeamInRoom& expected = MainMenu::ExpectedTeamInRoomAndSquad();
+    expected = {.ExpectedTeam = 1, .ExpectedRoomName = "another room"};
+    int drawn = mode->DetectTeam();
+    EXPECT_EQ(expected.ExpectedTeam, 1) << "a preset for another room stays";
+    for (int team : {1 - drawn, drawn}) {
+        expected = {.ExpectedTeam = team, .ExpectedRoomName = OrdaneNetwork::room()->Name()};
+        EXPECT_EQ(mode->DetectTeam(), team);
+        EXPECT_EQ(expected.ExpectedTeam, -1) << "the preset is used up";
+    }
+    expected.Reset();
+}
+
 TEST_F(ModesTest, EnteringATeamWithoutAPawnSkipsThePawnsSteps) {
     engine::Ref<TeamShooterController> mode = Begin<TeamShooterController>();
     battle->playerTemplate = "services/inventory";  // makes no pawn, as for the spectator
@@ -185,6 +207,26 @@ TEST_F(ModesTest, SnipersHurtOnlyWithRiflesMeleeAndWhatNoWeaponDealt) {
         std::vector<FastInventar>{{InventarType::Weapons, 5}, {InventarType::Weapons, 0}, {InventarType::Weapons, 16}});
     EXPECT_NE(loadout[0].num, 5) << "a rifle in place of the assault rifle";
     EXPECT_EQ(loadout[1], FastInventar::NONE);
+}
+
+TEST_F(ModesTest, TheKnivesBattleArmsTheMeleeWeaponOfTheShopAndTheShopShowsWhatWasGiven) {
+    auto ui = engine::Object::Create("ui");
+    engine::Ref<BattleShopMenu> shop =
+        engine::Instantiate(engine::LoadTemplate("battle_menus/shop"), ui)->Get<BattleShopMenu>();
+    ASSERT_TRUE(shop);
+    engine::Ref<KnivesController> mode = Begin<KnivesController>();
+    RunFrames(2);
+    std::vector<FastInventar> slots = mode->MakeInventory();
+    ASSERT_EQ(slots[2].type, InventarType::Weapons);
+    ASSERT_EQ(shop->TemporaryABCInventory[0].size(), std::size_t{11});
+    EXPECT_EQ(shop->TemporaryABCInventory[0][2], slots[2]) << "the shop shows the melee weapon given";
+    int other = -1;
+    for (const auto& row : Velk::IS->weaponParams) {
+        if (row && row->weaponGroup == WeaponGroup::Melee && row->id != slots[2].num) other = row->id;
+    }
+    ASSERT_GE(other, 0);
+    shop->TemporaryABCInventory[0][2] = FastInventar(InventarType::Weapons, other);
+    EXPECT_EQ(mode->MakeInventory()[2], FastInventar(InventarType::Weapons, other)) << "the shop's choice goes first";
 }
 
 TEST_F(ModesTest, TheKnivesBattleEndsAtTheScoreLimitOfTheLocalPlayersKills) {
@@ -334,6 +376,44 @@ TEST_F(ModesTest, TheGunGameClimbsItsLadderEveryTwoKillsAndTheLastStepWins) {
     EXPECT_EQ(battle->gameProcess, GameProcess::end);
     EXPECT_EQ(TakeErrors(), std::vector<std::string>{"battle report: there is no backend client"})
         << "the end reports the battle, with no backend here";
+}
+
+TEST_F(ModesTest, TheGunGamesLeaderWearsTheLeadersLookUntilAnotherLeads) {
+    auto lead = std::make_shared<engine::Material>();
+    engine::Object::Create("effects")->Add<AssetsScript3>()->leadMat = lead;
+    auto config = std::make_shared<GunGameConfigObj>();
+    config->weapon = {{WeaponGroup::Pistol, 1}, {WeaponGroup::Melee, 1}};
+    GunGameController::config = config;
+    auto battleObject = engine::Object::Create("battle");
+    engine::Ref<GunGameController> mode = battleObject->Add<GunGameController>();
+    auto enemyObject = engine::Instantiate(engine::LoadTemplate("player/player"), Vec3{3, 0.1f, 0}, {});
+    RunFrames(1);
+    engine::Ref<PlayerScript> enemy = enemyObject->Get<PlayerScript>();
+    ASSERT_TRUE(enemy);
+    enemy->type = 1;
+    auto parts = enemyObject->GetAllInChildren<engine::MeshRenderer>(engine::Search::All);
+    ASSERT_FALSE(parts.empty());
+    std::vector<std::vector<std::shared_ptr<engine::Material>>> before;
+    for (const auto& part : parts) before.push_back(part->sharedMaterials());
+
+    mode->LeaderSwitched(*enemy);
+    EXPECT_TRUE(mode->wearsLeadMaterial(*enemy));
+    auto worn = [&] {
+        return std::count_if(parts.begin(), parts.end(), [&](const auto& part) {
+            return !part->sharedMaterials().empty() && part->sharedMaterials()[0] == lead;
+        });
+    };
+    EXPECT_GT(worn(), 0);
+    auto ownObject = engine::Instantiate(engine::LoadTemplate("player/player"), Vec3{-3, 0.1f, 0}, {});
+    RunFrames(1);
+    engine::Ref<PlayerScript> own = ownObject->Get<PlayerScript>();
+    own->type = 0;
+    mode->LeaderSwitched(*own);
+    EXPECT_FALSE(mode->wearsLeadMaterial(*own)) << "the own body is not dressed as a target";
+    EXPECT_FALSE(mode->wearsLeadMaterial(*enemy)) << "the former leader keeps the look";
+    for (std::size_t i = 0; i < parts.size(); ++i) EXPECT_EQ(parts[i]->sharedMaterials(), before[i]);
+    GunGameController::config = nullptr;
+    TakeErrors();
 }
 
 }  // namespace

@@ -111,6 +111,7 @@ TEST_F(BattleShopTest, AClickPutsTheProductIntoTheSlotAndAChosenOneRefusesTheNex
 // The shop opens before the first spawn and while watching too; closed then, the choice waits in the profile's sets.
 TEST_F(BattleShopTest, ClosedWithoutAPawnTheShopSavesTheSetsAndHides) {
     engine::Ref<GameParamsScript> profile = engine::Object::Create("profile")->Add<GameParamsScript>();
+    profile->Init();  // signed in
     profile->quickSlots.Select(1);
     engine::Object::Create("battle")->Add<BattleControllerScript>();
     for (int i = 0; i < 3; ++i) {
@@ -131,6 +132,19 @@ TEST_F(BattleShopTest, ClosedWithoutAPawnTheShopSavesTheSetsAndHides) {
     RunFrames(1);
     EXPECT_THAT(TakeErrors(),
                 testing::ElementsAre(testing::HasSubstr("Request 669"), testing::HasSubstr("Request 668")));
+}
+
+TEST_F(BattleShopTest, AfterALogoutTheShopThatGoesSendsNoSets) {
+    engine::Ref<GameParamsScript> profile = engine::Object::Create("profile")->Add<GameParamsScript>();
+    profile->Init();
+    engine::Object::Create("battle")->Add<BattleControllerScript>();
+    engine::Ref<engine::Object> toggle = engine::Object::Create("set", screen);
+    menu->SetsToggles.push_back(toggle->Add<engine::Toggle>());
+    screen->SetActive(true);
+    profile->ResetInit();
+    engine::Destroy(screen);
+    RunFrames(1);
+    EXPECT_THAT(TakeErrors(), testing::IsEmpty()) << "no request in the name of the ended session";
 }
 
 }  // namespace

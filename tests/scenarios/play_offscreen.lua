@@ -15,16 +15,16 @@ local function distance(a, b)
     return math.sqrt(dx * dx + dy * dy + dz * dz)
 end
 
--- The player does not fight; for a picture it steps behind the nearest living bot, looking the way it looks.
-local function behind_nearest_bot(me)
+-- The player does not fight; for a picture it turns to face the nearest living bot.
+local function face_nearest_bot(me)
     local best
     for _, brain in ipairs(all("BotScript")) do
         local d = distance(brain.position, me.position)
-        if not brain.dead and (not best or d < best.d) then best = {d = d, at = brain.position} end
+        if not brain.dead and d > 2 and (not best or d < best.d) then best = {d = d, at = brain.position} end
     end
     if not best then return end
-    local yaw = math.rad(me.rotationYmouseX)
-    me.position = {x = best.at.x - math.sin(yaw) * 3, y = best.at.y + 0.2, z = best.at.z - math.cos(yaw) * 3}
+    me.rotationYmouseX = math.deg(math.atan(best.at.x - me.position.x, best.at.z - me.position.z))
+    me.rotationXmouseY = 0
     frame()
 end
 
@@ -45,7 +45,7 @@ picture("2_battle_start")
 for shot = 3, 4 do
     wait(10)
     local me = steps.own_pawn()
-    if me then behind_nearest_bot(me) end
+    if me then face_nearest_bot(me) end
     picture(shot .. "_battle")
 end
 

@@ -25,7 +25,8 @@ Mesh::~Mesh() { ReleaseGpu(); }
 
 void Mesh::SetPositions(std::vector<Vec3> positions) {
     positions_ = std::move(positions);
-    verticesChanged = true;
+    // The indices go up grouped by the way their triangles face.
+    verticesChanged = indicesChanged = true;
     RecalculateBounds();
 }
 
@@ -142,9 +143,17 @@ bool Mesh::PrepareGpu() {
     if (indicesChanged) {
         std::vector<std::uint32_t> all;
         ranges.clear();
+        facingGroups.clear();
         for (const auto& indices : submeshes) {
             ranges.push_back({static_cast<std::uint32_t>(all.size()), static_cast<std::uint32_t>(indices.size())});
-            all.insert(all.end(), indices.begin(), indices.end());
+            if (indices.size() / 3 >= render::kLeastFacingTriangles) {
+                std::vector<std::uint32_t> grouped = indices;
+                facingGroups.push_back(render::GroupByFacing(positions_, grouped));
+                all.insert(all.end(), grouped.begin(), grouped.end());
+            } else {
+                facingGroups.emplace_back();
+                all.insert(all.end(), indices.begin(), indices.end());
+            }
         }
         glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(all.size() * 4), all.data(), GL_DYNAMIC_DRAW);
     }

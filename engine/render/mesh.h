@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/base/math.h"
+#include "engine/render/mesh_facing.h"
 
 namespace engine {
 
@@ -62,6 +63,12 @@ public:
     bool PrepareGpu();
     std::uint32_t vertexArray() const { return vao; }
     Range range(int submesh) const { return IsIndexOf(ranges, submesh) ? ranges[submesh] : Range{}; }
+    /// A large submesh's triangles on the GPU by the axis they face (render::GroupByFacing), from the start of its
+    /// range; empty for a small one.
+    std::span<const render::FacingGroup> facings(int submesh) const {
+        return IsIndexOf(facingGroups, submesh) ? std::span(facingGroups[submesh])
+                                                : std::span<const render::FacingGroup>();
+    }
 
 private:
     void ReleaseGpu();
@@ -80,6 +87,7 @@ private:
     std::uint32_t vao = 0, vertexBuffer = 0, indexBuffer = 0;
     std::uint32_t generation = 0;
     std::vector<Range> ranges;
+    std::vector<std::vector<render::FacingGroup>> facingGroups;
 };
 
 }  // namespace engine

@@ -1,10 +1,13 @@
 // The connection to the room: a lost one is rejoined up to three times with the pawns' state kept, else the battle
 // ends as a network error; the pause marker, the battle's voice channel and the ping limit.
+#include <utility>
+
 #include "engine/base/log.h"
 #include "engine/host/preferences.h"
 #include "game/backend/game_params_script.h"
 #include "game/backend/server_script.h"
 #include "game/battle/battle_controller_script.h"
+#include "game/battle/modes/team_controllers.h"
 #include "game/core/objects_holder_script.h"
 #include "game/core/velk.h"
 #include "game/hud/end/end_battle_menu.h"
@@ -21,6 +24,7 @@ constexpr int kMostReconnects = 3;
 constexpr int kVoiceSlot = 1;            // the chat service's slot of the battle's voice
 constexpr int kDisconnectReport = 2404;  // the backend's request for a server-side disconnect
 constexpr std::string_view kDisconnectByServerLogic = "DisconnectByServerLogic";
+constexpr std::string_view kDisconnectDialog = "dialog_disconnect";
 
 }  // namespace
 
@@ -30,12 +34,14 @@ void BattleControllerScript::OnDisconnectedFromKelvor() {
         LoadMainMenu();
         return;
     }
-    if (gameTypeController) gameTypeController->OnKelvorDisconnected();
-    // TODO(battle): rejoining = OrdaneNetwork::ReconnectAndRejoin(), once the battle makes the local pawn again on
-    // the OnJoinedRoom that follows: the rejoin drops every networked object of the lost room here, as the others
-    // dropped the leaver's, and the player comes back under a new actor number.
-    bool rejoining = false;
-    if (_reconnectCnt < kMostReconnects && rejoining) {
+    if (gameTypeController) {
+        // The loss stops the warm-up, which only the rejoined room may go on with.
+        _warmupLost = _warmupLost || gameTypeController->isWarmup();
+        gameTypeController->OnKelvorDisconnected();
+    }
+    // A battle that has ended is left from its result, not rejoined; an offline one has no room to rejoin.
+    bool mayRejoin = !_endGame && !OrdaneNetwork::offlineMode() && _reconnectCnt < kMostReconnects;
+    if (mayRejoin && OrdaneNetwork::ReconnectAndRejoin()) {
         rejoin = true;
         _reconnectCnt += 1;
         if (gameProcess == GameProcess::game) DisconnectDialog::ShowReconnect();
@@ -47,6 +53,24 @@ void BattleControllerScript::OnDisconnectedFromKelvor() {
 
 void BattleControllerScript::OnKelvorJoinRoomFailed() {
     if (rejoin) EndGame(EndGameType::netError);
+}
+
+void BattleControllerScript::OnJoinedRoom() {
+    // The menus joined the battle's room before the battle began, so here a rejoin has brought it back. The lost room
+    // took the own pawn with it, as it did on the other clients, and the player is back under a new actor number.
+    if (!rejoin || _endGame || ps || !gameTypeController) return;
+    gameTypeController->EnterAfterRejoin();
+    if (std::exchange(_warmupLost, false)) gameTypeController->StartWarmup();
+    // A spectator gets no pawn whose spawn would complete the rejoin.
+    if (!ps) RejoinCompleted();
+}
+
+void BattleControllerScript::RejoinCompleted() {
+    rejoin = false;
+    _reconnectCnt = 0;
+    engine::Ref<engine::Object> found = FindEndScreen(kDisconnectDialog);
+    engine::Ref<DisconnectDialog> dialog = found ? found->Get<DisconnectDialog>() : engine::Ref<DisconnectDialog>();
+    if (dialog && !dialog->cantReconnect) dialog->object()->SetActive(false);
 }
 
 void BattleControllerScript::OnConnectionFail(const engine::Value& cause) {
@@ -94,6 +118,17 @@ void BattleControllerScript::ReconnectSerialize(bool write, PlayerScript& pawn) 
     if (kept == _reconnectRemote.end()) return;
     view->lastOnSerializeDataReceived = kept->second;
     _reconnectRemote.erase(kept);
+}
+
+void GameTypeControllerBase::EnterAfterRejoin() {
+    if (Velk::BCS) Velk::BCS->EnterGame();
+}
+
+void TeamControllerBase::EnterAfterRejoin() {
+    std::shared_ptr<KelvorPlayer> own = OrdaneNetwork::player();
+    const engine::Value* kept = own ? own->CustomProperties().FindText("t") : nullptr;
+    int team = kept && kept->isNumber() ? kept->AsInt() : -1;
+    EnterGame(team == 0 || team == 1 ? team : DetectTeam());
 }
 
 void BattleControllerScript::OnApplicationPause(bool /*paused*/) {

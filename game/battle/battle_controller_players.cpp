@@ -57,7 +57,7 @@ std::string BattleControllerScript::DisplayName(const KelvorPlayer& player) {
 void BattleControllerScript::PlayerSpawned(PlayerScript& pawn) {
     if (rejoin && pawn.type == 0) {
         pawn.SpawnAfterReconnect();
-        rejoin = false;
+        RejoinCompleted();
     }
     if (std::shared_ptr<KelvorPlayer> owner = pawn.owner()) {
         std::shared_ptr<PlayerInfo> row = InternPlayerInfo(owner);

@@ -147,7 +147,7 @@ public:
     void OnEvent(std::uint8_t code, const engine::Value& content, int sender);
     /// The battle clock follows "!t" and "!et"; bots follow their "bot@" keys.
     void OnKelvorCustomRoomPropertiesChanged(const engine::Value& changed);
-    void OnJoinedRoom() {}
+    void OnJoinedRoom();
     /// The mission clock of a battle that began `secondsGone` ago.
     void MissionSetParams(float secondsGone);
     /// The master sends the mission clock to a player who came in.
@@ -217,6 +217,8 @@ public:
     bool isReconnecting() const { return rejoin; }
     void OnDisconnectedFromKelvor();
     void OnKelvorJoinRoomFailed();
+    /// The own pawn spawned: a rejoin that ran is complete, and the count of attempts starts again.
+    void RejoinCompleted();
     /// The cause's name, as the network layer gives it.
     void OnConnectionFail(const engine::Value& cause);
     /// Keeps (`write`) or restores a pawn's state across a rejoin, by its view id.
@@ -461,6 +463,7 @@ private:
     std::optional<std::string> voiceChannel;
     bool voiceJoinPending = false;
     std::map<int, engine::Array> _reconnectLocal, _reconnectRemote;
+    bool _warmupLost = false;  // the lost connection stopped the warm-up
 
     // Private: the end of the battle and the way back to the menu.
 

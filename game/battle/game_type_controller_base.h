@@ -197,6 +197,12 @@ public:
 
     // What the tutorial asks of the mode.
 
+    // What the connection asks of the mode.
+
+    /// Makes the local pawn again in a room that a rejoin brought back, by the road on which the mode first
+    /// entered the battle; the base enters through the battle's own "Respawn" places.
+    virtual void EnterAfterRejoin();
+
     // Capability switches, which the modes set when they wake.
     bool syncStart = false;
     engine::Ref<UIHUD> hud;

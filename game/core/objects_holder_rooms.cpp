@@ -59,7 +59,6 @@ void ObjectsHolderScript::OnCreatedRoom() { engine::Log("OnCreatedRoom"); }
 void ObjectsHolderScript::OnLeftRoom() {
     _realRoom.reset();
     engine::Log("On left room");
-    // TODO(net): OnlineManager.LeftRoom with the name of lastTempMap's room, once matchmaking keeps it.
 }
 
 void ObjectsHolderScript::OnKelvorJoinRoomFailed() {
@@ -111,7 +110,6 @@ void ObjectsHolderScript::OnRealJoinedRoom() {
     if (_realRoom == name) return;
     _realRoom = name;
     engine::Log("OnJoinedRoom {}", name);
-    // TODO(net): OnlineManager.JoinedRoom(name), once matchmaking keeps the rooms it joined.
     // Back in the room of a running battle: its record stands.
     if (tempMap && tempMap->roomName == name && Velk::BCS) return;
     if (!OrdaneNetwork::offlineMode() || !tempMap) {

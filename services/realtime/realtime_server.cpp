@@ -109,7 +109,9 @@ struct RealtimeServer::Inside final : Outbox {
     bool Busy() {
         std::lock_guard lock(serving);
         if (stopping || !host) return false;
-        if (engine::Clock::Monotonic() >= nextFlush) return true;
+        // The thread may sleep a whole poll before it sees that time has reached the batch; whoever moved time on
+        // sends it at once instead, which on a busy frame saves that millisecond of waiting.
+        if (engine::Clock::Monotonic() >= nextFlush) ServeLocked();
         return std::ranges::any_of(peers, [](const auto& entry) {
             const ENetPeer* peer = entry.second;
             return !enet_list_empty(&peer->sentReliableCommands) || !enet_list_empty(&peer->outgoingCommands);
@@ -123,6 +125,10 @@ struct RealtimeServer::Inside final : Outbox {
 
     void ServeOnePass() {
         std::lock_guard lock(serving);
+        ServeLocked();
+    }
+
+    void ServeLocked() {
         ENetEvent event;
         int got = enet_host_service(host, &event, 0);
         while (got > 0) {

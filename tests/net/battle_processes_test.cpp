@@ -46,7 +46,7 @@ sockaddr_in Loopback(int port) {
 }
 
 /// A stand-in for the network between one player and the server: it passes the backend's TCP and the realtime UDP
-/// of its own port on to the server's, until the realtime half is cut, after which its datagrams are dropped both ways.
+/// of its own port on to the server's; while the realtime half is cut, its datagrams are dropped both ways.
 class Relay {
 public:
     Relay(int listenPort, int serverPort) : serverPort(serverPort) {
@@ -74,6 +74,7 @@ public:
 
     bool ready() const { return bound; }
     void CutRealtime() { cut = true; }
+    void RestoreRealtime() { cut = false; }
 
 private:
     static constexpr int kPollMs = 20;
@@ -246,6 +247,23 @@ TEST_F(BattleProcessesTest, APlayerWhoseRealtimeConnectionIsCutGetsTheDisconnect
     EXPECT_EQ(b->Wait(kRoleSeconds), 0) << b->Output();
     EXPECT_TRUE(Marked("b.menus"));
     EXPECT_EQ(a->Wait(kRoleSeconds), 0) << a->Output();
+}
+
+TEST_F(BattleProcessesTest, APlayerWhoseRealtimeConnectionDropsForAWhileRejoinsTheBattleAndIsSeenAgain) {
+    int relayPort = FreePort();
+    Relay relay(relayPort, port);
+    ASSERT_TRUE(relay.ready());
+    a = Player("a", "stay", first, port);
+    b = Player("b", "rejoin", second, relayPort);
+    ASSERT_TRUE(Until([&] { return BothMarked("battle"); }, 240)) << Outputs();
+    relay.CutRealtime();
+    // The link comes back while the rejoin tries to connect.
+    ASSERT_TRUE(Until([&] { return Marked("b.reconnecting"); }, 120)) << Outputs();
+    relay.RestoreRealtime();
+    EXPECT_EQ(b->Wait(kRoleSeconds), 0) << b->Output();
+    EXPECT_EQ(a->Wait(kRoleSeconds), 0) << a->Output();
+    EXPECT_TRUE(Marked("b.back"));
+    EXPECT_TRUE(Marked("a.sees"));
 }
 
 }  // namespace

@@ -1,7 +1,7 @@
 -- One of two players on a velk-server, in a battle of real processes: both press the quick match, meet in the lobby,
 -- chat and play the battle that it starts; then the role's ending, while the test kills or cuts what it tells of.
--- Arguments: the role ("a" or "b"), the ending ("play", "master", "cut", "realtime" or "server"), a folder for the
--- marks and one for the screenshots.
+-- Arguments: the role ("a" or "b"), the ending ("play", "master", "cut", "realtime", "rejoin", "stay" or "server"), a
+-- folder for the marks and one for the screenshots.
 local steps = require "steps"
 local role, ending, marks, shots = ...
 local other = role == "a" and "b" or "a"
@@ -75,15 +75,60 @@ if ending == "server" then
 end
 
 if ending == "cut" then
-    -- Only this player's realtime connection is cut, and no rejoin brings the room back: the battle ends as a network
-    -- error in the disconnect dialog, whose button leads to the menus.
+    -- Only this player's realtime connection is cut, for good: the battle tries to rejoin its room, cannot reach the
+    -- server, and ends as a network error in the disconnect dialog, whose button leads to the menus.
     local dialog = "battle_ui/end_screens/dialog_disconnect"
-    wait_until(function() return find(dialog .. "/frame/body/ok") end, 120)
-    assert(battle.endGame, "the disconnect dialog shows while the battle has not ended")
+    wait_until(function() return battle.endGame and find(dialog .. "/frame/body/ok") end, 120)
     screenshot(shots .. "/disconnect_" .. role .. ".png")
     click(dialog .. "/frame/body/ok")
     wait_until(home_tab, 60)
     mark(role .. ".menus")
+elseif ending == "rejoin" then
+    -- The realtime connection drops for a while: the battle rejoins its room on a new connection, and the player is
+    -- back in the same battle, without loading it again, with a pawn of his team that the other sees.
+    local dialog = "battle_ui/end_screens/dialog_disconnect"
+    local before = steps.own_pawn()
+    local team, id = before.team, before.onlineId
+    wait_until(function() return find(dialog .. "/frame/body/ok") end, 120)
+    assert(not battle.endGame, "the battle ended instead of rejoining its room")
+    screenshot(shots .. "/reconnect_" .. role .. ".png")
+    mark(role .. ".reconnecting")
+    local again = wait_until(function()
+        assert(scene() == "HUDMob" and not battle.isLoadingWorldChanges and not battle.endGame,
+               "the battle did not go on through the rejoin")
+        local own = steps.own_pawn()
+        return own and own.onlineId ~= id and not find(dialog) and own
+    end, 120)
+    assert(again.team == team, "the rejoined pawn is in team " .. again.team .. ", not " .. team)
+    mark(role .. ".back")
+    -- The other player's pawn came back with the room's cache.
+    wait_until(function()
+        local them = other_pawn()
+        return them and them.position.y > -1000
+    end, 60)
+    wait_until(function() return marked(other .. ".sees") end, 120)
+    -- The warm-up that the loss stopped goes on in the rejoined room, and runs out.
+    wait_until(function()
+        local mode = all("GameTypeControllerBase")[1]
+        return mode and not mode.isWarmup
+    end, 120)
+    assert(steps.own_pawn() and not battle.endGame, "the rejoined battle did not go on past its warm-up")
+    screenshot(shots .. "/rejoined_" .. role .. ".png")
+    mark(role .. ".menus")
+elseif ending == "stay" then
+    -- The other's connection drops and comes back: his old pawn goes with his lost connection, and the rejoin brings
+    -- a new one, which moves on this screen, while this player's battle goes on.
+    local them = wait_until(other_pawn, 30)
+    local id = them.onlineId
+    wait_until(function()
+        local back = other_pawn()
+        return back and back.onlineId ~= id and not back.dead and back.position.y > -1000
+    end, 240)
+    assert(scene() == "HUDMob" and steps.own_pawn() and not battle.endGame,
+           "the battle did not go on for the player who stayed")
+    screenshot(shots .. "/sees_again_" .. role .. ".png")
+    mark(role .. ".sees")
+    wait_until(function() return marked(other .. ".menus") end, 120)
 elseif ending == "realtime" then
     -- The other player leaves the room with his connection; this one plays on until he is back in the menus.
     wait_until(function() return marked(other .. ".menus") end, 180)

@@ -169,7 +169,9 @@ int ComponentNewIndex(lua_State* state) {
     if (key == "position") return component.object()->SetPosition(CheckVector(state, 3)), 0;
     const engine::TypeInfo::Field* field = component.type().FindField(key);
     if (!field) return luaL_error(state, "%s has no field %s", component.type().name.c_str(), key.data());
-    engine::Reader reader = engine::Reader::ForArguments();
+    // A script is content of the checkout: a table may give a record in place, and a text may name an asset.
+    engine::Reader reader =
+        engine::Reader::ForContent(fmt::format("{}.{}", component.type().name, key), component.object());
     if (!field->Set(component.instance(), ToValue(state, 3), reader)) {
         return luaL_error(state, "%s.%s cannot take a %s like that", component.type().name.c_str(), key.data(),
                           luaL_typename(state, 3));

@@ -178,6 +178,30 @@ void UseProgram(View& view, const SurfaceProgram& program, bool lit, bool fog) {
     if (lit) SetSun(program, view);
 }
 
+void DrawIndices(std::uint32_t first, std::uint32_t count) {
+    glDrawElements(GL_TRIANGLES, GLsizei(count), GL_UNSIGNED_INT, reinterpret_cast<void*>(std::uintptr_t(first) * 4));
+}
+
+// Of a large one-sided mesh only the triangles that may face the eye, a run of each group's. A mirroring model turns
+// the windings over, and is drawn whole.
+void DrawFacing(const View& view, const Draw& draw, Mesh::Range range) {
+    std::span<const FacingGroup> groups = draw.mesh->facings(draw.submesh);
+    if (groups.empty() || draw.twoSided || glm::determinant(glm::mat3(draw.model)) <= 0) {
+        return DrawIndices(range.first, range.count);
+    }
+    Vec3 eye = Vec3(glm::inverse(draw.model) * glm::vec4(view.position, 1));
+    std::uint32_t first = 0, count = 0;
+    for (int facing = 0; facing < kFacings; ++facing) {
+        const FacingGroup& group = groups[facing];
+        std::uint32_t seen = SeenIndices(group, facing, eye);
+        if (seen == 0) continue;
+        if (count > 0 && first + count != group.first) DrawIndices(range.first + first, count), count = 0;
+        if (count == 0) first = group.first;
+        count += seen;
+    }
+    if (count > 0) DrawIndices(range.first + first, count);
+}
+
 void DrawOne(View& view, Draw& draw) {
     const Material& material = *draw.material;
     const Shader& shader = *material.shader();
@@ -200,8 +224,7 @@ void DrawOne(View& view, Draw& draw) {
     SetBlend(view, shader.blend());
     SetCulling(view, !draw.twoSided);
     glBindVertexArray(draw.mesh->vertexArray());
-    glDrawElements(GL_TRIANGLES, GLsizei(range.count), GL_UNSIGNED_INT,
-                   reinterpret_cast<void*>(std::uintptr_t(range.first) * 4));
+    DrawFacing(view, draw, range);
 }
 
 void DrawSky(View& view, Material& sky) {

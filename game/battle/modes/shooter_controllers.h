@@ -21,6 +21,7 @@ public:
 
     /// Creates the local pawn at a free-for-all place and starts the game for this client.
     void EnterGame();
+    void EnterAfterRejoin() override { EnterGame(); }
     void UpdateHUD();
     /// Every pawn of the table at a place, in an order that every client derives from the code.
     void RestartPlayers(std::uint32_t code);

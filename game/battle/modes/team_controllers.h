@@ -23,6 +23,8 @@ public:
 
     /// Enters the game as a member of the team.
     virtual void EnterGame(int team);
+    /// Back in the team that the player's properties kept through the rejoin, else in the one it would join.
+    void EnterAfterRejoin() override;
     /// A place of the team, at random among its spawn places.
     virtual std::optional<RespawnPlace> findSpawnPos(int team);
 

@@ -150,7 +150,11 @@ void FriendsLobbyMenu::Update() {
         valid = false;
         _nextFindUpdate = static_cast<float>(engine::Time::now()) + kFindDelay;
     }
-    if (!valid) Rebuild();
+    if (!valid) {
+        Rebuild();
+    } else if (refreshRows) {
+        RefreshRows();
+    }
 }
 
 void FriendsLobbyMenu::onFind() {
@@ -173,6 +177,11 @@ void FriendsLobbyMenu::OnReceivedRoomListUpdate() {
         fullUpdate = now + fullUpdateDelay;
         return;
     }
+    refreshRows = true;  // in the next frame, once the manager has read the same list
+}
+
+void FriendsLobbyMenu::RefreshRows() {
+    refreshRows = false;
     for (const RoomsInfo* room : SelectedRooms()) {
         auto row = hash.find(room->name);
         if (row == hash.end() || !row->second) {
@@ -216,6 +225,7 @@ std::vector<const RoomsInfo*> FriendsLobbyMenu::SelectedRooms() const {
 
 void FriendsLobbyMenu::Rebuild() {
     valid = true;
+    refreshRows = false;
     if (!container) return;
     std::string empty;
     bool noFriends = !Velk::OH || Velk::OH->friendList.friends.empty();

@@ -86,7 +86,10 @@ private:
     static constexpr float kFindDelay = 2;  // seconds between takes of a typed search
     std::vector<const RoomsInfo*> SelectedRooms() const;
     void Rebuild();
+    /// The rows' records, players and order anew; a room without a row yet rebuilds.
+    void RefreshRows();
     bool valid = false;
+    bool refreshRows = false;
     std::string _findRoomName;
     float _nextFindUpdate = 0;
     float fullUpdate = 0;

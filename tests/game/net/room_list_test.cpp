@@ -3,6 +3,7 @@
 #include "game/backend/game_params_script.h"
 #include "game/core/objects_holder_script.h"
 #include "game/net/matchmaking/online_manager.h"
+#include "game/net/menus/friends_lobby_menu.h"
 #include "game/social/friend_record.h"
 
 #include "tests/game/net/realtime_peer_fixture.h"
@@ -68,6 +69,29 @@ TEST(RoomListTest, ARoomIsReadFromItsNameAndListedProperties) {
     EXPECT_EQ(read->friendsIds, std::vector<int>{42});  // 43 plays there too, but is nobody's friend record
     EXPECT_FALSE(ReadRoom(RoomInfo(domination, Table{}), reader)->gameWithFriends);
     EXPECT_FALSE(ReadRoom(RoomInfo("CEAF", Table{}), reader));  // shorter than a room's kind
+}
+
+TEST(RoomListTest, TheBrowserFiltersByModeAndByTheLevelThatAModeAsksFor) {
+    Ref<GameParamsScript> profile = Object::Create("gps")->Add<GameParamsScript>();
+    profile->gameTypeConfig = {{.gametype = GameType::teams, .needLevel = 2}, {.gametype = GameType::shooter}};
+    Ref<FriendsLobbyMenu> browser = Object::Create("browser")->Add<FriendsLobbyMenu>();
+    browser->playlistModes = {2};
+    struct Case {
+        int filter, levelIndex, gameType;
+        bool passes;
+    };
+    for (const Case& c : std::vector<Case>{{-1, 0, 4, false},  // level 1 is below the 2 that teams ask for
+                                           {-1, 1, 4, true},
+                                           {-1, 5, 9, false},  // clan wars never
+                                           {0, 5, 2, true},    // the playlist's
+                                           {0, 5, 4, false},
+                                           {0, 5, 0, true},
+                                           {4, 5, 4, true},
+                                           {4, 5, 2, false}}) {
+        browser->currentGameType = c.filter;
+        profile->playerLevelIndex = c.levelIndex;
+        EXPECT_EQ(browser->Passes(c.gameType), c.passes) << c.filter << " " << c.levelIndex << " " << c.gameType;
+    }
 }
 
 TEST(RoomListTest, TheRatingDistanceWidensForHighRatings) {

@@ -1,0 +1,188 @@
+-- The teams battle of eight against its speed targets, under velk-drive (see docs/testing.md):
+--   velk-drive --window tools/bench/battle.lua drawn        frames at 1280x720 beside two full-screen quads, the
+--                                                           first shot and death, memory over ten battles
+--   velk-drive --window tools/bench/battle.lua drawn once   the same without the ten battles
+--   velk-drive tools/bench/battle.lua                       tile to running, speed undrawn, from 2 to 10 pawns
+local steps = require "steps"
+local drawn = arg[1] == "drawn"
+local kReferenceFrames = 180
+local kBattleFrames = 1800
+local kShotFrame = 60
+local kGrenadeFrame = 240
+local kScalingSeconds = 60  -- simulated, for each count of pawns
+local kAfterEvent = 5  -- frames after a first that its cost may fall into
+
+local function memory()
+    local found = {}
+    for line in io.lines("/proc/self/status") do
+        local key, kib = line:match("^(Vm%u%u%u?):%s+(%d+) kB")
+        if key then found[key] = tonumber(kib) / 1024 end
+    end
+    return found.VmRSS, found.VmHWM
+end
+
+local function timed_frame()
+    local start = wall()
+    frame()
+    return wall() - start
+end
+
+local function frames(count)
+    local costs = {}
+    for i = 1, count do costs[i] = timed_frame() end
+    return costs
+end
+
+local function percentile(costs, share)
+    local sorted = {table.unpack(costs)}
+    table.sort(sorted)
+    return sorted[math.max(1, math.ceil(#sorted * share))]
+end
+
+local function ms(seconds) return string.format("%.2f ms", seconds * 1000) end
+
+local function report(line) print("bench: " .. line) end
+
+-- From the tile to the own pawn alive: the real time of the frames, less what as many frames of the idle menu cost,
+-- which is what the virtual clock spends on the fixed waits.
+local function tile_to_running(mode)
+    wait_until(function() return not find("ui/Loading") end, 10)
+    click("ui/menu/tabs/home/play")
+    wait_until(function() return find("ui/menu/tabs/PLAY_MENU_QD") end, 2)
+    wait_until(function() return text("ui/menu/tabs/PLAY_MENU_QD/status") == "Connected to the game server" end, 20)
+    wait_until(function() return not find("ui/dialogs/popup_online") end, 10)
+    local idle = percentile(frames(60), 0.5)
+    click("ui/menu/tabs/PLAY_MENU_QD/modes/" .. mode .. "/start")
+    local total, count, worst = 0, 0, 0
+    local function running()
+        local battle = scene() == "HUDMob" and steps.battle()
+        return battle and not battle.isLoadingWorldChanges and steps.own_pawn()
+    end
+    while not running() do
+        local cost = timed_frame()
+        total, count, worst = total + cost, count + 1, math.max(worst, cost)
+        assert(count < 60 * 120, "the battle did not start in 120 s")
+    end
+    return total - count * idle, total, count, worst
+end
+
+-- The drawn battle's frames, and the frame of each first: the own pawn's shot, the grenade's explosion and a death.
+-- The own pawn fires a burst and throws a grenade, and the bots fight meanwhile.
+local function battle_frames()
+    local costs, events = {}, {}
+    local function mark(name, happened)
+        if not events[name] and happened then events[name] = #costs end
+    end
+    for i = 1, kBattleFrames do
+        if i == kShotFrame then button(0, true) end
+        if i == kShotFrame + 20 then button(0, false) end
+        if i == kGrenadeFrame then key("G", true) end
+        if i == kGrenadeFrame + 2 then key("G", false) end
+        costs[i] = timed_frame()
+        if i == kShotFrame then mark("first shot", true) end
+        mark("first explosion", #all("ExplosionScript") > 0)
+        local died = false
+        for _, pawn in ipairs(all("PlayerScript")) do died = died or pawn.dead end
+        mark("first death", died)
+    end
+    return costs, events
+end
+
+if drawn then
+    load_scene("bench/two_quads")
+    frame()
+    frames(20)
+    local reference = percentile(frames(kReferenceFrames), 0.5)
+    load_scene("Start")
+    frame()
+    steps.sign_in()
+    tile_to_running("teams")
+    frames(30)
+    local costs, events = battle_frames()
+    local median, p99 = percentile(costs, 0.5), percentile(costs, 0.99)
+    report("two full-screen quads: median " .. ms(reference))
+    report(string.format("battle drawn: median %s (%.2f times the quads, target 4), 99th percentile %s (%.2f times" ..
+        " the median, target 2), worst %s", ms(median), median / reference, ms(p99), p99 / median, ms(percentile(costs, 1))))
+    for _, name in ipairs({"first shot", "first death", "first explosion"}) do
+        local at = events[name]
+        if at then
+            local worst = 0
+            for i = at, math.min(#costs, at + kAfterEvent) do worst = math.max(worst, costs[i]) end
+            report(string.format("battle drawn, %s: worst of its frames %s (%.2f times the median)", name, ms(worst),
+                worst / median))
+        else
+            report("battle drawn, " .. name .. ": none came")
+        end
+    end
+    local rss, peak = memory()
+    report(string.format("memory drawn: %.0f MiB now, peak %.0f MiB (target under 300)", rss, peak))
+    if arg[2] == "once" then return end
+    steps.finish_battle()
+    -- Ten battles in a row: the memory after the second and after the tenth.
+    local after = {}
+    for battle = 2, 10 do
+        tile_to_running("teams")
+        wait(5)
+        steps.finish_battle()
+        if battle == 2 or battle == 10 then after[battle] = {memory()} end
+    end
+    report(string.format("memory drawn: after two battles %.0f MiB, peak %.0f MiB; after ten %.0f MiB (%+.1f%%), peak" ..
+        " %.0f MiB (%+.1f%%, target within 5%%)", after[2][1], after[2][2], after[10][1],
+        (after[10][1] / after[2][1] - 1) * 100, after[10][2], (after[10][2] / after[2][2] - 1) * 100))
+    return
+end
+
+steps.sign_in()
+local work, total, count, worst = tile_to_running("teams")
+report(string.format("tile to running: %s of work (target under 1 s), %s over %d frames, worst frame %s",
+    ms(work), ms(total), count, ms(worst)))
+frames(60)
+local start = wall()
+wait(20)
+report(string.format("battle undrawn: %.1f times real time (target 20)", 20 / (wall() - start)))
+steps.finish_battle()
+
+
+-- The bots of the content's configuration, its numbers read from the file, with the room filled to `pawns`.
+local function bots_for(pawns)
+    local config = {offlinePlayersMax = pawns}
+    local file = debug.getinfo(1, "S").source:gsub("^@", ""):gsub("tools/bench/battle%.lua$", "content/config/bots.yaml")
+    for line in io.lines(file) do
+        local key, number = line:match("^(%w+):%s*(%-?[%d%.]+)%s*")
+        local list_key, list = line:match("^(%w+):%s*%[([%d,%s%.]+)%]")
+        if number then config[key] = tonumber(number) end
+        if list_key then
+            config[list_key] = {}
+            for item in list:gmatch("[%d%.]+") do table.insert(config[list_key], tonumber(item)) end
+        end
+    end
+    config.offlinePlayersMax = pawns
+    return config
+end
+
+-- The same battle from 2 to 10 pawns, the own one counted: real seconds per simulated second.
+local costs = {}
+for _, pawns in ipairs({2, 4, 6, 8, 10}) do
+    all("GameParamsScript")[1].botConfig = bots_for(pawns)
+    tile_to_running("teams")
+    wait_until(function() return #all("PlayerScript") >= pawns end, 20)
+    wait(2)
+    -- The median simulated second, which the machine's other work sways less than the sum.
+    local seconds = {}
+    for second = 1, kScalingSeconds do
+        local begin = wall()
+        wait(1)
+        seconds[second] = wall() - begin
+    end
+    costs[#costs + 1] = {pawns = pawns, seen = #all("PlayerScript"), cost = percentile(seconds, 0.5)}
+    steps.finish_battle()
+end
+all("GameParamsScript")[1].botConfig = "config/bots"
+local line = {}
+for _, entry in ipairs(costs) do
+    line[#line + 1] = string.format("%d pawns %.1f ms (%d seen at the end)", entry.pawns, entry.cost * 1000, entry.seen)
+end
+local first, last = costs[1], costs[#costs]
+report("battle undrawn, real time per simulated second: " .. table.concat(line, ", "))
+report(string.format("from %d to %d pawns the cost grows %.2f times (linear: %.0f times)", first.pawns, last.pawns,
+    last.cost / first.cost, last.pawns / first.pawns))

@@ -116,7 +116,7 @@ int RunGame(int argumentCount, char** arguments) {
     const GameOptions& options = std::get<GameOptions>(parsed);
 
     engine::Window& window = engine::Window::Instance();
-    if (!window.Open("Velk", options.windowSize, engine::Window::Mode::Shown)) return 1;
+    if (!window.Open("Velk", options.windowSize, engine::Window::Mode::Shown)) return kExitNoWindow;
     if (!StartGame(options.launch)) return 1;
 
     bool closing = false;

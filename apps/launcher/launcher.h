@@ -13,6 +13,10 @@ bool StartGame(const LaunchOptions& options);
 /// there are none.
 void StopServices();
 
+/// velk's exit status when no window could open (no display, or none that draws), so that ./play can tell it from
+/// other failures and play off-screen instead.
+constexpr int kExitNoWindow = 69;
+
 /// velk's main: parses the command line, opens the window and runs frames on real time until it is closed.
 int RunGame(int argumentCount, char** arguments);
 

@@ -292,12 +292,12 @@ TEST_F(BattleProcessesTest, APlayerWhoseRealtimeConnectionDropsForAWhileRejoinsT
     ASSERT_TRUE(Until([&] { return BothMarked("battle"); }, 240)) << Outputs();
     relay.CutRealtime();
     // The link comes back while the rejoin tries to connect.
-    ASSERT_TRUE(Until([&] { return Marked("b.reconnecting"); }, 120)) << Outputs();
+    ASSERT_TRUE(Until([&] { return marks.Has("b.reconnecting"); }, 120)) << Outputs();
     relay.RestoreRealtime();
     EXPECT_EQ(b->Wait(kRoleSeconds), 0) << b->Output();
     EXPECT_EQ(a->Wait(kRoleSeconds), 0) << a->Output();
-    EXPECT_TRUE(Marked("b.back"));
-    EXPECT_TRUE(Marked("a.sees"));
+    EXPECT_TRUE(marks.Has("b.back"));
+    EXPECT_TRUE(marks.Has("a.sees"));
 }
 
 }  // namespace

@@ -19,7 +19,7 @@ std::string BonusIcon(std::span<const BonusParams> rows, int id) {
 }
 
 std::string BonusText(const std::string& name, int count) {
-    constexpr std::string_view kCountSign = " \u4e58";
+    constexpr std::string_view kCountSign = " \u00d7";
     return name + std::string(kCountSign) + std::to_string(count);
 }
 

@@ -54,7 +54,7 @@ struct BonusParams {
 
 /// The picture of bonus `id` of those rows, a star where the row has none or there is no such row.
 std::string BonusIcon(std::span<const BonusParams> rows, int id);
-/// A bonus's name with its count where it counts: "Headshot 乘3".
+/// A bonus's name with its count where it counts: "Headshot ×3".
 std::string BonusText(const std::string& name, int count);
 
 /// What finishing a battle pays.

@@ -335,7 +335,7 @@ TEST_F(HudBattleTest, AnEarnedBonusShowsItsRowsPictureAndACountedOneItsCount) {
         const char* name;
         const char* icon;
     };
-    for (const Case& c : {Case{0, 3, "Headshot \u4e583", "center_focus_strong"}, Case{1, 1, "Rampage", "star"},
+    for (const Case& c : {Case{0, 3, "Headshot \u00d73", "center_focus_strong"}, Case{1, 1, "Rampage", "star"},
                           Case{7, 1, "", "star"}}) {
         hud->bonus->ShowBonus(c.id, c.count);
         std::vector<engine::Ref<BonusItem>> cells = hud->bonus->object()->GetAllInChildren<BonusItem>();

@@ -57,6 +57,9 @@ public:
     bool IsScheduled(const Referent& owner, std::string_view key) const;
     void RunTimedCalls();
 
+    std::size_t routineCount() const { return routines.size(); }
+    std::size_t timedCallCount() const { return timedCalls.size(); }
+
 private:
     struct TimedCall {
         Action action;

@@ -7,6 +7,7 @@
 #include "engine/host/window.h"
 #include "engine/navigation/nav_mesh.h"
 #include "engine/scene/scene.h"
+#include "engine/scene/world.h"
 #include "tools/drive/drive.h"
 #include "tools/drive/script.h"
 #include "tools/drive/script_calls.h"
@@ -43,6 +44,30 @@ int AllCall(lua_State* state) {
         PushComponent(state, component);
         lua_rawseti(state, -2, ++count);
     }
+    return 1;
+}
+
+/// What the world holds now: objects, components (also by class), routines and timed calls. Templates count too.
+int CensusCall(lua_State* state) {
+    const engine::World& world = engine::World::Instance();
+    lua_newtable(state);
+    lua_pushinteger(state, static_cast<lua_Integer>(world.objects().size()));
+    lua_setfield(state, -2, "objects");
+    lua_pushinteger(state, static_cast<lua_Integer>(world.scheduler.routineCount()));
+    lua_setfield(state, -2, "routines");
+    lua_pushinteger(state, static_cast<lua_Integer>(world.scheduler.timedCallCount()));
+    lua_setfield(state, -2, "timedCalls");
+    lua_newtable(state);
+    lua_Integer components = 0;
+    for (const auto& [type, instances] : world.componentsByType()) {
+        if (instances.empty()) continue;
+        components += static_cast<lua_Integer>(instances.size());
+        lua_pushinteger(state, static_cast<lua_Integer>(instances.size()));
+        lua_setfield(state, -2, type->name.c_str());
+    }
+    lua_setfield(state, -2, "byType");
+    lua_pushinteger(state, components);
+    lua_setfield(state, -2, "components");
     return 1;
 }
 
@@ -116,6 +141,7 @@ void AddSceneCalls(lua_State* state) {
     AddCall<LoadSceneCall>(state, "load_scene");
     AddCall<FindCall>(state, "find");
     AddCall<AllCall>(state, "all");
+    AddCall<CensusCall>(state, "census");
     AddCall<ConsoleCall>(state, "console");
     AddCall<PrefCall>(state, "pref");
     AddCall<ScreenshotCall>(state, "screenshot");

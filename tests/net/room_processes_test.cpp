@@ -73,6 +73,7 @@ protected:
         EXPECT_EQ(a->Wait(kRoleSeconds), 0) << a->Output();
         EXPECT_EQ(b->Wait(kRoleSeconds), 0) << b->Output();
         EXPECT_TRUE(Marked("a.done") && Marked("b.done")) << "a:\n" << a->Output() << "\nb:\n" << b->Output();
+        EXPECT_EQ(server->Stop(30), 0) << server->Output();
     }
     bool Marked(std::string_view name) const { return std::filesystem::exists(marks.path() / name); }
 

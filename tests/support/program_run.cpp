@@ -108,4 +108,12 @@ void BackgroundProgram::Kill() {
     pid = -1;
 }
 
+int BackgroundProgram::Stop(double seconds) {
+    if (pid <= 0) return status;
+    kill(pid, SIGTERM);
+    int stopped = Wait(seconds);
+    Kill();
+    return stopped;
+}
+
 std::string BackgroundProgram::Output() const { return engine::ReadFile(outputFile).value_or(""); }

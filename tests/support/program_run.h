@@ -27,6 +27,9 @@ public:
     int Wait(double seconds);
     /// At once, without letting it say goodbye.
     void Kill();
+    /// Asks it to end with SIGTERM and gives its exit status, as `Wait` does; killed if it outlasts the wall seconds.
+    /// Under the sanitizers that status also tells whether the leak check at its exit found anything.
+    int Stop(double seconds);
     /// What it printed to standard error and out so far.
     std::string Output() const;
 

@@ -51,6 +51,10 @@ std::vector<std::string> Marks::Named(std::string_view prefix) const {
 
 void ServerProcessesTest::SetUp() { StartServer(); }
 
+void ServerProcessesTest::TearDown() {
+    if (server && server->started()) EXPECT_EQ(server->Stop(30), 0) << server->Output();
+}
+
 void ServerProcessesTest::StartServer() {
     server = std::make_unique<BackgroundProgram>(
         "velk-server", std::vector<std::string>{"--port", std::to_string(port), "--data-dir", data.path().string(),

@@ -43,6 +43,8 @@ private:
 class ServerProcessesTest : public ::testing::Test {
 protected:
     void SetUp() override;
+    /// Ends the server as an operator would, so that its own exit (and, in the sanitized build, its leak check) is seen.
+    void TearDown() override;
 
     /// Starts the server on `port` and waits until a player can sign in; fails the test otherwise.
     void StartServer();

@@ -25,17 +25,32 @@ bool PumpUntil(realtime::HeardClient& heard, const std::function<bool()>& done) 
     return true;
 }
 
-}  // namespace
-
-BackendLogin SignInAt(const std::string& host, int port, std::string_view signingKey, std::string_view uid) {
-    wire::RequestFields fields{{"requestCode", "1"}, {"uid", std::string(uid)}, {"secret", "s3cret"}, {"v", "1"}};
+std::optional<BackendAnswer> PostSigned(const std::string& host, int port, std::string_view signingKey,
+                                        wire::RequestFields fields) {
     fields["sig"] = wire::SignFields(fields, signingKey);
     httplib::Params params(fields.begin(), fields.end());
     httplib::Result result = httplib::Client(host, port).Post("/mainScript.php", params);
-    if (!result) return {};
-    std::optional<engine::Value> reply = wire::ReadLoginReply(engine::AsBytes(result->body), signingKey);
+    if (!result) return std::nullopt;
+    return BackendAnswer{result->status, result->body};
+}
+
+}  // namespace
+
+BackendLogin SignInAt(const std::string& host, int port, std::string_view signingKey, std::string_view uid) {
+    std::optional<BackendAnswer> answer = PostSigned(
+        host, port, signingKey, {{"requestCode", "1"}, {"uid", std::string(uid)}, {"secret", "s3cret"}, {"v", "1"}});
+    if (!answer) return {};
+    std::optional<engine::Value> reply = wire::ReadLoginReply(engine::AsBytes(answer->body), signingKey);
     if (!reply) return {};
     return {(*reply)["id"].AsInt64(), (*reply)["token"].AsText()};
+}
+
+std::optional<BackendAnswer> SendAt(const std::string& host, int port, std::string_view signingKey,
+                                    const BackendLogin& login, int code, wire::RequestFields fields) {
+    fields["requestCode"] = std::to_string(code);
+    fields["id"] = std::to_string(login.id);
+    fields["token"] = login.token;
+    return PostSigned(host, port, signingKey, std::move(fields));
 }
 
 std::string LoginText(std::int64_t id, std::string_view token) {

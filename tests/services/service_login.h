@@ -1,8 +1,11 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
+
+#include "services/wire/signature.h"
 
 /// A player's two logins, as the game makes them: to the backend over HTTP, then with its token to the realtime
 /// server over UDP.
@@ -13,6 +16,15 @@ struct BackendLogin {
     std::string token;  // empty when the login failed
 };
 BackendLogin SignInAt(const std::string& host, int port, std::string_view signingKey, std::string_view uid);
+
+struct BackendAnswer {
+    int status = 0;
+    std::string body;
+};
+/// One numbered request of a signed-in player, signed as the game signs it: "requestCode", "id" and "token" are
+/// added. Nothing when no answer came back.
+std::optional<BackendAnswer> SendAt(const std::string& host, int port, std::string_view signingKey,
+                                    const BackendLogin& login, int code, wire::RequestFields fields);
 
 /// The custom-authentication text that the game sends, with a backend address that nobody may call.
 std::string LoginText(std::int64_t id, std::string_view token);

@@ -55,11 +55,12 @@ void ServerProcessesTest::TearDown() {
     if (server && server->started()) EXPECT_EQ(server->Stop(30), 0) << server->Output();
 }
 
-void ServerProcessesTest::StartServer() {
+void ServerProcessesTest::StartServer(bool untilReady) {
     server = std::make_unique<BackgroundProgram>(
         "velk-server", std::vector<std::string>{"--port", std::to_string(port), "--data-dir", data.path().string(),
                                                 "--signing-key", kSigningKey});
     ASSERT_TRUE(server->started());
+    if (!untilReady) return;
     ASSERT_TRUE(Until([&] { return !services::SignInAt("127.0.0.1", port, kSigningKey, "probe").token.empty(); }, 30))
         << server->Output();
 }
@@ -75,7 +76,7 @@ std::unique_ptr<BackgroundProgram> ServerProcessesTest::Drive(const std::string&
     return std::make_unique<BackgroundProgram>("velk-drive", words);
 }
 
-std::string ServerProcessesTest::TestScript(std::string_view relative) {
+std::string TestScript(std::string_view relative) {
     std::filesystem::path build = std::filesystem::canonical("/proc/self/exe").parent_path();
     return (std::filesystem::canonical(build / "test-content").parent_path() / relative).string();
 }

@@ -25,6 +25,9 @@ int FreePort();
 /// Polls the condition on the real clock until it holds; false after `seconds`.
 bool Until(const std::function<bool()>& done, double seconds);
 
+/// A script of the test tree, found through the build's link to the tests' content.
+std::string TestScript(std::string_view relative);
+
 class Marks {
 public:
     const std::filesystem::path& path() const { return folder.path(); }
@@ -46,16 +49,14 @@ protected:
     /// Ends the server as an operator would, so that its own exit (and, in the sanitized build, its leak check) is seen.
     void TearDown() override;
 
-    /// Starts the server on `port` and waits until a player can sign in; fails the test otherwise.
-    void StartServer();
+    /// Starts the server on `port` and, unless told not to, waits until a player can sign in; fails the test otherwise.
+    void StartServer(bool untilReady = true);
     /// The server's address for `--server`, or that of a stand-in on another port.
     std::string Address(int at = 0) const;
     /// `velk-drive` on the server (or the stand-in's port) with a data folder of its own, running the script with
     /// the arguments after it.
     std::unique_ptr<BackgroundProgram> Drive(const std::string& script, const std::vector<std::string>& arguments,
                                              const engine::TemporaryFolder& dataFolder, int at = 0) const;
-    /// A script of the test tree, found through the build's link to the tests' content.
-    static std::string TestScript(std::string_view relative);
 
     engine::TemporaryFolder data;
     Marks marks;

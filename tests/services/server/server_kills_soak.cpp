@@ -31,12 +31,16 @@ constexpr int kRetransmits = 3;          // as the game's request protocol: at o
 constexpr float kShortestLife = 0.02f;   // real seconds from a start to the kill
 constexpr float kLongestLife = 0.6f;
 constexpr int kMostItemsAtOnce = 4;
+constexpr int kKilledFirstStarts = 3;
+constexpr float kLongestFirstStart = 0.3f;  // real seconds
 constexpr std::string_view kDone = "0";
 
 int Setting(const char* name, int fallback) {
     const char* text = std::getenv(name);
     return text ? engine::ParseInt(text).value_or(fallback) : fallback;
 }
+
+int Seed() { return Setting("VELK_SOAK_SEED", 1); }
 
 /// What the database holds of one player, as far as these requests change it.
 struct State {
@@ -112,7 +116,14 @@ struct Player {
 
 class ServerKillsSoak : public ServerProcessesTest {
 protected:
+    /// The first start makes the keys and the schema; it is killed at a few moments before it is ever ready.
     void SetUp() override {
+        engine::Random random(Seed());
+        for (int start = 0; start < kKilledFirstStarts; ++start) {
+            StartServer(false);
+            std::this_thread::sleep_for(std::chrono::duration<float>(random.Range(0.0f, kLongestFirstStart)));
+            server->Kill();
+        }
         ServerProcessesTest::SetUp();
         prices = services::ReadPriceList(engine::ProgramFolder() / "content");
         ASSERT_TRUE(prices);
@@ -312,7 +323,7 @@ protected:
 
 TEST_F(ServerKillsSoak, NothingAnsweredIsLostAndNothingIsHalfApplied) {
     const int rounds = Setting("VELK_SOAK_ROUNDS", 50);
-    const int seed = Setting("VELK_SOAK_SEED", 1);
+    const int seed = Seed();
     fmt::print("server kills: {} rounds, seed {}\n", rounds, seed);
     engine::Random random(seed);
 

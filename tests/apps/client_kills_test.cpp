@@ -31,8 +31,8 @@ protected:
     }
 
     std::vector<std::string> Arguments(const std::string& phase) const {
-        return {"--data-dir", data.path().string(), TestScript("apps/client_kill_role.lua"),
-                phase, marks.path().string()};
+        return {"--data-dir", data.path().string(), TestScript("apps/client_kill_role.lua"), phase,
+                marks.path().string()};
     }
 
     /// Every file that the game keeps reads as what it is, and the backend holds one account.

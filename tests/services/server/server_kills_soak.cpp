@@ -27,8 +27,8 @@ namespace {
 namespace wire = services::wire;
 
 constexpr int kPlayers = 3;
-constexpr int kRetransmits = 3;          // as the game's request protocol: at once, after a failure of the transport
-constexpr float kShortestLife = 0.02f;   // real seconds from a start to the kill
+constexpr int kRetransmits = 3;         // as the game's request protocol: at once, after a failure of the transport
+constexpr float kShortestLife = 0.02f;  // real seconds from a start to the kill
 constexpr float kLongestLife = 0.6f;
 constexpr int kMostItemsAtOnce = 4;
 constexpr int kKilledFirstStarts = 3;
@@ -285,8 +285,9 @@ protected:
         engine::Random random(seed);
         while (!stopping) {
             int pick = random.Range(0, 10);
-            bool answered = pick < 5 ? Buy(player, random) : pick < 9 ? Battle(player, random)
-                                                                     : ReportPlayer(player, random);
+            bool answered = pick < 5   ? Buy(player, random)
+                            : pick < 9 ? Battle(player, random)
+                                       : ReportPlayer(player, random);
             if (!answered) return;
         }
     }
@@ -364,9 +365,8 @@ TEST_F(ServerKillsSoak, NothingAnsweredIsLostAndNothingIsHalfApplied) {
         for (const std::string& fault : player.faults) ADD_FAILURE() << "player " << player.index << ": " << fault;
         fmt::print("player {}: {}\n", player.index, Describe(player.known));
     }
-    fmt::print(
-        "server kills: {} rounds, {} answered requests, {} without an answer: {} applied whole, {} not at all\n",
-        rounds, answered, appliedUnanswered + unappliedUnanswered, appliedUnanswered, unappliedUnanswered);
+    fmt::print("server kills: {} rounds, {} answered requests, {} without an answer: {} applied whole, {} not at all\n",
+               rounds, answered, appliedUnanswered + unappliedUnanswered, appliedUnanswered, unappliedUnanswered);
 }
 
 }  // namespace

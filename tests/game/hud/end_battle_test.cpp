@@ -3,8 +3,10 @@
 #include "engine/assets/templates.h"
 #include "engine/base/files.h"
 #include "engine/physics/collider.h"
+#include "engine/render/texture.h"
 #include "engine/scene/scene.h"
 #include "engine/widgets/label.h"
+#include "game/backend/resource_manager.h"
 #include "game/battle/battle_controller_script.h"
 #include "game/core/items/inventory_script.h"
 #include "game/core/text/localize.h"
@@ -155,6 +157,9 @@ TEST_F(EndScreensTest, TheBannerShowsTheResultsPanelAndThenTheMenu) {
 
 TEST_F(EndScreensTest, TheMenuPagesForwardAndTheCardsButtonComesOnce) {
     battle->endGameGift = FastInventar::ParseMultiple("$;100;*;2;$;250", true);
+    auto silver = std::make_shared<engine::Texture>(), gold = std::make_shared<engine::Texture>();
+    std::swap(Velk::RM.silverCoinIcon, silver);
+    std::swap(Velk::RM.goldCoinIcon, gold);
     End(Stats(EndGameType::win, GameType::teams));
     RunFrames(2);
     EXPECT_EQ(Text("EndBattleMenu_NEW/frame/pages/scores/title"), Localize::T("ui_endbattlewin"));
@@ -171,6 +176,14 @@ TEST_F(EndScreensTest, TheMenuPagesForwardAndTheCardsButtonComesOnce) {
     EXPECT_FALSE(Shown("EndBattleMenu_NEW/leave"));
     EXPECT_TRUE(Shown("EndBattleMenu_NEW/frame/pages/cards/choose"));
     EXPECT_EQ(Card(1)->itemname(), Localize::T("qd_gold"));
+    for (int index : {0, 1}) {  // the face shows the prize's own picture
+        auto icon = Find(fmt::format("EndBattleMenu_NEW/frame/pages/cards/row/card{}/front/icon", index))
+                        ->Get<engine::UiTexture>();
+        ASSERT_TRUE(icon);
+        EXPECT_EQ(icon->texture, index == 0 ? Velk::RM.silverCoinIcon : Velk::RM.goldCoinIcon);
+    }
+    std::swap(Velk::RM.silverCoinIcon, silver);
+    std::swap(Velk::RM.goldCoinIcon, gold);
 
     // Picking 2, then 0, then opening turns card 0 over.
     Card(2)->OnClick();

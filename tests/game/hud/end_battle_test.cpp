@@ -163,6 +163,7 @@ TEST_F(EndScreensTest, TheMenuPagesForwardAndTheCardsButtonComesOnce) {
     End(Stats(EndGameType::win, GameType::teams));
     RunFrames(2);
     EXPECT_EQ(Text("EndBattleMenu_NEW/frame/pages/scores/title"), Localize::T("ui_endbattlewin"));
+    EXPECT_TRUE(Shown("EndBattleMenu_NEW/frame/pages/scores/bonuses/none")) << "no bonuses, and it says so";
     for (int page = 0; page < 4; ++page) {
         EXPECT_EQ(menu->current(), page);
         EXPECT_TRUE(Shown("EndBattleMenu_NEW/next"));
@@ -209,6 +210,21 @@ TEST_F(EndScreensTest, TheMenuPagesForwardAndTheCardsButtonComesOnce) {
     EXPECT_EQ(menu->current(), 4);
     EXPECT_FALSE(Shown("EndBattleMenu_NEW/open"));
     EXPECT_TRUE(Shown("EndBattleMenu_NEW/leave"));
+}
+
+TEST_F(EndScreensTest, BothPagesListTheBattlesBonuses) {
+    battle->sumBonusesTex = {"my_location", "sentiment_dissatisfied"};
+    battle->sumBonusesStr = {"Kill", "Self-destruct"};
+    End(Stats(EndGameType::lose, GameType::teams));
+    menu->onNext();
+    RunFrames(2);
+    for (std::string page : {"scores/bonuses", "statistics/bonuses"}) {
+        SCOPED_TRACE(page);
+        engine::Ref<engine::Object> grid = Find("EndBattleMenu_NEW/frame/pages/" + page + "/grid");
+        ASSERT_TRUE(grid);
+        EXPECT_EQ(grid->children().size(), 2u);
+        EXPECT_FALSE(Shown("EndBattleMenu_NEW/frame/pages/" + page + "/none"));
+    }
 }
 
 TEST_F(EndScreensTest, WithoutPrizesTheLastPageOnlyLeaves) {

@@ -3,6 +3,7 @@
 #include "engine/scene/object.h"
 #include "engine/scene/time.h"
 #include "game/backend/game_params_script.h"
+#include "game/backend/resource_manager.h"
 #include "game/core/items/inventory_script.h"
 #include "game/core/text/localize.h"
 #include "game/core/velk.h"
@@ -23,20 +24,6 @@ template <class Table>
 RareType RarityIn(const Table& table, int number) {
     if (number < 0 || number >= std::ssize(table) || !table[number]) return RareType::Standart;
     return table[number]->rareType;
-}
-
-/// The icon of a kind, in the icon font.
-std::string_view KindIcon(InventarType type) {
-    switch (type) {
-        case InventarType::Items: return "inventory_2";
-        case InventarType::Weapons: return "gps_fixed";
-        case InventarType::WeaponSkin: return "palette";
-        case InventarType::Skin: return "person";
-        case InventarType::Dress: return "checkroom";
-        case InventarType::Money: return "paid";
-        case InventarType::Coin: return "monetization_on";
-        default: return "redeem";
-    }
 }
 
 std::string UpgradeFor(std::string_view name) { return Localize::Format("ui_upgradefor", std::string(name)); }
@@ -120,7 +107,7 @@ void CardPrize::SetFi(FastInventar value) {
             if (sprite) sprite->color = color;
         }
     }
-    if (_iconPrize) _iconPrize->SetText(std::string(KindIcon(value.type)));
+    if (_iconPrize) _iconPrize->texture = Velk::RM.getTextureByFI(value, -1);
 }
 
 void CardPrize::SetCnt(int count) {

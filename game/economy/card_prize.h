@@ -37,7 +37,7 @@ public:
     bool turning() const { return _turning.running(); }
 
     engine::Ref<engine::Sprite> lockSprite, _activeSprite, _ramkaSprite;
-    engine::Ref<engine::Label> _iconPrize;  // the kind's icon, in the icon font
+    engine::Ref<engine::UiTexture> _iconPrize;  // the prize's picture
     engine::Ref<engine::Label> _namePrize, _infoPrize, _countPrize;
     engine::Ref<engine::Sprite> _countDetailSprite;  // optional
     engine::Ref<engine::Object> _back, _forward;

@@ -14,6 +14,8 @@ screenshot("screenshots/play_menu.png")
 click("ui/menu/tabs/PLAY_MENU_QD/modes/duel/info")
 wait_until(function() return find("ui/dialogs/dialog_message") end, 2)
 assert(text("ui/dialogs/dialog_message/frame/body/text") == "One against one: the better shot wins.")
+assert(not find("ui/dialogs/dialog_message/frame/body/no"), "a message offers two buttons that do the same")
+screenshot("screenshots/play_menu_info.png")
 click("ui/dialogs/dialog_message/frame/body/yes")
 wait_until(function() return not find("ui/dialogs/dialog_message") end, 2)
 

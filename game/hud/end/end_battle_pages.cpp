@@ -59,6 +59,9 @@ void FillBonuses(engine::Object& container, const engine::Ref<engine::Object>& e
             if (i < battle->sumBonusesStr.size()) SetText(item->label, battle->sumBonusesStr[i]);
         }
     }
+    // A battle without bonuses (every private room) says so under the heading instead of leaving it bare.
+    if (engine::Ref<engine::Object> none = container.Find("none"))
+        none->SetActive(!battle || battle->sumBonusesTex.empty());
     if (grid) grid->Reposition();
     if (engine::Ref<PagePanel> pages = container.Get<PagePanel>()) pages->Reposition();
 }

@@ -1,6 +1,7 @@
 #include "game/player/input/desktop_controls.h"
 
 #include <array>
+#include <utility>
 
 #include "engine/input/input.h"
 #include "engine/scene/frame.h"
@@ -89,19 +90,34 @@ void DesktopControls::Feed() {
         TryCapture();
         return;
     }
+    // A tap shorter than a frame is a press in its frame and a release in the next, so that it acts once and leaves
+    // nothing held.
+    for (int key : std::exchange(keysToRelease, {})) VelkInput::Press(key, false, true);
     if (!typing) {
         for (int key : kVirtualKeys) {
             std::string name = VelkInput::KeyName(key);
             bool down = engine::Input::KeyDown(name);
             bool up = engine::Input::KeyUp(name);
-            if (down || up) VelkInput::Press(key, down, up);
+            if (down && up && !engine::Input::Key(name)) keysToRelease.push_back(key);
+            if (down || up) VelkInput::Press(key, down, up && !down);
         }
     }
-    for (auto [button, held, axis] : {std::tuple{0, &firing, "Fire1"}, std::tuple{1, &aiming, "Fire2"}}) {
+    for (auto [button, held, axis, release] : {std::tuple{0, &firing, "Fire1", &releaseFire},
+                                               std::tuple{1, &aiming, "Fire2", &releaseAim}}) {
+        if (std::exchange(*release, false) && *held) {
+            *held = false;
+            VelkInput::Press(axis, false, true);
+        }
         bool down = engine::Input::MouseButtonDown(button);
         // A release whose press went to the interface, or took the pointer, fires nothing.
-        bool up = engine::Input::MouseButtonUp(button) && *held;
+        bool up = engine::Input::MouseButtonUp(button) && (*held || down);
         if (!down && !up) continue;
+        if (down && up) {
+            *held = true;
+            *release = !engine::Input::MouseButton(button);  // else pressed again since: it stays down
+            VelkInput::Press(axis, true, false);
+            continue;
+        }
         *held = down;
         VelkInput::Press(axis, down, up);
     }
@@ -123,6 +139,8 @@ void DesktopControls::Capture(bool captured) {
 
 // Nothing stays pressed when the pointer is freed: the button's release never reaches us afterwards.
 void DesktopControls::ReleaseAll() {
+    keysToRelease.clear();
+    releaseFire = releaseAim = false;
     for (auto [held, axis] : {std::pair{&firing, "Fire1"}, std::pair{&aiming, "Fire2"}}) {
         if (*held) VelkInput::Press(axis, false, true);
         *held = false;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string_view>
+#include <vector>
 
 #include "engine/scene/component.h"
 #include "engine/scene/type.h"
@@ -47,6 +48,9 @@ private:
     bool clickOnView = false;      // the left button went down on the bare game view while the pointer was free
     bool firing = false;
     bool aiming = false;
+    // Pressed and released within one frame: the press counted in that frame, the release waits for the next.
+    std::vector<int> keysToRelease;
+    bool releaseFire = false, releaseAim = false;
 };
 
 }  // namespace velk

@@ -9,6 +9,7 @@
 #include "game/ui/framework/dialogs.h"
 #include "game/ui/framework/head_panel.h"
 #include "game/ui/framework/virtual_screen.h"
+#include "game/ui/screens/burger_popup.h"
 
 namespace velk {
 namespace {
@@ -195,6 +196,9 @@ void Lox2Menu::HandleEscape() {
         if (panel && !panel->childs.empty() && panel->childs.back()) dialog = panel->childs.back();
         return dialog->OnEscape();
     }
+    // The burger popup is no dialog, but it lies over the home view: Escape takes it away before anything else.
+    if (engine::Ref<BurgerPopup> popup = Lox2UI::Find<BurgerPopup>("burger_popup"); popup && popup->object()->active())
+        return popup->onCloseClick();
     if (menuRoot && menuRoot->head && menuRoot->head->currentTab()) return menuRoot->head->CloseAndPop({});
     if (engine::Ref<engine::Object> exit = FindChild("dialog_exit")) exit->SetActive(!exit->activeSelf());
 }

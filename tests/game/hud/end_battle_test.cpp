@@ -3,8 +3,10 @@
 #include "engine/assets/templates.h"
 #include "engine/base/files.h"
 #include "engine/physics/collider.h"
+#include "engine/render/texture.h"
 #include "engine/scene/scene.h"
 #include "engine/widgets/label.h"
+#include "game/backend/resource_manager.h"
 #include "game/battle/battle_controller_script.h"
 #include "game/core/items/inventory_script.h"
 #include "game/core/text/localize.h"
@@ -155,9 +157,13 @@ TEST_F(EndScreensTest, TheBannerShowsTheResultsPanelAndThenTheMenu) {
 
 TEST_F(EndScreensTest, TheMenuPagesForwardAndTheCardsButtonComesOnce) {
     battle->endGameGift = FastInventar::ParseMultiple("$;100;*;2;$;250", true);
+    auto silver = std::make_shared<engine::Texture>(), gold = std::make_shared<engine::Texture>();
+    std::swap(Velk::RM.silverCoinIcon, silver);
+    std::swap(Velk::RM.goldCoinIcon, gold);
     End(Stats(EndGameType::win, GameType::teams));
     RunFrames(2);
     EXPECT_EQ(Text("EndBattleMenu_NEW/frame/pages/scores/title"), Localize::T("ui_endbattlewin"));
+    EXPECT_TRUE(Shown("EndBattleMenu_NEW/frame/pages/scores/bonuses/none")) << "no bonuses, and it says so";
     for (int page = 0; page < 4; ++page) {
         EXPECT_EQ(menu->current(), page);
         EXPECT_TRUE(Shown("EndBattleMenu_NEW/next"));
@@ -171,6 +177,14 @@ TEST_F(EndScreensTest, TheMenuPagesForwardAndTheCardsButtonComesOnce) {
     EXPECT_FALSE(Shown("EndBattleMenu_NEW/leave"));
     EXPECT_TRUE(Shown("EndBattleMenu_NEW/frame/pages/cards/choose"));
     EXPECT_EQ(Card(1)->itemname(), Localize::T("qd_gold"));
+    for (int index : {0, 1}) {  // the face shows the prize's own picture
+        auto icon = Find(fmt::format("EndBattleMenu_NEW/frame/pages/cards/row/card{}/front/icon", index))
+                        ->Get<engine::UiTexture>();
+        ASSERT_TRUE(icon);
+        EXPECT_EQ(icon->texture, index == 0 ? Velk::RM.silverCoinIcon : Velk::RM.goldCoinIcon);
+    }
+    std::swap(Velk::RM.silverCoinIcon, silver);
+    std::swap(Velk::RM.goldCoinIcon, gold);
 
     // Picking 2, then 0, then opening turns card 0 over.
     Card(2)->OnClick();
@@ -196,6 +210,21 @@ TEST_F(EndScreensTest, TheMenuPagesForwardAndTheCardsButtonComesOnce) {
     EXPECT_EQ(menu->current(), 4);
     EXPECT_FALSE(Shown("EndBattleMenu_NEW/open"));
     EXPECT_TRUE(Shown("EndBattleMenu_NEW/leave"));
+}
+
+TEST_F(EndScreensTest, BothPagesListTheBattlesBonuses) {
+    battle->sumBonusesTex = {"my_location", "sentiment_dissatisfied"};
+    battle->sumBonusesStr = {"Kill", "Self-destruct"};
+    End(Stats(EndGameType::lose, GameType::teams));
+    menu->onNext();
+    RunFrames(2);
+    for (std::string page : {"scores/bonuses", "statistics/bonuses"}) {
+        SCOPED_TRACE(page);
+        engine::Ref<engine::Object> grid = Find("EndBattleMenu_NEW/frame/pages/" + page + "/grid");
+        ASSERT_TRUE(grid);
+        EXPECT_EQ(grid->children().size(), 2u);
+        EXPECT_FALSE(Shown("EndBattleMenu_NEW/frame/pages/" + page + "/none"));
+    }
 }
 
 TEST_F(EndScreensTest, WithoutPrizesTheLastPageOnlyLeaves) {

@@ -306,6 +306,14 @@ TEST_F(MainMenuTest, EscapeClosesTheDialogThenTheTabThenTogglesTheExitDialog) {
     EXPECT_TRUE(Find("ui/menu/dialog_exit"));
     Lox2Menu::HandleEscape();
     EXPECT_FALSE(Find("ui/menu/dialog_exit"));
+
+    // The burger popup goes first, and Escape does nothing else then.
+    MainMenu::meinMenu()->head->onBurgerClick();
+    RunFrames(1);
+    ASSERT_TRUE(Find("ui/burger_popup"));
+    Lox2Menu::HandleEscape();
+    EXPECT_FALSE(Find("ui/burger_popup"));
+    EXPECT_FALSE(Find("ui/menu/dialog_exit"));
 }
 
 TEST_F(MainMenuTest, TheOptionsAreStoredWhenTheTabCloses) {

@@ -98,6 +98,38 @@ TEST_F(DesktopTest, LeftButtonFiresAndRightButtonAims) {
     EXPECT_FALSE(VelkInput::GetKey(324));
 }
 
+// A click or a key tap shorter than a frame (a quick finger, a slow frame) acts once and leaves nothing held.
+TEST_F(DesktopTest, APressAndItsReleaseInOneFrameActOnceAndLeaveNothingHeld) {
+    desktop->SetPawnControl(true);
+    Button(0, true);
+    Button(0, false);
+    Key("q", true);
+    Key("q", false);
+    RunFrames(1);
+    EXPECT_TRUE(VelkInput::GetButtonDown("Fire1"));
+    EXPECT_TRUE(VelkInput::GetButton("Fire1")) << "the press counts for its frame";
+    EXPECT_TRUE(VelkInput::GetKeyDown(113));
+    RunFrames(1);
+    EXPECT_TRUE(VelkInput::GetButtonUp("Fire1"));
+    EXPECT_FALSE(VelkInput::GetButton("Fire1")) << "the gun would fire on its own";
+    EXPECT_TRUE(VelkInput::GetKeyUp(113));
+    EXPECT_FALSE(VelkInput::GetKey(113));
+    RunFrames(1);
+    EXPECT_FALSE(VelkInput::GetButton("Fire1"));
+    EXPECT_FALSE(VelkInput::GetKey(113));
+
+    // Released and pressed again within a frame: it stays held.
+    Button(0, true);
+    RunFrames(1);
+    Button(0, false);
+    Button(0, true);
+    RunFrames(2);
+    EXPECT_TRUE(VelkInput::GetButton("Fire1"));
+    Button(0, false);
+    RunFrames(1);
+    EXPECT_FALSE(VelkInput::GetButton("Fire1"));
+}
+
 TEST_F(DesktopTest, DigitsAndTheWheelChooseWeapons) {
     for (int digit = 0; digit <= 9; ++digit) {
         std::string name = std::to_string(digit);

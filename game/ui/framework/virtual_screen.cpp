@@ -40,10 +40,10 @@ float VUI::DownScale() {
 }
 
 engine::Vec3 VUI::ScreenPoint(engine::Vec3 pixels) {
-    engine::Vec2Int window = engine::UiRoot::windowSize();
+    engine::Vec2Int centre = engine::UiRoot::windowSize() / 2;  // in whole pixels
     engine::Vec2 size = WindowPixels();
-    return {(pixels.x - static_cast<float>(window.x / 2)) / size.x * static_cast<float>(active.width),
-            (pixels.y - static_cast<float>(window.y / 2)) / size.y * static_cast<float>(active.height), pixels.z};
+    return {(pixels.x - static_cast<float>(centre.x)) / size.x * static_cast<float>(active.width),
+            (pixels.y - static_cast<float>(centre.y)) / size.y * static_cast<float>(active.height), pixels.z};
 }
 
 engine::Vec3 VUI::FromScreenPoint(engine::Vec3 pixels) {

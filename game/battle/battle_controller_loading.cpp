@@ -488,7 +488,8 @@ void BattleControllerScript::OnKelvorCustomRoomPropertiesChanged(const engine::V
     if (!start || !start->isNumber()) return;
     std::int64_t elapsed = ElapsedSinceStart(static_cast<std::uint32_t>(start->AsInt64()),
                                              static_cast<std::uint32_t>(OrdaneNetwork::ServerTimestamp()));
-    gameStartTime = static_cast<float>(engine::Time::unscaledNow()) - static_cast<float>(elapsed / 1000);
+    std::int64_t elapsedSeconds = elapsed / 1000;  // whole seconds, as every client counts them
+    gameStartTime = static_cast<float>(engine::Time::unscaledNow()) - static_cast<float>(elapsedSeconds);
     const engine::Value* length = room->CustomProperties().FindText("!et");
     if (keys.FindText("!et") && length && length->isNumber())
         gameEndTime = static_cast<int>(gameStartTime) + static_cast<int>(length->AsInt64() / 1000);

@@ -72,10 +72,9 @@ std::vector<FastInventar>& InventoryScript::ScanClearFI(std::vector<FastInventar
         }
         if (slot(5) && *slot(5) == *slot(4)) *slot(5) = FastInventar::NONE;
     }
-    constexpr int kFallback[] = {5, 0, 16};
-    for (std::size_t place = 0; place < 3 && place < slots.size(); ++place) {
+    for (std::size_t place = 0; place < kSlotStarterWeapons.size() && place < slots.size(); ++place) {
         if (slots[place].type == InventarType::Weapons && !IsWeaponAvailable(slots[place].num)) {
-            slots[place] = {InventarType::Weapons, kFallback[place]};
+            slots[place] = {InventarType::Weapons, kSlotStarterWeapons[place]};
         }
     }
     return slots;

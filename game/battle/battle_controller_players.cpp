@@ -5,6 +5,7 @@
 #include "engine/host/clipboard.h"
 #include "engine/scene/scene.h"
 #include "engine/scene/time.h"
+#include "engine/widgets/markup.h"
 #include "engine/widgets/ui_root.h"
 #include "game/backend/game_params_script.h"
 #include "game/battle/battle_controller_script.h"
@@ -28,14 +29,6 @@ namespace {
 constexpr float kPawnListLife = 5;    // seconds a list of every target is kept
 constexpr float kTargetListLife = 3;  // seconds a list of placed items is kept
 
-/// Markup symbols of the interface's labels, which a player's name must not carry.
-std::string WithoutMarkup(std::string_view name) {
-    std::string plain;
-    for (char c : name) {
-        if (c != '[' && c != ']') plain += c;
-    }
-    return plain;
-}
 
 void AddPawnsTagged(std::string_view tag, std::vector<engine::Ref<Pawn>>& into) {
     for (const engine::Ref<engine::Object>& object : engine::FindTagged(tag)) {
@@ -50,7 +43,7 @@ std::string BattleControllerScript::GetPlayerFriendId(const KelvorPlayer& player
 }
 
 std::string BattleControllerScript::DisplayName(const KelvorPlayer& player) {
-    std::string name = WithoutMarkup(player.NickName());
+    std::string name = engine::WithoutBrackets(player.NickName());
     return name.empty() ? GetPlayerFriendId(player) : name;
 }
 

@@ -18,6 +18,8 @@
 #include "game/core/velk.h"
 #include "game/hud/hud_dead_tab.h"
 #include "game/hud/hud_events.h"
+#include "game/hud/menus/battle_shop.h"
+#include "game/hud/menus/battle_shop_menu.h"
 #include "game/hud/ui_hud.h"
 #include "game/net/kelvor_player.h"
 #include "game/net/ordane_network.h"
@@ -264,7 +266,7 @@ void PlayerScript::OwnDeath(Pawn* killer, PlayerScript* killerPlayer) {
     }
     if (Velk::BCS) Velk::BCS->ShowNames(true);
     if (Mode()) Mode()->DropStuff(*this);
-    // TODO(hud): close the in-battle shop.
+    if (std::shared_ptr<IBattleShop> shop = BattleShopMenu::current(); shop && BattleShopMenu::IsOpen()) shop->Close();
 }
 
 void PlayerScript::CreditKill(int id_killer, bool isHeadshot, std::int16_t weaponType) {

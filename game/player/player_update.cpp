@@ -265,7 +265,6 @@ void PlayerScript::PlayerReact() {
     if (_cw && _cw->exitAimAfterShot && _returnToAim && nextShotTime < engine::Time::now()) SetReturnToAim(false);
     if (KeyDown('r')) ReloadGun();
     if (KeyDown('y')) SetHudActive(!_hudActive);
-    // TODO(hud): b opens the in-battle shop.
 }
 
 void PlayerScript::AutoFire(const std::optional<engine::RaycastHit>& hit) {

@@ -90,4 +90,21 @@ bool InventoryScript::clearDublicate(FastInventar fi, std::vector<FastInventar>&
     return true;
 }
 
+bool InventoryScript::UseItem(int itemNum, bool modeSpends) {
+    GameParamsScript* profile = Velk::GPS.get();
+    if (!modeSpends || !profile || !engine::IsIndexOf(profile->inventarItems, itemNum)) return false;
+    int& count = profile->inventarItems[itemNum];
+    if (count > 0) {
+        --count;
+        profile->UseItem(itemNum);
+    }
+    if (count >= 1) return false;
+    count = 0;
+    QuickSlotSets::Set& slots = profile->fastInventar();
+    for (std::size_t place = 0; place < 10 && place < slots.size(); ++place) {
+        if (slots[place] == FastInventar(InventarType::Items, itemNum)) slots[place] = FastInventar::NONE;
+    }
+    return false;
+}
+
 }  // namespace velk

@@ -29,7 +29,6 @@ namespace {
 constexpr float kPawnListLife = 5;    // seconds a list of every target is kept
 constexpr float kTargetListLife = 3;  // seconds a list of placed items is kept
 
-
 void AddPawnsTagged(std::string_view tag, std::vector<engine::Ref<Pawn>>& into) {
     for (const engine::Ref<engine::Object>& object : engine::FindTagged(tag)) {
         if (engine::Ref<Pawn> pawn = object->Get<Pawn>()) into.push_back(pawn);
@@ -246,7 +245,7 @@ const std::vector<engine::Ref<Pawn>>& BattleControllerScript::ListPawns() {
     if (now <= nextSearchTargetListTime) return targetsGO;
     targetsGO.clear();
     AddPawnsTagged(GameTag::Player, targetsGO);
-    // TODO(bots): the monsters that the per-frame loop collects.
+    // TODO(survival): the monsters that the per-frame loop collects.
     std::vector<engine::Ref<engine::Object>> cars = engine::FindTagged(GameTag::AmmoCar);
     if (!cars.empty()) {
         if (engine::Ref<Pawn> car = cars.front()->Get<Pawn>()) targetsGO.push_back(car);

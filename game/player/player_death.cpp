@@ -167,7 +167,7 @@ void PlayerScript::TakeHealth(std::int16_t damage, int credited, bool headShot, 
 
 void PlayerScript::Die(int id_killer, int myPoints, bool isHeadshot, std::int16_t weaponType, std::int16_t damage) {
     if (weaponGOScript && weaponGOScript->sniper) weaponGOScript->SniperLeensHide(false);
-    // TODO(weapons): a carried flag is dropped.
+    // TODO(flags): a carried flag is dropped.
     if (OrdaneNetwork::inRoom()) {
         kelvorView()->RPC("_Die", KelvorTargets::All, {id_killer, myPoints, isHeadshot, weaponType, damage});
     } else {
@@ -334,7 +334,7 @@ void PlayerScript::YouKilledMonster(Pawn& monster, int) {
     ++kills;
     if (Velk::BCS) Velk::BCS->object()->Send("KilledMonster", engine::Ref<engine::Object>(object()));
     static_cast<void>(monster);
-    // TODO(bots): "MonsterDeadByMe" to the task counters of the own player.
+    // TODO(tasks): "MonsterDeadByMe" to the task counters of the own player.
 }
 
 void PlayerScript::DamageOther(Pawn& other) {

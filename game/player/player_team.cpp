@@ -35,14 +35,13 @@ constexpr float kChatBurstGap = 2;  // seconds; lines closer than this count as 
 constexpr int kChatBurstMax = 2;    // further lines of a burst beyond the third are dropped
 constexpr int kPlayableTeams = 3;
 
-
 }  // namespace
 
 void PlayerScript::SetTeam(int value) {
     team = value;
     if (team < 0 || team >= kPlayableTeams) return;
     if (UIHUD* hud = ownHud()) hud->SetTeam(team);
-    // TODO(lobby): the battle's voice channel.
+    // TODO(voice): the battle's voice channel.
     std::shared_ptr<KelvorPlayer> player = owner();
     if (type == 0) {
         if (Velk::BCS) Velk::BCS->RefreshPlayersTable();

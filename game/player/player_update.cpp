@@ -289,7 +289,7 @@ void PlayerScript::AutoFire(const std::optional<engine::RaycastHit>& hit) {
             return;
         }
     }
-    // TODO(bots): a turret is fired at without a delay unless it is a friend's.
+    // TODO(turrets): a turret is fired at without a delay unless it is a friend's.
     float delay = layer == GameLayer::shootable ? playerConfig->delayItemShootable : playerConfig->delaySniperShooting;
     if (_cw && _cw->delayAutoShootableMul != 0) delay *= _cw->delayAutoShootableMul;
     if (!_lastAimAtGO) _timeShootingDelay = 0;
@@ -325,7 +325,7 @@ void PlayerScript::UsePrompt(const std::optional<engine::RaycastHit>& hit) {
         return;
     }
     _activity = PlayerActivity::Use;
-    // TODO(hud): the use prompt; the bomb's defusing.
+    // TODO(hud): the use prompt. TODO(bomb): the bomb's defusing.
     if (KeyDown('e')) item->SendUp("Activate", engine::Ref<engine::Component>(this));
 }
 

@@ -15,10 +15,7 @@ float PassLength(const AnimatorState& state) {
 }  // namespace
 
 void Animator::Describe(Type<Animator>& type) {
-    type.Base<AnimatedBody>()
-        .Property("graph", &Animator::graph, &Animator::SetGraph)
-        .Field("speed", &Animator::speed)
-        .Field("lookAtBone", &Animator::lookAtBone);
+    type.Base<AnimatedBody>().Property("graph", &Animator::graph, &Animator::SetGraph).Field("speed", &Animator::speed);
 }
 
 void Animator::SetGraph(std::shared_ptr<AnimatorGraph> graph) {
@@ -73,16 +70,6 @@ float Animator::GetFloat(std::string_view name) {
     return index >= 0 ? static_cast<float>(values[index]) : 0;
 }
 
-int Animator::GetInteger(std::string_view name) {
-    int index = Parameter(name, ParameterKind::Int);
-    return index >= 0 ? static_cast<int>(values[index]) : 0;
-}
-
-bool Animator::GetBool(std::string_view name) {
-    int index = Parameter(name, ParameterKind::Bool);
-    return index >= 0 && values[index] != 0;
-}
-
 bool Animator::Play(std::string_view state, int layer, float normalizedTime) {
     for (int index = 0; index < layerCount(); ++index) {
         if (layer >= 0 && index != layer) continue;
@@ -123,12 +110,6 @@ int Animator::LayerIndex(std::string_view name) const {
         if (graph_->layers[index].name == name) return index;
     }
     return -1;
-}
-
-float Animator::layerWeight(int layer) const { return IsIndexOf(layers, layer) ? layers[layer].weight : 0; }
-
-void Animator::SetLayerWeight(int layer, float weight) {
-    if (IsIndexOf(layers, layer)) layers[layer].weight = Clamp01(weight);
 }
 
 void Animator::Advance(const AnimatorState& state, double& time, bool& fresh, float delta,
@@ -217,9 +198,6 @@ void Animator::PoseLayer(LayerPlay& play, const AnimatorLayer& layer) {
 
 void Animator::Animate(float delta) {
     if (!graph_) return;
-    // A bone that no clip moves would otherwise keep turning further with every pass.
-    if (looking && looking->localRotation() == lookApplied) looking->SetLocalRotation(lookBase);
-    looking = nullptr;
     delta *= std::max(speed, 0.f);
     std::vector<const ClipEvent*> events;
     FreshPose(pose);
@@ -228,24 +206,7 @@ void Animator::Animate(float delta) {
         Blend(pose, layers[index].pose, index == 0 ? 1 : layers[index].weight);
     }
     Write(pose);
-    Look();
     Send(events);
-}
-
-void Animator::SetLookAt(Vec3 target, float weight) {
-    lookTarget = target;
-    lookWeight = Clamp01(weight);
-}
-
-void Animator::Look() {
-    if (lookWeight <= 0) return;
-    Ref<Object> bone = Bone(lookAtBone);
-    if (!bone) return;
-    lookBase = bone->localRotation();
-    Quat turn = FromToRotation(bone->forward(), lookTarget - bone->position());
-    bone->SetRotation(Slerp(Quat(), turn, lookWeight) * bone->rotation());
-    looking = bone;
-    lookApplied = bone->localRotation();
 }
 
 }  // namespace engine

@@ -16,8 +16,6 @@ struct AnimatorStateInfo {
     float normalizedTime = 0;  // passes of its clip: 1.5 is halfway through the second
     float length = 0;          // seconds of its clip
     bool loop = false;
-
-    bool IsName(std::string_view state) const { return name == state; }
 };
 
 /// Plays a graph of states on the bones below its object, one state machine per layer, moved by parameters that game
@@ -38,8 +36,6 @@ public:
     void SetTrigger(std::string_view name);
     void ResetTrigger(std::string_view name);
     float GetFloat(std::string_view name);
-    int GetInteger(std::string_view name);
-    bool GetBool(std::string_view name);
 
     /// Goes to the state at once, ending any blend. With layer -1, in the first layer that has it. False when none has.
     bool Play(std::string_view state, int layer = -1, float normalizedTime = 0);
@@ -51,15 +47,8 @@ public:
     int layerCount() const { return static_cast<int>(layers.size()); }
     /// -1 for none.
     int LayerIndex(std::string_view name) const;
-    float layerWeight(int layer) const;
-    void SetLayerWeight(int layer, float weight);
-
-    /// Turns the look-at bone's forward toward a point in the world after each pass, by `weight` (0 to 1), until it is
-    /// set again.
-    void SetLookAt(Vec3 target, float weight);
 
     float speed = 1;
-    std::string lookAtBone = "head";
 
 protected:
     void Animate(float delta) override;
@@ -87,16 +76,11 @@ private:
     void StepLayer(int index, float delta, std::vector<const ClipEvent*>& events);
     void PoseLayer(LayerPlay& play, const AnimatorLayer& layer);
     AnimatorStateInfo Info(int layer, int state, double time) const;
-    void Look();
 
     std::shared_ptr<AnimatorGraph> graph_;
     std::vector<double> values;  // per parameter; bools and triggers are 0 or 1
     std::vector<LayerPlay> layers;
     std::set<std::string, std::less<>> warned;
-    Vec3 lookTarget;
-    float lookWeight = 0;
-    Ref<Object> looking;  // the bone it turned last, and its local rotation before and after
-    Quat lookBase, lookApplied;
     Pose pose;
 };
 

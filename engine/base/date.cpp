@@ -162,12 +162,6 @@ double Date::ToUnix() const {
     return static_cast<double>(DaysFromCivil(year, month, day) * kSecondsPerDay + ofDay);
 }
 
-double Date::LocalToUnix() const {
-    std::tm fields{second, minute, hour, day, month - 1, year - 1900};
-    fields.tm_isdst = -1;
-    return static_cast<double>(std::mktime(&fields));
-}
-
 std::string Date::ToString(std::string_view pattern) const {
     const std::pair<std::string_view, int> fields[] = {{"yyyy", year}, {"yy", year % 100}, {"MM", month}, {"dd", day},
                                                        {"HH", hour},   {"mm", minute},     {"ss", second}};

@@ -23,8 +23,6 @@ struct Date {
 
     /// Reads the fields as UTC.
     double ToUnix() const;
-    /// Reads the fields as the device's local time.
-    double LocalToUnix() const;
     /// Fills yyyy, yy, MM, dd, HH, mm and ss.
     std::string ToString(std::string_view pattern) const;
 };

@@ -74,10 +74,6 @@ float Angle(Quat from, Quat to) {
     return cosine > kSameRotation ? 0 : 2 * std::acos(cosine) * kRadToDeg;
 }
 
-float SignedAngle(Vec3 from, Vec3 to, Vec3 axis) {
-    return glm::dot(axis, glm::cross(from, to)) < 0 ? -Angle(from, to) : Angle(from, to);
-}
-
 Quat Euler(Vec3 degrees) {
     Vec3 radians = degrees * kDegToRad;
     return glm::angleAxis(radians.y, kUp) * glm::angleAxis(radians.x, kRight) * glm::angleAxis(radians.z, kForward);

@@ -141,7 +141,6 @@ Vec3 ClampLength(Vec3 vector, float maxLength);
 bool IsFinite(Vec3 vector);
 float Angle(Vec3 from, Vec3 to);
 float Angle(Quat from, Quat to);
-float SignedAngle(Vec3 from, Vec3 to, Vec3 axis);
 
 /// Turns about z, then x, then y. Positive x pitches down and positive y turns right.
 Quat Euler(Vec3 degrees);

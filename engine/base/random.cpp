@@ -23,11 +23,6 @@ int Random::Range(int low, int high) {
 
 float Random::Range(float low, float high) { return low + (high - low) * Fraction(); }
 
-Vec2 Random::InsideUnitCircle() {
-    float angle = Range(0.f, 2 * kPi);
-    return Vec2{std::cos(angle), std::sin(angle)} * std::sqrt(Fraction());
-}
-
 Vec3 Random::InsideUnitSphere() {
     Vec3 direction = OnUnitSphere();
     return direction * std::cbrt(Fraction());

@@ -19,7 +19,6 @@ public:
     /// Excludes `high`; gives `low` when the two are equal.
     int Range(int low, int high);
     float Range(float low, float high);
-    Vec2 InsideUnitCircle();
     Vec3 InsideUnitSphere();
     Vec3 OnUnitSphere();
 

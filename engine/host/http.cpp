@@ -13,7 +13,7 @@
 namespace engine {
 
 struct HttpTransfer {
-    enum class Method { Get, Head, Post };
+    enum class Method { Get, Post };
 
     HttpTransfer(std::string_view url, Method method, HttpCallback callback, double timeout);
     HttpTransfer(const HttpTransfer&) = delete;
@@ -150,7 +150,6 @@ HttpTransfer::HttpTransfer(std::string_view url, Method method, HttpCallback cal
     // Without this curl waits for a go-ahead before it sends a larger form.
     headers = curl_slist_append(headers, "Expect:");
     curl_easy_setopt(easy, CURLOPT_HTTPHEADER, headers);
-    if (method == Method::Head) curl_easy_setopt(easy, CURLOPT_NOBODY, 1L);
     if (method == Method::Post) curl_easy_setopt(easy, CURLOPT_POST, 1L);
 }
 
@@ -204,10 +203,6 @@ float HttpRequest::progress() const {
 
 std::shared_ptr<HttpRequest> HttpGet(std::string_view url, HttpCallback callback, double timeout) {
     return Start(Prepare(url, HttpTransfer::Method::Get, std::move(callback), timeout));
-}
-
-std::shared_ptr<HttpRequest> HttpHead(std::string_view url, HttpCallback callback, double timeout) {
-    return Start(Prepare(url, HttpTransfer::Method::Head, std::move(callback), timeout));
 }
 
 std::shared_ptr<HttpRequest> HttpPost(std::string_view url, const HttpForm& form, HttpCallback callback,

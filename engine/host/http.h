@@ -41,7 +41,6 @@ public:
     const HttpAnswer& answer() const { return answer_; }
     /// Of the body, 0 to 1; 0 while its size is not known.
     float progress() const;
-    std::size_t receivedBytes() const { return answer_.body.size(); }
 
 private:
     friend struct HttpTransfer;
@@ -55,8 +54,6 @@ private:
 inline constexpr double kHttpTimeout = 30;  // seconds
 
 std::shared_ptr<HttpRequest> HttpGet(std::string_view url, HttpCallback callback = {}, double timeout = kHttpTimeout);
-/// The answer has a status and no body.
-std::shared_ptr<HttpRequest> HttpHead(std::string_view url, HttpCallback callback = {}, double timeout = kHttpTimeout);
 /// Sent URL-encoded, as UTF-8.
 std::shared_ptr<HttpRequest> HttpPost(std::string_view url, const HttpForm& form, HttpCallback callback = {},
                                       double timeout = kHttpTimeout);

@@ -185,12 +185,6 @@ Vec3 NavMeshAgent::destination() const {
     return wanted.value_or(object()->position());
 }
 
-void NavMeshAgent::ResetPath() {
-    wanted.reset();
-    if (slot >= 0) NavCrowd::Instance().crowd->resetMoveTarget(slot);
-    arrived = false;
-}
-
 bool NavMeshAgent::Warp(Vec3 position) {
     if (!NavCrowd::Instance().Nearest(position)) return false;
     wanted.reset();

@@ -21,8 +21,6 @@ public:
     bool SetDestination(Vec3 destination);
     /// Where the path ends: the reachable point nearest to what was asked once the path is known, or what was asked.
     Vec3 destination() const;
-    /// Drops the path; the agent slows to a halt.
-    void ResetPath();
     /// Puts the agent on the mesh point nearest to `position`, without a path. False when there is none near.
     bool Warp(Vec3 position);
 

@@ -47,7 +47,6 @@ void RunPhysicsSteps(World& world) {
         frameClock.physicsNow += Time::kPhysicsStep;
         world.RunPhysicsStep();
         RunHooks(FramePhase::Physics);
-        world.scheduler.RunRoutines(Wait::Kind::PhysicsStep);
     }
     frameClock.inPhysicsStep = false;
 }

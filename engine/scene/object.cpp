@@ -76,18 +76,6 @@ void Object::SetParent(const Ref<Object>& parent, bool keepWorldPlace) {
     World::Instance().RefreshActivity(*this);
 }
 
-int Object::siblingIndex() const {
-    return parent_ ? static_cast<int>(std::ranges::find(parent_->children_, this) - parent_->children_.begin()) : 0;
-}
-
-void Object::SetSiblingIndex(int index) {
-    if (!parent_) return;
-    std::vector<Object*>& siblings = parent_->children_;
-    std::erase(siblings, this);
-    siblings.insert(siblings.begin() + Clamp<std::ptrdiff_t>(index, 0, std::ssize(siblings)), this);
-    ++World::Instance().treeVersion;
-}
-
 std::string Object::path() const { return parent_ ? parent_->path() + "/" + name_ : name_; }
 
 Ref<Object> Object::Find(std::string_view path) {

@@ -62,8 +62,6 @@ public:
     std::vector<Ref<Object>> children() const { return {children_.begin(), children_.end()}; }
     /// No copy: for walks that run no foreign code.
     std::span<Object* const> childList() const { return children_; }
-    int siblingIndex() const;
-    void SetSiblingIndex(int index);
     /// The names from the top down, joined by "/".
     std::string path() const;
     /// A path of children, with "." and "..". Inactive ones count.

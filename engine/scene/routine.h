@@ -14,7 +14,7 @@ class RoutineRun;
 
 /// What a routine waits for. Made by the functions below it.
 struct Wait {
-    enum class Kind { Frame, Seconds, RealSeconds, EndOfFrame, PhysicsStep, Condition };
+    enum class Kind { Frame, Seconds, RealSeconds, EndOfFrame, Condition };
 
     Kind kind = Kind::Frame;
     float seconds = 0;
@@ -27,7 +27,6 @@ inline Wait Seconds(float seconds) { return {Wait::Kind::Seconds, seconds}; }
 /// Whatever the time scale.
 inline Wait RealSeconds(float seconds) { return {Wait::Kind::RealSeconds, seconds}; }
 inline Wait EndOfFrame() { return {Wait::Kind::EndOfFrame}; }
-inline Wait NextPhysicsStep() { return {Wait::Kind::PhysicsStep}; }
 /// Asked at once and then every frame.
 inline Wait Until(std::function<bool()> condition) { return {Wait::Kind::Condition, 0, std::move(condition)}; }
 

@@ -10,9 +10,7 @@ namespace {
 // Sixty frames of 1/60 s must count as a second.
 constexpr double kTimeSlack = 1e-5;
 
-Wait::Kind MomentOf(Wait::Kind kind) {
-    return kind == Wait::Kind::EndOfFrame || kind == Wait::Kind::PhysicsStep ? kind : Wait::Kind::Frame;
-}
+Wait::Kind MomentOf(Wait::Kind kind) { return kind == Wait::Kind::EndOfFrame ? kind : Wait::Kind::Frame; }
 
 double ClockOf(Wait::Kind kind) { return kind == Wait::Kind::RealSeconds ? Time::unscaledNow() : Time::exactNow(); }
 

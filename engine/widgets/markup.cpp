@@ -54,4 +54,12 @@ std::string StripMarkup(std::string_view text) {
     return plain;
 }
 
+std::string WithoutBrackets(std::string_view text) {
+    std::string plain;
+    for (char c : text) {
+        if (c != '[' && c != ']') plain += c;
+    }
+    return plain;
+}
+
 }  // namespace engine

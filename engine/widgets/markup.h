@@ -22,5 +22,7 @@ std::vector<ColorRun> ParseMarkup(std::string_view text, Color base);
 
 /// The text without its tags, as a player reads it.
 std::string StripMarkup(std::string_view text);
+/// The text without a single bracket, so that it can hold no tag: a player's name, for one, is shown so.
+std::string WithoutBrackets(std::string_view text);
 
 }  // namespace engine

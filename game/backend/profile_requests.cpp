@@ -380,7 +380,7 @@ void GameParamsScript::CheckWeaponItemSetupValidity(int skin) {
             std::copy_n(slots.begin(), std::min(slots.size(), set.size()), set.begin());
         }
     }
-    // TODO(inventory_ui): show the weapon again on the menu's weapon rack.
+    // TODO(arsenal): show the weapon again on the menu's weapon rack.
 }
 
 }  // namespace velk

@@ -35,6 +35,7 @@
 #include "game/platform/velk_analytics.h"
 #include "game/player/player_script.h"
 #include "game/ui/framework/menu_roots.h"
+#include "game/weapons/projectiles/net_grenade.h"
 #include "game/world/world_holder.h"
 
 namespace velk {
@@ -194,7 +195,7 @@ void BattleControllerScript::CreateController() {
     gameTypeController = object()->Get<GameTypeControllerBase>();
     if (!gameTypeController) gameTypeController = CreateModeController(*object(), gameType);
     if (!gameTypeController) return;
-    // TODO(battle): the missions' configure(tempMap.missionConfig), once their controllers land.
+    // TODO(missions): their configure(tempMap.missionConfig), once their controllers land.
     gameTypeController->Precache();
 }
 
@@ -250,7 +251,7 @@ void BattleControllerScript::BeginGame() {
                             {engine::Value("level_name"), engine::Value(map->mapName)},
                             {engine::Value("level_count"), engine::Value(std::to_string(battleCount))}};
         GameParamsScript::SendAnalyticsMobile("level_start", start);
-        // TODO(platform): XADS.SetUpGameInfo(mapName, _gameTypeStr), once the rewarded videos come.
+        // TODO(videos): XADS.SetUpGameInfo(mapName, _gameTypeStr), once the rewarded videos come.
     }
     engine::Preferences::SetInt("battleCount", battleCount + 1);
     if (gameMode != GameMode::teams && voiceChannel) JoinChannel();
@@ -488,7 +489,8 @@ void BattleControllerScript::OnKelvorCustomRoomPropertiesChanged(const engine::V
     if (!start || !start->isNumber()) return;
     std::int64_t elapsed = ElapsedSinceStart(static_cast<std::uint32_t>(start->AsInt64()),
                                              static_cast<std::uint32_t>(OrdaneNetwork::ServerTimestamp()));
-    gameStartTime = static_cast<float>(engine::Time::unscaledNow()) - static_cast<float>(elapsed / 1000);
+    std::int64_t elapsedSeconds = elapsed / 1000;  // whole seconds, as every client counts them
+    gameStartTime = static_cast<float>(engine::Time::unscaledNow()) - static_cast<float>(elapsedSeconds);
     const engine::Value* length = room->CustomProperties().FindText("!et");
     if (keys.FindText("!et") && length && length->isNumber())
         gameEndTime = static_cast<int>(gameStartTime) + static_cast<int>(length->AsInt64() / 1000);
@@ -524,7 +526,7 @@ void BattleControllerScript::Destroy() {
     engine::Window::Instance().focusChanged.Remove(this);
     if (eventListener >= 0) OrdaneNetwork::RemoveEventListener(eventListener);
     eventListener = -1;
-    // TODO(weapons): NetGrenadeScript.ActiveGrenades cleared, once grenades keep that list.
+    NetGrenadeScript::ActiveGrenades().clear();
     DisconnectChannel();
 }
 

@@ -5,6 +5,7 @@
 #include "engine/host/clipboard.h"
 #include "engine/scene/scene.h"
 #include "engine/scene/time.h"
+#include "engine/widgets/markup.h"
 #include "engine/widgets/ui_root.h"
 #include "game/backend/game_params_script.h"
 #include "game/battle/battle_controller_script.h"
@@ -28,15 +29,6 @@ namespace {
 constexpr float kPawnListLife = 5;    // seconds a list of every target is kept
 constexpr float kTargetListLife = 3;  // seconds a list of placed items is kept
 
-/// Markup symbols of the interface's labels, which a player's name must not carry.
-std::string WithoutMarkup(std::string_view name) {
-    std::string plain;
-    for (char c : name) {
-        if (c != '[' && c != ']') plain += c;
-    }
-    return plain;
-}
-
 void AddPawnsTagged(std::string_view tag, std::vector<engine::Ref<Pawn>>& into) {
     for (const engine::Ref<engine::Object>& object : engine::FindTagged(tag)) {
         if (engine::Ref<Pawn> pawn = object->Get<Pawn>()) into.push_back(pawn);
@@ -50,7 +42,7 @@ std::string BattleControllerScript::GetPlayerFriendId(const KelvorPlayer& player
 }
 
 std::string BattleControllerScript::DisplayName(const KelvorPlayer& player) {
-    std::string name = WithoutMarkup(player.NickName());
+    std::string name = engine::WithoutBrackets(player.NickName());
     return name.empty() ? GetPlayerFriendId(player) : name;
 }
 
@@ -253,7 +245,7 @@ const std::vector<engine::Ref<Pawn>>& BattleControllerScript::ListPawns() {
     if (now <= nextSearchTargetListTime) return targetsGO;
     targetsGO.clear();
     AddPawnsTagged(GameTag::Player, targetsGO);
-    // TODO(bots): the monsters that the per-frame loop collects.
+    // TODO(survival): the monsters that the per-frame loop collects.
     std::vector<engine::Ref<engine::Object>> cars = engine::FindTagged(GameTag::AmmoCar);
     if (!cars.empty()) {
         if (engine::Ref<Pawn> car = cars.front()->Get<Pawn>()) targetsGO.push_back(car);

@@ -1,5 +1,6 @@
 #include "game/battle/battle_result.h"
 
+#include "engine/base/math.h"
 #include "game/battle/end_game_stats.h"
 
 #include <algorithm>
@@ -35,8 +36,6 @@ namespace {
 
 constexpr int kRatingFloor = 1500;
 
-int Round(float value) { return static_cast<int>(std::nearbyint(value)); }
-
 }  // namespace
 
 Reward CalcReward(int points, const RewardRules& rules) {
@@ -46,12 +45,12 @@ Reward CalcReward(int points, const RewardRules& rules) {
         money = rules.battle.baseBucksReward + static_cast<int>(rules.pointsToMoney * static_cast<float>(points));
         exp = points + rules.battle.baseExpReward;
     }
-    if (rules.moneyPerk) money += Round(*rules.moneyPerk * static_cast<float>(money));
+    if (rules.moneyPerk) money += engine::RoundToInt(*rules.moneyPerk * static_cast<float>(money));
     money = std::min(money, rules.maxBucksReward);
     if (rules.vipBonus) {
         float share = static_cast<float>(*rules.vipBonus) / 100.f;
-        exp += Round(share * static_cast<float>(exp));
-        money += Round(share * static_cast<float>(money));
+        exp += engine::RoundToInt(share * static_cast<float>(exp));
+        money += engine::RoundToInt(share * static_cast<float>(money));
     }
     exp = std::max(exp, 0);
     if (rules.privateRoom) exp = 0;
@@ -64,14 +63,14 @@ Reward CalcReward(int points, const RewardRules& rules) {
 }
 
 int TeamRatingChange(int index, int count, bool win, float base, float min) {
-    int e = Round(static_cast<float>(index) / static_cast<float>(std::max(2, count) - 1) * base);
+    int e = engine::RoundToInt(static_cast<float>(index) / static_cast<float>(std::max(2, count) - 1) * base);
     if (win) return std::max(0, static_cast<int>(min) + static_cast<int>(base) - e);
     return -(e + static_cast<int>(min));
 }
 
 int PlaceRatingChange(int index, int rows, float base) {
     int c = std::max(2, rows);
-    return Round(2 * base * (1 - static_cast<float>(index) / static_cast<float>(c - 1)) - base);
+    return engine::RoundToInt(2 * base * (1 - static_cast<float>(index) / static_cast<float>(c - 1)) - base);
 }
 
 int LimitRatingChange(float change, const RatingLimits& limits) {
@@ -81,7 +80,7 @@ int LimitRatingChange(float change, const RatingLimits& limits) {
     r = sign * std::min(std::abs(r), limits.cap);
     if (limits.rankMul) r *= *limits.rankMul;
     r = std::max(r, static_cast<float>(std::min(0, kRatingFloor - limits.rating)));
-    return Round(r);
+    return engine::RoundToInt(r);
 }
 
 }  // namespace velk::BattleResult

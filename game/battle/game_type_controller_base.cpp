@@ -164,9 +164,9 @@ std::vector<FastInventar> GameTypeControllerBase::MakeInventory(std::vector<Fast
     if (fi[0].type == InventarType::Weapons && fi[0].num >= 1) return fi;
     std::vector<FastInventar> real = RealLoadout();
     for (std::size_t i = 0; i < 5 && i < real.size(); ++i) fi[i] = real[i];
-    for (std::size_t i = 0; i < modes::kStarterWeapons.size(); ++i) {
+    for (std::size_t i = 0; i < kSlotStarterWeapons.size(); ++i) {
         bool usable = fi[i].type == InventarType::Weapons && (!Velk::IS || Velk::IS->IsWeaponAvailable(fi[i].num));
-        if (!usable) fi[i].num = modes::kStarterWeapons[i];
+        if (!usable) fi[i].num = kSlotStarterWeapons[i];
     }
     return fi;
 }

@@ -271,7 +271,7 @@ void NetworkObject::_RequestToRespawnTransport(int id) {
 }
 
 void NetworkObject::_OrderToCreateTransport(int id) {
-    // TODO(battle): TransportRespawnScript::OrderToCreateTransport, once vehicles come.
+    // TODO(vehicles): TransportRespawnScript::OrderToCreateTransport.
     engine::Log("The vehicle of spawn point {} is due, but this battle has no vehicles", id);
 }
 
@@ -298,7 +298,7 @@ void NetworkObject::ChangeDominatingPointState(int pointId, int newTeam, const s
 void NetworkObject::_ChangeDominatingPointState(int pointId, int newTeam, const KelvorMessageInfo& info) {
     if (newTeam != -1 && !IsTeam(newTeam)) return;
     static_cast<void>(info);
-    // TODO(battle): DominatingPointScript::ChangeTeam and DominatingController::ChangeDominatingPointState, once
+    // TODO(domination): DominatingPointScript::ChangeTeam and DominatingController::ChangeDominatingPointState, once
     // domination comes.
     engine::Log("Domination point {} goes to team {}, but this battle has no domination", pointId, newTeam);
 }
@@ -310,7 +310,7 @@ void NetworkObject::ChangeFlagState(int team, int flagState, int playerId) {
 
 void NetworkObject::_ChangeFlagState(int team, int flagState, int playerId) {
     if (!IsTeam(team)) return;
-    // TODO(battle): FlagScript describes "ChangeFlagState" once capture the flag comes; until then nothing is tagged
+    // TODO(flags): FlagScript describes "ChangeFlagState" once capture the flag comes; until then nothing is tagged
     // "Flag".
     for (const engine::Ref<engine::Object>& flag : engine::FindTagged("Flag"))
         flag->Send("ChangeFlagState", team, flagState, playerId);

@@ -152,7 +152,7 @@ void Tab::UpdateTimer() {
     if (timer) timer->SetText(MinutesSeconds(BattleRuns() ? BattleSecondsLeft() : 0));
 }
 
-// TODO(social): the player popup of a row; a row of another player opens nothing until it exists.
+// TODO(friends): the player popup of a row; a row of another player opens nothing until it exists.
 void Tab::ClickRow(TabRow& tabRow) {
     if (!tabRow.name || (Velk::GPS && tabRow.name->text() == Velk::GPS->playerName)) return;
 }

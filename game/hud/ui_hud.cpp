@@ -168,7 +168,7 @@ engine::Ref<engine::Object> UIHUD::StatsPanelFor(int gameType, int missionType) 
         default: break;
     }
     if (gameType == 3) chosen = survivalStats;
-    // TODO(battle): survival, missions, flags, domination and battle royale bring their own panels.
+    // TODO(survival), TODO(missions), TODO(flags), TODO(domination), TODO(royale): each brings its own panel.
     return chosen ? chosen : shooterStats;
 }
 

@@ -12,8 +12,6 @@
 namespace velk {
 
 using engine::Array;
-using engine::Object;
-using engine::Ref;
 using engine::Table;
 using engine::Value;
 

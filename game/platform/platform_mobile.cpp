@@ -332,13 +332,13 @@ void PlatformMobile::gotoViralTask(int i, int) { CheckIndex(i, kViralEvents, "vi
 
 bool PlatformMobile::isViralTaskDone(int i, int) {
     CheckIndex(i, kViralEvents, "viral event");
-    // TODO(social): the viral event's task bits.
+    // TODO(tasks): the viral event's task bits.
     return false;
 }
 
 void PlatformMobile::EventDone(int i, data::VoidCallback) {
     CheckIndex(i, kViralEvents, "viral event");
-    // TODO(social): report the viral event and give its bonus.
+    // TODO(tasks): report the viral event and give its bonus.
 }
 
 ViralEvent& PlatformMobile::getViralEvent(int i) {
@@ -359,7 +359,7 @@ bool PlatformMobile::isMissionDone(int i) {
 }
 
 void PlatformMobile::OnMissionDone(std::string_view) {
-    // TODO(social): report the finished mission.
+    // TODO(missions): report the finished mission.
 }
 
 void PlatformMobile::missionsFromServer(const engine::Value& data) {
@@ -416,19 +416,19 @@ std::string PlatformMobile::MoneyNameFor(std::string_view v, int i) {
 }
 
 void PlatformMobile::BuyVIP(int, engine::Ref<engine::Object>, std::string) {
-    // TODO(economy): the VIP purchase through the custom store.
+    // TODO(store): the VIP purchase through the custom store.
 }
 
 void PlatformMobile::ShowPayment(int, engine::Ref<engine::Object>, std::string) {
-    // TODO(economy): the gold purchase through the custom store.
+    // TODO(store): the gold purchase through the custom store.
 }
 
 void PlatformMobile::OnOrderSuccess() {
-    // TODO(economy): send the remembered completion message.
+    // TODO(store): send the remembered completion message.
 }
 
 void PlatformMobile::BuyPack(const data::PackInfo&) {
-    // TODO(economy): the pack purchase through the custom store.
+    // TODO(store): the pack purchase through the custom store.
 }
 
 std::optional<std::string> PlatformMobile::MoneyNameForPack(const data::PackInfo& info) {

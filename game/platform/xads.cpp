@@ -20,7 +20,7 @@ void XADS::CheckReadyAD(const std::function<void(bool)>& onReady, std::string_vi
         if (onReady) onReady(false);
         return;
     }
-    // TODO(platform): ask the SDK through "pubadv_hasLoadedVideo" and send the "_2" event, once it plays videos.
+    // TODO(videos): ask the SDK through "pubadv_hasLoadedVideo" and send the "_2" event, once it plays videos.
     if (onReady) onReady(false);
 }
 

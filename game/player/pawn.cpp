@@ -3,6 +3,7 @@
 #include "engine/base/log.h"
 #include "engine/base/random.h"
 #include "engine/physics/rigid_body.h"
+#include "engine/render/quality.h"
 #include "engine/scene/time.h"
 #include "game/battle/battle_controller_script.h"
 #include "game/core/velk.h"
@@ -103,8 +104,7 @@ void Pawn::ApplyForce(engine::Vec3 force, engine::Vec3 hitPos) {
 
 void Pawn::PopRigidDamageForce(engine::Object& ragdoll) {
     const RigidForce& params = rigidForce;
-    // TODO(world): no push at the lowest graphics quality, once the quality level is kept.
-    if (!params.enableRForce) return;
+    if (!params.enableRForce || engine::Quality::level() == 0) return;
     const DamageForce& latest = _damageForce[(_damageForceNum - 1) & DF_MASK];
     if (latest.time == 0 || engine::Time::now() - latest.time > params.maximumRigidForceTime) return;
     engine::Vec3 force{0}, point{0};

@@ -90,7 +90,7 @@ void PlayerScript::ApplyDamage(std::shared_ptr<DamageMessage> dm) {
         (killerRow && killerRow->bulletGroup == BulletGroup::Rockets)) {
         headShot = false;
     }
-    // TODO(bots): in cooperative modes a player-owned turret's hit is dropped.
+    // TODO(turrets): in cooperative modes a player-owned turret's hit is dropped.
     if (TeamRulesDrop(*dm, *this)) return;
     if (killer && killer->type == 0) killer->DamageOther(*this);
     if (type == 0 && Velk::ASS4 && !Velk::ASS4->painSounds.empty())
@@ -337,7 +337,7 @@ void PlayerScript::_SendReliablePosRot(engine::Vec3 pos, engine::Vec2 rot, Kelvo
 }
 
 bool PlayerScript::ValidatePVEDamage(Pawn* killer, std::int16_t) const {
-    // TODO(bots): a monster's reach decides its hits.
+    // TODO(survival): a monster's reach decides its hits.
     static_cast<void>(killer);
     return true;
 }

@@ -18,6 +18,8 @@
 #include "game/core/velk.h"
 #include "game/hud/hud_dead_tab.h"
 #include "game/hud/hud_events.h"
+#include "game/hud/menus/battle_shop.h"
+#include "game/hud/menus/battle_shop_menu.h"
 #include "game/hud/ui_hud.h"
 #include "game/net/kelvor_player.h"
 #include "game/net/ordane_network.h"
@@ -165,7 +167,7 @@ void PlayerScript::TakeHealth(std::int16_t damage, int credited, bool headShot, 
 
 void PlayerScript::Die(int id_killer, int myPoints, bool isHeadshot, std::int16_t weaponType, std::int16_t damage) {
     if (weaponGOScript && weaponGOScript->sniper) weaponGOScript->SniperLeensHide(false);
-    // TODO(weapons): a carried flag is dropped.
+    // TODO(flags): a carried flag is dropped.
     if (OrdaneNetwork::inRoom()) {
         kelvorView()->RPC("_Die", KelvorTargets::All, {id_killer, myPoints, isHeadshot, weaponType, damage});
     } else {
@@ -264,7 +266,7 @@ void PlayerScript::OwnDeath(Pawn* killer, PlayerScript* killerPlayer) {
     }
     if (Velk::BCS) Velk::BCS->ShowNames(true);
     if (Mode()) Mode()->DropStuff(*this);
-    // TODO(hud): close the in-battle shop.
+    if (std::shared_ptr<IBattleShop> shop = BattleShopMenu::current(); shop && BattleShopMenu::IsOpen()) shop->Close();
 }
 
 void PlayerScript::CreditKill(int id_killer, bool isHeadshot, std::int16_t weaponType) {
@@ -332,7 +334,7 @@ void PlayerScript::YouKilledMonster(Pawn& monster, int) {
     ++kills;
     if (Velk::BCS) Velk::BCS->object()->Send("KilledMonster", engine::Ref<engine::Object>(object()));
     static_cast<void>(monster);
-    // TODO(bots): "MonsterDeadByMe" to the task counters of the own player.
+    // TODO(tasks): "MonsterDeadByMe" to the task counters of the own player.
 }
 
 void PlayerScript::DamageOther(Pawn& other) {

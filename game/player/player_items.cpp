@@ -95,7 +95,7 @@ int PlayerScript::UseItemMagic(int itemNum) {
         }
         entry->second = {_nextItemUse, left};
     }
-    // TODO(profile): spend one owned item of the profile where the mode spends items.
+    if (Velk::IS) Velk::IS->UseItem(itemNum, Mode() && Mode()->canSpendInventarItems);
     return 0;
 }
 

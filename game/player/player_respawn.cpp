@@ -11,6 +11,8 @@
 #include "game/core/text/localize.h"
 #include "game/core/velk.h"
 #include "game/hud/hud_dead_tab.h"
+#include "game/hud/menus/battle_shop.h"
+#include "game/hud/menus/battle_shop_menu.h"
 #include "game/hud/ui_hud.h"
 #include "game/net/kelvor_player.h"
 #include "game/net/ordane_network.h"
@@ -111,7 +113,8 @@ void PlayerScript::_Respawn(engine::Vec3 position, float yaw, KelvorMessageInfo 
         SetView(false);
         _follow = {};
         _needMoveToFollow = false;
-        // TODO(hud): close the in-battle shop.
+        if (std::shared_ptr<IBattleShop> shop = BattleShopMenu::current(); shop && BattleShopMenu::IsOpen())
+            shop->Close();
         if (UIHUD* hud = ownHud()) {
             if (HUDDeadTab* tab = hud->deadTabScript()) tab->CancelTimedCalls();
         }

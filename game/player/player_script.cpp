@@ -11,6 +11,7 @@
 #include "engine/render/material.h"
 #include "engine/render/render_settings.h"
 #include "engine/scene/scene.h"
+#include "engine/widgets/markup.h"
 #include "game/ai/bots/bot_script.h"
 #include "game/backend/game_params_script.h"
 #include "game/backend/player_config.h"
@@ -31,13 +32,6 @@ namespace {
 
 constexpr double kReconnectAge = 10;  // seconds after its instantiation at which an own pawn counts as recreated
 
-std::string WithoutMarkup(const std::string& text) {
-    std::string plain;
-    for (char c : text) {
-        if (c != '[' && c != ']') plain += c;
-    }
-    return plain;
-}
 
 int ProfileField(const std::string& text, std::size_t index, int fallback) {
     std::vector<std::string> fields = engine::Split(text, ';');
@@ -207,7 +201,7 @@ bool PlayerScript::checkIsBot() {
 
 std::string PlayerScript::playerName() {
     if (_playerName.empty()) {
-        if (std::shared_ptr<KelvorPlayer> player = owner()) _playerName = WithoutMarkup(player->NickName());
+        if (std::shared_ptr<KelvorPlayer> player = owner()) _playerName = engine::WithoutBrackets(player->NickName());
     }
     return _playerName;
 }

@@ -5,9 +5,11 @@
 #include <cmath>
 
 #include "engine/base/log.h"
+#include "engine/base/text.h"
 #include "engine/render/effects/text_renderer.h"
 #include "engine/render/material.h"
 #include "engine/render/mesh_renderer.h"
+#include "engine/widgets/markup.h"
 #include "game/backend/game_params_script.h"
 #include "game/backend/player_config.h"
 #include "game/battle/battle_controller_script.h"
@@ -33,28 +35,13 @@ constexpr float kChatBurstGap = 2;  // seconds; lines closer than this count as 
 constexpr int kChatBurstMax = 2;    // further lines of a burst beyond the third are dropped
 constexpr int kPlayableTeams = 3;
 
-bool Blank(const std::string& text) {
-    for (char c : text) {
-        if (!std::isspace(static_cast<unsigned char>(c))) return false;
-    }
-    return true;
-}
-
-std::string WithoutMarkup(const std::string& text) {
-    std::string plain;
-    for (char c : text) {
-        if (c != '[' && c != ']') plain += c;
-    }
-    return plain;
-}
-
 }  // namespace
 
 void PlayerScript::SetTeam(int value) {
     team = value;
     if (team < 0 || team >= kPlayableTeams) return;
     if (UIHUD* hud = ownHud()) hud->SetTeam(team);
-    // TODO(lobby): the battle's voice channel.
+    // TODO(voice): the battle's voice channel.
     std::shared_ptr<KelvorPlayer> player = owner();
     if (type == 0) {
         if (Velk::BCS) Velk::BCS->RefreshPlayersTable();
@@ -208,7 +195,7 @@ void PlayerScript::SetBotProfileCustoms() {
 }
 
 void PlayerScript::ChatPlayerMessage(const std::string& message, const std::string& signature, bool teamOnly) {
-    if (message.empty() || Blank(message)) return;
+    if (engine::Trim(message).empty()) return;
     std::string line = playerName() + (dead ? "(RIP)" : "") + ": " + message;
     if (teamOnly) return ChatTeamMessage(line, message, signature, team);
     ChatMessage(line, message, signature);
@@ -245,7 +232,7 @@ bool PlayerScript::chatFilter(const std::string& line, const std::string& messag
 
 void PlayerScript::_ChatMessage(std::string line, std::string message, std::string signature, KelvorMessageInfo info) {
     if (!chatFilter(line, message, signature, info)) return;
-    std::string plain = WithoutMarkup(line);
+    std::string plain = engine::WithoutBrackets(line);
     if (Velk::BCS) Velk::BCS->SaveMessage(plain);
     if (Velk::BCS && Velk::BCS->hud && Velk::BCS->hud->chat) Velk::BCS->hud->chat->Add(plain);
 }
@@ -257,7 +244,7 @@ void PlayerScript::_ChatTeamMessage(std::string line, std::string message, std::
     std::string colour = engine::IsIndexOf(Velk::BCS->teamColor, toTeam)
                              ? game::GameUtils::HexColor(Velk::BCS->teamColor[toTeam])
                              : std::string("FFFFFF");
-    std::string shown = "[" + colour + "] [Team]" + WithoutMarkup(line) + "[-]";
+    std::string shown = "[" + colour + "] [Team]" + engine::WithoutBrackets(line) + "[-]";
     Velk::BCS->SaveMessage(shown);
     if (Velk::BCS->hud && Velk::BCS->hud->chat) Velk::BCS->hud->chat->Add(shown);
 }

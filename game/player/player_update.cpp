@@ -265,7 +265,6 @@ void PlayerScript::PlayerReact() {
     if (_cw && _cw->exitAimAfterShot && _returnToAim && nextShotTime < engine::Time::now()) SetReturnToAim(false);
     if (KeyDown('r')) ReloadGun();
     if (KeyDown('y')) SetHudActive(!_hudActive);
-    // TODO(hud): b opens the in-battle shop.
 }
 
 void PlayerScript::AutoFire(const std::optional<engine::RaycastHit>& hit) {
@@ -290,7 +289,7 @@ void PlayerScript::AutoFire(const std::optional<engine::RaycastHit>& hit) {
             return;
         }
     }
-    // TODO(bots): a turret is fired at without a delay unless it is a friend's.
+    // TODO(turrets): a turret is fired at without a delay unless it is a friend's.
     float delay = layer == GameLayer::shootable ? playerConfig->delayItemShootable : playerConfig->delaySniperShooting;
     if (_cw && _cw->delayAutoShootableMul != 0) delay *= _cw->delayAutoShootableMul;
     if (!_lastAimAtGO) _timeShootingDelay = 0;
@@ -326,7 +325,7 @@ void PlayerScript::UsePrompt(const std::optional<engine::RaycastHit>& hit) {
         return;
     }
     _activity = PlayerActivity::Use;
-    // TODO(hud): the use prompt; the bomb's defusing.
+    // TODO(hud): the use prompt. TODO(bomb): the bomb's defusing.
     if (KeyDown('e')) item->SendUp("Activate", engine::Ref<engine::Component>(this));
 }
 

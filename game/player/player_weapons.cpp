@@ -387,8 +387,9 @@ std::map<int, int> PlayerScript::ParseWeaponExp(const std::string& text) {
 void PlayerScript::AddWeaponExp(int weaponId, int exp) {
     std::shared_ptr<const WeaponParamsObj> row = Row(weaponId);
     if (type != 0 || !row || row->weaponGroup == WeaponGroup::Melee || row->weaponGroup == WeaponGroup::Special) return;
-    // TODO(backend): no experience in a private room.
+    if (Velk::OH && Velk::OH->tempMap && Velk::OH->tempMap->privateRoom()) return;
     if (Velk::GPS && Velk::GPS->playerLevelIndex + 1 < row->needLevel) return;
+    if (Velk::GPS && Velk::GPS->weaponExpX2()) exp *= 2;
     CollectedWeaponExp[weaponId] += exp;
 }
 

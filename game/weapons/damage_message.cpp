@@ -14,9 +14,9 @@ void DamageMessage::Describe(engine::Type<DamageMessage>& type) {
         .Field("dist", &DamageMessage::dist);
 }
 
-std::shared_ptr<DamageMessage> DamageMessage::Clone() const {
+std::shared_ptr<DamageMessage> DamageMessage::Clone(bool withAttacker) const {
     auto copy = std::make_shared<DamageMessage>();
-    copy->attacker = attacker;
+    if (withAttacker) copy->attacker = attacker;
     copy->damage = damage;
     copy->id_killer = id_killer;
     copy->weaponType = weaponType;

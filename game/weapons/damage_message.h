@@ -29,9 +29,9 @@ enum class WeaponType : std::int16_t {
 struct DamageMessage {
     static void Describe(engine::Type<DamageMessage>& type);
 
-    /// The same damage, killer, weapon type, team and attacker, without a hit point, direction, collider or distance:
-    /// a blast clones its template record and fills those per victim.
-    std::shared_ptr<DamageMessage> Clone() const;
+    /// The same damage, killer, weapon type, team and (unless told otherwise) attacker, without a hit point,
+    /// direction, collider or distance: a blast clones its template record and fills those per victim.
+    std::shared_ptr<DamageMessage> Clone(bool withAttacker = true) const;
     void SetWeaponType(WeaponType kind) { weaponType = static_cast<std::int16_t>(kind); }
 
     engine::Ref<engine::Object> attacker;  // the pawn that caused it; none for the world's own damage

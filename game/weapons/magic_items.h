@@ -10,6 +10,7 @@
 #include "engine/scene/component.h"
 #include "game/weapons/damage_message.h"
 #include "game/weapons/weapon_params_obj.h"
+#include "game/world/map_item.h"
 
 /// What gives an item its effect when a player uses it: placing a networked object in front of him or on the wall
 /// he looks at, refilling his ammunition, health or armour, or throwing a grenade. Also the helpers that spawned
@@ -21,17 +22,6 @@ class AudioClip;
 namespace velk {
 
 class PlayerScript;
-
-/// Where a placed item goes.
-enum class ItemPlaceType {
-    fourRotations = 0,
-    onFloor = 1,
-    onTheSide = 2,
-    onTheCeil = 3,
-    onTheItem = 4,
-    justUse = 5,
-    onAnyCube = 6
-};
 
 class MagicItem : public engine::Component {
 public:

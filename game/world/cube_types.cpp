@@ -4,7 +4,8 @@ namespace velk::map {
 
 namespace {
 
-constexpr float kTile = 0.125f;
+constexpr int kAtlasColumns = 8;
+constexpr float kTile = 1.0f / kAtlasColumns;
 
 struct DrawRange {
     int first, last;
@@ -32,8 +33,10 @@ CubeTypes::CubeTypes(std::vector<BlockType> blocks)
     cubesSidesTex[4] = {36, 38, 3};
 
     for (int tile = 0; tile < kAtlasTiles; ++tile) {
-        float u = static_cast<float>(tile % 8) * kTile;
-        float v = static_cast<float>(tile / 8) * kTile;
+        int column = tile % kAtlasColumns;
+        int row = tile / kAtlasColumns;
+        float u = static_cast<float>(column) * kTile;
+        float v = static_cast<float>(row) * kTile;
         cubesTexUV[tile] = {engine::Vec2{u, 1 - (v + kTile)}, engine::Vec2{u, 1 - v}, engine::Vec2{u + kTile, 1 - v},
                             engine::Vec2{u + kTile, 1 - (v + kTile)}};
     }

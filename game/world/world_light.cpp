@@ -70,7 +70,7 @@ void SpreadSun(const CubeWorld& world, const CubeTypes& types, ColumnRange range
         Cell cell = queue[next];
         int offered = light.sun.Get(cell.x, cell.y, cell.z) - kStep;
         if (offered <= 0) continue;
-        for (auto step : lightNeibours) {
+        for (const auto& step : lightNeibours) {
             engine::Vec3Int n{cell.x + step.x, cell.y + step.y, cell.z + step.z};
             if (!spread.Enters(n) || light.sun.Get(n.x, n.y, n.z) >= offered) continue;
             light.sun.Set(n.x, n.y, n.z, offered);
@@ -95,7 +95,7 @@ void LightItemWaveSources(const CubeWorld& world, const CubeTypes& types, Cell s
         int r = std::max(light.lightR.Get(cell.x, cell.y, cell.z) - kStep, 0);
         int g = std::max(light.lightG.Get(cell.x, cell.y, cell.z) - kStep, 0);
         int b = std::max(light.lightB.Get(cell.x, cell.y, cell.z) - kStep, 0);
-        for (auto step : lightNeibours) {
+        for (const auto& step : lightNeibours) {
             engine::Vec3Int n{cell.x + step.x, cell.y + step.y, cell.z + step.z};
             if (!world.IsInWorld(n.x, n.y, n.z)) continue;
             int nr = light.lightR.Get(n.x, n.y, n.z), ng = light.lightG.Get(n.x, n.y, n.z);

@@ -1,6 +1,5 @@
 -- The gallery of every widget, reached from the demo's button: buttons are clicked, a disabled one is not, toggles
--- switch within their group and as tabs, a name is typed and submitted, a popup list closes on a press elsewhere and
--- gives its choice, a slider is dragged and the list is scrolled.
+-- switch within their group and as tabs, a name is typed and submitted, a slider is dragged and the list is scrolled.
 load_scene("demo")
 local function component(type, path)
     for _, found in ipairs(all(type)) do
@@ -37,15 +36,6 @@ assert(text("ui/buttons/status") == "Name submitted", text("ui/buttons/status"))
 local first, third = component("Toggle", "ui/tabs/tab_bar/tabs/first"), component("Toggle", "ui/tabs/tab_bar/tabs/third")
 click("ui/tabs/tab_bar/tabs/third")
 assert(third.value and not first.value, "the tabs did not switch")
-
-click("ui/forms/map")
-assert(find("ui/map popup/frame/2"), "the popup list did not open")
-click("ui/title")
-assert(find("ui/map popup") == nil and text("ui/forms/map/caption") == "Dockyard", "a press elsewhere kept the list")
-click("ui/forms/map")
-click("ui/map popup/frame/2")
-assert(text("ui/forms/map/caption") == "Snow base", text("ui/forms/map/caption"))
-assert(find("ui/map popup") == nil, "the popup list stayed open")
 
 local volume = component("Slider", "ui/forms/volume")
 local before = volume.value

@@ -78,7 +78,7 @@ engine::Ref<BotScript> BotScript::Attach(PlayerScript& ps, bool minimal) {
     GameType type = Battle() ? Battle()->gameType : GameType::shooter;
     engine::Ref<BotScript> brain;
     switch (type) {
-        // TODO(modes): the bomb and battle-royale brains come with their modes.
+        // TODO(bomb): the bomb brain comes with its mode; TODO(royale): the battle royale's likewise.
         case GameType::gungame: brain = ps.object()->Add<GunGameBotScript>(); break;
         case GameType::random: brain = ps.object()->Add<RandomBotScript>(); break;
         default: brain = ps.object()->Add<BotScript>(); break;

@@ -47,7 +47,7 @@ void LobbyMenu::Wake() {
     int g = kind ? kind->gameType : 0;
     int s = kind ? kind->subType : 0;
     if (g == static_cast<int>(GameType::battleroyale)) {
-        // TODO(battle): the battle royale's lobby with its drop map, once battle royale comes; private ones too.
+        // TODO(royale): the battle royale's lobby with its drop map, once battle royale comes; private ones too.
         _model = object()->Add<NoMapBehaviour>();
     } else if (RoomKey::IsClosed(s)) {
         _model = object()->Add<PrivateBehaviour>();

@@ -139,7 +139,7 @@ void NoMapBehaviour::ManualBeginPlay() {
 }
 
 void NoMapBehaviour::InviteFriends() {
-    // TODO(social): open "dialog_invite_private" and put the chosen ids into "pw"; the button stays hidden till then.
+    // TODO(friends): open "dialog_invite_private" and put the chosen ids into "pw"; the button stays hidden till then.
 }
 
 // Players.

@@ -13,7 +13,6 @@ namespace velk::modes {
 
 /// The configuration of the battle's game type as a T: the `config` of its row of the game-type table, or T's
 /// defaults when the row has none of that class.
-// TODO(core): the battle controller's cached getGameConfig, once it lands.
 template <class T>
 std::shared_ptr<T> GameConfig() {
     if (Velk::BCS && Velk::GPS) {

@@ -18,16 +18,16 @@ engine::Ref<GameTypeControllerBase> CreateModeController(engine::Object& battle,
         case GameType::bunnyhop: return battle.Add<BunnyHopController>();
         case GameType::random: return battle.Add<RandomController>();
         case GameType::shootingRange: return battle.Add<ShootingRangeController>();
-        // TODO(battle): the bomb mode and the clan war, on the team deathmatch until they land.
+        // TODO(bomb), TODO(clanwar): the bomb mode and the clan war, on the team deathmatch until they land.
         case GameType::bomb:
         case GameType::clanwar: return battle.Add<TeamShooterController>();
-        // TODO(battle): capture the flag and domination, on the team controller base until they land.
+        // TODO(flags), TODO(domination): capture the flag and domination, on the team controller base until they land.
         case GameType::captureTheFlag:
         case GameType::dominating: return battle.Add<TeamControllerBase>();
-        // TODO(battle): battle royale, on the deathmatch until it lands.
+        // TODO(royale): battle royale, on the deathmatch until it lands.
         case GameType::battleroyale: return battle.Add<ShooterController>();
-        // TODO(battle): survival and the missions (the tutorial is mission 1); until they land the pawn enters at once,
-        // as in a practice battle, and the mission's own rules end it.
+        // TODO(survival), TODO(missions): survival and the missions (the tutorial is mission 1); until they land the
+        // pawn enters at once, as in a practice battle, and the mission's own rules end it.
         case GameType::survival:
         case GameType::mission: return battle.Add<PracticeController>();
         case GameType::shooter:

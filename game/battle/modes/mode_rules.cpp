@@ -72,8 +72,8 @@ std::optional<int> TeamOfSquad(const std::vector<std::string>& squadsInActorOrde
 }
 
 std::vector<FastInventar> WithStarterWeapons(std::vector<FastInventar> slots) {
-    for (std::size_t i = 0; i < kStarterWeapons.size() && i < slots.size(); ++i) {
-        if (slots[i].type == InventarType::None) slots[i] = FastInventar(InventarType::Weapons, kStarterWeapons[i]);
+    for (std::size_t i = 0; i < kSlotStarterWeapons.size() && i < slots.size(); ++i) {
+        if (slots[i].type == InventarType::None) slots[i] = FastInventar(InventarType::Weapons, kSlotStarterWeapons[i]);
     }
     return slots;
 }

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <array>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -57,8 +56,6 @@ int TeamWithFewer(int inTeam0, int inTeam1, int coin);
 /// as 1, the third as 0 again. Nothing without a squad code.
 std::optional<int> TeamOfSquad(const std::vector<std::string>& squadsInActorOrder, const std::string& ownSquad);
 
-/// The weapons of slots 0, 1 and 2 that every player owns: a rifle, a pistol and a knife.
-inline constexpr std::array<int, 3> kStarterWeapons{5, 0, 16};
 /// Slots 0 to 2 that hold nothing take their starter weapon, so that a player whose quick slots were never filled, as
 /// a new player's are not, still fights.
 std::vector<FastInventar> WithStarterWeapons(std::vector<FastInventar> slots);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -98,6 +99,10 @@ struct FastInventar {
 };
 
 inline constexpr FastInventar FastInventar::NONE{};
+
+/// The weapons of quick slots 0, 1 and 2 that every player owns: a rifle, a pistol and a knife. A slot that holds
+/// nothing usable there takes its own.
+inline constexpr std::array<int, 3> kSlotStarterWeapons{5, 0, 16};
 
 /// An item value with a count: days or -1 for weapons, an end time for special items, the amount for money, gold and
 /// experience, pieces for everything else.

@@ -72,10 +72,9 @@ std::vector<FastInventar>& InventoryScript::ScanClearFI(std::vector<FastInventar
         }
         if (slot(5) && *slot(5) == *slot(4)) *slot(5) = FastInventar::NONE;
     }
-    constexpr int kFallback[] = {5, 0, 16};
-    for (std::size_t place = 0; place < 3 && place < slots.size(); ++place) {
+    for (std::size_t place = 0; place < kSlotStarterWeapons.size() && place < slots.size(); ++place) {
         if (slots[place].type == InventarType::Weapons && !IsWeaponAvailable(slots[place].num)) {
-            slots[place] = {InventarType::Weapons, kFallback[place]};
+            slots[place] = {InventarType::Weapons, kSlotStarterWeapons[place]};
         }
     }
     return slots;
@@ -89,6 +88,23 @@ bool InventoryScript::clearDublicate(FastInventar fi, std::vector<FastInventar>&
         }
     }
     return true;
+}
+
+bool InventoryScript::UseItem(int itemNum, bool modeSpends) {
+    GameParamsScript* profile = Velk::GPS.get();
+    if (!modeSpends || !profile || !engine::IsIndexOf(profile->inventarItems, itemNum)) return false;
+    int& count = profile->inventarItems[itemNum];
+    if (count > 0) {
+        --count;
+        profile->UseItem(itemNum);
+    }
+    if (count >= 1) return false;
+    count = 0;
+    QuickSlotSets::Set& slots = profile->fastInventar();
+    for (std::size_t place = 0; place < 10 && place < slots.size(); ++place) {
+        if (slots[place] == FastInventar(InventarType::Items, itemNum)) slots[place] = FastInventar::NONE;
+    }
+    return false;
 }
 
 }  // namespace velk

@@ -166,6 +166,9 @@ public:
     std::vector<FastInventar>& ScanClearFI(std::vector<FastInventar>& slots, bool noDup) const;
     /// Empties the first of slots 0 to 9 that holds it and gives false; true when none does.
     static bool clearDublicate(FastInventar fi, std::vector<FastInventar>& slots);
+    /// Spends one owned item in a battle whose mode spends items (`modeSpends`) and tells the backend; the last one
+    /// also leaves the profile's quick slots 0 to 9. False unless an item is left.
+    bool UseItem(int itemNum, bool modeSpends);
 
     // Economy.
 

@@ -112,7 +112,7 @@ engine::Routine EndBattlePageCards::_Show() {
     for (const engine::Ref<CardPrize>& card : _cards) {
         if (card && card->clickArea) card->clickArea->SetActive(false);
     }
-    // TODO(hud): the video button's countdown (UITimer) with AdTimeExec as its end, once the HUD has the timer.
+    // TODO(videos): the video button's countdown (UITimer) with AdTimeExec as its end.
     co_await engine::Seconds(kTurnPause);
 }
 
@@ -121,7 +121,7 @@ void EndBattlePageCards::AdTimeExec() {
 }
 
 void EndBattlePageCards::GetAllEndbattleCards() {
-    // TODO(platform): XADS.ShowWithCb("rewardedVideo", deltaVideoTime, ...) once videos can be shown; until then no
+    // TODO(videos): XADS.ShowWithCb("rewardedVideo", deltaVideoTime, ...) once videos can be shown; until then no
     // video is ever ready, so the button that calls this stays hidden.
 }
 

@@ -162,7 +162,7 @@ void WeaponItem::ShowLock() {
 }
 
 void WeaponItem::OnClick() {
-    // TODO(inventory_ui): WeaponsMenu::Instance()->onSelectWeapon(this), once the arsenal screen exists.
+    // TODO(arsenal): WeaponsMenu::Instance()->onSelectWeapon(this), once the arsenal screen exists.
 }
 
 // The weapon-skin tile.

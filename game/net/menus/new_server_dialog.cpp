@@ -1,5 +1,6 @@
 #include "game/net/menus/new_server_dialog.h"
 
+#include "engine/base/text.h"
 #include "engine/widgets/button.h"
 #include "engine/widgets/label.h"
 #include "engine/widgets/text_input.h"
@@ -21,7 +22,6 @@ constexpr int kCustomRooms = 1 << static_cast<int>(GameTypeUserAvail::custom);
 
 std::string PlayerName() { return Velk::GPS ? Velk::GPS->playerName : std::string(); }
 
-bool Blank(const std::string& text) { return text.find_first_not_of(" \t\r\n") == std::string::npos; }
 
 }  // namespace
 
@@ -182,7 +182,7 @@ void NewServerDialog::RealCreateRoom() {
     bool bots = botsToggle && botsToggle->value();
     SubGameType sub = bots ? SubGameType::BotBalanceClosed : SubGameType::Closed;
     std::string typed = nameInput ? nameInput->value() : std::string();
-    std::string name = Blank(typed) ? PlayerName() : typed;
+    std::string name = engine::Trim(typed).empty() ? PlayerName() : typed;
     int level = Velk::GPS ? Velk::GPS->playerLevelIndex : 0;
     // Without a map selector, or for a type without maps, the first map of the catalogue.
     std::int64_t chosen = GetMapId() == RoomCreateOptions::kNoMap ? 0 : GetMapId();

@@ -238,7 +238,7 @@ void OnlineMenu::onGameTypeClick() {
     for (const engine::Ref<OnlineModePlay>& tile : Gamemodes) {
         if (!tile || !Inside(pressed->object(), *tile->object())) continue;
         valid = false;  // a locked tile's start button takes no press
-        // TODO(social): in a squad, store the mode with the squad panel (its leader sends it) and close the tab.
+        // TODO(squads): in a squad, store the mode with the squad panel (its leader sends it) and close the tab.
         OnlineManager::Instance->QuickPlay(tile->Mode());
         return;
     }

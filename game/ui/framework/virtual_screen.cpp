@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/base/math.h"
 #include "engine/widgets/ui_root.h"
 
 namespace velk::ui {
@@ -10,8 +11,6 @@ namespace {
 VirtualSize active;
 
 // Halves go to the even neighbour, as with the default rounding mode.
-int Round(float value) { return static_cast<int>(std::nearbyintf(value)); }
-
 engine::Vec2 WindowPixels() {
     engine::Vec2Int pixels = engine::UiRoot::windowSize();
     return {static_cast<float>(std::max(pixels.x, 1)), static_cast<float>(std::max(pixels.y, 1))};
@@ -22,10 +21,10 @@ engine::Vec2 WindowPixels() {
 VirtualSize ComputeVirtualSize(engine::Vec2Int window) {
     float w = static_cast<float>(std::max(window.x, 1));
     float h = static_cast<float>(std::max(window.y, 1));
-    int heightAtThousand = Round(1000.f / (w / h));
+    int heightAtThousand = engine::RoundToInt(1000.f / (w / h));
     float shorter = static_cast<float>(std::max(heightAtThousand, 600));
     float scale = shorter / h;
-    return {Round(scale * w), Round(scale * h)};
+    return {engine::RoundToInt(scale * w), engine::RoundToInt(scale * h)};
 }
 
 int VUI::width() { return active.width; }
@@ -40,10 +39,10 @@ float VUI::DownScale() {
 }
 
 engine::Vec3 VUI::ScreenPoint(engine::Vec3 pixels) {
-    engine::Vec2Int window = engine::UiRoot::windowSize();
+    engine::Vec2Int centre = engine::UiRoot::windowSize() / 2;  // in whole pixels
     engine::Vec2 size = WindowPixels();
-    return {(pixels.x - static_cast<float>(window.x / 2)) / size.x * static_cast<float>(active.width),
-            (pixels.y - static_cast<float>(window.y / 2)) / size.y * static_cast<float>(active.height), pixels.z};
+    return {(pixels.x - static_cast<float>(centre.x)) / size.x * static_cast<float>(active.width),
+            (pixels.y - static_cast<float>(centre.y)) / size.y * static_cast<float>(active.height), pixels.z};
 }
 
 engine::Vec3 VUI::FromScreenPoint(engine::Vec3 pixels) {

@@ -42,7 +42,7 @@ void CharacterDragArea::OnDrag(engine::Vec2 delta) {
 }
 
 void CharacterDragArea::OnClick() {
-    // TODO(inventory_ui): open "customizechar_menu" on the player's character once the character screens exist.
+    // TODO(character): open "customizechar_menu" on the player's character once the character screens exist.
 }
 
 void GameModeButton::Describe(engine::Type<GameModeButton>& type) {
@@ -113,7 +113,7 @@ void HomeMenu::OnCustomizeLoadoutClick() {
 void HomeMenu::onGameModeClick() { Lox2Menu::OpenTab("PLAY_MENU_QD", true); }
 
 void HomeMenu::onNameClick() {
-    // TODO(social): open the own profile "MY_INFORMATION_QD", whose nickname field does this, once it exists.
+    // TODO(profile): open the own profile "MY_INFORMATION_QD", whose nickname field does this, once it exists.
     Lox2UI::FindAndOpenDialog("dialog_name");
 }
 
@@ -126,7 +126,7 @@ void HomeMenu::UpdateName() {
 }
 
 void HomeMenu::PlayerJoinSquad() {
-    // TODO(social): show the squad panel and take the local player in, once the squad panel exists.
+    // TODO(squads): show the squad panel and take the local player in, once the squad panel exists.
     if (createSquadBtns) createSquadBtns->SetActive(false);
     if (playBtn) playBtn->SetActive(false);
     if (readyBtn) readyBtn->SetActive(true);
@@ -152,8 +152,8 @@ void HomeMenu::Wake() {
 
 void HomeMenu::Start() {
     if (!Velk::GPS) return;
-    // The main menu requires the menu bundles. TODO(net): refresh the ban list and sign the chat in; TODO(economy):
-    // the offers of the left column; TODO(social): the news.
+    // The main menu requires the menu bundles. TODO(chat_window): refresh the ban list and sign the chat in;
+    // TODO(store): the offers of the left column; TODO(news): the news.
     if (version) {
         version->SetText(fmt::format("{}{} O{}", kVersionPrefix, ObjectsHolderScript::kBuildNumber,
                                      OrdaneNetwork::clientSettings().OnlineVersion));
@@ -162,7 +162,7 @@ void HomeMenu::Start() {
     started = true;
     Show();
     BattlePass(*Velk::GPS.get()).ToggleBattlepassMarker();
-    // TODO(economy): light "freeVideoPack" while the free video pack's timer has run out, once the boxes dialog exists.
+    // TODO(videos): light "freeVideoPack" while the free video pack's timer has run out, once the boxes dialog exists.
 }
 
 void HomeMenu::ProbeClan() {
@@ -203,7 +203,7 @@ void HomeMenu::InvalidateTasks() {
     }
     _hotMarked = true;
     if (rightMenuButtons) rightMenuButtons->Reposition();
-    // TODO(progression): let the task counters check themselves, once they exist.
+    // TODO(tasks): let the task counters check themselves, once they exist.
 }
 
 void HomeMenu::UpgradeTasks() {

@@ -45,7 +45,7 @@ MainMenu::ExpectedTeamInRoom expectedTeam;
 
 void OpenShop() {
     Lox2UI::CloseAllDialogs();
-    // TODO(economy): call the store's page of the same name once the store tab is in the scene.
+    // TODO(store): call the store's page of the same name once the store tab is in the scene.
     Lox2Menu::OpenTab(kShopTab, true);
 }
 
@@ -171,7 +171,7 @@ void MainMenu::JoinSquad(std::string name, bool master) {
     squadCode = engine::ToUpper(name);
     ownerId = master && Velk::GPS ? Velk::GPS->playerId : 0;
     OrdaneNetwork::SetPlayerCustomProperties(engine::Table{{"sq", *squadCode}});
-    // TODO(social): register the squad panel with the chat manager once both exist.
+    // TODO(squads): register the squad panel with the chat manager once both exist.
     if (Velk::SS) {
         Velk::SS->Request(static_cast<int>(ServerRequestCode::SQUAD),
                           {{"key", *squadCode}, {"master", master ? "1" : "0"}},
@@ -193,7 +193,7 @@ void MainMenu::LeaveSquad() {
     ChatManager::squadMaster.clear();
     OrdaneNetwork::SetPlayerCustomProperties(engine::Table{{"sq", engine::Value()}});
     ChatManager::ChatInstance().DisconnectChannel(kSquadChannel);
-    // TODO(social): unregister the squad panel from the chat, once the panel exists.
+    // TODO(squads): unregister the squad panel from the chat, once the panel exists.
     Velk::SendMonoMessage("PlayerLeaveSquad");
 }
 
@@ -223,7 +223,7 @@ void MainMenu::UpdateSquad() {
     squadMasterId = master;
     ChatManager::squadMaster = std::to_string(master);  // whose squad commands the chat obeys
     if (changed) Velk::SendMonoMessage("MasterSquad");
-    // TODO(social): let the squad panel refresh, once it exists.
+    // TODO(squads): let the squad panel refresh, once it exists.
 }
 
 // Life cycle.
@@ -299,11 +299,11 @@ void MainMenu::OfferAfterBattle(const ObjectsHolderScript::TempMap& previous) {
     switch (ChooseAfterBattle(facts)) {
         case AfterBattle::RateAppRefresh: prefs::SetInt("rateappt", now); break;
         case AfterBattle::VideoOffer:
-            // TODO(platform): "dialog_video" joins the menu scene once XADS can play a rewarded video.
+            // TODO(videos): "dialog_video" joins the menu scene once XADS can play a rewarded video.
             Lox2UI::FindAndOpenDialog("dialog_video");
             break;
         case AfterBattle::Interstitial:
-            // TODO(platform): XADS.PlaySkip with 300 s between interstitials, once the publisher's SDK shows them.
+            // TODO(videos): XADS.PlaySkip with 300 s between interstitials, once the publisher's SDK shows them.
             break;
     }
 }

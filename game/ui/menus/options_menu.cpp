@@ -141,7 +141,6 @@ void OptionsMenu::Start() {
         for (LocaleEnum locale : includedLocales) names.push_back(LocaleNameOf(locale));
         language->PreSet(0, names);
         language->SetValue(LocaleNameOf(CurrentLocale()));
-        // TODO(backend): switch the language at once through the profile's SetLocale, once it loads locale files.
         // With a single language the row only names it, so its arrows stay hidden.
         if (language->left) language->left->object()->SetActive(false);
         if (language->right) language->right->object()->SetActive(false);

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/base/log.h"
+#include "engine/base/math.h"
 #include "engine/scene/time.h"
 #include "engine/widgets/spring.h"
 #include "engine/widgets/ui_root.h"
@@ -13,8 +14,6 @@ namespace {
 
 constexpr float kPageSpring = 8;
 constexpr engine::Color kCurrentDot{1, 0.92f, 0.016f, 1};
-
-int Round(float value) { return static_cast<int>(std::nearbyintf(value)); }
 
 engine::Rect OwnRect(const engine::Object& object) {
     engine::Ref<engine::Widget> widget = object.Get<engine::Widget>();
@@ -54,7 +53,7 @@ void PageScrollList::Init() {
         engine::LogError("{}: a paged panel had no scroll view, so one was added", object()->path());
     }
     _view->dragFinished.Set(this, &PageScrollList::onDragFinished);
-    mpages = Round(ContentWidth(*_view->object()) / ViewClip().width);
+    mpages = engine::RoundToInt(ContentWidth(*_view->object()) / ViewClip().width);
     mInitDone = true;
     UpdateButtons();
 }
@@ -87,7 +86,7 @@ void PageScrollList::Shift(float p) {
 
 void PageScrollList::onLeft() {
     Clip clip = ViewClip();
-    page = Round((clip.offset + clip.centre - clip.width * 0.5f) / clip.width);
+    page = engine::RoundToInt((clip.offset + clip.centre - clip.width * 0.5f) / clip.width);
     if (page <= 0) return;
     --page;
     onPage();
@@ -96,7 +95,7 @@ void PageScrollList::onLeft() {
 
 void PageScrollList::onRight() {
     Clip clip = ViewClip();
-    page = Round((clip.offset + clip.centre - clip.width * 0.5f) / clip.width);
+    page = engine::RoundToInt((clip.offset + clip.centre - clip.width * 0.5f) / clip.width);
     if (page >= mpages - 1) return;
     ++page;
     onPage();
@@ -109,7 +108,7 @@ void PageScrollList::Rewind() {
 }
 
 void PageScrollList::onDragFinished() {
-    page = Round(ViewClip().offset / ViewClip().width);
+    page = engine::RoundToInt(ViewClip().offset / ViewClip().width);
     if (rotator) rotator->Stop();
     UpdateButtons();
 }

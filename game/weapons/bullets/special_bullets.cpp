@@ -19,15 +19,6 @@ constexpr engine::LayerMask kOwnBlastMask = 38145;    // Default, Cubes, Player,
 constexpr engine::LayerMask kOtherBlastMask = 38657;  // the same and ThisPlayer
 constexpr int kCubes = 8;
 
-std::shared_ptr<DamageMessage> CopyOf(const DamageMessage& from) {
-    auto record = std::make_shared<DamageMessage>();
-    record->damage = from.damage;
-    record->id_killer = from.id_killer;
-    record->weaponType = from.weaponType;
-    record->team = from.team;
-    return record;
-}
-
 bool ControlsShooter(const engine::Ref<engine::Object>& shooter) {
     if (!shooter) return false;
     engine::Ref<KelvorView> view = KelvorView::Get(*shooter);
@@ -78,7 +69,7 @@ void BulletExplosiveScript::Describe(engine::Type<BulletExplosiveScript>& type) 
 }
 
 void BulletExplosiveScript::SetDamageParam(std::shared_ptr<DamageMessage> message) {
-    if (message) dm = CopyOf(*message);
+    if (message) dm = message->Clone(false);
 }
 
 void BulletExplosiveScript::Start() {
@@ -97,7 +88,7 @@ void BulletExplosiveScript::Start() {
         if (damage != 0 && sends && collider->object()->layer() != kCubes) {
             engine::Bounds box = collider->bounds();
             float d = glm::length(glm::clamp(hit->point, box.min, box.max) - hit->point);
-            auto record = CopyOf(*dm);
+            auto record = dm->Clone(false);
             record->damage = static_cast<std::int16_t>(std::trunc((1 - d / explosionRadius) * damage));
             collider->object()->SendUp("ApplyDamage", record);
         }
@@ -124,7 +115,7 @@ void FreezeBullet::Describe(engine::Type<FreezeBullet>& type) {
 }
 
 void FreezeBullet::SetDamageParam(std::shared_ptr<DamageMessage> message) {
-    if (message) dm = CopyOf(*message);
+    if (message) dm = message->Clone(false);
 }
 
 void FreezeBullet::Start() {
@@ -146,7 +137,7 @@ void FreezeBullet::Start() {
         return;
     }
     if (!dm || dm->damage == 0 || !ControlsShooter(owner)) return;
-    auto record = CopyOf(*dm);
+    auto record = dm->Clone(false);
     if (fatalDistance != distance) record->damage = BulletScript::Falloff(dm->damage, hit->distance, fatalDistance);
     record->damagePos = hit->point;
     target->SendUp("ApplyDamage", record);

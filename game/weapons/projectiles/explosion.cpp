@@ -28,16 +28,6 @@ constexpr float kEffectLife = 5;                 // seconds an effect stays afte
 
 std::int16_t Scaled(int damage, float factor) { return static_cast<std::int16_t>(std::trunc(damage * factor)); }
 
-std::shared_ptr<DamageMessage> CopyOf(const DamageMessage& from, bool withAttacker) {
-    auto record = std::make_shared<DamageMessage>();
-    record->damage = from.damage;
-    record->id_killer = from.id_killer;
-    record->weaponType = from.weaponType;
-    record->team = from.team;
-    if (withAttacker) record->attacker = from.attacker;
-    return record;
-}
-
 float DistanceToBounds(const engine::Collider& collider, engine::Vec3 point) {
     engine::Bounds box = collider.bounds();
     return glm::length(glm::clamp(point, box.min, box.max) - point);
@@ -87,7 +77,7 @@ void Explosion::Create(engine::Vec3 position, float explosionRadius, const std::
             int layer = collider->object()->layer();
             if (layer == kBones || layer == kCubes) continue;
             float f = Falloff(DistanceToBounds(*collider, position), explosionRadius);
-            auto record = CopyOf(*dm, true);
+            auto record = dm->Clone(true);
             record->damage =
                 Scaled(damage, game::GameUtils::ExplosionRaycast(position, collider->bounds().center(), f));
             collider->object()->SendUp("ApplyDamage", record);
@@ -110,7 +100,7 @@ void RocketScript::Describe(engine::Type<RocketScript>& type) {
 }
 
 void RocketScript::SetDamageParam(std::shared_ptr<DamageMessage> message) {
-    if (message) dm = CopyOf(*message, true);
+    if (message) dm = message->Clone(true);
 }
 
 void RocketScript::Start() {
@@ -163,7 +153,7 @@ void RocketScript::Burst(const engine::Ref<engine::Collider>& touched) {
         if (damage == 0 || !sends || !target) break;
         int layer = target->object()->layer();
         if (layer == kBones || (layer == kCubes && !electric)) continue;
-        auto record = CopyOf(*dm, true);
+        auto record = dm->Clone(true);
         engine::Bounds box = target->bounds();
         record->damagePos = glm::clamp(at, box.min, box.max);
         if (radius > 0) {
@@ -193,7 +183,7 @@ void NetRocketScript::Describe(engine::Type<NetRocketScript>& type) {
 }
 
 void NetRocketScript::SetDamageParam(std::shared_ptr<DamageMessage> message) {
-    if (message) dm = CopyOf(*message, false);
+    if (message) dm = message->Clone(false);
 }
 
 bool NetRocketScript::Mine() const {
@@ -236,7 +226,7 @@ void NetRocketScript::OnCollisionEnter(const engine::Collision& collision) {
     if (dm && Mine()) {
         for (const auto& target : engine::Physics::OverlapSphere(at, radius)) {
             if (target->object()->layer() == kCubes) continue;
-            auto record = CopyOf(*dm, false);
+            auto record = dm->Clone(false);
             float share = radius > 0 ? DistanceToBounds(*target, at) / radius : 0;
             record->damage = Scaled(dm->damage, std::max(0.f, 1 - share));
             target->object()->root()->Send("ApplyDamage", record);
@@ -275,7 +265,7 @@ void ExplosionScript::Describe(engine::Type<ExplosionScript>& type) {
 }
 
 void ExplosionScript::SetDamageParam(std::shared_ptr<DamageMessage> message) {
-    if (message) dm = CopyOf(*message, true);
+    if (message) dm = message->Clone(true);
 }
 
 void ExplosionScript::Start() {

@@ -128,15 +128,18 @@ void FireUpScript::Update() {
         engine::Destroy(object());
         return;
     }
-    if (audio)
-        audio->volume = engine::Lerp(audio->volume, float(object()->childCount() / std::max(_weightMax, 1)), delta);
+    if (audio) {
+        // Whole steps: silent until it has as many pieces as its weight.
+        int loudness = object()->childCount() / std::max(_weightMax, 1);
+        audio->volume = engine::Lerp(audio->volume, static_cast<float>(loudness), delta);
+    }
 }
 
 engine::Routine FireUpScript::Spread() {
     if (_fire) area.push_back(_fire->position());
     for (std::size_t i = 0; i < area.size(); ++i) {
         if (maxWeight < 1 || weight < 1) co_return;
-        for (engine::Vec3 side : sides) {
+        for (const engine::Vec3& side : sides) {
             co_await engine::Seconds(engine::Rng().Range(min, max));
             engine::Vec3 point = area[i];
             engine::Vec3 candidate = point + side * sizePrefab;

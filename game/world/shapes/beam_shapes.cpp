@@ -20,7 +20,7 @@ engine::Vec2 TurnedSide(engine::Vec3 p) { return Tile(p.y + h, p.z + h); }
 
 ShapeFace Projected(std::vector<engine::Vec3> points, std::vector<int> indexes, Projection project) {
     std::vector<engine::Vec2> uv;
-    for (auto p : points) uv.push_back(project(p));
+    for (const auto& p : points) uv.push_back(project(p));
     return Face(std::move(points), std::move(uv), std::move(indexes));
 }
 

@@ -41,7 +41,7 @@ Solid Remap(const Solid& solid, engine::Vec3 (*map)(engine::Vec3), const int (&s
 // Each point's uv is a projection of its rotation-0 position, chosen by face; later rotations keep it.
 void Project(Solid& s) {
     for (int slot = 0; slot < kFaceSlots; ++slot)
-        for (auto p : s[slot].points) {
+        for (const auto& p : s[slot].points) {
             engine::Vec2 uv = slot <= 1   ? engine::Vec2{p.x + h, -(p.z + h)}
                               : slot == 3 ? engine::Vec2{p.x + h, -(p.y + h)}
                               : slot == 6 ? engine::Vec2{p.x + h, p.y - h}

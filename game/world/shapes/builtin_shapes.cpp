@@ -58,7 +58,7 @@ GeomInfo Post() {
         auto strip = Uvs(kPostWall);
         s[6].uv.insert(s[6].uv.end(), strip.begin(), strip.end());
     }
-    for (engine::Vec3 n : {engine::Vec3{0, 0, 1}, {0, 0, -1}, {1, 0, 0}, {-1, 0, 0}})
+    for (const engine::Vec3& n : {engine::Vec3{0, 0, 1}, {0, 0, -1}, {1, 0, 0}, {-1, 0, 0}})
         s[6].normals.insert(s[6].normals.end(), 4, n);
     return MakeShape(s, {1, 1, 0, 0, 0, 0, 0});
 }

@@ -48,7 +48,7 @@ void Add(ShapeFace& face, std::vector<Vec3> polygon, Vec3 outward, Pattern patte
         for (int k = 1; k + 1 < std::ssize(polygon); ++k)
             for (int corner : {0, k, k + 1}) face.indexes.push_back(base + corner);
     }
-    for (Vec3 p : polygon) {
+    for (const Vec3& p : polygon) {
         face.points.push_back(p);
         face.uv.push_back(Projection(p, outward));
     }
@@ -146,7 +146,7 @@ Rotations RoundColumn() {
     Solid s;
     for (float y : {h, -h}) {
         std::vector<Vec3> octagon;
-        for (auto c : corners) octagon.push_back({c.x, y, c.y});
+        for (const auto& c : corners) octagon.push_back({c.x, y, c.y});
         Add(s[y > 0 ? 0 : 1], octagon, y > 0 ? kUp : kDown);
     }
     for (int i = 0; i < 8; ++i) {

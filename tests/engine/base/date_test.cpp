@@ -73,8 +73,6 @@ TEST(DateTest, LocalTimeFollowsTheDevicesZone) {
 
     Date local = Date::Local(0);
     EXPECT_EQ(Written(local), "1970-01-01 03:00:00");
-    EXPECT_EQ(local.LocalToUnix(), 0);
-    EXPECT_EQ(Date::Parse("2025-03-04 05:06:07")->LocalToUnix(), Date::Parse("2025-03-04 02:06:07")->ToUnix());
 
     if (saved) {
         setenv("TZ", previous.c_str(), 1);

@@ -34,8 +34,6 @@ TEST(MathTest, RotationsTurnLeftHandedWithYUp) {
     ExpectNear(EulerAngles(Euler(-30, -90, 0)), {330, 270, 0}, "wrapped into 0..360");
     EXPECT_NEAR(Angle(Euler(0, 10, 0), Euler(0, 50, 0)), 40, 1e-3);
     EXPECT_NEAR(Angle(kForward, kRight), 90, 1e-4);
-    EXPECT_NEAR(SignedAngle(kForward, kRight, kUp), 90, 1e-4);
-    EXPECT_NEAR(SignedAngle(kForward, -kRight, kUp), -90, 1e-4);
 }
 
 TEST(MathTest, NumbersRoundNarrowAndWrapSafely) {

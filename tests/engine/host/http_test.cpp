@@ -117,11 +117,6 @@ TEST_F(HttpTest, AnswersComeAsTextOrBytes) {
     EXPECT_TRUE(bytes.ok());
     EXPECT_THAT(bytes.bytes(), testing::ElementsAreArray(AsBytes(AllBytes())));
 
-    HttpAnswer head = Answer([&](HttpCallback done) { return HttpHead(Url("/text"), done); });
-    EXPECT_TRUE(head.ok());
-    EXPECT_EQ(head.status, 200);
-    EXPECT_EQ(head.body, "");
-
     HttpAnswer moved = Answer([&](HttpCallback done) { return HttpGet(Url("/elsewhere"), done); });
     EXPECT_EQ(moved.body, "hello");
 }
@@ -140,7 +135,7 @@ TEST_F(HttpTest, AStatusErrorIsToldApartFromATransportError) {
     EXPECT_EQ(missing.body, "gone");
     EXPECT_FALSE(missing.error.empty());
 
-    HttpAnswer broken = Answer([&](HttpCallback done) { return HttpHead(Url("/broken"), done); });
+    HttpAnswer broken = Answer([&](HttpCallback done) { return HttpGet(Url("/broken"), done); });
     EXPECT_EQ(broken.outcome, Outcome::StatusError);
     EXPECT_EQ(broken.status, 503);
 

@@ -1,6 +1,5 @@
 #include "engine/widgets/button.h"
 #include "engine/widgets/label.h"
-#include "engine/widgets/popup_list.h"
 #include "engine/widgets/scroll_view.h"
 #include "engine/widgets/slider.h"
 #include "engine/widgets/sprite.h"
@@ -274,41 +273,6 @@ TEST_F(EventsTest, ATextInputTakesTypingWhileSelected) {
     input->validation = TextInput::Validation::Integer;
     input->SetValue("a1b2");
     EXPECT_EQ(input->value(), "12");
-}
-
-}  // namespace
-}  // namespace engine
-
-namespace engine {
-namespace {
-
-TEST_F(EventsTest, APopupListChoosesAnItemAndClosesOnAPressElsewhere) {
-    Ref<Sprite> box = Make<Sprite>("map", {200, 40}, {300, 100});
-    Ref<Label> caption = Make<Label>("caption", {180, 40}, {}, box->object());
-    Ref<PopupList> list = box->object()->Add<PopupList>();
-    list->items = {"Dockyard", "Desert town", "Snow base"};
-    list->label = caption;
-    std::vector<std::string> chosen;
-    list->changed.Add(box.get(), [&chosen](std::string item) { chosen.push_back(item); });
-    RunFrames();
-    EXPECT_EQ(caption->text(), "Dockyard");
-
-    Click({300, 100});
-    ASSERT_TRUE(list->isOpen());
-    Click({300, 120 + 40 + 20});  // the second row, below the box
-    EXPECT_FALSE(list->isOpen());
-    EXPECT_THAT(chosen, ElementsAre("Desert town"));
-    EXPECT_EQ(caption->text(), "Desert town");
-    RunFrames();
-
-    Click({300, 100});
-    ASSERT_TRUE(list->isOpen());
-    Click({900, 500});
-    EXPECT_FALSE(list->isOpen());
-    Click({300, 100});
-    Click({300, 100});
-    EXPECT_FALSE(list->isOpen());
-    EXPECT_EQ(chosen.size(), 1u);
 }
 
 }  // namespace

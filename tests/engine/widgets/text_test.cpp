@@ -31,6 +31,8 @@ TEST(MarkupTest, TagsGiveColourRunsAndStripToPlainText) {
         EXPECT_EQ(ParseMarkup(test.text, kWhite), test.runs) << test.text;
         EXPECT_EQ(StripMarkup(test.text), test.plain) << test.text;
     }
+    // What no tag may hide in: a name like this one would otherwise colour what follows it.
+    EXPECT_EQ(WithoutBrackets("[ff5252]Ann[zz] [-]"), "ff5252Annzz -");
 }
 
 TEST(MarkupTest, ATagKeepsTheBaseAlpha) {

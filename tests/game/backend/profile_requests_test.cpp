@@ -48,6 +48,28 @@ protected:
     engine::Ref<InventoryScript> catalogue;
 };
 
+TEST_F(ProfileRequestsTest, AnItemUsedInABattleIsSpentAndTheLastOneLeavesTheQuickSlots) {
+    FastInventar grenade{InventarType::Items, 2};
+    profile->inventarItems[2] = 2;
+    profile->fastInventar()[3] = profile->fastInventar()[8] = grenade;
+
+    EXPECT_FALSE(catalogue->UseItem(2, false));
+    EXPECT_EQ(profile->inventarItems[2], 2) << "a mode that spends nothing";
+    EXPECT_FALSE(catalogue->UseItem(2, true));
+    EXPECT_EQ(profile->inventarItems[2], 1);
+    EXPECT_EQ(profile->fastInventar()[3], grenade);
+    EXPECT_FALSE(catalogue->UseItem(2, true));
+    EXPECT_EQ(profile->inventarItems[2], 0);
+    EXPECT_EQ(profile->fastInventar()[3], FastInventar::NONE);
+    EXPECT_EQ(profile->fastInventar()[8], FastInventar::NONE);
+    EXPECT_FALSE(catalogue->UseItem(2, true));
+    EXPECT_FALSE(catalogue->UseItem(-1, true));
+    RunSeconds(0.5);
+    std::vector<httplib::Params> posts = backend.posts();
+    ASSERT_EQ(posts.size(), 2u) << "one report per item spent, none once there are none";
+    for (const httplib::Params& post : posts) EXPECT_EQ(Field(post, "numitem"), "2");
+}
+
 TEST_F(ProfileRequestsTest, AKeyPricedWeaponNeedsTheKeysAndARefusalChangesNothing) {
     profile->weaponsPrice1[5] = PriceValue{4, true};
     profile->inventarItems[3] = 3;

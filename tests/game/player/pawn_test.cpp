@@ -8,12 +8,15 @@
 #include "engine/physics/rigid_body.h"
 #include "engine/render/material.h"
 #include "engine/render/mesh_renderer.h"
+#include "engine/render/quality.h"
 #include "engine/scene/scene.h"
 #include "engine/scene/time.h"
 #include "game/backend/asset_holders.h"
 #include "game/battle/battle_controller_script.h"
+#include "game/core/objects_holder_script.h"
 #include "game/core/velk.h"
 #include "game/net/kelvor_player.h"
+#include "game/net/matchmaking/room_key.h"
 #include "game/net/ordane_network.h"
 #include "game/player/look/dress_script.h"
 #include "game/player/player_script.h"
@@ -303,6 +306,35 @@ TEST_F(PawnTest, ADamagePositionTravelsAsItsColumn) {
         EXPECT_EQ(PlayerScript::decodePosXZ(PlayerScript::encodePosXZ(c.position)), c.decoded);
     }
     EXPECT_EQ(PlayerScript::encodePosXZ({3.5f, 9, 250.4f}), static_cast<std::int16_t>(4 | 250 << 8));
+}
+
+TEST_F(PawnTest, WeaponExperienceIsCollectedForGunsOutsideAPrivateRoom) {
+    pawn->AddWeaponExp(5, 10);   // the assault rifle
+    pawn->AddWeaponExp(16, 10);  // the knife earns none
+    pawn->AddWeaponExp(-3, 10);  // nor a weapon type that is no row, as fire
+    EXPECT_EQ(pawn->collectedWeaponExp(), (std::map<int, int>{{5, 10}}));
+
+    auto holder = engine::Object::Create("app")->Add<ObjectsHolderScript>();
+    holder->tempMap = std::make_shared<ObjectsHolderScript::TempMap>();
+    holder->tempMap->subGameType = SubGameType::Closed;
+    pawn->AddWeaponExp(5, 10);
+    EXPECT_EQ(pawn->collectedWeaponExp().at(5), 10) << "a private room earns none";
+}
+
+TEST_F(PawnTest, TheLastHitsPushTheRagdollExceptAtTheLowestQuality) {
+    for (bool lowest : {false, true}) {
+        engine::Quality::SetLevel(lowest ? 0 : 99);
+        auto ragdoll = engine::Object::Create("ragdoll");
+        ragdoll->SetPosition({10, 5, 10});
+        ragdoll->Add<engine::BoxCollider>();
+        auto body = ragdoll->Add<engine::RigidBody>();
+        RunFrames(1);
+        pawn->ApplyForce({0, 0, 20}, {10, 5, 10});
+        pawn->PopRigidDamageForce(*ragdoll);
+        RunFrames(2);
+        EXPECT_EQ(body->velocity().z > 1, !lowest) << (lowest ? "the lowest quality" : "the highest");
+        engine::Destroy(ragdoll);
+    }
 }
 
 TEST_F(PawnTest, QuickSlotsWrapAndPassOverTheKillStreakWeapon) {

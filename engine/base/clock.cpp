@@ -55,6 +55,14 @@ bool IsVirtual() { return isVirtual; }
 
 void Advance(double seconds) { virtualSeconds += seconds; }
 
+Keeper::Keeper() : wasVirtual(isVirtual), seconds(virtualSeconds), epoch(virtualEpoch) {}
+
+Keeper::~Keeper() {
+    virtualSeconds = seconds;
+    virtualEpoch = epoch;
+    isVirtual = wasVirtual;
+}
+
 Subscription HoldWhile(std::function<bool()> busy) {
     auto holds = Holds();
     auto entry = holds->insert(holds->end(), std::move(busy));

@@ -19,6 +19,21 @@ void MakeVirtual(double unixSeconds);
 bool IsVirtual();
 void Advance(double seconds);
 
+/// Saves the clocks' state, real or virtual and where, and puts it back when it ends. Whoever turns the clock virtual
+/// for a while, a test above all, holds one, so that whatever runs next finds the clock as it was.
+class Keeper {
+public:
+    Keeper();
+    ~Keeper();
+    Keeper(const Keeper&) = delete;
+    Keeper& operator=(const Keeper&) = delete;
+
+private:
+    bool wasVirtual;
+    double seconds;
+    double epoch;
+};
+
 /// Registers outside work, such as a request or a packet, during which virtual time must stand still. The check runs
 /// on the main thread; it may pump the work along, and answers true while some is under way.
 [[nodiscard]] Subscription HoldWhile(std::function<bool()> busy);

@@ -44,4 +44,8 @@ private:
     std::uint32_t laidGeneration = 0;
 };
 
+/// Logs, with file and line, each word of a label in the icon face that config/icons.yaml does not name, of those that
+/// the file `file` wrote into this expanded object of content or one below it: the content check's part for icons.
+void CheckIconNames(const Value& expanded, std::string_view file);
+
 }  // namespace engine

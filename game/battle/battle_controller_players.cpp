@@ -43,7 +43,9 @@ std::string BattleControllerScript::GetPlayerFriendId(const KelvorPlayer& player
 
 std::string BattleControllerScript::DisplayName(const KelvorPlayer& player) {
     std::string name = engine::WithoutBrackets(player.NickName());
-    return name.empty() ? GetPlayerFriendId(player) : name;
+    if (!name.empty()) return name;
+    // Without a backend id, as in a practice battle entered before signing in, the friend id would be a bare "0".
+    return modes::ServerIdOf(player.UserId()) != 0 ? GetPlayerFriendId(player) : Localize::T("player_unnamed");
 }
 
 void BattleControllerScript::PlayerSpawned(PlayerScript& pawn) {

@@ -173,7 +173,8 @@ public:
     void CMD_gametime(const std::vector<std::string>& words);
     void CMD_clearscreen(const std::vector<std::string>& words);
     void CMD_clearhud(const std::vector<std::string>& words);
-    /// The player's name without the interface's markup, or its friend id when it has none.
+    /// The player's name without the interface's markup, or its friend id when it has none, or the locale's word for
+    /// a player without a name when it has no backend id either.
     static std::string DisplayName(const KelvorPlayer& player);
     /// The user id as upper-case hexadecimal digits.
     static std::string GetPlayerFriendId(const KelvorPlayer& player);

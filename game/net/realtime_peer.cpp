@@ -132,11 +132,17 @@ void RealtimePeer::OnLoginError(const Value& event) {
 }
 
 void RealtimePeer::OnConnectionLost() {
+    // Going offline for a battle against bots, or leaving the server, ends the connection on purpose: nothing is lost.
+    bool asked = State == ClientState::Disconnecting;
     rejoining = false;
     Server = ServerConnection::MasterServer;
     State = ClientState::Disconnected;
     IsInitialConnect = true;
-    engine::LogWarning("realtime: the connection is lost");
+    if (asked) {
+        engine::Log("realtime: disconnected");
+    } else {
+        engine::LogWarning("realtime: the connection is lost");
+    }
     SendMonoMessage(OrdaneNetworkingMessage::OnDisconnectedFromKelvor);
 }
 

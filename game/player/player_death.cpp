@@ -271,12 +271,13 @@ void PlayerScript::OwnDeath(Pawn* killer, PlayerScript* killerPlayer) {
 
 void PlayerScript::CreditKill(int id_killer, bool isHeadshot, std::int16_t weaponType) {
     BonusCounters& bonus = Velk::BCS->bonusCounters;
-    ++bonus.kills;
-    if (UIHUD* hud = ownHud(); hud && !(Mode() && Mode()->isWarmup())) hud->UpdateKillStreakState();
+    // A kill of oneself is no kill: it earns no kill bonus and brings the kill streak no nearer.
     if (id_killer == onlineId) {
         ++bonus.selfKill;
         return;
     }
+    ++bonus.kills;
+    if (UIHUD* hud = ownHud(); hud && !(Mode() && Mode()->isWarmup())) hud->UpdateKillStreakState();
     if (isHeadshot) ++bonus.headshots;
     std::shared_ptr<const WeaponParamsObj> row = Row(weaponType);
     if (row && row->weaponGroup == WeaponGroup::Melee) ++bonus.nearFights;

@@ -44,6 +44,18 @@ button(0, false)
 frame()
 pictures("team_fight")
 
+-- From 4:3 to 21:9 the kill feed, moved below the team bar, and the centre message stay apart, whatever each holds.
+for _, size in ipairs({{1024, 768}, {1280, 720}, {2520, 1080}}) do
+    window_size(size[1], size[2])
+    wait(0.1)
+    local feed, message = rect(hud .. "kills"), rect(hud .. "messages")
+    local apart = feed.x >= message.x + message.width + 8 or feed.y >= message.y + message.height + 8
+    assert(apart, "at " .. size[1] .. "x" .. size[2] .. " the kill feed meets the centre message")
+    if size[1] == 1024 then screenshot(shots .. "/team_fight_1024.png") end
+end
+window_size(1280, 720)
+frame()
+
 key("tab", true)
 wait(0.2)
 assert(find(score .. "team"), "Tab does not show the team table")

@@ -11,6 +11,24 @@ assert(find("ui/menu/tabs/PLAY_MENU_QD/modes/duel/lock"), "the duel is locked fo
 assert(not find("ui/menu/tabs/PLAY_MENU_QD/modes/teams/lock"))
 wait_until(function() return not find("ui/dialogs/popup_online") end, 5)
 screenshot("screenshots/play_menu.png")
+
+-- A playlist slot above the player's level locks the tile: the lock covers each row under the mode's name whole.
+local playlist = "ui/menu/tabs/PLAY_MENU_QD/modes/playlist/"
+all("PlaylistModePlay")[1].ModeInPlayMenu = 10  -- gun game, from level 4
+wait_until(function() return find(playlist .. "lock") end, 2)
+frame()
+local lock = rect(playlist .. "lock")
+for _, row in ipairs({"name", "size", "servers", "players", "timer"}) do
+    local box = find(playlist .. row) and rect(playlist .. row)
+    if box then
+        local under = box.y >= lock.y and box.y + box.height <= lock.y + lock.height
+        assert(under or box.y + box.height <= lock.y, "the lock covers the row " .. row .. " in part")
+    end
+end
+assert(rect(playlist .. "name").y + rect(playlist .. "name").height <= lock.y, "the lock hides the mode's name")
+screenshot("screenshots/play_menu_playlist_locked.png")
+all("PlaylistModePlay")[1].ModeInPlayMenu = 0
+wait_until(function() return not find(playlist .. "lock") end, 2)
 click("ui/menu/tabs/PLAY_MENU_QD/modes/duel/info")
 wait_until(function() return find("ui/dialogs/dialog_message") end, 2)
 assert(text("ui/dialogs/dialog_message/frame/body/text") == "One against one: the better shot wins.")

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/base/clock.h"
 #include "engine/base/subscription.h"
 
 /// A fixture with an empty world, a virtual clock and a fixed seed. A logged error that the test did not take fails it.
@@ -21,6 +22,7 @@ protected:
     std::vector<std::string> TakeErrors();
 
 private:
+    engine::Clock::Keeper clock;  // the next test finds the clock as this one found it
     std::vector<std::string> errors;
     engine::Subscription listening;
 };

@@ -89,7 +89,10 @@ std::vector<std::string> Drive::TakeErrors() {
 
 bool Drive::OpenWindow(bool shown) {
     using Mode = engine::Window::Mode;
-    return engine::Window::Instance().Open("Velk", kWindowSize, shown ? Mode::Shown : Mode::OffScreen);
+    // The first picture opens the hidden window at the size that the script may have set before it.
+    engine::Window& window = engine::Window::Instance();
+    engine::Vec2Int size = window.size().x > 0 ? window.size() : kWindowSize;
+    return window.Open("Velk", size, shown ? Mode::Shown : Mode::OffScreen);
 }
 
 int Main(int argumentCount, char** arguments) {

@@ -8,6 +8,7 @@
 #include "engine/navigation/nav_mesh.h"
 #include "engine/scene/scene.h"
 #include "engine/scene/world.h"
+#include "engine/widgets/ui_root.h"
 #include "tools/drive/drive.h"
 #include "tools/drive/script.h"
 #include "tools/drive/script_calls.h"
@@ -102,7 +103,10 @@ int ScreenshotCall(lua_State* state) {
 int WindowSizeCall(lua_State* state) {
     int width = static_cast<int>(luaL_checkinteger(state, 1));
     int height = static_cast<int>(luaL_checkinteger(state, 2));
-    engine::Window::Instance().SetSize({width, height});
+    engine::Window& window = engine::Window::Instance();
+    window.SetSize({width, height});
+    // A shown window hands its size to the interface when it draws; undrawn frames and clicks need it now.
+    engine::UiRoot::SetWindowSize(window.size());
     return 0;
 }
 

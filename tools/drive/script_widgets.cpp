@@ -78,6 +78,17 @@ int TextCall(lua_State* state) {
     return 1;
 }
 
+/// The widget's rectangle in window pixels, as a table {x=, y=, width=, height=}.
+int RectCall(lua_State* state) {
+    engine::Rect rect = PixelRect(CheckWidget(state, 1));
+    lua_createtable(state, 0, 4);
+    for (auto [key, value] : {std::pair{"x", rect.x}, {"y", rect.y}, {"width", rect.width}, {"height", rect.height}}) {
+        lua_pushnumber(state, value);
+        lua_setfield(state, -2, key);
+    }
+    return 1;
+}
+
 /// Shown, and not wholly clipped away by the panels above it.
 bool Visible(const engine::Widget& widget) {
     if (!widget.live() || widget.finalAlpha() <= 0) return false;
@@ -116,6 +127,7 @@ void AddWidgetCalls(lua_State* state) {
     AddCall<ClickCall>(state, "click");
     AddCall<DragCall>(state, "drag");
     AddCall<TextCall>(state, "text");
+    AddCall<RectCall>(state, "rect");
     AddCall<DumpCall>(state, "dump");
 }
 

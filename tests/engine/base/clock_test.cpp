@@ -6,6 +6,7 @@ namespace engine {
 namespace {
 
 TEST(ClockTest, AVirtualClockMovesOnlyWhenAdvancedAndWaitsForHeldWork) {
+    Clock::Keeper keeper;
     Clock::MakeVirtual(1'000);
     EXPECT_TRUE(Clock::IsVirtual());
     EXPECT_EQ(Clock::Unix(), 1'000);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/base/bytes.h"
 #include "engine/scene/object.h"
 #include "engine/scene/time.h"
 #include "game/backend/game_params_script.h"
@@ -9,7 +10,9 @@
 #include "game/battle/modes/game_type_config_obj.h"
 #include "game/battle/spectator.h"
 #include "game/core/objects_holder_script.h"
+#include "game/core/text/localize.h"
 #include "game/core/velk.h"
+#include "game/net/kelvor_player.h"
 #include "game/net/ordane_network.h"
 #include "tests/support/scene_test.h"
 
@@ -63,6 +66,16 @@ TEST(BattleEnd, TheWorstFrameRateNamesItsEventAndThePassPaysAtMostTwenty) {
     EXPECT_EQ(BattleControllerScript::BattlePassExp(5000, 50), 20);
     EXPECT_EQ(BattleControllerScript::BattlePassExp(0, 50), 0);
     EXPECT_EQ(BattleControllerScript::BattlePassExp(100, 0), 0);
+}
+
+TEST(PlayersTable, ARowIsNamedByTheNameElseTheFriendIdElseAsAPlayerWithoutAName) {
+    Localize::table().Load(engine::AsBytes("en_US\nplayer_unnamed;Player\n"));
+    KelvorPlayer named(true, 1, "[Ann]");
+    EXPECT_EQ(BattleControllerScript::DisplayName(named), "Ann");
+    KelvorPlayer known(false, 2, engine::Table{{engine::Value(ActorProperties::UserId), "6699"}});
+    EXPECT_EQ(BattleControllerScript::DisplayName(known), "1A2B");
+    KelvorPlayer practising(true, 1, "");  // offline before any sign-in: no name and no backend id
+    EXPECT_EQ(BattleControllerScript::DisplayName(practising), "Player");
 }
 
 TEST(BattleVoice, TheChannelNameEncodesTheTeamsDashToo) {

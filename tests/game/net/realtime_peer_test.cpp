@@ -1,5 +1,7 @@
 #include "tests/game/net/realtime_peer_fixture.h"
 
+#include "engine/base/log.h"
+
 namespace velk {
 namespace {
 
@@ -179,6 +181,30 @@ TEST_F(RealtimePeerTest, NobodyInstantiatesViewsOfAnother) {
     EXPECT_TRUE(mine);
     EXPECT_EQ(KelvorView::Find(1001)->object(), mine->object());
     EXPECT_FALSE(KelvorView::Find(5));
+}
+
+TEST_F(RealtimePeerTest, GoingOfflineEndsTheConnectionQuietlyAndOnlyALossWarns) {
+    std::vector<std::string> warnings;
+    engine::Subscription listening = engine::ListenToLog([&](engine::LogLevel level, std::string_view line) {
+        if (level == engine::LogLevel::Warning) warnings.emplace_back(line);
+    });
+    auto inLobby = [] { return OrdaneNetwork::connectionStateDetailed() == ClientState::JoinedLobby; };
+    Connect();
+    ASSERT_TRUE(Until(inLobby));
+    OrdaneNetwork::Disconnect();  // as the offline battle against bots leaves the server
+    RunFrames(1);
+    OrdaneNetwork::SetOfflineMode(true);
+    RunFrames(2);
+    EXPECT_TRUE(OrdaneNetwork::offlineMode());
+    EXPECT_THAT(warnings, IsEmpty());
+
+    OrdaneNetwork::SetOfflineMode(false);
+    Connect();
+    ASSERT_TRUE(Until(inLobby));
+    Heard();
+    static_cast<RealtimePeer*>(OrdaneNetwork::networkingPeer())->RTS()->Disconnect();  // unasked, as a loss comes
+    ASSERT_TRUE(Until([] { return std::ranges::count(NetGunner::heard, "listener: disconnected") == 1; }));
+    EXPECT_THAT(warnings, ElementsAre("realtime: the connection is lost"));
 }
 
 TEST_F(RealtimePeerTest, AWrongTokenCannotLogIn) {

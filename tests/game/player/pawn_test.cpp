@@ -98,6 +98,7 @@ TEST_F(PawnTest, SpawnProtectionArmourAndDeathFollowTheOwnersRules) {
     EXPECT_TRUE(pawn->dead);
     EXPECT_EQ(pawn->deadTimes, 1);
     EXPECT_EQ(battle->bonusCounters.selfKill, 1);
+    EXPECT_EQ(battle->bonusCounters.kills, 0) << "a kill of oneself is no kill";
     pawn->ApplyDamage(Hit(50, pawn->onlineId));
     EXPECT_EQ(pawn->deadTimes, 1) << "a dead pawn dies again";
 }

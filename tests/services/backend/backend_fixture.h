@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 
+#include "engine/base/clock.h"
 #include "engine/base/files.h"
 #include "engine/base/value.h"
 #include "services/backend/backend.h"
@@ -52,6 +53,7 @@ protected:
     /// The stored profile row, through a new login of the same player, which replaces the token of the last.
     engine::Value RowOf(std::string_view uid, std::string_view secret);
 
+    engine::Clock::Keeper clock;  // ends last, after the backend, so the next test finds the clock as it was
     engine::TemporaryFolder folder;
     BackendOptions options;
     std::unique_ptr<Backend> backend;

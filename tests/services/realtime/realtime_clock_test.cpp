@@ -67,6 +67,7 @@ protected:
         return lines;
     }
 
+    Clock::Keeper keeper;  // the next test finds the clock as this one found it
     std::vector<std::string> errors;
     engine::Subscription listening;
 };

@@ -38,8 +38,18 @@ local first, third = component("Toggle", "ui/tabs/tab_bar/tabs/first"), componen
 click("ui/tabs/tab_bar/tabs/third")
 assert(third.value and not first.value, "the tabs did not switch")
 
+local function target(path)
+    for _, found in ipairs(targets()) do
+        if found.path == path then return found end
+    end
+end
+assert(target("ui/buttons/play").enabled and not target("ui/buttons/shop").enabled, "targets() tells no state")
+assert(target("ui/forms/name").kind == "input", "the name field is no input to targets()")
+
 click("ui/forms/map")
 assert(find("ui/map popup/frame/2"), "the popup list did not open")
+assert(target("ui/map popup/frame/2").kind == "choice", "targets() misses the open list")
+assert(target("ui/forms/name") == nil, "targets() lists the field that the open list covers")
 click("ui/title")
 assert(find("ui/map popup") == nil and text("ui/forms/map/caption") == "Dockyard", "a press elsewhere kept the list")
 click("ui/forms/map")

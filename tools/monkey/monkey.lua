@@ -1,0 +1,237 @@
+-- Random clicks and keys on the real game, for a while of game time: `velk-drive --seed SEED monkey.lua MINUTES SEED
+-- FOLDER`. It starts where the game starts, clicks mostly on the enabled widgets that a press would reach (the ones
+-- that lead on to a battle more often) and sometimes anywhere, and presses the game's keys, in the menus and in
+-- battles. It fails on an error line (velk-drive's own check), and on a screen without a way out: the same scene and
+-- the same enabled widgets for `kStuck` seconds while no battle is running. FOLDER keeps `inputs.log` (every input,
+-- written as it is given), the last pictures in `shots/` and, on a failure, `failure.txt`.
+local steps = require "steps"
+
+local minutes = tonumber(arg[1]) or 10
+local seed = tonumber(arg[2]) or 1
+local folder = arg[3] or "monkey"
+
+local kStuck = 60          -- seconds of game time on one unchanged screen outside a running battle
+local kShotEvery = 10      -- seconds of game time between pictures
+local kShotsKept = 6
+local kWidth, kHeight = 1280, 720
+
+math.randomseed(seed)
+os.execute("mkdir -p '" .. folder .. "/shots'")
+local inputs = assert(io.open(folder .. "/inputs.log", "w"))
+inputs:setvbuf("line")
+
+local clock = 0  -- game seconds since the start, counted in frames
+local function tick(count)
+    for _ = 1, count or 1 do
+        frame()
+        clock = clock + 1 / 60
+    end
+end
+
+local function note(format, ...)
+    inputs:write(string.format("%9.2f  %-8s ", clock, scene() or "-") .. string.format(format, ...) .. "\n")
+end
+
+-- The pictures of the last minute or so, oldest removed.
+local shots, next_shot = {}, 0
+local function picture(name)
+    local file = string.format("%s/shots/%s.png", folder, name)
+    screenshot(file)
+    table.insert(shots, file)
+    if #shots > kShotsKept then os.remove(table.remove(shots, 1)) end
+end
+
+local function pick(list) return list[math.random(#list)] end
+
+local function weighted(choices)
+    local total = 0
+    for _, choice in ipairs(choices) do total = total + choice[1] end
+    local roll = math.random() * total
+    for _, choice in ipairs(choices) do
+        roll = roll - choice[1]
+        if roll <= 0 then return choice[2] end
+    end
+    return choices[#choices][2]
+end
+
+-- What leads on towards a battle is pressed more often; what undoes or leaves the game less.
+local function weight_of(target)
+    local path = target.path:lower()
+    if path:find("quit") or path:find("exit") or path:find("logout") then return 0.2 end
+    if path:find("/start$") or path:find("/play$") or path:find("quick") or path:find("agree") then return 6 end
+    if path:find("next") or path:find("leave") or path:find("open") or path:find("card") then return 3 end
+    if target.kind == "scroll" or target.kind == "other" then return 0.5 end
+    return 1
+end
+
+local function battle_running()
+    local battle = steps.battle()
+    return battle ~= nil and battle.gameProcess == 1 and not battle.endGame
+end
+
+local function enabled_targets()
+    local list = {}
+    for _, target in ipairs(targets()) do
+        if target.enabled and target.kind ~= "scroll" and target.kind ~= "other" then table.insert(list, target) end
+    end
+    return list
+end
+
+-- The screen as the monkey tells screens apart: the scene and the paths of what can be pressed.
+local function signature()
+    local paths = {}
+    for _, target in ipairs(enabled_targets()) do table.insert(paths, target.path) end
+    table.sort(paths)
+    return (scene() or "-") .. "|" .. table.concat(paths, ",")
+end
+
+local function press_at(x, y, button_number, frames)
+    point(x, y)
+    button(button_number, true)
+    tick(frames)
+    button(button_number, false)
+    tick()
+end
+
+local function click_target()
+    local list = {}
+    for _, target in ipairs(targets()) do
+        if target.enabled then table.insert(list, {weight_of(target), target}) end
+    end
+    if #list == 0 then return false end
+    local target = weighted(list)
+    local x = target.x + target.width * (0.2 + 0.6 * math.random())
+    local y = target.y + target.height * (0.2 + 0.6 * math.random())
+    note("click %s at %.0f,%.0f", target.path, x, y)
+    press_at(x, y, 0, 1)
+    tick(math.random(0, 20))
+    if target.kind == "input" and math.random() < 0.7 then
+        local words = {"monkey", "a b", "12345", "", "zzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzz", "ü✓"}
+        local word = pick(words)
+        note("type %q", word)
+        type_text(word)
+        tick()
+    end
+    return true
+end
+
+local function click_anywhere()
+    local x, y = math.random(0, kWidth - 1), math.random(0, kHeight - 1)
+    local which = weighted({{8, 0}, {1, 1}, {1, 2}})
+    note("press button %d at %d,%d", which, x, y)
+    press_at(x, y, which, math.random(1, 6))
+end
+
+local menu_keys = {"escape", "return", "tab", "space", "`", "b", "1", "2", "3", "backspace", "up", "down"}
+local battle_keys = {"w", "a", "s", "d", "space", "1", "2", "3", "4", "5", "q", "r", "e", "g", "c", "tab", "b",
+                     "return", "t", "escape", "`", "x", "z", "f", "y"}
+
+local function press_key(keys)
+    local name = pick(keys)
+    local frames = math.random(1, 40)
+    note("key %s for %d frames", name, frames)
+    key(name, true)
+    tick(frames)
+    key(name, false)
+    tick()
+end
+
+local function look_and_fire()
+    local dx, dy = math.random(-300, 300), math.random(-80, 80)
+    local fire = math.random() < 0.6
+    local frames = math.random(5, 60)
+    note("mouse %d,%d over %d frames%s", dx, dy, frames, fire and ", firing" or "")
+    if fire then button(0, true) end
+    for step = 1, frames do
+        mouse(dx / frames, dy / frames)
+        tick()
+    end
+    if fire then button(0, false) end
+    tick()
+end
+
+local function walk()
+    local held = {}
+    for _ = 1, math.random(1, 3) do held[pick({"w", "a", "s", "d", "space"})] = true end
+    local names = {}
+    for name in pairs(held) do table.insert(names, name) end
+    table.sort(names)
+    local frames = math.random(10, 120)
+    note("hold %s for %d frames", table.concat(names, "+"), frames)
+    for _, name in ipairs(names) do key(name, true) end
+    for step = 1, frames do
+        if step % 10 == 0 then mouse(math.random(-40, 40), 0) end
+        tick()
+    end
+    for _, name in ipairs(names) do key(name, false) end
+    tick()
+end
+
+local function swipe_down()
+    local x = math.random(100, kWidth - 100)
+    note("swipe down from %d,10", x)
+    touch(1, x, 10, true)
+    tick()
+    for step = 1, 8 do
+        touch(1, x, 10 + 75 * step, true)
+        tick()
+    end
+    touch(1, x, 610, false)
+    tick()
+end
+
+local function rest()
+    local frames = math.random(1, 90)
+    note("wait %d frames", frames)
+    tick(frames)
+end
+
+local function one_input()
+    if battle_running() then
+        weighted({{30, look_and_fire}, {25, walk}, {15, function() press_key(battle_keys) end},
+                  {8, click_target}, {3, click_anywhere}, {1, swipe_down}, {8, rest}})()
+    else
+        weighted({{60, click_target}, {8, click_anywhere}, {12, function() press_key(menu_keys) end},
+                  {1, swipe_down}, {15, rest}})()
+    end
+end
+
+local function fail(reason)
+    error({monkey = reason}, 0)
+end
+
+local function run()
+    -- A third of the runs play the tutorial that a new player's first visit leads to.
+    if seed % 3 ~= 0 then pref("tutorial", 99) end
+    note("seed %d, %g minutes", seed, minutes)
+    local last_signature, same_since = nil, 0
+    while clock < minutes * 60 do
+        one_input()
+        if clock >= next_shot then
+            picture(string.format("%06.1f", clock))
+            next_shot = clock + kShotEvery
+        end
+        local now_signature = signature()
+        if now_signature ~= last_signature or battle_running() then
+            last_signature, same_since = now_signature, clock
+        elseif clock - same_since > kStuck then
+            fail(string.format("no way out: %.0f s on one screen (%s)", clock - same_since, now_signature))
+        end
+    end
+end
+
+local ok, failure = xpcall(run, function(message)
+    if type(message) == "table" then return message.monkey end
+    return debug.traceback(tostring(message), 2)
+end)
+if ok then
+    note("done")
+    print(string.format("monkey: seed %d, %g minutes of game time without a fault", seed, minutes))
+    return
+end
+note("failure: %s", failure)
+pcall(picture, "failure")
+local report = assert(io.open(folder .. "/failure.txt", "w"))
+report:write(string.format("seed %d after %.2f s of game time in scene %s\n%s\n", seed, clock, scene() or "-", failure))
+report:close()
+error(string.format("monkey: seed %d failed after %.2f s: %s", seed, clock, failure), 0)

@@ -132,11 +132,17 @@ void RealtimePeer::OnLoginError(const Value& event) {
 }
 
 void RealtimePeer::OnConnectionLost() {
+    // Disconnect() hears the same event; only a connection that went without being asked to is worth a warning.
+    bool asked = State == ClientState::Disconnecting;
     rejoining = false;
     Server = ServerConnection::MasterServer;
     State = ClientState::Disconnected;
     IsInitialConnect = true;
-    engine::LogWarning("realtime: the connection is lost");
+    if (asked) {
+        engine::Log("realtime: disconnected");
+    } else {
+        engine::LogWarning("realtime: the connection is lost");
+    }
     SendMonoMessage(OrdaneNetworkingMessage::OnDisconnectedFromKelvor);
 }
 

@@ -1,5 +1,7 @@
 #include "tests/game/net/realtime_peer_fixture.h"
 
+#include "engine/base/log.h"
+
 namespace velk {
 namespace {
 
@@ -286,6 +288,22 @@ TEST_F(RealtimePeerTest, AnotherGameRoomsVariablesAreNotMergedIntoTheJoinedOne) 
     RunFrames(10);
     EXPECT_TRUE(OrdaneNetwork::room()->CustomProperties().Has(Value("k")));
     EXPECT_FALSE(OrdaneNetwork::room()->CustomProperties().Has(Value("m")));
+}
+
+TEST_F(RealtimePeerTest, OnlyAConnectionThatWentUnaskedIsWarnedOf) {
+    std::vector<std::string> warnings;
+    engine::Subscription listening = engine::ListenToLog([&](engine::LogLevel level, std::string_view line) {
+        if (level == engine::LogLevel::Warning) warnings.emplace_back(line);
+    });
+    ConnectAndJoin();
+    OrdaneNetwork::Disconnect();
+    ASSERT_TRUE(Until([] { return OrdaneNetwork::connectionStateDetailed() == ClientState::Disconnected; }));
+    EXPECT_THAT(warnings, IsEmpty());  // the player left, as going offline does
+
+    ConnectAndJoin();
+    static_cast<RealtimePeer*>(OrdaneNetwork::networkingPeer())->RTS()->Disconnect();
+    ASSERT_TRUE(Until([] { return OrdaneNetwork::connectionStateDetailed() == ClientState::Disconnected; }));
+    EXPECT_THAT(warnings, ElementsAre(HasSubstr("connection is lost")));
 }
 
 TEST_F(RealtimePeerTest, ALostRoomIsRejoinedWithWhatThePlayerHadThere) {

@@ -10,7 +10,7 @@ local minutes = tonumber(arg[1]) or 10
 local seed = tonumber(arg[2]) or 1
 local folder = arg[3] or "monkey"
 
-local kStuck = 60          -- seconds of game time on one unchanged screen outside a running battle
+local kStuck = 60         -- seconds of game time on one unchanged screen outside a running battle
 local kShotEvery = 10      -- seconds of game time between pictures
 local kShotsKept = 6
 local kWidth, kHeight = 1280, 720
@@ -54,11 +54,12 @@ local function weighted(choices)
     return choices[#choices][2]
 end
 
--- What leads on towards a battle is pressed more often; what undoes or leaves the game less.
+-- What leads on towards a battle is pressed more often, by odd seeds much more; what undoes or leaves the game less.
+local eager = seed % 2 == 1 and 6 or 2
 local function weight_of(target)
     local path = target.path:lower()
     if path:find("quit") or path:find("exit") or path:find("logout") then return 0.2 end
-    if path:find("/start$") or path:find("/play$") or path:find("quick") or path:find("agree") then return 6 end
+    if path:find("/start$") or path:find("/play$") or path:find("quick") or path:find("agree") then return eager end
     if path:find("next") or path:find("leave") or path:find("open") or path:find("card") then return 3 end
     if target.kind == "scroll" or target.kind == "other" then return 0.5 end
     return 1
@@ -200,6 +201,8 @@ local function fail(reason)
     error({monkey = reason}, 0)
 end
 
+local longest = {seconds = 0, screen = "-"}  -- the longest stay on one screen outside a running battle
+
 local function run()
     -- A third of the runs play the tutorial that a new player's first visit leads to.
     if seed % 3 ~= 0 then pref("tutorial", 99) end
@@ -214,7 +217,10 @@ local function run()
         local now_signature = signature()
         if now_signature ~= last_signature or battle_running() then
             last_signature, same_since = now_signature, clock
-        elseif clock - same_since > kStuck then
+        elseif clock - same_since > longest.seconds then
+            longest.seconds, longest.screen = clock - same_since, now_signature
+        end
+        if clock - same_since > kStuck then
             fail(string.format("no way out: %.0f s on one screen (%s)", clock - same_since, now_signature))
         end
     end
@@ -226,6 +232,8 @@ local ok, failure = xpcall(run, function(message)
 end)
 if ok then
     note("done")
+    print(string.format("monkey: the longest stay on one screen outside a battle: %.0f s on %s", longest.seconds,
+        longest.screen:sub(1, 300)))
     print(string.format("monkey: seed %d, %g minutes of game time without a fault", seed, minutes))
     return
 end

@@ -123,6 +123,26 @@ local function click_anywhere()
     press_at(x, y, which, math.random(1, 6))
 end
 
+-- A press on any target, scroll views and sliders too, moved some way before it lets go.
+local function drag_target()
+    local list = targets()
+    if #list == 0 then return false end
+    local target = pick(list)
+    local x, y = target.x + target.width / 2, target.y + target.height / 2
+    local dx, dy = math.random(-300, 300), math.random(-300, 300)
+    note("drag %s from %.0f,%.0f by %d,%d", target.path, x, y, dx, dy)
+    point(x, y)
+    button(0, true)
+    tick()
+    for step = 1, 8 do
+        point(x + dx * step / 8, y + dy * step / 8)
+        tick()
+    end
+    button(0, false)
+    tick()
+    return true
+end
+
 local menu_keys = {"escape", "return", "tab", "space", "`", "b", "1", "2", "3", "backspace", "up", "down"}
 local battle_keys = {"w", "a", "s", "d", "space", "1", "2", "3", "4", "5", "q", "r", "e", "g", "c", "tab", "b",
                      "return", "t", "escape", "`", "x", "z", "f", "y"}
@@ -190,9 +210,9 @@ end
 local function one_input()
     if battle_running() then
         weighted({{30, look_and_fire}, {25, walk}, {15, function() press_key(battle_keys) end},
-                  {8, click_target}, {3, click_anywhere}, {1, swipe_down}, {8, rest}})()
+                  {8, click_target}, {3, click_anywhere}, {2, drag_target}, {1, swipe_down}, {8, rest}})()
     else
-        weighted({{60, click_target}, {8, click_anywhere}, {12, function() press_key(menu_keys) end},
+        weighted({{60, click_target}, {8, click_anywhere}, {6, drag_target}, {12, function() press_key(menu_keys) end},
                   {1, swipe_down}, {15, rest}})()
     end
 end

@@ -55,7 +55,7 @@ local function weighted(choices)
 end
 
 -- What leads on towards a battle is pressed more often, by odd seeds much more; what undoes or leaves the game less.
-local eager = seed % 2 == 1 and 6 or 2
+local eager = seed % 2 == 1 and 6 or 1
 local function weight_of(target)
     local path = target.path:lower()
     if path:find("quit") or path:find("exit") or path:find("logout") then return 0.2 end
@@ -207,8 +207,23 @@ local function rest()
     tick(frames)
 end
 
+-- Even seeds grow restless in a battle after half a minute to a minute and a half and press Escape and the menus'
+-- buttons more, so that they often leave it early and spend more of the run in the menus.
+local battle_since, patience = nil, nil
+local function restless()
+    if not battle_running() then
+        battle_since = nil
+        return false
+    end
+    if not battle_since then battle_since, patience = clock, math.random(30, 90) end
+    return seed % 2 == 0 and clock - battle_since > patience
+end
+
 local function one_input()
-    if battle_running() then
+    if restless() then
+        weighted({{40, click_target}, {10, function() press_key({"escape"}) end}, {20, look_and_fire}, {15, walk},
+                  {10, rest}})()
+    elseif battle_running() then
         weighted({{30, look_and_fire}, {25, walk}, {15, function() press_key(battle_keys) end},
                   {8, click_target}, {3, click_anywhere}, {2, drag_target}, {1, swipe_down}, {8, rest}})()
     else

@@ -13,7 +13,7 @@ local folder = arg[3] or "monkey"
 local kStuck = 60         -- seconds of game time on one unchanged screen outside a running battle
 local kShotEvery = 10      -- seconds of game time between pictures
 local kShotsKept = 6
-local kWidth, kHeight = 1280, 720
+local width, height = 1280, 720  -- the window's, as the last resize left it
 
 math.randomseed(seed)
 os.execute("mkdir -p '" .. folder .. "/shots'")
@@ -117,7 +117,7 @@ local function click_target()
 end
 
 local function click_anywhere()
-    local x, y = math.random(0, kWidth - 1), math.random(0, kHeight - 1)
+    local x, y = math.random(0, width - 1), math.random(0, height - 1)
     local which = weighted({{8, 0}, {1, 1}, {1, 2}})
     note("press button %d at %d,%d", which, x, y)
     press_at(x, y, which, math.random(1, 6))
@@ -189,7 +189,7 @@ local function walk()
 end
 
 local function swipe_down()
-    local x = math.random(100, kWidth - 100)
+    local x = math.random(100, width - 100)
     note("swipe down from %d,10", x)
     touch(1, x, 10, true)
     tick()
@@ -197,7 +197,17 @@ local function swipe_down()
         touch(1, x, 10 + 75 * step, true)
         tick()
     end
-    touch(1, x, 610, false)
+    touch(1, x, 10 + 600, false)
+    tick()
+end
+
+-- Now and then the player drags the window to another size, from 4:3 to 21:9.
+local sizes = {{1280, 720}, {1024, 768}, {1920, 1080}, {2560, 1080}, {800, 600}}
+local function resize()
+    local size = pick(sizes)
+    width, height = size[1], size[2]
+    note("window %dx%d", width, height)
+    window_size(width, height)
     tick()
 end
 
@@ -225,10 +235,10 @@ local function one_input()
                   {10, rest}})()
     elseif battle_running() then
         weighted({{30, look_and_fire}, {25, walk}, {15, function() press_key(battle_keys) end},
-                  {8, click_target}, {3, click_anywhere}, {2, drag_target}, {1, swipe_down}, {8, rest}})()
+                  {8, click_target}, {3, click_anywhere}, {2, drag_target}, {1, swipe_down}, {0.3, resize}, {8, rest}})()
     else
         weighted({{60, click_target}, {8, click_anywhere}, {6, drag_target}, {12, function() press_key(menu_keys) end},
-                  {1, swipe_down}, {15, rest}})()
+                  {1, swipe_down}, {0.5, resize}, {15, rest}})()
     end
 end
 

@@ -5,7 +5,6 @@
 #include "engine/base/format.h"
 #include "engine/base/log.h"
 #include "engine/scene/object.h"
-#include "engine/scene/routine.h"
 #include "game/backend/game_params_script.h"
 #include "game/backend/quick_slots.h"
 #include "game/backend/resource_manager.h"
@@ -25,6 +24,7 @@ namespace velk {
 
 namespace {
 constexpr float kKillCardSeconds = 5;
+constexpr std::string_view kFollowSwapCall = "follow swap";
 constexpr int kReportRequest = 1314;
 constexpr int kModules = 6;
 
@@ -205,11 +205,10 @@ void HUDDeadTab::KilledPlayerFull(Pawn* killer, Pawn* victim, int weaponType) {
     if (followLabel) followLabel->SetText(v->playerName());
     ShowObject(follow, false);
     ShowObject(killMenu, true);
+    // A timed call and not a routine: the HUD is switched off while a menu lies over the battle, which would end a
+    // routine, or keep it from starting, and leave the card up for good.
     CancelTimedCalls();
-    StartRoutine([](HUDDeadTab* self) -> engine::Routine {
-        co_await engine::Seconds(kKillCardSeconds);
-        self->FollowSwap();
-    }(this));
+    CallLater(kKillCardSeconds, [this] { FollowSwap(); }, kFollowSwapCall);
 
     int myKills = 0, theirKills = 0;
     if (k) {
@@ -292,7 +291,7 @@ std::string HUDDeadTab::MostCounted(const std::map<engine::Ref<PlayerScript>, in
 std::string HUDDeadTab::victimName() const { return MostCounted(killedByMe); }
 std::string HUDDeadTab::enemyName() const { return MostCounted(killedBy); }
 
-void HUDDeadTab::CancelTimedCalls() { StopAllRoutines(); }
+void HUDDeadTab::CancelTimedCalls() { CancelCalls(kFollowSwapCall); }
 
 void HUDDeadTab::HideKillCard() { ShowObject(killMenu, false); }
 

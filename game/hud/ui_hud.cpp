@@ -436,15 +436,14 @@ engine::Ref<engine::Sprite> SpriteOf(const engine::Ref<engine::Object>& object) 
     return object->GetInChildren<engine::Sprite>(engine::Search::All);
 }
 
-// A touch control that the scene does not name goes by its name among the touch controller's objects.
+// A touch control that the scene does not name goes by its name among the touch controller's objects, at any depth:
+// the tutorial wraps some of them in objects of its own.
 engine::Ref<engine::Object> TouchControl(const engine::Ref<engine::Object>& named, const TouchController* controller,
                                          std::string_view name) {
     if (named || !controller) return named;
     for (const engine::Ref<engine::Object>& root : controller->controls) {
         if (!root) continue;
-        for (const engine::Ref<engine::Object>& child : root->children()) {
-            if (child->name() == name) return child;
-        }
+        if (engine::Ref<engine::Object> found = root->FindDescendant(name)) return found;
     }
     return {};
 }

@@ -132,7 +132,7 @@ void RealtimePeer::OnLoginError(const Value& event) {
 }
 
 void RealtimePeer::OnConnectionLost() {
-    // Going offline for a battle against bots, or leaving the server, ends the connection on purpose: nothing is lost.
+    // Disconnect() hears the same event; only a connection that went without being asked to is worth a warning.
     bool asked = State == ClientState::Disconnecting;
     rejoining = false;
     Server = ServerConnection::MasterServer;

@@ -37,6 +37,14 @@ local first, third = component("Toggle", "ui/tabs/tab_bar/tabs/first"), componen
 click("ui/tabs/tab_bar/tabs/third")
 assert(third.value and not first.value, "the tabs did not switch")
 
+local function target(path)
+    for _, found in ipairs(targets()) do
+        if found.path == path then return found end
+    end
+end
+assert(target("ui/buttons/play").enabled and not target("ui/buttons/shop").enabled, "targets() tells no state")
+assert(target("ui/forms/name").kind == "input", "the name field is no input to targets()")
+
 local volume = component("Slider", "ui/forms/volume")
 local before = volume.value
 drag("ui/forms/volume/thumb", -120, 0)

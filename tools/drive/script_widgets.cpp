@@ -2,7 +2,13 @@
 
 #include "engine/input/input.h"
 #include "engine/scene/scene.h"
+#include "engine/widgets/button.h"
 #include "engine/widgets/label.h"
+#include "engine/widgets/scroll_view.h"
+#include "engine/widgets/slider.h"
+#include "engine/widgets/text_input.h"
+#include "engine/widgets/toggle.h"
+#include "engine/widgets/ui_events.h"
 #include "engine/widgets/ui_root.h"
 #include "tools/drive/drive.h"
 #include "tools/drive/script.h"
@@ -121,6 +127,77 @@ int DumpCall(lua_State*) {
     return 0;
 }
 
+/// What a pointer target does, as a script tells it, and whether it takes a click now.
+struct TargetKind {
+    const char* name = nullptr;
+    bool enabled = true;
+};
+
+std::optional<TargetKind> KindOf(const engine::Object& object) {
+    std::optional<TargetKind> kind;
+    for (engine::Component* component : object.componentList()) {
+        if (!component->live() || !dynamic_cast<engine::PointerListener*>(component)) continue;
+        if (auto* button = dynamic_cast<engine::Button*>(component)) return TargetKind{"button", button->isEnabled()};
+        if (auto* toggle = dynamic_cast<engine::Toggle*>(component)) return TargetKind{"toggle", toggle->isEnabled};
+        if (dynamic_cast<engine::TextInput*>(component)) return TargetKind{"input"};
+        if (dynamic_cast<engine::Slider*>(component)) return TargetKind{"slider"};
+        if (dynamic_cast<engine::ScrollView*>(component)) {
+            kind = TargetKind{"scroll"};
+        } else if (!kind) {
+            kind = TargetKind{"other"};
+        }
+    }
+    return kind;
+}
+
+void CollectTargets(engine::Object& object, lua_State* state, int& count) {
+    if (!object.active()) return;
+    engine::Ref<engine::Widget> widget = object.Get<engine::Widget>();
+    std::optional<TargetKind> kind = widget && Visible(*widget) ? KindOf(object) : std::nullopt;
+    engine::Rect rect = widget ? PixelRect(*widget) : engine::Rect{};
+    // Only what a press at its centre would reach: a covered or clipped target, or one outside the window, is left out.
+    engine::Vec2 window = engine::UiRoot::windowSize();
+    engine::Vec2 centre = rect.center();
+    bool inside = centre.x >= 0 && centre.y >= 0 && centre.x < window.x && centre.y < window.y;
+    if (kind && inside && engine::UiEvents::ObjectAt(centre).get() == &object) {
+        lua_createtable(state, 0, 8);
+        lua_pushstring(state, object.path().c_str());
+        lua_setfield(state, -2, "path");
+        lua_pushstring(state, kind->name);
+        lua_setfield(state, -2, "kind");
+        lua_pushboolean(state, kind->enabled);
+        lua_setfield(state, -2, "enabled");
+        if (auto* label = dynamic_cast<engine::Label*>(widget.get())) {
+            lua_pushstring(state, label->text().c_str());
+            lua_setfield(state, -2, "text");
+        }
+        const std::pair<const char*, float> numbers[] = {
+            {"x", rect.x}, {"y", rect.y}, {"width", rect.width}, {"height", rect.height}};
+        for (const auto& [name, number] : numbers) {
+            lua_pushnumber(state, number);
+            lua_setfield(state, -2, name);
+        }
+        lua_rawseti(state, -2, ++count);
+    }
+    for (engine::Object* child : object.childList()) CollectTargets(*child, state, count);
+}
+
+/// The widgets that a press at their centre reaches now, topmost interface last: `.path`, `.kind` ("button",
+/// "toggle", "input", "slider", "scroll" or "other"), `.enabled`, `.text` of a label, and the window pixels
+/// `.x`, `.y`, `.width`, `.height`.
+int TargetsCall(lua_State* state) {
+    lua_newtable(state);
+    int count = 0;
+    for (const engine::Ref<engine::UiRoot>& root : engine::UiRoot::roots()) CollectTargets(*root->object(), state, count);
+    return 1;
+}
+
+/// Moves the pointer to a point in window pixels, as a mouse moved there would.
+int PointCall(lua_State* state) {
+    MovePointer({static_cast<float>(luaL_checknumber(state, 1)), static_cast<float>(luaL_checknumber(state, 2))});
+    return 0;
+}
+
 }  // namespace
 
 void AddWidgetCalls(lua_State* state) {
@@ -129,6 +206,8 @@ void AddWidgetCalls(lua_State* state) {
     AddCall<TextCall>(state, "text");
     AddCall<RectCall>(state, "rect");
     AddCall<DumpCall>(state, "dump");
+    AddCall<TargetsCall>(state, "targets");
+    AddCall<PointCall>(state, "point");
 }
 
 }  // namespace velk::drive

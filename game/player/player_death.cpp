@@ -187,7 +187,8 @@ bool PlayerScript::VoteToDie(const KelvorMessageInfo& info) {
 
 void PlayerScript::_Die(int id_killer, int myPoints, bool isHeadshot, std::int16_t weaponType, std::int16_t,
                         KelvorMessageInfo info) {
-    if (dead || !VoteToDie(info)) return;
+    if ((dead && !_deathUnannounced) || !VoteToDie(info)) return;
+    _deathUnannounced = false;
     engine::Ref<Pawn> killer = Velk::BCS ? Velk::BCS->FindPawnById(id_killer) : nullptr;
     engine::Ref<PlayerScript> killerPlayer = killer.As<PlayerScript>();
     deathInfo = {std::min(info.timestamp(), OrdaneNetwork::time()), killer};

@@ -85,6 +85,7 @@ void PlayerScript::_Respawn(engine::Vec3 position, float yaw, KelvorMessageInfo 
     if (_ragdoll) _ragdoll->SetActive(false);
     ChangeCrouchState(false);
     dead = false;
+    _deathUnannounced = false;
     carryingTheFlag = false;
     health = canRestoreInventory ? maxHealth() : kRevivedHealth;
     armor = 0;

@@ -684,6 +684,9 @@ private:
     float _localDamage = 0;
     std::map<engine::Ref<PlayerScript>, int> _localDamages;
     std::vector<int> _votemask;  // actor numbers
+    // Dead by the owner's state stream, whose "_Die" has not come yet: the stream is unreliable and the call reliable,
+    // so on a lossy link the tick can come first, and the call must still count the death.
+    bool _deathUnannounced = false;
     engine::Ref<engine::Object> _ragdoll;
     engine::Ref<AutoDestroyScript> _ragdollAutoDestroy;
     float _flashTime = 0, timeflash = 0, alphaflesh = 0;

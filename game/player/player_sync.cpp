@@ -59,6 +59,7 @@ void PlayerScript::OnKelvorSerializeView(KelvorStream& stream, const KelvorMessa
         BattleControllerScript::SafeServerTimeDiff(info.timestamp(), _respawnTimeStamp) > 0) {
         BecomeDead();
         dead = true;
+        _deathUnannounced = true;
     }
     SetIsCrouch((flags & kCrouchFlag) != 0);
     correctPlayerPos = stream.ReceiveNext().AsVec3();

@@ -10,9 +10,11 @@
 #include <atomic>
 #include <chrono>
 #include <cstdio>
+#include <deque>
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <random>
 #include <string>
 #include <thread>
 #include <vector>
@@ -33,11 +35,20 @@ sockaddr_in Loopback(int port) {
     return address;
 }
 
+/// What a relay does to what passes it, each way: every stream byte and every datagram waits `delay` before it goes
+/// on, and a datagram is lost with the chance `loss`, drawn from `seed`, so that one run loses as the next.
+struct Link {
+    std::chrono::milliseconds delay{0};
+    double loss = 0;
+    std::uint32_t seed = 1;
+};
+
 /// A stand-in for the network between one player and the server: it passes the backend's TCP and the realtime UDP
-/// of its own port on to the server's; while the realtime half is cut, its datagrams are dropped both ways.
+/// of its own port on to the server's, through its link; while the realtime half is cut, its datagrams are dropped
+/// both ways.
 class Relay {
 public:
-    Relay(int listenPort, int serverPort) : serverPort(serverPort) {
+    Relay(int listenPort, int serverPort, Link link = {}) : serverPort(serverPort), link(link), losing(link.seed) {
         sockaddr_in here = Loopback(listenPort);
         listener = socket(AF_INET, SOCK_STREAM, 0);
         int on = 1;
@@ -63,9 +74,40 @@ public:
     bool ready() const { return bound; }
     void CutRealtime() { cut = true; }
     void RestoreRealtime() { cut = false; }
+    /// The datagrams that came to the relay, and those of them that the link lost; a cut loses none of these.
+    int datagramsSeen() const { return seen; }
+    int datagramsLost() const { return lost; }
 
 private:
+    using Clock = std::chrono::steady_clock;
     static constexpr int kPollMs = 20;
+
+    /// What has come from one side and waits for its time to go on to the other, oldest first: the delay is the
+    /// same for all, so the order is kept.
+    class DelayLine {
+    public:
+        void Push(Clock::time_point due, const char* bytes, std::size_t size) {
+            waiting.push_back({due, std::vector<char>(bytes, bytes + size)});
+        }
+        bool empty() const { return waiting.empty(); }
+        bool Due(Clock::time_point now) const { return !waiting.empty() && waiting.front().due <= now; }
+        const std::vector<char>& front() const { return waiting.front().bytes; }
+        void Pop() { waiting.pop_front(); }
+        void Clear() { waiting.clear(); }
+        /// How long a poll may sleep before the oldest is due, at most `longest`.
+        int PollMs(Clock::time_point now, int longest) const {
+            if (waiting.empty()) return longest;
+            auto left = std::chrono::ceil<std::chrono::milliseconds>(waiting.front().due - now).count();
+            return static_cast<int>(std::clamp<long long>(left, 0, longest));
+        }
+
+    private:
+        struct Waiting {
+            Clock::time_point due;
+            std::vector<char> bytes;
+        };
+        std::deque<Waiting> waiting;
+    };
 
     void Accept() {
         while (!stopping) {
@@ -83,46 +125,85 @@ private:
         }
     }
 
+    // Once either side has ended, nothing more is read; what waits still goes on, and then both are closed.
     void PassStream(int player, int server) {
         std::vector<char> buffer(1 << 16);
-        pollfd both[2]{{player, POLLIN, 0}, {server, POLLIN, 0}};
-        bool open = true;
-        while (!stopping && open) {
-            if (poll(both, 2, kPollMs) <= 0) continue;
-            for (int side = 0; side < 2 && open; ++side) {
+        const int sides[2]{player, server};
+        DelayLine toward[2];  // toward[side]: what is to be written to that side
+        bool reading = true;
+        while (!stopping && (reading || !toward[0].empty() || !toward[1].empty())) {
+            Clock::time_point now = Clock::now();
+            int sleep = std::min(toward[0].PollMs(now, kPollMs), toward[1].PollMs(now, kPollMs));
+            // A socket that is not read any more is left out of the poll, which would report its hang-up forever.
+            pollfd both[2]{{reading ? player : -1, POLLIN, 0}, {reading ? server : -1, POLLIN, 0}};
+            poll(both, 2, sleep);
+            now = Clock::now();
+            for (int side = 0; side < 2 && reading; ++side) {
                 if (!(both[side].revents & (POLLIN | POLLHUP | POLLERR))) continue;
-                ssize_t got = read(both[side].fd, buffer.data(), buffer.size());
-                // A side that has gone must not raise SIGPIPE, which would end the test program itself.
-                open = got > 0 &&
-                       send(both[1 - side].fd, buffer.data(), static_cast<std::size_t>(got), MSG_NOSIGNAL) == got;
+                ssize_t got = read(sides[side], buffer.data(), buffer.size());
+                if (got > 0)
+                    toward[1 - side].Push(now + link.delay, buffer.data(), static_cast<std::size_t>(got));
+                else
+                    reading = false;
+            }
+            for (int side = 0; side < 2; ++side) {
+                for (; toward[side].Due(now); toward[side].Pop()) {
+                    const std::vector<char>& bytes = toward[side].front();
+                    // A side that has gone must not raise SIGPIPE, which would end the test program itself.
+                    if (send(sides[side], bytes.data(), bytes.size(), MSG_NOSIGNAL) ==
+                        static_cast<ssize_t>(bytes.size()))
+                        continue;
+                    reading = false;
+                    toward[0].Clear(), toward[1].Clear();
+                    break;
+                }
             }
         }
         close(player), close(server);
+    }
+
+    // Whether the link loses the datagram that has just come; counted, so that a test can tell that some were.
+    bool Lose() {
+        ++seen;
+        bool gone = std::bernoulli_distribution(link.loss)(losing);
+        if (gone) ++lost;
+        return gone;
     }
 
     void PassDatagrams() {
         std::vector<char> buffer(1 << 16);
         sockaddr_in player{};
         socklen_t playerLength = 0;
-        pollfd both[2]{{datagrams, POLLIN, 0}, {upstream, POLLIN, 0}};
+        DelayLine up, down;
         while (!stopping) {
-            if (poll(both, 2, kPollMs) <= 0) continue;
+            Clock::time_point now = Clock::now();
+            pollfd both[2]{{datagrams, POLLIN, 0}, {upstream, POLLIN, 0}};
+            poll(both, 2, std::min(up.PollMs(now, kPollMs), down.PollMs(now, kPollMs)));
+            now = Clock::now();
             if (both[0].revents & POLLIN) {
                 playerLength = sizeof(player);
                 ssize_t got = recvfrom(datagrams, buffer.data(), buffer.size(), 0, reinterpret_cast<sockaddr*>(&player),
                                        &playerLength);
-                if (got > 0 && !cut) send(upstream, buffer.data(), static_cast<std::size_t>(got), 0);
+                if (got > 0 && !cut && !Lose()) up.Push(now + link.delay, buffer.data(), static_cast<std::size_t>(got));
             }
             if (both[1].revents & POLLIN) {
                 ssize_t got = recv(upstream, buffer.data(), buffer.size(), 0);
-                if (got > 0 && !cut && playerLength > 0)
-                    sendto(datagrams, buffer.data(), static_cast<std::size_t>(got), 0,
-                           reinterpret_cast<sockaddr*>(&player), playerLength);
+                if (got > 0 && !cut && !Lose())
+                    down.Push(now + link.delay, buffer.data(), static_cast<std::size_t>(got));
             }
+            if (cut) up.Clear(), down.Clear();
+            for (; up.Due(now); up.Pop()) send(upstream, up.front().data(), up.front().size(), 0);
+            for (; down.Due(now); down.Pop())
+                if (playerLength > 0)
+                    sendto(datagrams, down.front().data(), down.front().size(), 0, reinterpret_cast<sockaddr*>(&player),
+                           playerLength);
         }
     }
 
     int serverPort;
+    Link link;
+    std::mt19937 losing;
+    std::atomic<int> seen = 0, lost = 0;
     int listener = -1, datagrams = -1, upstream = -1;
     bool bound = false;
     std::atomic<bool> stopping = false, cut = false;
@@ -148,6 +229,16 @@ protected:
         return marks.Has(std::string("a.") + std::string(what)) && marks.Has(std::string("b.") + std::string(what));
     }
     std::string Outputs() const { return "a:\n" + a->Output() + "\nb:\n" + b->Output(); }
+
+    /// After a duel of one kill, "a" the shooter: both score tables alike, with a row for each duellist, and each
+    /// one's result pages the other's side of the same kill.
+    void ExpectTheSameEndOfTheDuel() const {
+        EXPECT_EQ(marks.Read("a.board"), marks.Read("b.board")) << "the score tables differ";
+        EXPECT_EQ(std::ranges::count(marks.Read("a.board"), '\n'), 1) << "not a row for each duellist:\n"
+                                                                      << marks.Read("a.board");
+        EXPECT_EQ(marks.Read("a.result"), "Victory 1 0");
+        EXPECT_EQ(marks.Read("b.result"), "Defeat 0 1");
+    }
 
     engine::TemporaryFolder first, second;
     std::filesystem::path shots = std::filesystem::temp_directory_path() / "velk-battle-shots";
@@ -232,9 +323,34 @@ TEST_F(BattleProcessesTest, TwoPlayersFightADuelAndAgreeOnHealthDeathAndFrags) {
     EXPECT_EQ(dead.shooterDeaths, 0);
     EXPECT_EQ(dead.shooterHealth, 100);
     EXPECT_NE(dead.scores, ready.scores) << "the kill did not score";
-    EXPECT_EQ(marks.Read("a.board"), marks.Read("b.board")) << "the score tables differ";
-    EXPECT_EQ(std::ranges::count(marks.Read("a.board"), '\n'), 1) << "not a row for each duellist:\n"
-                                                                  << marks.Read("a.board");
+    ExpectTheSameEndOfTheDuel();
+}
+
+// Each player on a link of his own that holds everything back 150 ms each way and loses one datagram in twenty: the
+// realtime transport sends again what must arrive, and the short duel ends on both with the same scores.
+TEST_F(BattleProcessesTest, TwoPlayersOnADelayedAndLossyNetworkFightADuelToItsEndAndAgreeOnTheScores) {
+    constexpr std::chrono::milliseconds kDelay{150};
+    constexpr double kLoss = 0.05;
+    int firstPort = FreePort(), secondPort = FreePort();
+    Relay toFirst(firstPort, port, {kDelay, kLoss, 1}), toSecond(secondPort, port, {kDelay, kLoss, 2});
+    ASSERT_TRUE(toFirst.ready() && toSecond.ready());
+    std::string script = TestScript("net/duel_role.lua");
+    a = Drive(script, {"a", marks.path().string(), shots.string(), "kill"}, first, firstPort);
+    b = Drive(script, {"b", marks.path().string(), shots.string(), "kill"}, second, secondPort);
+    EXPECT_EQ(a->Wait(kRoleSeconds), 0) << a->Output();
+    EXPECT_EQ(b->Wait(kRoleSeconds), 0) << b->Output();
+    ASSERT_TRUE(BothMarked("menus")) << Outputs();
+    for (const char* step : {"ready", "near", "dead"}) {
+        EXPECT_EQ(marks.Read(std::string("a.") + step), marks.Read(std::string("b.") + step)) << step;
+    }
+    Seen dead = ReadSeen(marks.Read("b.dead"));
+    EXPECT_EQ(dead.targetDeaths, 1);
+    EXPECT_EQ(dead.shooterFrags, 1);
+    EXPECT_EQ(dead.shooterDeaths, 0);
+    ExpectTheSameEndOfTheDuel();
+    // Both links lost datagrams, and the battle still came out whole.
+    EXPECT_GT(toFirst.datagramsLost(), 0) << "of " << toFirst.datagramsSeen();
+    EXPECT_GT(toSecond.datagramsLost(), 0) << "of " << toSecond.datagramsSeen();
 }
 
 TEST_F(BattleProcessesTest, ALateJoinerSeesTheBotsAndTheBattleGoesOnWhenTheirHostIsKilled) {

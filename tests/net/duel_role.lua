@@ -1,12 +1,15 @@
 -- One of two players on a velk-server who fight a duel: both press the duel's tile and meet in its battle, and
 -- once the warm-up is over the first ("a") walks up to the second ("b"), who stands still; the shooter changes his
 -- weapon, both chat, his shots go nowhere while the target is protected, then he hits him once in the body and once in
--- the head and shoots him dead; both hold the score table open, and the clock runs out. After each step both write what they see of the pair (health, deaths,
--- frags and team scores) as marks, for the test to compare; each waits for the other's mark before the next shot.
--- Arguments: the role, a folder for the marks and one for the screenshots.
+-- the head and shoots him dead; both hold the score table open, the clock runs out and each reads his result pages.
+-- After each step both write what they see of the pair (health, deaths, frags and team scores) as marks, for the test
+-- to compare; each waits for the other's mark before the next shot. The short duel ("kill") leaves out the weapons,
+-- the chat and the single hits: the shooter is put a few steps from the target and shoots him dead.
+-- Arguments: the role, a folder for the marks, one for the screenshots, and "full" (the default) or "kill".
 local steps = require "steps"
 local modes = require "modes"
-local role, folder, shots = ...
+local role, folder, shots, length = ...
+local full = length ~= "kill"
 local other = role == "a" and "b" or "a"
 local marks = steps.marks(folder)
 
@@ -26,13 +29,33 @@ local function seen()
     return row(shooter) .. " " .. row(target) .. " " .. table.concat(scores, ":")
 end
 
+-- Whether the condition comes true within the seconds, without failing when it does not.
+local function within(seconds, done)
+    for _ = 1, math.ceil(seconds * 60) do
+        if done() then return true end
+        frame()
+    end
+    return done()
+end
+
 -- After each step the shooter writes what he sees, then the target; the shooter goes on once the target has written.
+-- The last ticks of the other's pawn may follow the call that showed the step, so the shooter writes once his view has
+-- held still for a second, and the target once he sees the same (or, when he never does, what he sees by then).
 local function agree(step)
-    if role == "b" then wait_until(function() return marks.has("a." .. step) end, 120) end
-    -- The last tick of the other's pawn may follow the call that showed the step.
-    wait(0.5)
-    marks.set(role .. "." .. step, seen())
-    if role == "a" then wait_until(function() return marks.has("b." .. step) end, 60) end
+    if role == "a" then
+        local last, since = seen(), wall()
+        wait_until(function()
+            local now = seen()
+            if now ~= last then last, since = now, wall() end
+            return wall() - since >= 1
+        end, 30)
+        marks.set("a." .. step, last)
+        wait_until(function() return marks.has("b." .. step) end, 60)
+    else
+        local shooter = wait_until(function() return marks.read("a." .. step) end, 120)
+        within(10, function() return seen() == shooter end)
+        marks.set("b." .. step, seen())
+    end
 end
 
 -- The warm-up, which reads the profile's matchmaking times, lasts a few seconds here.
@@ -58,58 +81,26 @@ wait(2)
 wait_until(function() return not them.dead and them.position.y > -1000 end, 30)
 agree("ready")
 
+-- In the short duel the shooter is first put a few steps from the target, on the navigation mesh's way between them,
+-- so that only the last steps are walked.
+local function step_up()
+    local own = own_pawn()
+    local world = all("WorldHolderScript")[1]
+    local path = nav_path(them.position, own.position, world and world.mapName ~= "" and world.mapName or nil)
+    if not path or #path < 2 then return end
+    local from, to = path[1], path[2]
+    local span = math.sqrt((to.x - from.x) ^ 2 + (to.z - from.z) ^ 2)
+    local part = math.min(1, 5 / math.max(span, 0.001))
+    own.position = {x = from.x + (to.x - from.x) * part, y = from.y + (to.y - from.y) * part + 0.2,
+                    z = from.z + (to.z - from.z) * part}
+    wait(0.5)
+end
 if role == "a" then
+    if not full then step_up() end
     steps.walk_to(them.position, 3)
 end
 agree("near")
 screenshot(shots .. "/duel_near_" .. role .. ".png")
--- Where the shooter stands, by his own client and by the other's.
-local shooter = role == "a" and own_pawn() or them
-marks.set(role .. ".where", string.format("%.2f %.2f %.2f", shooter.position.x, shooter.position.y, shooter.position.z))
-
--- The shooter draws his second weapon, and then his first again; the other sees each in his hands.
-local function draw(digit)
-    if role ~= "a" then return end
-    local before = own_pawn().currentWeapon
-    key(digit, true)
-    frame()
-    key(digit, false)
-    wait_until(function() return own_pawn().currentWeapon ~= before end, 5)
-    wait(0.5)
-end
-draw("2")
-agree("second")
-draw("1")
-agree("first")
-
--- A line each way in the battle's chat, which Return opens and sends.
-local function chat_shows(line)
-    local chat = all("HUDChat")[1]
-    return (text(chat.object.path .. "/lines") or ""):find(line, 1, true) ~= nil
-end
-local function press_return()
-    key("return", true)
-    frame()
-    key("return", false)
-    frame()
-end
-local function say(line)
-    press_return()
-    type_text(line)
-    press_return()
-end
-if role == "b" then wait_until(function() return chat_shows("good luck from a") end, 30) end
-say("good luck from " .. role)
-wait_until(function() return chat_shows("good luck from " .. other) end, 30)
-
--- Whether the condition comes true within the seconds, without failing when it does not.
-local function within(seconds, done)
-    for _ = 1, math.ceil(seconds * 60) do
-        if done() then return true end
-        frame()
-    end
-    return done()
-end
 
 -- The shooter fires at a part until he sees the target's health fall; a shot that misses is fired again.
 local function hit(part, offset)
@@ -121,22 +112,67 @@ local function hit(part, offset)
     end, 20)
 end
 
--- While the target's spawn protection lasts (here stretched over the whole step on both sides), shots hurt nobody.
-battle.damegeDelay = 100000
-if role == "a" then
-    for _ = 1, 3 do
-        steps.fire_at({x = them.chest.position.x, y = them.chest.position.y + 0.16, z = them.chest.position.z})
-        wait(0.3)
-    end
-    wait(1)
-end
-agree("protected")
-battle.damegeDelay = 0
+-- The full duel: the weapons, the chat, the spawn protection and a hit in the body and one in the head.
+if full then
+    -- Where the shooter stands, by his own client and by the other's.
+    local shooter = role == "a" and own_pawn() or them
+    local at = shooter.position
+    marks.set(role .. ".where", string.format("%.2f %.2f %.2f", at.x, at.y, at.z))
 
-if role == "a" then hit("chest", 0.16) end
-agree("body")
-if role == "a" then hit("head", 0.25) end
-agree("head")
+    -- The shooter draws his second weapon, and then his first again; the other sees each in his hands.
+    local function draw(digit)
+        if role ~= "a" then return end
+        local before = own_pawn().currentWeapon
+        key(digit, true)
+        frame()
+        key(digit, false)
+        wait_until(function() return own_pawn().currentWeapon ~= before end, 5)
+        wait(0.5)
+    end
+    draw("2")
+    agree("second")
+    draw("1")
+    agree("first")
+
+    -- A line each way in the battle's chat, which Return opens and sends.
+    local function chat_shows(line)
+        local chat = all("HUDChat")[1]
+        return (text(chat.object.path .. "/lines") or ""):find(line, 1, true) ~= nil
+    end
+    local function press_return()
+        key("return", true)
+        frame()
+        key("return", false)
+        frame()
+    end
+    local function say(line)
+        press_return()
+        type_text(line)
+        press_return()
+    end
+    if role == "b" then wait_until(function() return chat_shows("good luck from a") end, 30) end
+    say("good luck from " .. role)
+    wait_until(function() return chat_shows("good luck from " .. other) end, 30)
+
+    -- While the target's spawn protection lasts (here stretched over the whole step on both sides), shots hurt nobody.
+    battle.damegeDelay = 100000
+    if role == "a" then
+        for _ = 1, 3 do
+            steps.fire_at({x = them.chest.position.x, y = them.chest.position.y + 0.16, z = them.chest.position.z})
+            wait(0.3)
+        end
+        wait(1)
+    end
+    agree("protected")
+    battle.damegeDelay = 0
+
+    if role == "a" then hit("chest", 0.16) end
+    agree("body")
+    if role == "a" then hit("head", 0.25) end
+    agree("head")
+end
+-- From here shots hurt, whatever is left of the spawn protection.
+battle.damegeDelay = 0
 if role == "a" then
     wait_until(function()
         hit("chest", 0.16)
@@ -160,6 +196,14 @@ screenshot(shots .. "/duel_scores_" .. role .. ".png")
 key("tab", false)
 marks.set(role .. ".board", table.concat(rows, "\n"))
 
--- The clock runs out on both, and each walks his result pages back to the home tab.
-steps.finish_battle()
+-- The clock runs out on both; each reads his result pages (the title, and his kills and deaths on the statistics)
+-- and walks them back to the home tab.
+steps.end_battle()
+local pages = "battle_ui/end_screens/EndBattleMenu_NEW/frame/pages/"
+local title = modes.result_title()
+click("battle_ui/end_screens/EndBattleMenu_NEW/next")
+local kills = wait_until(function() return text(pages .. "statistics/rows/kills/value") end, 10)
+screenshot(shots .. "/duel_result_" .. role .. ".png")
+marks.set(role .. ".result", title .. " " .. kills .. " " .. text(pages .. "statistics/rows/deaths/value"))
+steps.leave_end_screens()
 marks.set(role .. ".menus")

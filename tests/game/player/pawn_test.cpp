@@ -503,6 +503,29 @@ TEST_F(PawnTest, AKillCreditsTheKillerAndTheLocalPlayersBonuses) {
     EXPECT_EQ(pawn->frags, 1) << "a second announcement of one death";
 }
 
+// The state stream goes unreliably and the announcement of the death reliably, so on a lossy link the victim's tick
+// with the death in it can come first: the kill must still be credited, and once only.
+TEST_F(PawnTest, AKillIsCreditedWhenTheVictimsTickShowedTheDeathBeforeItsAnnouncementCame) {
+    engine::Ref<PlayerScript> victim = RemotePawn();
+    battle->RebuildPlayersTable(true);
+    KelvorMessageInfo announced{OrdaneNetwork::ServerTimestamp(), nullptr, victim->kelvorView()};
+    victim->dead = true;
+    KelvorStream tick(true);
+    victim->OnKelvorSerializeView(tick, announced);
+    victim->dead = false;
+    KelvorStream read(false, tick.ToArray());
+    victim->OnKelvorSerializeView(read, announced);
+    ASSERT_TRUE(victim->dead);
+    EXPECT_EQ(victim->deadTimes, 0);
+    victim->_Die(pawn->onlineId, victim->pointsForKillMe, false, 5, 40, announced);
+    EXPECT_EQ(victim->deadTimes, 1);
+    EXPECT_EQ(pawn->frags, 1);
+    EXPECT_EQ(battle->bonusCounters.kills, 1);
+    victim->_Die(pawn->onlineId, victim->pointsForKillMe, false, 5, 40, announced);
+    EXPECT_EQ(pawn->frags, 1) << "a second announcement of one death";
+    EXPECT_EQ(victim->deadTimes, 1);
+}
+
 TEST_F(PawnTest, TheCorpseLooksLikeWhoeverDiedAndGoesAfterAWhile) {
     engine::Instantiate(engine::LoadTemplate("services/profile"));  // whose colours the dress takes
     engine::Ref<PlayerScript> victim = RemotePawn();

@@ -83,6 +83,12 @@ end
 --- From a running battle to the home tab: the battle's clock runs out, the result screens are walked through (a
 --- reward card is chosen and opened when the battle offers cards), and leaving them comes back to the home tab.
 function steps.finish_battle()
+    steps.end_battle()
+    steps.leave_end_screens()
+end
+
+--- The running battle's clock runs out, once its warm-up is over; the step ends when the battle has ended.
+function steps.end_battle()
     local battle = steps.battle()
     wait_until(function() return battle.gameProcess == 1 end, 120)
     -- The clock runs out once a warm-up is over and the players have entered the battle proper.
@@ -96,7 +102,6 @@ function steps.finish_battle()
         if battle.endGame then return true end
         battle.gameEndTime = 0
     end, 30)
-    steps.leave_end_screens()
 end
 
 --- Once the battle has ended: through the end screens, choosing and opening a reward card, back to the home tab.

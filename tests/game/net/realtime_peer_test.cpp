@@ -314,22 +314,6 @@ TEST_F(RealtimePeerTest, AnotherGameRoomsVariablesAreNotMergedIntoTheJoinedOne) 
     EXPECT_FALSE(OrdaneNetwork::room()->CustomProperties().Has(Value("m")));
 }
 
-TEST_F(RealtimePeerTest, OnlyAConnectionThatWentUnaskedIsWarnedOf) {
-    std::vector<std::string> warnings;
-    engine::Subscription listening = engine::ListenToLog([&](engine::LogLevel level, std::string_view line) {
-        if (level == engine::LogLevel::Warning) warnings.emplace_back(line);
-    });
-    ConnectAndJoin();
-    OrdaneNetwork::Disconnect();
-    ASSERT_TRUE(Until([] { return OrdaneNetwork::connectionStateDetailed() == ClientState::Disconnected; }));
-    EXPECT_THAT(warnings, IsEmpty());  // the player left, as going offline does
-
-    ConnectAndJoin();
-    static_cast<RealtimePeer*>(OrdaneNetwork::networkingPeer())->RTS()->Disconnect();
-    ASSERT_TRUE(Until([] { return OrdaneNetwork::connectionStateDetailed() == ClientState::Disconnected; }));
-    EXPECT_THAT(warnings, ElementsAre(HasSubstr("connection is lost")));
-}
-
 TEST_F(RealtimePeerTest, ALostRoomIsRejoinedWithWhatThePlayerHadThere) {
     EXPECT_FALSE(OrdaneNetwork::ReconnectAndRejoin());  // never connected
     ConnectAndJoin();

@@ -28,9 +28,15 @@ std::string_view Label(LogLevel level) {
     return {};
 }
 
+thread_local int quiet = 0;
+
 }  // namespace
 
+QuietLog::QuietLog() { ++quiet; }
+QuietLog::~QuietLog() { --quiet; }
+
 void WriteLog(LogLevel level, std::string_view line) {
+    if (quiet > 0) return;
     LogState& state = State();
     std::lock_guard lock(state.mutex);
     if (level >= state.printedLevel) std::fputs(fmt::format("[{}] {}\n", Label(level), line).c_str(), stderr);

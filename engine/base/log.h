@@ -24,6 +24,15 @@ void WriteLog(LogLevel level, fmt::string_view format, fmt::format_args argument
 /// Lines below this level are not printed to standard error. Listeners still hear them.
 void SetPrintedLogLevel(LogLevel level);
 
+/// While one lives, what its thread writes goes nowhere: for work that repeats what is reported elsewhere once.
+class QuietLog {
+public:
+    QuietLog();
+    ~QuietLog();
+    QuietLog(const QuietLog&) = delete;
+    QuietLog& operator=(const QuietLog&) = delete;
+};
+
 template <class... Args>
 void Log(fmt::format_string<Args...> format, Args&&... arguments) {
     WriteLog(LogLevel::Info, format, fmt::make_format_args(arguments...));

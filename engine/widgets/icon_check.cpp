@@ -26,17 +26,23 @@ void CheckWords(const Value& text, const Value& icons) {
 }
 
 // Expanded as the scenes' and templates' own checks expand them, which report the faults of the expansion.
-void CheckExpanded(const Value& expanded, const Value* file) {
-    if (file) CheckIconNames(expanded, FileOf(file->where()));
+void CheckExpanded(const Value& node, const Value* file) {
+    if (!file) return;
+    Value expanded;
+    {
+        QuietLog quiet;
+        expanded = ExpandNode(node);
+    }
+    CheckIconNames(expanded, FileOf(file->where()));
 }
 
 void CheckScene(const std::string& name) {
     const Value* file = FindContent(name);
-    if (file && file->isArray()) CheckExpanded(ExpandNode(Table{{"children", file->AsArray()}}), file);
+    if (file && file->isArray()) CheckExpanded(Table{{"children", file->AsArray()}}, file);
 }
 
 void CheckTemplate(const std::string& name) {
-    CheckExpanded(ExpandNode(Table{{"use", name.substr(name.find('/') + 1)}}), FindContent(name));
+    CheckExpanded(Table{{"use", name.substr(name.find('/') + 1)}}, FindContent(name));
 }
 
 const ContentCheck sceneIcons("scenes", &CheckScene);

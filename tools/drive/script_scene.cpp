@@ -105,8 +105,9 @@ int WindowSizeCall(lua_State* state) {
     int height = static_cast<int>(luaL_checkinteger(state, 2));
     engine::Window& window = engine::Window::Instance();
     window.SetSize({width, height});
-    // A shown window hands its size to the interface when it draws; undrawn frames and clicks need it now.
+    // A shown window hands its size to the interface when it draws; undrawn frames, rectangles and clicks need it now.
     engine::UiRoot::SetWindowSize(window.size());
+    for (const engine::Ref<engine::UiRoot>& root : engine::UiRoot::roots()) root->Layout();
     return 0;
 }
 

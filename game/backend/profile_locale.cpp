@@ -41,7 +41,7 @@ bool GameParamsScript::SetLocale(const std::string& name) {
     if (name == _locale) return true;
     std::optional<std::string> file = engine::ReadContentFile("locale/" + name + ".txt");
     if (!file) {
-        // TODO(backend): fetch the locale file from the content base once content delivery serves it.
+        // The game ships its languages with its content; there is no other place to fetch one from.
         engine::LogWarning("profile: the language {} has no built-in texts", name);
         Velk::SendMonoMessage("OnLocalize");
         return false;

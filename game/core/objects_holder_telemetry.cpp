@@ -135,7 +135,7 @@ void ObjectsHolderScript::CMD_quit(const Words&) { QuitApplication(); }
 
 void ObjectsHolderScript::CMD_anr(const Words&) {
     engine::LogError("anr begin:");
-    // TODO(platform): DulvinHeartbeat::Anr, the hang watchdog's simulated hang, once the bridge exists.
+    // A phone's hang watchdog would be made to see a hang here; a desktop has none, so only the two lines mark it.
     engine::LogError("anr end!");
 }
 

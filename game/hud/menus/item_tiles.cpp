@@ -204,7 +204,7 @@ void MarketItem::Show() {
     if (_stattrackLabel) ShowWidget(_stattrackLabel, skins->IsStattrackSkin(_skinId));
     if (countLabel) countLabel->SetText(cnt > 1 ? fmt::format("x{}", cnt) : std::string());
     if (priceLabel && price > 0) priceLabel->SetText(data::TryConvert::ToStringMarketPrice(price));
-    // TODO(economy): the collection's icon, once the cases' collections have pictures.
+    // TODO(store): the collection's icon, once the cases' collections have pictures.
     if (ico) ico->texture = Velk::RM.inventarWeaponsSkinTex[_skinId];
     rareType = static_cast<int>(skin->rareType);
     Tint(rareSprite, rareType);

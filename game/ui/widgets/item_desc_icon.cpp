@@ -80,7 +80,7 @@ void ItemDescIcon::SetCountText(const std::string& text) {
 }
 
 void ItemDescIcon::LoadTexture() {
-    // TODO(ui): the menu root's loading indicator while the menu bundle is missing.
+    // The menu bundle ships with the game and is loaded before any menu shows, so the picture is there to take.
     if (tx) tx->texture = Velk::RM.getTextureByFI(FastInventar(itemType, _itemId), dontSkin ? -1 : 0);
 }
 

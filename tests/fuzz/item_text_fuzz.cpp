@@ -28,7 +28,9 @@ std::vector<std::shared_ptr<velk::WSkinDescObj>> Catalogue() {
 }
 
 /// What an item reads as once written: the empty slot is written "?0", which is item 0.
-FastInventar Reread(FastInventar item) { return item == FastInventar::NONE ? FastInventar(InventarType::Items, 0) : item; }
+FastInventar Reread(FastInventar item) {
+    return item == FastInventar::NONE ? FastInventar(InventarType::Items, 0) : item;
+}
 
 void Check(bool holds) {
     if (!holds) std::abort();

@@ -1,7 +1,8 @@
 // Feeds arbitrary forms to the backend as clients send them, over HTTP on loopback: every form must get an answer, the
 // bare "error" for a malformed, forged or unknown one, and never crash the backend, stall it or fail inside a handler.
 // So that the handlers see the fields too, the first byte may have the form signed, with the id and token of a
-// signed-in player added, before it goes out; the rest is the URL-encoded form.
+// signed-in player and the request code that the second byte picks added, before it goes out; the rest is the
+// URL-encoded form.
 #define CPPHTTPLIB_OPENSSL_SUPPORT
 #define CPPHTTPLIB_ZLIB_SUPPORT
 #define CPPHTTPLIB_BROTLI_SUPPORT
@@ -27,17 +28,31 @@ constexpr std::string_view kScript = "/mainScript.php";
 constexpr std::uint8_t kSign = 1;
 constexpr std::uint8_t kAsPlayer = 2;
 constexpr std::uint8_t kAsGet = 4;  // only the presence probe is answered so
+constexpr std::uint8_t kPickCode = 8;
 constexpr int kInternalError = 500;
+// Every request that the backend answers, so that most inputs reach a handler.
+constexpr int kCodes[] = {1,    3,    6,    7,    8,    10,   12,   14,   15,   17,   23,   26,   27,
+                          28,   29,   30,   31,   32,   36,   200,  325,  332,  667,  668,  669,  701,
+                          702,  703,  832,  905,  906,  908,  911,  1002, 1314, 1315, 1401, 1502, 1601,
+                          1701, 1801, 1802, 2100, 2404, 3100, 8341, 8351, 8381, 8382};
+constexpr int kRich = 1'000'000'000;
 
 class Service {
 public:
     Service() {
-        std::optional<services::PriceList> prices = services::ReadPriceList(engine::ProgramFolder() / "content");
+        std::filesystem::path content = engine::ProgramFolder() / "content";
+        std::optional<services::PriceList> prices = services::ReadPriceList(content);
+        std::optional<services::BackendSettings> settings =
+            services::ReadBackendSettings(content / "config" / "backend.yaml");
+        if (!prices || !settings) Fail("the content did not read", "");
+        // Rich enough that purchases get past the payment for the whole run.
+        settings->newPlayer.silver = settings->newPlayer.gold = kRich;
         backend = services::Backend::Start({
             .dataFolder = folder.path() / "backend",
             .signingKey = std::string(kKey),
             .console = true,
-            .prices = prices ? std::make_shared<const services::PriceList>(std::move(*prices)) : nullptr,
+            .settings = std::move(*settings),
+            .prices = std::make_shared<const services::PriceList>(std::move(*prices)),
         });
         if (!backend || !SignIn()) Fail("the backend did not start", "");
     }
@@ -79,17 +94,19 @@ private:
 };
 
 /// The form as the backend will read it, with the fields that the flags ask for, signed.
-std::string Signed(const std::string& body, std::uint8_t flags, const Service& service, bool& logsIn) {
+std::string Signed(const std::string& body, bool asPlayer, std::optional<int> code, const Service& service,
+                   bool& logsIn) {
     httplib::Params params;
     httplib::detail::parse_query_text(body, params);
     RequestFields fields(params.begin(), params.end());
-    if (flags & kAsPlayer) {
+    if (code) fields["requestCode"] = std::to_string(*code);
+    if (asPlayer) {
         fields["id"] = service.id;
         fields["token"] = service.token;
     }
     fields["sig"] = services::wire::SignFields(fields, kKey);
-    auto code = fields.find("requestCode");
-    logsIn = code != fields.end() && code->second == "1";
+    auto sent = fields.find("requestCode");
+    logsIn = sent != fields.end() && sent->second == "1";
     httplib::Params signedParams(fields.begin(), fields.end());
     return httplib::detail::params_to_query_str(signedParams);
 }
@@ -102,9 +119,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     static Service service;
     if (size == 0) return 0;
     std::uint8_t flags = data[0];
-    std::string body(reinterpret_cast<const char*>(data + 1), size - 1);
+    bool picks = (flags & kSign) && (flags & kPickCode) && size > 1;
+    std::size_t start = picks ? 2 : 1;
+    std::string body(reinterpret_cast<const char*>(data + start), size - start);
+    std::optional<int> code;
+    if (picks) code = kCodes[data[1] % std::size(kCodes)];
     bool logsIn = false;
-    if (flags & kSign) body = Signed(body, flags, service, logsIn);
+    if (flags & kSign) body = Signed(body, flags & kAsPlayer, code, service, logsIn);
     httplib::Result reply = service.Send(body, flags & kAsGet);
     if (!reply) Service::Fail("no answer", body);
     if (reply->status == kInternalError) Service::Fail("a handler failed", body);

@@ -1,8 +1,8 @@
 // Feeds arbitrary forms to the backend as clients send them, over HTTP on loopback: every form must get an answer, the
 // bare "error" for a malformed, forged or unknown one, and never crash the backend, stall it or fail inside a handler.
 // So that the handlers see the fields too, the first byte may have the form signed, with the id and token of a
-// signed-in player and the request code that the second byte picks added, before it goes out; the rest is the
-// URL-encoded form.
+// signed-in player, the check of a battle report and the request code that the second byte picks added, before it
+// goes out; the rest is the URL-encoded form.
 #define CPPHTTPLIB_OPENSSL_SUPPORT
 #define CPPHTTPLIB_ZLIB_SUPPORT
 #define CPPHTTPLIB_BROTLI_SUPPORT
@@ -15,7 +15,9 @@
 
 #include "engine/base/files.h"
 #include "engine/base/log.h"
+#include "engine/base/text.h"
 #include "services/backend/backend.h"
+#include "services/wire/battle_report.h"
 #include "services/wire/reply_container.h"
 #include "services/wire/signature.h"
 
@@ -29,6 +31,7 @@ constexpr std::uint8_t kSign = 1;
 constexpr std::uint8_t kAsPlayer = 2;
 constexpr std::uint8_t kAsGet = 4;  // only the presence probe is answered so
 constexpr std::uint8_t kPickCode = 8;
+constexpr std::uint8_t kReportCheck = 16;
 constexpr int kInternalError = 500;
 // Every request that the backend answers, so that most inputs reach a handler.
 constexpr int kCodes[] = {1,    3,    6,    7,    8,    10,   12,   14,   15,   17,   23,   26,   27,
@@ -93,14 +96,23 @@ private:
     std::unique_ptr<services::Backend> backend;
 };
 
+std::optional<int> NumberOf(const RequestFields& fields, std::string_view key) {
+    auto found = fields.find(key);
+    return found == fields.end() ? std::nullopt : engine::ParseInt(found->second);
+}
+
 /// The form as the backend will read it, with the fields that the flags ask for, signed.
-std::string Signed(const std::string& body, bool asPlayer, std::optional<int> code, const Service& service,
+std::string Signed(const std::string& body, std::uint8_t flags, std::optional<int> code, const Service& service,
                    bool& logsIn) {
     httplib::Params params;
     httplib::detail::parse_query_text(body, params);
     RequestFields fields(params.begin(), params.end());
     if (code) fields["requestCode"] = std::to_string(*code);
-    if (asPlayer) {
+    std::optional<int> frags = NumberOf(fields, "deltafrags"), kills = NumberOf(fields, "deltakills");
+    if ((flags & kReportCheck) && frags && kills) {
+        fields["crc"] = services::wire::BattleReportCheck(std::int64_t{*frags} + *kills, kKey);
+    }
+    if (flags & kAsPlayer) {
         fields["id"] = service.id;
         fields["token"] = service.token;
     }
@@ -125,7 +137,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::optional<int> code;
     if (picks) code = kCodes[data[1] % std::size(kCodes)];
     bool logsIn = false;
-    if (flags & kSign) body = Signed(body, flags & kAsPlayer, code, service, logsIn);
+    if (flags & kSign) body = Signed(body, flags, code, service, logsIn);
     httplib::Result reply = service.Send(body, flags & kAsGet);
     if (!reply) Service::Fail("no answer", body);
     if (reply->status == kInternalError) Service::Fail("a handler failed", body);

@@ -212,7 +212,7 @@ void PhysicsWorld::Leave(Collider& collider) {
     state.shapeStale = true;
     colliders.Remove(collider);
     membershipStale = true;
-    WakeBodiesWithin(place);
+    WakeBodiesWithin(place, state.layer);
 }
 
 void PhysicsWorld::Reshape(Collider& collider) {
@@ -240,7 +240,7 @@ void PhysicsWorld::Leave(RigidBody& body) {
     }
     bodies.Remove(body);
     membershipStale = true;
-    WakeBodiesWithin(place);
+    WakeBodiesWithin(place, body.state().layer);
 }
 
 void PhysicsWorld::Reconfigure(RigidBody& body) {
@@ -439,15 +439,18 @@ Bounds PhysicsWorld::SimulatedBounds(const RigidBody& body) const {
     return proxy ? Bounds{FromBullet(proxy->m_aabbMin), FromBullet(proxy->m_aabbMax)} : Bounds{};
 }
 
-// A sleeping body is tested against nothing, so a change that takes away what carries it, or puts something where it
-// lies, must wake it. Bullet wakes the rest of a stack or pile from there, since touching bodies share an island.
-void PhysicsWorld::WakeBodiesWithin(const Bounds& bounds) {
+// A sleeping body is tested against nothing that does not move on its own, so a change that takes away what carries
+// it, or puts something where it lies, must wake it. Bullet wakes the rest of a stack or pile from there, since
+// touching bodies share an island.
+void PhysicsWorld::WakeBodiesWithin(const Bounds& bounds, int layer) {
     if (bounds.empty()) return;
     btVector3 low = ToBullet(bounds.min - Vec3(kWakeReach)), high = ToBullet(bounds.max + Vec3(kWakeReach));
+    bool anyLayer = !IsIndexOf(collisionMasks, layer);
     for (auto& [id, body] : bodies) {
         const BodyState& state = body->state();
         const btBroadphaseProxy* proxy = state.inWorld ? state.rigid->getBroadphaseHandle() : nullptr;
-        if (proxy && TestAabbAgainstAabb2(low, high, proxy->m_aabbMin, proxy->m_aabbMax)) state.rigid->activate(true);
+        if (!proxy || !(anyLayer || !IsIndexOf(collisionMasks, state.layer) || Collide(layer, state.layer))) continue;
+        if (TestAabbAgainstAabb2(low, high, proxy->m_aabbMin, proxy->m_aabbMax)) state.rigid->activate(true);
     }
 }
 
@@ -485,11 +488,15 @@ void PhysicsWorld::SyncCollider(Collider& collider) {
         state.shape = BuildShape(collider, state);
         state.shapeStale = false;
         if (!state.inCompound) AddStandalone(collider);
-        WakeBodiesWithin(before);
-        WakeBodiesWithin(SimulatedBounds(collider));
+        WakeBodiesWithin(before, state.layer);
+        WakeBodiesWithin(SimulatedBounds(collider), state.layer);
     } else if (moved && state.inWorld) {
+        // Bullet wakes what a kinematic collider pushes, but a static one is as asleep as what it moves into.
+        bool wakes = state.motion == Motion::Static && !collider.isTrigger();
+        if (wakes) WakeBodiesWithin(SimulatedBounds(collider), state.layer);
         state.standalone->setWorldTransform(PlaceOf(collider));
         dynamics->updateSingleAabb(state.standalone.get());
+        if (wakes) WakeBodiesWithin(SimulatedBounds(collider), state.layer);
     }
 }
 

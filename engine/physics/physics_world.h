@@ -142,8 +142,9 @@ private:
     /// Empty when it is in the simulation in neither way.
     Bounds SimulatedBounds(const Collider& collider) const;
     Bounds SimulatedBounds(const RigidBody& body) const;
-    /// Wakes the bodies whose bounds meet `bounds`, which takes in those that rest on whatever lies there.
-    void WakeBodiesWithin(const Bounds& bounds);
+    /// Wakes the bodies whose bounds meet `bounds` and whose layer meets `layer` (any, when it is none), which takes in
+    /// those that rest on whatever lies there.
+    void WakeBodiesWithin(const Bounds& bounds, int layer);
 
     std::unique_ptr<btCollisionConfiguration> configuration;
     std::unique_ptr<btCollisionDispatcher> dispatcher;

@@ -220,8 +220,9 @@ TEST_F(BodiesTest, ABodyBelowAnotherFallsOnItsOwnAsARagdollsBonesDo) {
     EXPECT_NEAR(leg->position().x, 2, 1e-3);
 }
 
-// A change to a collider wakes only the bodies it can touch: a crate at rest on a plinth that goes or shrinks falls,
-// and the crate stacked on it with it, while a crate at rest elsewhere sleeps on.
+// A change to a collider wakes only the bodies it can touch: a crate at rest on a plinth that goes, shrinks or moves
+// falls, and the crate stacked on it with it, while a crate at rest elsewhere sleeps on, even as a collider that it
+// passes through goes from around it.
 TEST_F(BodiesTest, AChangeWakesTheBodiesAtRestOnItAndNoneFarAway) {
     struct Case {
         const char* what;
@@ -233,6 +234,7 @@ TEST_F(BodiesTest, AChangeWakesTheBodiesAtRestOnItAndNoneFarAway) {
         {"the plinth loses its collider", [](Ref<BoxCollider> plinth) { Destroy(plinth); }, 0},
         {"the plinth shrinks", [](Ref<BoxCollider> plinth) { plinth->SetSize({1, 0.2f, 1}); }, 0.6f},
         {"the plinth is switched off", [](Ref<BoxCollider> plinth) { plinth->object()->SetActive(false); }, 0},
+        {"the plinth slides away", [](Ref<BoxCollider> plinth) { plinth->object()->SetPosition({8, 0.5f, 0}); }, 0},
     };
     for (const Case& test : cases) {
         SCOPED_TRACE(test.what);
@@ -242,10 +244,15 @@ TEST_F(BodiesTest, AChangeWakesTheBodiesAtRestOnItAndNoneFarAway) {
         Ref<RigidBody> crate = Box("crate", {6, 1.5f, 0}, Vec3(0.8f))->object()->Add<RigidBody>();
         Ref<RigidBody> top = Box("top", {6, 2.4f, 0}, Vec3(0.6f))->object()->Add<RigidBody>();
         Ref<RigidBody> far = Box("far crate", {-6, 1.5f, 0}, Vec3(0.8f))->object()->Add<RigidBody>();
+        // Around the far crate, but on a layer that it passes through.
+        Physics::SetLayersCollide(*LayerNamed("Player"), *LayerNamed("Cubes"), false);
+        far->object()->SetLayer(*LayerNamed("Player"));
+        Ref<BoxCollider> ghost = Box("ghost", {-6, 1.5f, 0}, Vec3(1), *LayerNamed("Cubes"));
         RunSeconds(4);
         ASSERT_TRUE(crate->IsSleeping() && top->IsSleeping() && far->IsSleeping());
 
         test.change(plinth);
+        Destroy(ghost->object());
         RunFrames(2);
         EXPECT_FALSE(crate->IsSleeping());
         EXPECT_TRUE(far->IsSleeping());

@@ -449,8 +449,10 @@ void PhysicsWorld::WakeBodiesWithin(const Bounds& bounds, int layer) {
     for (auto& [id, body] : bodies) {
         const BodyState& state = body->state();
         const btBroadphaseProxy* proxy = state.inWorld ? state.rigid->getBroadphaseHandle() : nullptr;
-        if (!proxy || !(anyLayer || !IsIndexOf(collisionMasks, state.layer) || Collide(layer, state.layer))) continue;
-        if (TestAabbAgainstAabb2(low, high, proxy->m_aabbMin, proxy->m_aabbMax)) state.rigid->activate(true);
+        bool meets = anyLayer || !IsIndexOf(collisionMasks, state.layer) || Collide(layer, state.layer);
+        if (proxy && meets && TestAabbAgainstAabb2(low, high, proxy->m_aabbMin, proxy->m_aabbMax)) {
+            state.rigid->activate(true);
+        }
     }
 }
 
@@ -491,7 +493,7 @@ void PhysicsWorld::SyncCollider(Collider& collider) {
         WakeBodiesWithin(before, state.layer);
         WakeBodiesWithin(SimulatedBounds(collider), state.layer);
     } else if (moved && state.inWorld) {
-        // Bullet wakes what a kinematic collider pushes, but a static one is as asleep as what it moves into.
+        // Bullet wakes what a kinematic collider touches, but a static one is as asleep as what it moves into.
         bool wakes = state.motion == Motion::Static && !collider.isTrigger();
         if (wakes) WakeBodiesWithin(SimulatedBounds(collider), state.layer);
         state.standalone->setWorldTransform(PlaceOf(collider));

@@ -174,12 +174,13 @@ void CollectTargets(engine::Object& object, lua_State* state, int& count) {
 }
 
 /// The widgets that a press at their centre reaches now, topmost interface last: `.path`, `.kind` ("button",
-/// "toggle", "input", "slider", "choice" of an open list, "scroll" or "other"), `.enabled`, `.text` of a label, and the window pixels
-/// `.x`, `.y`, `.width`, `.height`.
+/// "toggle", "input", "slider", "choice" of an open list, "scroll" or "other"), `.enabled`, `.text` of a label,
+/// and `.x`, `.y`, `.width`, `.height` in window pixels.
 int TargetsCall(lua_State* state) {
     lua_newtable(state);
     int count = 0;
-    for (const engine::Ref<engine::UiRoot>& root : engine::UiRoot::roots()) CollectTargets(*root->object(), state, count);
+    for (const engine::Ref<engine::UiRoot>& root : engine::UiRoot::roots())
+        CollectTargets(*root->object(), state, count);
     return 1;
 }
 

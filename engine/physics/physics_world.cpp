@@ -19,6 +19,9 @@ constexpr float kTouchingDistance = 0.01f;  // contact points this close keep a 
 constexpr float kBodyBoxMargin = 0.04f;
 constexpr float kBoxMargin = 0.001f;
 constexpr std::string_view kSettingsFile = "config/physics";
+// A body at rest lies within Bullet's contact margins of what carries it, so the bounds of the two meet; this much
+// more is slack for a change of shape that lands just beside a body.
+constexpr float kWakeReach = 0.05f;
 
 struct Member {
     int layer = 0;
@@ -198,6 +201,7 @@ void PhysicsWorld::Join(Collider& collider) {
 // The Bullet objects go at once: the component may be freed before the next step.
 void PhysicsWorld::Leave(Collider& collider) {
     ColliderState& state = collider.state();
+    Bounds place = SimulatedBounds(collider);
     if (state.inCompound && state.body) {
         DetachParts(*state.body);
     } else {
@@ -208,7 +212,7 @@ void PhysicsWorld::Leave(Collider& collider) {
     state.shapeStale = true;
     colliders.Remove(collider);
     membershipStale = true;
-    WakeAllBodies();
+    WakeBodiesWithin(place, state.layer);
 }
 
 void PhysicsWorld::Reshape(Collider& collider) {
@@ -223,6 +227,7 @@ void PhysicsWorld::Join(RigidBody& body) {
 }
 
 void PhysicsWorld::Leave(RigidBody& body) {
+    Bounds place = SimulatedBounds(body);
     DetachParts(body);
     for (auto& [id, collider] : colliders) {
         ColliderState& state = collider->state();
@@ -235,6 +240,7 @@ void PhysicsWorld::Leave(RigidBody& body) {
     }
     bodies.Remove(body);
     membershipStale = true;
+    WakeBodiesWithin(place, body.state().layer);
 }
 
 void PhysicsWorld::Reconfigure(RigidBody& body) {
@@ -420,9 +426,33 @@ void PhysicsWorld::RemoveBody(RigidBody& body) {
     dynamics->removeRigidBody(state.rigid.get());
 }
 
-void PhysicsWorld::WakeAllBodies() {
+Bounds PhysicsWorld::SimulatedBounds(const Collider& collider) const {
+    const ColliderState& state = collider.state();
+    if (state.inCompound) return state.body ? SimulatedBounds(*state.body) : Bounds{};
+    const btBroadphaseProxy* proxy = state.inWorld ? state.standalone->getBroadphaseHandle() : nullptr;
+    return proxy ? Bounds{FromBullet(proxy->m_aabbMin), FromBullet(proxy->m_aabbMax)} : Bounds{};
+}
+
+Bounds PhysicsWorld::SimulatedBounds(const RigidBody& body) const {
+    const BodyState& state = body.state();
+    const btBroadphaseProxy* proxy = state.inWorld ? state.rigid->getBroadphaseHandle() : nullptr;
+    return proxy ? Bounds{FromBullet(proxy->m_aabbMin), FromBullet(proxy->m_aabbMax)} : Bounds{};
+}
+
+// A sleeping body is tested against nothing that does not move on its own, so a change that takes away what carries
+// it, or puts something where it lies, must wake it. Bullet wakes the rest of a stack or pile from there, since
+// touching bodies share an island.
+void PhysicsWorld::WakeBodiesWithin(const Bounds& bounds, int layer) {
+    if (bounds.empty()) return;
+    btVector3 low = ToBullet(bounds.min - Vec3(kWakeReach)), high = ToBullet(bounds.max + Vec3(kWakeReach));
+    bool anyLayer = !IsIndexOf(collisionMasks, layer);
     for (auto& [id, body] : bodies) {
-        if (body->state().inWorld) body->state().rigid->activate(true);
+        const BodyState& state = body->state();
+        const btBroadphaseProxy* proxy = state.inWorld ? state.rigid->getBroadphaseHandle() : nullptr;
+        bool meets = anyLayer || !IsIndexOf(collisionMasks, state.layer) || Collide(layer, state.layer);
+        if (proxy && meets && TestAabbAgainstAabb2(low, high, proxy->m_aabbMin, proxy->m_aabbMax)) {
+            state.rigid->activate(true);
+        }
     }
 }
 
@@ -449,6 +479,7 @@ void PhysicsWorld::SyncCollider(Collider& collider) {
     if (moved && !state.inCompound && !Placeable(object)) return;  // a body looks after its parts
     if (moved && object.scale() != state.scale) state.shapeStale = true;
     if (state.shapeStale) {
+        Bounds before = SimulatedBounds(collider);
         if (state.inCompound) {
             DetachParts(*state.body);
         } else {
@@ -459,10 +490,15 @@ void PhysicsWorld::SyncCollider(Collider& collider) {
         state.shape = BuildShape(collider, state);
         state.shapeStale = false;
         if (!state.inCompound) AddStandalone(collider);
-        WakeAllBodies();
+        WakeBodiesWithin(before, state.layer);
+        WakeBodiesWithin(SimulatedBounds(collider), state.layer);
     } else if (moved && state.inWorld) {
+        // Bullet wakes what a kinematic collider touches, but a static one is as asleep as what it moves into.
+        bool wakes = state.motion == Motion::Static && !collider.isTrigger();
+        if (wakes) WakeBodiesWithin(SimulatedBounds(collider), state.layer);
         state.standalone->setWorldTransform(PlaceOf(collider));
         dynamics->updateSingleAabb(state.standalone.get());
+        if (wakes) WakeBodiesWithin(SimulatedBounds(collider), state.layer);
     }
 }
 

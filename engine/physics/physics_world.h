@@ -138,7 +138,13 @@ private:
     void RefreshAllPairs();
     std::map<PairKey, Touch> GatherTouches();
     void Report(const std::map<PairKey, Touch>& now);
-    void WakeAllBodies();
+    /// Where the simulation holds the collider now: its own Bullet object's bounds, or its body's for a part of one.
+    /// Empty when it is in the simulation in neither way.
+    Bounds SimulatedBounds(const Collider& collider) const;
+    Bounds SimulatedBounds(const RigidBody& body) const;
+    /// Wakes the bodies whose bounds meet `bounds` and whose layer meets `layer` (any, when it is none), which takes in
+    /// those that rest on whatever lies there.
+    void WakeBodiesWithin(const Bounds& bounds, int layer);
 
     std::unique_ptr<btCollisionConfiguration> configuration;
     std::unique_ptr<btCollisionDispatcher> dispatcher;

@@ -27,7 +27,8 @@ void RigidBody::Describe(Type<RigidBody>& type) {
         .Property("angularDrag", &RigidBody::angularDrag, &RigidBody::SetAngularDrag)
         .Property("useGravity", &RigidBody::useGravity, &RigidBody::SetUseGravity)
         .Property("isKinematic", &RigidBody::isKinematic, &RigidBody::SetKinematic)
-        .Property("freezeRotation", &RigidBody::freezeRotation, &RigidBody::SetFreezeRotation);
+        .Property("freezeRotation", &RigidBody::freezeRotation, &RigidBody::SetFreezeRotation)
+        .Property("sleeping", [](const RigidBody& self) { return self.IsSleeping(); });
 }
 
 RigidBody::RigidBody() : state_(std::make_unique<detail::BodyState>()) {}

@@ -406,7 +406,7 @@ void NetworkObject::BanPlayer(int oid) {
                       ServerCallback(&controller,
                                      [this, oid](const std::string& answer) {
                                          if (answer == "0") return;
-                                         // TODO(core): Velk::BanOther, the room's ban list.
+                                         Velk::BanOther(oid);
                                          RPC("_BanPlayer", KelvorTargets::Others, {oid});
                                      }),
                       false);
@@ -418,9 +418,8 @@ void NetworkObject::_BanPlayer(int oid) {
                       ServerCallback(&controller,
                                      [oid](const std::string& answer) {
                                          if (answer == "0") return;
-                                         // TODO(core): Velk::BanOther puts the id on the room's ban list and, for this
-                                         // very client, leaves the battle.
                                          engine::Log("The backend bans {} from the room", oid);
+                                         Velk::BanOther(oid);
                                      }),
                       false);
 }

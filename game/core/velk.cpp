@@ -5,11 +5,14 @@
 
 #include "engine/audio/audio_clip.h"
 #include "engine/audio/audio_source.h"
+#include "engine/base/log.h"
 #include "engine/scene/component.h"
 #include "engine/scene/scene.h"
 #include "engine/scene/time.h"
 #include "game/backend/asset_holders.h"
+#include "game/backend/game_params_script.h"
 #include "game/backend/resource_manager.h"
+#include "game/battle/battle_controller_script.h"
 #include "game/net/object_pools.h"
 
 namespace velk {
@@ -30,6 +33,12 @@ Slot<AssetBundle5> Velk::ASS5;
 Slot<AssetsScript6> Velk::ASS6;
 ResourceManager Velk::RM;
 Slot<engine::Component> Velk::appHost;
+
+void Velk::BanOther(int serverId) {
+    if (!GPS || GPS->playerId != serverId || !BCS) return;
+    engine::Log("Ban From server");
+    BCS->ExitGame();
+}
 
 void Velk::SendMonoMessage(std::string_view method, const engine::Array& parameters) {
     engine::Value argument = parameters.size() == 1 ? parameters.front() : engine::Value(parameters);

@@ -82,6 +82,9 @@ public:
     /// Calls the method of that name on every component that has one, on every active object, once per object. One
     /// parameter is passed as itself; none or several as one array. A method that is missing everywhere is no error.
     static void SendMonoMessage(std::string_view method, const engine::Array& parameters = {});
+    /// The backend has banned the player of this id from the room: when that is the local player, he leaves the
+    /// battle.
+    static void BanOther(int serverId);
 
     /// A copy of the sound holder's one-shot sound object from the local pool, playing the clip at the point and
     /// going back to the pool when it ends. `distance` -1 keeps the template's greatest distance. Nothing without

@@ -229,10 +229,12 @@ void HUDTeams::Update() {
     for (std::size_t t = 0; t < teams.size(); ++t) {
         UpdateGrid(static_cast<int>(t));
         if (!teams[t]) continue;
-        // The warm-up shows the score too, 0 as nothing counts yet: an empty box in the team's colour looked broken.
+        if (warmup) {
+            teams[t]->SetValue(engine::Value(std::string()));
+            continue;
+        }
         int score = t < Velk::BCS->teamScore.size() ? Velk::BCS->teamScore[t] : 0;
         teams[t]->SetValue(engine::Value(score));
-        if (warmup) continue;
         int max = GameMaxScore();
         if (teams[t]->fillSprite && max > 0) {
             teams[t]->fillSprite->fillAmount = static_cast<float>(max - score) / static_cast<float>(max);

@@ -1,7 +1,10 @@
-// Feeds arbitrary bytes to the map reader: every input must end in a world or a logged error, never a crash.
+// Feeds arbitrary bytes to the map reader: every input must end in a world or a logged error, never a crash. An input
+// whose first byte is odd is compressed before it is read, as map files are, so that the fuzzer reaches the reading
+// of the body and not only the zlib check; the rest is the file, or the body.
 #include <cstddef>
 #include <cstdint>
 
+#include "engine/base/compress.h"
 #include "engine/base/log.h"
 #include "game/world/map_reader.h"
 
@@ -44,7 +47,12 @@ const CubeTypes& Types() {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     static bool quiet = (engine::SetPrintedLogLevel(engine::LogLevel::Error), true);
     (void)quiet;
+    if (size == 0) return 0;
+    engine::ByteView rest(data + 1, size - 1);
     Items items;
-    ReadMap({data, size}, Types(), items);
+    if (data[0] & 1)
+        ReadMap(engine::Deflate(rest), Types(), items);
+    else
+        ReadMap(rest, Types(), items);
     return 0;
 }

@@ -1,5 +1,5 @@
 // Feeds arbitrary bytes to the value serializer: every input must end in a value or a logged error, never a crash. A
-// value that was read must write back to the same bytes' meaning and read again.
+// value that was read must write back to bytes that read as the same value, which writes back to the same bytes.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -13,6 +13,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     auto value = velk::SimpleValueSerialize::Deserialize({data, size});
     if (!value) return 0;
     auto bytes = velk::SimpleValueSerialize::Serialize(*value);
-    if (!bytes || !velk::SimpleValueSerialize::Deserialize(*bytes)) std::abort();
+    if (!bytes) std::abort();
+    auto again = velk::SimpleValueSerialize::Deserialize(*bytes);
+    // Bytes, not values, are compared, so that a NaN read twice counts as the same.
+    if (!again || velk::SimpleValueSerialize::Serialize(*again) != bytes) std::abort();
     return 0;
 }

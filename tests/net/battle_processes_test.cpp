@@ -1,6 +1,7 @@
 // Battles between real processes: two players, each the whole game under velk-drive, against one velk-server, and
-// what becomes of them when a process or a connection is lost. Each player runs tests/net/battle_role.lua; the roles
-// and this test tell one another how far they are through marker files in a shared folder.
+// what becomes of them when a process or a connection is lost, or their network is slow and loses datagrams. Each
+// player runs tests/net/battle_role.lua; the roles and this test tell one another how far they are through marker files
+// in a shared folder.
 #include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>

@@ -78,10 +78,11 @@ elseif ending == "rejoin" then
         local mode = all("GameTypeControllerBase")[1]
         return mode and not mode.isWarmup
     end, 120)
-    assert(steps.own_pawn() and not battle.endGame, "the rejoined battle did not go on past its warm-up")
+    assert(steps.own_pawn(true) and not battle.endGame, "the rejoined battle did not go on past its warm-up")
     screenshot(shots .. "/rejoined_" .. role .. ".png")
     marks.set(role .. ".menus")
 elseif ending == "stay" then
+    -- The pawn may lie dead for a moment, shot by a bot: the battle goes on all the same.
     -- The other's connection drops and comes back: his old pawn goes with his lost connection, and the rejoin brings
     -- a new one, which moves on this screen, while this player's battle goes on.
     local them = wait_until(steps.other_pawn, 30)
@@ -90,7 +91,7 @@ elseif ending == "stay" then
         local back = steps.other_pawn()
         return back and back.onlineId ~= id and not back.dead and back.position.y > -1000
     end, 240)
-    assert(scene() == "HUDMob" and steps.own_pawn() and not battle.endGame,
+    assert(scene() == "HUDMob" and steps.own_pawn(true) and not battle.endGame,
            "the battle did not go on for the player who stayed")
     screenshot(shots .. "/sees_again_" .. role .. ".png")
     marks.set(role .. ".sees")
@@ -98,7 +99,7 @@ elseif ending == "stay" then
 elseif ending == "realtime" then
     -- The other player leaves the room with his connection; this one plays on until he is back in the menus.
     wait_until(function() return marks.has(other .. ".menus") end, 180)
-    assert(scene() == "HUDMob" and steps.own_pawn(), "the battle did not go on for the player who stayed")
+    assert(scene() == "HUDMob" and steps.own_pawn(true), "the battle did not go on for the player who stayed")
 end
 
 if ending == "play" then
@@ -122,10 +123,10 @@ elseif ending == "master" then
     if role == "b" then
         wait_until(function() return steps.other_pawn() == nil end, 120)
         wait(2)
-        assert(scene() == "HUDMob" and steps.own_pawn() and not battle.endGame,
+        assert(scene() == "HUDMob" and steps.own_pawn(true) and not battle.endGame,
                "the battle did not go on when its master was killed")
         wait(5)
-        assert(scene() == "HUDMob" and steps.own_pawn() and not battle.endGame,
+        assert(scene() == "HUDMob" and steps.own_pawn(true) and not battle.endGame,
                "the battle did not go on when its master was killed")
         screenshot(shots .. "/master_gone_" .. role .. ".png")
         marks.set(role .. ".menus")

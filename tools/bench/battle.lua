@@ -1,8 +1,10 @@
 -- The teams battle of eight against its speed targets, under velk-drive (see docs/testing.md):
 --   velk-drive --window tools/bench/battle.lua drawn        frames at 1280x720 beside two full-screen quads, the
---                                                           first shot and death, memory over ten battles
+--                                                           first shot, death and explosion, memory over ten
+--                                                           battles
 --   velk-drive --window tools/bench/battle.lua drawn once   the same without the ten battles
---   velk-drive tools/bench/battle.lua                       tile to running, speed undrawn, from 2 to 10 pawns
+--   velk-drive tools/bench/battle.lua                       tile to running, speed undrawn and the bodies asleep,
+--                                                           from 2 to 10 pawns
 local steps = require "steps"
 local drawn = arg[1] == "drawn"
 local kReferenceFrames = 180
@@ -66,8 +68,16 @@ local function tile_to_running(mode)
     return total - count * idle, total, count, worst
 end
 
+-- The teams loadout carries no explosive, so the own weapon's rounds become the launcher's grenades for one shot.
+local function load_grenade()
+    local own = tostring(steps.own_pawn().object) .. "/"
+    for _, weapon in ipairs(all("WeaponScript")) do
+        if tostring(weapon.object):sub(1, #own) == own then weapon.bulletGo = "weapons/bullets/grenade_shell" end
+    end
+end
+
 -- The drawn battle's frames, and the frame of each first: the own pawn's shot, the grenade's explosion and a death.
--- The own pawn fires a burst and throws a grenade, and the bots fight meanwhile.
+-- The own pawn fires a burst and then a grenade, and the bots fight meanwhile.
 local function battle_frames()
     local costs, events = {}, {}
     local function mark(name, happened)
@@ -76,8 +86,11 @@ local function battle_frames()
     for i = 1, kBattleFrames do
         if i == kShotFrame then button(0, true) end
         if i == kShotFrame + 20 then button(0, false) end
-        if i == kGrenadeFrame then key("G", true) end
-        if i == kGrenadeFrame + 2 then key("G", false) end
+        if i == kGrenadeFrame and steps.own_pawn() then
+            load_grenade()
+            button(0, true)
+        end
+        if i == kGrenadeFrame + 2 then button(0, false) end
         costs[i] = timed_frame()
         if i == kShotFrame then mark("first shot", true) end
         mark("first explosion", #all("ExplosionScript") > 0)
@@ -106,10 +119,13 @@ if drawn then
     for _, name in ipairs({"first shot", "first death", "first explosion"}) do
         local at = events[name]
         if at then
-            local worst = 0
-            for i = at, math.min(#costs, at + kAfterEvent) do worst = math.max(worst, costs[i]) end
-            report(string.format("battle drawn, %s: worst of its frames %s (%.2f times the median)", name, ms(worst),
-                worst / median))
+            local worst, each = 0, {}
+            for i = at, math.min(#costs, at + kAfterEvent) do
+                worst = math.max(worst, costs[i])
+                each[#each + 1] = string.format("%.2f", costs[i] / median)
+            end
+            report(string.format("battle drawn, %s: worst of its frames %s (%.2f times the median; frame by frame %s)",
+                name, ms(worst), worst / median, table.concat(each, " ")))
         else
             report("battle drawn, " .. name .. ": none came")
         end
@@ -132,6 +148,18 @@ if drawn then
     return
 end
 
+-- The bodies that are not kinematic (the dropped weapons, the dead and their like): how many sleep, of how many.
+local function bodies_asleep()
+    local bodies, asleep = 0, 0
+    for _, body in ipairs(all("RigidBody")) do
+        if not body.isKinematic then
+            bodies = bodies + 1
+            if body.sleeping then asleep = asleep + 1 end
+        end
+    end
+    return asleep, bodies
+end
+
 steps.sign_in()
 local work, total, count, worst = tile_to_running("teams")
 report(string.format("tile to running: %s of work (target under 1 s), %s over %d frames, worst frame %s",
@@ -140,6 +168,7 @@ frames(60)
 local start = wall()
 wait(20)
 report(string.format("battle undrawn: %.1f times real time (target 20)", 20 / (wall() - start)))
+report(string.format("battle undrawn, after 20 s: %d of its %d bodies asleep", bodies_asleep()))
 steps.finish_battle()
 
 
@@ -174,13 +203,16 @@ for _, pawns in ipairs({2, 4, 6, 8, 10}) do
         wait(1)
         seconds[second] = wall() - begin
     end
-    costs[#costs + 1] = {pawns = pawns, seen = #all("PlayerScript"), cost = percentile(seconds, 0.5)}
+    local asleep, bodies = bodies_asleep()
+    costs[#costs + 1] = {pawns = pawns, seen = #all("PlayerScript"), cost = percentile(seconds, 0.5), asleep = asleep,
+        bodies = bodies}
     steps.finish_battle()
 end
 all("GameParamsScript")[1].botConfig = "config/bots"
 local line = {}
 for _, entry in ipairs(costs) do
-    line[#line + 1] = string.format("%d pawns %.1f ms (%d seen at the end)", entry.pawns, entry.cost * 1000, entry.seen)
+    line[#line + 1] = string.format("%d pawns %.1f ms (%d seen at the end, %d of %d bodies asleep)", entry.pawns,
+        entry.cost * 1000, entry.seen, entry.asleep, entry.bodies)
 end
 local first, last = costs[1], costs[#costs]
 report("battle undrawn, real time per simulated second: " .. table.concat(line, ", "))

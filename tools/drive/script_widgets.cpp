@@ -188,7 +188,8 @@ void CollectTargets(engine::Object& object, lua_State* state, int& count) {
 int TargetsCall(lua_State* state) {
     lua_newtable(state);
     int count = 0;
-    for (const engine::Ref<engine::UiRoot>& root : engine::UiRoot::roots()) CollectTargets(*root->object(), state, count);
+    for (const engine::Ref<engine::UiRoot>& root : engine::UiRoot::roots())
+        CollectTargets(*root->object(), state, count);
     return 1;
 }
 

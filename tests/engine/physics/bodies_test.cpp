@@ -220,6 +220,51 @@ TEST_F(BodiesTest, ABodyBelowAnotherFallsOnItsOwnAsARagdollsBonesDo) {
     EXPECT_NEAR(leg->position().x, 2, 1e-3);
 }
 
+// A change to a collider wakes only the bodies it can touch: a crate at rest on a plinth that goes, shrinks or moves
+// falls, and the crate stacked on it with it, while a crate at rest elsewhere sleeps on, even as a collider that it
+// passes through goes from around it.
+TEST_F(BodiesTest, AChangeWakesTheBodiesAtRestOnItAndNoneFarAway) {
+    struct Case {
+        const char* what;
+        std::function<void(Ref<BoxCollider>)> change;
+        float floorTop;  // under the plinth's crate once it has fallen
+    };
+    const Case cases[] = {
+        {"the plinth goes", [](Ref<BoxCollider> plinth) { Destroy(plinth->object()); }, 0},
+        {"the plinth loses its collider", [](Ref<BoxCollider> plinth) { Destroy(plinth); }, 0},
+        {"the plinth shrinks", [](Ref<BoxCollider> plinth) { plinth->SetSize({1, 0.2f, 1}); }, 0.6f},
+        {"the plinth is switched off", [](Ref<BoxCollider> plinth) { plinth->object()->SetActive(false); }, 0},
+        {"the plinth slides away", [](Ref<BoxCollider> plinth) { plinth->object()->SetPosition({8, 0.5f, 0}); }, 0},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.what);
+        Box("floor", {0, -0.5f, 0}, {30, 1, 30});
+        Ref<BoxCollider> plinth = Box("plinth", {6, 0.5f, 0}, Vec3(1));
+        Box("far plinth", {-6, 0.5f, 0}, Vec3(1));
+        Ref<RigidBody> crate = Box("crate", {6, 1.5f, 0}, Vec3(0.8f))->object()->Add<RigidBody>();
+        Ref<RigidBody> top = Box("top", {6, 2.4f, 0}, Vec3(0.6f))->object()->Add<RigidBody>();
+        Ref<RigidBody> far = Box("far crate", {-6, 1.5f, 0}, Vec3(0.8f))->object()->Add<RigidBody>();
+        // Around the far crate, but on a layer that it passes through.
+        Physics::SetLayersCollide(*LayerNamed("Player"), *LayerNamed("Cubes"), false);
+        far->object()->SetLayer(*LayerNamed("Player"));
+        Ref<BoxCollider> ghost = Box("ghost", {-6, 1.5f, 0}, Vec3(1), *LayerNamed("Cubes"));
+        RunSeconds(4);
+        ASSERT_TRUE(crate->IsSleeping() && top->IsSleeping() && far->IsSleeping());
+
+        test.change(plinth);
+        Destroy(ghost->object());
+        RunFrames(2);
+        EXPECT_FALSE(crate->IsSleeping());
+        EXPECT_TRUE(far->IsSleeping());
+        RunSeconds(2);
+        EXPECT_NEAR(crate->object()->position().y, test.floorTop + 0.4f, 0.03f);
+        EXPECT_NEAR(top->object()->position().y, test.floorTop + 1.1f, 0.05f);
+        EXPECT_TRUE(far->IsSleeping());
+        EXPECT_NEAR(far->object()->position().y, 1.4f, 0.02f);
+        ResetWorld();
+    }
+}
+
 TEST_F(BodiesTest, ContentSetsUpCollidersBodiesAndControllers) {
     Ref<Object> crate = Instantiate(LoadTemplate("test/crate"), {0, 5, 0}, {});
     Ref<BoxCollider> box = crate->Get<BoxCollider>();

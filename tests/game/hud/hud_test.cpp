@@ -406,11 +406,9 @@ TEST_F(HudBattleTest, TheTeamPanelShowsTheScoresAndEachTeamsRow) {
     RunFrames(2);
     EXPECT_EQ(hud->teams->grids[0]->children().size(), 1u) << "a player who changes team moves rows";
     EXPECT_TRUE(hud->teams->grids[1]->children().empty());
-    battle->teamScore = {0, 0, 0, 0};
     battle->controller()->_warmup = true;
     RunFrames(1);
-    EXPECT_EQ(hud->teams->teams[0]->lable->text(), "0") << "the warm-up shows each team's score";
-    EXPECT_EQ(hud->teams->teams[1]->lable->text(), "0");
+    EXPECT_EQ(hud->teams->teams[0]->lable->text(), "") << "no score during the warm-up";
 }
 
 }  // namespace

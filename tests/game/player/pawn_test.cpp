@@ -12,6 +12,7 @@
 #include "engine/scene/scene.h"
 #include "engine/scene/time.h"
 #include "game/backend/asset_holders.h"
+#include "game/backend/game_params_script.h"
 #include "game/battle/battle_controller_script.h"
 #include "game/core/objects_holder_script.h"
 #include "game/core/velk.h"
@@ -336,6 +337,17 @@ TEST_F(PawnTest, TheLastHitsPushTheRagdollExceptAtTheLowestQuality) {
         EXPECT_EQ(body->velocity().z > 1, !lowest) << (lowest ? "the lowest quality" : "the highest");
         engine::Destroy(ragdoll);
     }
+}
+
+TEST_F(PawnTest, APlayerBannedFromTheRoomLeavesTheBattleAndOthersStay) {
+    auto profile = engine::Object::Create("profile")->Add<GameParamsScript>();
+    profile->playerId = 42;
+    Velk::BanOther(7);
+    RunFrames(1);
+    EXPECT_TRUE(pawn) << "another player's ban";
+    Velk::BanOther(42);
+    RunFrames(1);
+    EXPECT_FALSE(pawn) << "the banned player's own pawn stays in the battle";
 }
 
 TEST_F(PawnTest, QuickSlotsWrapAndPassOverTheKillStreakWeapon) {

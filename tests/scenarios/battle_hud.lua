@@ -1,12 +1,8 @@
 -- The heads-up display over the own pawn in the practice battle on the oasis: health falls when the pawn is hurt, the
 -- ammunition counts down and reloads, the crosshair spreads while it runs, the weapon row follows the digits, and the
 -- death screen shows the death until the respawn hides it.
-load_scene("demo")
-frame()
-click("demo_ui/links/battle")
-wait_until(function() return scene() == "oasis" end, 2)
-wait_until(function() return #all("PlayerScript") == 1 end, 2)
-local pawn = all("PlayerScript")[1]
+local steps = require "steps"
+local pawn = steps.practice_battle()
 local hud = "battle_ui/hud/alive/"
 wait(1)
 assert(text(hud .. "health/hp/value") == "100", "health shows " .. tostring(text(hud .. "health/hp/value")))
@@ -16,12 +12,7 @@ assert(text(hud .. "ammo/total"):match("^/%d+$"), "the reserve shows " .. text(h
 assert(find("battle_ui/hud/dead") == nil, "the death screen shows on a live pawn")
 screenshot("screenshots/hud_start.png")
 
-local function tap(name)
-    key(name, true)
-    frame()
-    key(name, false)
-    frame()
-end
+local tap = steps.tap
 
 -- The weapon row names the three weapons and marks the drawn one.
 tap("2")

@@ -1,13 +1,9 @@
 -- The battle HUD at two window sizes in the practice battle on the oasis: the live HUD with the minimap, the score
 -- board while Tab is held, and the death screen. Screenshots go to the folder of the first argument, screenshots/ by
 -- default.
+local steps = require "steps"
 local shots = arg[1] or "screenshots"
-load_scene("demo")
-frame()
-click("demo_ui/links/battle")
-wait_until(function() return scene() == "oasis" end, 2)
-wait_until(function() return #all("PlayerScript") == 1 end, 2)
-local pawn = all("PlayerScript")[1]
+local pawn = steps.practice_battle()
 local hud = "battle_ui/hud/"
 wait(1)
 

@@ -14,12 +14,7 @@ modes.after_warmup(modes.controller("TeamShooterController"))
 pawn = wait_until(steps.own_pawn, 30)
 wait(1)
 
-local function tap(name)
-    key(name, true)
-    frame()
-    key(name, false)
-    frame()
-end
+local tap = steps.tap
 
 local function widget(class, path)
     for _, found in ipairs(all(class)) do

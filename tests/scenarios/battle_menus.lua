@@ -1,20 +1,11 @@
 -- The menus of the practice battle on the oasis: Escape opens the game menu, whose leave question can be declined,
 -- and B opens the loadout shop, where the melee slot of the first set takes the axe and keeps it while the player
 -- looks at the other sets. Both screens are looked at in 1280x720 and 1920x1080.
-load_scene("demo")
-frame()
-click("demo_ui/links/battle")
-wait_until(function() return scene() == "oasis" end, 2)
-wait_until(function() return #all("PlayerScript") == 1 end, 2)
-local pawn = all("PlayerScript")[1]
+local steps = require "steps"
+local pawn = steps.practice_battle()
 wait(1)
 
-local function tap(name)
-    key(name, true)
-    frame()
-    key(name, false)
-    frame()
-end
+local tap = steps.tap
 
 local menus = "battle_ui/battle_menus/"
 local menu = menus .. "game_menu/"

@@ -6,12 +6,7 @@ steps.sign_in()
 local pawn = steps.start_battle("teams")
 wait(0.5)
 
-local function tap(name)
-    key(name, true)
-    frame()
-    key(name, false)
-    frame()
-end
+local tap = steps.tap
 
 local menus = "battle_ui/battle_menus/"
 local menu = menus .. "game_menu/"

@@ -1,22 +1,13 @@
 -- The death card gives way to the follow view five seconds after the death even when the game menu covers the
 -- battle meanwhile: opened over the card, and open at the moment of the death. Before, the menu switched the HUD
 -- off, which ended the card's timer (or kept it from starting, with a warning), and the card stayed for good.
-load_scene("demo")
-frame()
-click("demo_ui/links/battle")
-wait_until(function() return scene() == "oasis" end, 2)
-wait_until(function() return #all("PlayerScript") == 1 end, 2)
-local pawn = all("PlayerScript")[1]
+local steps = require "steps"
+local pawn = steps.practice_battle()
 local dead = "battle_ui/hud/dead/"
 local menu = "battle_ui/battle_menus/game_menu/actions/list/"
 wait(1)
 
-local function tap(name)
-    key(name, true)
-    frame()
-    key(name, false)
-    frame()
-end
+local tap = steps.tap
 
 local function fall()
     pawn.health = 20

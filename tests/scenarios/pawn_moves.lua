@@ -1,23 +1,14 @@
 -- The player's pawn on the oasis with the desktop's keys and mouse: it runs and sprints along the market, crouches,
 -- jumps onto a crate, climbs the stairs to a roof, falls from the fort's keep and is hurt, swims in the pool, dies of
 -- a second fall and comes back after a click.
-load_scene("demo")
-frame()
-click("demo_ui/links/battle")
-wait_until(function() return scene() == "oasis" end, 2)
-wait_until(function() return #all("PlayerScript") == 1 end, 2)
-local pawn = all("PlayerScript")[1]
+local steps = require "steps"
+local pawn = steps.practice_battle()
 assert(pawn.type == 0 and pawn.health == 100 and pawn.armor == 0 and pawn.frags == 0, "not a fresh own pawn")
 assert(pawn.team == -1 and pawn.bot == false, "the practice pawn starts without a team")
 assert(pawn.currentWeapon == 5, "the practice pawn starts with the rifle, not " .. pawn.currentWeapon)
 
 -- The digits and the wheel choose among the rifle, the pistol and the knife.
-local function tap(name)
-    key(name, true)
-    frame()
-    key(name, false)
-    frame()
-end
+local tap = steps.tap
 tap("2")
 assert(pawn.currentWeapon == 0, "2 draws the pistol, not " .. pawn.currentWeapon)
 wait(0.8)

@@ -1,11 +1,7 @@
 -- The loadout shop of the practice battle on the oasis closes when its pawn dies, so that the death screen is not
 -- hidden under it.
-load_scene("demo")
-frame()
-click("demo_ui/links/battle")
-wait_until(function() return scene() == "oasis" end, 2)
-wait_until(function() return #all("PlayerScript") == 1 end, 2)
-local pawn = all("PlayerScript")[1]
+local steps = require "steps"
+local pawn = steps.practice_battle()
 wait(1)
 
 local shop = "battle_ui/battle_menus/battle_shop/frame/"

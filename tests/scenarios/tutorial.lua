@@ -3,6 +3,7 @@
 -- range's targets with the pistol, the far ones with the rifle after the fire picture, the hall's with the sights,
 -- the kill streak's machine gun, the bunker's with the grenade launcher, and the jump onto the gold pad. The screen
 -- fades to black and the player is on the home tab, with the tutorial stored as done.
+local steps = require "steps"
 local overlay = "battle_ui/tutorial overlay/"
 local kYawPerPixel = 0.066    -- degrees of look per pixel of mouse motion at the starting sensitivity
 local kPitchPerPixel = 0.033
@@ -25,12 +26,7 @@ local function expect_hint(words, key_words)
         assert(key_hint():find(key_words, 1, true), "the key hint says " .. key_hint() .. ", not " .. key_words)
     end
 end
-local function tap(name)
-    key(name, true)
-    frame()
-    key(name, false)
-    frame()
-end
+local tap = steps.tap
 
 -- Turns the view with the mouse until the crosshair lies on the point.
 local function aim_at(point)

@@ -1,6 +1,7 @@
 -- The touch controls' editor over the tutorial: a newcomer moves the fire button there and closes the editor, which
 -- hands the layout to the HUD without an error line, and the layout is kept. The tutorial wraps some controls in
 -- objects of its own; the HUD once missed those, so the stored layout no longer lined up with its list of controls.
+local steps = require "steps"
 wait_until(function() return scene() == "Start" end, 5)
 local agree = "ui/agreement/terms/frame/agree"
 wait_until(function() return find(agree) or scene() == "Entry" end, 5)
@@ -8,12 +9,7 @@ if find(agree) then click(agree) end
 wait_until(function() return #all("TutorialController") == 1 and #all("PlayerScript") == 1 end, 60)
 wait(1)
 
-local function tap(name)
-    key(name, true)
-    frame()
-    key(name, false)
-    frame()
-end
+local tap = steps.tap
 
 tap("escape")
 click("battle_ui/battle_menus/game_menu/actions/list/controls")

@@ -2,12 +2,8 @@
 -- a weapon that another one replaced is dropped and picked up again; the rifle fires (rounds leave the magazine,
 -- bullets and tracers appear), aims and reloads, the shotgun reloads shell by shell, an armour plate is taken on
 -- touch, and the gallery shows every weapon's model.
-load_scene("demo")
-frame()
-click("demo_ui/links/battle")
-wait_until(function() return scene() == "oasis" end, 2)
-wait_until(function() return #all("PlayerScript") == 1 end, 2)
-local pawn = all("PlayerScript")[1]
+local steps = require "steps"
+local pawn = steps.practice_battle()
 wait(0.5)
 
 local function held()

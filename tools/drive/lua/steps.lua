@@ -43,6 +43,24 @@ function steps.sign_in()
     end
 end
 
+--- A key pressed for one frame and let go the next.
+function steps.tap(name)
+    key(name, true)
+    frame()
+    key(name, false)
+    frame()
+end
+
+--- From the demo scene's link into the practice battle on the oasis; returns its only pawn.
+function steps.practice_battle()
+    load_scene("demo")
+    frame()
+    click("demo_ui/links/battle")
+    wait_until(function() return scene() == "oasis" end, 2)
+    wait_until(function() return #all("PlayerScript") == 1 end, 2)
+    return all("PlayerScript")[1]
+end
+
 --- The battle controller of the battle scene, when one runs.
 function steps.battle()
     for _, controller in ipairs(all("BattleControllerScript")) do

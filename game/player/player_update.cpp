@@ -242,7 +242,8 @@ void PlayerScript::PlayerReact() {
     }
     currentTypePhysFloor = _typePhysFloor;
     if (_paused) moveDir.x = moveDir.z = 0;
-    if (onlyMove) return;  // TODO(hud): also while an in-battle menu is open
+    // A menu that waits for a click keeps the pawn from aiming, using, firing and reloading; it still moves.
+    if (onlyMove || BattleMenuKeys::AnyOpen()) return;
     if (anim && grounded) {
         engine::Vec3 flat{moveDir.x, 0, moveDir.z};
         anim->SetFloat("Speed", glm::length(flat));

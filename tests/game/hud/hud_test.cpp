@@ -19,10 +19,13 @@
 #include "game/hud/hud_values.h"
 #include "game/hud/menus/battle_shop.h"
 #include "game/hud/menus/battle_shop_menu.h"
+#include "game/hud/menus/game_menu.h"
 #include "game/hud/menus/item_tiles.h"
 #include "game/hud/score_board.h"
 #include "game/hud/ui_hud.h"
+#include "game/player/input/velk_input.h"
 #include "game/player/player_script.h"
+#include "game/weapons/weapon_script.h"
 #include "tests/support/scene_test.h"
 
 namespace velk {
@@ -150,6 +153,10 @@ protected:
         pawn = battle->ps;
         hud = battle->hud;
         tab = hud->deadTabScript();
+    }
+    // The virtual keys keep their press times, which the next test's clock would read as fresh.
+    ~HudBattleTest() override {
+        for (VelkKeyInput& row : VelkInput::keyInput()) row.val = row.time = 0;
     }
 
     engine::Ref<BattleControllerScript> battle;
@@ -411,6 +418,33 @@ TEST_F(HudBattleTest, TheTeamPanelShowsTheScoresAndEachTeamsRow) {
     RunFrames(1);
     EXPECT_EQ(hud->teams->teams[0]->lable->text(), "0") << "the warm-up shows each team's score";
     EXPECT_EQ(hud->teams->teams[1]->lable->text(), "0");
+}
+
+TEST_F(HudBattleTest, AnOpenMenuKeepsThePawnFromFiringAndReloading) {
+    constexpr int kRifle = 5;
+    ASSERT_TRUE(pawn);
+    pawn->GetNewWeapon(kRifle, 90, 30, std::nullopt, false, false, true, true);
+    RunSeconds(1);
+    engine::Ref<WeaponScript> rifle = pawn->weaponGO();
+    ASSERT_TRUE(rifle);
+    auto holdFire = [](double seconds) {
+        for (int frame = 0; frame < seconds * 60; ++frame) {
+            VelkInput::Press("Fire1", frame == 0, false);
+            RunFrames(1);
+        }
+    };
+    auto shop = engine::Object::Create("shop");
+    shop->Add<BattleShopMenu>();
+    RunFrames(1);
+    ASSERT_TRUE(BattleMenuKeys::AnyOpen());
+    holdFire(0.5);
+    EXPECT_EQ(rifle->clips, 30) << "a held fire button behind the shop screen";
+    VelkInput::Press(114, true, false);  // r
+    RunFrames(1);
+    EXPECT_FALSE(pawn->rechargingWeapon());
+    shop->SetActive(false);
+    holdFire(0.5);
+    EXPECT_LT(rifle->clips, 30);
 }
 
 }  // namespace

@@ -34,6 +34,13 @@ constexpr float kStartSensitivity = 8.5f;  // the profile's first look sensitivi
 float MouseSens() { return Velk::GPS ? Velk::GPS->mouseSens : kStartSensitivity; }
 float VerticalMul() { return Velk::GPS ? Velk::GPS->aimVerticalMul : 0.5f; }
 
+/// The crosshair's spread, in units, as aiming with a gun begins: its accuracy's cone where the weapon shows it.
+float AimSpread(const WeaponScript* weapon, const WeaponParamsObj& row) {
+    constexpr float kConeScale = 420, kLeast = 16;
+    float accuracy = weapon && row.showAccuracy ? weapon->WeaponAccuracy : 0;
+    return std::sin(glm::radians(accuracy)) * kConeScale + kLeast;
+}
+
 }  // namespace
 
 void PlayerScript::UpdateSensitivity() {
@@ -150,7 +157,7 @@ void PlayerScript::SetAimMode(bool value) {
             zoom_value = fieldOfViewZoom;
         } else if (_cw && _cw->UsingBullets != 0) {
             zoom_value = fieldOfViewAim;
-            // TODO(hud): the crosshair's spread from the weapon's accuracy.
+            if (UIHUD* hud = ownHud(); hud && hud->crosshair) hud->crosshair->ResetSpread(AimSpread(weaponGOScript.get(), *_cw));
         }
     } else {
         _returnToAim = false;

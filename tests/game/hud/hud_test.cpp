@@ -9,6 +9,7 @@
 #include "game/battle/battle_controller_script.h"
 #include "game/battle/modes/shooter_controllers.h"
 #include "game/core/text/localize.h"
+#include "game/core/items/inventory_script.h"
 #include "game/core/velk.h"
 #include "game/hud/fast_inventar_panel.h"
 #include "game/hud/hud_crosshair.h"
@@ -25,6 +26,7 @@
 #include "game/hud/ui_hud.h"
 #include "game/player/input/velk_input.h"
 #include "game/player/player_script.h"
+#include "game/weapons/weapon_params_obj.h"
 #include "game/weapons/weapon_script.h"
 #include "tests/support/scene_test.h"
 
@@ -445,6 +447,28 @@ TEST_F(HudBattleTest, AnOpenMenuKeepsThePawnFromFiringAndReloading) {
     shop->SetActive(false);
     holdFire(0.5);
     EXPECT_LT(rifle->clips, 30);
+}
+
+TEST_F(HudBattleTest, AimingAGunSetsTheCrosshairToItsAccuracysSpreadWhereTheWeaponShowsIt) {
+    constexpr int kRifle = 5;
+    ASSERT_TRUE(pawn && hud && hud->crosshair);
+    pawn->GetNewWeapon(kRifle, 90, 30, std::nullopt, false, false, true, true);
+    RunSeconds(1);
+    ASSERT_TRUE(pawn->weaponGO());
+    ASSERT_TRUE(Velk::IS);
+    WeaponParamsObj& row = *Velk::IS->weaponParams.at(kRifle);
+    bool shown = row.showAccuracy;
+    for (bool showAccuracy : {false, true}) {
+        row.showAccuracy = showAccuracy;
+        pawn->weaponGO()->WeaponAccuracy = 3;  // degrees
+        pawn->SetAimMode(true);
+        float expected = showAccuracy ? std::sin(glm::radians(3.f)) * 420 + 16 : 16;
+        EXPECT_NEAR(hud->crosshair->currentSpread(), expected, 1e-3f) << showAccuracy;
+        EXPECT_FALSE(hud->crosshair->object()->activeSelf()) << "aiming hides the crosshair";
+        pawn->SetAimMode(false);
+        RunFrames(1);
+    }
+    row.showAccuracy = shown;
 }
 
 }  // namespace

@@ -19,6 +19,7 @@
 #include "game/player/input/desktop_controls.h"
 #include "game/player/input/velk_input.h"
 #include "game/player/player_script.h"
+#include "game/world/map_item.h"
 #include "game/weapons/pickups.h"
 #include "game/weapons/weapon_params_obj.h"
 #include "game/weapons/weapon_script.h"
@@ -321,13 +322,21 @@ void PlayerScript::UsePrompt(const std::optional<engine::RaycastHit>& hit) {
             }
         }
     }
-    if (!item) {
+    engine::Ref<ItemBase> usable = item ? item->GetInParents<ItemBase>() : engine::Ref<ItemBase>{};
+    bool prompt = usable && usable->canActivate;
+    if (UIHUD* hud = ownHud(); hud && hud->useActivity && hud->useActivity->object()->activeSelf() != prompt) {
+        hud->useActivity->object()->SetActive(prompt);
+    }
+    if (!prompt) {
         if (_activity == PlayerActivity::Use || _activity == PlayerActivity::Disarm) _activity = PlayerActivity::None;
         return;
     }
-    _activity = PlayerActivity::Use;
-    // TODO(hud): the use prompt. TODO(bomb): the bomb's defusing.
-    if (KeyDown('e')) item->SendUp("Activate", engine::Ref<engine::Component>(this));
+    // TODO(bomb): the bomb's defusing.
+    if (KeyDown('e')) {
+        item->SendUp("Activate", engine::Ref<engine::Component>(this));
+    } else {
+        _activity = PlayerActivity::Use;
+    }
 }
 
 void PlayerScript::AEStopJump() { nextJump = engine::Time::now(); }

@@ -2,6 +2,7 @@
 
 #include "engine/assets/templates.h"
 #include "engine/base/files.h"
+#include "engine/input/input.h"
 #include "engine/physics/collider.h"
 #include "engine/scene/scene.h"
 #include "engine/scene/time.h"
@@ -24,9 +25,11 @@
 #include "game/hud/menus/item_tiles.h"
 #include "game/hud/score_board.h"
 #include "game/hud/ui_hud.h"
+#include "game/battle/game_layers.h"
 #include "game/player/input/velk_input.h"
 #include "game/player/player_script.h"
 #include "game/weapons/weapon_params_obj.h"
+#include "game/world/map_item.h"
 #include "game/weapons/weapon_script.h"
 #include "tests/support/scene_test.h"
 
@@ -41,6 +44,13 @@ engine::Ref<T> Make(const char* name, const engine::Ref<engine::Object>& parent 
     if (parent) object->SetParent(parent);
     return object->Add<T>();
 }
+
+/// What an item that the pawn uses hears.
+struct UseCounter : engine::Component {
+    static void Describe(engine::Type<UseCounter>& type) { type.Message("Activate", &UseCounter::Activate); }
+    void Activate(engine::Ref<engine::Component>) { ++uses; }
+    int uses = 0;
+};
 
 using HudWidgetsTest = SceneTest;
 
@@ -155,6 +165,17 @@ protected:
         pawn = battle->ps;
         hud = battle->hud;
         tab = hud->deadTabScript();
+    }
+    /// A key of the device pressed for one frame.
+    static void Tap(const std::string& name) {
+        for (bool down : {true, false}) {
+            engine::Input::Event event;
+            event.kind = engine::Input::Event::Kind::Key;
+            event.key = name;
+            event.down = down;
+            engine::Input::Queue(event);
+            RunFrames(1);
+        }
     }
     // The virtual keys keep their press times, which the next test's clock would read as fresh.
     ~HudBattleTest() override {
@@ -441,12 +462,14 @@ TEST_F(HudBattleTest, AnOpenMenuKeepsThePawnFromFiringAndReloading) {
     ASSERT_TRUE(BattleMenuKeys::AnyOpen());
     holdFire(0.5);
     EXPECT_EQ(rifle->clips, 30) << "a held fire button behind the shop screen";
-    VelkInput::Press(114, true, false);  // r
-    RunFrames(1);
+    rifle->clips = 20;
+    Tap("r");
     EXPECT_FALSE(pawn->rechargingWeapon());
     shop->SetActive(false);
     holdFire(0.5);
-    EXPECT_LT(rifle->clips, 30);
+    EXPECT_LT(rifle->clips, 20);
+    Tap("r");
+    EXPECT_TRUE(pawn->rechargingWeapon());
 }
 
 TEST_F(HudBattleTest, AimingAGunSetsTheCrosshairToItsAccuracysSpreadWhereTheWeaponShowsIt) {
@@ -469,6 +492,39 @@ TEST_F(HudBattleTest, AimingAGunSetsTheCrosshairToItsAccuracysSpreadWhereTheWeap
         RunFrames(1);
     }
     row.showAccuracy = shown;
+}
+
+TEST_F(HudBattleTest, TheUsePromptShowsWhileThePawnLooksAtAnItemItMayUseAndEUsesIt) {
+    ASSERT_TRUE(pawn && hud && hud->useActivity);
+    RunFrames(1);
+    engine::Ray eye = pawn->getCamRay();
+    auto item = engine::Object::Create("lever");
+    item->SetLayer(GameLayer::Item);
+    item->SetPosition(eye.origin + eye.direction * 1.5f);
+    item->Add<engine::BoxCollider>()->SetSize({0.5f, 0.5f, 0.5f});
+    engine::Ref<ItemBase> props = item->Add<ItemBase>();
+    engine::Ref<UseCounter> counter = item->Add<UseCounter>();
+    struct Case {
+        bool canActivate;
+        float distance;
+        bool prompt;
+    };
+    for (const Case& c : {Case{true, 1.5f, true}, Case{false, 1.5f, false}, Case{true, 3, false}}) {
+        props->canActivate = c.canActivate;
+        item->SetPosition(eye.origin + eye.direction * c.distance);
+        RunFrames(2);
+        EXPECT_EQ(hud->useActivity->object()->activeSelf(), c.prompt) << c.canActivate << " " << c.distance;
+        EXPECT_EQ(pawn->activity() == PlayerScript::PlayerActivity::Use, c.prompt) << c.canActivate << " " << c.distance;
+        Tap("e");
+        EXPECT_EQ(counter->uses, c.prompt ? 1 : 0) << c.canActivate << " " << c.distance;
+        counter->uses = 0;
+    }
+    item->SetPosition(eye.origin + eye.direction * 1.5f);
+    props->canActivate = true;
+    RunFrames(2);
+    item->SetActive(false);
+    RunFrames(2);
+    EXPECT_FALSE(hud->useActivity->object()->activeSelf()) << "the prompt goes with the item";
 }
 
 }  // namespace

@@ -105,7 +105,7 @@ void PlayerScript::OwnerUpdate() {
     if (!_paused && nextControl < engine::Time::now()) PlayerInput();
     if (auto* pickup = dynamic_cast<IWorldPickup*>(_touchWeapon.get());
         _activity == PlayerActivity::Pickup && pickup && !pickup->IsDestroyed()) {
-        // TODO(hud): the pickup button with the weapon's icon.
+        if (UIHUD* hud = ownHud()) hud->ActivateWeaponPickupButton(pickup->TryGetIndex());
         if (engine::Time::now() >= _lastDropTime + 1) AutoPickupWeapon();
     }
     PlayerReact();

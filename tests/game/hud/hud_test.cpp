@@ -28,6 +28,7 @@
 #include "game/battle/game_layers.h"
 #include "game/player/input/velk_input.h"
 #include "game/player/player_script.h"
+#include "game/weapons/pickups.h"
 #include "game/weapons/weapon_params_obj.h"
 #include "game/world/map_item.h"
 #include "game/weapons/weapon_script.h"
@@ -525,6 +526,28 @@ TEST_F(HudBattleTest, TheUsePromptShowsWhileThePawnLooksAtAnItemItMayUseAndEUses
     item->SetActive(false);
     RunFrames(2);
     EXPECT_FALSE(hud->useActivity->object()->activeSelf()) << "the prompt goes with the item";
+}
+
+TEST_F(HudBattleTest, ThePickupButtonShowsTheLyingWeaponsIconUntilThePawnTakesIt) {
+    constexpr int kRifle = 5;
+    ASSERT_TRUE(pawn && hud && hud->weaponPickupSprite && Velk::IS);
+    pawn->GetNewWeapon(kRifle, 30, 30, std::nullopt, false, false, true, true);
+    RunSeconds(1);
+    EXPECT_FALSE(hud->weaponPickupSprite->object()->activeSelf());
+    pawn->DropWeaponAndClearSlot(-1);
+    RunSeconds(0.3);
+    std::vector<engine::Ref<WeaponWorld>> drops = engine::FindAll<WeaponWorld>();
+    ASSERT_EQ(drops.size(), 1u);
+    pawn->object()->SetPosition(drops[0]->object()->position());
+    RunSeconds(0.2);
+    ASSERT_EQ(pawn->activity(), PlayerScript::PlayerActivity::Pickup) << "the pawn stands at the lying rifle";
+    EXPECT_TRUE(hud->weaponPickupSprite->object()->activeSelf());
+    std::string icon = Velk::IS->weaponParams.at(kRifle)->hudicon;
+    ASSERT_FALSE(icon.empty());
+    EXPECT_EQ(hud->weaponPickupSprite->sprite, icon);
+    RunSeconds(1);
+    EXPECT_EQ(pawn->currentWeapon, kRifle) << "taken a second after the drop";
+    EXPECT_FALSE(hud->weaponPickupSprite->object()->activeSelf());
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include "game/core/objects_holder_script.h"
 #include "game/core/velk.h"
 #include "game/hud/menus/game_menu.h"
+#include "game/hud/hud_panels.h"
 #include "game/hud/ui_hud.h"
 #include "game/net/ordane_network.h"
 #include "game/player/input/desktop_controls.h"
@@ -255,7 +256,7 @@ void PlayerScript::PlayerReact() {
         engine::Physics::Raycast(ray, aimDistance, GameLayerMask::all, engine::QueryTriggers::Hit);
     AutoFire(hit);
     UsePrompt(hit);
-    // TODO(hud): the fire buttons by the options.
+    ShowFireButtons();
     if (!Velk::OH || Velk::OH->DynamicCrosshair) CalculateCrosshairSpread();  // on by default
     if (KeyDown('g') && JumpDir == 0 && !_paused) UseGrenade();
     if (rechargingWeapon() && _cw && _cw->PhasedReload && weaponGOScript && VelkInput::GetButtonDown("Fire1")) {
@@ -337,6 +338,16 @@ void PlayerScript::UsePrompt(const std::optional<engine::RaycastHit>& hit) {
     } else {
         _activity = PlayerActivity::Use;
     }
+}
+
+void PlayerScript::ShowFireButtons() {
+    UIHUD* hud = ownHud();
+    if (!hud || !Velk::OH) return;
+    // With automatic fire the player may do without them; the mode's bits hide each on its own.
+    bool visible = !_autoFire || Velk::OH->visibleShootButton;
+    int mode = Velk::OH->shootButtonMode;
+    ShowObject(hud->fire, visible && (mode & 1) == 0);
+    if (hud->shootZone) ShowObject(hud->shootZone->object(), visible && (mode & 2) == 0);
 }
 
 void PlayerScript::AEStopJump() { nextJump = engine::Time::now(); }

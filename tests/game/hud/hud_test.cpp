@@ -11,6 +11,7 @@
 #include "game/battle/modes/shooter_controllers.h"
 #include "game/core/text/localize.h"
 #include "game/core/items/inventory_script.h"
+#include "game/core/objects_holder_script.h"
 #include "game/core/velk.h"
 #include "game/hud/fast_inventar_panel.h"
 #include "game/hud/hud_crosshair.h"
@@ -548,6 +549,33 @@ TEST_F(HudBattleTest, ThePickupButtonShowsTheLyingWeaponsIconUntilThePawnTakesIt
     RunSeconds(1);
     EXPECT_EQ(pawn->currentWeapon, kRifle) << "taken a second after the drop";
     EXPECT_FALSE(hud->weaponPickupSprite->object()->activeSelf());
+}
+
+TEST_F(HudBattleTest, TheFireButtonAndShootZoneFollowTheOptionsAndAutomaticFire) {
+    ASSERT_TRUE(pawn && hud);
+    engine::Object::Create("holder")->Add<ObjectsHolderScript>();
+    ASSERT_TRUE(Velk::OH);
+    auto ui = hud->object();
+    hud->fire = engine::Object::Create("fire", ui);
+    hud->shootZone = engine::Object::Create("zone", ui)->Add<engine::Widget>();
+    struct Case {
+        bool autofire, visibleShootButton;
+        int mode;
+        bool fire, zone;
+    };
+    for (const Case& c : {Case{false, false, 0, true, true}, Case{false, false, 1, false, true},
+                          Case{false, false, 2, true, false}, Case{false, true, 3, false, false},
+                          Case{true, false, 0, false, false}, Case{true, true, 0, true, true},
+                          Case{true, true, 2, true, false}}) {
+        Velk::OH->autofire = c.autofire;
+        Velk::OH->visibleShootButton = c.visibleShootButton;
+        Velk::OH->shootButtonMode = c.mode;
+        pawn->ApplyConfig();
+        ASSERT_TRUE(!c.autofire || !pawn->cw() || pawn->cw()->autoFire) << "the weapon in hand fires by itself";
+        RunFrames(1);
+        EXPECT_EQ(hud->fire->activeSelf(), c.fire) << c.autofire << c.visibleShootButton << c.mode;
+        EXPECT_EQ(hud->shootZone->object()->activeSelf(), c.zone) << c.autofire << c.visibleShootButton << c.mode;
+    }
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include "game/core/objects_holder_script.h"
 #include "game/core/velk.h"
 #include "game/hud/menus/game_menu.h"
+#include "game/hud/hud_crosshair.h"
 #include "game/hud/hud_panels.h"
 #include "game/hud/ui_hud.h"
 #include "game/net/ordane_network.h"
@@ -271,26 +272,21 @@ void PlayerScript::PlayerReact() {
 }
 
 void PlayerScript::AutoFire(const std::optional<engine::RaycastHit>& hit) {
-    // TODO(hud): the aim crosshair's countdown ring.
-    if (!hit || !hit->collider) {
+    UIHUD* hud = ownHud();
+    auto noTarget = [&] {
         _timeShootingDelay = 0;
-        return;
-    }
+        if (hud && hud->aimCrosshair) ShowObject(hud->aimCrosshair->object(), false);
+    };
+    if (!hit || !hit->collider) return noTarget();
     engine::Ref<engine::Object> root = hit->collider->object()->root();
     int layer = hit->collider->object()->layer();
     bool target = layer == GameLayer::Bones || layer == GameLayer::Monster || layer == GameLayer::Player ||
                   layer == GameLayer::shootable || root->layer() == GameLayer::Player;
-    if (!_autoFire || !target) {
-        _timeShootingDelay = 0;
-        return;
-    }
+    if (!_autoFire || !target) return noTarget();
     if (engine::Ref<PlayerScript> other = root->Get<PlayerScript>()) {
         bool mate = Velk::BCS && Velk::BCS->gameMode == GameMode::teams && other->team == team;
         bool cooperative = Velk::BCS && Velk::BCS->gameMode == GameMode::cooperative;
-        if (mate || cooperative) {
-            _timeShootingDelay = 0;
-            return;
-        }
+        if (mate || cooperative) return noTarget();
     }
     // TODO(turrets): a turret is fired at without a delay unless it is a friend's.
     float delay = layer == GameLayer::shootable ? playerConfig->delayItemShootable : playerConfig->delaySniperShooting;
@@ -300,6 +296,13 @@ void PlayerScript::AutoFire(const std::optional<engine::RaycastHit>& hit) {
     if (_timeShootingDelay <= 0) {
         _timeShootingDelay = now + delay;
         _lastAimAtGO = root;
+        if (hud && hud->aimCrosshair) {
+            // The ring closes in over the delay, from where the configuration opens it.
+            ShowObject(hud->aimCrosshair->object(), true);
+            hud->aimCrosshair->delta = delay > 0 ? 1 / delay : 0;
+            hud->aimCrosshair->ResetSpread(playerConfig->aimCrosshair);
+            hud->aimCrosshair->TargetSpread = 0;
+        }
     }
     if (now >= _timeShootingDelay) {
         controlFire1 = controlFire1Down = true;

@@ -578,5 +578,35 @@ TEST_F(HudBattleTest, TheFireButtonAndShootZoneFollowTheOptionsAndAutomaticFire)
     }
 }
 
+TEST_F(HudBattleTest, AutomaticFireShowsItsCountdownClosingInOnATargetAndFiresWhenItEnds) {
+    constexpr int kRifle = 5;
+    ASSERT_TRUE(pawn && hud && hud->aimCrosshair);
+    engine::Object::Create("holder")->Add<ObjectsHolderScript>()->autofire = true;
+    pawn->GetNewWeapon(kRifle, 90, 30, std::nullopt, false, false, true, true);
+    RunSeconds(1);
+    pawn->ApplyConfig();
+    RunFrames(1);
+    engine::Ref<WeaponScript> rifle = pawn->weaponGO();
+    ASSERT_TRUE(rifle);
+    EXPECT_FALSE(hud->aimCrosshair->object()->activeSelf());
+    engine::Ray eye = pawn->getCamRay();
+    auto enemy = engine::Object::Create("enemy");
+    enemy->SetLayer(GameLayer::Player);
+    enemy->Add<engine::BoxCollider>()->SetSize({1, 1, 1});
+    enemy->SetPosition(eye.origin + eye.direction * 6.f);
+    RunFrames(2);
+    ASSERT_TRUE(hud->aimCrosshair->object()->activeSelf());
+    float opened = hud->aimCrosshair->currentSpread();
+    EXPECT_NEAR(opened, 20, 1);
+    RunSeconds(0.5);
+    EXPECT_LT(hud->aimCrosshair->currentSpread(), opened - 4) << "the ring closes in over the delay";
+    EXPECT_EQ(rifle->clips, 30) << "fired before the delay";
+    RunSeconds(0.7);
+    EXPECT_LT(rifle->clips, 30) << "the delay is over";
+    enemy->SetPosition(eye.origin - eye.direction * 6.f);
+    RunFrames(2);
+    EXPECT_FALSE(hud->aimCrosshair->object()->activeSelf()) << "no target, no countdown";
+}
+
 }  // namespace
 }  // namespace velk

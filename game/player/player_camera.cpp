@@ -163,6 +163,10 @@ void PlayerScript::SetAimMode(bool value) {
         _returnToAim = false;
         zoom_value = fieldOfView;
         if (weaponGOScript) weaponGOScript->HideWeapon(false);
+        if (UIHUD* hud = ownHud(); hud && hud->aim) {
+            hud->aim->texture = nullptr;
+            hud->aim->object()->SetActive(false);
+        }
         _sniperMode = false;
     }
     _aimMode = value;
@@ -181,9 +185,14 @@ void PlayerScript::SetReturnToAim(bool value) {
     _returnToAim = value;
 }
 
+// A scoped weapon draws its scope as a view in front of the camera, so the screen's aim texture stays empty; such a
+// weapon has no crosshair, aimed or not.
 void PlayerScript::DrawAims() {
     if (dead || currentWeapon < 0 || !_cw) return;
-    // TODO(hud): the sniper's aim texture over the screen; SetAimMode has hidden the crosshair.
+    UIHUD* hud = ownHud();
+    if (!hud) return;
+    if (weaponGOScript && weaponGOScript->sniper && hud->crosshair) hud->crosshair->object()->SetActive(false);
+    if (hud->aim) hud->aim->texture = nullptr;
 }
 
 void PlayerScript::SetCameraOffset(engine::Vec3 offset) {

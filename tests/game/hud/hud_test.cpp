@@ -4,6 +4,7 @@
 #include "engine/base/files.h"
 #include "engine/input/input.h"
 #include "engine/physics/collider.h"
+#include "engine/render/texture.h"
 #include "engine/scene/scene.h"
 #include "engine/scene/time.h"
 #include "game/backend/game_params_script.h"
@@ -606,6 +607,29 @@ TEST_F(HudBattleTest, AutomaticFireShowsItsCountdownClosingInOnATargetAndFiresWh
     enemy->SetPosition(eye.origin - eye.direction * 6.f);
     RunFrames(2);
     EXPECT_FALSE(hud->aimCrosshair->object()->activeSelf()) << "no target, no countdown";
+}
+
+TEST_F(HudBattleTest, AScopedWeaponHasNoCrosshairAndLeavesTheScreensAimTextureEmpty) {
+    constexpr int kRifle = 5, kSniper = 13;
+    ASSERT_TRUE(pawn && hud && hud->crosshair && hud->aim);
+    pawn->GetNewWeapon(kSniper, 20, 5, std::nullopt, false, false, true, true);
+    RunSeconds(1);
+    ASSERT_EQ(pawn->currentWeapon, kSniper);
+    EXPECT_FALSE(hud->crosshair->object()->activeSelf()) << "drawn";
+    pawn->SetAimMode(true);
+    RunSeconds(0.5);
+    EXPECT_FALSE(hud->crosshair->object()->activeSelf()) << "aimed";
+    EXPECT_FALSE(hud->aim->texture);
+    hud->aim->object()->SetActive(true);
+    hud->aim->texture = std::make_shared<engine::Texture>();
+    pawn->SetAimMode(false);
+    RunFrames(1);
+    EXPECT_FALSE(hud->crosshair->object()->activeSelf()) << "lowered";
+    EXPECT_FALSE(hud->aim->object()->activeSelf());
+    EXPECT_FALSE(hud->aim->texture);
+    pawn->GetNewWeapon(kRifle, 90, 30, std::nullopt, false, false, true, true);
+    RunSeconds(1);
+    EXPECT_TRUE(hud->crosshair->object()->activeSelf()) << "a rifle has its crosshair";
 }
 
 }  // namespace

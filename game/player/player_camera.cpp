@@ -157,7 +157,8 @@ void PlayerScript::SetAimMode(bool value) {
             zoom_value = fieldOfViewZoom;
         } else if (_cw && _cw->UsingBullets != 0) {
             zoom_value = fieldOfViewAim;
-            if (UIHUD* hud = ownHud(); hud && hud->crosshair) hud->crosshair->ResetSpread(AimSpread(weaponGOScript.get(), *_cw));
+            if (UIHUD* hud = ownHud(); hud && hud->crosshair)
+                hud->crosshair->ResetSpread(AimSpread(weaponGOScript.get(), *_cw));
         }
     } else {
         _returnToAim = false;

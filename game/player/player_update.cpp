@@ -13,18 +13,18 @@
 #include "game/battle/game_layers.h"
 #include "game/core/objects_holder_script.h"
 #include "game/core/velk.h"
-#include "game/hud/menus/game_menu.h"
 #include "game/hud/hud_crosshair.h"
 #include "game/hud/hud_panels.h"
+#include "game/hud/menus/game_menu.h"
 #include "game/hud/ui_hud.h"
 #include "game/net/ordane_network.h"
 #include "game/player/input/desktop_controls.h"
 #include "game/player/input/velk_input.h"
 #include "game/player/player_script.h"
-#include "game/world/map_item.h"
 #include "game/weapons/pickups.h"
 #include "game/weapons/weapon_params_obj.h"
 #include "game/weapons/weapon_script.h"
+#include "game/world/map_item.h"
 
 namespace velk {
 

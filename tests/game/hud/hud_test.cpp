@@ -9,10 +9,11 @@
 #include "engine/scene/time.h"
 #include "game/backend/game_params_script.h"
 #include "game/battle/battle_controller_script.h"
+#include "game/battle/game_layers.h"
 #include "game/battle/modes/shooter_controllers.h"
-#include "game/core/text/localize.h"
 #include "game/core/items/inventory_script.h"
 #include "game/core/objects_holder_script.h"
+#include "game/core/text/localize.h"
 #include "game/core/velk.h"
 #include "game/hud/fast_inventar_panel.h"
 #include "game/hud/hud_crosshair.h"
@@ -27,13 +28,12 @@
 #include "game/hud/menus/item_tiles.h"
 #include "game/hud/score_board.h"
 #include "game/hud/ui_hud.h"
-#include "game/battle/game_layers.h"
 #include "game/player/input/velk_input.h"
 #include "game/player/player_script.h"
 #include "game/weapons/pickups.h"
 #include "game/weapons/weapon_params_obj.h"
-#include "game/world/map_item.h"
 #include "game/weapons/weapon_script.h"
+#include "game/world/map_item.h"
 #include "tests/support/scene_test.h"
 
 namespace velk {
@@ -517,7 +517,8 @@ TEST_F(HudBattleTest, TheUsePromptShowsWhileThePawnLooksAtAnItemItMayUseAndEUses
         item->SetPosition(eye.origin + eye.direction * c.distance);
         RunFrames(2);
         EXPECT_EQ(hud->useActivity->object()->activeSelf(), c.prompt) << c.canActivate << " " << c.distance;
-        EXPECT_EQ(pawn->activity() == PlayerScript::PlayerActivity::Use, c.prompt) << c.canActivate << " " << c.distance;
+        EXPECT_EQ(pawn->activity() == PlayerScript::PlayerActivity::Use, c.prompt)
+            << c.canActivate << " " << c.distance;
         Tap("e");
         EXPECT_EQ(counter->uses, c.prompt ? 1 : 0) << c.canActivate << " " << c.distance;
         counter->uses = 0;
@@ -564,10 +565,10 @@ TEST_F(HudBattleTest, TheFireButtonAndShootZoneFollowTheOptionsAndAutomaticFire)
         int mode;
         bool fire, zone;
     };
-    for (const Case& c : {Case{false, false, 0, true, true}, Case{false, false, 1, false, true},
-                          Case{false, false, 2, true, false}, Case{false, true, 3, false, false},
-                          Case{true, false, 0, false, false}, Case{true, true, 0, true, true},
-                          Case{true, true, 2, true, false}}) {
+    for (const Case& c :
+         {Case{false, false, 0, true, true}, Case{false, false, 1, false, true}, Case{false, false, 2, true, false},
+          Case{false, true, 3, false, false}, Case{true, false, 0, false, false}, Case{true, true, 0, true, true},
+          Case{true, true, 2, true, false}}) {
         Velk::OH->autofire = c.autofire;
         Velk::OH->visibleShootButton = c.visibleShootButton;
         Velk::OH->shootButtonMode = c.mode;

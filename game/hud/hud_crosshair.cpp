@@ -46,6 +46,7 @@ void HUDCrosshair::Describe(engine::Type<HUDCrosshair>& type) {
         .Field("Point", &HUDCrosshair::Point)
         .Field("TargetPosition", &HUDCrosshair::TargetPosition)
         .Field("delta", &HUDCrosshair::delta)
+        .Field("styleFromSettings", &HUDCrosshair::styleFromSettings)
         .Property("LinesActive", &HUDCrosshair::LinesActive)
         .Property("currentSpread", &HUDCrosshair::currentSpread);
 }
@@ -55,8 +56,12 @@ void HUDCrosshair::Wake() {
 }
 
 // A battle needs its crosshair: enabling styles it from the player's settings, lines and point included, rather than
-// leaving them hidden for the settings preview alone.
-void HUDCrosshair::Enable() { LoadCustomSettings(); }
+// leaving them hidden for the settings preview alone. The automatic fire's countdown keeps its own look.
+void HUDCrosshair::Enable() {
+    if (styleFromSettings) return LoadCustomSettings();
+    SetLinesActive(true);
+    Step(0);
+}
 
 void HUDCrosshair::LoadCustomSettings() {
     SightSettings s = SightSettings::Load();

@@ -46,8 +46,9 @@ public:
     engine::Ref<engine::Sprite> l, r, t, b;
     engine::Ref<engine::Sprite> Point;  // optional
     float TargetSpread = 0;
-    float TargetPosition = 8;  // least spread, units from the centre
-    float delta = 8;           // easing rate per second
+    float TargetPosition = 8;       // least spread, units from the centre
+    float delta = 8;                // easing rate per second
+    bool styleFromSettings = true;  // off: the lines keep the look their template gives them, and show
 
 private:
     void Step(float seconds);

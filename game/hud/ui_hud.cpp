@@ -115,6 +115,7 @@ void UIHUD::Describe(engine::Type<UIHUD>& type) {
         .Field("shopTimerExpiredLabel", &UIHUD::_shopTimerExpiredLabel)
         .Field("GrenadeBtn", &UIHUD::GrenadeBtn)
         .Field("weaponPickupSprite", &UIHUD::weaponPickupSprite)
+        .Field("useActivity", &UIHUD::useActivity)
         .Field("killBanner", &UIHUD::killBanner)
         .Field("killStreakBtn", &UIHUD::killStreakBtn)
         .Field("killStreakFillSprite", &UIHUD::killStreakFillSprite)

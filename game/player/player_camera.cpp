@@ -34,6 +34,13 @@ constexpr float kStartSensitivity = 8.5f;  // the profile's first look sensitivi
 float MouseSens() { return Velk::GPS ? Velk::GPS->mouseSens : kStartSensitivity; }
 float VerticalMul() { return Velk::GPS ? Velk::GPS->aimVerticalMul : 0.5f; }
 
+/// The crosshair's spread, in units, as aiming with a gun begins: its accuracy's cone where the weapon shows it.
+float AimSpread(const WeaponScript* weapon, const WeaponParamsObj& row) {
+    constexpr float kConeScale = 420, kLeast = 16;
+    float accuracy = weapon && row.showAccuracy ? weapon->WeaponAccuracy : 0;
+    return std::sin(glm::radians(accuracy)) * kConeScale + kLeast;
+}
+
 }  // namespace
 
 void PlayerScript::UpdateSensitivity() {
@@ -150,12 +157,17 @@ void PlayerScript::SetAimMode(bool value) {
             zoom_value = fieldOfViewZoom;
         } else if (_cw && _cw->UsingBullets != 0) {
             zoom_value = fieldOfViewAim;
-            // TODO(hud): the crosshair's spread from the weapon's accuracy.
+            if (UIHUD* hud = ownHud(); hud && hud->crosshair)
+                hud->crosshair->ResetSpread(AimSpread(weaponGOScript.get(), *_cw));
         }
     } else {
         _returnToAim = false;
         zoom_value = fieldOfView;
         if (weaponGOScript) weaponGOScript->HideWeapon(false);
+        if (UIHUD* hud = ownHud(); hud && hud->aim) {
+            hud->aim->texture = nullptr;
+            hud->aim->object()->SetActive(false);
+        }
         _sniperMode = false;
     }
     _aimMode = value;
@@ -174,9 +186,14 @@ void PlayerScript::SetReturnToAim(bool value) {
     _returnToAim = value;
 }
 
+// A scoped weapon draws its scope as a view in front of the camera, so the screen's aim texture stays empty; such a
+// weapon has no crosshair, aimed or not.
 void PlayerScript::DrawAims() {
     if (dead || currentWeapon < 0 || !_cw) return;
-    // TODO(hud): the sniper's aim texture over the screen; SetAimMode has hidden the crosshair.
+    UIHUD* hud = ownHud();
+    if (!hud) return;
+    if (weaponGOScript && weaponGOScript->sniper && hud->crosshair) hud->crosshair->object()->SetActive(false);
+    if (hud->aim) hud->aim->texture = nullptr;
 }
 
 void PlayerScript::SetCameraOffset(engine::Vec3 offset) {

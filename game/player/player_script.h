@@ -582,6 +582,8 @@ private:
                     float h);
     void AutoFire(const std::optional<engine::RaycastHit>& hit);
     void UsePrompt(const std::optional<engine::RaycastHit>& hit);
+    /// The HUD's fire button and shoot zone, as the player's options and automatic fire want them.
+    void ShowFireButtons();
 
     std::shared_ptr<KelvorPlayer> _owner;
     std::string _playerName;

@@ -13,6 +13,8 @@
 #include "game/battle/game_layers.h"
 #include "game/core/objects_holder_script.h"
 #include "game/core/velk.h"
+#include "game/hud/hud_crosshair.h"
+#include "game/hud/hud_panels.h"
 #include "game/hud/menus/game_menu.h"
 #include "game/hud/ui_hud.h"
 #include "game/net/ordane_network.h"
@@ -22,6 +24,7 @@
 #include "game/weapons/pickups.h"
 #include "game/weapons/weapon_params_obj.h"
 #include "game/weapons/weapon_script.h"
+#include "game/world/map_item.h"
 
 namespace velk {
 
@@ -104,7 +107,7 @@ void PlayerScript::OwnerUpdate() {
     if (!_paused && nextControl < engine::Time::now()) PlayerInput();
     if (auto* pickup = dynamic_cast<IWorldPickup*>(_touchWeapon.get());
         _activity == PlayerActivity::Pickup && pickup && !pickup->IsDestroyed()) {
-        // TODO(hud): the pickup button with the weapon's icon.
+        if (UIHUD* hud = ownHud()) hud->ActivateWeaponPickupButton(pickup->TryGetIndex());
         if (engine::Time::now() >= _lastDropTime + 1) AutoPickupWeapon();
     }
     PlayerReact();
@@ -242,7 +245,8 @@ void PlayerScript::PlayerReact() {
     }
     currentTypePhysFloor = _typePhysFloor;
     if (_paused) moveDir.x = moveDir.z = 0;
-    if (onlyMove) return;  // TODO(hud): also while an in-battle menu is open
+    // A menu that waits for a click keeps the pawn from aiming, using, firing and reloading; it still moves.
+    if (onlyMove || BattleMenuKeys::AnyOpen()) return;
     if (anim && grounded) {
         engine::Vec3 flat{moveDir.x, 0, moveDir.z};
         anim->SetFloat("Speed", glm::length(flat));
@@ -253,7 +257,7 @@ void PlayerScript::PlayerReact() {
         engine::Physics::Raycast(ray, aimDistance, GameLayerMask::all, engine::QueryTriggers::Hit);
     AutoFire(hit);
     UsePrompt(hit);
-    // TODO(hud): the fire buttons by the options.
+    ShowFireButtons();
     if (!Velk::OH || Velk::OH->DynamicCrosshair) CalculateCrosshairSpread();  // on by default
     if (KeyDown('g') && JumpDir == 0 && !_paused) UseGrenade();
     if (rechargingWeapon() && _cw && _cw->PhasedReload && weaponGOScript && VelkInput::GetButtonDown("Fire1")) {
@@ -268,26 +272,21 @@ void PlayerScript::PlayerReact() {
 }
 
 void PlayerScript::AutoFire(const std::optional<engine::RaycastHit>& hit) {
-    // TODO(hud): the aim crosshair's countdown ring.
-    if (!hit || !hit->collider) {
+    UIHUD* hud = ownHud();
+    auto noTarget = [&] {
         _timeShootingDelay = 0;
-        return;
-    }
+        if (hud && hud->aimCrosshair) ShowObject(hud->aimCrosshair->object(), false);
+    };
+    if (!hit || !hit->collider) return noTarget();
     engine::Ref<engine::Object> root = hit->collider->object()->root();
     int layer = hit->collider->object()->layer();
     bool target = layer == GameLayer::Bones || layer == GameLayer::Monster || layer == GameLayer::Player ||
                   layer == GameLayer::shootable || root->layer() == GameLayer::Player;
-    if (!_autoFire || !target) {
-        _timeShootingDelay = 0;
-        return;
-    }
+    if (!_autoFire || !target) return noTarget();
     if (engine::Ref<PlayerScript> other = root->Get<PlayerScript>()) {
         bool mate = Velk::BCS && Velk::BCS->gameMode == GameMode::teams && other->team == team;
         bool cooperative = Velk::BCS && Velk::BCS->gameMode == GameMode::cooperative;
-        if (mate || cooperative) {
-            _timeShootingDelay = 0;
-            return;
-        }
+        if (mate || cooperative) return noTarget();
     }
     // TODO(turrets): a turret is fired at without a delay unless it is a friend's.
     float delay = layer == GameLayer::shootable ? playerConfig->delayItemShootable : playerConfig->delaySniperShooting;
@@ -297,6 +296,13 @@ void PlayerScript::AutoFire(const std::optional<engine::RaycastHit>& hit) {
     if (_timeShootingDelay <= 0) {
         _timeShootingDelay = now + delay;
         _lastAimAtGO = root;
+        if (hud && hud->aimCrosshair) {
+            // The ring closes in over the delay, from where the configuration opens it.
+            ShowObject(hud->aimCrosshair->object(), true);
+            hud->aimCrosshair->delta = delay > 0 ? 1 / delay : 0;
+            hud->aimCrosshair->ResetSpread(playerConfig->aimCrosshair);
+            hud->aimCrosshair->TargetSpread = 0;
+        }
     }
     if (now >= _timeShootingDelay) {
         controlFire1 = controlFire1Down = true;
@@ -320,13 +326,31 @@ void PlayerScript::UsePrompt(const std::optional<engine::RaycastHit>& hit) {
             }
         }
     }
-    if (!item) {
+    engine::Ref<ItemBase> usable = item ? item->GetInParents<ItemBase>() : engine::Ref<ItemBase>{};
+    bool prompt = usable && usable->canActivate;
+    if (UIHUD* hud = ownHud(); hud && hud->useActivity && hud->useActivity->object()->activeSelf() != prompt) {
+        hud->useActivity->object()->SetActive(prompt);
+    }
+    if (!prompt) {
         if (_activity == PlayerActivity::Use || _activity == PlayerActivity::Disarm) _activity = PlayerActivity::None;
         return;
     }
-    _activity = PlayerActivity::Use;
-    // TODO(hud): the use prompt. TODO(bomb): the bomb's defusing.
-    if (KeyDown('e')) item->SendUp("Activate", engine::Ref<engine::Component>(this));
+    // TODO(bomb): the bomb's defusing.
+    if (KeyDown('e')) {
+        item->SendUp("Activate", engine::Ref<engine::Component>(this));
+    } else {
+        _activity = PlayerActivity::Use;
+    }
+}
+
+void PlayerScript::ShowFireButtons() {
+    UIHUD* hud = ownHud();
+    if (!hud || !Velk::OH) return;
+    // With automatic fire the player may do without them; the mode's bits hide each on its own.
+    bool visible = !_autoFire || Velk::OH->visibleShootButton;
+    int mode = Velk::OH->shootButtonMode;
+    ShowObject(hud->fire, visible && (mode & 1) == 0);
+    if (hud->shootZone) ShowObject(hud->shootZone->object(), visible && (mode & 2) == 0);
 }
 
 void PlayerScript::AEStopJump() { nextJump = engine::Time::now(); }

@@ -1,6 +1,6 @@
 -- The heads-up display over the own pawn in the practice battle on the oasis: health falls when the pawn is hurt, the
--- ammunition counts down and reloads, the crosshair spreads while it runs, the weapon row follows the digits, and the
--- death screen shows the death until the respawn hides it.
+-- ammunition counts down and reloads, a dropped weapon offers its pickup, the crosshair spreads while it runs, the
+-- weapon row follows the digits, and the death screen shows the death until the respawn hides it.
 local steps = require "steps"
 local pawn = steps.practice_battle()
 local hud = "battle_ui/hud/alive/"
@@ -46,6 +46,19 @@ wait_until(function() return not pawn.reloading end, 3)
 frame()
 assert(text(hud .. "ammo/clip") == tostring(full), "after the reload the magazine shows " .. text(hud .. "ammo/clip"))
 assert(find(hud .. "reload") == nil, "the reload bar stays after the reload")
+
+-- A dropped rifle lies at the pawn's feet: the pickup button shows it until the pawn takes it back.
+tap("x")
+wait(0.3)
+local drop = all("WeaponWorld")[1]
+assert(drop, "x drops no weapon")
+pawn.position = drop.position
+wait(0.2)
+assert(find(hud .. "pickup") ~= nil, "no pickup button at the lying rifle")
+screenshot("screenshots/hud_pickup.png")
+wait(1.2)
+assert(find(hud .. "pickup") == nil, "the pickup button stays after the pickup")
+assert(find(hud .. "weapons/slot1/mark"), "the rifle is not taken back")
 
 -- Running spreads the crosshair; standing still draws it in again.
 local cross = all("HUDCrosshair")[1]

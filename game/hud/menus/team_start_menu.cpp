@@ -32,7 +32,9 @@ int ServerId(const BattleControllerScript::PlayerInfo& record) { return record.s
 
 const std::string* ProfileText(const BattleControllerScript::PlayerInfo& record) { return &record.profCustom; }
 
-// TODO(hud): the score table's row (TabRow) once it exists; until then the row's labels are filled by name.
+// The team choice's row is plain content with no component of its own: its avatar, level, league, name and title are
+// found and filled by child name. The score board's TabRow does not fit it: that row has score columns, stretches to
+// its table and opens a player's details on a click.
 void FillRow(engine::Object& row, const BattleControllerScript::PlayerInfo& record) {
     SetText(row, "name", record.Name);
     bool current = Velk::BCS && record.onlineId >= 0 && record.onlineId == Velk::BCS->playerOnlineId();

@@ -2,12 +2,17 @@
 
 #include "engine/assets/templates.h"
 #include "engine/base/files.h"
+#include "engine/input/input.h"
 #include "engine/physics/collider.h"
+#include "engine/render/texture.h"
 #include "engine/scene/scene.h"
 #include "engine/scene/time.h"
 #include "game/backend/game_params_script.h"
 #include "game/battle/battle_controller_script.h"
+#include "game/battle/game_layers.h"
 #include "game/battle/modes/shooter_controllers.h"
+#include "game/core/items/inventory_script.h"
+#include "game/core/objects_holder_script.h"
 #include "game/core/text/localize.h"
 #include "game/core/velk.h"
 #include "game/hud/fast_inventar_panel.h"
@@ -19,10 +24,16 @@
 #include "game/hud/hud_values.h"
 #include "game/hud/menus/battle_shop.h"
 #include "game/hud/menus/battle_shop_menu.h"
+#include "game/hud/menus/game_menu.h"
 #include "game/hud/menus/item_tiles.h"
 #include "game/hud/score_board.h"
 #include "game/hud/ui_hud.h"
+#include "game/player/input/velk_input.h"
 #include "game/player/player_script.h"
+#include "game/weapons/pickups.h"
+#include "game/weapons/weapon_params_obj.h"
+#include "game/weapons/weapon_script.h"
+#include "game/world/map_item.h"
 #include "tests/support/scene_test.h"
 
 namespace velk {
@@ -36,6 +47,13 @@ engine::Ref<T> Make(const char* name, const engine::Ref<engine::Object>& parent 
     if (parent) object->SetParent(parent);
     return object->Add<T>();
 }
+
+/// What an item that the pawn uses hears.
+struct UseCounter : engine::Component {
+    static void Describe(engine::Type<UseCounter>& type) { type.Message("Activate", &UseCounter::Activate); }
+    void Activate(engine::Ref<engine::Component>) { ++uses; }
+    int uses = 0;
+};
 
 using HudWidgetsTest = SceneTest;
 
@@ -150,6 +168,21 @@ protected:
         pawn = battle->ps;
         hud = battle->hud;
         tab = hud->deadTabScript();
+    }
+    /// A key of the device pressed for one frame.
+    static void Tap(const std::string& name) {
+        for (bool down : {true, false}) {
+            engine::Input::Event event;
+            event.kind = engine::Input::Event::Kind::Key;
+            event.key = name;
+            event.down = down;
+            engine::Input::Queue(event);
+            RunFrames(1);
+        }
+    }
+    // The virtual keys keep their press times, which the next test's clock would read as fresh.
+    ~HudBattleTest() override {
+        for (VelkKeyInput& row : VelkInput::keyInput()) row.val = row.time = 0;
     }
 
     engine::Ref<BattleControllerScript> battle;
@@ -409,6 +442,193 @@ TEST_F(HudBattleTest, TheTeamPanelShowsTheScoresAndEachTeamsRow) {
     battle->controller()->_warmup = true;
     RunFrames(1);
     EXPECT_EQ(hud->teams->teams[0]->lable->text(), "") << "no score during the warm-up";
+}
+
+TEST_F(HudBattleTest, AnOpenMenuKeepsThePawnFromFiringAndReloading) {
+    constexpr int kRifle = 5;
+    ASSERT_TRUE(pawn);
+    pawn->GetNewWeapon(kRifle, 90, 30, std::nullopt, false, false, true, true);
+    RunSeconds(1);
+    engine::Ref<WeaponScript> rifle = pawn->weaponGO();
+    ASSERT_TRUE(rifle);
+    auto holdFire = [](double seconds) {
+        for (int frame = 0; frame < seconds * 60; ++frame) {
+            VelkInput::Press("Fire1", frame == 0, false);
+            RunFrames(1);
+        }
+    };
+    auto shop = engine::Object::Create("shop");
+    shop->Add<BattleShopMenu>();
+    RunFrames(1);
+    ASSERT_TRUE(BattleMenuKeys::AnyOpen());
+    holdFire(0.5);
+    EXPECT_EQ(rifle->clips, 30) << "a held fire button behind the shop screen";
+    rifle->clips = 20;
+    Tap("r");
+    EXPECT_FALSE(pawn->rechargingWeapon());
+    shop->SetActive(false);
+    holdFire(0.5);
+    EXPECT_LT(rifle->clips, 20);
+    Tap("r");
+    EXPECT_TRUE(pawn->rechargingWeapon());
+}
+
+TEST_F(HudBattleTest, AimingAGunSetsTheCrosshairToItsAccuracysSpreadWhereTheWeaponShowsIt) {
+    constexpr int kRifle = 5;
+    ASSERT_TRUE(pawn && hud && hud->crosshair);
+    pawn->GetNewWeapon(kRifle, 90, 30, std::nullopt, false, false, true, true);
+    RunSeconds(1);
+    ASSERT_TRUE(pawn->weaponGO());
+    ASSERT_TRUE(Velk::IS);
+    WeaponParamsObj& row = *Velk::IS->weaponParams.at(kRifle);
+    bool shown = row.showAccuracy;
+    for (bool showAccuracy : {false, true}) {
+        row.showAccuracy = showAccuracy;
+        pawn->weaponGO()->WeaponAccuracy = 3;  // degrees
+        pawn->SetAimMode(true);
+        float expected = showAccuracy ? std::sin(glm::radians(3.f)) * 420 + 16 : 16;
+        EXPECT_NEAR(hud->crosshair->currentSpread(), expected, 1e-3f) << showAccuracy;
+        EXPECT_FALSE(hud->crosshair->object()->activeSelf()) << "aiming hides the crosshair";
+        pawn->SetAimMode(false);
+        RunFrames(1);
+    }
+    row.showAccuracy = shown;
+}
+
+TEST_F(HudBattleTest, TheUsePromptShowsWhileThePawnLooksAtAnItemItMayUseAndEUsesIt) {
+    ASSERT_TRUE(pawn && hud && hud->useActivity);
+    RunFrames(1);
+    engine::Ray eye = pawn->getCamRay();
+    auto item = engine::Object::Create("lever");
+    item->SetLayer(GameLayer::Item);
+    item->SetPosition(eye.origin + eye.direction * 1.5f);
+    item->Add<engine::BoxCollider>()->SetSize({0.5f, 0.5f, 0.5f});
+    engine::Ref<ItemBase> props = item->Add<ItemBase>();
+    engine::Ref<UseCounter> counter = item->Add<UseCounter>();
+    struct Case {
+        bool canActivate;
+        float distance;
+        bool prompt;
+    };
+    for (const Case& c : {Case{true, 1.5f, true}, Case{false, 1.5f, false}, Case{true, 3, false}}) {
+        props->canActivate = c.canActivate;
+        item->SetPosition(eye.origin + eye.direction * c.distance);
+        RunFrames(2);
+        EXPECT_EQ(hud->useActivity->object()->activeSelf(), c.prompt) << c.canActivate << " " << c.distance;
+        EXPECT_EQ(pawn->activity() == PlayerScript::PlayerActivity::Use, c.prompt)
+            << c.canActivate << " " << c.distance;
+        Tap("e");
+        EXPECT_EQ(counter->uses, c.prompt ? 1 : 0) << c.canActivate << " " << c.distance;
+        counter->uses = 0;
+    }
+    item->SetPosition(eye.origin + eye.direction * 1.5f);
+    props->canActivate = true;
+    RunFrames(2);
+    item->SetActive(false);
+    RunFrames(2);
+    EXPECT_FALSE(hud->useActivity->object()->activeSelf()) << "the prompt goes with the item";
+}
+
+TEST_F(HudBattleTest, ThePickupButtonShowsTheLyingWeaponsIconUntilThePawnTakesIt) {
+    constexpr int kRifle = 5;
+    ASSERT_TRUE(pawn && hud && hud->weaponPickupSprite && Velk::IS);
+    pawn->GetNewWeapon(kRifle, 30, 30, std::nullopt, false, false, true, true);
+    RunSeconds(1);
+    EXPECT_FALSE(hud->weaponPickupSprite->object()->activeSelf());
+    pawn->DropWeaponAndClearSlot(-1);
+    RunSeconds(0.3);
+    std::vector<engine::Ref<WeaponWorld>> drops = engine::FindAll<WeaponWorld>();
+    ASSERT_EQ(drops.size(), 1u);
+    pawn->object()->SetPosition(drops[0]->object()->position());
+    RunSeconds(0.2);
+    ASSERT_EQ(pawn->activity(), PlayerScript::PlayerActivity::Pickup) << "the pawn stands at the lying rifle";
+    EXPECT_TRUE(hud->weaponPickupSprite->object()->activeSelf());
+    std::string icon = Velk::IS->weaponParams.at(kRifle)->hudicon;
+    ASSERT_FALSE(icon.empty());
+    EXPECT_EQ(hud->weaponPickupSprite->sprite, icon);
+    RunSeconds(1);
+    EXPECT_EQ(pawn->currentWeapon, kRifle) << "taken a second after the drop";
+    EXPECT_FALSE(hud->weaponPickupSprite->object()->activeSelf());
+}
+
+TEST_F(HudBattleTest, TheFireButtonAndShootZoneFollowTheOptionsAndAutomaticFire) {
+    ASSERT_TRUE(pawn && hud);
+    engine::Object::Create("holder")->Add<ObjectsHolderScript>();
+    ASSERT_TRUE(Velk::OH);
+    auto ui = hud->object();
+    hud->fire = engine::Object::Create("fire", ui);
+    hud->shootZone = engine::Object::Create("zone", ui)->Add<engine::Widget>();
+    struct Case {
+        bool autofire, visibleShootButton;
+        int mode;
+        bool fire, zone;
+    };
+    for (const Case& c :
+         {Case{false, false, 0, true, true}, Case{false, false, 1, false, true}, Case{false, false, 2, true, false},
+          Case{false, true, 3, false, false}, Case{true, false, 0, false, false}, Case{true, true, 0, true, true},
+          Case{true, true, 2, true, false}}) {
+        Velk::OH->autofire = c.autofire;
+        Velk::OH->visibleShootButton = c.visibleShootButton;
+        Velk::OH->shootButtonMode = c.mode;
+        pawn->ApplyConfig();
+        ASSERT_TRUE(!c.autofire || !pawn->cw() || pawn->cw()->autoFire) << "the weapon in hand fires by itself";
+        RunFrames(1);
+        EXPECT_EQ(hud->fire->activeSelf(), c.fire) << c.autofire << c.visibleShootButton << c.mode;
+        EXPECT_EQ(hud->shootZone->object()->activeSelf(), c.zone) << c.autofire << c.visibleShootButton << c.mode;
+    }
+}
+
+TEST_F(HudBattleTest, AutomaticFireShowsItsCountdownClosingInOnATargetAndFiresWhenItEnds) {
+    constexpr int kRifle = 5;
+    ASSERT_TRUE(pawn && hud && hud->aimCrosshair);
+    engine::Object::Create("holder")->Add<ObjectsHolderScript>()->autofire = true;
+    pawn->GetNewWeapon(kRifle, 90, 30, std::nullopt, false, false, true, true);
+    RunSeconds(1);
+    pawn->ApplyConfig();
+    RunFrames(1);
+    engine::Ref<WeaponScript> rifle = pawn->weaponGO();
+    ASSERT_TRUE(rifle);
+    EXPECT_FALSE(hud->aimCrosshair->object()->activeSelf());
+    engine::Ray eye = pawn->getCamRay();
+    auto enemy = engine::Object::Create("enemy");
+    enemy->SetLayer(GameLayer::Player);
+    enemy->Add<engine::BoxCollider>()->SetSize({1, 1, 1});
+    enemy->SetPosition(eye.origin + eye.direction * 6.f);
+    RunFrames(2);
+    ASSERT_TRUE(hud->aimCrosshair->object()->activeSelf());
+    float opened = hud->aimCrosshair->currentSpread();
+    EXPECT_NEAR(opened, 20, 1);
+    RunSeconds(0.5);
+    EXPECT_LT(hud->aimCrosshair->currentSpread(), opened - 4) << "the ring closes in over the delay";
+    EXPECT_EQ(rifle->clips, 30) << "fired before the delay";
+    RunSeconds(0.7);
+    EXPECT_LT(rifle->clips, 30) << "the delay is over";
+    enemy->SetPosition(eye.origin - eye.direction * 6.f);
+    RunFrames(2);
+    EXPECT_FALSE(hud->aimCrosshair->object()->activeSelf()) << "no target, no countdown";
+}
+
+TEST_F(HudBattleTest, AScopedWeaponHasNoCrosshairAndLeavesTheScreensAimTextureEmpty) {
+    constexpr int kRifle = 5, kSniper = 13;
+    ASSERT_TRUE(pawn && hud && hud->crosshair && hud->aim);
+    pawn->GetNewWeapon(kSniper, 20, 5, std::nullopt, false, false, true, true);
+    RunSeconds(1);
+    ASSERT_EQ(pawn->currentWeapon, kSniper);
+    EXPECT_FALSE(hud->crosshair->object()->activeSelf()) << "drawn";
+    pawn->SetAimMode(true);
+    RunSeconds(0.5);
+    EXPECT_FALSE(hud->crosshair->object()->activeSelf()) << "aimed";
+    EXPECT_FALSE(hud->aim->texture);
+    hud->aim->object()->SetActive(true);
+    hud->aim->texture = std::make_shared<engine::Texture>();
+    pawn->SetAimMode(false);
+    RunFrames(1);
+    EXPECT_FALSE(hud->crosshair->object()->activeSelf()) << "lowered";
+    EXPECT_FALSE(hud->aim->object()->activeSelf());
+    EXPECT_FALSE(hud->aim->texture);
+    pawn->GetNewWeapon(kRifle, 90, 30, std::nullopt, false, false, true, true);
+    RunSeconds(1);
+    EXPECT_TRUE(hud->crosshair->object()->activeSelf()) << "a rifle has its crosshair";
 }
 
 }  // namespace

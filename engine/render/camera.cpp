@@ -92,14 +92,4 @@ Vec3 Camera::ScreenToWorldPoint(Vec3 screen) const {
     return ViewportToWorldPoint({point, screen.z});
 }
 
-Ray Camera::ViewportPointToRay(Vec2 point) const {
-    Vec3 onNear = ViewportToWorldPoint({point, nearClip});
-    return {onNear, Normalized(onNear - object()->position())};
-}
-
-Ray Camera::ScreenPointToRay(Vec2 screen) const {
-    Rect rect = pixelRect();
-    return ViewportPointToRay((screen - rect.min()) / glm::max(rect.size(), Vec2{1e-6f}));
-}
-
 }  // namespace engine

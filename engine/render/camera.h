@@ -49,9 +49,6 @@ public:
     Vec3 ScreenToWorldPoint(Vec3 screen) const;
     Vec3 WorldToViewportPoint(Vec3 world) const;
     Vec3 ViewportToWorldPoint(Vec3 viewport) const;
-    /// From the near plane through that point, its direction of length 1.
-    Ray ScreenPointToRay(Vec2 screen) const;
-    Ray ViewportPointToRay(Vec2 viewport) const;
 
     void Enable() override;
     void Disable() override;

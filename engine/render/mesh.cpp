@@ -72,21 +72,6 @@ void Mesh::RecalculateBounds() {
     for (const Vec3& position : positions_) bounds_.Include(position);
 }
 
-void Mesh::RecalculateNormals() {
-    std::vector<Vec3> sums(positions_.size(), Vec3{0});
-    for (const auto& indices : submeshes) {
-        for (std::size_t at = 0; at + 2 < indices.size(); at += 3) {
-            std::uint32_t a = indices[at], b = indices[at + 1], c = indices[at + 2];
-            if (std::max({a, b, c}) >= positions_.size()) continue;
-            // Clockwise triangles face the viewer in this left-handed space.
-            Vec3 face = glm::cross(positions_[b] - positions_[a], positions_[c] - positions_[a]);
-            for (std::uint32_t vertex : {a, b, c}) sums[vertex] += face;
-        }
-    }
-    for (Vec3& normal : sums) normal = Normalized(normal);
-    SetNormals(std::move(sums));
-}
-
 bool Mesh::IndicesFit() const {
     for (const auto& indices : submeshes) {
         for (std::uint32_t index : indices) {

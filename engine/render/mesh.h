@@ -14,7 +14,6 @@ struct Color32 {
 
     /// Channels are clamped to 0..1 and rounded, halves to even.
     static Color32 From(Color color);
-    Color ToColor() const { return Color::FromBytes(r, g, b, a); }
     bool operator==(const Color32&) const = default;
 };
 
@@ -49,8 +48,6 @@ public:
     /// In the mesh's own space.
     const Bounds& bounds() const { return bounds_; }
     void RecalculateBounds();
-    /// Each vertex gets the mean of the normals of the triangles that use it, weighted by their areas.
-    void RecalculateNormals();
 
     // For the drawing layer.
 

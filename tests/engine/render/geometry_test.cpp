@@ -34,16 +34,12 @@ TEST(FrustumTest, KeepsBoxesThatMeetTheViewAndDropsTheOthers) {
     EXPECT_FALSE(frustum.Intersects(Bounds{}));
 }
 
-TEST(MeshTest, BoundsAndNormalsFollowThePositions) {
+TEST(MeshTest, BoundsFollowThePositions) {
     Mesh mesh;
     EXPECT_TRUE(mesh.bounds().empty());
     mesh.SetPositions({{0, 0, 0}, {0, 1, 0}, {1, 1, 0}, {1, 0, 0}, {5, 5, 5}});
     EXPECT_EQ(mesh.bounds().min, Vec3(0));
     EXPECT_EQ(mesh.bounds().max, Vec3(5));
-    mesh.SetIndices({0, 1, 2, 2, 3, 0});
-    mesh.RecalculateNormals();
-    // Clockwise seen from -z, so the quad faces -z; the vertex that no triangle uses gets none.
-    EXPECT_EQ(mesh.normals(), (std::vector<Vec3>{{0, 0, -1}, {0, 0, -1}, {0, 0, -1}, {0, 0, -1}, {0, 0, 0}}));
 
     mesh.SetIndices({4, 4, 4}, 2);
     EXPECT_EQ(mesh.submeshCount(), 3);
@@ -64,7 +60,7 @@ TEST(MeshTest, ColoursBecomeBytesRoundingHalvesToEven) {
     EXPECT_EQ(Color32::From({-1, 0.502f, 0.498f, 0}), (Color32{0, 128, 127, 0}));
 }
 
-TEST_F(CameraTest, PointsAndRaysAgreeWithTheView) {
+TEST_F(CameraTest, PointsAgreeWithTheView) {
     Ref<Camera> camera = Object::Create("camera")->Add<Camera>();
     camera->object()->SetPosition({1, 2, 3});
     camera->object()->SetRotation(Euler(0, 90, 0));  // looking along +x
@@ -81,12 +77,7 @@ TEST_F(CameraTest, PointsAndRaysAgreeWithTheView) {
     for (const Vec3& point : {Vec3{4, 2.5f, 2}, Vec3{30, -7, 12}, Vec3{2, 2, 3.2f}}) {
         Vec3 back = camera->ScreenToWorldPoint(camera->WorldToScreenPoint(point));
         EXPECT_NEAR(glm::distance(back, point), 0, 1e-3f) << point.x << " " << point.y;
-        Ray ray = camera->ScreenPointToRay(Vec2(camera->WorldToScreenPoint(point)));
-        EXPECT_NEAR(glm::length(glm::cross(ray.direction, Normalized(point - ray.origin))), 0, 1e-4f);
     }
-    Ray middle = camera->ViewportPointToRay({0.5f, 0.5f});
-    EXPECT_NEAR(glm::distance(middle.direction, kRight), 0, 1e-5f);
-    EXPECT_NEAR(glm::distance(middle.origin, Vec3{1 + camera->nearClip, 2, 3}), 0, 1e-5f);
 
     camera->viewport = {0.5f, 0, 0.5f, 1};
     EXPECT_NEAR(camera->WorldToScreenPoint({11, 2, 3}).x, size.x * 0.75f, 1e-3f);

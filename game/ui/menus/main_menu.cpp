@@ -111,7 +111,7 @@ void MainMenu::onAssetsLoaded(int id) {
 }
 
 void MainMenu::onPlayerModelsLoaded() {
-    // TODO(core): put a menu copy of the battle body under the stand once the catalogue gives one; until then the
+    // TODO(character): put a menu copy of the battle body under the stand, with the character screens' model holder; till then the
     // scene's stand holds the body.
     if (!roomCharacter) return;
     ApplyDressFromProfile();

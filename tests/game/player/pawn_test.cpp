@@ -50,9 +50,9 @@ protected:
     }
 
     /// A copy of the template that this client does not control, as another player's pawn is.
-    engine::Ref<PlayerScript> RemotePawn() {
+    engine::Ref<PlayerScript> RemotePawn(int viewId = 2001) {
         auto made = engine::Instantiate(engine::LoadTemplate("player/player"), Vec3{3, 0.1f, 0}, {});
-        made->Get<KelvorView>()->SetViewID(2001);  // of a player who is not in this room
+        made->Get<KelvorView>()->SetViewID(viewId);  // of a player who is not in this room
         RunFrames(1);
         return made->Get<PlayerScript>();
     }
@@ -501,6 +501,33 @@ TEST_F(PawnTest, AKillCreditsTheKillerAndTheLocalPlayersBonuses) {
     EXPECT_EQ(battle->bonusCounters.selfKill, 0);
     victim->_Die(pawn->onlineId, victim->pointsForKillMe, true, 5, 40, announced);
     EXPECT_EQ(pawn->frags, 1) << "a second announcement of one death";
+}
+
+TEST_F(PawnTest, KillsAndAssistsGiveTheWeaponUsedTheExperienceOfTheirBonusRows) {
+    engine::Instantiate(engine::LoadTemplate("services/profile"));  // whose rows 1 and 2 give 5 and 10
+    constexpr std::int16_t kRifle = 5;
+    KelvorMessageInfo announced{OrdaneNetwork::ServerTimestamp(), nullptr, nullptr};
+    auto die = [&](const engine::Ref<PlayerScript>& victim, int killer, WeaponType kind) {
+        announced.kelvorView = victim->kelvorView();
+        victim->_Die(killer, victim->pointsForKillMe, false, static_cast<std::int16_t>(kind), 40, announced);
+    };
+    engine::Ref<PlayerScript> shot = RemotePawn(2001), blown = RemotePawn(3001), helped = RemotePawn(4001);
+    battle->RebuildPlayersTable(true);
+    die(shot, pawn->onlineId, static_cast<WeaponType>(kRifle));
+    EXPECT_EQ(pawn->collectedWeaponExp(), (std::map<int, int>{{kRifle, 10}}));
+    die(blown, pawn->onlineId, WeaponType::Grenade);
+    EXPECT_EQ(pawn->collectedWeaponExp(), (std::map<int, int>{{kRifle, 10}})) << "a blast earns none";
+
+    RunSeconds(3.1);
+    helped->lastUpdateTime = engine::Time::now();
+    auto hit = Hit(60, pawn->onlineId, static_cast<WeaponType>(kRifle));
+    hit->tr = helped->chest;
+    hit->damagePos = helped->chest->position();
+    pawn->lastWeaponIndex = kRifle;
+    helped->ApplyDamage(hit);
+    die(helped, shot->onlineId, static_cast<WeaponType>(kRifle));
+    EXPECT_EQ(battle->bonusCounters.helpKill, 1);
+    EXPECT_EQ(pawn->collectedWeaponExp(), (std::map<int, int>{{kRifle, 15}})) << "the assist's 5";
 }
 
 // The state stream goes unreliably and the announcement of the death reliably, so on a lossy link the victim's tick

@@ -23,6 +23,7 @@
 #include "game/weapons/damage_message.h"
 #include "game/weapons/pawn_link.h"
 #include "game/weapons/pickups.h"
+#include "game/weapons/projectiles/explosion.h"
 #include "game/weapons/weapon_params_obj.h"
 #include "game/weapons/weapon_script.h"
 #include "tests/support/scene_test.h"
@@ -580,6 +581,20 @@ TEST_F(PawnTest, TheCorpseLooksLikeWhoeverDiedAndGoesAfterAWhile) {
     engine::Destroy(victim->object());
     RunFrames(1);
     EXPECT_FALSE(body) << "the corpse outlives its player";
+}
+
+TEST_F(PawnTest, TheCorpseOfAPlayerWhoseActivityChangesGoesAtOnce) {
+    engine::Ref<PlayerScript> victim = RemotePawn();
+    auto player = std::make_shared<KelvorPlayer>(false, 7, "away");
+    player->TagObject = engine::Ref<engine::Component>(victim);
+    KelvorMessageInfo announced{OrdaneNetwork::ServerTimestamp(), nullptr, victim->kelvorView()};
+    victim->_Die(pawn->onlineId, victim->pointsForKillMe, false, 5, 40, announced);
+    ASSERT_TRUE(victim->RagdollAutoDestroy());
+    engine::Ref<engine::Object> body = victim->RagdollAutoDestroy()->object();
+    RunFrames(1);
+    ASSERT_TRUE(body->activeSelf());
+    battle->OnKelvorPlayerActivityChanged(player);
+    EXPECT_FALSE(body->activeSelf()) << "the corpse waits for no delay";
 }
 
 TEST_F(PawnTest, TheOwnPlayerHearsItsPainItsHitsAndItsKills) {

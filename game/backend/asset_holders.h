@@ -79,6 +79,8 @@ public:
     std::shared_ptr<engine::Material> lowMaterial;
     /// What the leader of a gun game wears, so that everyone sees whom to hunt.
     std::shared_ptr<engine::Material> leadMat;
+    /// Where a pawn jumps a second time in the air.
+    engine::Ref<engine::Object> doubleJumpPulseEffect;
 };
 
 }  // namespace velk

@@ -6,6 +6,7 @@
 #include "engine/audio/audio_source.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/rigid_body.h"
+#include "engine/render/effects/particle_system.h"
 #include "engine/render/material.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/quality.h"
@@ -206,6 +207,36 @@ TEST_F(PawnTest, AGhostIsTheCharacterWithTheGhostPerk) {
     EXPECT_TRUE(IsGhost(pawn->object()));
     EXPECT_TRUE(IsGhost(pawn->head)) << "a bone of the ghost";
     character->setPerk = CharDescObj::CharPerk::None;
+}
+
+TEST_F(PawnTest, AnotherPawnsDoubleJumpPulsesWhereItsOwnerSaysItJumped) {
+    engine::Instantiate(engine::LoadTemplate("world/battle_assets"));
+    engine::Ref<PlayerScript> remote = RemotePawn();
+    RunSeconds(1);
+    auto pulses = [] {
+        std::vector<engine::Ref<engine::Object>> found;
+        for (const auto& system : engine::FindAll<engine::ParticleSystem>())
+            if (system->object()->name().starts_with("double_jump_pulse")) found.push_back(system->object());
+        return found;
+    };
+    const engine::Vec3 at{5, 2, 6};
+    auto jump = [&](const KelvorMessageInfo& info) { remote->_Effect(0, engine::Vector3i(at), info); };
+    jump(KelvorMessageInfo::ForView(remote->kelvorView()));
+    EXPECT_TRUE(pulses().empty()) << "a character without the perk";
+
+    auto* character = const_cast<CharDescObj*>(remote->character());
+    ASSERT_TRUE(character);
+    character->setPerk = CharDescObj::CharPerk::DoubleJump;
+    jump(KelvorMessageInfo{OrdaneNetwork::ServerTimestamp(), std::make_shared<KelvorPlayer>(false, 3, "stranger"),
+                           remote->kelvorView()});
+    EXPECT_TRUE(pulses().empty()) << "a stranger's word";
+    jump(KelvorMessageInfo::ForView(remote->kelvorView()));
+    character->setPerk = CharDescObj::CharPerk::None;
+    std::vector<engine::Ref<engine::Object>> shown = pulses();
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0]->position(), at);
+    RunSeconds(1.5);
+    EXPECT_FALSE(shown[0] && shown[0]->activeSelf()) << "the pulse lingers";
 }
 
 TEST_F(PawnTest, ADeadPawnRespawnsWithFullHealthOnceItsWaitIsOver) {

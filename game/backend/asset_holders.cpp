@@ -98,7 +98,8 @@ void AssetsScript3::Describe(engine::Type<AssetsScript3>& type) {
         .Field("sparksGroundKnife", &AssetsScript3::sparksGroundKnife)
         .Field("lowMaterial", &AssetsScript3::lowMaterial)
         .Field("leadMat", &AssetsScript3::leadMat)
-        .Field("doubleJumpPulseEffect", &AssetsScript3::doubleJumpPulseEffect);
+        .Field("doubleJumpPulseEffect", &AssetsScript3::doubleJumpPulseEffect)
+        .Field("bloodGibs", &AssetsScript3::bloodGibs);
 }
 
 void AssetsScript3::Wake() { Velk::ASS3.Take(this); }

@@ -81,6 +81,8 @@ public:
     std::shared_ptr<engine::Material> leadMat;
     /// Where a pawn jumps a second time in the air.
     engine::Ref<engine::Object> doubleJumpPulseEffect;
+    /// A body that bursts into pieces; may be none.
+    engine::Ref<engine::Object> bloodGibs;
 };
 
 }  // namespace velk

@@ -99,7 +99,8 @@ void AssetsScript3::Describe(engine::Type<AssetsScript3>& type) {
         .Field("lowMaterial", &AssetsScript3::lowMaterial)
         .Field("leadMat", &AssetsScript3::leadMat)
         .Field("doubleJumpPulseEffect", &AssetsScript3::doubleJumpPulseEffect)
-        .Field("bloodGibs", &AssetsScript3::bloodGibs);
+        .Field("bloodGibs", &AssetsScript3::bloodGibs)
+        .Field("specItemsGO", &AssetsScript3::specItemsGO);
 }
 
 void AssetsScript3::Wake() { Velk::ASS3.Take(this); }

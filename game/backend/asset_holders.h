@@ -83,6 +83,8 @@ public:
     engine::Ref<engine::Object> doubleJumpPulseEffect;
     /// A body that bursts into pieces; may be none.
     engine::Ref<engine::Object> bloodGibs;
+    /// What a special item places, by special item number; none for one that places nothing.
+    std::vector<engine::Ref<engine::Object>> specItemsGO;
 };
 
 }  // namespace velk

@@ -13,6 +13,7 @@
 #include "engine/scene/scene.h"
 #include "engine/scene/time.h"
 #include "game/backend/asset_holders.h"
+#include "game/backend/game_params_script.h"
 #include "game/battle/battle_controller_script.h"
 #include "game/core/objects_holder_script.h"
 #include "game/core/velk.h"
@@ -22,11 +23,13 @@
 #include "game/player/look/dress_script.h"
 #include "game/player/player_script.h"
 #include "game/weapons/damage_message.h"
+#include "game/weapons/magic_items.h"
 #include "game/weapons/pawn_link.h"
 #include "game/weapons/pickups.h"
 #include "game/weapons/projectiles/explosion.h"
 #include "game/weapons/weapon_params_obj.h"
 #include "game/weapons/weapon_script.h"
+#include "game/world/map_item.h"
 #include "tests/support/scene_test.h"
 
 namespace velk {
@@ -671,6 +674,46 @@ TEST_F(PawnTest, AFootstepSoundsLikeTheFloorsMaterial) {
     EXPECT_EQ(step(engine::LoadAsset<engine::PhysicsMaterial>("physics/metal")), "step_metal");
     EXPECT_EQ(step(engine::LoadAsset<engine::PhysicsMaterial>("physics/wood")), "step")
         << "wood has no steps of its own";
+}
+
+TEST_F(PawnTest, ASpecialItemWorksOncePerLifeOnTheGroundForAnOwnerAndWhereItMayBePlaced) {
+    engine::Instantiate(engine::LoadTemplate("world/battle_assets"));
+    engine::Instantiate(engine::LoadTemplate("services/profile"));
+    RunSeconds(1);
+    constexpr int kKit = 5;  // beyond the catalogue, which a new life marks spent
+    auto kit = engine::Object::Create("medical kit");
+    kit->SetActive(false);  // a template
+    kit->Add<MagicHealth>()->amount = 30;
+    engine::Ref<ItemPropsScript> props = kit->Add<ItemPropsScript>();
+    props->placeType = ItemPlaceType::justUse;
+    Velk::ASS3->specItemsGO.assign(kKit + 1, nullptr);
+    Velk::ASS3->specItemsGO[kKit] = kit;
+    Velk::GPS->inventarSpecItems.assign(kKit + 1, 0);
+    const int full = pawn->health;
+    auto use = [&] {
+        pawn->health = full - 50;
+        pawn->DoUseSpec(kKit);
+        return pawn->health - (full - 50);
+    };
+    ASSERT_TRUE(pawn->grounded);
+    ASSERT_TRUE(pawn->canUse(FastInventar(InventarType::Spec, kKit)));
+    EXPECT_EQ(use(), 0) << "the player owns none";
+    Velk::GPS->inventarSpecItems[kKit] = 1;
+    pawn->grounded = false;
+    EXPECT_EQ(use(), 0) << "in the air";
+    pawn->grounded = true;
+    props->placeType = ItemPlaceType::onAnyCube;
+    EXPECT_EQ(use(), 0) << "nothing in reach to place it on";
+    auto wall = engine::Object::Create("wall");
+    wall->Add<engine::BoxCollider>()->SetSize({4, 4, 0.2f});
+    engine::Ray view = pawn->getCamRay(false);
+    wall->SetPosition(view.At(0.5f));
+    wall->SetRotation(pawn->object()->rotation());
+    RunFrames(1);
+    EXPECT_EQ(use(), 30);
+    EXPECT_FALSE(pawn->canUse(FastInventar(InventarType::Spec, kKit)));
+    EXPECT_EQ(use(), 0) << "a second use in one life";
+    EXPECT_TRUE(TakeErrors().empty());
 }
 
 TEST_F(PawnTest, ALotOfDropHandsWeaponsAndItemsToTheOwner) {

@@ -97,7 +97,10 @@ void AssetsScript3::Describe(engine::Type<AssetsScript3>& type) {
         .Field("sparksMetal", &AssetsScript3::sparksMetal)
         .Field("sparksGroundKnife", &AssetsScript3::sparksGroundKnife)
         .Field("lowMaterial", &AssetsScript3::lowMaterial)
-        .Field("leadMat", &AssetsScript3::leadMat);
+        .Field("leadMat", &AssetsScript3::leadMat)
+        .Field("doubleJumpPulseEffect", &AssetsScript3::doubleJumpPulseEffect)
+        .Field("bloodGibs", &AssetsScript3::bloodGibs)
+        .Field("specItemsGO", &AssetsScript3::specItemsGO);
 }
 
 void AssetsScript3::Wake() { Velk::ASS3.Take(this); }

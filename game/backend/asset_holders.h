@@ -79,6 +79,12 @@ public:
     std::shared_ptr<engine::Material> lowMaterial;
     /// What the leader of a gun game wears, so that everyone sees whom to hunt.
     std::shared_ptr<engine::Material> leadMat;
+    /// Where a pawn jumps a second time in the air.
+    engine::Ref<engine::Object> doubleJumpPulseEffect;
+    /// A body that bursts into pieces; may be none.
+    engine::Ref<engine::Object> bloodGibs;
+    /// What a special item places, by special item number; none for one that places nothing.
+    std::vector<engine::Ref<engine::Object>> specItemsGO;
 };
 
 }  // namespace velk

@@ -20,6 +20,7 @@
 #include "game/net/ordane_network.h"
 #include "game/player/player_script.h"
 #include "game/weapons/fps_camera.h"
+#include "game/weapons/projectiles/explosion.h"
 #include "game/weapons/projectiles/net_grenade.h"
 
 namespace velk {
@@ -197,8 +198,12 @@ void BattleControllerScript::OnKelvorPlayerPropertiesChanged(const engine::Array
 }
 
 void BattleControllerScript::OnKelvorPlayerActivityChanged(const std::shared_ptr<KelvorPlayer>& player) {
-    if (!player || !player->TagObject.As<PlayerScript>()) return;
-    // TODO(player): the pawn's ragdoll goes at once instead of after its delay.
+    engine::Ref<PlayerScript> pawn = player ? player->TagObject.As<PlayerScript>() : nullptr;
+    if (!pawn) return;
+    // A player who went away or came back leaves no corpse lying about until its delay is over.
+    if (const engine::Ref<AutoDestroyScript>& corpse = pawn->RagdollAutoDestroy();
+        corpse && corpse->object()->activeSelf())
+        corpse->ManualDeactivate();
     NetGrenadeScript::RemovePlayerGrenades(player);
 }
 

@@ -39,10 +39,17 @@ constexpr float kCooperativeWait = 30, kVipCooperativeWait = 10;
 constexpr float kPainPerPoint = 0.02f, kDeathPainPerPoint = 0.05f;
 constexpr float kAssistShare = 0.5f;                      // of the victim's health
 constexpr float kDeathViewBack = 5, kDeathViewReach = 3;  // units
+// The rows of the battle bonuses whose experience an assist and a kill give the weapon used.
+constexpr std::size_t kAssistBonusRow = 1, kKillBonusRow = 2;
 
 std::shared_ptr<const WeaponParamsObj> Row(int id) {
     if (!Velk::IS || !engine::IsIndexOf(Velk::IS->weaponParams, id)) return nullptr;
     return Velk::IS->weaponParams[id];
+}
+
+int BonusExperience(std::size_t row) {
+    if (!Velk::GPS || row >= Velk::GPS->bonusParams.size()) return 0;
+    return Velk::GPS->bonusParams[row].experience;
 }
 
 GameTypeControllerBase* Mode() { return Velk::BCS ? Velk::BCS->controller() : nullptr; }
@@ -282,7 +289,8 @@ void PlayerScript::CreditKill(int id_killer, bool isHeadshot, std::int16_t weapo
     if (isHeadshot) ++bonus.headshots;
     std::shared_ptr<const WeaponParamsObj> row = Row(weaponType);
     if (row && row->weaponGroup == WeaponGroup::Melee) ++bonus.nearFights;
-    // TODO(backend): the experience of a kill from the bonus parameters.
+    if (static_cast<WeaponType>(weaponType) != WeaponType::Grenade && Velk::BCS->ps)
+        Velk::BCS->ps->AddWeaponExp(weaponType, BonusExperience(kKillBonusRow));
 }
 
 void PlayerScript::CreditAssists(PlayerScript* killerPlayer) {
@@ -291,6 +299,7 @@ void PlayerScript::CreditAssists(PlayerScript* killerPlayer) {
         if (static_cast<float>(dealt) / static_cast<float>(maxHealth()) < kAssistShare) continue;
         if (Velk::BCS && pawn == Velk::BCS->ps) {
             ++Velk::BCS->bonusCounters.helpKill;
+            pawn->AddWeaponExp(pawn->lastWeaponIndex, BonusExperience(kAssistBonusRow));
             if (Mode()) Mode()->KillAssistByMe(*this);
         }
         ++pawn->fragsHelp;

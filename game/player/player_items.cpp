@@ -5,12 +5,19 @@
 
 #include "engine/assets/templates.h"
 #include "engine/base/log.h"
+#include "engine/physics/character_controller.h"
+#include "engine/physics/collider.h"
+#include "engine/physics/physics.h"
+#include "game/backend/asset_holders.h"
 #include "game/backend/game_params_script.h"
 #include "game/backend/player_config.h"
 #include "game/battle/battle_controller_script.h"
 #include "game/battle/game_layers.h"
 #include "game/core/items/inventory_script.h"
+#include "game/core/text/localize.h"
 #include "game/core/velk.h"
+#include "game/hud/hud_events.h"
+#include "game/hud/ui_hud.h"
 #include "game/net/kelvor_player.h"
 #include "game/net/ordane_network.h"
 #include "game/player/player_script.h"
@@ -18,6 +25,8 @@
 #include "game/weapons/pickups.h"
 #include "game/weapons/weapon_params_obj.h"
 #include "game/weapons/weapon_script.h"
+#include "game/world/map_item.h"
+#include "game/world/world_holder.h"
 
 namespace velk {
 
@@ -32,6 +41,12 @@ constexpr int kShootingRangeUses = 99;
 // right in front of the eyes; short of a wall in the way.
 constexpr float kDropAhead = 0.7f;
 constexpr float kDropWallGap = 0.15f;
+constexpr engine::LayerMask kPlaceMask = 257;  // Default and Cubes
+constexpr float kFloorReachShare = 0.6f;       // of the body's height, below its centre
+constexpr float kPlaceRoom = 0.5f;             // radius kept free in front of the placer
+constexpr float kDefaultBodyHeight = 2;
+const engine::Color kPlaceRefusedColor{1, 0.92f, 0.016f, 1};  // yellow
+constexpr float kPlaceRefusedFor = 2;                         // seconds
 
 GameTypeControllerBase* Mode() { return Velk::BCS ? Velk::BCS->controller() : nullptr; }
 bool IsType(GameType type) { return Velk::BCS && Velk::BCS->gameType == type; }
@@ -128,7 +143,42 @@ void PlayerScript::_UseItemMagic(int itemNum, KelvorMessageInfo info) {
 void PlayerScript::DoUseSpec(int specNum) {
     auto mark = inventarSpec.find(specNum);
     if (mark != inventarSpec.end() && mark->second) return;
-    // TODO(weapons): the special items that a template places.
+    if (!Velk::ASS3 || !engine::IsIndexOf(Velk::ASS3->specItemsGO, specNum)) return;
+    const engine::Ref<engine::Object>& placed = Velk::ASS3->specItemsGO[static_cast<std::size_t>(specNum)];
+    if (!placed || !CanPlace(placed->Get<ItemPropsScript>().get()) || !grounded) return;
+    engine::Ref<MagicItem> magic = placed->Get<MagicItem>();
+    if (!magic || !magic->canUse(engine::Ref<PlayerScript>(this))) return;
+    const std::vector<int>* owned = Velk::GPS ? &Velk::GPS->inventarSpecItems : nullptr;
+    if (!owned || !engine::IsIndexOf(*owned, specNum) || (*owned)[static_cast<std::size_t>(specNum)] <= 0) return;
+    engine::Ref<engine::Object> made = magic->Use(engine::Ref<PlayerScript>(this));
+    if (engine::IsIndexOf(ownedSpec, specNum)) ownedSpec[static_cast<std::size_t>(specNum)] = made;
+    inventarSpec[specNum] = true;
+}
+
+bool PlayerScript::CanPlace(const ItemPropsScript* props) {
+    if (!props || props->magicItem) return true;
+    std::optional<engine::RaycastHit> hit;
+    if (props->placeType == ItemPlaceType::onAnyCube) {
+        float reach = playerConfig ? playerConfig->maxWallPlaceDist : 1;
+        hit = engine::Physics::Raycast(getCamRay(false), reach, kPlaceMask);
+        if (!hit) return false;
+    } else if (props->placeType == ItemPlaceType::onFloor) {
+        if (!grounded) return false;
+        engine::Vec3 at = object()->position();
+        if (Velk::WHS && !Velk::WHS->canMount(at)) {
+            if (UIHUD* hud = ownHud(); hud && hud->sm)
+                hud->sm->ShowMessage(Localize::T("ui_itemplacerroronresp"), kPlaceRefusedColor, kPlaceRefusedFor);
+            return false;
+        }
+        float bodyHeight = controller ? controller->height() : kDefaultBodyHeight;
+        engine::Vec3 centre = controller ? controller->center() : engine::Vec3{0, bodyHeight / 2, 0};
+        hit = engine::Physics::Raycast({at + centre, -engine::kUp}, bodyHeight * kFloorReachShare, kPlaceMask);
+        if (!hit) return false;
+        engine::Vec3 front = at + object()->forward() * 0.5f + object()->up() * 0.6f;
+        if (!engine::Physics::OverlapSphere(front, kPlaceRoom, kPlaceMask).empty()) return false;
+    }
+    if (hit && hit->collider) engine::Log("Put on: {}", hit->collider->object()->name());
+    return true;
 }
 
 bool PlayerScript::GiveItem(FastInventar item, int count, int slot) {

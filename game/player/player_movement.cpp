@@ -276,10 +276,12 @@ void PlayerScript::DoJump() {
     _staminaTime = engine::Time::now();
 }
 
-void PlayerScript::_Effect(int, engine::Vector3i, KelvorMessageInfo info) {
+void PlayerScript::_Effect(int, engine::Vector3i position, KelvorMessageInfo info) {
     if (!IsOwnerSender(info) || nextJump >= engine::Time::now() || !HasPerk(CharDescObj::CharPerk::DoubleJump)) return;
     if (anim) anim->SetTrigger("IsJump");
-    // TODO(weapons): the double jump's pulse effect at the sent position.
+    if (Velk::ASS3 && Velk::ASS3->doubleJumpPulseEffect) {
+        engine::Instantiate(Velk::ASS3->doubleJumpPulseEffect, position.ToVec3(), engine::Quat{1, 0, 0, 0});
+    }
     moveDir.y += jumpSpeed;
     const CharDescObj* own = character();
     nextJump = engine::Time::now() + (own ? own->perkAmmount : 0);

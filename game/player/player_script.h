@@ -341,6 +341,8 @@ public:
     void DoUseMagic(int itemNum);
     void _UseItemMagic(int itemNum, KelvorMessageInfo info);
     void DoUseSpec(int specNum);
+    /// Whether the item of these properties may be placed where the pawn stands or looks; none passes.
+    bool CanPlace(const ItemPropsScript* props);
     bool GiveItem(FastInventar item, int count, int slot);
     void GiveHealth(int kind, int amount);
     void GetNewBullets(int bulletGroup, int amount);

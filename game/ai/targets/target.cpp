@@ -1,7 +1,9 @@
 #include "game/ai/targets/target.h"
 
 #include "engine/scene/object.h"
+#include "engine/scene/scene.h"
 #include "engine/scene/time.h"
+#include "game/backend/asset_holders.h"
 #include "game/battle/battle_controller_script.h"
 #include "game/battle/tutorial/tutorial_controller.h"
 #include "game/core/velk.h"
@@ -117,7 +119,9 @@ void TutorialPawn::ApplyDamage(std::shared_ptr<DamageMessage> dm) {
 
 void TutorialPawn::_Die() {
     if (dead) return;
-    // TODO(world): gibs at the pawn when its blood type is 0, once the effect holder has a gibs template.
+    if (bloodType == 0 && Velk::ASS3 && Velk::ASS3->bloodGibs) {
+        engine::Instantiate(Velk::ASS3->bloodGibs, object()->position(), engine::Quat{1, 0, 0, 0});
+    }
     dead = true;
     SetStanding(false);
     _nextCanDie = engine::Time::now() + kDeadFor;

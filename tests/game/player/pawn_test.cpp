@@ -6,6 +6,7 @@
 #include "engine/audio/audio_source.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/rigid_body.h"
+#include "engine/render/effects/particle_system.h"
 #include "engine/render/material.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/quality.h"
@@ -22,10 +23,13 @@
 #include "game/player/look/dress_script.h"
 #include "game/player/player_script.h"
 #include "game/weapons/damage_message.h"
+#include "game/weapons/magic_items.h"
 #include "game/weapons/pawn_link.h"
 #include "game/weapons/pickups.h"
+#include "game/weapons/projectiles/explosion.h"
 #include "game/weapons/weapon_params_obj.h"
 #include "game/weapons/weapon_script.h"
+#include "game/world/map_item.h"
 #include "tests/support/scene_test.h"
 
 namespace velk {
@@ -51,9 +55,9 @@ protected:
     }
 
     /// A copy of the template that this client does not control, as another player's pawn is.
-    engine::Ref<PlayerScript> RemotePawn() {
+    engine::Ref<PlayerScript> RemotePawn(int viewId = 2001) {
         auto made = engine::Instantiate(engine::LoadTemplate("player/player"), Vec3{3, 0.1f, 0}, {});
-        made->Get<KelvorView>()->SetViewID(2001);  // of a player who is not in this room
+        made->Get<KelvorView>()->SetViewID(viewId);  // of a player who is not in this room
         RunFrames(1);
         return made->Get<PlayerScript>();
     }
@@ -206,6 +210,36 @@ TEST_F(PawnTest, AGhostIsTheCharacterWithTheGhostPerk) {
     EXPECT_TRUE(IsGhost(pawn->object()));
     EXPECT_TRUE(IsGhost(pawn->head)) << "a bone of the ghost";
     character->setPerk = CharDescObj::CharPerk::None;
+}
+
+TEST_F(PawnTest, AnotherPawnsDoubleJumpPulsesWhereItsOwnerSaysItJumped) {
+    engine::Instantiate(engine::LoadTemplate("world/battle_assets"));
+    engine::Ref<PlayerScript> remote = RemotePawn();
+    RunSeconds(1);
+    auto pulses = [] {
+        std::vector<engine::Ref<engine::Object>> found;
+        for (const auto& system : engine::FindAll<engine::ParticleSystem>())
+            if (system->object()->name().starts_with("double_jump_pulse")) found.push_back(system->object());
+        return found;
+    };
+    const engine::Vec3 at{5, 2, 6};
+    auto jump = [&](const KelvorMessageInfo& info) { remote->_Effect(0, engine::Vector3i(at), info); };
+    jump(KelvorMessageInfo::ForView(remote->kelvorView()));
+    EXPECT_TRUE(pulses().empty()) << "a character without the perk";
+
+    auto* character = const_cast<CharDescObj*>(remote->character());
+    ASSERT_TRUE(character);
+    character->setPerk = CharDescObj::CharPerk::DoubleJump;
+    jump(KelvorMessageInfo{OrdaneNetwork::ServerTimestamp(), std::make_shared<KelvorPlayer>(false, 3, "stranger"),
+                           remote->kelvorView()});
+    EXPECT_TRUE(pulses().empty()) << "a stranger's word";
+    jump(KelvorMessageInfo::ForView(remote->kelvorView()));
+    character->setPerk = CharDescObj::CharPerk::None;
+    std::vector<engine::Ref<engine::Object>> shown = pulses();
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0]->position(), at);
+    RunSeconds(1.5);
+    EXPECT_FALSE(shown[0] && shown[0]->activeSelf()) << "the pulse lingers";
 }
 
 TEST_F(PawnTest, ADeadPawnRespawnsWithFullHealthOnceItsWaitIsOver) {
@@ -515,6 +549,33 @@ TEST_F(PawnTest, AKillCreditsTheKillerAndTheLocalPlayersBonuses) {
     EXPECT_EQ(pawn->frags, 1) << "a second announcement of one death";
 }
 
+TEST_F(PawnTest, KillsAndAssistsGiveTheWeaponUsedTheExperienceOfTheirBonusRows) {
+    engine::Instantiate(engine::LoadTemplate("services/profile"));  // whose rows 1 and 2 give 5 and 10
+    constexpr std::int16_t kRifle = 5;
+    KelvorMessageInfo announced{OrdaneNetwork::ServerTimestamp(), nullptr, nullptr};
+    auto die = [&](const engine::Ref<PlayerScript>& victim, int killer, WeaponType kind) {
+        announced.kelvorView = victim->kelvorView();
+        victim->_Die(killer, victim->pointsForKillMe, false, static_cast<std::int16_t>(kind), 40, announced);
+    };
+    engine::Ref<PlayerScript> shot = RemotePawn(2001), blown = RemotePawn(3001), helped = RemotePawn(4001);
+    battle->RebuildPlayersTable(true);
+    die(shot, pawn->onlineId, static_cast<WeaponType>(kRifle));
+    EXPECT_EQ(pawn->collectedWeaponExp(), (std::map<int, int>{{kRifle, 10}}));
+    die(blown, pawn->onlineId, WeaponType::Grenade);
+    EXPECT_EQ(pawn->collectedWeaponExp(), (std::map<int, int>{{kRifle, 10}})) << "a blast earns none";
+
+    RunSeconds(3.1);
+    helped->lastUpdateTime = engine::Time::now();
+    auto hit = Hit(60, pawn->onlineId, static_cast<WeaponType>(kRifle));
+    hit->tr = helped->chest;
+    hit->damagePos = helped->chest->position();
+    pawn->lastWeaponIndex = kRifle;
+    helped->ApplyDamage(hit);
+    die(helped, shot->onlineId, static_cast<WeaponType>(kRifle));
+    EXPECT_EQ(battle->bonusCounters.helpKill, 1);
+    EXPECT_EQ(pawn->collectedWeaponExp(), (std::map<int, int>{{kRifle, 15}})) << "the assist's 5";
+}
+
 // The state stream goes unreliably and the announcement of the death reliably, so on a lossy link the victim's tick
 // with the death in it can come first: the kill must still be credited, and once only.
 TEST_F(PawnTest, AKillIsCreditedWhenTheVictimsTickShowedTheDeathBeforeItsAnnouncementCame) {
@@ -567,6 +628,20 @@ TEST_F(PawnTest, TheCorpseLooksLikeWhoeverDiedAndGoesAfterAWhile) {
     EXPECT_FALSE(body) << "the corpse outlives its player";
 }
 
+TEST_F(PawnTest, TheCorpseOfAPlayerWhoseActivityChangesGoesAtOnce) {
+    engine::Ref<PlayerScript> victim = RemotePawn();
+    auto player = std::make_shared<KelvorPlayer>(false, 7, "away");
+    player->TagObject = engine::Ref<engine::Component>(victim);
+    KelvorMessageInfo announced{OrdaneNetwork::ServerTimestamp(), nullptr, victim->kelvorView()};
+    victim->_Die(pawn->onlineId, victim->pointsForKillMe, false, 5, 40, announced);
+    ASSERT_TRUE(victim->RagdollAutoDestroy());
+    engine::Ref<engine::Object> body = victim->RagdollAutoDestroy()->object();
+    RunFrames(1);
+    ASSERT_TRUE(body->activeSelf());
+    battle->OnKelvorPlayerActivityChanged(player);
+    EXPECT_FALSE(body->activeSelf()) << "the corpse waits for no delay";
+}
+
 TEST_F(PawnTest, TheOwnPlayerHearsItsPainItsHitsAndItsKills) {
     engine::Instantiate(engine::LoadTemplate("world/battle_assets"));
     engine::Ref<PlayerScript> victim = RemotePawn();
@@ -610,6 +685,46 @@ TEST_F(PawnTest, AFootstepSoundsLikeTheFloorsMaterial) {
     EXPECT_EQ(step(engine::LoadAsset<engine::PhysicsMaterial>("physics/metal")), "step_metal");
     EXPECT_EQ(step(engine::LoadAsset<engine::PhysicsMaterial>("physics/wood")), "step")
         << "wood has no steps of its own";
+}
+
+TEST_F(PawnTest, ASpecialItemWorksOncePerLifeOnTheGroundForAnOwnerAndWhereItMayBePlaced) {
+    engine::Instantiate(engine::LoadTemplate("world/battle_assets"));
+    engine::Instantiate(engine::LoadTemplate("services/profile"));
+    RunSeconds(1);
+    constexpr int kKit = 5;  // beyond the catalogue, which a new life marks spent
+    auto kit = engine::Object::Create("medical kit");
+    kit->SetActive(false);  // a template
+    kit->Add<MagicHealth>()->amount = 30;
+    engine::Ref<ItemPropsScript> props = kit->Add<ItemPropsScript>();
+    props->placeType = ItemPlaceType::justUse;
+    Velk::ASS3->specItemsGO.assign(kKit + 1, nullptr);
+    Velk::ASS3->specItemsGO[kKit] = kit;
+    Velk::GPS->inventarSpecItems.assign(kKit + 1, 0);
+    const int full = pawn->health;
+    auto use = [&] {
+        pawn->health = full - 50;
+        pawn->DoUseSpec(kKit);
+        return pawn->health - (full - 50);
+    };
+    ASSERT_TRUE(pawn->grounded);
+    ASSERT_TRUE(pawn->canUse(FastInventar(InventarType::Spec, kKit)));
+    EXPECT_EQ(use(), 0) << "the player owns none";
+    Velk::GPS->inventarSpecItems[kKit] = 1;
+    pawn->grounded = false;
+    EXPECT_EQ(use(), 0) << "in the air";
+    pawn->grounded = true;
+    props->placeType = ItemPlaceType::onAnyCube;
+    EXPECT_EQ(use(), 0) << "nothing in reach to place it on";
+    auto wall = engine::Object::Create("wall");
+    wall->Add<engine::BoxCollider>()->SetSize({4, 4, 0.2f});
+    engine::Ray view = pawn->getCamRay(false);
+    wall->SetPosition(view.At(0.5f));
+    wall->SetRotation(pawn->object()->rotation());
+    RunFrames(1);
+    EXPECT_EQ(use(), 30);
+    EXPECT_FALSE(pawn->canUse(FastInventar(InventarType::Spec, kKit)));
+    EXPECT_EQ(use(), 0) << "a second use in one life";
+    EXPECT_TRUE(TakeErrors().empty());
 }
 
 TEST_F(PawnTest, ALotOfDropHandsWeaponsAndItemsToTheOwner) {

@@ -1,5 +1,8 @@
+#include "engine/assets/templates.h"
 #include "engine/physics/collider.h"
+#include "engine/render/effects/particle_system.h"
 #include "engine/scene/object.h"
+#include "engine/scene/scene.h"
 #include "game/ai/targets/kill_dummy.h"
 #include "game/ai/targets/target.h"
 #include "game/battle/tutorial/tutorial_controller.h"
@@ -80,6 +83,29 @@ TEST_F(TargetTest, ATutorialPawnReportsItsFallAndStaysDownUntilRaisedThenIgnores
     EXPECT_EQ(tutorial->_kills, 2);
     RunSeconds(5);
     EXPECT_TRUE(pawn->dead) << "a tutorial pawn came up by itself";
+}
+
+TEST_F(TargetTest, ATutorialPawnThatBleedsBurstsIntoGibsAndOneThatSparksDoesNot) {
+    engine::Instantiate(engine::LoadTemplate("world/battle_assets"));
+    auto gibs = [] {
+        int count = 0;
+        for (const auto& system : engine::FindAll<engine::ParticleSystem>())
+            count += system->object()->name().starts_with("gibs");
+        return count;
+    };
+    for (auto [bloodType, expected] : {std::pair{0, 1}, std::pair{1, 0}}) {
+        engine::Ref<TutorialPawn> pawn = engine::Object::Create("pawn")->Add<TutorialPawn>();
+        pawn->object()->SetPosition({2, 0, 3});
+        pawn->bloodType = bloodType;
+        pawn->health = 30;
+        RunFrames(1);
+        pawn->ApplyDamage(Hit(30, {}));
+        ASSERT_TRUE(pawn->dead);
+        EXPECT_EQ(gibs(), expected) << bloodType;
+        RunSeconds(3);
+        EXPECT_EQ(gibs(), 0) << "the gibs lie for ever";
+    }
+    TakeErrors();  // no tutorial counts these kills
 }
 
 using KillDummyTest = SceneTest;

@@ -111,8 +111,8 @@ void MainMenu::onAssetsLoaded(int id) {
 }
 
 void MainMenu::onPlayerModelsLoaded() {
-    // TODO(character): put a menu copy of the battle body under the stand, with the character screens' model holder; till then the
-    // scene's stand holds the body.
+    // TODO(character): put a menu copy of the battle body under the stand, with the character screens' model
+    // holder; till then the scene's stand holds the body.
     if (!roomCharacter) return;
     ApplyDressFromProfile();
     if (engine::Ref<engine::Object> body = roomCharacter->child(0)) GetCharWeapon(GetWeaponBone(*body));

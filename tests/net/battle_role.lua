@@ -104,7 +104,7 @@ end
 
 if ending == "play" then
     -- Both play on in the battle and each writes the score table as he sees it, for the test to compare.
-    -- TODO(netbattle): play the battle out to its result pages and the home tab once the modes' clock ends it.
+    -- The battle is not played out here: the duels play theirs to the result pages.
     print("battle of game type " .. tostring(battle.gameType))
     local them = wait_until(steps.other_pawn, 30)
     -- A remote pawn stays parked far below the map until its first update arrives.
@@ -119,7 +119,7 @@ if ending == "play" then
     marks.set(role .. ".menus")
 elseif ending == "master" then
     -- The first made the room and is its master; the test kills him. The second sees him leave and plays on.
-    -- TODO(netbattle): the new master's clock ends the battle, once the modes' clock does.
+    -- Whether the new master's clock ends the battle is left to the duels, which play theirs out.
     if role == "b" then
         wait_until(function() return steps.other_pawn() == nil end, 120)
         wait(2)

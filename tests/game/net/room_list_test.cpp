@@ -123,12 +123,13 @@ protected:
 TEST_F(PresenceTest, FriendsOnlineAndInRoomsAreFollowedWhileInTheLobby) {
     std::shared_ptr<FriendRecord> playing = Friend(8), idle = Friend(9), away = Friend(10);
     holder->friendList.friends = {playing, idle, away};
+    // Listening first: the first answer about the friends may come while they join.
+    int rebuilt = 0;
+    OnlineManager::OnFriendRebuildEvent.Add(manager.get(), [&rebuilt] { ++rebuilt; });
     const std::string room = RoomKey::Encode("Fun", 4, SubGameType::Closed, 0, 2);
     Join("8", room);
     Member& lounger = Join("9", "lobby-of-9");
     lounger.client.LeaveRoom(lounger.Room());
-    int rebuilt = 0;
-    OnlineManager::OnFriendRebuildEvent.Add(manager.get(), [&rebuilt] { ++rebuilt; });
     // Asked again every five seconds: 9 has left his room meanwhile.
     ASSERT_TRUE(Until([&] { return playing->online() && idle->online() && !idle->play; }));
     EXPECT_TRUE(playing->play);

@@ -49,7 +49,7 @@ TEST_F(WorldViewTest, EachMapIsDrawnLitFromTheGroundFromAboveAndIndoors) {
         {"oasis", 26, engine::Color::FromBytes(0xf0, 0xdc, 0xb4)},
         {"snowbase", 16, engine::Color::FromBytes(0xe6, 0xee, 0xf5)},
         {"shapes", 0, engine::Color::FromBytes(0xd3, 0xe4, 0xef)},
-        {"sr_tutorial", 12, engine::Color::FromBytes(0xd3, 0xe4, 0xef)},
+        {"sr_tutorial", 28, engine::Color::FromBytes(0xd3, 0xe4, 0xef)},
         {"sr_polygon", 5, engine::Color::FromBytes(0xd3, 0xe4, 0xef)},
         {"bh_rooftops", 9, engine::Color::FromBytes(0xf2, 0xb4, 0x87)},  // the exit trigger and eight lamps
     };

@@ -226,10 +226,12 @@ void FastWeaponPanel::NameSlots() {
     }
 }
 
+// The kill streak's slot has no digit of its own: its weapon comes with Z, once the streak is full.
 std::string FastWeaponPanel::KeyName(int index) {
-    constexpr int kKillStreakSlot = 6;
-    if (index == kKillStreakSlot) return "Q";
-    return std::to_string((index < kKillStreakSlot ? index + 1 : index + 2) % 10);
+    constexpr int kKillStreakSlot = 5, kQSlot = 6;
+    if (index == kKillStreakSlot) return "Z";
+    if (index == kQSlot) return "Q";
+    return std::to_string((index < kQSlot ? index + 1 : index + 2) % 10);
 }
 
 int FastWeaponPanel::FindSlotIndex(int index) const {

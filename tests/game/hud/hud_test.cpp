@@ -286,6 +286,20 @@ TEST_F(HudBattleTest, TheWeaponButtonDropsNothingWithoutAWeaponInHand) {
     EXPECT_EQ(pawn->fastInventar(), before);
 }
 
+// The kill streak's slot is drawn by Z, not by the digit after the item slots, and its label says so.
+TEST_F(HudBattleTest, TheKillStreaksWeaponIsLabelledWithTheKeyThatDrawsIt) {
+    ASSERT_TRUE(pawn && hud && hud->weapons);
+    engine::Ref<FastWeaponPanel> row = hud->weapons;
+    std::vector<FastInventar> quick(PlayerScript::kQuickSlots, FastInventar(InventarType::None, 0));
+    quick[0] = FastInventar(InventarType::Weapons, 5);
+    quick[5] = FastInventar(InventarType::Weapons, 17);
+    pawn->SetFastInventar(quick);
+    RunFrames(1);
+    ASSERT_TRUE(row->slots[1]->object()->activeSelf());
+    EXPECT_EQ(row->slots[0]->id->text(), "1");
+    EXPECT_EQ(row->slots[1]->id->text(), "Z");
+}
+
 TEST_F(HudBattleTest, TheWeaponRowShowsEachWeaponOnceAndHidesTheSlotsPastTheLast) {
     ASSERT_TRUE(pawn && hud && hud->weapons);
     engine::Ref<FastWeaponPanel> row = hud->weapons;

@@ -1,8 +1,10 @@
 -- A newcomer's first visit: the start-up opens the tutorial on the training camp, and the player walks it with the
--- keyboard and the mouse alone, as its hints say: the story and the start picture, a look around and a walk, the
--- range's targets with the pistol, the far ones with the rifle after the fire picture, the hall's with the sights,
--- the kill streak's machine gun, the bunker's with the grenade launcher, and the jump onto the gold pad. The screen
--- fades to black and the player is on the home tab, with the tutorial stored as done.
+-- keyboard and the mouse alone, going where its markers stand and doing what its hints say: the story and the start
+-- picture, a look around and a walk, the range's targets with the pistol, the far ones with the rifle after the fire
+-- picture, the hall's with the sights, the kill streak's machine gun, the bunker's with the pistol through the
+-- doorway and the grenade launcher over the wall, and round the wall onto the gold pad. At every stage the hint's
+-- count is the number of targets standing, and a hint stays until its step is done. The screen fades to black and
+-- the player is on the home tab, with the tutorial stored as done.
 local steps = require "steps"
 local overlay = "battle_ui/tutorial overlay/"
 local kYawPerPixel = 0.066    -- degrees of look per pixel of mouse motion at the starting sensitivity
@@ -90,6 +92,43 @@ local function walk_to(x, z, seconds)
     end
 end
 
+-- The targets standing ahead, down the road: a later stage's stand up only with it, and those of the stages passed
+-- are behind the recruit's back.
+local function standing()
+    local count = 0
+    for _, target in ipairs(all("TutorialPawn")) do
+        if not target.dead and target.position.z > pawn.position.z then count = count + 1 end
+    end
+    return count
+end
+local numbers = {one = 1, two = 2, three = 3, four = 4, five = 5, six = 6, seven = 7}
+local function expect_count()
+    local said
+    for word in hint():gmatch("%a+") do said = said or numbers[word] end
+    assert(said, "the hint gives no count: " .. hint())
+    assert(said == standing(), "the hint says " .. said .. " while " .. standing() .. " targets stand: " .. hint())
+end
+
+-- The markers of the stage now, in the order the road takes them.
+local function markers()
+    local shown = all("PointingArrow")
+    assert(#shown > 0, "no marker shows where to go; the hint says " .. hint())
+    return shown
+end
+local function follow_marker(marker, near)
+    local at = marker.position
+    steps.walk_to({x = at.x, y = at.y, z = at.z}, near or 0.8)
+end
+
+local function bar_keys()
+    local keys = {}
+    for i = 1, 3 do
+        local slot = "battle_ui/hud/alive/weapons/slot" .. i
+        if find(slot) then keys[text(slot .. "/name")] = text(slot .. "/key") end
+    end
+    return keys
+end
+
 -- The story in two pages, then the start picture: the pointer is free for them.
 wait(1.6)
 screenshot("screenshots/tutorial_story.png")
@@ -100,18 +139,22 @@ wait_until(function() return find(overlay .. "start/go") end, 2)
 wait(0.3)
 click(overlay .. "start/go")
 expect_hint("Look around", "mouse")
+screenshot("screenshots/tutorial_look.png")
 
--- A look around with the mouse, a walk with W.
+-- A look around with the mouse, a walk with W to the marker on the range.
 mouse(40, 0)
 expect_hint("Walk out of the hangar", "W A S D")
+local range = markers()
+assert(#range == 1 and range[1].position.z > 24, "the walk's marker is not on the range")
 screenshot("screenshots/tutorial_walk.png")
-walk_to(24, 29, 10)
+follow_marker(range[1])
 expect_hint("three targets", "Left mouse button")
+expect_count()
 assert(pawn.currentWeapon == 0, "the tutorial starts with weapon " .. pawn.currentWeapon)
 screenshot("screenshots/tutorial_range.png")
 
--- The range: three targets with the pistol. Their fall opens the shop, whose one weapon, the shotgun, goes to the
--- hand as it closes; then the fire picture shows.
+-- The range: three targets with the pistol. Their fall opens the shop, whose one weapon, the assault rifle, goes to
+-- the hand as it closes; then the fire picture shows, told for the mouse on a desktop.
 for _, target in ipairs(targets_near(38)) do shoot_down(target) end
 expect_hint("Open the shop", "Press B")
 screenshot("screenshots/tutorial_shop_hint.png")
@@ -126,53 +169,90 @@ assert(#tiles == 1, "the tutorial's shop offers " .. #tiles .. " tiles")
 screenshot("screenshots/tutorial_shop.png")
 click(tiles[1].object.path)
 frame()
+assert(hint():find("Open the shop", 1, true), "the shop's hint went before the rifle was taken: " .. hint())
 click(shop .. "frame/close")
 wait_until(function() return find(shop .. "frame/close") == nil end, 2)
 wait_until(function() return find(overlay .. "fire_zone/go") end, 3)
 wait(0.3)
 assert(pawn.currentWeapon == 5, "the shop's step gave weapon " .. pawn.currentWeapon)
+local picture = text(overlay .. "fire_zone/text")
+assert(picture:find("mouse", 1, true) and not picture:find("screen", 1, true),
+       "the fire picture tells a desktop player: " .. picture)
 screenshot("screenshots/tutorial_fire_zone.png")
 click(overlay .. "fire_zone/go")
-expect_hint("far targets", "Hold the left mouse button")
+expect_hint("four far targets", "Hold the left mouse button")
+expect_count()
 
--- The far targets open the hall.
+-- The far targets open the hall; the way there keeps its hint until the hall is reached.
 for _, target in ipairs(targets_near(46)) do shoot_down(target, 0, 0.3) end
-expect_hint("long hall")
-walk_to(24, 44, 8)
-walk_to(24, 60, 8)
+expect_hint("into the hall")
+wait(2)
+expect_hint("into the hall")
+local hall = markers()
+assert(#hall == 1 and hall[1].position.z > 51, "the hall's marker is not past its shutter")
+screenshot("screenshots/tutorial_to_hall.png")
+follow_marker(hall[1])
 expect_hint("Aim down the sights", "Right mouse button")
+expect_count()
 screenshot("screenshots/tutorial_hall.png")
 
--- The hall's targets through the sights; their fall fills the kill streak, Z takes the machine gun.
+-- The hall's targets through the sights; their fall fills the kill streak, whose key the hint and the weapon row
+-- name alike.
 button(1, true)
 wait(0.5)
 for _, target in ipairs(targets_near(96)) do shoot_down(target) end
 for _, target in ipairs(targets_near(92)) do shoot_down(target) end
 button(1, false)
-expect_hint("Kill streak", "Z")
+expect_hint("Kill streak", "Press Z")
+wait(0.3)
+assert(bar_keys()["Machine Gun"] == "Z", "the weapon row draws the streak's machine gun with "
+       .. tostring(bar_keys()["Machine Gun"]))
+screenshot("screenshots/tutorial_kill_streak.png")
 tap("z")
 wait(0.8)
 assert(pawn.currentWeapon == 17, "the kill streak gave weapon " .. pawn.currentWeapon)
 wait(1.2)
+expect_hint("three targets down again")
+expect_count()
+local guns = 0
+for name in pairs(bar_keys()) do
+    if name == "Machine Gun" then guns = guns + 1 end
+end
+assert(guns == 1, "the weapon row shows the machine gun " .. guns .. " times")
+screenshot("screenshots/tutorial_machine_gun.png")
 for _, target in ipairs(targets_near(96)) do shoot_down(target, 0, 0.3) end
 for _, target in ipairs(targets_near(92)) do shoot_down(target, 0, 0.3) end
-screenshot("screenshots/tutorial_machine_gun.png")
 
--- The bunker: the grenade launcher over the wall.
+-- The bunker: one target with the pistol from its doorway, through the volume that shows its hint, then the
+-- grenade launcher over the wall.
 wait_until(function() return pawn.currentWeapon == 3 end, 3)
-walk_to(24, 99, 10)
-walk_to(24, 104, 6)
-expect_hint("Lob grenades")
+expect_hint("over the wall at the three targets")
+local bunker = markers()
+assert(#bunker == 1 and bunker[1].position.z > 100, "the bunker's marker is not past its shutter")
+steps.walk_to({x = 24, y = 1.5, z = 101}, 0.5)
+expect_count()
 screenshot("screenshots/tutorial_bunker.png")
+tap("2")
+wait_until(function() return pawn.currentWeapon == 0 end, 3)
+wait(1)
+local first = targets_near(110)[1]
+shoot_down(first, 0.3)
+follow_marker(bunker[1])
+tap("1")
+wait_until(function() return pawn.currentWeapon == 3 end, 3)
+wait(1)
 for _, target in ipairs(targets_near(110)) do shoot_down(target, 0) end
 
--- The jump court: Space onto the ledges, then the gold pad.
-expect_hint("Jump up", "Space")
-walk_to(14.5, 105, 6)
-walk_to(14.5, 113, 6)
-walk_to(24, 113, 6)
-walk_to(24, 117, 6)
-aim_at({x = 24, y = pawn.position.y + kEye, z = 125})
+-- The jump court: round the wall by its markers, then Space up the ledges onto the gold pad.
+expect_hint("Go round the wall", "Space")
+local court = markers()
+assert(#court == 3, "the way round the wall has " .. #court .. " markers")
+screenshot("screenshots/tutorial_round.png")
+follow_marker(court[1])
+follow_marker(court[2])
+screenshot("screenshots/tutorial_court.png")
+local pad = court[3].position
+aim_at({x = pad.x, y = pawn.position.y + kEye, z = pad.z})
 key("w", true)
 for _ = 1, 6 do
     tap("space")
@@ -181,6 +261,7 @@ end
 wait_until(function() return tutorial._completed end, 6)
 key("w", false)
 expect_hint("training is complete")
+assert(#all("PointingArrow") == 0, "a marker stays after the end")
 wait(1.5)
 screenshot("screenshots/tutorial_fade.png")
 

@@ -11,6 +11,7 @@
 #include "game/ai/targets/target.h"
 #include "game/backend/player_config.h"
 #include "game/battle/battle_controller_script.h"
+#include "game/battle/tutorial/tutorial_pieces.h"
 #include "game/battle/tutorial/ui_tutorial.h"
 #include "game/core/items/inventory_script.h"
 #include "game/core/objects_holder_script.h"
@@ -70,6 +71,7 @@ void TutorialController::Describe(engine::Type<TutorialController>& type) {
         .Field("targets", &TutorialController::targets)
         .Field("targetsZoom", &TutorialController::targetsZoom)
         .Field("kiilObjs", &TutorialController::kiilObjs)
+        .Field("markers", &TutorialController::markers)
         .Field("weaponNumUseGrenade", &TutorialController::weaponNumUseGrenade)
         .Field("weaponNumStart", &TutorialController::weaponNumStart)
         .Field("weaponNumShop", &TutorialController::weaponNumShop)
@@ -97,7 +99,9 @@ void TutorialController::Describe(engine::Type<TutorialController>& type) {
         .Message("GetKillStreakWeapon", &TutorialController::GetKillStreakWeapon)
         .Message("ShowAll", &TutorialController::ShowAll)
         .Message("ResetKillObj", &TutorialController::ResetKillObj)
+        .Message("ShowMarker", &TutorialController::ShowMarker)
         .Message("ShowText", &TutorialController::ShowText)
+        .Message("ShowKeyHint", &TutorialController::ShowKeyHint)
         .Message("ClearText", &TutorialController::ClearText)
         .Message("HideFire", &TutorialController::HideFire)
         .Message("OtherBtns", &TutorialController::OtherBtns)
@@ -128,6 +132,7 @@ void TutorialController::Start() {
     for (const engine::Ref<TutorialPawn>& target : targetsZoom) {
         if (target) target->object()->SetActive(false);
     }
+    ShowMarker(0);
 }
 
 void TutorialController::FindTouchControls() {
@@ -251,6 +256,10 @@ void TutorialController::ShowText(const std::string& key) {
     if (tutorialUI) tutorialUI->ShowText(key);
 }
 
+void TutorialController::ShowKeyHint(const std::string& key) {
+    if (tutorialUI) tutorialUI->ShowKeyHint(key);
+}
+
 void TutorialController::ClearText() {
     if (tutorialUI) tutorialUI->ClearText();
 }
@@ -339,8 +348,10 @@ void TutorialController::WeaponShopClosed() {
     ShowPreviewFireZone();
 }
 
+// The picture tells the next step itself; the shop's hint is done.
 void TutorialController::ShowPreviewFireZone() {
     Show(weaponShopBtn, false);
+    ClearText();
     if (tutorialUI) tutorialUI->ShowFireZonePicture(true);
     OtherBtns(false);
 }
@@ -409,6 +420,12 @@ void TutorialController::GetKillStreakBonus() {
 void TutorialController::GetKillStreakWeapon() {
     if (_kills < KillStreakThreshold()) return;
     GiveWeapon(killStreakWeapon, false);
+    // Taken, the weapon is in the hand's slot; the streak's slot would show it a second time.
+    if (PlayerScript* pawn = OwnPawn()) {
+        std::vector<FastInventar> slots(pawn->fastInventar().begin(), pawn->fastInventar().end());
+        slots[kKillStreakSlot] = FastInventar(InventarType::None, 0);
+        pawn->SetFastInventar(slots);
+    }
     Show(killStrike, false);
     SetFinger({}, true, false);
     SendAnalitics("08_show_kill_streak");
@@ -445,12 +462,20 @@ void TutorialController::ShowAll(int step) {
     if (_step != 2 && step < _step) return;
     _step++;
     for (const engine::Ref<engine::Object>& shown : showObjs) Show(shown, true);
+    // The hint stays: it names what is still to do, and the next step replaces it.
     SetFinger({}, true, false);
-    ClearText();
 }
 
 void TutorialController::ResetKillObj(int index, bool zoomTargets, bool showAll) {
     for (int i = 0; i < static_cast<int>(kiilObjs.size()); ++i) Show(kiilObjs[i], i == index);
+    // A stage's targets stand from its own step on, so that the hint's count is the count in sight.
+    if (engine::IsIndexOf(kiilObjs, index) && kiilObjs[index]) {
+        if (engine::Ref<TutorialKill> group = kiilObjs[index]->Get<TutorialKill>()) {
+            for (const engine::Ref<TutorialPawn>& target : group->kills) {
+                if (target) target->object()->SetActive(true);
+            }
+        }
+    }
     if (zoomTargets || showAll) {
         for (const engine::Ref<TutorialPawn>& target : targetsZoom) {
             if (!target) continue;
@@ -460,9 +485,13 @@ void TutorialController::ResetKillObj(int index, bool zoomTargets, bool showAll)
     }
     if (!zoomTargets) {
         for (const engine::Ref<TutorialPawn>& target : targets) {
-            if (target) target->Respawn();
+            if (target && target->object()->activeSelf()) target->Respawn();
         }
     }
+}
+
+void TutorialController::ShowMarker(int index) {
+    for (int i = 0; i < static_cast<int>(markers.size()); ++i) Show(markers[i], i == index);
 }
 
 void TutorialController::onCompleted() {
@@ -471,6 +500,7 @@ void TutorialController::onCompleted() {
     engine::Preferences::SetInt(kFlag, kFlagCompleted);
     VelkAnalytics::SendStat("tutorial", kFlagCompleted);
     SetFinger({}, true, false);
+    ShowMarker(-1);
     ShowText("ui_tutorial10");
     StartRoutine(FinalFade());
 }

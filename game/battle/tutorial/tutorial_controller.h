@@ -61,7 +61,11 @@ public:
     void GetKillStreakWeapon();
     void ShowAll(int step);
     void ResetKillObj(int index, bool zoom, bool showAll);
+    /// Of `markers`, only the group at index stays shown: the places of the stage now (none for an index outside).
+    void ShowMarker(int index);
     void ShowText(const std::string& key);
+    /// The key a desktop player presses now, as a locale key (empty hides it), for the scene's steps.
+    void ShowKeyHint(const std::string& key);
     void ClearText();
     void HideFire();
     void OtherBtns(bool show);
@@ -94,6 +98,8 @@ public:
     engine::Ref<engine::Object> overlayParent;  // where the overlay goes; the HUD's parent without one
     std::vector<engine::Ref<TutorialPawn>> targets, targetsZoom;
     std::vector<engine::Ref<engine::Object>> kiilObjs;
+    /// One group of markers per stage, over the places to walk to; the first is shown from the start.
+    std::vector<engine::Ref<engine::Object>> markers;
     int weaponNumUseGrenade = 0, weaponNumStart = 0, weaponNumShop = 4;
     int killStreakWeapon = 17;
     /// Kills to a streak when the player configuration lists no thresholds.

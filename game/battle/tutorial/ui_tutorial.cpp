@@ -46,6 +46,9 @@ void UITutorial::Describe(engine::Type<UITutorial>& type) {
         .Field("label", &UITutorial::label)
         .Field("keyHint", &UITutorial::keyHint)
         .Field("keyHintLabel", &UITutorial::keyHintLabel)
+        .Field("fireZoneText", &UITutorial::fireZoneText)
+        .Field("fireZoneMouseText", &UITutorial::fireZoneMouseText)
+        .Field("fireZoneTouchText", &UITutorial::fireZoneTouchText)
         .Property("_nnevent", [](const UITutorial& self) { return self._nnevent; })
         .Message("OnStart", &UITutorial::OnStart)
         .Message("OnFireZone", &UITutorial::OnFireZone)
@@ -145,6 +148,10 @@ void UITutorial::ShowKeyHint(const std::string& key) {
 }
 
 void UITutorial::ShowFireZonePicture(bool shown) {
+    if (shown && fireZoneText) {
+        const std::string& key = TutorialController::TouchShown() ? fireZoneTouchText : fireZoneMouseText;
+        fireZoneText->SetText(Localize::T(key));
+    }
     Show(fireZonImage, shown);
     SetBlack(shown, _veilAlpha);
 }

@@ -40,6 +40,10 @@ public:
     engine::Ref<engine::Label> label;
     engine::Ref<engine::Object> keyHint;
     engine::Ref<engine::Label> keyHintLabel;
+    /// The fire-zone picture's text, told for the mouse (`fireZoneMouseText`) or, once a touch is seen, for the
+    /// screen (`fireZoneTouchText`): locale keys.
+    engine::Ref<engine::Label> fireZoneText;
+    std::string fireZoneMouseText, fireZoneTouchText;
     int _nnevent = 0;
     std::string _str;
 

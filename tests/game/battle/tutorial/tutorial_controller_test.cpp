@@ -53,7 +53,7 @@ TEST_F(TutorialControllerTest, ShowAllWaitsForTheFireStepThenCountsItsSteps) {
     EXPECT_EQ(tutorial->tutorialUI->_str, "ui_tutorial3");
     tutorial->ShowAll(1);
     EXPECT_EQ(tutorial->_step, 1);
-    EXPECT_EQ(tutorial->tutorialUI->_str, "") << "ShowAll left the text";
+    EXPECT_EQ(tutorial->tutorialUI->_str, "ui_tutorial3") << "ShowAll took the hint of a step not yet done";
     tutorial->HideFire();
     tutorial->ShowAll(1);
     EXPECT_EQ(tutorial->_step, 2);

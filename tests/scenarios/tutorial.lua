@@ -129,6 +129,20 @@ local function bar_keys()
     return keys
 end
 
+-- The hand hints stand clear of the weapon row and of the health panel.
+local function expect_hand_clear(hand)
+    local a = rect(overlay .. hand)
+    local covered = {"battle_ui/hud/alive/weapons/slot1", "battle_ui/hud/alive/weapons/slot2",
+                     "battle_ui/hud/alive/weapons/slot3", "battle_ui/hud/alive/health"}
+    for _, path in ipairs(covered) do
+        if find(path) then
+            local b = rect(path)
+            local apart = a.x + a.width <= b.x or b.x + b.width <= a.x or a.y + a.height <= b.y or b.y + b.height <= a.y
+            assert(apart, "the hint's " .. hand .. " covers " .. path)
+        end
+    end
+end
+
 -- The story in two pages, then the start picture: the pointer is free for them.
 wait(1.6)
 screenshot("screenshots/tutorial_story.png")
@@ -139,11 +153,13 @@ wait_until(function() return find(overlay .. "start/go") end, 2)
 wait(0.3)
 click(overlay .. "start/go")
 expect_hint("Look around", "mouse")
+expect_hand_clear("hand_right")
 screenshot("screenshots/tutorial_look.png")
 
 -- A look around with the mouse, a walk with W to the marker on the range.
 mouse(40, 0)
 expect_hint("Walk out of the hangar", "W A S D")
+expect_hand_clear("hand_left")
 local range = markers()
 assert(#range == 1 and range[1].position.z > 24, "the walk's marker is not on the range")
 screenshot("screenshots/tutorial_walk.png")

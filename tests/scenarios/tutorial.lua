@@ -284,5 +284,5 @@ screenshot("screenshots/tutorial_fade.png")
 assert(tutorial._kills == 16, "the road's targets fell " .. tutorial._kills .. " times")
 
 -- The blackout, then the menu.
-wait_until(function() return scene() == "MainMenu" and find("ui/menu/tabs/home") end, 20)
+wait_until(function() return scene() == "MainMenu" and find("ui/menu/tabs/home") and not find("ui/Loading") end, 20)
 screenshot("screenshots/tutorial_home.png")

@@ -400,6 +400,28 @@ TEST_F(HudBattleTest, TheShopGivesThePawnOnlyTheWeaponsAndItemsOfTheSet) {
     TakeErrors();
 }
 
+TEST_F(HudBattleTest, AnOwnKillRaisesTheBannerWithTheVictimsNameAndAnotherPlayersKillDoesNot) {
+    ASSERT_TRUE(pawn && hud);
+    ASSERT_TRUE(hud->killBanner) << "the HUD has no kill banner";
+    auto made = engine::Instantiate(engine::LoadTemplate("player/player"), Vec3{3, 0.1f, 0}, {});
+    RunFrames(1);
+    engine::Ref<PlayerScript> enemy = made->Get<PlayerScript>();
+    ASSERT_TRUE(enemy);
+    enemy->type = 1;
+    engine::Ref<engine::Widget> banner = hud->killBanner->object()->Get<engine::Widget>();
+    battle->ShowFrag(enemy.get(), pawn.get(), 5, false);
+    RunSeconds(0.5);
+    EXPECT_EQ(banner->alpha, 0) << "being killed shows the killer no banner";
+    battle->ShowFrag(pawn.get(), enemy.get(), 5, false);
+    RunSeconds(0.5);
+    EXPECT_EQ(hud->killBanner->_nameLabel->text(), enemy->playerName());
+    EXPECT_TRUE(banner->object()->active());
+    EXPECT_FLOAT_EQ(banner->alpha, 1);
+    RunSeconds(3);
+    EXPECT_EQ(banner->alpha, 0);
+    TakeErrors();
+}
+
 TEST_F(HudBattleTest, TheDeathCardReportsOnceAndTheStatisticsLeaveTheOwnPlayerOut) {
     ASSERT_TRUE(pawn && tab);
     auto made = engine::Instantiate(engine::LoadTemplate("player/player"), Vec3{3, 0.1f, 0}, {});

@@ -1,3 +1,5 @@
+#include <algorithm>
+#include <cmath>
 #include <memory>
 
 #include "engine/assets/templates.h"
@@ -398,6 +400,43 @@ TEST_F(HudBattleTest, TheShopGivesThePawnOnlyTheWeaponsAndItemsOfTheSet) {
     EXPECT_FALSE(pawn->IsInInventory(set[6]));
     EXPECT_FALSE(pawn->IsInInventory(set[7]));
     TakeErrors();
+}
+
+/// The contrast of two colours as a reader sees it, from 1 (none) to 21.
+float Contrast(engine::Color a, engine::Color b) {
+    auto luminance = [](engine::Color c) {
+        auto linear = [](float v) { return v <= 0.04045f ? v / 12.92f : std::pow((v + 0.055f) / 1.055f, 2.4f); };
+        return 0.2126f * linear(c.r) + 0.7152f * linear(c.g) + 0.0722f * linear(c.b);
+    };
+    float la = luminance(a), lb = luminance(b);
+    return (std::max(la, lb) + 0.05f) / (std::min(la, lb) + 0.05f);
+}
+
+/// A colour laid over another with its alpha.
+engine::Color Over(engine::Color top, engine::Color below) {
+    return engine::Color{top.r * top.a + below.r * (1 - top.a), top.g * top.a + below.g * (1 - top.a),
+                         top.b * top.a + below.b * (1 - top.a), 1};
+}
+
+TEST_F(HudBattleTest, TheKillFeedsNamesReadOnTheirLinesAndEachLineStaysASecondAndAHalf) {
+    ASSERT_TRUE(hud && hud->kills);
+    const engine::Color red = *engine::Color::Parse("ff5252"), blue = *engine::Color::Parse("3d9bff");
+    for (bool mine : {false, true}) {
+        hud->kills->Add("Red", "Blue", 5, red, blue, false, mine);
+        RunFrames(1);
+        engine::Ref<KilledItem> line = hud->kills->shown().back();
+        engine::Ref<engine::Object> back = line->object()->Find("back");
+        ASSERT_TRUE(back);
+        // Whatever lies behind the line, at worst the name's own colour, the strip keeps the name apart from it.
+        for (engine::Color name : {red, blue, engine::kWhite}) {
+            engine::Color behind = Over(back->Get<engine::Sprite>()->color, name);
+            EXPECT_GE(Contrast(name, behind), 3) << (mine ? "an own line" : "another line") << " hides its names";
+        }
+    }
+    RunSeconds(1.4);
+    EXPECT_EQ(hud->kills->shown().size(), 2u);
+    RunSeconds(0.2);
+    EXPECT_EQ(hud->kills->shown().size(), 0u) << "the lines stay 1.5 s";
 }
 
 TEST_F(HudBattleTest, AnOwnKillRaisesTheBannerWithTheVictimsNameAndAnotherPlayersKillDoesNot) {

@@ -439,6 +439,24 @@ TEST_F(HudBattleTest, TheKillFeedsNamesReadOnTheirLinesAndEachLineStaysASecondAn
     EXPECT_EQ(hud->kills->shown().size(), 0u) << "the lines stay 1.5 s";
 }
 
+TEST_F(HudBattleTest, TheEndOfShoppingTimeReadsOnItsOwnStripOverAWorldOfItsColour) {
+    ASSERT_TRUE(hud && hud->_shopTimerExpiredLabel);
+    engine::Ref<engine::Label> notice = hud->_shopTimerExpiredLabel;
+    hud->ShowShopTimeExpiredNotification(1);
+    RunFrames(1);
+    EXPECT_FLOAT_EQ(notice->alpha, 1);
+    engine::Color behind = notice->color;  // the crane behind it, as yellow as the text
+    bool strip = false;
+    for (const engine::Ref<engine::Object>& child : notice->object()->children()) {
+        engine::Ref<engine::Sprite> sprite = child->Get<engine::Sprite>();
+        if (!sprite || sprite->depth >= notice->depth) continue;
+        behind = Over(sprite->color, behind);
+        strip = true;
+    }
+    EXPECT_TRUE(strip) << "the notice has nothing behind its text";
+    EXPECT_GE(Contrast(notice->color, behind), 3);
+}
+
 TEST_F(HudBattleTest, AnOwnKillRaisesTheBannerWithTheVictimsNameAndAnotherPlayersKillDoesNot) {
     ASSERT_TRUE(pawn && hud);
     ASSERT_TRUE(hud->killBanner) << "the HUD has no kill banner";

@@ -28,6 +28,20 @@ tap("b")
 assert(find(shop .. "products/grid"), "B does not open the shop")
 assert(find(shop .. "products/grid/w5"), "the main page does not offer the assault rifle")
 assert(find(shop .. "products/grid/w11") == nil, "the main page offers the axe")
+-- At rest the products' view shows whole tiles: no name is cut by its edge.
+local view = rect(shop .. "products")
+local whole = 0
+for _, tile in ipairs(all("ShopItem")) do
+    local path = tile.object.path
+    if path:find("battle_shop/frame/products/grid/", 1, true) and find(path .. "/name") then
+        local name = rect(path .. "/name")
+        local inside = name.y >= view.y and name.y + name.height <= view.y + view.height
+        local outside = name.y >= view.y + view.height
+        assert(inside or outside, "the products' view cuts the name of " .. path)
+        if inside then whole = whole + 1 end
+    end
+end
+assert(whole >= 16, "the products' view shows " .. whole .. " whole tiles")
 click(shop .. "slots/melee")
 frame()
 assert(find(shop .. "products/grid/w11") and not find(shop .. "products/grid/w5"), "the melee slot shows another page")

@@ -42,9 +42,23 @@ for _, tile in ipairs(all("ShopItem")) do
     end
 end
 assert(whole >= 16, "the products' view shows " .. whole .. " whole tiles")
+-- A slot whose page offers nothing says so, instead of an empty grid; one that offers something does not.
+local function tiles()
+    local count = 0
+    for _, tile in ipairs(all("ShopItem")) do
+        if tile.object.path:find("battle_shop/frame/products/grid/", 1, true) then count = count + 1 end
+    end
+    return count
+end
+click(shop .. "slots/killstreak")
+frame()
+assert(tiles() == 0, "the kill-streak page offers " .. tiles() .. " weapons in the practice battle")
+assert(text(shop .. "empty") == "Nothing to choose for this slot in this battle", "an empty page says nothing")
+screenshot("shots/battle_menus_shop_empty.png")
 click(shop .. "slots/melee")
 frame()
 assert(find(shop .. "products/grid/w11") and not find(shop .. "products/grid/w5"), "the melee slot shows another page")
+assert(find(shop .. "empty") == nil, "a page of products says that it is empty")
 click(shop .. "products/grid/w11")
 frame()
 assert(text(shop .. "slots/melee/name") == "Axe", "the melee slot holds " .. tostring(text(shop .. "slots/melee/name")))

@@ -129,6 +129,8 @@ local function fire_x()
     end
 end
 local home = fire_x()
+local bar, map = rect(editor .. "bar"), rect("battle_ui/hud/minimap")
+assert(bar.x >= map.x + map.width or bar.y >= map.y + map.height, "the editor's bar covers the minimap")
 drag(editor .. "pad/fire", -200, -100)
 frame()
 assert(find(editor .. "pad/fire/pursuer") and find(editor .. "bar/handle"), "the dragged control has no handle")

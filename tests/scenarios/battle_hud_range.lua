@@ -1,6 +1,7 @@
 -- The shooting range's panel at the top of the HUD: the own points, from 0, raised by a hit target. Then the rows
 -- at the bottom, with a grenade from the loadout shop in the item row: from 4:3 to 21:9 they stay apart and left of
--- the held weapon, whose picture begins some 0.29 of the window's height right of its centre.
+-- the held weapon, whose picture begins some 0.29 of the window's height right of its centre; a quick tap of G
+-- throws the grenade.
 local steps = require "steps"
 local modes = require "modes"
 local hud = "battle_ui/hud/"
@@ -54,4 +55,11 @@ for _, size in ipairs({{1024, 768}, {1280, 720}, {2520, 1080}}) do
 end
 window_size(1280, 720)
 frame()
+
+-- G pressed and let go within one frame, as a quick tap on a fast machine comes, throws the grenade, up and away.
+local at = pawn.position
+steps.look_at({x = at.x, y = at.y + 30, z = at.z + 60}, 2)
+key("g", true)
+key("g", false)
+wait_until(function() return #all("NetGrenadeScript") > 0 end, 2)
 modes.leave()

@@ -332,4 +332,29 @@ void SystemMessages::Update() {
     _nextPop = now + entry.time;
 }
 
+void PrintedMessages::Describe(engine::Type<PrintedMessages>& type) { type.Field("lines", &PrintedMessages::lines); }
+
+void PrintedMessages::Update() {
+    std::vector<const MessagesStruct*> live;
+    if (Velk::GPS) {
+        float now = engine::Time::now();
+        for (const MessagesStruct& message : Velk::GPS->MessagesStrs.all()) {
+            if (now < message.time + MessageList::messageTime) live.push_back(&message);
+        }
+    }
+    std::size_t skipped = live.size() > lines.size() ? live.size() - lines.size() : 0;
+    for (std::size_t row = 0; row < lines.size(); ++row) {
+        const engine::Ref<engine::Label>& line = lines[row];
+        if (!line) continue;
+        std::size_t at = skipped + row;
+        bool shown = at < live.size();
+        if (shown) {
+            line->SetText(live[at]->message);
+            line->color = live[at]->color;
+        }
+        engine::Ref<engine::Object> strip = line->object()->parent();
+        if (strip && strip->activeSelf() != shown) strip->SetActive(shown);
+    }
+}
+
 }  // namespace velk

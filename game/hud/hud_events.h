@@ -163,6 +163,17 @@ private:
     float _nextPop = 0;
 };
 
+/// The lines printed for the player (`GameParamsScript::printMessage`): the newest few, oldest at the top, each in its
+/// colour on its own strip, for the message time after its stamp. The strips are the parents of `lines`.
+class PrintedMessages : public engine::Component {
+public:
+    static void Describe(engine::Type<PrintedMessages>& type);
+
+    void Update() override;
+
+    std::vector<engine::Ref<engine::Label>> lines;
+};
+
 /// The name of a kill's weapon or cause as the feed and the death screen show it; empty for an unknown one.
 std::string KillWeaponName(int weaponId);
 

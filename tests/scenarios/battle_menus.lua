@@ -28,9 +28,37 @@ tap("b")
 assert(find(shop .. "products/grid"), "B does not open the shop")
 assert(find(shop .. "products/grid/w5"), "the main page does not offer the assault rifle")
 assert(find(shop .. "products/grid/w11") == nil, "the main page offers the axe")
+-- At rest the products' view shows whole tiles: no name is cut by its edge.
+local view = rect(shop .. "products")
+local whole = 0
+for _, tile in ipairs(all("ShopItem")) do
+    local path = tile.object.path
+    if path:find("battle_shop/frame/products/grid/", 1, true) and find(path .. "/name") then
+        local name = rect(path .. "/name")
+        local inside = name.y >= view.y and name.y + name.height <= view.y + view.height
+        local outside = name.y >= view.y + view.height
+        assert(inside or outside, "the products' view cuts the name of " .. path)
+        if inside then whole = whole + 1 end
+    end
+end
+assert(whole >= 16, "the products' view shows " .. whole .. " whole tiles")
+-- A slot whose page offers nothing says so, instead of an empty grid; one that offers something does not.
+local function tiles()
+    local count = 0
+    for _, tile in ipairs(all("ShopItem")) do
+        if tile.object.path:find("battle_shop/frame/products/grid/", 1, true) then count = count + 1 end
+    end
+    return count
+end
+click(shop .. "slots/killstreak")
+frame()
+assert(tiles() == 0, "the kill-streak page offers " .. tiles() .. " weapons in the practice battle")
+assert(text(shop .. "empty") == "Nothing to choose for this slot in this battle", "an empty page says nothing")
+screenshot("shots/battle_menus_shop_empty.png")
 click(shop .. "slots/melee")
 frame()
 assert(find(shop .. "products/grid/w11") and not find(shop .. "products/grid/w5"), "the melee slot shows another page")
+assert(find(shop .. "empty") == nil, "a page of products says that it is empty")
 click(shop .. "products/grid/w11")
 frame()
 assert(text(shop .. "slots/melee/name") == "Axe", "the melee slot holds " .. tostring(text(shop .. "slots/melee/name")))
@@ -101,6 +129,8 @@ local function fire_x()
     end
 end
 local home = fire_x()
+local bar, map = rect(editor .. "bar"), rect("battle_ui/hud/minimap")
+assert(bar.x >= map.x + map.width or bar.y >= map.y + map.height, "the editor's bar covers the minimap")
 drag(editor .. "pad/fire", -200, -100)
 frame()
 assert(find(editor .. "pad/fire/pursuer") and find(editor .. "bar/handle"), "the dragged control has no handle")

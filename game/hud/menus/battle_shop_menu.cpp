@@ -47,6 +47,7 @@ void BattleShopMenu::Describe(engine::Type<BattleShopMenu>& type) {
         .Field("MoneyLabel", &BattleShopMenu::MoneyLabel)
         .Field("_closeButton", &BattleShopMenu::_closeButton)
         .Field("_timerFillSprite", &BattleShopMenu::_timerFillSprite)
+        .Field("emptyPage", &BattleShopMenu::emptyPage)
         .Property("CurrentSetIndex", [](const BattleShopMenu& menu) { return menu.CurrentSetIndex; })
         .Property("LoadoutItemIndex", [](const BattleShopMenu& menu) { return menu.LoadoutItemIndex; })
         .Property("CurrentProductPage",
@@ -176,6 +177,12 @@ void BattleShopMenu::ShowPageProducts(int page) {
     }
     CurrentProductPage = static_cast<ProductPage>(page);
     if (std::shared_ptr<IBattleShop> shop = Instance()) shop->RedrawItems();
+    if (emptyPage) {
+        const std::vector<engine::Ref<ShopItem>>& tiles = Products[CurrentProductPage];
+        bool empty = CurrentProductPage != ProductPage::none &&
+                     std::ranges::none_of(tiles, [](const auto& tile) { return tile && tile->object()->activeSelf(); });
+        if (emptyPage->activeSelf() != empty) emptyPage->SetActive(empty);
+    }
     if (engine::Ref<engine::ScrollView> scroll = ProductsScrollView()) scroll->ResetPosition();
     if (ProductsGrid) ProductsGrid->RequestReposition();
 }

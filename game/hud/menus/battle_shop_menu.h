@@ -47,6 +47,7 @@ public:
     engine::Ref<engine::Label> MoneyLabel;
     engine::Ref<engine::Button> _closeButton;  // optional
     engine::Ref<engine::Sprite> _timerFillSprite;
+    engine::Ref<engine::Object> emptyPage;  // says so while the chosen slot's page offers nothing
 
     std::map<ProductPage, std::vector<engine::Ref<ShopItem>>> Products;
     ProductPage CurrentProductPage = ProductPage::none;

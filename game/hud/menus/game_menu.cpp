@@ -3,6 +3,7 @@
 #include "engine/input/input.h"
 #include "engine/scene/object.h"
 #include "engine/scene/scene.h"
+#include "engine/widgets/ui_events.h"
 #include "game/battle/battle_controller_script.h"
 #include "game/battle/tutorial/tutorial_controller.h"
 #include "game/core/objects_holder_script.h"
@@ -10,6 +11,7 @@
 #include "game/hud/menus/battle_shop.h"
 #include "game/hud/menus/battle_shop_menu.h"
 #include "game/hud/menus/controls_menu.h"
+#include "game/player/input/velk_input.h"
 #include "game/player/player_script.h"
 
 namespace velk {
@@ -133,6 +135,11 @@ bool BattleMenuKeys::ShopAllowed() {
 }
 
 void BattleMenuKeys::Update() {
+    // While a text field has focus its keys are typing: none of them opens a menu, and Escape only leaves the field.
+    if (VelkInput::TextFocused()) {
+        if (engine::Input::KeyDown("escape")) engine::UiEvents::Select({});
+        return;
+    }
     if (engine::Input::KeyDown("escape")) {
         OnEscape();
     } else if (engine::Input::KeyDown("b")) {

@@ -67,7 +67,7 @@ public:
 };
 
 /// The keys of the battle's menus on a desktop: Escape opens the game menu and steps back out of what it opened,
-/// B opens and closes the loadout shop.
+/// B opens and closes the loadout shop. None of them acts while a text field has focus.
 class BattleMenuKeys : public engine::Component {
 public:
     static void Describe(engine::Type<BattleMenuKeys>& type);

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include "engine/assets/templates.h"
 #include "engine/host/preferences.h"
 #include "engine/scene/object.h"
+#include "game/backend/game_params_script.h"
 #include "game/hud/hud_chat.h"
 #include "game/hud/hud_crosshair.h"
 #include "game/hud/hud_dead_tab.h"
@@ -248,6 +250,36 @@ TEST_F(HudRulesTest, SystemMessagesShowThePushedNewestFirstAndAReplacementAlone)
     EXPECT_FLOAT_EQ(messages->panel->alpha, 1);
     RunFrames(1);
     EXPECT_FLOAT_EQ(messages->panel->alpha, 0) << "a time of 0 shows for one frame; nothing was left queued";
+}
+
+TEST_F(HudRulesTest, PrintedMessagesShowTheNewestLinesInTheirColoursForTheirTime) {
+    engine::Ref<GameParamsScript> profile = engine::Object::Create("App")->Add<GameParamsScript>();
+    engine::Ref<PrintedMessages> shown =
+        engine::Instantiate(engine::LoadTemplate("hud/printed_messages"))->Get<PrintedMessages>();
+    ASSERT_TRUE(shown && shown->lines.size() == 4);
+    auto visible = [&] {
+        std::vector<std::string> texts;
+        for (const engine::Ref<engine::Label>& line : shown->lines) {
+            if (line->object()->active()) texts.push_back(line->text());
+        }
+        return texts;
+    };
+    RunFrames(1);
+    EXPECT_TRUE(visible().empty());
+    const engine::Color red{1, 0, 0};
+    profile->printMessage("Could not join the room", red);
+    profile->printMessage("Could not join the room", red);
+    RunFrames(1);
+    EXPECT_EQ(visible(), std::vector<std::string>{"Could not join the room"}) << "a repeat is dropped";
+    EXPECT_EQ(shown->lines[0]->color, red);
+    for (const char* text : {"b", "c", "d", "e"}) profile->printMessage(text, red);
+    RunFrames(1);
+    EXPECT_EQ(visible(), (std::vector<std::string>{"b", "c", "d", "e"})) << "the newest four, oldest at the top";
+    profile->printMessage("white", engine::kWhite);
+    RunSeconds(7.1);
+    EXPECT_EQ(visible(), std::vector<std::string>{"white"}) << "the coloured lines are gone, the white stays";
+    RunSeconds(7);
+    EXPECT_TRUE(visible().empty());
 }
 
 TEST_F(HudRulesTest, KillFeedIconsGoByTheCause) {

@@ -1,3 +1,5 @@
+#include <algorithm>
+#include <cmath>
 #include <memory>
 
 #include "engine/assets/templates.h"
@@ -411,6 +413,83 @@ TEST_F(HudBattleTest, TheShopGivesThePawnOnlyTheWeaponsAndItemsOfTheSet) {
     EXPECT_TRUE(pawn->IsInInventory(set[0]));
     EXPECT_FALSE(pawn->IsInInventory(set[6]));
     EXPECT_FALSE(pawn->IsInInventory(set[7]));
+    TakeErrors();
+}
+
+/// The contrast of two colours as a reader sees it, from 1 (none) to 21.
+float Contrast(engine::Color a, engine::Color b) {
+    auto luminance = [](engine::Color c) {
+        auto linear = [](float v) { return v <= 0.04045f ? v / 12.92f : std::pow((v + 0.055f) / 1.055f, 2.4f); };
+        return 0.2126f * linear(c.r) + 0.7152f * linear(c.g) + 0.0722f * linear(c.b);
+    };
+    float la = luminance(a), lb = luminance(b);
+    return (std::max(la, lb) + 0.05f) / (std::min(la, lb) + 0.05f);
+}
+
+/// A colour laid over another with its alpha.
+engine::Color Over(engine::Color top, engine::Color below) {
+    return engine::Color{top.r * top.a + below.r * (1 - top.a), top.g * top.a + below.g * (1 - top.a),
+                         top.b * top.a + below.b * (1 - top.a), 1};
+}
+
+TEST_F(HudBattleTest, TheKillFeedsNamesReadOnTheirLinesAndEachLineStaysASecondAndAHalf) {
+    ASSERT_TRUE(hud && hud->kills);
+    const engine::Color red = *engine::Color::Parse("ff5252"), blue = *engine::Color::Parse("3d9bff");
+    for (bool mine : {false, true}) {
+        hud->kills->Add("Red", "Blue", 5, red, blue, false, mine);
+        RunFrames(1);
+        engine::Ref<KilledItem> line = hud->kills->shown().back();
+        engine::Ref<engine::Object> back = line->object()->Find("back");
+        ASSERT_TRUE(back);
+        // Whatever lies behind the line, at worst the name's own colour, the strip keeps the name apart from it.
+        for (engine::Color name : {red, blue, engine::kWhite}) {
+            engine::Color behind = Over(back->Get<engine::Sprite>()->color, name);
+            EXPECT_GE(Contrast(name, behind), 3) << (mine ? "an own line" : "another line") << " hides its names";
+        }
+    }
+    RunSeconds(1.4);
+    EXPECT_EQ(hud->kills->shown().size(), 2u);
+    RunSeconds(0.2);
+    EXPECT_EQ(hud->kills->shown().size(), 0u) << "the lines stay 1.5 s";
+}
+
+TEST_F(HudBattleTest, TheEndOfShoppingTimeReadsOnItsOwnStripOverAWorldOfItsColour) {
+    ASSERT_TRUE(hud && hud->_shopTimerExpiredLabel);
+    engine::Ref<engine::Label> notice = hud->_shopTimerExpiredLabel;
+    hud->ShowShopTimeExpiredNotification(1);
+    RunFrames(1);
+    EXPECT_FLOAT_EQ(notice->alpha, 1);
+    engine::Color behind = notice->color;  // the crane behind it, as yellow as the text
+    bool strip = false;
+    for (const engine::Ref<engine::Object>& child : notice->object()->children()) {
+        engine::Ref<engine::Sprite> sprite = child->Get<engine::Sprite>();
+        if (!sprite || sprite->depth >= notice->depth) continue;
+        behind = Over(sprite->color, behind);
+        strip = true;
+    }
+    EXPECT_TRUE(strip) << "the notice has nothing behind its text";
+    EXPECT_GE(Contrast(notice->color, behind), 3);
+}
+
+TEST_F(HudBattleTest, AnOwnKillRaisesTheBannerWithTheVictimsNameAndAnotherPlayersKillDoesNot) {
+    ASSERT_TRUE(pawn && hud);
+    ASSERT_TRUE(hud->killBanner) << "the HUD has no kill banner";
+    auto made = engine::Instantiate(engine::LoadTemplate("player/player"), Vec3{3, 0.1f, 0}, {});
+    RunFrames(1);
+    engine::Ref<PlayerScript> enemy = made->Get<PlayerScript>();
+    ASSERT_TRUE(enemy);
+    enemy->type = 1;
+    engine::Ref<engine::Widget> banner = hud->killBanner->object()->Get<engine::Widget>();
+    battle->ShowFrag(enemy.get(), pawn.get(), 5, false);
+    RunSeconds(0.5);
+    EXPECT_EQ(banner->alpha, 0) << "being killed shows the killer no banner";
+    battle->ShowFrag(pawn.get(), enemy.get(), 5, false);
+    RunSeconds(0.5);
+    EXPECT_EQ(hud->killBanner->_nameLabel->text(), enemy->playerName());
+    EXPECT_TRUE(banner->object()->active());
+    EXPECT_FLOAT_EQ(banner->alpha, 1);
+    RunSeconds(3);
+    EXPECT_EQ(banner->alpha, 0);
     TakeErrors();
 }
 

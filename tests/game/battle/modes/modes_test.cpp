@@ -273,11 +273,6 @@ TEST_F(ModesTest, AKillWithoutAVictimShowsNoBanner) {
     Begin<PracticeController>(true);
     RunFrames(2);
     ASSERT_TRUE(battle->ps && battle->hud);
-    if (!battle->hud->killBanner) {
-        engine::Ref<engine::Object> banner = battle->hud->object()->FindDescendant("banner");
-        ASSERT_TRUE(banner);
-        battle->hud->killBanner = banner->Get<KillBanner>();
-    }
     ASSERT_TRUE(battle->hud->killBanner);
     battle->hud->killBanner->_nameLabel->SetText("");
     battle->ShowFrag(battle->ps.get(), nullptr, 5, false);

@@ -178,19 +178,20 @@ void HomeMenu::ProbeClan() {
                        }),
                        false);
     if (engine::Time::unscaledNow() <= kClanTaskProbeAfter) return;
-    Velk::GPS->RequestJSON(ServerRequestCode::ClanTaskProbe, fields,
-                           JSONServerCallback([](const engine::Value& answer) {
-                               if (!answer.isArray()) return;
-                               for (const engine::Value& entry : answer.AsArray()) {
-                                   if (!entry.isTable()) continue;
-                                   // Only tasks that this client knows take the progress.
-                                   auto task = data::TaskBox::FindTaskById(data::TryConvert::ToInt32(entry["task"]));
-                                   if (!task) continue;
-                                   if (task->progress.empty()) task->progress.emplace_back();
-                                   task->progress[0] = engine::Value(data::TryConvert::ToInt32(entry["progress"]));
-                               }
-                           }),
-                           false);
+    Velk::GPS->RequestJSON(ServerRequestCode::ClanTaskProbe, fields, JSONServerCallback(&ApplyClanTaskProgress), false);
+}
+
+void HomeMenu::ApplyClanTaskProgress(const engine::Value& answer) {
+    if (!answer.isArray()) return;
+    for (const engine::Value& entry : answer.AsArray()) {
+        if (!entry.isTable()) continue;
+        // An id that this client does not know is skipped: the look-up that falls back to the first task would
+        // give that task someone else's progress.
+        auto task = data::TaskBox::GetTaskById(data::TryConvert::ToInt32(entry["task"]));
+        if (!task) continue;
+        if (task->progress.empty()) task->progress.emplace_back();
+        task->progress[0] = engine::Value(data::TryConvert::ToInt32(entry["progress"]));
+    }
 }
 
 void HomeMenu::InvalidateTasks() {

@@ -81,6 +81,9 @@ public:
     /// Until the own profile screen opens from here, the name opens the nickname dialog.
     void onNameClick();
 
+    /// The clan tasks' answer: each known task takes its progress as its first value.
+    static void ApplyClanTaskProgress(const engine::Value& answer);
+
     /// A drag over the character, in units.
     void TurnCharacter(float horizontalDelta);
 

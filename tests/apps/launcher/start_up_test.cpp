@@ -5,6 +5,7 @@
 #include "engine/base/log.h"
 #include "engine/host/data_folder.h"
 #include "engine/host/preferences.h"
+#include "engine/render/texture.h"
 #include "engine/scene/frame.h"
 #include "engine/scene/object.h"
 #include "engine/scene/scene.h"
@@ -115,6 +116,10 @@ TEST_F(StartUpTest, ANewcomerAgreesOnceAndAReturningPlayerPressesNothing) {
     EXPECT_TRUE(Shown("GDPRMenu"));
     ASSERT_TRUE(RunUntil(SignedIn));
     EXPECT_FALSE(Shown("GDPRMenu"));
+    // The busy indicator has its frames, every one a picture.
+    ASSERT_FALSE(Velk::SS->waitingTex.empty());
+    for (const std::shared_ptr<engine::Texture>& frame : Velk::SS->waitingTex)
+        EXPECT_TRUE(frame && frame->size().x > 0);
     EXPECT_TRUE(Velk::console && Velk::console->canOpen) << "the embedded backend allows the console";
     ExpectTheMainMenu();
     EXPECT_TRUE(Velk::SN->isPriceReady());

@@ -1,9 +1,11 @@
 #include "game/ui/menus/main_menu.h"
 
 #include <limits>
+#include <set>
 
 #include "engine/assets/assets.h"
 #include "engine/assets/templates.h"
+#include "engine/audio/audio_clip.h"
 #include "engine/audio/audio_source.h"
 #include "engine/host/preferences.h"
 #include "engine/render/quality.h"
@@ -16,6 +18,7 @@
 #include "game/backend/rating_config.h"
 #include "game/battle/end_game_stats.h"
 #include "game/core/items/inventory_script.h"
+#include "game/core/music_manager_script.h"
 #include "game/core/objects_holder_script.h"
 #include "game/core/text/localize.h"
 #include "game/core/velk.h"
@@ -113,6 +116,27 @@ TEST_F(MainMenuTest, ADragTurnsTheCharacterTowardTheDraggedYaw) {
     EXPECT_LT(moved, home->newCharRotation);
     RunSeconds(3);
     EXPECT_NEAR(StandYaw(), home->newCharRotation, 0.5);
+}
+
+TEST_F(MainMenuTest, TheMusicHasTheMenuTrackAndThreeBattleTracks) {
+    ASSERT_TRUE(Velk::MM);
+    engine::Ref<engine::AudioSource> source = Velk::MM->object()->Get<engine::AudioSource>();
+    ASSERT_TRUE(source);
+    RunSeconds(3);
+    ASSERT_TRUE(source->clip);
+    EXPECT_EQ(source->clip->name(), "menu/music");
+    std::set<std::string> battle;
+    for (int track = 1; track <= 3; ++track) {
+        Velk::MM->ChangeMusic(track);
+        RunSeconds(5);  // the old track fades out, the new one in
+        ASSERT_TRUE(source->clip) << track;
+        EXPECT_TRUE(source->isPlaying()) << track;
+        EXPECT_GT(source->clip->length(), 0) << track;
+        EXPECT_FLOAT_EQ(source->volume, Velk::MM->musicVolume) << track;
+        battle.insert(source->clip->name());
+    }
+    EXPECT_EQ(battle.size(), 3u);
+    EXPECT_FALSE(battle.contains("menu/music"));
 }
 
 TEST_F(MainMenuTest, ANamelessPlayerIsAskedForANameAndTheSquadHidesPlay) {

@@ -110,6 +110,8 @@ private:
     /// A rating reward waits while the rank of the best rating reached lies above that of the last reward taken.
     void MarkRatingReward();
     void RefreshSquadModeButton();
+    /// Opens the level-up dialog once the player's level has risen since the home tab last showed.
+    void ShowLevelUp();
     /// The clan chat's newest message and, later in the run, the clan tasks' progress.
     void ProbeClan();
 

@@ -139,6 +139,24 @@ TEST_F(MainMenuTest, TheMusicHasTheMenuTrackAndThreeBattleTracks) {
     EXPECT_FALSE(battle.contains("menu/music"));
 }
 
+TEST_F(MainMenuTest, TheHomeTabOpensTheLevelUpDialogOnceTheLevelHasRisen) {
+    EXPECT_FALSE(Find("ui/dialogs/dialog_levelup")) << "no rise yet";
+    ShowHomeAgain();
+    EXPECT_FALSE(Find("ui/dialogs/dialog_levelup"));
+    profile->playerLevelIndex = 3;
+    profile->newLevelBonus = 5;
+    engine::LoadScene("MainMenu");  // back from the battle that raised it
+    RunFrames(3);
+    ASSERT_TRUE(Find("ui/dialogs/dialog_levelup"));
+    EXPECT_EQ(Text("ui/dialogs/dialog_levelup/frame/body/level"), Localize::T("player_level") + "4");
+    EXPECT_EQ(Text("ui/dialogs/dialog_levelup/frame/body/gift/amount"), "5");
+    Find("ui/dialogs/dialog_levelup/frame/body/continue")->Get<engine::Button>()->click();
+    RunFrames(1);
+    EXPECT_FALSE(Find("ui/dialogs/dialog_levelup"));
+    ShowHomeAgain();
+    EXPECT_FALSE(Find("ui/dialogs/dialog_levelup")) << "once for each rise";
+}
+
 TEST_F(MainMenuTest, ANamelessPlayerIsAskedForANameAndTheSquadHidesPlay) {
     engine::Ref<MainMenu> root = MainMenu::meinMenu();
     ASSERT_TRUE(root);

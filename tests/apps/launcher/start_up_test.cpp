@@ -202,24 +202,27 @@ protected:
     std::unique_ptr<services::ServiceHost> backend;
 };
 
-TEST_F(StartUpWithServerTest, ABackendDownAtTheStartShowsTheLoginMenuAndSigningInWorksOnceItIsUp) {
+TEST_F(StartUpWithServerTest, ABackendDownAtTheStartShowsTheConnectionErrorAndItsRetrySignsInOnceItIsUp) {
     backend.reset();
     StartAgainstTheServer();
-    ASSERT_TRUE(RunUntil([] { return Shown("LogIn"); }));
+    ASSERT_TRUE(RunUntil([] { return Shown("ConnectionError"); }));
     EXPECT_FALSE(SignedIn());
     EXPECT_FALSE(Shown("Loading"));
-    engine::Ref<LoginMenu> menu = engine::FindFirst<LoginMenu>();
-    ASSERT_EQ(menu->logins.size(), 4u);
-    for (std::size_t i = 0; i < menu->logins.size(); ++i) {
-        EXPECT_EQ(menu->logins[i]->activeSelf(), i == LoginMenu::kShownLogin) << i;
-    }
+    EXPECT_FALSE(Shown("LogIn")) << "an unreachable server is no refused sign-in";
+    TakeErrors();
+
+    // Still down: the retry comes back to the same menu.
+    engine::Ref<engine::Button> retry = Lox2UI::FindObjectNamed("ConnectionError")->GetInChildren<engine::Button>();
+    retry->click();
+    EXPECT_FALSE(Shown("ConnectionError"));
+    ASSERT_TRUE(RunUntil([] { return Shown("ConnectionError"); }));
     TakeErrors();
 
     Up();
-    menu->onLoginPlatformDefaultClick();
-    EXPECT_TRUE(Shown("Loading"));
-    EXPECT_EQ(Lox2UI::LoadingState(), Localize::T("ui_loading_profile"));
+    retry->click();
     ASSERT_TRUE(RunUntil(SignedIn));
+    EXPECT_FALSE(Shown("ConnectionError"));
+    EXPECT_FALSE(Shown("LogIn"));
     ExpectTheMainMenu();
 }
 

@@ -1,9 +1,11 @@
 #include <functional>
 
 #include "apps/launcher/launcher.h"
+#include "engine/base/clock.h"
 #include "engine/base/files.h"
 #include "engine/base/log.h"
 #include "engine/host/data_folder.h"
+#include "engine/host/http.h"
 #include "engine/host/preferences.h"
 #include "engine/render/texture.h"
 #include "engine/scene/frame.h"
@@ -139,6 +141,37 @@ TEST_F(StartUpTest, ANewcomerAgreesOnceAndAReturningPlayerPressesNothing) {
     ExpectNoLineHolds(Velk::SS->secret_token);
     ExpectNoLineHolds(key);
     ExpectNoLineHolds(secret);
+}
+
+// The agreement's links open the pages that the game's own server serves.
+TEST_F(StartUpTest, TheAgreementsLinksOpenTheServersAgreementAndPolicy) {
+    engine::TemporaryFolder bin;
+    std::filesystem::path heard = bin.path() / "heard";
+    engine::WriteFile(bin.path() / "xdg-open",
+                      fmt::format("#!/bin/sh\nprintf '%s' \"$1\" > {0}.part\nmv {0}.part {0}\n", heard.string()));
+    std::filesystem::permissions(bin.path() / "xdg-open", std::filesystem::perms::owner_all);
+    std::string path = std::getenv("PATH");
+    setenv("PATH", (bin.path().string() + ":" + path).c_str(), 1);
+    StartRun();
+    for (auto [link, title] : {std::pair{"agreement", "User agreement"}, std::pair{"privacy", "Privacy policy"}}) {
+        std::filesystem::remove(heard);
+        engine::Ref<engine::Object> button = engine::FindObject(fmt::format("ui/agreement/terms/frame/links/{}", link));
+        ASSERT_TRUE(button) << link;
+        button->Get<engine::Button>()->click();
+        std::optional<std::string> address;
+        for (double start = engine::Clock::Wall(); !address && engine::Clock::Wall() - start < 10;) {
+            address = engine::ReadFile(heard);
+            if (!address) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        ASSERT_TRUE(address) << link;
+        EXPECT_TRUE(address->starts_with(Velk::SS->phpServer)) << *address;
+        std::optional<engine::HttpAnswer> page;
+        engine::HttpGet(*address, [&](const engine::HttpAnswer& answer) { page = answer; });
+        ASSERT_TRUE(RunUntil([&] { return page.has_value(); }));
+        EXPECT_TRUE(page->ok()) << *address;
+        EXPECT_THAT(page->body, HasSubstr(title)) << *address;
+    }
+    setenv("PATH", path.c_str(), 1);
 }
 
 TEST_F(StartUpTest, AfterALogoutTheLoginMenuSignsInAgainWithTheAccountChosen) {

@@ -125,7 +125,9 @@ void HomeMenu::onNameClick() {
 }
 
 void HomeMenu::TurnCharacter(float horizontalDelta) {
-    newCharRotation += kDragTurn * horizontalDelta * engine::Time::delta();
+    // A drag is a distance, so it turns by its length alone: scaled by the frame's time as well, a long drag turned
+    // the character by a few degrees, and by more on a slower machine.
+    newCharRotation += kDragTurn * horizontalDelta;
 }
 
 void HomeMenu::UpdateName() {

@@ -45,8 +45,8 @@ class HomeMenu : public engine::Component {
 public:
     static void Describe(engine::Type<HomeMenu>& type);
 
-    static constexpr float kDragTurn = -10;  // degrees per unit of drag, per second of frame time
-    static constexpr float kTurnFollow = 5;  // the stand covers this share of the way each second
+    static constexpr float kDragTurn = -1.2f;  // degrees per unit of drag: across the character, half a turn
+    static constexpr float kTurnFollow = 5;    // the stand covers this share of the way each second
 
     static engine::Ref<HomeMenu> Instance();
 

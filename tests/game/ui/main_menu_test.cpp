@@ -107,8 +107,8 @@ TEST_F(MainMenuTest, ADragTurnsTheCharacterTowardTheDraggedYaw) {
     ASSERT_TRUE(home);
     float start = home->newCharRotation;
     float before = StandYaw();
-    for (int step = 0; step < 6; ++step) home->TurnCharacter(-9);  // units leftwards, each within a frame's time
-    EXPECT_NEAR(home->newCharRotation, start + 6 * 10 * 9 / 60.0f, 0.01);
+    for (int step = 0; step < 6; ++step) home->TurnCharacter(-9);  // units leftwards, all within one frame
+    EXPECT_NEAR(home->newCharRotation, start - HomeMenu::kDragTurn * 54, 0.01) << "the frame's time changes nothing";
     EXPECT_NEAR(StandYaw(), before, 0.01) << "it follows over the next frames";
     RunFrames(1);
     float moved = StandYaw();
@@ -155,6 +155,21 @@ TEST_F(MainMenuTest, TheHomeTabOpensTheLevelUpDialogOnceTheLevelHasRisen) {
     EXPECT_FALSE(Find("ui/dialogs/dialog_levelup"));
     ShowHomeAgain();
     EXPECT_FALSE(Find("ui/dialogs/dialog_levelup")) << "once for each rise";
+}
+
+TEST_F(MainMenuTest, TheRoomCharacterHoldsTheRifleAheadOfItsBody) {
+    MainMenu::meinMenu()->onPlayerModelsLoaded();  // the bundle of the bodies has come
+    RunSeconds(1);
+    engine::Ref<engine::Object> rifle = Stand()->FindDescendant("rifle");
+    ASSERT_TRUE(rifle && rifle->parent()->parent()->name() == "WeaponObjHand") << "the rifle is not in the hand";
+    engine::Ref<engine::Object> chest = Stand()->FindDescendant("chest");
+    ASSERT_TRUE(chest);
+    for (int turn = 0; turn < 4; ++turn) {  // through the breath and the glance of the idle
+        engine::Vec3 ahead = Stand()->forward();
+        EXPECT_GT(glm::dot(rifle->forward(), ahead), 0.85f) << "the rifle points elsewhere than ahead";
+        EXPECT_GT(glm::dot(rifle->position() - chest->position(), ahead), 0.15f) << "the rifle lies in the torso";
+        RunSeconds(1);
+    }
 }
 
 TEST_F(MainMenuTest, ANamelessPlayerIsAskedForANameAndTheSquadHidesPlay) {

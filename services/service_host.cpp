@@ -10,6 +10,9 @@ namespace {
 // A free TCP port may be taken over UDP; a few more tries make that unlikely to stop the game from starting.
 constexpr int kFreePortTries = 4;
 
+// The first-run agreement's links.
+constexpr std::string_view kPages[] = {"agreement.html", "privacy.html"};
+
 }  // namespace
 
 ServiceOptions EmbeddedServiceOptions(std::filesystem::path dataFolder) {
@@ -29,6 +32,15 @@ std::unique_ptr<ServiceHost> ServiceHost::Start(ServiceOptions options) {
         if (!prices) return nullptr;
         options.prices = std::make_shared<const PriceList>(std::move(*prices));
     }
+    std::map<std::string, std::string> pages;
+    for (std::string_view name : kPages) {
+        std::optional<std::string> page = engine::ReadFile(options.contentFolder / "pages" / name);
+        if (!page) {
+            engine::LogError("services: the page {} is missing", name);
+            return nullptr;
+        }
+        pages.emplace(name, std::move(*page));
+    }
     BackendOptions backendOptions{
         .dataFolder = options.dataFolder,
         .listenAddress = options.listenAddress,
@@ -38,6 +50,7 @@ std::unique_ptr<ServiceHost> ServiceHost::Start(ServiceOptions options) {
         .embedded = options.embedded,
         .settings = std::move(*settings),
         .prices = std::move(options.prices),
+        .pages = std::move(pages),
     };
     for (int tries = options.port == 0 ? kFreePortTries : 1; tries > 0; --tries) {
         std::unique_ptr<Backend> backend = Backend::Start(backendOptions);

@@ -17,6 +17,7 @@
 #include "game/backend/server_script.h"
 #include "game/backend/service_start.h"
 #include "game/core/velk.h"
+#include "game/core/velk_screen.h"
 #include "game/platform/i_platform.h"
 #include "services/service_host.h"
 #include "services/wire/signature.h"
@@ -118,6 +119,8 @@ int RunGame(int argumentCount, char** arguments) {
     engine::Window& window = engine::Window::Instance();
     if (!window.Open("Velk", options.windowSize, engine::Window::Mode::Shown)) return kExitNoWindow;
     if (!StartGame(options.launch)) return 1;
+    // The full-screen key's last choice, which needed the data folder that the start has set.
+    if (engine::Window::RememberedFullscreen()) VelkScreen::SetFullScreen(true);
 
     bool closing = false;
     window.closeRequested.Add([&closing] { closing = true; });

@@ -4,9 +4,11 @@
 #include <EGL/eglext.h>
 #include <SDL.h>
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "engine/base/log.h"
+#include "engine/host/preferences.h"
 #include "engine/render/frame_target.h"
 
 namespace engine {
@@ -27,6 +29,29 @@ struct WindowState {
 } state;
 
 constexpr Vec2Int kSmallestSize{1, 1};
+constexpr std::string_view kFullscreenKey = "window.fullscreen";
+constexpr int kFrameWaitMs = 200;  // how long the window manager may take to give the shown window its frame
+
+// Sizes the hidden window to the usable area of its display, decoration included, then shows it there.
+void PlaceOnDesktop(SDL_Window* window, Vec2Int wanted) {
+    SDL_Rect usable;
+    int display = std::max(SDL_GetWindowDisplayIndex(window), 0);
+    if (SDL_GetDisplayUsableBounds(display, &usable) != 0) {
+        SDL_ShowWindow(window);
+        return;
+    }
+    SDL_ShowWindow(window);
+    // The frame is known once the window manager has framed the shown window; without one there is none.
+    WindowFrame frame;
+    for (Uint32 start = SDL_GetTicks(); SDL_GetTicks() - start < kFrameWaitMs;) {
+        SDL_PumpEvents();
+        if (SDL_GetWindowBordersSize(window, &frame.top, &frame.left, &frame.bottom, &frame.right) == 0) break;
+        SDL_Delay(10);
+    }
+    ScreenArea placed = PlaceWindow(wanted, {usable.x, usable.y, usable.w, usable.h}, frame);
+    SDL_SetWindowSize(window, placed.width, placed.height);
+    SDL_SetWindowPosition(window, placed.x, placed.y);
+}
 
 // Mesa's surfaceless platform needs neither a display server nor a GPU; the picture lives in a framebuffer object.
 bool OpenOffScreen(std::string& failure) {
@@ -67,7 +92,7 @@ bool OpenShown(const std::string& title, Vec2Int size, std::string& failure) {
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);  // the picture is drawn into a framebuffer object and copied
     // Without high-DPI, window pixels and the picture's pixels are the same, as input and the canvas take them.
-    Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE;
+    Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_HIDDEN;
     state.window =
         SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.x, size.y, flags);
     if (!state.window) {
@@ -80,6 +105,7 @@ bool OpenShown(const std::string& title, Vec2Int size, std::string& failure) {
         return false;
     }
     SDL_GL_SetSwapInterval(0);
+    PlaceOnDesktop(state.window, size);
     SDL_GL_GetDrawableSize(state.window, &state.size.x, &state.size.y);
     state.focused = (SDL_GetWindowFlags(state.window) & SDL_WINDOW_INPUT_FOCUS) != 0;
     return true;
@@ -100,6 +126,20 @@ void ReleaseEverything() {
 }
 
 }  // namespace
+
+ScreenArea PlaceWindow(Vec2Int wanted, ScreenArea usable, WindowFrame frame) {
+    wanted = glm::max(wanted, kSmallestSize);
+    int roomX = std::max(usable.width - frame.left - frame.right, 1);
+    int roomY = std::max(usable.height - frame.top - frame.bottom, 1);
+    double shrink = std::min({1.0, static_cast<double>(roomX) / wanted.x, static_cast<double>(roomY) / wanted.y});
+    int width = std::max(static_cast<int>(wanted.x * shrink), 1);
+    int height = std::max(static_cast<int>(wanted.y * shrink), 1);
+    int outerWidth = width + frame.left + frame.right;
+    int outerHeight = height + frame.top + frame.bottom;
+    // The position is that of the inside, as the window system takes it.
+    return {usable.x + (usable.width - outerWidth) / 2 + frame.left,
+            usable.y + (usable.height - outerHeight) / 2 + frame.top, width, height};
+}
 
 Window& Window::Instance() {
     static Window window;
@@ -152,10 +192,13 @@ void Window::SetFullscreen(bool fullscreen) {
         return LogWarning("The window cannot change to full screen: {}", SDL_GetError());
     }
     state.fullscreen = fullscreen;
+    Preferences::SetInt(kFullscreenKey, fullscreen ? 1 : 0);
     Vec2Int drawable;
     SDL_GL_GetDrawableSize(state.window, &drawable.x, &drawable.y);
     Handle(Event::Resized, drawable);
 }
+
+bool Window::RememberedFullscreen() { return Preferences::GetInt(kFullscreenKey, 0) == 1; }
 
 void Window::Present() {
     if (!state.open) return;

@@ -80,23 +80,32 @@ void LoadParamsScript::LoadDataFromNetwork() {
 }
 
 void LoadParamsScript::ParamsFailed(const std::string&) {
-    if (Velk::OH) Velk::OH->EndLoading();
+    OpenConnectionError(*this, [this] { LoadDataFromNetwork(); });
+}
+
+bool LoadParamsScript::OpenConnectionError(engine::Component& owner, std::function<void()> retry) {
+    if (Velk::OH) {
+        Velk::OH->EndLoading();
+    } else {
+        Lox2UI::EndLoading();
+    }
     engine::Ref<engine::Object> menu = Lox2UI::FindObjectNamed(kConnectionError);
     if (menu) menu->SetActive(true);
     if (Velk::GPS) Velk::GPS->consoleCanOpen = true;
     if (Velk::console) Velk::console->canOpen = true;
     if (!menu) {
         engine::LogError("There is no menu {} to try the login again", kConnectionError);
-        return;
+        return false;
     }
     // The first button that shows: the dialog's own close button is hidden.
-    if (engine::Ref<engine::Button> retry = menu->GetInChildren<engine::Button>()) {
-        retry->click.Clear();
-        retry->click.Add(this, [this] {
+    if (engine::Ref<engine::Button> button = menu->GetInChildren<engine::Button>()) {
+        button->click.Clear();
+        button->click.Add(&owner, [retry = std::move(retry)] {
             if (engine::Ref<engine::Object> shown = Lox2UI::FindObjectNamed(kConnectionError)) shown->SetActive(false);
-            LoadDataFromNetwork();
+            retry();
         });
     }
+    return true;
 }
 
 void LoadParamsScript::ParamsLoaded(engine::ByteView bytes) {

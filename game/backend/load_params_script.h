@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "engine/base/bytes.h"
@@ -24,6 +25,9 @@ public:
     /// Sends the login with the platform's present identity.
     void LoadDataFromNetwork();
     void ParamsFailed(const std::string& error);
+    /// Ends the loading overlay and opens the connection-error menu, whose button then closes it and runs `retry`
+    /// for the owner; false, with the fault logged, without the menu.
+    static bool OpenConnectionError(engine::Component& owner, std::function<void()> retry);
     void ParamsLoaded(engine::ByteView bytes);
     /// Opens the main menu, or the tutorial for a new player, once the store's prices are ready.
     void LoadFirstScene();

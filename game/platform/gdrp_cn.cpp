@@ -4,6 +4,8 @@
 #include "engine/host/preferences.h"
 #include "engine/scene/object.h"
 #include "engine/scene/scene.h"
+#include "game/backend/server_script.h"
+#include "game/core/velk.h"
 #include "game/platform/i_platform.h"
 
 namespace velk {
@@ -13,6 +15,12 @@ constexpr std::string_view kEntryScene = "Entry";
 
 void SetShown(const engine::Ref<engine::Object>& panel, bool shown) {
     if (panel) panel->SetActive(shown);
+}
+
+// A page's name alone is one of the game's server, which serves its agreement and policy.
+void OpenPage(const std::string& address) {
+    bool named = !address.empty() && address.find("://") == std::string::npos;
+    engine::OpenLink(named && Velk::SS ? Velk::SS->phpServer + address : address);
 }
 
 }  // namespace
@@ -68,11 +76,11 @@ void GDRP_CN::UserConsentAgreement() {
 
 void GDRP_CN::UserRejectionProtocol() { QuitApplication(); }
 
-void GDRP_CN::OpenUserAgreementUrl() { engine::OpenLink(AgreementUrl); }
+void GDRP_CN::OpenUserAgreementUrl() { OpenPage(AgreementUrl); }
 
-void GDRP_CN::OpenPrivacyUrl() { engine::OpenLink(PrivacyUrl); }
+void GDRP_CN::OpenPrivacyUrl() { OpenPage(PrivacyUrl); }
 
-void GDRP_CN::OpenChildInformationProtectionUrl() { engine::OpenLink(InformationProtectionUrl); }
+void GDRP_CN::OpenChildInformationProtectionUrl() { OpenPage(InformationProtectionUrl); }
 
 void GDRP_CN::LoadEntryScene() { engine::LoadScene(kEntryScene); }
 

@@ -14,6 +14,7 @@
 #include "engine/render/quality.h"
 #include "engine/scene/scene.h"
 #include "game/backend/game_params_script.h"
+#include "game/backend/load_params_script.h"
 #include "game/backend/server_script.h"
 #include "game/core/objects_holder_script.h"
 #include "game/core/text/localize.h"
@@ -252,6 +253,11 @@ void PlatformMobile::InitAsPlatformSpecific() {
 }
 
 void PlatformMobile::OnAuth(bool success) {
+    // A server that did not answer is no refused sign-in: the connection error tries the same sign-in again.
+    if (!success && _po && _po->serverUnreachable &&
+        LoadParamsScript::OpenConnectionError(*this, [this] { InitAsPlatformSpecific(); })) {
+        return;
+    }
     if (!success || !_po) {
         engine::Preferences::Delete(kLoginKindKey);
         OnOpenLoginMenu();

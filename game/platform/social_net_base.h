@@ -56,6 +56,8 @@ public:
     std::optional<std::string> defaultNickname;  // proposed by the network
     std::optional<std::string> public_url;       // the game's public page
     std::optional<std::string> sn_url;           // the network's page
+    /// The last sign-in failed for want of an answer from the game's server, not by a refusal.
+    bool serverUnreachable = false;
 
 protected:
     IPlatform* _owner;  // may be none where no platform made it

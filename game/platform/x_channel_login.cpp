@@ -159,6 +159,7 @@ void XChannelLogin::PostLoginAction() {
 void XChannelLogin::DoOauthResult(const std::optional<std::string>& answer) {
     engine::Log("Server verification complete");
     // A failed request has no answer, which the check then rejects like any unusable one.
+    serverUnreachable = !answer;
     if (answer) login->DoSetOauthData(*answer);
     OauthInfo info(answer.value_or(""));
     if (info.isOauthSucc()) {

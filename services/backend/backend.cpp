@@ -124,6 +124,11 @@ void Backend::Running::Route() {
     server.Get(std::string(kEntryScript), [this](const httplib::Request& request, httplib::Response& response) {
         Reply(response, Dispatch(request, true), "text/plain");
     });
+    for (const auto& [name, page] : options.pages) {
+        server.Get("/" + name, [&page](const httplib::Request&, httplib::Response& response) {
+            response.set_content(page, "text/html; charset=utf-8");
+        });
+    }
     server.Get(std::string(kChannelScript), [this](const httplib::Request& request, httplib::Response& response) {
         BackendContext context{options, *database, *serverKey, signingKey};
         std::lock_guard lock(requestLock);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -22,6 +23,8 @@ struct BackendOptions {
     bool embedded = false;                    // inside the game's own process: its online level holds
     BackendSettings settings;
     std::shared_ptr<const PriceList> prices;  // without one the login carries an empty list
+    /// Pages that the game's links open, by file name ("agreement.html"), served as they are.
+    std::map<std::string, std::string> pages;
 };
 
 class Backend {

@@ -26,6 +26,8 @@ assert(find(menu .. "actions") == nil, "Escape does not resume the battle")
 local shop = menus .. "battle_shop/frame/"
 tap("b")
 assert(find(shop .. "products/grid"), "B does not open the shop")
+frame()
+assert(find(shop .. "timer") == nil, "a timer bar that tells nothing lies under the title")
 assert(find(shop .. "products/grid/w5"), "the main page does not offer the assault rifle")
 assert(find(shop .. "products/grid/w11") == nil, "the main page offers the axe")
 -- At rest the products' view shows whole tiles: no name is cut by its edge.

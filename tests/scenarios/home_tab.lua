@@ -35,9 +35,9 @@ screenshot("screenshots/home_tab.png")
 -- Dragging across the character turns it.
 local menu = all("HomeMenu")[1]
 local before = menu.newCharRotation
-drag(home .. "/character_area", 240, 0)
+drag(home .. "/character_area", 150, 0)
 wait(1)
-assert(menu.newCharRotation < before - 5, "the drag did not turn the character: " .. menu.newCharRotation)
+assert(menu.newCharRotation < before - 90, "a drag of 150 pixels turned the character by " .. (before - menu.newCharRotation))
 screenshot("screenshots/home_tab_turned.png")
 
 -- The options: a switch on the game page, stored when the tab closes.

@@ -175,8 +175,7 @@ void ClanWarBehabiour::InternalUpdate() {
     int players = room ? room->PlayerCount() : 0;
     if (_view->startButton) _view->startButton->object()->SetActive(players > 1 && _manualStart);
     if (_view->timerLabel) _view->timerLabel->object()->SetActive(!_manualStart);
-    bool timerShown = _view->timerLabel && _view->timerLabel->object()->activeSelf();
-    if (_view->exitButton) _view->exitButton->object()->SetActive(!timerShown || _clans.size() < 2);
+    if (_view->exitButton) _view->exitButton->object()->SetActive(true);
 }
 
 }  // namespace velk

@@ -262,8 +262,8 @@ void NoMapBehaviour::InternalUpdate() {
     int players = room ? room->PlayerCount() : 0;
     if (_view->startButton) _view->startButton->object()->SetActive(players > 1 && _manualStart);
     if (_view->timerLabel) _view->timerLabel->object()->SetActive(!_manualStart);
-    bool timerShown = _view->timerLabel && _view->timerLabel->object()->activeSelf();
-    if (_view->exitButton) _view->exitButton->object()->SetActive(!timerShown || players < 2);
+    // A player may always leave: hiding the way out while others wait would hold him in the room.
+    if (_view->exitButton) _view->exitButton->object()->SetActive(true);
 }
 
 bool NoMapBehaviour::GotMinimalPlayers() {

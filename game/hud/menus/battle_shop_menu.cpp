@@ -248,6 +248,9 @@ void BattleShopMenu::Update() {
     float length = ShoppingWindow();
     float left = std::clamp(TimeToShopping - engine::Time::now(), 0.f, length);
     _timerFillSprite->fillAmount = range || length <= 0 ? 1.f : left / length;
+    // The bar shows only while the shopping window runs out: empty or always full, it would tell nothing.
+    if (engine::Ref<engine::Object> bar = _timerFillSprite->object()->parent())
+        bar->SetActive(!range && length > 0 && left > 0);
 }
 
 void BattleShopMenu::Destroy() {

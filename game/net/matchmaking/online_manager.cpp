@@ -497,8 +497,9 @@ void OnlineManager::OnJoinedRoom() {
 
 void OnlineManager::OnKelvorJoinRoomFailed() {
     leaveOnJoin = false;
-    StopAllRoutines();
+    // Asked before the routines stop, or a matchmaking whose room went away would end without a word.
     bool matchmaking = process.running() && processName == "_NewMatchMake";
+    StopAllRoutines();
     process.Stop();
     if (matchmaking) return StartProcess("_NewMatchMake", _NewMatchMake());
     ShowPopup(false);

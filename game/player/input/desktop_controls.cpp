@@ -5,6 +5,7 @@
 
 #include "engine/input/input.h"
 #include "engine/scene/frame.h"
+#include "engine/scene/time.h"
 #include "engine/widgets/ui_events.h"
 #include "game/player/input/velk_input.h"
 
@@ -102,8 +103,11 @@ void DesktopControls::Feed() {
             if (down || up) VelkInput::Press(key, down, up && !down);
         }
     }
-    for (auto [button, held, axis, release] : {std::tuple{0, &firing, "Fire1", &releaseFire},
-                                               std::tuple{1, &aiming, "Fire2", &releaseAim}}) {
+    // The buttons of the frame that took the pointer were the interface's: a click that started the battle at once
+    // would fire its first shot.
+    if (engine::Time::frame() == capturedInFrame) return;
+    for (auto [button, held, axis, release] :
+         {std::tuple{0, &firing, "Fire1", &releaseFire}, std::tuple{1, &aiming, "Fire2", &releaseAim}}) {
         if (std::exchange(*release, false) && *held) {
             *held = false;
             VelkInput::Press(axis, false, true);
@@ -134,7 +138,9 @@ void DesktopControls::TryCapture() {
 }
 
 void DesktopControls::Capture(bool captured) {
-    if (engine::Input::pointerCaptured() != captured) engine::Input::SetPointerCaptured(captured);
+    if (engine::Input::pointerCaptured() == captured) return;
+    engine::Input::SetPointerCaptured(captured);
+    if (captured) capturedInFrame = engine::Time::frame();
 }
 
 // Nothing stays pressed when the pointer is freed: the button's release never reaches us afterwards.

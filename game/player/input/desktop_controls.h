@@ -51,6 +51,7 @@ private:
     // Pressed and released within one frame: the press counted in that frame, the release waits for the next.
     std::vector<int> keysToRelease;
     bool releaseFire = false, releaseAim = false;
+    int capturedInFrame = -1;  // engine::Time::frame() when the pointer was last taken
 };
 
 }  // namespace velk

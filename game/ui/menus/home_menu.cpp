@@ -1,6 +1,7 @@
 #include "game/ui/menus/home_menu.h"
 
 #include "engine/host/preferences.h"
+#include "engine/scene/frame.h"
 #include "engine/scene/time.h"
 #include "engine/widgets/button.h"
 #include "engine/widgets/sprite.h"
@@ -13,6 +14,7 @@
 #include "game/economy/battle_pass.h"
 #include "game/hud/menus/battle_shop_menu.h"
 #include "game/net/ordane_network.h"
+#include "game/progression/new_level_dialog.h"
 #include "game/progression/task_box.h"
 #include "game/social/clans.h"
 #include "game/ui/framework/dialogs.h"
@@ -21,6 +23,11 @@
 
 namespace velk {
 namespace {
+
+// The level index that the home tab showed last in this run; -1 before its first showing.
+int levelSeen = -1;
+void ForgetLevelSeen() { levelSeen = -1; }
+engine::FrameHook forgetLevelSeen(engine::FramePhase::Reset, &ForgetLevelSeen);
 
 engine::Ref<HomeMenu> home;
 
@@ -118,7 +125,9 @@ void HomeMenu::onNameClick() {
 }
 
 void HomeMenu::TurnCharacter(float horizontalDelta) {
-    newCharRotation += kDragTurn * horizontalDelta * engine::Time::delta();
+    // A drag is a distance, so it turns by its length alone: scaled by the frame's time as well, a long drag turned
+    // the character by a few degrees, and by more on a slower machine.
+    newCharRotation += kDragTurn * horizontalDelta;
 }
 
 void HomeMenu::UpdateName() {
@@ -178,19 +187,20 @@ void HomeMenu::ProbeClan() {
                        }),
                        false);
     if (engine::Time::unscaledNow() <= kClanTaskProbeAfter) return;
-    Velk::GPS->RequestJSON(ServerRequestCode::ClanTaskProbe, fields,
-                           JSONServerCallback([](const engine::Value& answer) {
-                               if (!answer.isArray()) return;
-                               for (const engine::Value& entry : answer.AsArray()) {
-                                   if (!entry.isTable()) continue;
-                                   // Only tasks that this client knows take the progress.
-                                   auto task = data::TaskBox::FindTaskById(data::TryConvert::ToInt32(entry["task"]));
-                                   if (!task) continue;
-                                   if (task->progress.empty()) task->progress.emplace_back();
-                                   task->progress[0] = engine::Value(data::TryConvert::ToInt32(entry["progress"]));
-                               }
-                           }),
-                           false);
+    Velk::GPS->RequestJSON(ServerRequestCode::ClanTaskProbe, fields, JSONServerCallback(&ApplyClanTaskProgress), false);
+}
+
+void HomeMenu::ApplyClanTaskProgress(const engine::Value& answer) {
+    if (!answer.isArray()) return;
+    for (const engine::Value& entry : answer.AsArray()) {
+        if (!entry.isTable()) continue;
+        // An id that this client does not know is skipped: the look-up that falls back to the first task would
+        // give that task someone else's progress.
+        auto task = data::TaskBox::GetTaskById(data::TryConvert::ToInt32(entry["task"]));
+        if (!task) continue;
+        if (task->progress.empty()) task->progress.emplace_back();
+        task->progress[0] = engine::Value(data::TryConvert::ToInt32(entry["progress"]));
+    }
 }
 
 void HomeMenu::InvalidateTasks() {
@@ -221,8 +231,27 @@ void HomeMenu::Show() {
     InvalidateTasks();
     MainMenu::ApplyDressFromProfile();
     ShowRanking();
-    if (Velk::GPS) MarkRatingReward();
+    if (Velk::GPS) {
+        MarkRatingReward();
+        ShowLevelUp();
+    }
     if (MainMenu::isSquad()) PlayerJoinSquad();
+}
+
+void HomeMenu::ShowLevelUp() {
+    int level = Velk::GPS->playerLevelIndex;
+    bool rose = levelSeen >= 0 && level > levelSeen;
+    levelSeen = level;
+    if (!rose) return;
+    engine::Ref<engine::Object> found = Lox2UI::FindObjectNamed("dialog_levelup");
+    engine::Ref<NewLevelDialog> dialog = found ? found->Get<NewLevelDialog>() : engine::Ref<NewLevelDialog>();
+    if (!dialog) return;
+    dialog->newlevel = level;
+    dialog->onContinue.Clear();
+    dialog->onContinue.Add(dialog.get(), [found] {
+        if (found) found->SetActive(false);
+    });
+    found->SetActive(true);
 }
 
 void HomeMenu::onAssetsLoaded() { ShowRanking(); }

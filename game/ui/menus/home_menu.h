@@ -45,8 +45,8 @@ class HomeMenu : public engine::Component {
 public:
     static void Describe(engine::Type<HomeMenu>& type);
 
-    static constexpr float kDragTurn = -10;  // degrees per unit of drag, per second of frame time
-    static constexpr float kTurnFollow = 5;  // the stand covers this share of the way each second
+    static constexpr float kDragTurn = -1.2f;  // degrees per unit of drag: across the character, half a turn
+    static constexpr float kTurnFollow = 5;    // the stand covers this share of the way each second
 
     static engine::Ref<HomeMenu> Instance();
 
@@ -81,6 +81,9 @@ public:
     /// Until the own profile screen opens from here, the name opens the nickname dialog.
     void onNameClick();
 
+    /// The clan tasks' answer: each known task takes its progress as its first value.
+    static void ApplyClanTaskProgress(const engine::Value& answer);
+
     /// A drag over the character, in units.
     void TurnCharacter(float horizontalDelta);
 
@@ -107,6 +110,8 @@ private:
     /// A rating reward waits while the rank of the best rating reached lies above that of the last reward taken.
     void MarkRatingReward();
     void RefreshSquadModeButton();
+    /// Opens the level-up dialog once the player's level has risen since the home tab last showed.
+    void ShowLevelUp();
     /// The clan chat's newest message and, later in the run, the clan tasks' progress.
     void ProbeClan();
 

@@ -1,10 +1,13 @@
 #include <functional>
 
 #include "apps/launcher/launcher.h"
+#include "engine/base/clock.h"
 #include "engine/base/files.h"
 #include "engine/base/log.h"
 #include "engine/host/data_folder.h"
+#include "engine/host/http.h"
 #include "engine/host/preferences.h"
+#include "engine/render/texture.h"
 #include "engine/scene/frame.h"
 #include "engine/scene/object.h"
 #include "engine/scene/scene.h"
@@ -115,6 +118,10 @@ TEST_F(StartUpTest, ANewcomerAgreesOnceAndAReturningPlayerPressesNothing) {
     EXPECT_TRUE(Shown("GDPRMenu"));
     ASSERT_TRUE(RunUntil(SignedIn));
     EXPECT_FALSE(Shown("GDPRMenu"));
+    // The busy indicator has its frames, every one a picture.
+    ASSERT_FALSE(Velk::SS->waitingTex.empty());
+    for (const std::shared_ptr<engine::Texture>& frame : Velk::SS->waitingTex)
+        EXPECT_TRUE(frame && frame->size().x > 0);
     EXPECT_TRUE(Velk::console && Velk::console->canOpen) << "the embedded backend allows the console";
     ExpectTheMainMenu();
     EXPECT_TRUE(Velk::SN->isPriceReady());
@@ -134,6 +141,37 @@ TEST_F(StartUpTest, ANewcomerAgreesOnceAndAReturningPlayerPressesNothing) {
     ExpectNoLineHolds(Velk::SS->secret_token);
     ExpectNoLineHolds(key);
     ExpectNoLineHolds(secret);
+}
+
+// The agreement's links open the pages that the game's own server serves.
+TEST_F(StartUpTest, TheAgreementsLinksOpenTheServersAgreementAndPolicy) {
+    engine::TemporaryFolder bin;
+    std::filesystem::path heard = bin.path() / "heard";
+    engine::WriteFile(bin.path() / "xdg-open",
+                      fmt::format("#!/bin/sh\nprintf '%s' \"$1\" > {0}.part\nmv {0}.part {0}\n", heard.string()));
+    std::filesystem::permissions(bin.path() / "xdg-open", std::filesystem::perms::owner_all);
+    std::string path = std::getenv("PATH");
+    setenv("PATH", (bin.path().string() + ":" + path).c_str(), 1);
+    StartRun();
+    for (auto [link, title] : {std::pair{"agreement", "User agreement"}, std::pair{"privacy", "Privacy policy"}}) {
+        std::filesystem::remove(heard);
+        engine::Ref<engine::Object> button = engine::FindObject(fmt::format("ui/agreement/terms/frame/links/{}", link));
+        ASSERT_TRUE(button) << link;
+        button->Get<engine::Button>()->click();
+        std::optional<std::string> address;
+        for (double start = engine::Clock::Wall(); !address && engine::Clock::Wall() - start < 10;) {
+            address = engine::ReadFile(heard);
+            if (!address) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        ASSERT_TRUE(address) << link;
+        EXPECT_TRUE(address->starts_with(Velk::SS->phpServer)) << *address;
+        std::optional<engine::HttpAnswer> page;
+        engine::HttpGet(*address, [&](const engine::HttpAnswer& answer) { page = answer; });
+        ASSERT_TRUE(RunUntil([&] { return page.has_value(); }));
+        EXPECT_TRUE(page->ok()) << *address;
+        EXPECT_THAT(page->body, HasSubstr(title)) << *address;
+    }
+    setenv("PATH", path.c_str(), 1);
 }
 
 TEST_F(StartUpTest, AfterALogoutTheLoginMenuSignsInAgainWithTheAccountChosen) {
@@ -197,24 +235,27 @@ protected:
     std::unique_ptr<services::ServiceHost> backend;
 };
 
-TEST_F(StartUpWithServerTest, ABackendDownAtTheStartShowsTheLoginMenuAndSigningInWorksOnceItIsUp) {
+TEST_F(StartUpWithServerTest, ABackendDownAtTheStartShowsTheConnectionErrorAndItsRetrySignsInOnceItIsUp) {
     backend.reset();
     StartAgainstTheServer();
-    ASSERT_TRUE(RunUntil([] { return Shown("LogIn"); }));
+    ASSERT_TRUE(RunUntil([] { return Shown("ConnectionError"); }));
     EXPECT_FALSE(SignedIn());
     EXPECT_FALSE(Shown("Loading"));
-    engine::Ref<LoginMenu> menu = engine::FindFirst<LoginMenu>();
-    ASSERT_EQ(menu->logins.size(), 4u);
-    for (std::size_t i = 0; i < menu->logins.size(); ++i) {
-        EXPECT_EQ(menu->logins[i]->activeSelf(), i == LoginMenu::kShownLogin) << i;
-    }
+    EXPECT_FALSE(Shown("LogIn")) << "an unreachable server is no refused sign-in";
+    TakeErrors();
+
+    // Still down: the retry comes back to the same menu.
+    engine::Ref<engine::Button> retry = Lox2UI::FindObjectNamed("ConnectionError")->GetInChildren<engine::Button>();
+    retry->click();
+    EXPECT_FALSE(Shown("ConnectionError"));
+    ASSERT_TRUE(RunUntil([] { return Shown("ConnectionError"); }));
     TakeErrors();
 
     Up();
-    menu->onLoginPlatformDefaultClick();
-    EXPECT_TRUE(Shown("Loading"));
-    EXPECT_EQ(Lox2UI::LoadingState(), Localize::T("ui_loading_profile"));
+    retry->click();
     ASSERT_TRUE(RunUntil(SignedIn));
+    EXPECT_FALSE(Shown("ConnectionError"));
+    EXPECT_FALSE(Shown("LogIn"));
     ExpectTheMainMenu();
 }
 

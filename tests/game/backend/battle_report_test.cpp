@@ -1,8 +1,10 @@
 #include "engine/base/files.h"
 #include "engine/scene/scene.h"
+#include "engine/widgets/label.h"
 #include "game/backend/profile_decoding.h"
 #include "game/battle/end_game_stats.h"
 #include "game/core/items/inventory_script.h"
+#include "game/ui/widgets/price_widgets.h"
 #include "services/backend/backend.h"
 #include "services/backend/price_list.h"
 #include "tests/game/backend/backend_client_fixture.h"
@@ -80,9 +82,15 @@ TEST_F(BattleReportTest, ExperienceSilverStatisticsAndTheChosenCardOutlastAResta
     report();
     ASSERT_EQ(gifts.size(), 1u);
     EXPECT_EQ(FastInventar::ParseMultiple(gifts[0], true).size(), 3u) << gifts[0];
+    // The gold counter of a header hears of the claimed card at once.
+    engine::Ref<RubyCounter> gold = engine::Object::Create("gold")->Add<RubyCounter>();
+    gold->label = gold->object()->Add<engine::Label>();
+    gold->ItemsCubesUpdate();
+    profile->playerMoney3 = 7;
     profile->SendExtraCards(1);
     RunSeconds(1);
     EXPECT_EQ(profile->playerMoney, 300 + 120 + 100);
+    EXPECT_EQ(gold->label->text(), "7");
     std::string claim = profile->extraCardsStr;
 
     report();  // a retransmitted report and claim pay nothing more

@@ -200,6 +200,23 @@ TEST_F(BackendMatchTest, AnAnswerThatComesAfterTheUserGaveUpJoinsNothing) {
     EXPECT_FALSE(manager->processAlive());
 }
 
+TEST_F(OnlineManagerTest, AFailedJoinStartsTheMatchmakingOverAndEndsAnyOtherProcess) {
+    manager->QuickPlay(2);
+    ASSERT_TRUE(manager->processAlive());
+    manager->OnKelvorJoinRoomFailed();
+    EXPECT_TRUE(manager->processAlive()) << "the matchmaking goes on";
+    EXPECT_EQ(manager->currentProcess(), "_NewMatchMake");
+    EXPECT_TRUE(manager->popup->activeSelf());
+    ASSERT_TRUE(Until([] { return OrdaneNetwork::inRoom(); }));
+
+    OrdaneNetwork::LeaveRoom(false);
+    ASSERT_TRUE(Until([] { return !OrdaneNetwork::room() && OrdaneNetwork::connectedAndReady(); }));
+    manager->joinRoom("CAAAAAsomeone");
+    manager->OnKelvorJoinRoomFailed();
+    EXPECT_FALSE(manager->processAlive());
+    EXPECT_FALSE(manager->popup->activeSelf());
+}
+
 TEST(BotMatchTest, BeginnersAndLosersPlayBotsButNeverInADuelSurvivalOrTheDynamicType) {
     struct Case {
         int gameType;

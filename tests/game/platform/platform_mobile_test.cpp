@@ -3,10 +3,12 @@
 #include "engine/base/json.h"
 #include "engine/base/log.h"
 #include "engine/host/credentials.h"
+#include "engine/host/http.h"
 #include "engine/host/preferences.h"
 #include "engine/scene/frame.h"
 #include "engine/scene/object.h"
 #include "engine/scene/scene.h"
+#include "engine/widgets/button.h"
 #include "engine/widgets/ui_root.h"
 #include "game/backend/game_params_script.h"
 #include "game/backend/server_script.h"
@@ -140,13 +142,41 @@ TEST_F(PlatformMobileTest, ThePlatformAndTheBackendClientShareOneAddress) {
 }
 
 TEST_F(PlatformMobileTest, ARejectedChannelLoginForgetsTheKindAndOpensTheLoginMenu) {
+    // Another device proved this channel account first, so the backend refuses this device's credential.
+    engine::Credentials::Set("publisher.uid", "0123456789abcdef");
+    engine::Credentials::Set("publisher.ext", "00000000000000000000000000000001");
+    std::optional<engine::HttpAnswer> first;
+    engine::HttpGet(backend->address() + "pubapi.php?name=x&uid=0123456789abcdef&ext=ffff",
+                    [&](const engine::HttpAnswer& answer) { first = answer; });
+    for (int frame = 0; frame < 300 && !first; ++frame) RunFrames(1);
+    ASSERT_TRUE(first && first->ok());
     SetText("socialmenu.sn2", "gpg");
-    engine::Ref<PlatformMobile> platform = StartPlatform("http://127.0.0.1:1/");
+    engine::Ref<PlatformMobile> platform = StartPlatform();
     WaitForLogin();
     EXPECT_TRUE(loginMenu->activeSelf());
     EXPECT_EQ(afterLogins, 0);
     EXPECT_FALSE(Has("socialmenu.sn2"));
     EXPECT_TRUE(platform->playerUID().empty());
+}
+
+// A server that never answered refused nothing: the connection error signs in again with the same kind.
+TEST_F(PlatformMobileTest, AnUnansweredChannelLoginKeepsTheKindAndOpensTheConnectionError) {
+    engine::Ref<engine::Object> error = engine::Object::Create("ConnectionError", engine::FindObject("ui"));
+    error->SetActive(false);
+    engine::Ref<engine::Button> retry = engine::Object::Create("retry", error)->Add<engine::Button>();
+    SetText("socialmenu.sn2", "gpg");
+    engine::Ref<PlatformMobile> platform = StartPlatform("http://127.0.0.1:1/");
+    for (int frame = 0; frame < 300 && !error->activeSelf(); ++frame) RunFrames(1);
+    EXPECT_TRUE(error->activeSelf());
+    EXPECT_FALSE(loginMenu->activeSelf());
+    EXPECT_EQ(GetText("socialmenu.sn2"), "gpg");
+
+    platform->phpServer = backend->address();
+    retry->click();
+    EXPECT_FALSE(error->activeSelf());
+    WaitForLogin();
+    EXPECT_EQ(afterLogins, 1);
+    EXPECT_FALSE(platform->playerUID().empty());
 }
 
 TEST_F(PlatformMobileTest, TheAfterLoginEventFiresOnceAndLaterLoginsTakeTheReloginPath) {

@@ -1,9 +1,11 @@
 #include "game/ui/menus/main_menu.h"
 
 #include <limits>
+#include <set>
 
 #include "engine/assets/assets.h"
 #include "engine/assets/templates.h"
+#include "engine/audio/audio_clip.h"
 #include "engine/audio/audio_source.h"
 #include "engine/host/preferences.h"
 #include "engine/render/quality.h"
@@ -16,6 +18,7 @@
 #include "game/backend/rating_config.h"
 #include "game/battle/end_game_stats.h"
 #include "game/core/items/inventory_script.h"
+#include "game/core/music_manager_script.h"
 #include "game/core/objects_holder_script.h"
 #include "game/core/text/localize.h"
 #include "game/core/velk.h"
@@ -104,8 +107,8 @@ TEST_F(MainMenuTest, ADragTurnsTheCharacterTowardTheDraggedYaw) {
     ASSERT_TRUE(home);
     float start = home->newCharRotation;
     float before = StandYaw();
-    for (int step = 0; step < 6; ++step) home->TurnCharacter(-9);  // units leftwards, each within a frame's time
-    EXPECT_NEAR(home->newCharRotation, start + 6 * 10 * 9 / 60.0f, 0.01);
+    for (int step = 0; step < 6; ++step) home->TurnCharacter(-9);  // units leftwards, all within one frame
+    EXPECT_NEAR(home->newCharRotation, start - HomeMenu::kDragTurn * 54, 0.01) << "the frame's time changes nothing";
     EXPECT_NEAR(StandYaw(), before, 0.01) << "it follows over the next frames";
     RunFrames(1);
     float moved = StandYaw();
@@ -113,6 +116,60 @@ TEST_F(MainMenuTest, ADragTurnsTheCharacterTowardTheDraggedYaw) {
     EXPECT_LT(moved, home->newCharRotation);
     RunSeconds(3);
     EXPECT_NEAR(StandYaw(), home->newCharRotation, 0.5);
+}
+
+TEST_F(MainMenuTest, TheMusicHasTheMenuTrackAndThreeBattleTracks) {
+    ASSERT_TRUE(Velk::MM);
+    engine::Ref<engine::AudioSource> source = Velk::MM->object()->Get<engine::AudioSource>();
+    ASSERT_TRUE(source);
+    RunSeconds(3);
+    ASSERT_TRUE(source->clip);
+    EXPECT_EQ(source->clip->name(), "menu/music");
+    std::set<std::string> battle;
+    for (int track = 1; track <= 3; ++track) {
+        Velk::MM->ChangeMusic(track);
+        RunSeconds(5);  // the old track fades out, the new one in
+        ASSERT_TRUE(source->clip) << track;
+        EXPECT_TRUE(source->isPlaying()) << track;
+        EXPECT_GT(source->clip->length(), 0) << track;
+        EXPECT_FLOAT_EQ(source->volume, Velk::MM->musicVolume) << track;
+        battle.insert(source->clip->name());
+    }
+    EXPECT_EQ(battle.size(), 3u);
+    EXPECT_FALSE(battle.contains("menu/music"));
+}
+
+TEST_F(MainMenuTest, TheHomeTabOpensTheLevelUpDialogOnceTheLevelHasRisen) {
+    EXPECT_FALSE(Find("ui/dialogs/dialog_levelup")) << "no rise yet";
+    ShowHomeAgain();
+    EXPECT_FALSE(Find("ui/dialogs/dialog_levelup"));
+    profile->playerLevelIndex = 3;
+    profile->newLevelBonus = 5;
+    engine::LoadScene("MainMenu");  // back from the battle that raised it
+    RunFrames(3);
+    ASSERT_TRUE(Find("ui/dialogs/dialog_levelup"));
+    EXPECT_EQ(Text("ui/dialogs/dialog_levelup/frame/body/level"), Localize::T("player_level") + "4");
+    EXPECT_EQ(Text("ui/dialogs/dialog_levelup/frame/body/gift/amount"), "5");
+    Find("ui/dialogs/dialog_levelup/frame/body/continue")->Get<engine::Button>()->click();
+    RunFrames(1);
+    EXPECT_FALSE(Find("ui/dialogs/dialog_levelup"));
+    ShowHomeAgain();
+    EXPECT_FALSE(Find("ui/dialogs/dialog_levelup")) << "once for each rise";
+}
+
+TEST_F(MainMenuTest, TheRoomCharacterHoldsTheRifleAheadOfItsBody) {
+    MainMenu::meinMenu()->onPlayerModelsLoaded();  // the bundle of the bodies has come
+    RunSeconds(1);
+    engine::Ref<engine::Object> rifle = Stand()->FindDescendant("rifle");
+    ASSERT_TRUE(rifle && rifle->parent()->parent()->name() == "WeaponObjHand") << "the rifle is not in the hand";
+    engine::Ref<engine::Object> chest = Stand()->FindDescendant("chest");
+    ASSERT_TRUE(chest);
+    for (int turn = 0; turn < 4; ++turn) {  // through the breath and the glance of the idle
+        engine::Vec3 ahead = Stand()->forward();
+        EXPECT_GT(glm::dot(rifle->forward(), ahead), 0.85f) << "the rifle points elsewhere than ahead";
+        EXPECT_GT(glm::dot(rifle->position() - chest->position(), ahead), 0.15f) << "the rifle lies in the torso";
+        RunSeconds(1);
+    }
 }
 
 TEST_F(MainMenuTest, ANamelessPlayerIsAskedForANameAndTheSquadHidesPlay) {

@@ -29,6 +29,7 @@ steps.lobby_chat("hello from " .. role, "hello from " .. other)
 frame()
 -- The master counts down, and the other shows the same countdown from the room's "waitTime".
 assert((text(lobby .. "/timer") or ""):find("Starting in", 1, true), "no countdown: " .. tostring(text(lobby .. "/timer")))
+assert(find(lobby .. "/leave"), "two in the lobby and no way out")
 screenshot(shots .. "/lobby_" .. role .. ".png")
 marks.set(role .. ".talked")
 wait_until(function() return marks.has(other .. ".talked") end, 60)

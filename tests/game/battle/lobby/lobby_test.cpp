@@ -96,6 +96,18 @@ TEST_F(LobbyTest, TheMasterCountsDownThenWritesTheMapOnceAndBalancesTheTeams) {
     TakeErrors();
 }
 
+TEST_F(LobbyTest, TheLeaveButtonStaysWhileOthersAreInTheRoomAndTheCountdownRuns) {
+    Open(GameType::teams, SubGameType::Auto, Table{{"_m", Value(std::int64_t{2})}});
+    ASSERT_TRUE(menu->exitButton);
+    EXPECT_TRUE(menu->exitButton->object()->activeSelf());
+    AddPlayer(2);
+    AddPlayer(3);
+    RunSeconds(2);
+    ASSERT_TRUE(menu->timerLabel->object()->activeSelf());
+    EXPECT_TRUE(menu->exitButton->object()->activeSelf()) << "three in the room, and no way out";
+    TakeErrors();
+}
+
 TEST_F(LobbyTest, WithoutAMapTheMasterSaysSoAndWritesNothing) {
     Open(GameType::shooter, SubGameType::Auto);
     RunSeconds(21);

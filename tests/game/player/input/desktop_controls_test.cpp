@@ -130,6 +130,30 @@ TEST_F(DesktopTest, APressAndItsReleaseInOneFrameActOnceAndLeaveNothingHeld) {
     EXPECT_FALSE(VelkInput::GetButton("Fire1"));
 }
 
+// The click on a lobby's team button starts the battle at once: its press and release, in one frame, fire nothing.
+TEST_F(DesktopTest, AClickThatGivesThePawnControlFiresNothing) {
+    desktop->SetPawnControl(false);
+    engine::Ref<engine::Object> join = engine::Object::Create("join", ui);
+    join->Add<engine::Widget>()->size = {200, 100};
+    join->Add<engine::Button>()->click.Add(desktop.get(), [this] { desktop->SetPawnControl(true); });
+    RunFrames(1);
+    engine::Vec2 onButton = Centre(*join->Get<engine::Widget>());
+    Move(onButton - engine::Vec2{640, 360});
+    RunFrames(1);
+    Button(0, true, onButton);
+    Button(0, false, onButton);
+    RunFrames(1);
+    EXPECT_TRUE(pointerCaptured());
+    EXPECT_FALSE(VelkInput::GetButtonDown("Fire1"));
+    EXPECT_FALSE(VelkInput::GetButton("Fire1"));
+    RunFrames(1);
+    EXPECT_FALSE(VelkInput::GetButton("Fire1"));
+    EXPECT_FALSE(VelkInput::GetButtonUp("Fire1"));
+    Button(0, true);
+    RunFrames(1);
+    EXPECT_TRUE(VelkInput::GetButtonDown("Fire1")) << "the next press fires";
+}
+
 TEST_F(DesktopTest, DigitsAndTheWheelChooseWeapons) {
     for (int digit = 0; digit <= 9; ++digit) {
         std::string name = std::to_string(digit);

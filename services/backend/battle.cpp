@@ -18,6 +18,7 @@
 #include "services/backend/holdings.h"
 #include "services/backend/request.h"
 #include "services/wire/battle_report.h"
+#include "services/wire/server_code.h"
 
 namespace services {
 namespace {
@@ -34,6 +35,7 @@ constexpr std::string_view kNoBattle = "1^15";  // not begun: the client shows n
 constexpr int kWin = 2;                         // end types that give prizes: win, lose, draw
 constexpr int kDraw = 4;
 constexpr int kHighestLevelIndex = 100;
+constexpr int kBattlePassItem = 1;  // the special item whose amount is the Unix second at which the pass was bought
 constexpr std::size_t kLongestNote = 256;  // bytes of a model name or player list that are kept
 
 Database& DatabaseOf(RequestContext& request) { return request.backend.database; }
@@ -189,6 +191,33 @@ void AddWeaponExperience(RequestContext& request, int bound) {
     }
 }
 
+bool PrivateRoom(std::string_view room) {
+    constexpr int kSubTypeBits = 3, kClosed = 2;
+    std::optional<int> subType = room.size() > 1 ? wire::DecodeServerCode(room.substr(1, 1)) : std::nullopt;
+    return subType && (*subType & kSubTypeBits) == kClosed;
+}
+
+/// A battle outside a private room fills the battle pass by its experience, faster once the pass of the season under
+/// way is bought, by the rule that the client shows on the result page.
+void AddBattlePassExperience(RequestContext& request, std::int64_t experience) {
+    const PriceList* catalogue = request.backend.options.prices.get();
+    if (!catalogue || PrivateRoom(FieldOf(request.fields, "room"))) return;
+    Database& database = DatabaseOf(request);
+    Statement profile = database.Prepare("SELECT season FROM profiles WHERE account_id = ?");
+    profile.Bind(1, request.playerId);
+    if (!profile.Step()) return;
+    double divider = catalogue->PassDivider(static_cast<int>(profile.Int(0)));
+    std::int64_t bought = Holding(database, request.playerId, "spec", kBattlePassItem);
+    auto season = catalogue->SeasonAt(request.now);
+    if (season && bought >= season->first && bought <= season->second) divider *= wire::kBoughtDividerShare;
+    int gain = wire::BattlePassGain(experience, divider);
+    if (gain <= 0) return;
+    database.Prepare("UPDATE profiles SET battlepass_exp = battlepass_exp + ? WHERE account_id = ?")
+        .Bind(1, gain)
+        .Bind(2, request.playerId)
+        .Run();
+}
+
 /// "0^15^experience^kills^silver^level^rating^prizes^card claim^extra weapon experience", the totals after the
 /// battle. The card claim names the battle, whose prizes the backend keeps.
 Answer EndBattle(RequestContext& request) {
@@ -209,6 +238,7 @@ Answer EndBattle(RequestContext& request) {
 
     Totals totals = Apply(request, *result);
     AddWeaponExperience(request, bounds.maxExperience);
+    AddBattlePassExperience(request, result->experience);
     std::string prizes = DrawPrizes(request.backend.options.settings.battle, result->endType);
     std::string answer =
         fmt::format("0^{}^{}^{}^{}^{}^{}^{}^{}^", kEndBattle, totals.experience, totals.kills, totals.silver,

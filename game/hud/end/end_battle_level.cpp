@@ -20,6 +20,7 @@
 #include "game/ui/widgets/item_desc_icon.h"
 #include "game/ui/widgets/page_panel.h"
 #include "game/weapons/weapon_params_obj.h"
+#include "services/wire/battle_report.h"
 
 namespace velk {
 namespace {
@@ -74,11 +75,7 @@ float EndBattleAlpha(double elapsed, float fullTime) {
     return static_cast<float>(std::clamp(elapsed / fullTime, 0.0, 1.0));
 }
 
-int BattlepassGain(int deltaExp, float divider) {
-    if (divider <= 0) return 0;
-    return std::min(BattlePass::kMostPassExpForBattle,
-                    static_cast<int>(std::ceil(static_cast<float>(deltaExp) / divider)));
-}
+int BattlepassGain(int deltaExp, float divider) { return services::wire::BattlePassGain(deltaExp, divider); }
 
 float BattlepassFill(int exp, int cardExp, int nextCardExp) {
     int span = nextCardExp - cardExp;

@@ -69,6 +69,13 @@ TEST_F(BattleTest, ABegunBattlePaysOnceWithinItsBounds) {
     EXPECT_EQ(row[10].AsInt(), 800);
     EXPECT_EQ(row[5].AsInt(), 900);
     EXPECT_EQ(row[28].AsInt(), 2);
+    EXPECT_EQ(row[40].AsInt(), 16) << "the battle pass gains ceil(800 / 50)";
+
+    // A private room's battle pays, but not into the battle pass.
+    SendAs(again, 14, {{"room", "ACAFxyAB"}, {"gt", "2"}});
+    engine::Clock::Advance(kFullLength);
+    ASSERT_EQ(engine::Split(SendAs(again, 15, Report("ACAFxyAB", 800, 3, 0)).body, '^')[0], "0");
+    EXPECT_EQ(RowOf("mob@fighter", "secret")[40].AsInt(), 16);
 }
 
 TEST_F(BattleTest, AReportWithoutABegunBattleOrWithAWrongCheckPaysNothing) {

@@ -27,6 +27,14 @@ local pages = menu .. "frame/pages/"
 wait_until(function() return find(menu) end, 10)
 local title = text(pages .. "scores/title")
 assert(title == "Victory" or title == "Defeat" or title == "Draw", "the result reads " .. tostring(title))
+-- The scores page holds the battle's final table: a row for each player, under each team's final score.
+local board = pages .. "scores/board/team/"
+local rows = 0
+for _, row in ipairs(all("TabRow")) do
+    if row.object.path:sub(1, #board) == board then rows = rows + 1 end
+end
+assert(rows >= 2, "the scores page lists " .. rows .. " players")
+assert(text(board .. "red/head/score") ~= nil and text(board .. "red/head/score") ~= "", "no final score of the red team")
 
 local function picture(name)
     screenshot("screenshots/result_" .. name .. ".png")

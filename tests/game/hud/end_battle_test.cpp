@@ -43,6 +43,9 @@ TEST(EndBattleTexts, TitlesRatiosAndRating) {
     draw.win = 1;
     EXPECT_EQ(EndBattleTexts::Title(draw), Localize::T("ui_endbattledraw")) << "a draw whatever win says";
     EXPECT_EQ(EndBattleTexts::Title(Stats(EndGameType::win, GameType::teams)), Localize::T("ui_endbattlewin"));
+    EXPECT_EQ(EndBattleTexts::TitleColor(Stats(EndGameType::win, GameType::teams)), "success");
+    EXPECT_EQ(EndBattleTexts::TitleColor(Stats(EndGameType::lose, GameType::teams)), "red");
+    EXPECT_EQ(EndBattleTexts::TitleColor(draw), "accent");
     // The statistics page agrees with the title: a draw is never shown as a defeat.
     draw.win = 0;
     EXPECT_EQ(EndBattleTexts::Outcome(draw), Localize::T("ui_endbattledraw"));

@@ -49,10 +49,12 @@ end
 
 wait(0.5)
 picture("scores")
+local levelText
 for _, page in ipairs({"statistics", "level", "experience"}) do
     click(menu .. "next")
     wait(3.5)
     assert(find(pages .. page), "next did not turn to the " .. page)
+    if page == "level" then levelText = text(pages .. "level/bar/gathered") end
     picture(page)
 end
 click(menu .. "next")
@@ -76,3 +78,7 @@ local silverAfter = tonumber(text(silver))
 assert(silverAfter and silverBefore and silverAfter > silverBefore,
     "the silver did not grow: " .. tostring(silverBefore) .. " to " .. tostring(silverAfter))
 screenshot("screenshots/result_home.png")
+-- The level page said what the home tab shows after the battle: "Experience: GAIN (GATHERED/NEEDED)".
+local home = text("ui/menu/tabs/home/profile/level/amount")
+assert(levelText and levelText:find("(" .. home .. ")", 1, true),
+    "the level page read " .. tostring(levelText) .. " and the home tab " .. tostring(home))

@@ -54,7 +54,15 @@ for _, page in ipairs({"statistics", "level", "experience"}) do
     click(menu .. "next")
     wait(3.5)
     assert(find(pages .. page), "next did not turn to the " .. page)
-    if page == "level" then levelText = text(pages .. "level/bar/gathered") end
+    if page == "level" then
+        levelText = text(pages .. "level/bar/gathered")
+        -- Each item that the next levels unlock shows its own picture.
+        local items, drawn = pages .. "level/items/", 0
+        for _, picture in ipairs(all("UiTexture")) do
+            if picture.object.path:sub(1, #items) == items then drawn = drawn + 1 end
+        end
+        assert(drawn > 0, "the level page shows no pictures of the items that it unlocks")
+    end
     picture(page)
 end
 click(menu .. "next")

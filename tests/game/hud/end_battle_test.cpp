@@ -179,7 +179,7 @@ TEST_F(EndScreensTest, TheMenuPagesForwardAndTheCardsButtonComesOnce) {
     EXPECT_TRUE(Shown("EndBattleMenu_NEW/open"));
     EXPECT_FALSE(Shown("EndBattleMenu_NEW/leave"));
     EXPECT_TRUE(Shown("EndBattleMenu_NEW/frame/pages/cards/choose"));
-    EXPECT_EQ(Card(1)->itemname(), Localize::T("qd_gold"));
+    EXPECT_EQ(Card(1)->itemname(), Localize::T("ui_shoptitlecoins")) << "gold is named in the form of silver";
     for (int index : {0, 1}) {  // the face shows the prize's own picture
         auto icon = Find(fmt::format("EndBattleMenu_NEW/frame/pages/cards/row/card{}/front/icon", index))
                         ->Get<engine::UiTexture>();

@@ -9,10 +9,10 @@
 #include "engine/scene/scene.h"
 #include "engine/scene/time.h"
 #include "game/backend/game_params_script.h"
+#include "game/backend/resource_manager.h"
 #include "game/battle/battle_controller_script.h"
 #include "game/core/objects_holder_script.h"
 #include "game/core/text/localize.h"
-#include "game/backend/resource_manager.h"
 #include "game/core/velk.h"
 #include "game/economy/battle_pass.h"
 #include "game/hud/end/end_battle_menu.h"
@@ -28,7 +28,6 @@ namespace velk {
 
 namespace {
 
-constexpr int kMostBattlePassExp = 20;
 constexpr int kGamesPlayedCap = 3;
 constexpr float kNoEndScreenWait = 3;  // seconds the battle camera shows the end when there is no result screen
 constexpr std::string_view kEndScreen = "EndScreen";
@@ -67,12 +66,6 @@ std::string_view BattleControllerScript::FPSEventName(float worst) {
     if (worst < 10) return "FPS_5_10";
     if (worst < 20) return "FPS_10_20";
     return "FPS_20";
-}
-
-int BattleControllerScript::BattlePassExp(int deltaExp, int divider) {
-    if (divider <= 0 || deltaExp <= 0) return 0;
-    auto share = static_cast<int>(std::ceil(static_cast<double>(deltaExp) / divider));
-    return std::min(kMostBattlePassExp, share);
 }
 
 void BattleControllerScript::EndGame(EndGameType type) {
@@ -186,10 +179,8 @@ void BattleControllerScript::ReportEnd(const EndGameStats& stats, EndGameType ty
                           }));
     bool privateRoom = map && map->privateRoom();
     if (!privateRoom) {
-        if (std::shared_ptr<SeasonConfigObj> season = BattlePass(*profile).CurrentSeason()) {
-            profile->battlepassExp +=
-                BattlePassExp(stats.deltaExp, static_cast<int>(std::lround(season->MatchExpDivider())));
-        }
+        // The backend stores the same gain from the same report.
+        profile->battlepassExp += BattlePass(*profile).PassExpForBattle(stats.deltaExp);
     }
     if (ps) {
         SaveWeaponExp();

@@ -11,15 +11,15 @@
 
 #include "engine/base/math.h"
 #include "engine/render/camera.h"
-#include "game/core/items/fast_inventar.h"
 #include "engine/scene/component.h"
 #include "engine/scene/routine.h"
 #include "game/battle/battle_viewer.h"
 #include "game/battle/bonus_counters.h"
 #include "game/battle/end_game_stats.h"
 #include "game/battle/game_type_controller_base.h"
-#include "game/battle/player_info.h"
 #include "game/battle/network_object.h"
+#include "game/battle/player_info.h"
+#include "game/core/items/fast_inventar.h"
 #include "game/net/kelvor_player.h"
 #include "game/net/kelvor_view.h"
 #include "game/net/matchmaking/room_key.h"
@@ -249,7 +249,6 @@ public:
     /// The analytics name of the battle's worst frame rate.
     static std::string_view FPSEventName(float worst);
     /// The battle-pass experience of a battle: a share of its experience, at most 20.
-    static int BattlePassExp(int deltaExp, int divider);
 
     // Bots: registry, spawning, balance and ownership (battle_controller_bots.cpp).
 
@@ -387,7 +386,7 @@ public:
 
     // Fields: result.
 
-    std::vector<int> bonusesInRound;  // per bonus id, the awards of the whole battle
+    std::vector<int> bonusesInRound;                        // per bonus id, the awards of the whole battle
     std::vector<std::string> sumBonusesTex, sumBonusesStr;  // the icons and texts of the result's bonuses
     int baseRating = 25;
     /// The prizes of the cards; none until the report's answer, and a first entry NONE for none at all.

@@ -11,12 +11,12 @@
 #include "game/core/try_convert.h"
 #include "game/core/velk.h"
 #include "game/ui/framework/hot_marker.h"
+#include "services/wire/battle_report.h"
 
 namespace velk {
 namespace {
 
-constexpr std::int64_t kDay = 86400;          // seconds
-constexpr float kBoughtDividerShare = 0.75f;  // a bought pass turns battle experience into pass experience faster
+constexpr std::int64_t kDay = 86400;  // seconds
 
 /// Unix seconds as the device's wall clock.
 std::int64_t LocalWall(double unixSeconds) {
@@ -47,7 +47,7 @@ void SeasonConfigObj::NumberCards() {
 
 float SeasonConfigObj::MatchExpDivider() const {
     bool bought = Velk::GPS && BattlePass(*Velk::GPS.get()).IsBattlepassBought();
-    return bought ? _matchExpDivider * kBoughtDividerShare : _matchExpDivider;
+    return bought ? _matchExpDivider * static_cast<float>(services::wire::kBoughtDividerShare) : _matchExpDivider;
 }
 
 std::int64_t BattlePass::LocalNow() { return LocalWall(engine::Clock::Unix()); }
@@ -163,10 +163,7 @@ int BattlePass::GetBattlepassLevelFromExp(int exp) const {
 
 int BattlePass::PassExpForBattle(int battleExp) const {
     std::shared_ptr<SeasonConfigObj> season = CurrentSeason();
-    float divider = season ? season->MatchExpDivider() : 0;
-    if (divider <= 0 || battleExp <= 0) return 0;
-    int points = static_cast<int>(std::ceil(static_cast<float>(battleExp) / divider));
-    return std::min(kMostPassExpForBattle, points);
+    return services::wire::BattlePassGain(battleExp, season ? season->MatchExpDivider() : 0);
 }
 
 bool BattlePass::ApplyCollectAnswer(const std::string& answer) {

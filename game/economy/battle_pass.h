@@ -8,6 +8,7 @@
 #include "engine/scene/callback.h"
 #include "engine/scene/type.h"
 #include "game/core/items/item_descriptors.h"
+#include "services/wire/battle_report.h"
 
 /// The battle pass: a season of level cards, each with an experience threshold, a free reward and a VIP reward.
 /// Players earn pass experience in battles and collect each reward through the backend; buying the pass for the
@@ -82,7 +83,7 @@ public:
     static std::int64_t LocalNow();
 
     static constexpr int kPassItem = 1;  // the special item that is the pass
-    static constexpr int kMostPassExpForBattle = 20;
+    static constexpr int kMostPassExpForBattle = services::wire::kMostBattlePassGain;
 
 private:
     int Collectable(int collected, bool vip) const;

@@ -96,7 +96,8 @@ void CardPrize::SetFi(FastInventar value) {
             if (catalogue) rarity = RarityIn(catalogue->dressItems, _itemId);
             break;
         case InventarType::Money: _itemname = Localize::T("ui_shoptitlebucks"); break;
-        case InventarType::Coin: _itemname = Localize::T("qd_gold"); break;
+        // Named as the balances name it, in the same form as silver's.
+        case InventarType::Coin: _itemname = Localize::T("ui_shoptitlecoins"); break;
         default: break;  // the previous name stays
     }
     if (_namePrize) _namePrize->SetText(_itemname);

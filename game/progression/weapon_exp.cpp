@@ -162,7 +162,13 @@ bool WeaponExpCards::Send(int weaponId, std::vector<ExpCardUse> cards) {
 void WeaponExpCards::Apply(int weaponId, std::span<const ExpCardUse> cards, std::string_view answer) {
     GameParamsScript* profile = Velk::GPS.get();
     if (answer == "0" || !profile) return;
-    if (!profile->weaponExp.SetWeaponExp(weaponId, TryConvert::ToInt32(answer, 0))) return;
+    // An answer that is no experience, a damaged one or an error page, spends nothing and keeps the weapon's.
+    std::optional<int> experience = engine::ParseInt(answer);
+    if (!experience || *experience < 0) {
+        engine::LogError("weapon experience: the answer is no experience: {}", answer.substr(0, 64));
+        return;
+    }
+    if (!profile->weaponExp.SetWeaponExp(weaponId, *experience)) return;
     for (const ExpCardUse& card : cards) {
         if (card.itemId < 0 || card.itemId >= static_cast<int>(profile->inventarItems.size())) {
             engine::LogError("weapon experience: there is no card item {}", card.itemId);

@@ -1,9 +1,12 @@
 // Battle reports: the begin 14 and the result 15 of a battle, the prize card claim 1502, the stattrack kills 703, the
 // frame rate 325 and the lost connection 2404. A battle that request 14 began pays at most once: its result's answer,
 // and the answer of its claim, are kept, and a retransmitted request gets the same answer again and changes nothing.
-// What a result may earn is bounded by the settings, as the client reports it.
+// What a result may earn is bounded by the settings and by how long the battle lasted on the backend's own clock, for
+// the client's report is only its word: a player has one open battle at a time, its report is refused until the
+// shortest battle could have been played, and a battle shorter than a full one earns its share of the bounds.
 
 #include <algorithm>
+#include <map>
 
 #include "engine/base/crypto.h"
 #include "engine/base/json.h"
@@ -15,6 +18,7 @@
 #include "services/backend/holdings.h"
 #include "services/backend/request.h"
 #include "services/wire/battle_report.h"
+#include "services/wire/server_code.h"
 
 namespace services {
 namespace {
@@ -31,6 +35,7 @@ constexpr std::string_view kNoBattle = "1^15";  // not begun: the client shows n
 constexpr int kWin = 2;                         // end types that give prizes: win, lose, draw
 constexpr int kDraw = 4;
 constexpr int kHighestLevelIndex = 100;
+constexpr int kBattlePassItem = 1;  // the special item whose amount is the Unix second at which the pass was bought
 constexpr std::size_t kLongestNote = 256;  // bytes of a model name or player list that are kept
 
 Database& DatabaseOf(RequestContext& request) { return request.backend.database; }
@@ -63,6 +68,13 @@ Answer BeginBattle(RequestContext& request) {
     std::string room(FieldOf(request.fields, "room"));
     std::optional<int> gameType = Number(request, "gt");
     if (room.empty() || !gameType) return ErrorAnswer(kBeginBattle, "expected a room and a game type");
+    // Beginning a battle gives up any other that is still open, which its report can no longer pay.
+    DatabaseOf(request)
+        .Prepare("UPDATE battles SET answer = ? WHERE account_id = ? AND room != ? AND answer IS NULL")
+        .Bind(1, std::string(kNoBattle))
+        .Bind(2, request.playerId)
+        .Bind(3, room)
+        .Run();
     Statement open =
         DatabaseOf(request).Prepare("SELECT 1 FROM battles WHERE account_id = ? AND room = ? AND answer IS NULL");
     open.Bind(1, request.playerId).Bind(2, room);
@@ -88,9 +100,20 @@ struct Result {
     bool win = false;
 };
 
+/// The bounds of a battle that lasted `seconds`: its share of the bounds of a full battle.
+BattleRewards BoundsFor(const BattleRewards& full, std::int64_t seconds) {
+    if (full.fullLength <= 0) return full;
+    std::int64_t lasted = std::clamp<std::int64_t>(seconds, 0, full.fullLength);
+    auto share = [&](int bound) { return static_cast<int>(std::int64_t{bound} * lasted / full.fullLength); };
+    BattleRewards bounds = full;
+    bounds.maxExperience = share(full.maxExperience);
+    bounds.maxSilver = share(full.maxSilver);
+    bounds.maxKills = share(full.maxKills);
+    return bounds;
+}
+
 /// Nothing for a report that lacks a number or whose check does not match.
-std::optional<Result> ResultOf(RequestContext& request) {
-    const BattleRewards& bounds = request.backend.options.settings.battle;
+std::optional<Result> ResultOf(RequestContext& request, const BattleRewards& bounds) {
     std::optional<int> endType = Number(request, "egt"), experience = Number(request, "deltaexp"),
                        frags = Number(request, "deltafrags"), kills = Number(request, "deltakills"),
                        silver = Number(request, "deltamoney"), deaths = Number(request, "dead"),
@@ -149,34 +172,73 @@ Totals Apply(RequestContext& request, const Result& result) {
     return totals;
 }
 
-/// "wexp" is weapon, experience, weapon, ... joined by ";"; each weapon of the catalogue gains at most the bound.
-void AddWeaponExperience(RequestContext& request) {
+/// "wexp" is weapon, experience, weapon, ... joined by ";"; each weapon of the catalogue gains at most the bound in
+/// all, however often the report names it.
+void AddWeaponExperience(RequestContext& request, int bound) {
     const PriceList* catalogue = request.backend.options.prices.get();
-    int bound = request.backend.options.settings.battle.maxExperience;
     std::vector<std::string> fields = engine::Split(FieldOf(request.fields, "wexp"), ';');
+    std::map<int, std::int64_t> gains;
     for (std::size_t at = 0; catalogue && at + 1 < fields.size(); at += 2) {
         std::optional<int> weapon = engine::ParseInt(fields[at]);
         std::optional<int> gained = engine::ParseInt(fields[at + 1]);
         if (!weapon || !gained || !catalogue->Find("weapon", *weapon)) continue;
-        std::int64_t held = Holding(DatabaseOf(request), request.playerId, "wexp", *weapon);
-        SetHolding(DatabaseOf(request), request.playerId, "wexp", *weapon, held + std::clamp(*gained, 0, bound));
+        std::int64_t& sum = gains[*weapon];
+        sum = std::min<std::int64_t>(sum + std::max(*gained, 0), bound);
     }
+    for (const auto& [weapon, gained] : gains) {
+        std::int64_t held = Holding(DatabaseOf(request), request.playerId, "wexp", weapon);
+        SetHolding(DatabaseOf(request), request.playerId, "wexp", weapon, held + gained);
+    }
+}
+
+bool PrivateRoom(std::string_view room) {
+    constexpr int kSubTypeBits = 3, kClosed = 2;
+    std::optional<int> subType = room.size() > 1 ? wire::DecodeServerCode(room.substr(1, 1)) : std::nullopt;
+    return subType && (*subType & kSubTypeBits) == kClosed;
+}
+
+/// A battle outside a private room fills the battle pass by its experience, faster once the pass of the season under
+/// way is bought, by the rule that the client shows on the result page.
+void AddBattlePassExperience(RequestContext& request, std::int64_t experience) {
+    const PriceList* catalogue = request.backend.options.prices.get();
+    if (!catalogue || PrivateRoom(FieldOf(request.fields, "room"))) return;
+    Database& database = DatabaseOf(request);
+    Statement profile = database.Prepare("SELECT season FROM profiles WHERE account_id = ?");
+    profile.Bind(1, request.playerId);
+    if (!profile.Step()) return;
+    double divider = catalogue->PassDivider(static_cast<int>(profile.Int(0)));
+    std::int64_t bought = Holding(database, request.playerId, "spec", kBattlePassItem);
+    auto season = catalogue->SeasonAt(request.now);
+    if (season && bought >= season->first && bought <= season->second) divider *= wire::kBoughtDividerShare;
+    int gain = wire::BattlePassGain(experience, divider);
+    if (gain <= 0) return;
+    database.Prepare("UPDATE profiles SET battlepass_exp = battlepass_exp + ? WHERE account_id = ?")
+        .Bind(1, gain)
+        .Bind(2, request.playerId)
+        .Run();
 }
 
 /// "0^15^experience^kills^silver^level^rating^prizes^card claim^extra weapon experience", the totals after the
 /// battle. The card claim names the battle, whose prizes the backend keeps.
 Answer EndBattle(RequestContext& request) {
-    std::optional<Result> result = ResultOf(request);
-    if (!result) return ErrorAnswer(kEndBattle, "the report lacks a number or its check does not match");
+    const BattleRewards& full = request.backend.options.settings.battle;
     Statement battle = DatabaseOf(request).Prepare(
-        "SELECT id, answer FROM battles WHERE account_id = ? AND room = ? ORDER BY id DESC LIMIT 1");
+        "SELECT id, answer, begun FROM battles WHERE account_id = ? AND room = ? ORDER BY id DESC LIMIT 1");
     battle.Bind(1, request.playerId).Bind(2, FieldOf(request.fields, "room"));
-    if (!battle.Step()) return {std::string(kNoBattle)};
+    std::optional<std::int64_t> lasted;
+    if (battle.Step()) lasted = request.now - battle.Int(2);
+    BattleRewards bounds = BoundsFor(full, lasted.value_or(0));
+    std::optional<Result> result = ResultOf(request, bounds);
+    if (!result) return ErrorAnswer(kEndBattle, "the report lacks a number or its check does not match");
+    if (!lasted) return {std::string(kNoBattle)};
     std::int64_t id = battle.Int(0);
     if (!battle.Text(1).empty()) return {battle.Text(1)};
+    // Too soon: the battle stays open, and nothing is kept of the report.
+    if (*lasted < full.shortest) return {std::string(kNoBattle)};
 
     Totals totals = Apply(request, *result);
-    AddWeaponExperience(request);
+    AddWeaponExperience(request, bounds.maxExperience);
+    AddBattlePassExperience(request, result->experience);
     std::string prizes = DrawPrizes(request.backend.options.settings.battle, result->endType);
     std::string answer =
         fmt::format("0^{}^{}^{}^{}^{}^{}^{}^{}^", kEndBattle, totals.experience, totals.kills, totals.silver,

@@ -229,6 +229,24 @@ std::string Numbers(Reader& reader, const engine::Value& root, std::string_view 
     return engine::Join(fields, ";");
 }
 
+/// The seasons that the profile lists, for the divider that turns battle experience into battle-pass experience.
+void ReadSeasons(Reader& reader, PriceList& prices) {
+    constexpr double kDefaultDivider = 50;
+    constexpr std::string_view kProfile = "templates/services/profile.yaml";
+    if (!std::filesystem::exists(reader.content / kProfile)) return;  // a content without seasons fills no pass
+    std::optional<engine::Value> profile = reader.File(kProfile);
+    if (!profile) return;
+    for (const engine::Value& name : (*profile)["components"]["GameParamsScript"]["seasonItems"].AsArray()) {
+        std::optional<engine::Value> season = reader.File(name.ToString() + ".yaml");
+        if (!season) continue;
+        const engine::Value& divider = (*season)["matchExpDivider"];
+        double value = divider.isNull() ? kDefaultDivider : divider.AsDouble();
+        if (!(value > 0)) reader.Fault(divider, name.ToString(), "matchExpDivider must be above 0");
+        if (prices.passDividers.empty()) prices.firstPassDivider = value;
+        prices.passDividers[static_cast<int>((*season)["SeasonIndex"].AsInt64())] = value;
+    }
+}
+
 void ReadFixed(Reader& reader, PriceList& prices) {
     std::optional<engine::Value> root = reader.File("config/prices.yaml");
     if (!root) return;
@@ -273,6 +291,19 @@ engine::Table PriceList::MembersAt(std::int64_t now) const {
     return at;
 }
 
+std::optional<std::pair<std::int64_t, std::int64_t>> PriceList::SeasonAt(std::int64_t now) const {
+    if (seasonDays < 1) return std::nullopt;
+    std::int64_t today = now / kDaySeconds - firstSeasonDay;
+    std::int64_t season = today < 0 ? -1 : today / seasonDays;
+    std::int64_t start = (firstSeasonDay + season * seasonDays) * kDaySeconds;
+    return std::pair{start, start + seasonDays * kDaySeconds};
+}
+
+double PriceList::PassDivider(int season) const {
+    auto found = passDividers.find(season);
+    return found != passDividers.end() ? found->second : firstPassDivider;
+}
+
 const RowPrice* PriceList::Find(std::string_view kind, int number) const {
     auto found = rows.find(fmt::format("{}{}", kind, number));
     return found == rows.end() ? nullptr : &found->second;
@@ -283,6 +314,7 @@ std::optional<PriceList> ReadPriceList(const std::filesystem::path& contentFolde
     PriceList prices;
     ReadCatalogues(reader, prices);
     ReadFixed(reader, prices);
+    ReadSeasons(reader, prices);
     if (!reader.ok) return std::nullopt;
     return prices;
 }

@@ -47,6 +47,13 @@ struct PriceList {
     // Battle-pass seasons follow each other from the first one's start; without a length "nextBP" is left as it is.
     std::int64_t firstSeasonDay = 0;  // days since 1970-01-01
     std::int64_t seasonDays = 0;
+    std::map<int, double> passDividers;  // by season index: battle experience per point of battle-pass experience
+    double firstPassDivider = 0;         // of the first season listed, for a season that no file names
+
+    /// The Unix seconds at which the season under way at `now` began and ends; nothing without a season length.
+    std::optional<std::pair<std::int64_t, std::int64_t>> SeasonAt(std::int64_t now) const;
+    /// The divider of a season's battle pass, 0 when no season is read.
+    double PassDivider(int season) const;
 
     /// The members, with "nextBP" the end of the season under way at `now` (Unix seconds), so that a backend that
     /// runs for weeks still names the current season.

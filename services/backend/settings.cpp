@@ -90,6 +90,8 @@ struct Reader {
             .maxSilver = Count(battle["maxSilver"]),
             .maxKills = Count(battle["maxKills"]),
             .maxRating = Count(battle["maxRating"]),
+            .shortest = Count(battle["shortest"]),
+            .fullLength = Count(battle["fullLength"]),
             .cards = Count(battle["cards"]),
         };
         for (const engine::Value& prize : battle["prizes"].AsArray()) {

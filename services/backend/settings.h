@@ -25,20 +25,22 @@ struct NewPlayer {
     int gold = 0;
     int skin = 0;
     int avatar = 0;
-    std::vector<int> weapons;  // owned without end
+    std::vector<int> weapons;     // owned without end
     std::vector<int> quickSlots;  // the weapons carried into battle, first slot first, in each of the three sets
-    std::map<int, int> items;  // item number to count
+    std::map<int, int> items;     // item number to count
     std::vector<int> skins;
     std::vector<int> avatars;
 };
 
 /// What a battle report may earn, and the prizes of its cards.
 struct BattleRewards {
-    int maxExperience = 0;  // per battle
+    int maxExperience = 0;  // per battle, and per weapon for the weapon experience
     int maxSilver = 0;
     int maxKills = 0;
-    int maxRating = 0;                // gained or lost
-    int cards = 0;                    // prizes offered on the cards after a battle
+    int maxRating = 0;   // gained or lost
+    int shortest = 0;    // seconds after its begin before which a battle's report is refused
+    int fullLength = 0;  // seconds of battle that may earn the whole bounds, a shorter one its share; 0: no share
+    int cards = 0;       // prizes offered on the cards after a battle
     std::vector<std::string> prizes;  // item texts with counts, such as "$;100" or "i0;2"
 };
 

@@ -354,6 +354,26 @@ TEST_F(BattleProcessesTest, TwoPlayersOnADelayedAndLossyNetworkFightADuelToItsEn
     EXPECT_GT(toSecond.datagramsLost(), 0) << "of " << toSecond.datagramsSeen();
 }
 
+// A deathmatch of two, where the one kills the other once: the winner is the one on top of the table alone, each
+// result page shows his own side of the kill, and the backend pays both the battle's experience.
+TEST_F(BattleProcessesTest, TwoPlayersInADeathmatchOfOneKillGetOneVictoryAndTheirOwnKillsAndDeaths) {
+    std::string script = TestScript("net/duel_role.lua");
+    a = Drive(script, {"a", marks.path().string(), shots.string(), "kill", "shooter"}, first);
+    b = Drive(script, {"b", marks.path().string(), shots.string(), "kill", "shooter"}, second);
+    EXPECT_EQ(a->Wait(kRoleSeconds), 0) << a->Output();
+    EXPECT_EQ(b->Wait(kRoleSeconds), 0) << b->Output();
+    ASSERT_TRUE(BothMarked("menus")) << Outputs();
+    EXPECT_GT(std::stof(marks.Read("a.gap")), 1) << "both started the battle on the same spot";
+    EXPECT_EQ(marks.Read("a.result"), "Victory 1 0");
+    EXPECT_EQ(marks.Read("b.result"), "Defeat 0 1");
+    // The home tab's "gathered/needed" of each.
+    int aExp = -1, bExp = -1;
+    std::sscanf(marks.Read("a.exp").c_str(), "%d", &aExp);
+    std::sscanf(marks.Read("b.exp").c_str(), "%d", &bExp);
+    EXPECT_GT(aExp, 0) << "the winner's experience did not move: " << marks.Read("a.exp");
+    EXPECT_GT(bExp, 0) << "the loser's experience did not move: " << marks.Read("b.exp");
+}
+
 TEST_F(BattleProcessesTest, ALateJoinerSeesTheBotsAndTheBattleGoesOnWhenTheirHostIsKilled) {
     std::string script = TestScript("net/bots_role.lua");
     a = Drive(script, {"a", marks.path().string(), shots.string()}, first);

@@ -5,11 +5,15 @@
 -- After each step both write what they see of the pair (health, deaths, frags and team scores) as marks, for the test
 -- to compare; each waits for the other's mark before the next shot. The short duel ("kill") leaves out the weapons,
 -- the chat and the single hits: the shooter is put a few steps from the target and shoots him dead.
--- Arguments: the role, a folder for the marks, one for the screenshots, and "full" (the default) or "kill".
+-- The same short duel is also fought as a deathmatch ("shooter"), where the one killed comes back and the places
+-- decide the result.
+-- Arguments: the role, a folder for the marks, one for the screenshots, "full" (the default) or "kill", and the game
+-- type ("duel", the default, or "shooter").
 local steps = require "steps"
 local modes = require "modes"
-local role, folder, shots, length = ...
+local role, folder, shots, length, mode = ...
 local full = length ~= "kill"
+mode = mode or "duel"
 local other = role == "a" and "b" or "a"
 local marks = steps.marks(folder)
 
@@ -60,8 +64,13 @@ end
 
 -- The warm-up, which reads the profile's matchmaking times, lasts a few seconds here.
 local function press()
-    all("GameParamsScript")[1].matchmakeConfig = {waitLobbyTime = 5, waitLobbyTimeClanwar = 5}
-    return "modes/" .. modes.tile_for("duel") .. "/start"
+    local profile = all("GameParamsScript")[1]
+    profile.matchmakeConfig = {waitLobbyTime = 5, waitLobbyTimeClanwar = 5}
+    -- A deathmatch room of two, which bots do not fill, so that the two fight only each other.
+    if mode ~= "duel" then
+        profile.gameTypeConfig = {{gametype = modes.types[mode], playersMax = 2, gameMaxTime = 300}}
+    end
+    return "modes/" .. modes.tile_for(mode) .. "/start"
 end
 
 -- A duel has a warm-up, so the room goes straight into its battle.
@@ -71,7 +80,7 @@ wait_until(function() return scene() == "HUDMob" and steps.battle() end, 120)
 local battle = steps.battle()
 wait_until(function() return not battle.isLoadingWorldChanges end, 60)
 wait_until(steps.own_pawn, 60)
-assert(battle.gameType == modes.types.duel, "the battle plays game type " .. tostring(battle.gameType))
+assert(battle.gameType == modes.types[mode], "the battle plays game type " .. tostring(battle.gameType))
 local them = wait_until(steps.other_pawn, 30)
 -- A remote pawn stays parked far below the map until its first update arrives.
 wait_until(function() return them.position.y > -1000 end, 30)
@@ -80,6 +89,11 @@ modes.after_warmup(all("GameTypeControllerBase")[1])
 wait(2)
 wait_until(function() return not them.dead and them.position.y > -1000 end, 30)
 agree("ready")
+do
+    local own = own_pawn().position
+    local gap = math.sqrt((own.x - them.position.x) ^ 2 + (own.z - them.position.z) ^ 2)
+    marks.set(role .. ".gap", string.format("%.2f", gap))
+end
 
 -- In the short duel the shooter is first put a few steps from the target, on the navigation mesh's way between them,
 -- so that only the last steps are walked.
@@ -96,7 +110,8 @@ local function step_up()
     wait(0.5)
 end
 if role == "a" then
-    if not full then step_up() end
+    -- The deathmatch's places stand on different heights, where a point between two corners may hang in the air.
+    if not full and mode == "duel" then step_up() end
     steps.walk_to(them.position, 3)
 end
 agree("near")
@@ -206,4 +221,9 @@ local kills = wait_until(function() return text(pages .. "statistics/rows/kills/
 screenshot(shots .. "/duel_result_" .. role .. ".png")
 marks.set(role .. ".result", title .. " " .. kills .. " " .. text(pages .. "statistics/rows/deaths/value"))
 steps.leave_end_screens()
+-- The experience that the home tab shows once the backend has answered the battle's report.
+local amount = "ui/menu/tabs/home/profile/level/amount"
+wait_until(function() return find(amount) and text(amount) ~= "" end, 30)
+wait(1)
+marks.set(role .. ".exp", text(amount))
 marks.set(role .. ".menus")

@@ -27,6 +27,14 @@ local pages = menu .. "frame/pages/"
 wait_until(function() return find(menu) end, 10)
 local title = text(pages .. "scores/title")
 assert(title == "Victory" or title == "Defeat" or title == "Draw", "the result reads " .. tostring(title))
+-- The scores page holds the battle's final table: a row for each player, under each team's final score.
+local board = pages .. "scores/board/team/"
+local rows = 0
+for _, row in ipairs(all("TabRow")) do
+    if row.object.path:sub(1, #board) == board then rows = rows + 1 end
+end
+assert(rows >= 2, "the scores page lists " .. rows .. " players")
+assert(text(board .. "red/head/score") ~= nil and text(board .. "red/head/score") ~= "", "no final score of the red team")
 
 local function picture(name)
     screenshot("screenshots/result_" .. name .. ".png")
@@ -41,10 +49,20 @@ end
 
 wait(0.5)
 picture("scores")
+local levelText
 for _, page in ipairs({"statistics", "level", "experience"}) do
     click(menu .. "next")
     wait(3.5)
     assert(find(pages .. page), "next did not turn to the " .. page)
+    if page == "level" then
+        levelText = text(pages .. "level/bar/gathered")
+        -- Each item that the next levels unlock shows its own picture.
+        local items, drawn = pages .. "level/items/", 0
+        for _, picture in ipairs(all("UiTexture")) do
+            if picture.object.path:sub(1, #items) == items then drawn = drawn + 1 end
+        end
+        assert(drawn > 0, "the level page shows no pictures of the items that it unlocks")
+    end
     picture(page)
 end
 click(menu .. "next")
@@ -68,3 +86,7 @@ local silverAfter = tonumber(text(silver))
 assert(silverAfter and silverBefore and silverAfter > silverBefore,
     "the silver did not grow: " .. tostring(silverBefore) .. " to " .. tostring(silverAfter))
 screenshot("screenshots/result_home.png")
+-- The level page said what the home tab shows after the battle: "Experience: GAIN (GATHERED/NEEDED)".
+local home = text("ui/menu/tabs/home/profile/level/amount")
+assert(levelText and levelText:find("(" .. home .. ")", 1, true),
+    "the level page read " .. tostring(levelText) .. " and the home tab " .. tostring(home))

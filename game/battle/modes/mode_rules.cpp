@@ -52,6 +52,12 @@ void SortPlayersByScore(std::vector<std::shared_ptr<PlayerInfo>>& players, bool 
     });
 }
 
+bool PlaceWins(int place, int rows) {
+    constexpr int kWinningPlaces = 3;
+    if (place < 0 || place >= kWinningPlaces) return false;
+    return rows < 2 || place < rows - 1;
+}
+
 int TeamWithFewer(int inTeam0, int inTeam1, int coin) {
     if (inTeam1 < inTeam0) return 1;
     if (inTeam0 < inTeam1) return 0;

@@ -49,6 +49,10 @@ std::vector<std::size_t> OrderByKeys(const std::vector<float>& keys);
 /// Highest first, by kills in the cooperative modes and by frags in the others.
 void SortPlayersByScore(std::vector<std::shared_ptr<PlayerInfo>>& players, bool byKills);
 
+/// Whether a place (from 0) of a free-for-all table of `rows` wins: the first three do, but the last of two or more
+/// never, or a deathmatch of two would have no loser.
+bool PlaceWins(int place, int rows);
+
 /// The team with fewer players, or `coin` (0 or 1) on a tie.
 int TeamWithFewer(int inTeam0, int inTeam1, int coin);
 

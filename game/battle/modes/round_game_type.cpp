@@ -4,6 +4,7 @@
 
 #include "game/backend/asset_holders.h"
 #include "game/battle/battle_controller_script.h"
+#include "game/battle/modes/mode_rules.h"
 #include "game/battle/modes/room_code.h"
 #include "game/core/text/localize.h"
 #include "game/core/velk.h"
@@ -63,7 +64,7 @@ RoundGameType::EndGameType RoundGameType::RoundResult() {
     if (place == 0) ++battle.bonusCounters.firstPlace;
     if (place == 1) ++battle.bonusCounters.secondPlace;
     if (place == 2) ++battle.bonusCounters.thirdPlace;
-    return place >= 0 && place <= 2 ? EndGameType::win : EndGameType::lose;
+    return modes::PlaceWins(place, static_cast<int>(battle.playersInfo.size())) ? EndGameType::win : EndGameType::lose;
 }
 
 void RoundGameType::EndGame(bool isKnown, EndGameType egt) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/scene/scene.h"
 #include "game/battle/battle_controller_script.h"
 #include "game/battle/modes/mode_rules.h"
 #include "game/battle/modes/room_code.h"
@@ -78,9 +79,15 @@ void ShooterController::RestartPlayers(std::uint32_t code) {
     std::vector<std::shared_ptr<PlayerInfo>> order = Velk::BCS->playersInfo;
     modes::StableSort(order, [](const auto& a, const auto& b) { return PISortId(*a, *b) < 0; });
     RandomExtensions::ShuffleCode(std::span<std::shared_ptr<PlayerInfo>>(order), code);
+    // The safe place, the one farthest from every living pawn, is the same for every pawn placed here, so the places
+    // are dealt out in the shared order over the places as the map made them; each client moves only its own pawn.
+    std::vector<engine::Ref<engine::Object>> places = engine::FindTagged("Respawn");
+    if (places.empty()) return;
+    std::size_t placed = 0;
     for (const std::shared_ptr<PlayerInfo>& row : order) {
         if (!row->ps) continue;
-        if (std::optional<RespawnPlace> place = respawnPlace()) row->ps->Restart(place->position, place->yaw, false);
+        RespawnPlace at = PlaceOf(*places[placed++ % places.size()]);
+        row->ps->Restart(at.position, at.yaw, false);
     }
 }
 

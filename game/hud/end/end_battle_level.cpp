@@ -20,6 +20,7 @@
 #include "game/ui/widgets/item_desc_icon.h"
 #include "game/ui/widgets/page_panel.h"
 #include "game/weapons/weapon_params_obj.h"
+#include "services/wire/battle_report.h"
 
 namespace velk {
 namespace {
@@ -74,11 +75,7 @@ float EndBattleAlpha(double elapsed, float fullTime) {
     return static_cast<float>(std::clamp(elapsed / fullTime, 0.0, 1.0));
 }
 
-int BattlepassGain(int deltaExp, float divider) {
-    if (divider <= 0) return 0;
-    return std::min(BattlePass::kMostPassExpForBattle,
-                    static_cast<int>(std::ceil(static_cast<float>(deltaExp) / divider)));
-}
+int BattlepassGain(int deltaExp, float divider) { return services::wire::BattlePassGain(deltaExp, divider); }
 
 float BattlepassFill(int exp, int cardExp, int nextCardExp) {
     int span = nextCardExp - cardExp;
@@ -161,13 +158,13 @@ engine::Routine EndBattlePageLevel::LevelRoutine() {
     int level = endGameStats.playerLevel;
     for (;;) {
         float alpha = EndBattleAlpha(RealNow() - startTime, fullTime);
-        float amount = static_cast<float>(exp) * alpha;
-        int e = static_cast<int>(amount + static_cast<float>(startExp));
+        // The gain shown and the bar's experience are one number, so that the two halves of the text agree.
+        int amount = static_cast<int>(static_cast<float>(exp) * alpha);
+        int e = startExp + amount;
         if (progressBar) {
             SetFill(progressBar->BlueSprite, LevelCurve::GetExpToLevelUpAlpha(level, e));
             SetText(progressBar->LevelLabel,
-                    BarText(static_cast<int>(std::nearbyint(amount)), LevelCurve::GetExpFromLevelUp(level, e),
-                            LevelCurve::GetExpToLevelUp(level, e)));
+                    BarText(amount, LevelCurve::GetExpFromLevelUp(level, e), LevelCurve::GetExpToLevelUp(level, e)));
         }
         if (alpha >= 1) break;
         co_await engine::NextFrame();
@@ -178,16 +175,23 @@ engine::Routine EndBattlePageLevel::LevelRoutine() {
 void EndBattlePageLevel::FinalState() {
     int total = endGameStats.playerExp + endGameStats.deltaExp;
     int level = endGameStats.newLevel;
+    // Once the backend has answered the report, its totals are what the home tab shows: a report that it bounded or
+    // refused earned what it says, not what the battle reckoned.
+    if (Velk::BCS && Velk::BCS->StatsSent && Velk::GPS) {
+        total = Velk::GPS->playerExp;
+        level = Velk::GPS->playerLevelIndex;
+    }
     if (progressBar) {
         SetFill(progressBar->BlueSprite, LevelCurve::GetExpToLevelUpAlpha(level, total));
-        SetText(progressBar->LevelLabel, BarText(endGameStats.deltaExp, LevelCurve::GetExpFromLevelUp(level, total),
-                                                 LevelCurve::GetExpToLevelUp(level, total)));
+        SetText(progressBar->LevelLabel,
+                BarText(std::max(total - endGameStats.playerExp, 0), LevelCurve::GetExpFromLevelUp(level, total),
+                        LevelCurve::GetExpToLevelUp(level, total)));
     }
-    if (endGameStats.newLevel > endGameStats.playerLevel) {
+    if (level > endGameStats.playerLevel) {
         if (newLevel) newLevel->SetActive(true);
         if (actualLevel) actualLevel->SetActive(false);
         int bonus = Velk::GPS ? static_cast<int>(Velk::GPS->newLevelBonus) : 0;
-        SetText(newLevelLabel, Localize::Format("ui_levelnew", endGameStats.newLevel + 1, bonus));
+        SetText(newLevelLabel, Localize::Format("ui_levelnew", level + 1, bonus));
         SetText(newLevelPrizesLabel, Localize::Format("ui_newlevelitems"));
     }
 }

@@ -1,5 +1,6 @@
 #include "game/hud/end/end_battle_pages.h"
 
+#include "engine/assets/content.h"
 #include "engine/base/format.h"
 #include "engine/scene/object.h"
 #include "engine/widgets/grid.h"
@@ -75,6 +76,11 @@ std::string EndBattleTexts::Title(const EndGameStats& stats) {
     return Localize::T(stats.win == 1 ? "ui_endbattlewin" : "ui_endbattlelose");
 }
 
+std::string_view EndBattleTexts::TitleColor(const EndGameStats& stats) {
+    if (stats.endGameType == EndGameStats::EndGameType::draw) return "accent";
+    return stats.win == 1 ? "success" : "red";
+}
+
 std::string EndBattleTexts::Outcome(const EndGameStats& stats) {
     if (stats.endGameType == EndGameStats::EndGameType::draw) return Localize::T("ui_endbattledraw");
     return Localize::Format(stats.win == 1 ? "ui_endbattlewin" : "ui_endbattlelose", 0);
@@ -113,6 +119,10 @@ void EndBattlePageScores::UpdateTitle() {
     if (!_menu) return;
     const EndGameStats& stats = _menu->endGameStats();
     SetText(titleLabel, EndBattleTexts::Title(stats));
+    if (titleLabel) {
+        if (std::optional<engine::Color> shade = engine::FindNamedColor(EndBattleTexts::TitleColor(stats)))
+            titleLabel->color = *shade;
+    }
     if (modeLabel) SetText(modeLabel, Element("gameTypeStr", Velk::BCS ? static_cast<int>(Velk::BCS->gameType) : 0));
     if (mapLabel) SetText(mapLabel, MapName());
 }

@@ -55,6 +55,8 @@ private:
 namespace EndBattleTexts {
 /// "ui_endbattledraw", "ui_endbattlewin" or "ui_endbattlelose"; in survival a lost battle names its wave.
 std::string Title(const EndGameStats& stats);
+/// The named colour of the title: a victory in the colour of success, a defeat in red, a draw in the accent.
+std::string_view TitleColor(const EndGameStats& stats);
 /// The result beside the player's name: a draw is a draw there too, never a defeat.
 std::string Outcome(const EndGameStats& stats);
 /// Kills (monsters in survival) by deaths, with two decimals; 0.00 without deaths.

@@ -57,15 +57,11 @@ TEST(BattleEnd, WhichEndsCompleteABattle) {
     }
 }
 
-TEST(BattleEnd, TheWorstFrameRateNamesItsEventAndThePassPaysAtMostTwenty) {
+TEST(BattleEnd, TheWorstFrameRateNamesItsEvent) {
     EXPECT_EQ(BattleControllerScript::FPSEventName(4.9f), "FPS_0_5");
     EXPECT_EQ(BattleControllerScript::FPSEventName(5), "FPS_5_10");
     EXPECT_EQ(BattleControllerScript::FPSEventName(19.9f), "FPS_10_20");
     EXPECT_EQ(BattleControllerScript::FPSEventName(60), "FPS_20");
-    EXPECT_EQ(BattleControllerScript::BattlePassExp(101, 50), 3);
-    EXPECT_EQ(BattleControllerScript::BattlePassExp(5000, 50), 20);
-    EXPECT_EQ(BattleControllerScript::BattlePassExp(0, 50), 0);
-    EXPECT_EQ(BattleControllerScript::BattlePassExp(100, 0), 0);
 }
 
 TEST(PlayersTable, ARowIsNamedByTheNameElseTheFriendIdElseAsAPlayerWithoutAName) {

@@ -43,6 +43,9 @@ TEST(EndBattleTexts, TitlesRatiosAndRating) {
     draw.win = 1;
     EXPECT_EQ(EndBattleTexts::Title(draw), Localize::T("ui_endbattledraw")) << "a draw whatever win says";
     EXPECT_EQ(EndBattleTexts::Title(Stats(EndGameType::win, GameType::teams)), Localize::T("ui_endbattlewin"));
+    EXPECT_EQ(EndBattleTexts::TitleColor(Stats(EndGameType::win, GameType::teams)), "success");
+    EXPECT_EQ(EndBattleTexts::TitleColor(Stats(EndGameType::lose, GameType::teams)), "red");
+    EXPECT_EQ(EndBattleTexts::TitleColor(draw), "accent");
     // The statistics page agrees with the title: a draw is never shown as a defeat.
     draw.win = 0;
     EXPECT_EQ(EndBattleTexts::Outcome(draw), Localize::T("ui_endbattledraw"));
@@ -176,7 +179,7 @@ TEST_F(EndScreensTest, TheMenuPagesForwardAndTheCardsButtonComesOnce) {
     EXPECT_TRUE(Shown("EndBattleMenu_NEW/open"));
     EXPECT_FALSE(Shown("EndBattleMenu_NEW/leave"));
     EXPECT_TRUE(Shown("EndBattleMenu_NEW/frame/pages/cards/choose"));
-    EXPECT_EQ(Card(1)->itemname(), Localize::T("qd_gold"));
+    EXPECT_EQ(Card(1)->itemname(), Localize::T("ui_shoptitlecoins")) << "gold is named in the form of silver";
     for (int index : {0, 1}) {  // the face shows the prize's own picture
         auto icon = Find(fmt::format("EndBattleMenu_NEW/frame/pages/cards/row/card{}/front/icon", index))
                         ->Get<engine::UiTexture>();

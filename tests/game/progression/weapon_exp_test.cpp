@@ -86,6 +86,12 @@ TEST_F(WeaponProgressTest, ExperienceCardsReplaceTheWeaponsExperienceUnlessRefus
     data::WeaponExpCards::Apply(1, cards, "0");
     EXPECT_EQ(profile->weaponExp.GetWeaponExp(1), 20000);
     EXPECT_EQ(profile->inventarItems[3], 5);
+    for (const char* bad : {"error", "<html>", "12x", "-40", ""}) {
+        data::WeaponExpCards::Apply(1, cards, bad);
+        EXPECT_EQ(profile->weaponExp.GetWeaponExp(1), 20000) << bad;
+        EXPECT_EQ(profile->inventarItems[3], 5) << bad;
+        EXPECT_EQ(TakeErrors().size(), 1u) << bad;
+    }
     data::WeaponExpCards::Apply(1, cards, "12500");
     EXPECT_EQ(profile->weaponExp.GetWeaponExp(1), 12500);
     EXPECT_EQ(profile->inventarItems[3], 3);

@@ -1,3 +1,4 @@
+#include "engine/base/clock.h"
 #include "engine/base/json.h"
 #include "engine/base/text.h"
 #include "services/wire/battle_report.h"
@@ -9,8 +10,14 @@ namespace {
 class BattleTest : public BackendTest {
 protected:
     BattleTest() {
-        options.settings.battle = {
-            .maxExperience = 1000, .maxSilver = 500, .maxKills = 50, .maxRating = 20, .cards = 3, .prizes = {"$;100"}};
+        options.settings.battle = {.maxExperience = 1000,
+                                   .maxSilver = 500,
+                                   .maxKills = 50,
+                                   .maxRating = 20,
+                                   .shortest = kShortest,
+                                   .fullLength = kFullLength,
+                                   .cards = 3,
+                                   .prizes = {"$;100"}};
         Restart();
         player = SignIn("mob@fighter", "secret");
     }
@@ -28,11 +35,13 @@ protected:
                 {"crc", wire::BattleReportCheck(frags + 1, kTestKey)}};
     }
 
+    static constexpr int kShortest = 20, kFullLength = 300;  // seconds
     Login player;
 };
 
 TEST_F(BattleTest, ABegunBattlePaysOnceWithinItsBounds) {
     EXPECT_EQ(SendAs(player, 14, {{"room", "CEAFxyAB"}, {"gt", "2"}}).body, "1");
+    engine::Clock::Advance(kFullLength);
     wire::RequestFields report = Report("CEAFxyAB", 800, 3, 9000);
     report["wexp"] = "5;120;30;50;5;2000;9999;7";  // weapon 30 is a hidden filler, 9999 past the table
     HttpReply first = SendAs(player, 15, report);
@@ -55,16 +64,24 @@ TEST_F(BattleTest, ABegunBattlePaysOnceWithinItsBounds) {
     EXPECT_EQ((*gift)["gift"].AsText(), "$;100");
     EXPECT_EQ(SendAs(player, 1502, {{"gift", claim}, {"gindex", "2"}}).body, engine::WriteJson(*gift));
     Login again = SignIn("mob@fighter", "secret");
-    EXPECT_EQ(engine::WriteJson(again.reply["unlock"]), R"({"Lw5":1120})");
+    EXPECT_EQ(engine::WriteJson(again.reply["unlock"]), R"({"Lw5":1000})") << "a weapon gains at most the bound";
     engine::Value row = again.reply["r"];
     EXPECT_EQ(row[10].AsInt(), 800);
     EXPECT_EQ(row[5].AsInt(), 900);
     EXPECT_EQ(row[28].AsInt(), 2);
+    EXPECT_EQ(row[40].AsInt(), 16) << "the battle pass gains ceil(800 / 50)";
+
+    // A private room's battle pays, but not into the battle pass.
+    SendAs(again, 14, {{"room", "ACAFxyAB"}, {"gt", "2"}});
+    engine::Clock::Advance(kFullLength);
+    ASSERT_EQ(engine::Split(SendAs(again, 15, Report("ACAFxyAB", 800, 3, 0)).body, '^')[0], "0");
+    EXPECT_EQ(RowOf("mob@fighter", "secret")[40].AsInt(), 16);
 }
 
 TEST_F(BattleTest, AReportWithoutABegunBattleOrWithAWrongCheckPaysNothing) {
     EXPECT_EQ(SendAs(player, 15, Report("never", 100, 1, 100)).body, "1^15");
     SendAs(player, 14, {{"room", "r"}, {"gt", "2"}});
+    engine::Clock::Advance(kShortest);
     wire::RequestFields forged = Report("r", 100, 40, 100);
     forged["crc"] = wire::BattleReportCheck(1, kTestKey);
     EXPECT_EQ(SendAs(player, 15, forged).body, "error");
@@ -76,6 +93,37 @@ TEST_F(BattleTest, AReportWithoutABegunBattleOrWithAWrongCheckPaysNothing) {
     EXPECT_EQ(SendAs(player, 1502, {{"gift", fields[8]}, {"gindex", "-1"}}).body, "");
     EXPECT_EQ(SendAs(player, 1502, {{"gift", fields[8]}, {"gindex", "3"}}).body, "");
     EXPECT_EQ(RowOf("mob@fighter", "secret")[5].AsInt(), 300);
+}
+
+// A second client that knows the wire farms reports as fast as it can send them: only the time that the backend
+// measured pays, one battle at a time, and a report naming one weapon many times gains it no more than once.
+TEST_F(BattleTest, ReportsPayOnlyForTheTimeThatTheBackendMeasuredOneBattleAtATime) {
+    std::int64_t silverBefore = RowOf("mob@fighter", "secret")[5].AsInt();
+    player = SignIn("mob@fighter", "secret");
+    for (int round = 0; round < 20; ++round) {
+        std::string room = "farm" + std::to_string(round);
+        SendAs(player, 14, {{"room", room}, {"gt", "2"}});
+        EXPECT_EQ(SendAs(player, 15, Report(room, 1000, 3, 500)).body, "1^15") << "a report paid before its time";
+        EXPECT_EQ(SendAs(player, 1502, {{"gift", "1"}, {"gindex", "0"}}).body, "");
+    }
+    EXPECT_EQ(RowOf("mob@fighter", "secret")[5].AsInt(), silverBefore);
+    player = SignIn("mob@fighter", "secret");
+
+    // Two battles begun together: the second gives up the first, whose report then pays nothing.
+    SendAs(player, 14, {{"room", "first"}, {"gt", "2"}});
+    SendAs(player, 14, {{"room", "second"}, {"gt", "2"}});
+    engine::Clock::Advance(kFullLength / 10);  // a tenth of a full battle
+    EXPECT_EQ(SendAs(player, 15, Report("first", 1000, 3, 500)).body, "1^15");
+    wire::RequestFields report = Report("second", 1000, 3, 500);
+    std::string named;
+    for (int i = 0; i < 600; ++i) named += "5;5000;";
+    report["wexp"] = named;
+    std::vector<std::string> fields = engine::Split(SendAs(player, 15, report).body, '^');
+    ASSERT_EQ(fields.size(), 10u);
+    EXPECT_EQ(fields[2], "100") << "a tenth of the experience bound";
+    EXPECT_EQ(fields[4], std::to_string(silverBefore + 50)) << "a tenth of the silver bound";
+    Login again = SignIn("mob@fighter", "secret");
+    EXPECT_EQ(engine::WriteJson(again.reply["unlock"]), R"({"Lw5":100})");
 }
 
 TEST_F(BattleTest, TheOtherReportsAreTaken) {

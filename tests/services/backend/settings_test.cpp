@@ -15,6 +15,7 @@ TEST(BackendSettingsTest, TheGamesSettingsRead) {
     EXPECT_FALSE(settings->newPlayer.weapons.empty());
     EXPECT_TRUE(settings->tasks.isArray());
     EXPECT_GT(settings->battle.cards, 0);
+    EXPECT_GT(settings->battle.fullLength, 0) << "a battle's rewards are not bounded by its length";
     EXPECT_FALSE(settings->battle.prizes.empty());
 }
 

@@ -18,5 +18,17 @@ TEST(BattleReportCheckTest, IsTheUpperCaseStartOfTheKeyedDigestOfTheSum) {
     EXPECT_NE(BattleReportCheck(7, "ffeeddccbbaa99887766554433221100"), expected);
 }
 
+TEST(BattlePassGainTest, DividesInDoublesRoundsUpAndGivesAtMostTwenty) {
+    struct Case {
+        std::int64_t experience;
+        double divider;
+        int gain;
+    };
+    const Case cases[] = {{430, 50, 9},   {430, 37.5, 12}, {38, 37.5, 2}, {75, 37.5, 2}, {101, 50, 3},
+                          {5000, 50, 20}, {0, 50, 0},      {-5, 50, 0},   {100, 0, 0}};
+    for (const Case& c : cases)
+        EXPECT_EQ(BattlePassGain(c.experience, c.divider), c.gain) << c.experience << "/" << c.divider;
+}
+
 }  // namespace
 }  // namespace services::wire

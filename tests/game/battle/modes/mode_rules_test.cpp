@@ -54,6 +54,16 @@ TEST(ModeRulesTest, ThePlayersTableGoesByFragsOrInTheCooperativeModesByKills) {
     EXPECT_EQ((std::vector<int>{table[0]->Kills, table[1]->Kills, table[2]->Kills}), (std::vector<int>{9, 4, 0}));
 }
 
+TEST(ModeRulesTest, TheFirstThreePlacesWinButTheLastOfATableNever) {
+    struct Case {
+        int place, rows;
+        bool wins;
+    };
+    const Case cases[] = {{0, 1, true}, {0, 2, true},  {1, 2, false}, {1, 3, true},  {2, 3, false},
+                          {2, 4, true}, {3, 8, false}, {0, 0, true},  {-1, 2, false}};
+    for (const Case& c : cases) EXPECT_EQ(PlaceWins(c.place, c.rows), c.wins) << c.place << " of " << c.rows;
+}
+
 TEST(ModeRulesTest, AJoiningPlayerTakesTheSmallerTeamOrTheTeamOfItsSquad) {
     EXPECT_EQ(TeamWithFewer(3, 2, 0), 1);
     EXPECT_EQ(TeamWithFewer(2, 3, 1), 0);

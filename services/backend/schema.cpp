@@ -100,6 +100,16 @@ CREATE TABLE player_reports (
     PRIMARY KEY (reporter, reported, kind)
 );
 )sql",
+    // The answers given to the newest forms of each player's session, by their numbers, so that a form that comes
+    // again gets the same answer and changes nothing.
+    R"sql(
+CREATE TABLE form_answers (
+    account_id INTEGER NOT NULL REFERENCES accounts(id),
+    number INTEGER NOT NULL,
+    answer TEXT NOT NULL,
+    PRIMARY KEY (account_id, number)
+);
+)sql",
 };
 
 }  // namespace

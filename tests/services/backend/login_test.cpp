@@ -83,7 +83,7 @@ TEST_F(LoginTest, AWrongOrMissingSecretIsRefusedAndChangesNothing) {
     }
     EXPECT_EQ(Send(1, {{"secret", "right"}}).body, "error");
     // The token of the last good login still works.
-    HttpReply money = Send(8, {{"id", std::to_string(first.id)}, {"token", first.token}});
+    HttpReply money = SendAs(first, 8);
     EXPECT_TRUE(wire::HasValidAnswerSignature(money.body, first.id, kTestKey)) << money.body;
 
     // A channel account is made only by the channel check.

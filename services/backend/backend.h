@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 
+#include "services/backend/http_listener.h"
 #include "services/backend/price_list.h"
 #include "services/backend/settings.h"
 
@@ -22,6 +23,7 @@ struct BackendOptions {
     bool embedded = false;                    // inside the game's own process: its online level holds
     BackendSettings settings;
     std::shared_ptr<const PriceList> prices;  // without one the login carries an empty list
+    HttpLimits http;                          // what a client may take of the listener
 };
 
 class Backend {

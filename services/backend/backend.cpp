@@ -85,13 +85,7 @@ HttpOutgoing Backend::Running::Serve(const HttpIncoming& request) {
     if (channel) {
         BackendContext context{options, *database, *serverKey, signingKey};
         std::lock_guard lock(requestLock);
-        auto param = [&](std::string_view key) {
-            for (const auto& [name, value] : request.params) {
-                if (name == key) return value;
-            }
-            return std::string();
-        };
-        return Reply(CheckChannelLogin(context, param("uid"), param("name"), param("ext")), "application/json");
+        return Reply(CheckChannelLogin(context, fields ? &*fields : nullptr, request.address), "application/json");
     }
     bool get = request.method == "GET";
     if (!fields) return Reply(ErrorAnswer(-1, "a field comes twice"), get ? "text/plain" : "application/octet-stream");

@@ -24,6 +24,7 @@ struct BackendOptions {
     BackendSettings settings;
     std::shared_ptr<const PriceList> prices;  // without one the login carries an empty list
     HttpLimits http;                          // what a client may take of the listener
+    std::int64_t channelAccountsPerHour = 5;  // that one address may make through the channel check
 };
 
 class Backend {

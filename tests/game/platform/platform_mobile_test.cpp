@@ -46,6 +46,9 @@ protected:
 
     /// The entry scene's platform, past the agreement, started as the first frame starts it.
     engine::Ref<PlatformMobile> StartPlatform(std::string server = {}) {
+        // The backend client holds the key that signs the channel check, as in the game.
+        if (!Velk::SS) engine::Object::Create("server")->Add<ServerScript>();
+        if (!Velk::SS->hasSigningKey()) Velk::SS->SetSigningKey(backend->signingKey());
         engine::Ref<engine::Object> holder = engine::Object::Create("platform");
         engine::Ref<PlatformMobile> platform = holder->Add<PlatformMobile>();
         platform->phpServer = server.empty() ? backend->address() : server;

@@ -93,6 +93,11 @@ HttpReply BackendTest::Get(std::string_view script, const wire::RequestFields& q
     return ReplyOf(client.Get(path));
 }
 
+HttpReply BackendTest::ChannelCheck(wire::RequestFields query) {
+    query["sig"] = wire::SignFields(query, kTestKey);
+    return Get("pubapi.php", query);
+}
+
 BackendTest::Login BackendTest::SignIn(std::string_view uid, std::string_view secret, wire::RequestFields more) {
     more["uid"] = std::string(uid);
     more["secret"] = std::string(secret);

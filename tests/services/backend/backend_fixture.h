@@ -40,6 +40,8 @@ protected:
     /// An URL-encoded form as it stands.
     HttpReply PostBody(const std::string& body);
     HttpReply Get(std::string_view script, const wire::RequestFields& query);
+    /// The channel login check, signed as the game signs it.
+    HttpReply ChannelCheck(wire::RequestFields query);
 
     struct Login {
         std::int64_t id = 0;

@@ -1,8 +1,6 @@
 #include "services/backend/backend.h"
 
-#include <chrono>
 #include <mutex>
-#include <thread>
 
 #include "engine/base/log.h"
 #include "services/backend/channel.h"

@@ -347,7 +347,10 @@ void HttpListener::Running::Read() {
             nearest = std::min(nearest, connection.deadline);
         }
         int wait = std::clamp(static_cast<int>((nearest - now) * 1000) + 1, 0, kLongestWaitMs);
-        if (poll(watched.data(), watched.size(), wait) < 0 && errno != EINTR) break;
+        if (poll(watched.data(), watched.size(), wait) < 0 && errno != EINTR) {
+            engine::LogError("backend: the listener stops: {}", std::strerror(errno));
+            break;
+        }
         if (stopping) break;
         std::size_t at = 2;
         now = engine::Clock::Wall();

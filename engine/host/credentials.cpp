@@ -1,6 +1,7 @@
 #include "engine/host/credentials.h"
 
 #include <map>
+#include <utility>
 
 #include "engine/base/files.h"
 #include "engine/base/json.h"
@@ -12,10 +13,12 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr std::string_view kFileName = "credentials.json";
+constexpr std::uintmax_t kLargestFile = 64 << 10;  // bytes; the store keeps a few short secrets
 
 struct Store {
     std::map<std::string, std::string, std::less<>> secrets;
     int folderVersion = -1;
+    std::optional<fs::path> damagedCopy;  // not yet told
 };
 
 fs::path FilePath() { return DataFolder() / kFileName; }
@@ -25,29 +28,32 @@ std::optional<std::map<std::string, std::string, std::less<>>> Parse(std::string
     if (!file || !file->isTable()) return std::nullopt;
     std::map<std::string, std::string, std::less<>> secrets;
     for (const auto& [key, value] : file->AsTable()) {
-        if (key.isText() && value.isText()) secrets[key.AsText()] = value.AsText();
+        // A secret of another type is as lost as an unreadable file: dropping it alone would lose the account.
+        if (!key.isText() || !value.isText()) return std::nullopt;
+        secrets[key.AsText()] = value.AsText();
     }
     return secrets;
 }
 
-std::map<std::string, std::string, std::less<>> Read() {
+void Read(Store& store) {
+    store.secrets.clear();
+    store.damagedCopy.reset();
     fs::path path = FilePath();
-    std::error_code error;
-    if (!fs::exists(path, error)) return {};
-    std::optional<std::string> text = ReadFile(path);
+    bool damaged = false;
+    std::optional<std::string> text = detail::ReadStoredFile(path, kLargestFile, damaged);
     auto secrets = text ? Parse(*text) : std::nullopt;
-    if (secrets) return *std::move(secrets);
-    fs::path aside = path;
-    aside += ".damaged";
-    fs::rename(path, aside, error);
-    LogWarning("The credentials in {} were damaged and are kept as {}", path.string(), aside.string());
-    return {};
+    if (secrets) {
+        store.secrets = *std::move(secrets);
+    } else if (text || damaged) {
+        store.damagedCopy = detail::SetAsideDamaged(path);
+        LogWarning("The credentials in {} were damaged and are kept as {}", path.string(), store.damagedCopy->string());
+    }
 }
 
 Store& Loaded() {
     static Store store;
     if (store.folderVersion != detail::DataFolderVersion()) {
-        store.secrets = Read();
+        Read(store);
         store.folderVersion = detail::DataFolderVersion();
     }
     return store;
@@ -74,6 +80,8 @@ void Set(std::string_view key, std::string_view secret) {
     store.secrets.insert_or_assign(std::string(key), std::string(secret));
     Write(store);
 }
+
+std::optional<fs::path> TakeDamagedCopy() { return std::exchange(Loaded().damagedCopy, std::nullopt); }
 
 void Delete(std::string_view key) {
     Store& store = Loaded();

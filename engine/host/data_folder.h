@@ -1,6 +1,9 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
+#include <optional>
+#include <string>
 
 /// The folder in which this device keeps what it stores: preferences, credentials, its id and the console's log.
 /// Each data folder is a device of its own, and so an account of its own.
@@ -17,6 +20,13 @@ namespace detail {
 
 /// Counts the changes of the folder, so that what was read from an older one is read again.
 int DataFolderVersion();
+
+/// A file of the folder: nothing when it is missing, or, after logging why, when it is larger than `largest` bytes
+/// or cannot be read; `damaged` then tells so.
+std::optional<std::string> ReadStoredFile(const std::filesystem::path& path, std::uintmax_t largest, bool& damaged);
+/// Moves a file that cannot be used out of the way, as "NAME.damaged" or, when that is taken, "NAME.damaged-2" and
+/// so on, so that no copy is lost, and answers where it went.
+std::filesystem::path SetAsideDamaged(const std::filesystem::path& path);
 
 }  // namespace detail
 }  // namespace engine

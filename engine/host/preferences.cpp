@@ -46,23 +46,21 @@ std::optional<std::map<std::string, Entry, std::less<>>> Parse(std::string_view 
     return entries;
 }
 
+constexpr std::uintmax_t kLargestFile = 1 << 20;  // bytes; a few hundred settings take some kilobytes
+
 void SetAside(const fs::path& path) {
-    fs::path aside = path;
-    aside += ".damaged";
-    std::error_code error;
-    fs::rename(path, aside, error);
+    fs::path aside = detail::SetAsideDamaged(path);
     LogWarning("The preferences in {} were damaged and are kept as {}; the defaults apply", path.string(),
                aside.string());
 }
 
 std::map<std::string, Entry, std::less<>> Read() {
     fs::path path = FilePath();
-    std::error_code error;
-    if (!fs::exists(path, error)) return {};
-    std::optional<std::string> text = ReadFile(path);
+    bool damaged = false;
+    std::optional<std::string> text = detail::ReadStoredFile(path, kLargestFile, damaged);
     auto entries = text ? Parse(*text) : std::nullopt;
     if (entries) return *std::move(entries);
-    SetAside(path);
+    if (text || damaged) SetAside(path);
     return {};
 }
 

@@ -12,8 +12,8 @@
 #include "engine/scene/guard.h"
 #include "engine/scene/time.h"
 #include "game/backend/game_params_script.h"
-#include "game/core/text/localize.h"
 #include "game/core/objects_holder_script.h"
+#include "game/core/text/localize.h"
 #include "game/core/velk.h"
 #include "services/wire/server_code.h"
 
@@ -194,12 +194,20 @@ engine::Routine ServerScript::ExecuteSheduled() {
     }
 }
 
-void ServerScript::AddProtocolFields(Pending& request) const {
+void ServerScript::AddProtocolFields(Pending& request) {
     wire::RequestFields& fields = request.fields;
     fields.erase(std::string(wire::kSignatureField));
     fields["requestCode"] = std::to_string(request.code);
     if (!secret_token.empty()) fields["token"] = secret_token;
     if (!fields.contains("id") && serverId() != 0) fields["id"] = std::to_string(serverId());
+    if (request.code == kLoginCode || secret_token.empty()) return;
+    // Each login's session numbers its forms from 1; a form sent again keeps its number, so the backend answers it
+    // as it answered the first time and does it once.
+    if (numberedToken_ != secret_token) {
+        numberedToken_ = secret_token;
+        nextFormNumber_ = 1;
+    }
+    fields[std::string(wire::kFormNumberField)] = std::to_string(nextFormNumber_++);
 }
 
 engine::Routine ServerScript::Exchange(std::shared_ptr<Pending> request) {

@@ -230,11 +230,14 @@ private:
         std::shared_ptr<CoRequestPrecess> process;
     };
 
+    std::string numberedToken_;  // the session that the form numbers count in
+    std::int64_t nextFormNumber_ = 1;
+
     std::string Address() const;
     void Submit(std::shared_ptr<Pending> request, bool isAsync);
     engine::Routine ExecuteSheduled();
     engine::Routine Exchange(std::shared_ptr<Pending> request);
-    void AddProtocolFields(Pending& request) const;
+    void AddProtocolFields(Pending& request);
     /// False when the answer was the ban notice or an error, which end the exchange.
     bool CheckAnswer(int code, const std::string& answer, std::string_view address);
     void Deliver(Pending& request, const engine::HttpAnswer& answer, std::string_view address);

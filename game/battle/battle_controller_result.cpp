@@ -97,7 +97,7 @@ EndGameStats BattleControllerScript::CalcGameStats(EndGameType type) {
     rules.finished = type != EndGameType::exit;
     rules.battle = rewardBattleConfig();
     rules.privateRoom = PrivateRoom();
-    rules.doubled = data::OfferBox::special.contains("drop");
+    rules.doubled = data::OfferBox::DropRunning();
     if (profile) {
         rules.maxBucksReward = profile->rewardBattleConfig ? profile->rewardBattleConfig->maxBucksReward : 0;
         rules.pointsToMoney = profile->pointsToMoney;

@@ -17,6 +17,7 @@ std::map<int, float> OfferBox::weapons;
 std::map<int, float> OfferBox::items;
 std::vector<int> OfferBox::bank;
 std::map<std::string, engine::Value, std::less<>> OfferBox::special;
+std::int64_t OfferBox::dropEnd = 0;
 
 namespace {
 const engine::FrameHook forget(engine::FramePhase::Reset, [] { OfferBox::Reset(); });
@@ -94,6 +95,7 @@ bool OfferBank::parse(std::string_view text) {
 
 bool OfferDrop::parse(std::string_view) {
     OfferBox::special["drop"] = engine::Value(kDropMark);
+    OfferBox::dropEnd = std::max(OfferBox::dropEnd, expire);
     return true;
 }
 
@@ -143,6 +145,10 @@ std::vector<std::shared_ptr<Offer>> OfferBox::list(bool validate) {
     return valid;
 }
 
+bool OfferBox::DropRunning() {
+    return special.contains("drop") && static_cast<double>(dropEnd) > engine::Clock::Unix();
+}
+
 bool OfferBox::InBank(int row) { return std::find(bank.begin(), bank.end(), row) != bank.end(); }
 
 void OfferBox::Reset() {
@@ -151,6 +157,7 @@ void OfferBox::Reset() {
     items.clear();
     bank.clear();
     special.clear();
+    dropEnd = 0;
 }
 
 }  // namespace velk::data

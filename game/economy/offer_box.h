@@ -93,7 +93,10 @@ public:
     /// Bank rows sold at the offer's better rate, in the order they were read.
     static std::vector<int> bank;
     static bool InBank(int row);
-    static std::map<std::string, engine::Value, std::less<>> special;  // "drop": battle rewards doubled
+    static std::map<std::string, engine::Value, std::less<>> special;  // "drop": a drop offer was read
+    /// Whether battle rewards are doubled now: until the end of the latest drop offer read, not after it.
+    static bool DropRunning();
+    static std::int64_t dropEnd;  // Unix seconds
 
     static void Reset();
 

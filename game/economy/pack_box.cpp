@@ -201,7 +201,7 @@ PackInfo PackBox::FindPack(int id) {
 
 PackInfo PackBox::FindPackOfItem(FastInventar fi) {
     auto found = std::find_if(packs_.begin(), packs_.end(), [&](const PackInfo& p) {
-        return p.type == kItemPack && !p.items.empty() && p.items[0].num == fi.num;
+        return p.type == kItemPack && !p.items.empty() && p.items[0] == fi;
     });
     return found == packs_.end() ? PackInfo{} : *found;
 }

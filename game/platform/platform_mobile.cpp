@@ -38,6 +38,7 @@ constexpr std::string_view kLocaleKey = "localeIndex";
 constexpr std::string_view kTutorialKey = "tutorial";
 constexpr std::string_view kReloginScene = "ReloginChina";
 constexpr std::string_view kLoginMenu = "LogIn";
+constexpr std::string_view kDamagedCredentialsText = "ui_signin_damaged";
 constexpr std::string_view kAgreementDialog = "GDPRMenu";
 constexpr std::string_view kQualityChosenKey = "s_fps";
 constexpr std::string_view kQualityList = "config/fps.txt";
@@ -163,6 +164,13 @@ void PlatformMobile::DetectQuality() {
 }
 
 void PlatformMobile::ChooseLogin(std::string kind) {
+    // Signing in on without the lost secrets would make a new account unasked: the player is told and chooses.
+    if (std::optional<std::filesystem::path> copy = engine::Credentials::TakeDamagedCopy()) {
+        engine::LogWarning("The sign-in data could not be read; the login menu asks how to sign in");
+        OnOpenLoginMenu();
+        Lox2UI::MessageBox(Localize::T(kDamagedCredentialsText), {});
+        return;
+    }
     if (kind == "gpg" || kind == "ios") {
         InitAsPlatformSpecific();
     } else if (kind == "apl") {

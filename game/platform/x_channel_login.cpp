@@ -1,8 +1,11 @@
 #include "game/platform/x_channel_login.h"
 
 #include "engine/base/log.h"
+#include "game/backend/server_script.h"
+#include "game/core/velk.h"
 #include "game/platform/i_platform.h"
 #include "game/platform/pub_sdk.h"
+#include "services/wire/signature.h"
 
 namespace velk {
 namespace {
@@ -117,8 +120,9 @@ void loginManager::DoLoginFail() {
 
 // The backend's side.
 
-XChannelLogin::XChannelLogin(IPlatform* owner, engine::Ref<engine::Component> host, std::string phpServer)
-    : MobileBase(owner, std::move(host)), phpServer(std::move(phpServer)) {
+XChannelLogin::XChannelLogin(IPlatform* owner, engine::Ref<engine::Component> host, std::string phpServer,
+                             std::string signingKey)
+    : MobileBase(owner, std::move(host)), phpServer(std::move(phpServer)), signingKey(std::move(signingKey)) {
     if (_owner) _owner->SetSn(snType::gpg);
 }
 
@@ -143,9 +147,14 @@ void XChannelLogin::Logout() {
 
 void XChannelLogin::PostLoginAction() {
     PubParam& data = login->data;
-    std::string url = phpServer + "pubapi.php?name=" + DemoUtil::UrlEncode(data.get("name").value_or("")) +
-                      "&uid=" + DemoUtil::UrlEncode(data.get("uid").value_or("")) +
-                      "&ext=" + DemoUtil::UrlEncode(data.get("ext").value_or(""));
+    services::wire::RequestFields fields{{"name", data.get("name").value_or("")},
+                                         {"uid", data.get("uid").value_or("")},
+                                         {"ext", data.get("ext").value_or("")}};
+    // Signed as every form is, so that only the game's own clients have accounts made.
+    std::string key = signingKey.empty() && Velk::SS ? Velk::SS->signingKey() : signingKey;
+    std::string url = phpServer + "pubapi.php?name=" + DemoUtil::UrlEncode(fields["name"]) +
+                      "&uid=" + DemoUtil::UrlEncode(fields["uid"]) + "&ext=" + DemoUtil::UrlEncode(fields["ext"]) +
+                      "&sig=" + services::wire::SignFields(fields, key);
     if (!host) {
         DoOauthResult(std::nullopt);
         return;

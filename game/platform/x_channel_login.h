@@ -49,8 +49,10 @@ private:
 class XChannelLogin : public MobileBase {
 public:
     /// Makes the owner's kind the publisher channel. The check runs as a routine on `host`; `phpServer` is the
-    /// backend's address, ending in "/".
-    XChannelLogin(IPlatform* owner, engine::Ref<engine::Component> host, std::string phpServer);
+    /// backend's address, ending in "/". The check is signed with `signingKey`, without one with the backend
+    /// client's.
+    XChannelLogin(IPlatform* owner, engine::Ref<engine::Component> host, std::string phpServer,
+                  std::string signingKey = {});
 
     /// The first call starts the SDK and its login; a later one only asks the SDK to sign in again.
     void Init(AuthCallback cbAuth, engine::Action switchAction, engine::Action logoutAction) override;
@@ -64,6 +66,7 @@ private:
     void LogEnterGame();
 
     std::string phpServer;
+    std::string signingKey;
     AuthCallback _cbAuth;
     std::optional<loginManager> login;
 };

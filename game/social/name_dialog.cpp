@@ -16,10 +16,13 @@ constexpr std::string_view kForbidden = "-99";
 
 bool Blank(std::string_view text) { return engine::Trim(text).empty(); }
 
+constexpr char32_t kLastDrawn = 0xFFFF;  // the game draws no character above
+
 bool Dropped(char32_t character) {
     std::string_view category = engine::CharacterCategory(character);
-    return category == "Cs" || category == "So" || category == "Mn" || character == U'\n' || character == U'[' ||
-           character == U']';
+    // Characters above U+FFFF go with the surrogates, which are what they are written with in UTF-16.
+    return character > kLastDrawn || category == "Cs" || category == "So" || category == "Mn" || character == U'\n' ||
+           character == U'[' || character == U']';
 }
 
 }  // namespace

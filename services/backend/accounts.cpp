@@ -112,6 +112,8 @@ std::string IssueToken(Database& database, std::int64_t account) {
         .Bind(1, engine::Sha256Hex(token))
         .Bind(2, account)
         .Run();
+    // A new session numbers its forms from 1 again.
+    database.Prepare("DELETE FROM form_answers WHERE account_id = ?").Bind(1, account).Run();
     return token;
 }
 
@@ -120,6 +122,28 @@ bool HasToken(Database& database, std::int64_t account, std::string_view token) 
     Statement query = database.Prepare("SELECT token_hash FROM accounts WHERE id = ?");
     query.Bind(1, account);
     return query.Step() && engine::SecretsEqual(engine::Sha256Hex(token), query.Text(0));
+}
+
+FormNumber CheckFormNumber(Database& database, std::int64_t account, std::int64_t number) {
+    Statement given = database.Prepare("SELECT answer FROM form_answers WHERE account_id = ? AND number = ?");
+    given.Bind(1, account).Bind(2, number);
+    if (given.Step()) return {FormNumber::Seen, given.Text(0)};
+    Statement highest = database.Prepare("SELECT MAX(number) FROM form_answers WHERE account_id = ?");
+    highest.Bind(1, account);
+    std::int64_t newest = highest.Step() ? highest.Int(0) : 0;
+    return {number <= newest - kKeptFormAnswers ? FormNumber::Old : FormNumber::New, {}};
+}
+
+void KeepFormAnswer(Database& database, std::int64_t account, std::int64_t number, std::string_view answer) {
+    database.Prepare("INSERT INTO form_answers (account_id, number, answer) VALUES (?, ?, ?)")
+        .Bind(1, account)
+        .Bind(2, number)
+        .Bind(3, answer)
+        .Run();
+    database.Prepare("DELETE FROM form_answers WHERE account_id = ? AND number <= ?")
+        .Bind(1, account)
+        .Bind(2, number - kKeptFormAnswers)
+        .Run();
 }
 
 bool HasLoggedIn(Database& database, std::int64_t account) {

@@ -23,6 +23,17 @@ void SetSecret(Database& database, std::int64_t account, std::string_view secret
 std::string IssueToken(Database& database, std::int64_t account);
 /// Whether a login has issued the account a token yet; the channel check makes accounts that have not.
 bool HasLoggedIn(Database& database, std::int64_t account);
+/// How many of the newest forms of a session keep their answers. Forms sent at once may arrive out of order, so a
+/// number not seen yet is taken as long as it is within this many of the highest.
+inline constexpr std::int64_t kKeptFormAnswers = 64;
+
+struct FormNumber {
+    enum Kind { New, Seen, Old } kind;
+    std::string answer;  // the answer given then, for one seen
+};
+FormNumber CheckFormNumber(Database& database, std::int64_t account, std::int64_t number);
+/// Keeps the answer given to a new form's number, and forgets those that have fallen out of the window.
+void KeepFormAnswer(Database& database, std::int64_t account, std::int64_t number, std::string_view answer);
 /// False for an empty token and for an account that does not exist.
 bool HasToken(Database& database, std::int64_t account, std::string_view token);
 

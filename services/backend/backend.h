@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 
+#include "services/backend/http_listener.h"
 #include "services/backend/price_list.h"
 #include "services/backend/settings.h"
 
@@ -23,6 +24,8 @@ struct BackendOptions {
     bool embedded = false;                    // inside the game's own process: its online level holds
     BackendSettings settings;
     std::shared_ptr<const PriceList> prices;  // without one the login carries an empty list
+    HttpLimits http;                          // what a client may take of the listener
+    std::int64_t channelAccountsPerHour = 5;  // that one address may make through the channel check
     /// Pages that the game's links open, by file name ("agreement.html"), served as they are.
     std::map<std::string, std::string> pages;
 };

@@ -37,6 +37,14 @@ Answer Dispatcher::Dispatch(BackendContext& backend, const wire::RequestFields& 
                 return ErrorAnswer(*code, "the player's id or token does not match");
             }
             request.playerId = *id;
+            std::optional<std::int64_t> number = engine::ParseInt64(FieldOf(fields, wire::kFormNumberField));
+            if (!number || *number < 1) return ErrorAnswer(*code, "the form has no number");
+            FormNumber seen = CheckFormNumber(backend.database, *id, *number);
+            if (seen.kind == FormNumber::Seen) return Answer{std::move(seen.answer)};
+            if (seen.kind == FormNumber::Old) return ErrorAnswer(*code, "the form's number is long past");
+            Answer answer = entry->second.handler(request);
+            if (answer.status == 200) KeepFormAnswer(backend.database, *id, *number, answer.body);
+            return answer;
         }
         return entry->second.handler(request);
     });

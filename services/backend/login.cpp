@@ -97,8 +97,9 @@ std::optional<std::int64_t> SignIn(RequestContext& request, std::string_view uid
         return account;
     }
     if (uid.starts_with(kChannelAccountPrefix)) return std::nullopt;
-    std::int64_t account = CreateAccount(database, uid, secret, FieldOf(request.fields, "newname"),
-                                         request.backend.options.settings.newPlayer, request.now);
+    const BackendSettings& settings = request.backend.options.settings;
+    std::string name = NameForNewAccount(database, FieldOf(request.fields, "newname"), settings.badWords);
+    std::int64_t account = CreateAccount(database, uid, secret, name, settings.newPlayer, request.now);
     engine::Log("backend: new player {}", account);
     return account;
 }

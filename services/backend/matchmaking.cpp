@@ -22,6 +22,8 @@ constexpr int kMatchmake = 1401;
 constexpr int kBanList = 1601;
 constexpr int kSquad = 2100;
 constexpr std::int64_t kSquadLife = 24 * 3600;  // seconds that an opened squad code stays known
+constexpr std::size_t kLongestSquadCode = 32;
+constexpr std::size_t kMostSquads = 10000;  // codes held at once; each master holds one
 
 constexpr std::int64_t kAnnouncementLife = 15;  // seconds; open rooms announce themselves every 5
 constexpr std::int64_t kGathering = 60;         // seconds that a new key gathers players
@@ -30,6 +32,11 @@ constexpr std::size_t kRoomNameFields = 6;  // game type, sub type, level and ra
 constexpr int kBotMatch = 3;                // sub types of rooms that nobody may be matched into
 constexpr int kClosedMask = 3;
 constexpr int kClosed = 2;
+// What a flood of requests may make the queue hold, whatever it names.
+constexpr std::size_t kLongestKey = 64;
+constexpr std::size_t kLongestVersion = 16;
+constexpr std::size_t kMostQueues = 1024;  // of gathering players, and of announced rooms
+constexpr std::size_t kMostRoomsInAQueue = 64;
 
 /// Who meets whom.
 struct Queue {
@@ -79,8 +86,9 @@ engine::Value RoomAnswer(const std::string& key, int region) {
 
 void Matchmaker::Forget(std::int64_t now) {
     std::erase_if(gatherings, [&](const auto& entry) { return now - entry.second.since > kGathering; });
-    for (auto& [queue, open] : rooms) {
-        std::erase_if(open, [&](const auto& entry) { return now - entry.second.seen > kAnnouncementLife; });
+    for (auto entry = rooms.begin(); entry != rooms.end();) {
+        std::erase_if(entry->second, [&](const auto& room) { return now - room.second.seen > kAnnouncementLife; });
+        entry = entry->second.empty() ? rooms.erase(entry) : std::next(entry);
     }
 }
 
@@ -90,8 +98,11 @@ Answer Matchmaker::Handle(RequestContext& request) {
     if (request.fields.contains("drop")) return Drop(request, key);
     std::optional<int> gameType = engine::ParseInt(FieldOf(request.fields, "gt"));
     std::optional<int> region = engine::ParseInt(FieldOf(request.fields, "srv"));
-    if (!gameType || !region || !KindOf(key)) return ErrorAnswer(kMatchmake, "expected a room key, region and type");
-    Queue queue{*gameType, *region, std::string(FieldOf(request.fields, "ov"))};
+    std::string_view version = FieldOf(request.fields, "ov");
+    if (!gameType || !region || !KindOf(key) || key.size() > kLongestKey || version.size() > kLongestVersion) {
+        return ErrorAnswer(kMatchmake, "expected a room key, region and type");
+    }
+    Queue queue{*gameType, *region, std::string(version)};
     if (request.fields.contains("accept")) return Announce(request, queue, key);
     return Match(request, queue, key);
 }
@@ -106,6 +117,10 @@ Answer Matchmaker::Match(RequestContext& request, const Queue& queue, const std:
     auto gathering = gatherings.find(queue);
     bool joins = gathering != gatherings.end() && (gathering->second.players.size() < kRoomPlaces ||
                                                    gathering->second.players.contains(request.playerId));
+    if (!joins && gathering == gatherings.end() && gatherings.size() >= kMostQueues) {
+        // Full: he gathers under his own key, which nobody else is given.
+        return {engine::WriteJson(RoomAnswer(key, queue.region))};
+    }
     if (!joins) gathering = gatherings.insert_or_assign(queue, Gathering{key, request.now, {}}).first;
     gathering->second.players.insert(request.playerId);
     return {engine::WriteJson(RoomAnswer(gathering->second.key, queue.region))};
@@ -116,6 +131,12 @@ Answer Matchmaker::Announce(RequestContext& request, const Queue& queue, const s
     auto [gameType, subType] = *KindOf(room);
     if (gameType != queue.gameType || subType == kBotMatch || (subType & kClosedMask) == kClosed) {
         engine::Log("backend: the announcement of room {} is ignored", room);
+        return {"0"};
+    }
+    auto open = rooms.find(queue);
+    bool known = open != rooms.end() && open->second.contains(room);
+    if (!known && (open == rooms.end() ? rooms.size() >= kMostQueues : open->second.size() >= kMostRoomsInAQueue)) {
+        engine::Log("backend: the announcement of room {} is ignored, as the queue is full", room);
         return {"0"};
     }
     rooms[queue][room] = {room, request.now};
@@ -135,14 +156,17 @@ Answer Matchmaker::Drop(RequestContext& request, const std::string& key) {
 class Squads {
 public:
     /// "key" the code, "master" "1" to open it; the answer is the master's player id, "0" for a code that nobody
-    /// opened, or that another player holds.
+    /// opened, or that another player holds. A master holds one code: opening another lets his last one go.
     Answer Handle(RequestContext& request) {
         std::string code = engine::ToUpper(FieldOf(request.fields, "key"));
         std::string_view master = FieldOf(request.fields, "master");
         if (code.empty() || (master != "0" && master != "1")) return ErrorAnswer(kSquad, "expected a code");
+        if (code.size() > kLongestSquadCode) return {"0"};
         std::erase_if(squads, [&](const auto& entry) { return request.now - entry.second.second > kSquadLife; });
         auto squad = squads.find(code);
         if (master == "1" && (squad == squads.end() || squad->second.first == request.playerId)) {
+            std::erase_if(squads, [&](const auto& entry) { return entry.second.first == request.playerId; });
+            if (squads.size() >= kMostSquads) return {"0"};
             squad = squads.insert_or_assign(code, std::pair{request.playerId, request.now}).first;
         } else if (master == "1" || squad == squads.end()) {
             return {"0"};

@@ -7,6 +7,7 @@
 
 #include "services/backend/database.h"
 #include "services/backend/holdings.h"
+#include "services/backend/text_rules.h"
 #include "services/wire/profile_row.h"
 
 namespace services {
@@ -72,6 +73,28 @@ engine::Value ProfileRow(Database& database, std::int64_t account) {
     row[kClothes] = HoldingList(database, account, "clothes");
     row[kAvatars] = AvatarList(database, account);
     return engine::Value(std::move(row));
+}
+
+JudgedName JudgeName(Database& database, std::string_view proposed, std::span<const std::string> badWords,
+                     std::int64_t account) {
+    std::string name = CleanedName(proposed);
+    if (!IsAllowedName(name, badWords)) return {JudgedName::Forbidden, name};
+    Statement taken =
+        database.Prepare("SELECT 1 FROM profiles WHERE name = ? COLLATE NOCASE AND account_id <> ? LIMIT 1");
+    taken.Bind(1, name).Bind(2, account);
+    return {taken.Step() ? JudgedName::Taken : JudgedName::Accepted, name};
+}
+
+std::string NameForNewAccount(Database& database, std::string_view proposed, std::span<const std::string> badWords) {
+    if (proposed.empty()) return {};
+    JudgedName judged = JudgeName(database, proposed, badWords, 0);
+    return judged.verdict == JudgedName::Accepted ? judged.name : std::string();
+}
+
+std::string NameOf(Database& database, std::int64_t account) {
+    Statement query = database.Prepare("SELECT name FROM profiles WHERE account_id = ?");
+    query.Bind(1, account);
+    return query.Step() ? query.Text(0) : std::string();
 }
 
 }  // namespace services

@@ -9,6 +9,7 @@
 #include "services/backend/backend.h"
 #include "services/backend/database.h"
 #include "services/backend/holdings.h"
+#include "services/backend/profile.h"
 #include "services/backend/request.h"
 #include "services/backend/text_rules.h"
 #include "services/wire/server_code.h"
@@ -59,20 +60,14 @@ void SetColumn(RequestContext& request, std::string_view column, std::int64_t va
         .Run();
 }
 
-bool NameTaken(RequestContext& request, std::string_view name) {
-    Statement query =
-        DatabaseOf(request).Prepare("SELECT 1 FROM profiles WHERE name = ? COLLATE NOCASE AND account_id <> ? LIMIT 1");
-    query.Bind(1, name).Bind(2, request.playerId);
-    return query.Step();
-}
-
 /// "1;name" when the player has it now, "-99" for a name that no player may have, "0" for one that another has.
 Answer UpdateName(RequestContext& request) {
-    std::string name(engine::Trim(FieldOf(request.fields, "newname")));
-    if (!IsAllowedName(name, request.backend.options.settings.badWords)) return {std::string(kForbiddenName)};
-    if (NameTaken(request, name)) return {std::string(kRefused)};
-    SetColumn(request, "name", name);
-    return {fmt::format("{};{}", kAccepted, name)};
+    JudgedName judged = JudgeName(DatabaseOf(request), FieldOf(request.fields, "newname"),
+                                  request.backend.options.settings.badWords, request.playerId);
+    if (judged.verdict == JudgedName::Forbidden) return {std::string(kForbiddenName)};
+    if (judged.verdict == JudgedName::Taken) return {std::string(kRefused)};
+    SetColumn(request, "name", judged.name);
+    return {fmt::format("{};{}", kAccepted, judged.name)};
 }
 
 bool MayChoose(RequestContext& request, int id, bool title) {

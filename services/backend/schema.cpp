@@ -100,6 +100,20 @@ CREATE TABLE player_reports (
     PRIMARY KEY (reporter, reported, kind)
 );
 )sql",
+    // The answers given to the newest forms of each player's session, by their numbers, so that a form that comes
+    // again gets the same answer and changes nothing; and where and when each channel account was made, so that an
+    // address makes only so many.
+    R"sql(
+ALTER TABLE channel_accounts ADD COLUMN address TEXT NOT NULL DEFAULT '';
+ALTER TABLE channel_accounts ADD COLUMN made INTEGER NOT NULL DEFAULT 0;
+CREATE INDEX channel_accounts_by_address ON channel_accounts (address, made);
+CREATE TABLE form_answers (
+    account_id INTEGER NOT NULL REFERENCES accounts(id),
+    number INTEGER NOT NULL,
+    answer TEXT NOT NULL,
+    PRIMARY KEY (account_id, number)
+);
+)sql",
 };
 
 }  // namespace

@@ -10,6 +10,7 @@ namespace {
 constexpr std::size_t kShortestName = 3;
 constexpr std::size_t kLongestName = 20;
 constexpr char32_t kReplacement = 0xFFFD;
+constexpr char32_t kLastDrawn = 0xFFFF;  // the game draws no character above
 
 bool IsControl(char32_t c) { return c < 0x20 || (c >= 0x7F && c < 0xA0) || c == kReplacement; }
 
@@ -31,6 +32,14 @@ std::string CheckedText(std::string_view text, std::span<const std::string> badW
         if (IsBadWord(word, badWords)) word = std::string(word.size(), '#');
     }
     return engine::Join(words, " ");
+}
+
+std::string CleanedName(std::string_view name) {
+    std::u32string kept;
+    for (char32_t c : engine::DecodeUtf8(name)) {
+        if (c <= kLastDrawn) kept.push_back(c);
+    }
+    return std::string(engine::Trim(engine::EncodeUtf8(kept)));
 }
 
 bool IsAllowedName(std::string_view name, std::span<const std::string> badWords) {

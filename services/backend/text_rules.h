@@ -14,6 +14,10 @@ inline constexpr std::size_t kLongestCheckedText = 256;  // characters
 /// that stands as a whole word, in any letter case, replaced by as many "#".
 std::string CheckedText(std::string_view text, std::span<const std::string> badWords);
 
+/// A proposed name as the backend judges it: without characters above U+FFFF, which the game cannot draw, and
+/// without blanks at either end.
+std::string CleanedName(std::string_view name);
+
 /// A name of 3 to 20 characters without control characters, square brackets, blanks at either end or bad words.
 bool IsAllowedName(std::string_view name, std::span<const std::string> badWords);
 

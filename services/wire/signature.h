@@ -16,6 +16,9 @@ namespace services::wire {
 using RequestFields = std::map<std::string, std::string, std::less<>>;
 
 inline constexpr std::string_view kSignatureField = "sig";
+/// The form's number within the login's session: 1 for the first form after the login, growing by one with each
+/// form sent; a form sent again keeps its number. The login and the presence probe carry none.
+inline constexpr std::string_view kFormNumberField = "seq";
 inline constexpr std::size_t kSigningKeyLength = 32;  // hexadecimal digits
 
 /// The key in its one form, 32 lower-case hexadecimal digits; nothing for any other text.

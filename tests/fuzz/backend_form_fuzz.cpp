@@ -1,8 +1,8 @@
 // Feeds arbitrary forms to the backend as clients send them, over HTTP on loopback: every form must get an answer, the
 // bare "error" for a malformed, forged or unknown one, and never crash the backend, stall it or fail inside a handler.
 // So that the handlers see the fields too, the first byte may have the form signed, with the id and token of a
-// signed-in player, the check of a battle report and the request code that the second byte picks added, before it
-// goes out; the rest is the URL-encoded form.
+// signed-in player (and the session's next form number, unless the input has one), the check of a battle report and
+// the request code that the second byte picks added, before it goes out; the rest is the URL-encoded form.
 #define CPPHTTPLIB_OPENSSL_SUPPORT
 #define CPPHTTPLIB_ZLIB_SUPPORT
 #define CPPHTTPLIB_BROTLI_SUPPORT
@@ -79,6 +79,7 @@ public:
         if (!merged) return false;
         id = std::to_string((*merged)["id"].AsInt64());
         token = (*merged)["token"].AsText();
+        lastForm = 0;
         return true;
     }
 
@@ -90,6 +91,7 @@ public:
 
     std::string id;
     std::string token;
+    std::int64_t lastForm = 0;  // the number of the session's last form
 
 private:
     engine::TemporaryFolder folder;
@@ -102,7 +104,7 @@ std::optional<int> NumberOf(const RequestFields& fields, std::string_view key) {
 }
 
 /// The form as the backend will read it, with the fields that the flags ask for, signed.
-std::string Signed(const std::string& body, std::uint8_t flags, std::optional<int> code, const Service& service,
+std::string Signed(const std::string& body, std::uint8_t flags, std::optional<int> code, Service& service,
                    bool& logsIn) {
     httplib::Params params;
     httplib::detail::parse_query_text(body, params);
@@ -115,6 +117,7 @@ std::string Signed(const std::string& body, std::uint8_t flags, std::optional<in
     if (flags & kAsPlayer) {
         fields["id"] = service.id;
         fields["token"] = service.token;
+        fields.try_emplace(std::string(services::wire::kFormNumberField), std::to_string(++service.lastForm));
     }
     fields["sig"] = services::wire::SignFields(fields, kKey);
     auto sent = fields.find("requestCode");

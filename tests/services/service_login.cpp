@@ -50,6 +50,7 @@ std::optional<BackendAnswer> SendAt(const std::string& host, int port, std::stri
     fields["requestCode"] = std::to_string(code);
     fields["id"] = std::to_string(login.id);
     fields["token"] = login.token;
+    fields.try_emplace(std::string(wire::kFormNumberField), std::to_string(++*login.lastForm));
     return PostSigned(host, port, signingKey, std::move(fields));
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -14,6 +15,8 @@ namespace services {
 struct BackendLogin {
     std::int64_t id = 0;
     std::string token;  // empty when the login failed
+    /// The number of the session's last form; copies of the login count on.
+    std::shared_ptr<std::int64_t> lastForm = std::make_shared<std::int64_t>(0);
 };
 BackendLogin SignInAt(const std::string& host, int port, std::string_view signingKey, std::string_view uid);
 
@@ -21,8 +24,8 @@ struct BackendAnswer {
     int status = 0;
     std::string body;
 };
-/// One numbered request of a signed-in player, signed as the game signs it: "requestCode", "id" and "token" are
-/// added. Nothing when no answer came back.
+/// One numbered request of a signed-in player, signed as the game signs it: "requestCode", "id", "token" and, unless
+/// the fields hold one, the session's next form number are added. Nothing when no answer came back.
 std::optional<BackendAnswer> SendAt(const std::string& host, int port, std::string_view signingKey,
                                     const BackendLogin& login, int code, wire::RequestFields fields);
 

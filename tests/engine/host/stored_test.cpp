@@ -95,17 +95,23 @@ TEST_F(StoredTest, ADamagedPreferencesFileIsSetAsideAndTheGameStartsWithDefaults
     RunFrames(1);
     std::string whole = *ReadFile(File("preferences.json"));
 
+    // Past a mebibyte a file is no store of settings, and reading it would hold the start up.
+    std::string huge = "{\"text\": {\"k\": \"" + std::string(2 << 20, 'x') + "\"}}";
+    int copies = 0;
     for (std::string damaged : {whole.substr(0, whole.size() / 2), std::string(), std::string("[1, 2]"),
-                                std::string("\xff\xfe\0garbage", 10)}) {
-        SCOPED_TRACE(damaged);
+                                std::string("\xff\xfe\0garbage", 10), huge}) {
+        SCOPED_TRACE(damaged.substr(0, 20));
         lines.clear();
         WriteFile(File("preferences.json"), damaged);
         Restart();
 
         EXPECT_EQ(Preferences::GetInt("screen3", 3), 3);
-        ASSERT_EQ(lines.size(), 1u);
-        EXPECT_THAT(lines[0], testing::HasSubstr("preferences.json.damaged"));
-        EXPECT_EQ(ReadFile(File("preferences.json.damaged")), damaged);
+        // Each copy is kept, none overwritten.
+        std::string copy =
+            ++copies == 1 ? "preferences.json.damaged" : fmt::format("preferences.json.damaged-{}", copies);
+        ASSERT_FALSE(lines.empty());
+        EXPECT_THAT(lines.back(), testing::HasSubstr(copy));
+        EXPECT_EQ(ReadFile(File(copy)), damaged);
         EXPECT_FALSE(fs::exists(File("preferences.json")));
 
         Preferences::SetInt("screen3", 5);
@@ -134,6 +140,38 @@ TEST_F(StoredTest, CredentialsAreForTheOwnerOnlyAndNeverLogged) {
     EXPECT_EQ(Credentials::Get("mob.secret"), std::nullopt);
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_THAT(lines[0], testing::Not(testing::HasSubstr(kSecret)));
+}
+
+TEST_F(StoredTest, ADamagedOrWronglyTypedCredentialStoreIsKeptAndToldOnce) {
+    const std::string good = R"({"mob.secret": "s", "publisher.uid": "u"})";
+    const struct {
+        std::string text;
+        bool damaged;
+    } cases[] = {
+        {good, false},
+        {R"({"mob.secret": "s", "publisher.uid": 7})", true},  // one secret of another type loses the account too
+        {R"(["mob.secret"])", true},
+        {R"({"mob.secret": "s)", true},
+        {"{\"k\": \"" + std::string(100 << 10, 'x') + "\"}", true},  // no store of a few secrets
+    };
+    for (const auto& [text, damaged] : cases) {
+        SCOPED_TRACE(text.substr(0, 40));
+        for (const auto& entry : fs::directory_iterator(folder.path())) fs::remove(entry.path());
+        WriteFile(File("credentials.json"), text, FileAccess::OwnerOnly);
+        Restart();
+        std::optional<fs::path> copy = Credentials::TakeDamagedCopy();
+        EXPECT_EQ(copy.has_value(), damaged);
+        EXPECT_EQ(Credentials::Get("mob.secret").has_value(), !damaged);
+        EXPECT_EQ(Credentials::TakeDamagedCopy(), std::nullopt);  // told once
+        if (!copy) continue;
+        EXPECT_EQ(*copy, File("credentials.json.damaged"));
+        EXPECT_EQ(ReadFile(*copy), text);
+        // What is stored next goes to a new file; the copy stays.
+        Credentials::Set("mob.secret", "new");
+        Restart();
+        EXPECT_EQ(Credentials::Get("mob.secret"), "new");
+        EXPECT_EQ(ReadFile(*copy), text);
+    }
 }
 
 TEST_F(StoredTest, EachDataFolderIsADeviceOfItsOwn) {

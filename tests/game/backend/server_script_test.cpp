@@ -119,6 +119,7 @@ TEST_F(BackendClientTest, TheQueueSendsOneRequestAtATimeWithFieldsAddedWhenItSta
         EXPECT_EQ(Field(posts[i], "n"), std::to_string(i + 1));
         EXPECT_EQ(Field(posts[i], "requestCode"), "14");
         EXPECT_EQ(Field(posts[i], "token"), "tok");
+        EXPECT_EQ(Field(posts[i], "seq"), std::to_string(i + 1));  // numbered as they go out
         EXPECT_TRUE(wire::HasValidSignature(FieldsOf(posts[i]), kClientKey));
     }
     EXPECT_EQ(Field(posts[0], "id"), "42");
@@ -132,8 +133,17 @@ TEST_F(BackendClientTest, TheQueueSendsOneRequestAtATimeWithFieldsAddedWhenItSta
     posts = backend.posts();
     ASSERT_EQ(posts.size(), 4u);
     EXPECT_EQ(Field(posts[3], "token"), "(none)");
+    EXPECT_EQ(Field(posts[3], "seq"), "(none)");
     RunFrames(3);
     EXPECT_THAT(heard, ElementsAre("a", "b", "c", "d"));
+
+    // A new login's session numbers from 1 again.
+    server->secret_token = "tok2";
+    server->Request(14, {}, Into(heard), false);
+    RunSeconds(0.3);
+    posts = backend.posts();
+    ASSERT_EQ(posts.size(), 5u);
+    EXPECT_EQ(Field(posts[4], "seq"), "1");
 }
 
 TEST_F(BackendClientTest, ANetworkFailureIsRetransmittedThreeTimesThenTheFailureCallbackRuns) {

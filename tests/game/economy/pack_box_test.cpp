@@ -56,7 +56,10 @@ TEST_F(PackBoxTest, ReadsThingsAndMarksItemsSoldByAPack) {
     EXPECT_TRUE(first.feature && first.isScpecial);
     EXPECT_EQ(profile->inventarItemPrice1[12], (PriceValue{199, true}));
     EXPECT_EQ(profile->inventarItemPrice1[13], PriceValue{});
-    EXPECT_EQ(PackBox::FindPackOfItem({InventarType::Weapons, 12}).id, 2);
+    // The kind counts as much as the number: weapon 12 and gold are in no pack of items.
+    EXPECT_EQ(PackBox::FindPackOfItem({InventarType::Items, 12}).id, 2);
+    EXPECT_EQ(PackBox::FindPackOfItem({InventarType::Weapons, 12}).id, 0);
+    EXPECT_EQ(PackBox::FindPackOfItem({InventarType::Coin, 12}).id, 0);
     EXPECT_EQ(PackBox::FindPack(9).id, 0);
 
     EXPECT_FALSE(PackBox::parse(Json(R"([{"id": 1, "price": "x", "value": ""}])")));
@@ -97,6 +100,7 @@ TEST_F(PackBoxTest, OffersSpreadTheirParametersIntoTheSharedTables) {
     EXPECT_EQ(OfferBox::items, (std::map<int, float>{{2, 0.5f}}));
     EXPECT_EQ(OfferBox::bank, (std::vector<int>{3, 5}));
     EXPECT_TRUE(OfferBox::special.contains("drop"));
+    EXPECT_TRUE(OfferBox::DropRunning());
     EXPECT_EQ(OfferBox::list(false)[1]->id, 0);
     std::shared_ptr<OfferPack> pack = OfferBox::find<OfferPack>();
     ASSERT_TRUE(pack);
@@ -115,6 +119,20 @@ TEST_F(PackBoxTest, OffersSpreadTheirParametersIntoTheSharedTables) {
     EXPECT_EQ(TakeErrors().size(), 1u);
     profile->inventarWeaponsExpireTime[8] = 100;
     EXPECT_TRUE(OfferBox::list(true).empty());
+}
+
+TEST_F(PackBoxTest, ADropOfferDoublesRewardsUntilItsEndOnly) {
+    OfferBox::Reset();
+    EXPECT_FALSE(OfferBox::DropRunning());
+    engine::Clock::MakeVirtual(1893456000 - 60);  // a minute before 2030
+    ASSERT_TRUE(OfferBox::init(Json(R"([{"type": 3, "id": 4, "expire": "2030-01-01 00:00:00", "params": ""}])")));
+    EXPECT_TRUE(OfferBox::DropRunning());
+    engine::Clock::Advance(61);
+    EXPECT_TRUE(OfferBox::special.contains("drop"));
+    EXPECT_FALSE(OfferBox::DropRunning());
+    // A newer list without the offer does not bring it back, nor one whose end has passed.
+    ASSERT_TRUE(OfferBox::init(Json(R"([{"type": 3, "id": 5, "expire": "2029-12-31 00:00:00", "params": ""}])")));
+    EXPECT_FALSE(OfferBox::DropRunning());
 }
 
 TEST(X2IntTest, TheFirstRunOfDigitsIsDoubledWhereverItStands) {

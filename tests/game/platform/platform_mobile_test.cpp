@@ -1,8 +1,11 @@
 #include "game/platform/platform_mobile.h"
 
+#include "engine/assets/templates.h"
+#include "engine/base/files.h"
 #include "engine/base/json.h"
 #include "engine/base/log.h"
 #include "engine/host/credentials.h"
+#include "engine/host/data_folder.h"
 #include "engine/host/http.h"
 #include "engine/host/preferences.h"
 #include "engine/scene/frame.h"
@@ -12,11 +15,14 @@
 #include "engine/widgets/ui_root.h"
 #include "game/backend/game_params_script.h"
 #include "game/backend/server_script.h"
+#include "game/core/text/localize.h"
 #include "game/core/velk.h"
 #include "game/economy/pack_box.h"
 #include "game/platform/pub_sdk.h"
+#include "game/ui/framework/dialogs.h"
 #include "game/ui/framework/menu_roots.h"
 #include "services/backend/backend.h"
+#include "services/wire/signature.h"
 #include "tests/game/platform/data_folder_scope.h"
 #include "tests/support/scene_test.h"
 
@@ -48,6 +54,9 @@ protected:
 
     /// The entry scene's platform, past the agreement, started as the first frame starts it.
     engine::Ref<PlatformMobile> StartPlatform(std::string server = {}) {
+        // The backend client holds the key that signs the channel check, as in the game.
+        if (!Velk::SS) engine::Object::Create("server")->Add<ServerScript>();
+        if (!Velk::SS->hasSigningKey()) Velk::SS->SetSigningKey(backend->signingKey());
         engine::Ref<engine::Object> holder = engine::Object::Create("platform");
         engine::Ref<PlatformMobile> platform = holder->Add<PlatformMobile>();
         platform->phpServer = server.empty() ? backend->address() : server;
@@ -146,7 +155,9 @@ TEST_F(PlatformMobileTest, ARejectedChannelLoginForgetsTheKindAndOpensTheLoginMe
     engine::Credentials::Set("publisher.uid", "0123456789abcdef");
     engine::Credentials::Set("publisher.ext", "00000000000000000000000000000001");
     std::optional<engine::HttpAnswer> first;
-    engine::HttpGet(backend->address() + "pubapi.php?name=x&uid=0123456789abcdef&ext=ffff",
+    services::wire::RequestFields fields{{"name", "x"}, {"uid", "0123456789abcdef"}, {"ext", "ffff"}};
+    engine::HttpGet(backend->address() + "pubapi.php?name=x&uid=0123456789abcdef&ext=ffff&sig=" +
+                        services::wire::SignFields(fields, backend->signingKey()),
                     [&](const engine::HttpAnswer& answer) { first = answer; });
     for (int frame = 0; frame < 300 && !first; ++frame) RunFrames(1);
     ASSERT_TRUE(first && first->ok());
@@ -189,6 +200,33 @@ TEST_F(PlatformMobileTest, TheAfterLoginEventFiresOnceAndLaterLoginsTakeTheRelog
     EXPECT_EQ(afterLogins, 1);
     EXPECT_FALSE(Has("tutorial"));
     EXPECT_EQ(engine::SceneName(), "ReloginChina");
+}
+
+TEST_F(PlatformMobileTest, DamagedSignInDataIsToldAndTheLoginMenuOffersToSignInAgain) {
+    engine::Ref<engine::Object> dialogs = engine::Object::Create("dialogs", loginMenu->parent());
+    dialogs->Add<ModalPanel>();
+    engine::Ref<engine::Object> box = engine::Instantiate(engine::LoadTemplate("ui/message_box"), dialogs);
+    box->SetName("dialog_message");
+    box->SetActive(false);
+    // The publisher account's id is there, its credential of the wrong type.
+    engine::WriteFile(engine::DataFolder() / "credentials.json",
+                      R"({"publisher.uid": "0123456789abcdef", "publisher.ext": 5})", engine::FileAccess::OwnerOnly);
+
+    engine::Ref<PlatformMobile> platform = StartPlatform();
+    WaitForLogin();
+    EXPECT_EQ(afterLogins, 0) << "a new account was made unasked";
+    EXPECT_TRUE(loginMenu->activeSelf());
+    ASSERT_TRUE(box->activeSelf());
+    EXPECT_EQ(box->Get<MessageBox>()->label->text(), Localize::T("ui_signin_damaged"));
+    EXPECT_EQ(engine::ReadFile(engine::DataFolder() / "credentials.json.damaged"),
+              R"({"publisher.uid": "0123456789abcdef", "publisher.ext": 5})");
+
+    // Signing in again from the menu goes through.
+    box->SetActive(false);
+    loginMenu->SetActive(false);
+    platform->InitAsPlatformSpecific();
+    WaitForLogin();
+    EXPECT_EQ(afterLogins, 1);
 }
 
 TEST_F(PlatformMobileTest, TheGuestIdentityIsMadeOnceAndItsSecretLivesInTheProtectedStore) {

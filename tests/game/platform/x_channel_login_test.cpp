@@ -39,7 +39,8 @@ protected:
 
     /// Signs in, as the platform's start-up would, and waits for the outcome.
     std::unique_ptr<XChannelLogin> StartLogin(std::string server = {}) {
-        auto login = std::make_unique<XChannelLogin>(nullptr, host, server.empty() ? backend->address() : server);
+        auto login = std::make_unique<XChannelLogin>(nullptr, host, server.empty() ? backend->address() : server,
+                                                     std::string(kKey));
         login->Init([this](bool success) { outcomes.push_back(success); }, [this] { ++switches; },
                     [this] { ++logouts; });
         WaitForOutcome();

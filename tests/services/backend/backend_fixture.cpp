@@ -48,15 +48,14 @@ std::shared_ptr<const PriceList> BackendTest::GamePrices() {
 
 BackendSettings BackendTest::TestSettings() {
     return {
-        .newPlayer =
-            {.silver = 300,
-             .gold = 7,
-             .skin = 2,
-             .weapons = {0, 5},
-             .quickSlots = {5, 0},
-             .items = {{3, 4}},
-             .skins = {2},
-             .avatars = {1}},
+        .newPlayer = {.silver = 300,
+                      .gold = 7,
+                      .skin = 2,
+                      .weapons = {0, 5},
+                      .quickSlots = {5, 0},
+                      .items = {{3, 4}},
+                      .skins = {2},
+                      .avatars = {1}},
         .losePoints = {.endGameAccrue = 1, .kdAccrue = 0.5f, .botMatchThreshold = 3, .maximum = 6},
     };
 }
@@ -94,6 +93,11 @@ HttpReply BackendTest::Get(std::string_view script, const wire::RequestFields& q
     return ReplyOf(client.Get(path));
 }
 
+HttpReply BackendTest::ChannelCheck(wire::RequestFields query) {
+    query["sig"] = wire::SignFields(query, kTestKey);
+    return Get("pubapi.php", query);
+}
+
 BackendTest::Login BackendTest::SignIn(std::string_view uid, std::string_view secret, wire::RequestFields more) {
     more["uid"] = std::string(uid);
     more["secret"] = std::string(secret);
@@ -111,6 +115,7 @@ BackendTest::Login BackendTest::SignIn(std::string_view uid, std::string_view se
 HttpReply BackendTest::SendAs(const Login& login, int code, wire::RequestFields fields) {
     fields["id"] = std::to_string(login.id);
     fields["token"] = login.token;
+    fields.try_emplace(std::string(wire::kFormNumberField), std::to_string(++*login.lastForm));
     return Send(code, std::move(fields));
 }
 

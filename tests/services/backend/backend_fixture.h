@@ -40,15 +40,20 @@ protected:
     /// An URL-encoded form as it stands.
     HttpReply PostBody(const std::string& body);
     HttpReply Get(std::string_view script, const wire::RequestFields& query);
+    /// The channel login check, signed as the game signs it.
+    HttpReply ChannelCheck(wire::RequestFields query);
 
     struct Login {
         std::int64_t id = 0;
         std::string token;
         engine::Value reply;  // merged, null when the reply was no container
         std::string body;
+        /// The number of the session's last form; copies of the login count on.
+        std::shared_ptr<std::int64_t> lastForm = std::make_shared<std::int64_t>(0);
     };
     Login SignIn(std::string_view uid, std::string_view secret, wire::RequestFields more = {});
-    /// A request of a signed-in player: adds "id" and "token".
+    /// A request of a signed-in player: adds "id", "token" and the session's next form number, unless the fields
+    /// hold one.
     HttpReply SendAs(const Login& login, int code, wire::RequestFields fields = {});
     /// The stored profile row, through a new login of the same player, which replaces the token of the last.
     engine::Value RowOf(std::string_view uid, std::string_view secret);

@@ -83,7 +83,7 @@ TEST_F(LoginTest, AWrongOrMissingSecretIsRefusedAndChangesNothing) {
     }
     EXPECT_EQ(Send(1, {{"secret", "right"}}).body, "error");
     // The token of the last good login still works.
-    HttpReply money = Send(8, {{"id", std::to_string(first.id)}, {"token", first.token}});
+    HttpReply money = SendAs(first, 8);
     EXPECT_TRUE(wire::HasValidAnswerSignature(money.body, first.id, kTestKey)) << money.body;
 
     // A channel account is made only by the channel check.
@@ -91,7 +91,7 @@ TEST_F(LoginTest, AWrongOrMissingSecretIsRefusedAndChangesNothing) {
 }
 
 TEST_F(LoginTest, TheChannelCheckGivesTheSecretOfTheLogin) {
-    HttpReply check = Get("pubapi.php", {{"uid", "u1"}, {"name", "Bea"}, {"ext", "proof-1"}});
+    HttpReply check = ChannelCheck({{"uid", "u1"}, {"name", "Bea"}, {"ext", "proof-1"}});
     std::optional<engine::Value> answer = engine::ParseJson(check.body);
     ASSERT_TRUE(answer) << check.body;
     EXPECT_EQ((*answer)["code"].AsInt(), 1);
@@ -106,7 +106,7 @@ TEST_F(LoginTest, TheChannelCheckGivesTheSecretOfTheLogin) {
     EXPECT_EQ(login.reply["f"].AsInt(), 1);  // the check made the account, the login is its first visit
 
     // Each check gives a new secret; the old one no longer signs in.
-    HttpReply again = Get("pubapi.php", {{"uid", "u1"}, {"name", "Bea"}, {"ext", "proof-1"}});
+    HttpReply again = ChannelCheck({{"uid", "u1"}, {"name", "Bea"}, {"ext", "proof-1"}});
     std::string newSecret = (*engine::ParseJson(again.body))["secret"].AsText();
     EXPECT_NE(newSecret, secret);
     EXPECT_EQ(Send(1, {{"uid", "chn@u1"}, {"secret", secret}}).body, "error");
@@ -117,7 +117,7 @@ TEST_F(LoginTest, TheChannelCheckGivesTheSecretOfTheLogin) {
     for (wire::RequestFields query : {wire::RequestFields{{"uid", "u1"}, {"name", "Bea"}, {"ext", "forged"}},
                                       wire::RequestFields{{"uid", "u1"}, {"name", "Bea"}},
                                       wire::RequestFields{{"name", "Bea"}, {"ext", "proof-1"}}}) {
-        std::optional<engine::Value> refused = engine::ParseJson(Get("pubapi.php", query).body);
+        std::optional<engine::Value> refused = engine::ParseJson(ChannelCheck(query).body);
         ASSERT_TRUE(refused);
         EXPECT_EQ((*refused)["code"].AsInt(), 0);
         EXPECT_FALSE(refused->Has("secret"));
@@ -125,17 +125,43 @@ TEST_F(LoginTest, TheChannelCheckGivesTheSecretOfTheLogin) {
     EXPECT_EQ(SignIn("chn@u1", newSecret).id, login.id);
 }
 
+TEST_F(LoginTest, TheChannelCheckIsSignedAndAnAddressMakesFewAccounts) {
+    auto code = [](const HttpReply& reply) {
+        std::optional<engine::Value> answer = engine::ParseJson(reply.body);
+        return answer ? (*answer)["code"].AsInt() : -1;
+    };
+    const wire::RequestFields query{{"uid", "u1"}, {"name", "Bea"}, {"ext", "proof-1"}};
+    wire::RequestFields forged = query;
+    forged["sig"] = wire::SignFields(query, "ffeeddccbbaa99887766554433221100");
+    EXPECT_EQ(code(Get("pubapi.php", query)), 0);   // unsigned
+    EXPECT_EQ(code(Get("pubapi.php", forged)), 0);  // signed with another key
+    wire::RequestFields changed = query;
+    changed["sig"] = wire::SignFields(query, kTestKey);
+    changed["uid"] = "u2";
+    EXPECT_EQ(code(Get("pubapi.php", changed)), 0);                          // a field changed after signing
+    EXPECT_EQ(Send(1, {{"uid", "chn@u1"}, {"secret", "x"}}).body, "error");  // none of them made the account
+
+    // Five new accounts an hour from one address; known ones go on signing in.
+    for (int made = 1; made <= 5; ++made) {
+        EXPECT_EQ(code(ChannelCheck({{"uid", fmt::format("u{}", made)}, {"ext", "proof"}})), 1) << made;
+    }
+    EXPECT_EQ(code(ChannelCheck({{"uid", "u6"}, {"ext", "proof"}})), 0);
+    EXPECT_EQ(code(ChannelCheck({{"uid", "u3"}, {"ext", "proof"}})), 1);
+    engine::Clock::Advance(3601);
+    EXPECT_EQ(code(ChannelCheck({{"uid", "u6"}, {"ext", "proof"}})), 1);
+}
+
 TEST_F(LoginTest, NoLogLineHoldsATokenOrSecret) {
     std::vector<std::string> lines;
     engine::Subscription listening =
         engine::ListenToLog([&](engine::LogLevel, std::string_view line) { lines.emplace_back(line); });
-    HttpReply check = Get("pubapi.php", {{"uid", "u9"}, {"name", "Cy"}, {"ext", "channel-proof-9"}});
+    HttpReply check = ChannelCheck({{"uid", "u9"}, {"name", "Cy"}, {"ext", "channel-proof-9"}});
     std::string secret = (*engine::ParseJson(check.body))["secret"].AsText();
     Login login = SignIn("chn@u9", secret);
     ASSERT_GT(login.id, 0);
     Send(1, {{"uid", "chn@u9"}, {"secret", "guessed-secret-9"}});
     Send(8, {{"id", std::to_string(login.id)}, {"token", login.token + "0"}});
-    Get("pubapi.php", {{"uid", "u9"}, {"name", "Cy"}, {"ext", "forged-proof-9"}});
+    ChannelCheck({{"uid", "u9"}, {"name", "Cy"}, {"ext", "forged-proof-9"}});
     ASSERT_FALSE(lines.empty());
     for (const std::string& line : lines) {
         for (const std::string& hidden : {secret, login.token, std::string("guessed-secret-9"),

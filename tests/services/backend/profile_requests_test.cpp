@@ -8,8 +8,9 @@ class ProfileHandlersTest : public BackendTest {
 protected:
     ProfileHandlersTest() {
         options.settings.badWords = {"fuck"};
+        options.channelAccountsPerHour = 10;
         Restart();
-        player = SignIn("mob@me", "secret", {{"newname", "Me"}});
+        player = SignIn("mob@me", "secret", {{"newname", "Myself"}});
     }
 
     Login player;
@@ -29,12 +30,52 @@ TEST_F(ProfileHandlersTest, ANameIsTakenOnlyWhenAllowedAndFree) {
         {"bad\x01name", "-99"},
         {"you FUCK", "-99"},
         {"taken", "0"},
+        {"\xF0\x9D\x90\x80"
+         "da",
+         "-99"},  // two characters once cleaned
+        {"Zo\xF0\x9F\x98\x80"
+         "e \xF0\xA0\x80\x80"
+         "Li",
+         "1;Zoe Li"},                        // characters above U+FFFF go
         {"Ada Lovelace", "1;Ada Lovelace"},  // one's own name again
     };
     for (const auto& [name, answer] : cases) {
         EXPECT_EQ(SendAs(player, 12, {{"newname", std::string(name)}}).body, answer) << name;
     }
     EXPECT_EQ(RowOf("mob@me", "secret")[1].AsText(), "Ada Lovelace");
+}
+
+TEST_F(ProfileHandlersTest, ANewAccountsNameKeepsTheSameRuleByEveryRoad) {
+    SignIn("mob@other", "x", {{"newname", "Taken"}});
+    const struct {
+        std::string_view proposed;
+        std::string_view kept;  // empty: the account has no name yet
+    } cases[] = {
+        {"Newcomer", "Newcomer"},
+        {"TAKEN", ""},
+        {"you FUCK", ""},
+        {"[red]x", ""},
+        {"a name far longer than twenty", ""},
+        {"Zo\xF0\x9F\x98\x80"
+         "e",
+         "Zoe"},
+    };
+    int made = 0;
+    for (const auto& [proposed, kept] : cases) {
+        SCOPED_TRACE(proposed);
+        std::string uid = fmt::format("u{}", ++made);
+        // The login of a new account...
+        Login login = SignIn("mob@" + uid, "s", {{"newname", std::string(proposed)}});
+        EXPECT_EQ(login.reply["r"][1].AsText(), kept);
+        // ...and the channel check, which makes one too.
+        std::string other = kept.empty() ? std::string(proposed) : std::string(kept) + "x";
+        std::optional<engine::Value> check =
+            engine::ParseJson(ChannelCheck({{"uid", uid}, {"name", other}, {"ext", "proof"}}).body);
+        ASSERT_TRUE(check);
+        std::string expected = kept.empty() ? "" : other;
+        EXPECT_EQ((*check)["content"]["name"].AsText(), expected);
+        EXPECT_EQ(SignIn("chn@" + uid, (*check)["secret"].AsText()).reply["r"][1].AsText(), expected);
+    }
 }
 
 TEST_F(ProfileHandlersTest, OnlyHeldOrFreeLooksAreWorn) {

@@ -1,5 +1,6 @@
 #include "engine/base/json.h"
 #include "engine/base/text.h"
+#include "services/backend/accounts.h"
 #include "tests/services/backend/backend_fixture.h"
 
 namespace services {
@@ -20,6 +21,35 @@ protected:
 
     Login player;
 };
+
+TEST_F(PurchasesTest, AFormIsDoneOnceByItsNumber) {
+    auto buy = [&](const Login& login, std::string_view number) {
+        return SendAs(login, 6, {{"itemnum", "0"}, {"itemscount", "1"}, {"seq", std::string(number)}});
+    };
+    HttpReply first = buy(player, "1");
+    ASSERT_EQ(Fields(first).size(), 7u) << first.body;
+    EXPECT_EQ(Fields(first)[2], "900");
+    // A captured form sent again, like the game's own resend after a lost answer, gets the same answer, also from a
+    // backend started again, and buys nothing more.
+    for (int replay = 0; replay < 4; ++replay) EXPECT_EQ(buy(player, "1").body, first.body);
+    Restart();
+    EXPECT_EQ(buy(player, "1").body, first.body);
+    // Forms sent at once may arrive out of order: each is done once.
+    EXPECT_EQ(Fields(buy(player, "3"))[2], "800");
+    EXPECT_EQ(Fields(buy(player, "2"))[2], "700");
+    EXPECT_EQ(Fields(buy(player, "2"))[2], "700");
+    for (std::string_view bad : {"", "0", "-1", "x"}) EXPECT_EQ(buy(player, bad).body, "error") << bad;
+    // Once the session has gone far past a number, a form with it is refused, seen or not.
+    for (std::int64_t number = 4; number < 4 + kKeptFormAnswers; ++number) {
+        ASSERT_NE(SendAs(player, 8, {{"seq", std::to_string(number)}}).body, "error");
+    }
+    EXPECT_EQ(buy(player, "1").body, "error");
+    EXPECT_EQ(buy(player, "4").body.substr(0, 2), "0^");  // still kept: the money answer
+    // A new login's session numbers from 1 again.
+    Login again = SignIn("mob@buyer", "secret");
+    EXPECT_EQ(Fields(buy(again, "1"))[2], "600");
+    EXPECT_EQ(buy(player, "70").body, "error");  // the old session's token
+}
 
 TEST_F(PurchasesTest, TheBackendPricesAndChargesAPurchase) {
     HttpReply reply = SendAs(player, 6, {{"itemnum", "0"}, {"itemscount", "3"}});

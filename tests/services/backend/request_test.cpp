@@ -52,7 +52,7 @@ TEST_F(RequestTest, PlayerRequestsNeedTheIdAndTokenOfTheLastLogin) {
     ASSERT_GT(bob.id, 0);
     std::string adaId = std::to_string(ada.id);
 
-    HttpReply money = Send(8, {{"id", adaId}, {"token", ada.token}});
+    HttpReply money = SendAs(ada, 8);
     std::vector<std::string> fields = engine::Split(money.body, '^');
     ASSERT_EQ(fields.size(), 6u) << money.body;
     EXPECT_EQ(fields[2], "300");
@@ -77,7 +77,7 @@ TEST_F(RequestTest, PlayerRequestsNeedTheIdAndTokenOfTheLastLogin) {
     // A new login replaces the token.
     Login again = SignIn("mob@ada", "a");
     EXPECT_EQ(Send(8, {{"id", adaId}, {"token", ada.token}}).body, "error");
-    EXPECT_NE(Send(8, {{"id", adaId}, {"token", again.token}}).body, "error");
+    EXPECT_NE(SendAs(again, 8).body, "error");
 }
 
 TEST_F(RequestTest, ThePresenceProbeIsASignedGetWithoutAToken) {

@@ -33,6 +33,8 @@ protected:
         return answer["key"].ToString();
     }
 
+    Login cyOf() { return SignIn("mob@cy", "c"); }
+
     Login ada, bob;
 };
 
@@ -93,14 +95,55 @@ TEST_F(SocialTest, FriendListsNameThePlatformFriendsWhoPlay) {
     EXPECT_TRUE(bans["ban"].isArray());
 }
 
+TEST_F(SocialTest, AFloodOfQueuesIsBoundedAndGoesWhenItRunsOut) {
+    auto announce = [&](int version, std::string_view room = "EEAAbbMe") {
+        return SendAs(ada, 1401,
+                      {{"key", std::string(room)},
+                       {"srv", "1"},
+                       {"gt", "4"},
+                       {"ov", std::to_string(version)},
+                       {"accept", "0"}})
+            .body;
+    };
+    auto match = [&](int version, std::string_view key) {
+        return Json(SendAs(
+            bob, 1401, {{"key", std::string(key)}, {"srv", "1"}, {"gt", "2"}, {"ov", std::to_string(version)}}))["key"]
+            .ToString();
+    };
+    // Each version is a queue of its own: past the bound a new one is not kept.
+    for (int version = 0; version < 1024; ++version) ASSERT_EQ(announce(version), "1") << version;
+    EXPECT_EQ(announce(5000), "0");
+    EXPECT_EQ(announce(7), "1");  // a queue that is kept takes its room again
+    for (int version = 0; version < 1024; ++version) ASSERT_EQ(match(version, "CEAAxyAB"), "CEAAxyAB");
+    EXPECT_EQ(match(5000, "CEAAzzAC"), "CEAAzzAC");
+    EXPECT_EQ(Match(ada, "CEAAqqAD", "2"), "CEAAxyAB");  // version "1", kept
+    // Rooms and gatherings that ran out take their queues with them.
+    engine::Clock::Advance(61);
+    EXPECT_EQ(announce(5000), "1");
+    EXPECT_EQ(match(5001, "CEAAzzAD"), "CEAAzzAD");
+    EXPECT_EQ(match(5002, "CEAAzzAE"), "CEAAzzAE");
+    EXPECT_EQ(Match(ada, "CEAAqqAF", "2", "1"), "CEAAqqAF");
+    EXPECT_EQ(Match(cyOf(), "CEAAqqAG", "2", "1"), "CEAAqqAF");
+    // Keys and versions longer than any the game makes are refused.
+    EXPECT_EQ(announce(1, "EEAAbbMe" + std::string(100, 'x')), "error");
+    EXPECT_EQ(SendAs(ada, 1401, {{"key", "EEAAbbMe"}, {"srv", "1"}, {"gt", "4"}, {"ov", std::string(100, '1')}}).body,
+              "error");
+}
+
 TEST_F(SocialTest, ASquadIsOpenedByItsMasterAndJoinedByItsCode) {
     EXPECT_EQ(SendAs(bob, 2100, {{"key", "abcd"}, {"master", "0"}}).body, "0");
     EXPECT_EQ(SendAs(ada, 2100, {{"key", "abcd"}, {"master", "1"}}).body, std::to_string(ada.id));
     EXPECT_EQ(SendAs(bob, 2100, {{"key", "ABCD"}, {"master", "0"}}).body, std::to_string(ada.id));
     EXPECT_EQ(SendAs(bob, 2100, {{"key", "ABCD"}, {"master", "1"}}).body, "0");  // another's code
     EXPECT_EQ(SendAs(bob, 2100, {{"key", ""}, {"master", "1"}}).body, "error");
-    engine::Clock::Advance(2 * 24 * 3600);
+    // A master holds one code: a new one lets the last go. Codes longer than the game makes are not kept.
+    EXPECT_EQ(SendAs(ada, 2100, {{"key", "efgh"}, {"master", "1"}}).body, std::to_string(ada.id));
     EXPECT_EQ(SendAs(bob, 2100, {{"key", "ABCD"}, {"master", "0"}}).body, "0");
+    EXPECT_EQ(SendAs(bob, 2100, {{"key", "EFGH"}, {"master", "0"}}).body, std::to_string(ada.id));
+    EXPECT_EQ(SendAs(bob, 2100, {{"key", std::string(33, 'Q')}, {"master", "1"}}).body, "0");
+    EXPECT_EQ(SendAs(bob, 2100, {{"key", std::string(32, 'Q')}, {"master", "1"}}).body, std::to_string(bob.id));
+    engine::Clock::Advance(2 * 24 * 3600);
+    EXPECT_EQ(SendAs(bob, 2100, {{"key", "EFGH"}, {"master", "0"}}).body, "0");
 }
 
 }  // namespace

@@ -60,7 +60,7 @@ protected:
         for (std::string_view key : {"name", "uid", "ext"}) {
             if (data.Has(key)) query[std::string(key)] = data[key].AsText();
         }
-        return engine::ParseJson(Get("pubapi.php", query).body).value_or(nullptr);
+        return engine::ParseJson(ChannelCheck(query).body).value_or(nullptr);
     }
 
     MemoryStore store;

@@ -138,7 +138,9 @@ protected:
         ASSERT_FALSE(weapons.empty());
     }
 
-    std::optional<services::BackendAnswer> Send(Player& player, int code, const wire::RequestFields& fields) {
+    /// Sends again with the same number, as the game does, so that the backend does it once.
+    std::optional<services::BackendAnswer> Send(Player& player, int code, wire::RequestFields fields) {
+        fields[std::string(wire::kFormNumberField)] = std::to_string(++*player.login.lastForm);
         for (int attempt = 0; attempt <= kRetransmits; ++attempt) {
             auto answer = services::SendAt("127.0.0.1", port, kSigningKey, player.login, code, fields);
             if (answer) return answer;

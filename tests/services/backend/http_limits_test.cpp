@@ -1,0 +1,121 @@
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include "engine/base/text.h"
+#include "tests/services/backend/backend_fixture.h"
+
+namespace services {
+namespace {
+
+/// A client of its own over raw TCP, from a loopback address of its choice, so that it counts apart from the
+/// fixture's client at 127.0.0.1.
+class RawClient {
+public:
+    RawClient(int port, const char* from) {
+        fd = socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in local{.sin_family = AF_INET};
+        inet_pton(AF_INET, from, &local.sin_addr);
+        bind(fd, reinterpret_cast<sockaddr*>(&local), sizeof(local));
+        sockaddr_in server{.sin_family = AF_INET, .sin_port = htons(static_cast<std::uint16_t>(port))};
+        inet_pton(AF_INET, "127.0.0.1", &server.sin_addr);
+        connected = connect(fd, reinterpret_cast<sockaddr*>(&server), sizeof(server)) == 0;
+        timeval wait{10, 0};  // a stall, not an expected delay
+        setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &wait, sizeof(wait));
+    }
+    ~RawClient() { close(fd); }
+    RawClient(const RawClient&) = delete;
+
+    bool Send(std::string_view bytes) { return send(fd, bytes.data(), bytes.size(), MSG_NOSIGNAL) >= 0; }
+    /// What the server sends until it closes.
+    std::string Answer() {
+        std::string heard;
+        char chunk[4096];
+        for (ssize_t got; (got = recv(fd, chunk, sizeof(chunk), 0)) > 0;) heard.append(chunk, got);
+        return heard;
+    }
+
+    bool connected = false;
+
+private:
+    int fd = -1;
+};
+
+class HttpLimitsTest : public BackendTest {
+protected:
+    HttpLimitsTest() {
+        options.http.headSeconds = 0.5;
+        options.http.bodySeconds = 0.5;
+        options.http.connectionsPerAddress = 8;
+        Restart();
+    }
+
+    std::string SignedProbe() {
+        wire::RequestFields fields{{"requestCode", "32"}};
+        return "requestCode=32&sig=" + wire::SignFields(fields, kTestKey);
+    }
+};
+
+TEST_F(HttpLimitsTest, ClientsThatSendSlowlyNeitherHoldTheServerNorCrowdOutOthers) {
+    std::vector<std::unique_ptr<RawClient>> slow;
+    for (int i = 0; i < 64; ++i) {
+        slow.push_back(std::make_unique<RawClient>(backend->port(), "127.0.0.2"));
+        ASSERT_TRUE(slow.back()->connected);
+        slow.back()->Send("P");  // a byte of a head that never ends
+    }
+    // An honest client from another address is answered meanwhile.
+    EXPECT_EQ(Send(32, {}).body, "1");
+    int refused = 0, timedOut = 0;
+    for (auto& client : slow) {
+        std::string answer = client->Answer();
+        refused += answer.starts_with("HTTP/1.1 503");
+        timedOut += answer.starts_with("HTTP/1.1 408");
+    }
+    EXPECT_EQ(refused, 56);  // past the eight an address may hold
+    EXPECT_EQ(timedOut, 8);  // the head did not come in time
+
+    // A body that trickles is cut off as well, and the address may connect again.
+    RawClient trickle(backend->port(), "127.0.0.2");
+    trickle.Send(
+        "POST /mainScript.php HTTP/1.1\r\nContent-Type: application/x-www-form-urlencoded\r\n"
+        "Content-Length: 100\r\n\r\nrequestCode=");
+    EXPECT_TRUE(trickle.Answer().starts_with("HTTP/1.1 408"));
+
+    RawClient whole(backend->port(), "127.0.0.2");
+    std::string body = SignedProbe();
+    whole.Send(
+        fmt::format("POST /mainScript.php HTTP/1.1\r\nContent-Type: application/x-www-form-urlencoded\r\n"
+                    "Content-Length: {}\r\n\r\n{}",
+                    body.size(), body));
+    std::string answer = whole.Answer();
+    EXPECT_TRUE(answer.starts_with("HTTP/1.1 200")) << answer;
+    EXPECT_TRUE(answer.ends_with("\r\n\r\n1")) << answer;
+}
+
+TEST_F(HttpLimitsTest, HeadsAndBodiesAreBoundedAndAFormUpToOneMebibyteIsRead) {
+    const struct {
+        std::string request;
+        std::string_view status;
+    } cases[] = {
+        {"GET /mainScript.php?" + std::string(9000, 'a') + " HTTP/1.1\r\n\r\n", "431"},
+        {"POST /mainScript.php HTTP/1.1\r\n\r\n", "411"},
+        {"POST /mainScript.php HTTP/1.1\r\nTransfer-Encoding: chunked\r\n\r\n", "501"},
+        {"POST /mainScript.php HTTP/1.1\r\nContent-Length: 1\r\nContent-Length: 2\r\n\r\n", "400"},
+        {"PUT /mainScript.php HTTP/1.1\r\nContent-Length: 0\r\n\r\n", "405"},
+        {"GET /other.php HTTP/1.1\r\n\r\n", "404"},
+        {"nonsense\r\n\r\n", "400"},
+    };
+    for (const auto& [request, status] : cases) {
+        RawClient client(backend->port(), "127.0.0.3");
+        client.Send(request);
+        std::string answer = client.Answer();
+        EXPECT_TRUE(answer.starts_with(fmt::format("HTTP/1.1 {}", status))) << request.substr(0, 60) << answer;
+    }
+    // A form well past 8 KiB is read whole; one past 1 MiB is refused unread.
+    EXPECT_EQ(Send(32, {{"a", std::string(500'000, 'x')}}).body, "1");
+    EXPECT_EQ(PostBody("a=" + std::string(2 << 20, 'x')).status, 413);
+}
+
+}  // namespace
+}  // namespace services

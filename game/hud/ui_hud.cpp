@@ -87,6 +87,7 @@ void UIHUD::Describe(engine::Type<UIHUD>& type) {
         .Field("ctfStats", &UIHUD::ctfStats)
         .Field("dominatingStats", &UIHUD::dominatingStats)
         .Field("gunGameStats", &UIHUD::gunGameStats)
+        .Needed()
         .Field("mission0Stats", &UIHUD::mission0Stats)
         .Field("BattleRoyaleStats", &UIHUD::BattleRoyaleStats)
         .Field("specItems", &UIHUD::specItems)

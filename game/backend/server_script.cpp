@@ -12,8 +12,8 @@
 #include "engine/scene/guard.h"
 #include "engine/scene/time.h"
 #include "game/backend/game_params_script.h"
-#include "game/core/text/localize.h"
 #include "game/core/objects_holder_script.h"
+#include "game/core/text/localize.h"
 #include "game/core/velk.h"
 #include "services/wire/server_code.h"
 
@@ -41,7 +41,8 @@ void ServerScript::Describe(engine::Type<ServerScript>& type) {
     type.Field("phpServer", &ServerScript::phpServer)
         .Field("mainPhpScript", &ServerScript::mainPhpScript)
         .Field("maxRetransmitCount", &ServerScript::maxRetransmitCount)
-        .Field("waitingTex", &ServerScript::waitingTex);
+        .Field("waitingTex", &ServerScript::waitingTex)
+        .Needed();
 }
 
 void ServerScript::DrawBusyIndicator() const {

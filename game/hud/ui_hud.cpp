@@ -118,6 +118,7 @@ void UIHUD::Describe(engine::Type<UIHUD>& type) {
         .Field("weaponPickupSprite", &UIHUD::weaponPickupSprite)
         .Field("useActivity", &UIHUD::useActivity)
         .Field("killBanner", &UIHUD::killBanner)
+        .Needed()
         .Field("killStreakBtn", &UIHUD::killStreakBtn)
         .Field("killStreakFillSprite", &UIHUD::killStreakFillSprite)
         .Field("killStreakReady", &UIHUD::killStreakReady)

@@ -27,6 +27,7 @@ const ContentCheck templateCheck("templates", [](const std::string& name) {
 ContentCheck::ContentCheck(std::string_view folder, Check check) { Checks().emplace(folder, check); }
 
 void CheckAllContent() {
+    detail::ReportUnsetNeededFields(true);
     for (const std::string& name : ListContent("")) {
         const Value* file = FindContent(name);
         const Value& typeName = file ? (*file)["type"] : Value();
@@ -40,6 +41,7 @@ void CheckAllContent() {
     for (const auto& [folder, check] : Checks()) {
         for (const std::string& name : ListContent(folder)) check(name);
     }
+    detail::ReportUnsetNeededFields(false);
 }
 
 }  // namespace engine

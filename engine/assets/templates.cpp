@@ -10,6 +10,8 @@
 namespace engine {
 namespace {
 
+bool reportUnsetNeeded = false;
+
 /// Makes all objects and components of a file before it reads any field, so that references may point anywhere.
 class TreeBuilder {
 public:
@@ -24,8 +26,9 @@ public:
     }
 
     void ReadFields() {
-        for (auto& [component, fields] : unread) {
+        for (auto& [component, key, fields] : unread) {
             component->type().ReadFields(component->instance(), fields.AsTable(), component->object());
+            if (reportUnsetNeeded) ReportUnsetNeeded(*component, key);
         }
     }
 
@@ -68,15 +71,28 @@ private:
             } else if (!fields.isTable() && !fields.isNull()) {
                 LogError("{}: the fields of {} must be a table", key.where(), key.AsText());
             } else {
-                unread.emplace_back(World::Instance().MakeComponent(object, *type), fields);
+                unread.push_back({World::Instance().MakeComponent(object, *type), key, fields});
             }
         }
     }
 
-    std::vector<std::pair<Component*, Value>> unread;
+    static void ReportUnsetNeeded(Component& component, const Value& key) {
+        for (const TypeInfo::Field* field : component.type().UnsetNeeded(component.instance()))
+            LogError("{}: {}.{} is set by no content, and without it there is nothing to show", key.where(),
+                     component.type().name, field->name);
+    }
+
+    struct Unread {
+        Component* component;
+        Value key;  // where the component is written
+        Value fields;
+    };
+    std::vector<Unread> unread;
 };
 
 }  // namespace
+
+void detail::ReportUnsetNeededFields(bool report) { reportUnsetNeeded = report; }
 
 Ref<Object> LoadTemplate(std::string_view name) {
     static std::map<std::string, Ref<Object>, std::less<>> templates;

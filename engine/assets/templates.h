@@ -22,4 +22,10 @@ struct NodeKey {
     NodeKey(std::string_view key, Expand expand);
 };
 
+namespace detail {
+/// While on, each component built from content that leaves a needed field empty is logged as an error, with the place
+/// where it is written. The content check turns it on.
+void ReportUnsetNeededFields(bool report);
+}  // namespace detail
+
 }  // namespace engine

@@ -72,7 +72,10 @@ const TypeInfo* TypeInfo::Find(const std::type_info& type) {
 void TypeInfo::Inherit(const TypeInfo& base, std::ptrdiff_t offset) {
     baseOffsets[&base] = offset;
     for (auto [ancestor, ancestorOffset] : base.baseOffsets) baseOffsets[ancestor] = offset + ancestorOffset;
-    for (const Field& field : base.fields) AddField(field.name, offset + field.offset, field.accessor);
+    for (const Field& field : base.fields) {
+        AddField(field.name, offset + field.offset, field.accessor);
+        fields.back().needed = field.needed;
+    }
     for (const auto& [messageName, message] : base.messages) (messages[messageName] = message).offset += offset;
 }
 
@@ -100,6 +103,18 @@ const TypeInfo::Field* TypeInfo::FindField(std::string_view fieldName) const {
 const TypeInfo::Message* TypeInfo::FindMessage(std::string_view messageName) const {
     auto found = messages.find(messageName);
     return found == messages.end() ? nullptr : &found->second;
+}
+
+std::vector<const TypeInfo::Field*> TypeInfo::UnsetNeeded(const void* instance) const {
+    std::vector<const Field*> unset;
+    for (const Field& field : fields) {
+        if (!field.needed) continue;
+        Value value = field.Get(instance);
+        bool empty = value.isNull() || (value.isText() && value.AsText().empty()) ||
+                     (value.isArray() && value.AsArray().empty());
+        if (empty) unset.push_back(&field);
+    }
+    return unset;
 }
 
 bool TypeInfo::ReadFields(void* instance, const Table& values, const Ref<Object>& owner) const {

@@ -33,6 +33,7 @@ public:
         std::string name;
         std::ptrdiff_t offset;  // from the instance to the accessor's place
         std::shared_ptr<const Accessor> accessor;
+        bool needed = false;  // content must set it, for the class has nothing to show without it
 
         Value Get(const void* instance) const;
         bool Set(void* instance, const Value& value, Reader& reader) const;
@@ -53,6 +54,8 @@ public:
     static const TypeInfo* Find(const std::type_info& type);
 
     bool IsA(const TypeInfo& base) const;
+    /// The needed fields that an instance leaves empty: a null value, an empty text or an empty list.
+    std::vector<const Field*> UnsetNeeded(const void* instance) const;
     void* Upcast(void* instance, const TypeInfo& base) const;
     const Field* FindField(std::string_view name) const;
     const Message* FindMessage(std::string_view name) const;
@@ -189,6 +192,13 @@ public:
         static const detail::MemberAccessor<Member> accessor;
         Member T::* own = member;
         Info().AddField(name, std::bit_cast<std::ptrdiff_t>(own), {std::shared_ptr<void>(), &accessor});
+        return *this;
+    }
+
+    /// Marks the field described last as one that content must set, as the class shows nothing without it (a
+    /// widget, a clip list, a texture, a material); the content check reports each component that leaves it empty.
+    Type& Needed() {
+        Info().fields.back().needed = true;
         return *this;
     }
 

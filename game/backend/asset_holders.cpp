@@ -97,6 +97,7 @@ void AssetsScript3::Describe(engine::Type<AssetsScript3>& type) {
         .Field("sparksMetal", &AssetsScript3::sparksMetal)
         .Field("sparksGroundKnife", &AssetsScript3::sparksGroundKnife)
         .Field("lowMaterial", &AssetsScript3::lowMaterial)
+        .Needed()
         .Field("leadMat", &AssetsScript3::leadMat)
         .Field("doubleJumpPulseEffect", &AssetsScript3::doubleJumpPulseEffect)
         .Field("bloodGibs", &AssetsScript3::bloodGibs)

@@ -41,7 +41,8 @@ void ServerScript::Describe(engine::Type<ServerScript>& type) {
     type.Field("phpServer", &ServerScript::phpServer)
         .Field("mainPhpScript", &ServerScript::mainPhpScript)
         .Field("maxRetransmitCount", &ServerScript::maxRetransmitCount)
-        .Field("waitingTex", &ServerScript::waitingTex);
+        .Field("waitingTex", &ServerScript::waitingTex)
+        .Needed();
 }
 
 void ServerScript::DrawBusyIndicator() const {

@@ -11,6 +11,7 @@ namespace velk {
 
 void MusicManagerScript::Describe(engine::Type<MusicManagerScript>& type) {
     type.Field("musicClips", &MusicManagerScript::musicClips)
+        .Needed()
         .Field("halfChangingTime", &MusicManagerScript::halfChangingTime)
         .Field("musicVolume", &MusicManagerScript::musicVolume)
         .Message("ChangeMusic", &MusicManagerScript::ChangeMusic);

@@ -105,6 +105,7 @@ std::optional<CubeWorld> ReadImageMap(engine::ByteView bytes, const CubeTypes& t
     }
     engine::Log("{}", layout->message);
     CubeWorld world(layout->sizeX, layout->sizeY, layout->sizeZ);
+    items.SetWorldSize({world.sizeX, world.sizeY, world.sizeZ});
     if (!ConvertCells(world, bytes, pixels, types, items)) return std::nullopt;
     std::size_t base = 12 * pixels / 8;
     if (!ReadActionAreas(bytes, base, items)) return std::nullopt;

@@ -140,6 +140,7 @@ std::optional<CubeWorld> ReadBody(engine::ByteView bytes, const CubeTypes& types
         return detail::ReadImageMap(bytes, types, items);
 
     auto world = ReadHeader(body, *version);
+    if (world) items.SetWorldSize({world->sizeX, world->sizeY, world->sizeZ});
     if (!world || !ConvertCubes(*world, types, items, *version)) return std::nullopt;
     try {
         if (!ReadItems(body, items, *version)) return CutShort("the items");

@@ -32,6 +32,9 @@ class MapItems {
 public:
     virtual ~MapItems() = default;
 
+    /// Told the world's size in cells once the file has given it, before any item is made, so that the records can
+    /// be bounded by it.
+    virtual void SetWorldSize(engine::Vec3Int size) { (void)size; }
     /// Whether the item template table holds a template under this number.
     virtual bool HasTemplate(int number) const = 0;
     /// Makes an item with a template on a cell; rotation is 0..5. Its id is x + 256 z + 65536 y.

@@ -53,12 +53,13 @@ engine::Ref<BlockScript> WorldCubes::Block(int blockX, int blockZ) const {
     return blocks[static_cast<std::size_t>(blockX + world_->nBlocksX() * blockZ)];
 }
 
-bool WorldCubes::LoadWorld(engine::ByteView file) {
+bool WorldCubes::LoadWorld(engine::ByteView file, std::string source) {
     if (loaded) {
         engine::LogError("WorldCubes already holds a world");
         return false;
     }
     loaded = true;
+    source_ = std::move(source);
     if (!types_) {
         engine::LogError("WorldCubes has no cube assets, or they are faulty");
         return false;
@@ -141,8 +142,11 @@ void WorldCubes::LoadRecord(int id, VelkStream& record) {
 
 void WorldCubes::CreateFreeItem(int number, VelkStream& record) {
     if (!HasTemplate(number)) return LogNoTemplate(number);
-    auto item = engine::Instantiate(gameItemsGO[number], engine::Vec3(0), engine::Quat{});
+    // Made under the container while it reads its record, so that the record is bounded by the world like the others;
+    // then it leaves the container's tree, as a free item stands outside it.
+    auto item = engine::Instantiate(gameItemsGO[number], engine::Vec3(0), engine::Quat{}, object());
     if (auto reader = item->Get<GameMapItem>()) reader->LoadMap(record);
+    if (item) item->SetParent({});
 }
 
 void WorldCubes::CreateNewAA(const map::ActionAreaRecord& area, int id) {
@@ -154,12 +158,12 @@ void WorldCubes::CreateNewAA(const map::ActionAreaRecord& area, int id) {
     if (!HasTemplate(number)) return LogNoTemplate(number);
     auto item =
         engine::Instantiate(gameItemsGO[number], engine::Vec3(area.x1, area.y1, area.z1), engine::Quat{}, object());
-    item->Send("SetParameters", area.x1, area.y1, area.z1, area.x2, area.y2, area.z2, area.type, area.materialType,
-               area.status, area.coordState, area.soundType, area.prop1, area.prop2, area.prop3, id);
     if (auto props = item->Get<ItemPropsScript>()) {
         props->id = map::ItemId(area.x1, area.y1, area.z1);
         gameItems_.push_back(props);
     }
+    item->Send("SetParameters", area.x1, area.y1, area.z1, area.x2, area.y2, area.z2, area.type, area.materialType,
+               area.status, area.coordState, area.soundType, area.prop1, area.prop2, area.prop3, id);
 }
 
 void WorldCubes::SetTrigger(const map::TriggerRecord& trigger, int id) {

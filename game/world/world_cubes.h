@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "engine/base/bytes.h"
@@ -26,8 +27,13 @@ public:
     void Wake() override;
 
     /// Reads, lights and draws the map. False, with the fault logged, when the file gave no world; items made before
-    /// the fault stay. A container builds one world: a second call is refused.
-    bool LoadWorld(engine::ByteView file);
+    /// the fault stay. A container builds one world: a second call is refused. `source` names the file in the log.
+    bool LoadWorld(engine::ByteView file, std::string source = "the map");
+
+    /// The file being read or built, for the log.
+    const std::string& source() const { return source_; }
+    /// The world's size in cells, known from the moment the file gives it, while the items are still being made.
+    std::optional<engine::Vec3Int> worldSize() const { return worldSize_; }
 
     /// Null before a world is built.
     const map::CubeWorld* world() const { return world_ ? &*world_ : nullptr; }
@@ -44,6 +50,7 @@ public:
     engine::Ref<BlockScript> Block(int blockX, int blockZ) const;
 
     // What the map reader asks for.
+    void SetWorldSize(engine::Vec3Int size) override { worldSize_ = size; }
     bool HasTemplate(int number) const override;
     void CreateGameItem(int number, int rotation, engine::Vec3Int cell, int id) override;
     void LoadRecord(int id, VelkStream& record) override;
@@ -63,6 +70,8 @@ private:
     std::optional<map::CubeTypes> types_;
     std::vector<engine::Ref<engine::Object>> gameItemsGO;  // the item templates, by item number
     std::optional<map::CubeWorld> world_;
+    std::optional<engine::Vec3Int> worldSize_;
+    std::string source_ = "the map";
     std::optional<map::WorldLight> light_;
     std::vector<engine::Ref<ItemPropsScript>> gameItems_;
     std::vector<engine::Ref<BlockScript>> blocks;  // x fastest, then z

@@ -78,7 +78,8 @@ void WorldHolderScript::BuildWorld() {
     cubes = holder->Add<WorldCubes>();
     cubes->assets = ASS;
     holder->SetActive(true);
-    if (!cubes->LoadWorld(engine::ByteView(reinterpret_cast<const std::uint8_t*>(file->data()), file->size()))) return;
+    if (!cubes->LoadWorld(engine::ByteView(reinterpret_cast<const std::uint8_t*>(file->data()), file->size()), name))
+        return;
     sizeX = cubes->world()->sizeX;
     sizeY = cubes->world()->sizeY;
     sizeZ = cubes->world()->sizeZ;

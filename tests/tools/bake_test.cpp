@@ -56,11 +56,28 @@ TEST_F(BakeTest, WhatTheBuildBakedLoadsAsTexturesAndSounds) {
 
 TEST_F(BakeTest, TilesOfOneSeedAreTheSameAndOfAnotherSeedDiffer) {
     std::vector<engine::Color> colors{engine::Color::FromBytes(164, 71, 47)};
-    for (int pattern = 0; pattern <= static_cast<int>(TilePattern::Metal); ++pattern) {
+    for (int pattern = 0; pattern <= static_cast<int>(TilePattern::Puff); ++pattern) {
         auto kind = static_cast<TilePattern>(pattern);
         EXPECT_EQ(DrawTile(kind, colors, 7), DrawTile(kind, colors, 7)) << pattern;
         EXPECT_NE(DrawTile(kind, colors, 7), DrawTile(kind, colors, 8)) << pattern;
     }
+}
+
+TEST_F(BakeTest, AGrateShowsThroughBetweenItsBarsAndAPuffFadesOutAtItsEdge) {
+    std::vector<engine::Color> colors{engine::Color::FromBytes(138, 144, 152, 192)};
+    TilePixels grate = DrawTile(TilePattern::Grate, colors, 3);
+    auto at = [](const TilePixels& pixels, int x, int y) { return pixels[y * kTileSize + x]; };
+    EXPECT_EQ(at(grate, 2, 2).a, 0);  // between the bars
+    EXPECT_EQ(at(grate, 5, 2).a, 1);  // a bar
+    EXPECT_EQ(at(grate, 0, 7).a, 1);  // the frame
+
+    TilePixels puff = DrawTile(TilePattern::Puff, {{engine::kWhite}}, 3);
+    EXPECT_GT(at(puff, 8, 8).a, 0.8f);
+    for (int i = 0; i < kTileSize; ++i) {
+        for (auto [x, y] : {std::pair{i, 0}, std::pair{0, i}, std::pair{i, kTileSize - 1}, std::pair{kTileSize - 1, i}})
+            EXPECT_LT(at(puff, x, y).a, 0.05f) << x << " " << y;
+    }
+    EXPECT_LE(at(puff, 4, 8).r, at(puff, 4, 8).a + 1e-6f);  // its colour fades with it, for fire that adds up
 }
 
 TEST_F(BakeTest, AWaveFileHoldsItsSamplesClippedAndItsSizes) {

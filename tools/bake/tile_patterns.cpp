@@ -191,6 +191,49 @@ void DrawField(Canvas& canvas) {
     }
 }
 
+/// A grate of square bars in a frame; between the bars the tile is clear, so that what stands behind shows through.
+void DrawGrate(Canvas& canvas) {
+    constexpr int kPitch = 5;  // pixels from bar to bar, the bar included
+    for (int y = 0; y < kTileSize; ++y) {
+        for (int x = 0; x < kTileSize; ++x) {
+            bool frame = x == 0 || y == 0 || x == kTileSize - 1 || y == kTileSize - 1;
+            bool bar = x % kPitch == 0 || y % kPitch == 0;
+            Color& pixel = canvas.at(x, y);
+            if (frame) {
+                pixel = canvas.Grain(x == 0 || y == 0 ? 0.6f : -0.6f, 0.04f);
+            } else if (bar) {
+                pixel = canvas.Grain(x % kPitch == 0 && y % kPitch == 0 ? 0.5f : 0, 0.08f);
+            } else {
+                pixel = Color{0, 0, 0, 0};
+            }
+            if (frame || bar) pixel.a = 1;
+        }
+    }
+}
+
+/// A round, lumpy cloud that fades out toward the tile's edge, its colour fading with it, so that it serves for smoke
+/// that blends and for fire that adds up.
+void DrawPuff(Canvas& canvas) {
+    constexpr int kLumps = 5;
+    std::array<engine::Vec3, kLumps> lumps;  // centre and radius, in pixels
+    for (auto& lump : lumps)
+        lump = {canvas.random.Range(5.f, 11.f), canvas.random.Range(5.f, 11.f), canvas.random.Range(3.f, 5.f)};
+    for (int y = 0; y < kTileSize; ++y) {
+        for (int x = 0; x < kTileSize; ++x) {
+            engine::Vec2 at(x + 0.5f, y + 0.5f);
+            float r = glm::length(at - engine::Vec2(kTileSize / 2.f)) / (kTileSize / 2.f);
+            float density = engine::Clamp01(1 - r * r);
+            for (const auto& lump : lumps) {
+                float d = glm::length(at - engine::Vec2(lump.x, lump.y)) / lump.z;
+                density += 0.25f * engine::Clamp01(1 - d * d);
+            }
+            density = engine::Clamp01(density * density) * engine::Clamp01((1 - r) * 4);
+            Color color = canvas.Grain(density - 0.5f, 0.1f);
+            canvas.at(x, y) = {color.r * density, color.g * density, color.b * density, density * color.a};
+        }
+    }
+}
+
 }  // namespace
 
 TilePixels DrawTile(TilePattern pattern, std::span<const Color> colors, std::uint64_t seed) {
@@ -209,6 +252,8 @@ TilePixels DrawTile(TilePattern pattern, std::span<const Color> colors, std::uin
         case TilePattern::Snow: DrawSnow(canvas); break;
         case TilePattern::Metal: DrawMetal(canvas); break;
         case TilePattern::Field: DrawField(canvas); break;
+        case TilePattern::Grate: DrawGrate(canvas); break;
+        case TilePattern::Puff: DrawPuff(canvas); break;
     }
     return canvas.pixels;
 }

@@ -150,15 +150,27 @@ void ActionAreaScript::LoadMap(VelkStream& record) {
 
 WorldCubes* ActionAreaScript::Container() const { return object()->GetInParents<WorldCubes>().get(); }
 
+bool ActionAreaScript::InsideWorld(engine::Vec3Int corner) const {
+    const WorldCubes* container = Container();
+    auto size = container ? container->worldSize() : std::nullopt;
+    if (!size) return true;  // an area outside a world has nothing to be bounded by
+    return corner.x >= 0 && corner.y >= 0 && corner.z >= 0 && corner.x < size->x && corner.y < size->y &&
+           corner.z < size->z;
+}
+
 void ActionAreaScript::SetParameters(int _x1, int _y1, int _z1, int _x2, int _y2, int _z2, int _type, int _materialType,
                                      int _status, int _coordState, int _soundType, int _prop1, int _prop2, int _prop3,
                                      int _id) {
-    WorldCubes* container = Container();
-    if (const map::CubeWorld* world = container ? container->world() : nullptr) {
-        if (_x1 > world->sizeX) _x1 = 0;
-        if (_x2 > world->sizeX) _x2 = 0;
-        if (_z1 > world->sizeZ) _z1 = 0;
-        if (_z2 > world->sizeZ) _z2 = 0;
+    // An area is drawn cell by cell, so one corner far outside its world would build gigabytes of slabs.
+    if (!InsideWorld({_x1, _y1, _z1}) || !InsideWorld({_x2, _y2, _z2})) {
+        const WorldCubes* container = Container();
+        auto size = container->worldSize().value_or(engine::Vec3Int(0));
+        auto props = object()->Get<ItemPropsScript>();
+        engine::LogError(
+            "{}: the action area record of item {} (area {}) spans ({}, {}, {}) to ({}, {}, {}), outside "
+            "the world of {} x {} x {} cells; refused",
+            container->source(), props ? props->id : -1, _id, _x1, _y1, _z1, _x2, _y2, _z2, size.x, size.y, size.z);
+        return;
     }
     bool changed =
         x1 != _x1 || y1 != _y1 || z1 != _z1 || x2 != _x2 || y2 != _y2 || z2 != _z2 || materialType != _materialType;

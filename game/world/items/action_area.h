@@ -29,7 +29,8 @@ public:
     /// The 14-byte record: corners, type, material, status, sound, three parameters and the id.
     void LoadMap(VelkStream& record) override;
 
-    /// Sets the whole area up; `coordState` is the position on a 0..255 scale.
+    /// Sets the whole area up; `coordState` is the position on a 0..255 scale. Corners outside the container's world
+    /// refuse the whole call, with the map file and the record in the log.
     void SetParameters(int x1, int y1, int z1, int x2, int y2, int z2, int type, int materialType, int status,
                        int coordState, int soundType, int prop1, int prop2, int prop3, int id);
     /// A change that arrives by command: status, sound, speed, position (0..255) and the third parameter.
@@ -71,6 +72,8 @@ private:
     void BuildLiftVolume();
     void BuildForceField();
     WorldCubes* Container() const;
+    /// Whether a corner lies in the container's world; true outside a world, which has no size to hold it to.
+    bool InsideWorld(engine::Vec3Int corner) const;
 
     std::vector<engine::Ref<engine::Object>> AAsamples;  // slab 0 stands still
     bool built = false;

@@ -8,6 +8,26 @@
 namespace engine {
 namespace {
 
+/// Shows nothing without a widget and a list of clips, which content must give it.
+struct NeedyProbe : Component {
+    static void Describe(Type<NeedyProbe>& type) {
+        type.Base<Component>()
+            .Field("widget", &NeedyProbe::widget)
+            .Needed()
+            .Field("clips", &NeedyProbe::clips)
+            .Needed()
+            .Field("label", &NeedyProbe::label);
+    }
+
+    Ref<Object> widget;
+    std::vector<std::string> clips;
+    std::string label;
+};
+
+struct NeedierProbe : NeedyProbe {
+    static void Describe(Type<NeedierProbe>& type) { type.Base<NeedyProbe>(); }
+};
+
 using testing::HasSubstr;
 using testing::UnorderedElementsAre;
 
@@ -56,6 +76,36 @@ TEST_F(ContentCheckTest, EachFaultNamesItsFileLineAndName) {
                                        "not \"sideways\""),
                              HasSubstr("config/faulty_type.yaml:1: there is no type \"WideProbeSetings\""),
                              HasSubstr("config/faulty_field.yaml:3: WideProbeSettings has no field \"widht\"")));
+}
+
+TEST_F(ContentCheckTest, AFieldThatIsNeededToShowSomethingAndIsLeftEmptyIsNamedWithItsPlace) {
+    TemporaryFolder folder;
+    WriteFile(folder.path() / "scenes/needs_scene.yaml",
+              R"(- {name: shown, components: {NeedyProbe: {widget: ., clips: [a]}}}
+- {name: no_clips, components: {NeedyProbe: {widget: ., label: x}}}
+- {name: nothing, components: {NeedierProbe: {clips: []}}}
+- {use: test/needs_part, with: {clips: [b]}}
+- {use: test/needs_part}
+)");
+    // A piece that gets its clip from where it is used is judged there.
+    WriteFile(folder.path() / "templates/test/needs_part.yaml", R"(part: true
+params: {clips: null}
+name: part
+components:
+  NeedyProbe: {widget: ., clips: $clips}
+)");
+    WriteFile(folder.path() / "templates/test/needs_whole.yaml",
+              "name: whole\ncomponents:\n  NeedyProbe: {clips: [c]}\n");
+    Subscription including = IncludeContentFolder(folder.path());
+
+    CheckAllContent();
+    EXPECT_THAT(TakeErrors(),
+                UnorderedElementsAre(HasSubstr("scenes/needs_scene.yaml:2: NeedyProbe.clips is set by no content"),
+                                     HasSubstr("scenes/needs_scene.yaml:3: NeedierProbe.widget is set by no content"),
+                                     HasSubstr("scenes/needs_scene.yaml:3: NeedierProbe.clips is set by no content"),
+                                     HasSubstr("NeedyProbe.clips is set by no content"),
+                                     HasSubstr("templates/test/needs_whole.yaml:3: NeedyProbe.widget is set by no "
+                                               "content")));
 }
 
 }  // namespace

@@ -1,3 +1,4 @@
+#include "engine/assets/templates.h"
 #include "engine/input/input.h"
 #include "engine/render/camera.h"
 #include "engine/render/effects/lens_flare.h"
@@ -264,6 +265,48 @@ TEST_F(SceneDressingTest, TheFlyCameraMovesOnlyWhileThePointerIsCaptured) {
     RunSeconds(1);
     EXPECT_FLOAT_EQ(camera->object()->position().z, z);
     engine::Input::SetPointerCaptured(false);
+}
+
+// A map is a place: beyond its walls stands a skyline tall enough to show over them, and the fog fades the far world
+// into the colour of the sky's horizon, so that no flat wall meets a plain sky.
+TEST_F(SceneDressingTest, EachBattleMapHasASkylineOverItsWallsAndFogOfItsHorizon) {
+    struct Map {
+        const char* name;
+        Vec3 size;  // cells, the walls' top as y
+    };
+    for (Map map :
+         {Map{"dockyard", {64, 23, 96}}, Map{"oasis", {64, 23, 96}}, Map{"snowbase", {64, 23, 96}},
+          Map{"bh_rooftops", {48, 15, 112}}, Map{"sr_polygon", {48, 15, 96}}, Map{"sr_tutorial", {48, 15, 128}}}) {
+        SCOPED_TRACE(map.name);
+        auto scene = engine::BuildScene(map.name, true);
+        ASSERT_TRUE(scene);
+        auto environment = scene->GetInChildren<engine::Environment>(engine::Search::All);
+        ASSERT_TRUE(environment && environment->skybox);
+        EXPECT_TRUE(environment->fog);
+        engine::Color horizon = environment->skybox->color("horizon"), fog = environment->fogColor;
+        EXPECT_NEAR(fog.r, horizon.r, 1e-3f);
+        EXPECT_NEAR(fog.g, horizon.g, 1e-3f);
+        EXPECT_NEAR(fog.b, horizon.b, 1e-3f);
+        // The far end of the map is hazed, and the skyline is not yet lost in the fog.
+        EXPECT_LT(environment->fogStart, map.size.z * 0.5f);
+        EXPECT_GT(environment->fogEnd, map.size.z * 1.5f);
+
+        auto skyline = scene->FindDescendant("skyline");
+        ASSERT_TRUE(skyline);
+        engine::Bounds bounds;
+        for (const auto& renderer : skyline->GetAllInChildren<engine::MeshRenderer>(engine::Search::All)) {
+            engine::Bounds part = renderer->worldBounds();
+            bounds.Include(part.min);
+            bounds.Include(part.max);
+        }
+        ASSERT_FALSE(bounds.empty());
+        constexpr float kBeyond = 20;  // units outside the walls on every side
+        EXPECT_LT(bounds.min.x, -kBeyond);
+        EXPECT_LT(bounds.min.z, -kBeyond);
+        EXPECT_GT(bounds.max.x, map.size.x + kBeyond);
+        EXPECT_GT(bounds.max.z, map.size.z + kBeyond);
+        EXPECT_GT(bounds.max.y, 2 * map.size.y);
+    }
 }
 
 }  // namespace

@@ -51,7 +51,7 @@ TEST_F(WorldViewTest, EachMapIsDrawnLitFromTheGroundFromAboveAndIndoors) {
         {"shapes", 0, engine::Color::FromBytes(0xd3, 0xe4, 0xef)},
         {"sr_tutorial", 28, engine::Color::FromBytes(0xd3, 0xe4, 0xef)},
         {"sr_polygon", 5, engine::Color::FromBytes(0xd3, 0xe4, 0xef)},
-        {"bh_rooftops", 9, engine::Color::FromBytes(0xf2, 0xb4, 0x87)},  // the exit trigger and eight lamps
+        {"bh_rooftops", 9, engine::Color::FromBytes(0xf2, 0x9a, 0x52)},  // the exit trigger and eight lamps
     };
     for (const MapView& map : maps) {
         engine::LoadScene("test/" + map.map + "_view");

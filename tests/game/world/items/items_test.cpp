@@ -153,6 +153,35 @@ TEST_F(ItemsTest, RecordsAreReadFromTheirBytesAndACutRecordEndsTheLoad) {
     }
 }
 
+TEST_F(ItemsTest, AnActionAreaRecordReachingOutsideTheWorldIsRefusedWithFileAndRecord) {
+    // The floor's world is 32 x 16 x 32 cells; the corners are bytes, so a record can reach 255 on every axis.
+    struct Case {
+        const char* name;
+        std::array<std::uint8_t, 6> corners;
+        bool refused;
+    };
+    for (Case c : {Case{"x far out", {2, 1, 2, 250, 3, 4}, true}, Case{"y far out", {2, 1, 2, 4, 255, 4}, true},
+                   Case{"z one past the edge", {2, 1, 32, 4, 3, 4}, true},
+                   Case{"the far corner of the world", {31, 15, 31, 30, 14, 30}, false}}) {
+        SCOPED_TRACE(c.name);
+        auto world = engine::Instantiate(engine::LoadTemplate("test/items/world_cubes"))->Get<WorldCubes>();
+        auto [x1, y1, z1, x2, y2, z2] = c.corners;
+        engine::Bytes record{x1, y1, z1, x2, y2, z2, 0x00, 0x07, 0x01, 0x00, 0x09, 0x00, 0x00, 0x0B};
+        ASSERT_TRUE(
+            world->LoadWorld(MapFile(kMapVersion, Floor(), {{kAreaItem, 2, 3, 4, 0, record}}), "maps/tiny.bytes"));
+        auto area = world->gameItems().at(0)->object()->Get<ActionAreaScript>();
+        if (c.refused) {
+            EXPECT_THAT(TakeErrors(), ElementsAre(AllOf(HasSubstr("maps/tiny.bytes"),
+                                                        HasSubstr(fmt::format("item {}", map::ItemId(2, 3, 4))),
+                                                        HasSubstr("refused"))));
+            EXPECT_TRUE(area->samples().empty());
+        } else {
+            EXPECT_EQ(area->samples().size(), 2u);
+        }
+        engine::Destroy(world->object());
+    }
+}
+
 TEST_F(ItemsTest, DoorsStandBetweenTheirCornersClosedPartlyOpenAndOpen) {
     struct Case {
         const char* name;

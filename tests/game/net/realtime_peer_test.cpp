@@ -306,12 +306,12 @@ TEST_F(RealtimePeerTest, AnotherGameRoomsVariablesAreNotMergedIntoTheJoinedOne) 
         ->QuickJoinOrCreateRoom({.isGame = true, .name = "room-two"}, {"games"},
                                 {.name = "room-two", .groupId = "games"}, std::nullopt);
     ASSERT_TRUE(Until([] { return OrdaneNetwork::room() && OrdaneNetwork::room()->Name() == "room-two"; }));
-    first.client.SetRoomVariables(first.Room(), RealtimeVariables::ToVariables(Table{{"m", Value(3)}}));
+    first.client.SetRoomVariables(first.Room(), RealtimeVariables::ToVariables(Table{{"x", Value(3)}}));
     OrdaneNetwork::room()->SetCustomProperties(Table{{"k", Value(1)}});
-    ASSERT_TRUE(Until([&] { return first.client.JoinedRooms().front()->variables.Has(Value("m")); }));
+    ASSERT_TRUE(Until([&] { return first.client.JoinedRooms().front()->variables.Has(Value("x")); }));
     RunFrames(10);
     EXPECT_TRUE(OrdaneNetwork::room()->CustomProperties().Has(Value("k")));
-    EXPECT_FALSE(OrdaneNetwork::room()->CustomProperties().Has(Value("m")));
+    EXPECT_FALSE(OrdaneNetwork::room()->CustomProperties().Has(Value("x")));
 }
 
 TEST_F(RealtimePeerTest, ALostRoomIsRejoinedWithWhatThePlayerHadThere) {

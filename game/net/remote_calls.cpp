@@ -250,6 +250,12 @@ void NetworkingPeerBase::HandleDestroyEvent(const Value& content, int senderId) 
         return engine::LogWarning("Ev Destroy for viewId: {} sent by owner: {} but the view does not exist",
                                   id->AsInt(), senderId);
     }
+    // A player's objects are his to destroy while he is in the room; the room's, and those of one who left, go by
+    // whoever sends it.
+    if (id->AsInt() >= OrdaneNetwork::MAX_VIEW_IDS && view->isOwnerActive() && view->OwnerActorNr() != senderId) {
+        return engine::LogWarning("Dropped the destruction of view {} of actor {}, sent by actor {}", id->AsInt(),
+                                  view->OwnerActorNr(), senderId);
+    }
     RemoveInstantiatedGO(view->object(), true);
 }
 

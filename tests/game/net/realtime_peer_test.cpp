@@ -183,6 +183,20 @@ TEST_F(RealtimePeerTest, NobodyInstantiatesViewsOfAnother) {
     EXPECT_FALSE(KelvorView::Find(5));
 }
 
+TEST_F(RealtimePeerTest, APlayersObjectsAreDestroyedOnlyByHimWhileHeIsInTheRoom) {
+    ConnectAndJoin();
+    Ref<NetCrate> mine = MakeCrate(1001, ViewSynchronization::Off);
+    Intruder& second = Intrude(8);
+    Ref<NetCrate> his = MakeCrate(2001, ViewSynchronization::Off);
+    Ref<NetCrate> gone = MakeCrate(3001, ViewSynchronization::Off);  // of a player who has left
+    for (auto crate : {mine, his, gone}) crate->object()->Get<KelvorView>()->instantiationId = 1;
+    ASSERT_TRUE(Until([] { return OrdaneNetwork::playerList().size() == 2; }));
+    for (int id : {1001, 3001, 2001}) second.Send(OrdEvent::Destroy, Value(Table{{Key(0), id}}));
+    ASSERT_TRUE(Until([&] { return !his; }));
+    EXPECT_FALSE(gone);
+    EXPECT_TRUE(mine) << "another player destroyed the own object";
+}
+
 TEST_F(RealtimePeerTest, GoingOfflineEndsTheConnectionQuietlyAndOnlyALossWarns) {
     std::vector<std::string> warnings;
     engine::Subscription listening = engine::ListenToLog([&](engine::LogLevel level, std::string_view line) {

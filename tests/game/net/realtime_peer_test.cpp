@@ -197,6 +197,30 @@ TEST_F(RealtimePeerTest, APlayersObjectsAreDestroyedOnlyByHimWhileHeIsInTheRoom)
     EXPECT_TRUE(mine) << "another player destroyed the own object";
 }
 
+TEST_F(RealtimePeerTest, MalformedCallsAreLoggedByKindAndSizeOnceInAWhile) {
+    ConnectAndJoin();
+    Intruder& second = Intrude(8);
+    ASSERT_TRUE(Until([] { return OrdaneNetwork::playerList().size() == 2; }));
+    std::vector<std::string> lines;
+    engine::Subscription listening = engine::ListenToLog([&](engine::LogLevel, std::string_view line) {
+        if (line.find("malformed") != std::string_view::npos) lines.emplace_back(line);
+    });
+    std::string bulk(60 * 1024, 'x');
+    for (int i = 0; i < 20; ++i) second.Send(OrdEvent::RPC, Value(Table{{Key(0), bulk}}));
+    second.Send(OrdEvent::Destroy, Value(bulk));
+    ASSERT_TRUE(Until([&] { return lines.size() == 2; }));
+    RunFrames(30);
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_THAT(lines[0], testing::HasSubstr("remote call of 61450 bytes from actor 2"));
+    EXPECT_THAT(lines[1], testing::HasSubstr("destroy event"));
+    for (const std::string& line : lines) EXPECT_LT(line.size(), 200u);
+    RunSeconds(11);
+    second.Send(OrdEvent::RPC, Value(Table{{Key(0), bulk}}));
+    ASSERT_TRUE(Until([&] { return lines.size() == 3; }));
+    EXPECT_THAT(lines[2], testing::HasSubstr("and 19 more since the last"));
+    TakeErrors();
+}
+
 TEST_F(RealtimePeerTest, GoingOfflineEndsTheConnectionQuietlyAndOnlyALossWarns) {
     std::vector<std::string> warnings;
     engine::Subscription listening = engine::ListenToLog([&](engine::LogLevel level, std::string_view line) {

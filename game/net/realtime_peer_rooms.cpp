@@ -72,8 +72,13 @@ Value Decode(const Value& variable) {
 
 Table ToVariables(const Table& properties) {
     Table variables;
-    for (const auto& [key, value] : properties)
-        if (std::optional<std::string> name = NameOf(key)) variables.Set(*name, Encode(value));
+    for (const auto& [key, value] : properties) {
+        std::optional<std::string> name = NameOf(key);
+        if (!name) continue;
+        // The server reads the password's list of invited ids, so it travels as a plain array.
+        bool password = *name == RoomCustomProperties::PASSWORD && value.isArray() && value.size() >= 2;
+        variables.Set(*name, password ? value : Encode(value));
+    }
     return variables;
 }
 

@@ -50,10 +50,10 @@ bool ApplyVariables(Table& variables, const Table& changes, std::size_t byteLimi
     return true;
 }
 
-enum class PasswordChange { None, Set, Cleared, Malformed };
+enum class PasswordChange { None, Set, Kept, Cleared, Malformed };
 
 // A room's "pw" is the password, or the invited players' ids followed by it. The password stays on the server: the
-// listed value holds true in its place, the room's lock.
+// listed value holds true in its place, the room's lock, and a client that writes back what it read keeps it.
 PasswordChange TakePassword(Table& changes, std::string& secret) {
     if (!changes.FindText(kPassword)) return PasswordChange::None;
     Value* pw = &changes.Edit(Value(kPassword));
@@ -62,6 +62,7 @@ PasswordChange TakePassword(Table& changes, std::string& secret) {
         if (last == pw) *pw = Value();
         return PasswordChange::Cleared;
     }
+    if (last->isBool() && last->AsBool()) return PasswordChange::Kept;
     if (!last->isText() || last->AsText().size() > kMaxPassword) return PasswordChange::Malformed;
     secret = last->AsText();
     *last = true;
@@ -222,8 +223,8 @@ void Zone::JoinOrCreate(User& user, const Value& parameters) {
     Table values;
     std::string password;
     PasswordChange sealed = TakePassword(asked, password);
-    bool variablesFit =
-        sealed != PasswordChange::Malformed && ApplyVariables(variables, asked, kMaxRoomVariableBytes, changed, values);
+    bool variablesFit = sealed != PasswordChange::Malformed && sealed != PasswordChange::Kept &&
+                        ApplyVariables(variables, asked, kMaxRoomVariableBytes, changed, values);
     if (!HasRoomFor(user, isGame, leaving)) return Send(user, Code::RoomJoinError, Error(24, "in too many rooms"));
     if (name.empty() || name.size() > kMaxRoomName || form["name"].AsText() != name ||
         form["game"].AsBool() != isGame || !groupListed || !kindFits || maxUsers < 1 || maxUsers > kMaxUsersPerRoom ||
@@ -349,7 +350,8 @@ void Zone::SetRoomVariables(User& user, Room& room, const Table& asked) {
     PasswordChange sealed = TakePassword(variables, password);
     Array changed;
     Table values;
-    if (sealed == PasswordChange::Malformed ||
+    bool lockless = sealed == PasswordChange::Kept && room.passwordDigest.empty();
+    if (sealed == PasswordChange::Malformed || lockless ||
         !ApplyVariables(room.variables, variables, kMaxRoomVariableBytes, changed, values)) {
         engine::LogWarning("realtime: user {} went past the variables of room {}", user.name, room.name);
         return;

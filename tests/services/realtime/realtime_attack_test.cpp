@@ -53,12 +53,10 @@ TEST_F(RealtimeAttackTest, APasswordStaysOnTheServerAndIsCheckedAtTheJoin) {
     WirePeer& creator = Peer(1);
     WirePeer& other = Peer(2);
     WirePeer& invited = Peer(7);
-    ASSERT_TRUE(creator.JoinOrCreate("42AA11locked", Table{{"pw", "d1g3st"}, {"r", 5}}));
+    std::optional<int> locked = creator.JoinOrCreate("42AA11locked", Table{{"pw", "d1g3st"}, {"r", 5}});
+    ASSERT_TRUE(locked);
     ASSERT_TRUE(creator.JoinOrCreate("42AA12invite", Table{{"pw", Array{7, "other"}}}));
-    ASSERT_TRUE(other.PumpUntil([&] {
-        const Value* locked = Listed(other, "42AA11locked");
-        return locked && Listed(other, "42AA12invite");
-    }));
+    ASSERT_TRUE(other.PumpUntil([&] { return Listed(other, "42AA11locked") && Listed(other, "42AA12invite"); }));
     // Listed with its lock, and the secret in no frame that anybody else heard.
     EXPECT_EQ((*Listed(other, "42AA11locked"))["vars"]["pw"], Value(true));
     EXPECT_EQ((*Listed(other, "42AA12invite"))["vars"]["pw"], Value(Array{7, true}));
@@ -81,6 +79,11 @@ TEST_F(RealtimeAttackTest, APasswordStaysOnTheServerAndIsCheckedAtTheJoin) {
         EXPECT_EQ(joined.has_value(), attempt.enters) << attempt.room << " " << attempt.password.ToString();
         if (!attempt.enters) EXPECT_EQ(attempt.joiner->lastError, kWrongPassword);
     }
+    // The master writing back the variables as he read them keeps the password.
+    creator.Send(kSetRoomVariables, Table{{"room", *locked}, {"vars", Table{{"pw", true}, {"r", 6}}}});
+    Settle(creator);
+    ASSERT_TRUE(creator.Last(kRoomVariables));
+    EXPECT_EQ(creator.Last(kRoomVariables)->parameters["vars"]["r"], Value(6));
     // A join-or-create that finds the room is a join, and asks the same.
     WirePeer& third = Peer(3);
     EXPECT_FALSE(third.JoinOrCreate("42AA11locked"));

@@ -244,8 +244,9 @@ void NetworkingPeerBase::HandleDestroyEvent(const Value& content, int senderId) 
     if (!id) return LogMalformed("destroy event", senderId, content);
     engine::Ref<KelvorView> view = GetKelvorView(id->AsInt());
     if (!view) {
-        return engine::LogWarning("Ev Destroy for viewId: {} sent by owner: {} but the view does not exist",
-                                  id->AsInt(), senderId);
+        return engine::LogWarning(
+            "Ev Destroy Failed. Could not find KelvorView with instantiationId {}. Sent by actorNr: {}", id->AsInt(),
+            senderId);
     }
     // A player's objects are his to destroy while he is in the room; the room's, and those of one who left, go by
     // whoever sends it.

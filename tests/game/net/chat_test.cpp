@@ -121,7 +121,7 @@ TEST_F(ChatTest, PrivateMessagesArriveAndOnlyTheSquadLeaderMayKick) {
 }
 
 TEST_F(ChatTest, CommandsObeyOnlyTheirSenderAndNeedEveryElementTheyRead) {
-    Member& other = Join("8", "elsewhere");
+    Intruder& other = Intrude(8, "elsewhere");
     ASSERT_TRUE(Until([&] { return chat->Client()->CanChat(); }));
     Ref<SocialScreens> screens = Object::Create("screens")->Add<SocialScreens>();
     Ref<ObjectsHolderScript> holder = Object::Create("holder")->Add<ObjectsHolderScript>();
@@ -156,8 +156,8 @@ TEST_F(ChatTest, CommandsObeyOnlyTheirSenderAndNeedEveryElementTheyRead) {
         holder->friendList.friends = {asked};
         ChatManager::squadMaster = c.squadMaster;
         screens->heard.clear();
-        other.client.ExtensionRequest("priv", Table{{"l", "7"}, {"m", "Bob"}, {"d", Table{{"s0", c.message}}}},
-                                      std::nullopt);
+        other.peer.Send(
+            7, Table{{"cmd", "priv"}, {"params", Table{{"l", "7"}, {"m", "Bob"}, {"d", Table{{"s0", c.message}}}}}});
         ++sent;
         ASSERT_TRUE(Until([&] {
             ChatChannel* channel = chat->Client()->TryGetPrivateChannelByUser("8");

@@ -54,8 +54,7 @@ bool IsMonsterTemplate(std::string_view name) {
            name.size() > kMonsterTemplates.size();
 }
 
-engine::Routine ProposeStateChange(NetworkObject* channel, engine::Ref<BattleControllerScript> owner, PropertyTable st,
-                                   std::shared_ptr<KelvorPlayer> sender);
+engine::Routine ProposeStateChange(NetworkObject* channel, engine::Ref<BattleControllerScript> owner, PropertyTable st);
 
 }  // namespace
 
@@ -156,13 +155,16 @@ std::vector<BattleCall> NetworkObject::ChannelCalls() {
 std::vector<BattleCall> NetworkObject::WorldCalls() {
     using A = CallArg;
     std::vector<CallArg> area(15, A::Int);
+    // Doors and action areas change on the client of the player who pressed them, and nothing of them travels: the
+    // calls keep their numbers, and one that comes from a peer does nothing.
+    auto ignored = [](std::string_view name) {
+        return [name](const Array&, const KelvorMessageInfo& i) {
+            engine::LogWarning("Ignored the world change {} of actor {}", name, i.sender ? i.sender->ID() : 0);
+        };
+    };
     return {
-        {"_ChangeItemState",
-         CallOwner::Channel,
-         {A::Int, A::Int},
-         [this](const Array& a, const KelvorMessageInfo&) { _ChangeItemState(Int(a, 0), Int(a, 1)); }},
-        {"_SetAAParameters", CallOwner::Channel, area,
-         [this](const Array& a, const KelvorMessageInfo&) { _SetAAParameters(a); }},
+        {"_ChangeItemState", CallOwner::Channel, {A::Int, A::Int}, ignored("_ChangeItemState")},
+        {"_SetAAParameters", CallOwner::Channel, area, ignored("_SetAAParameters")},
     };
 }
 
@@ -181,15 +183,14 @@ void NetworkObject::TryChangeState(PropertyTable st) {
     ViaServerRPC("_TryChangeState", EventCaching::DoNotCache, {Value(std::move(st))});
 }
 
-void NetworkObject::_TryChangeState(PropertyTable st, const KelvorMessageInfo& info) {
-    controller.StartRoutine(
-        ProposeStateChange(this, engine::Ref<BattleControllerScript>(&controller), std::move(st), info.sender));
+void NetworkObject::_TryChangeState(PropertyTable st, const KelvorMessageInfo&) {
+    controller.StartRoutine(ProposeStateChange(this, engine::Ref<BattleControllerScript>(&controller), std::move(st)));
 }
 
 namespace {
 
-engine::Routine ProposeStateChange(NetworkObject* channel, engine::Ref<BattleControllerScript> owner, PropertyTable st,
-                                   std::shared_ptr<KelvorPlayer> sender) {
+engine::Routine ProposeStateChange(NetworkObject* channel, engine::Ref<BattleControllerScript> owner,
+                                   PropertyTable st) {
     if (!OrdaneNetwork::isMasterClient()) co_await engine::Seconds(NetworkObject::kProposalDelay);
     Room* room = OrdaneNetwork::room();
     if (!owner || !room || owner->NO.get() != channel) co_return;
@@ -202,7 +203,9 @@ engine::Routine ProposeStateChange(NetworkObject* channel, engine::Ref<BattleCon
     if (prev != -1) expected.Set(Value("!sqn"), prev);
     // Later proposals for the same step must fail here at once, before the server's answer comes back.
     room->InternalCacheProperties(Table{{Value("!sqn"), set}});
-    if (sender && sender->IsLocal()) room->SetCustomProperties(st, expected);
+    // The server takes the sequence from the master only, so he writes the first proposal of each step, whoever
+    // made it.
+    if (OrdaneNetwork::isMasterClient()) room->SetCustomProperties(st, expected);
 }
 
 }  // namespace
@@ -451,10 +454,7 @@ void NetworkObject::SendNetMessage(std::string_view p) { RPC("_SendNetMessage", 
 
 // The world.
 
-void NetworkObject::ChangeItemState(int id, int newState) {
-    if (!bound || !InRoom()) return _ChangeItemState(id, newState);
-    RPC("_ChangeItemState", KelvorTargets::All, {id, newState});
-}
+void NetworkObject::ChangeItemState(int id, int newState) { _ChangeItemState(id, newState); }
 
 void NetworkObject::_ChangeItemState(int id, int newState) {
     if (!Velk::WHS) return;
@@ -465,9 +465,8 @@ void NetworkObject::SetAAParameters(int x1, int y1, int z1, int x2, int y2, int 
                                     int status, int coordState, int soundType, int prop1, int prop2, int prop3, int id,
                                     int p_4) {
     static_cast<void>(p_4);
-    Array values{x1, y1, z1, x2, y2, z2, type, materialType, status, coordState, soundType, prop1, prop2, prop3, id};
-    if (!bound || !InRoom()) return _SetAAParameters(values);
-    RPC("_SetAAParameters", KelvorTargets::All, values);
+    _SetAAParameters(
+        Array{x1, y1, z1, x2, y2, z2, type, materialType, status, coordState, soundType, prop1, prop2, prop3, id});
 }
 
 void NetworkObject::_SetAAParameters(const Array& v) {

@@ -5,11 +5,11 @@
 #include "engine/scene/time.h"
 #include "game/backend/content_delivery.h"
 #include "game/backend/game_params_script.h"
+#include "game/backend/resource_manager.h"
 #include "game/battle/battle_controller_script.h"
 #include "game/core/console/gui_console.h"
 #include "game/core/objects_holder_script.h"
 #include "game/core/text/localize.h"
-#include "game/backend/resource_manager.h"
 #include "game/core/velk.h"
 #include "game/net/matchmaking/online_manager.h"
 #include "game/net/object_pools.h"
@@ -179,8 +179,10 @@ engine::Routine ObjectsHolderScript::_StartGameLevel() {
         } else if (const BuiltInMap* entry = findMapInfo(tempMap->Id)) {
             tempMap->mapName = entry->sceneName;
         } else {
-            engine::LogError("The room's map {} is not in the map catalogue", tempMap->Id);
+            // No level can be loaded for it, so the room is left instead of waiting in it for ever.
+            engine::LogError("The room's map {} is not in the map catalogue; the room is left", tempMap->Id);
             OrdaneNetwork::SetIsMessageQueueRunning(true);
+            OrdaneNetwork::LeaveRoom(false);
             co_return;
         }
         if (room) tempMap->gameType = static_cast<GameType>(NameDigit(room->Name(), 0).value_or(0));
@@ -218,8 +220,7 @@ engine::Routine ObjectsHolderScript::_LoadGameLevel() {
     engine::Log("Precache Players");
     auto pool = std::dynamic_pointer_cast<KelvorPrefabPool>(OrdaneNetwork::PrefabPool());
     const std::string body(kPlayerBody);
-    while (pool && OrdaneNetwork::room() && pool->GetCacheCount(body) < OrdaneNetwork::room()->MaxPlayers())
-        pool->Precahce(body);
+    if (pool && OrdaneNetwork::room()) pool->PrecacheUpTo(body, OrdaneNetwork::room()->MaxPlayers());
     engine::Log("Start game level");
     lastTempMap = tempMap;
     engine::LoadScene(kBattleScene);

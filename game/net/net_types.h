@@ -205,6 +205,7 @@ struct EnterRoomParams {
     bool CreateIfNotExists = false;
     bool RejoinOnly = false;  // back into a room that the client lost: never made anew
     std::vector<std::string> ExpectedUsers;
+    std::string Password;  // the digest that a join of a locked room presents; the creator's is in the room's "pw"
 };
 
 /// A room as a room list shows it. Its table holds the game's text keys; the layer's byte keys go into the fields.

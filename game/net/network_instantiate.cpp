@@ -95,7 +95,7 @@ Table NetworkingPeerBase::SendInstantiate(std::string_view prefabName, engine::V
 Ref<Object> NetworkingPeerBase::DoInstantiate(const Table& content, const std::shared_ptr<KelvorPlayer>& sender,
                                               Ref<Object> prefab) {
     std::optional<InstantiationContent> read = ReadContent(content);
-    if (!read) return engine::LogError("Dropped a malformed instantiation: {}", Value(content).ToString()), nullptr;
+    if (!read) return LogMalformed("instantiation", sender ? sender->ID() : 0, Value(content)), nullptr;
     if (read->group != 0 && !allowedReceivingGroups.contains(read->group)) return nullptr;
     auto countFits = [&](std::size_t views) {
         if (views == read->viewIds.size()) return true;

@@ -3,11 +3,13 @@
 #include <algorithm>
 
 #include "engine/assets/templates.h"
+#include "engine/base/clock.h"
 #include "engine/base/log.h"
 #include "engine/scene/scene.h"
 #include "game/core/velk.h"
 #include "game/net/kelvor_view.h"
 #include "game/net/ordane_network.h"
+#include "game/net/value_serializer.h"
 
 namespace velk {
 
@@ -40,6 +42,23 @@ bool NetworkingPeerBase::OpRaiseEvent(std::uint8_t, const Value&, bool, const Ra
 bool NetworkingPeerBase::NotSupported(std::string_view operation) const {
     engine::LogError("{} is not supported by this peer", operation);
     return false;
+}
+
+void NetworkingPeerBase::LogMalformed(std::string_view kind, int senderId, const Value& content,
+                                      engine::LogLevel level) {
+    constexpr double kQuietFor = 10;  // seconds between two lines of one sender and kind
+    Dropped& dropped = droppedBySender[{senderId, std::string(kind)}];
+    double now = engine::Clock::Monotonic();
+    if (dropped.loggedAt && now - *dropped.loggedAt < kQuietFor) {
+        ++dropped.since;
+        return;
+    }
+    std::optional<engine::Bytes> bytes = SimpleValueSerialize::Serialize(content);
+    engine::WriteLog(
+        level,
+        fmt::format("Dropped a malformed {} of {} bytes from actor {}{}", kind, bytes ? bytes->size() : 0, senderId,
+                    dropped.since > 0 ? fmt::format(", and {} more since the last", dropped.since) : std::string()));
+    dropped = {now, 0};
 }
 
 bool NetworkingPeerBase::OpFindFriends(const std::vector<std::string>&) { return NotSupported("OpFindFriends"); }

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/base/log.h"
 #include "engine/base/value.h"
 #include "engine/scene/object.h"
 #include "game/net/kelvor_player.h"
@@ -158,6 +159,10 @@ public:
 
 protected:
     bool NotSupported(std::string_view operation) const;
+    /// A peer's malformed event, logged by its kind and size, and once per sender and kind in a while: a peer may
+    /// send many, and large ones.
+    void LogMalformed(std::string_view kind, int senderId, const engine::Value& content,
+                      engine::LogLevel level = engine::LogLevel::Error);
     void RebuildPlayerListCopies();
 
     std::shared_ptr<KelvorPlayer> localPlayer;
@@ -173,6 +178,11 @@ protected:
     std::map<int, engine::Array> tempInstantiationData;
     std::set<std::uint8_t> blockSendingGroups;
     std::set<std::uint8_t> allowedReceivingGroups;  // interest groups are not used: always empty
+    struct Dropped {
+        std::optional<double> loggedAt;
+        int since = 0;  // dropped without a line since then
+    };
+    std::map<std::pair<int, std::string>, Dropped> droppedBySender;
 
 private:
     void DispatchRpc(KelvorView& view, std::string_view name, const engine::Array& arguments,

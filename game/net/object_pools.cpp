@@ -124,18 +124,25 @@ void KelvorPrefabPool::Keep(const Ref<Object>& object) {
     if (Park(localCache[marker->PrefabPrototypeId], object, cachedMaster->object(), MAX_CACHED)) marker->Reused = true;
 }
 
-void KelvorPrefabPool::Precahce(std::string_view prefabId) {
+bool KelvorPrefabPool::Precahce(std::string_view prefabId) {
     if (!globalPoolGO) {
         globalPoolGO = Object::Create("KelvorPrefabPool");
         globalPoolGO->KeepAcrossScenes();
     }
     Ref<Object> copy = MakeNew(prefabId, engine::Vec3(0), engine::Quat());
-    if (!copy) return;
+    if (!copy) return false;
     copy->SetParent(globalPoolGO);
     copy->SetActive(false);
     auto stack = globalCache.find(prefabId);
     if (stack == globalCache.end()) stack = globalCache.emplace(std::string(prefabId), Stack()).first;
     stack->second.push_back(copy);
+    return true;
+}
+
+int KelvorPrefabPool::PrecacheUpTo(std::string_view prefabId, int count) {
+    while (GetCacheCount(prefabId) < count && Precahce(prefabId)) {
+    }
+    return GetCacheCount(prefabId);
 }
 
 int KelvorPrefabPool::GetCacheCount(std::string_view prefabId) const {

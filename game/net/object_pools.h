@@ -44,8 +44,10 @@ public:
                                             engine::Quat rotation) override;
     void Destroy(const engine::Ref<engine::Object>& object) override;
 
-    /// Parks one copy that survives scene changes.
-    void Precahce(std::string_view prefabId);
+    /// Parks one copy that survives scene changes; false when none can be made.
+    bool Precahce(std::string_view prefabId);
+    /// Parks copies until `count` are kept, and stops at the first that cannot be made. The number kept.
+    int PrecacheUpTo(std::string_view prefabId, int count);
     int GetCacheCount(std::string_view prefabId) const;
 
     /// The next Destroy of that object calls this instead of pooling or destroying it.

@@ -117,7 +117,8 @@ public:
     // Rooms, players, properties and events.
 
     static bool CreateRoom(const std::string& roomName, const RoomOptions& options = {});
-    static bool JoinRoom(const std::string& roomName, const std::vector<std::string>& expectedUsers = {});
+    static bool JoinRoom(const std::string& roomName, const std::vector<std::string>& expectedUsers = {},
+                         const std::string& password = {});
     static bool JoinOrCreateRoom(const std::string& roomName, const RoomOptions& options = {},
                                  const std::vector<std::string>& expectedUsers = {});
     static bool JoinRandomRoom();

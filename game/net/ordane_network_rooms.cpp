@@ -63,11 +63,14 @@ bool OrdaneNetwork::CreateRoom(const std::string& roomName, const RoomOptions& o
     return false;
 }
 
-bool OrdaneNetwork::JoinRoom(const std::string& roomName, const std::vector<std::string>& expectedUsers) {
+bool OrdaneNetwork::JoinRoom(const std::string& roomName, const std::vector<std::string>& expectedUsers,
+                             const std::string& password) {
     bool entered = false;
     if (!EnterChecks("JoinRoom", roomName, true, {}, entered) || entered) return entered;
-    EnterRoomParams params{
-        .RoomName = roomName, .PlayerProperties = player()->CustomProperties(), .ExpectedUsers = expectedUsers};
+    EnterRoomParams params{.RoomName = roomName,
+                           .PlayerProperties = player()->CustomProperties(),
+                           .ExpectedUsers = expectedUsers,
+                           .Password = password};
     return Peer().OpJoinRoom(params);
 }
 

@@ -109,16 +109,16 @@ void RealtimePeer::HandleEventObject(const Value& event) {
     }
     if (!Has(event, "e", Kind::Byte) || !Has(event, "u", Kind::Int32) || !Has(event, "o", Kind::Bytes) ||
         !Has(event, "p", Kind::Byte)) {
-        engine::LogWarning("realtime: dropped a malformed event: {}", event.ToString().substr(0, 200));
-        return;
+        return LogMalformed("relayed event", event["u"].isInteger() ? event["u"].AsInt() : 0, event,
+                            engine::LogLevel::Warning);
     }
     auto code = static_cast<std::uint8_t>(event["e"].AsInt());
     const RealtimeClient::Member* member = room->MemberOf(event["u"].AsInt());
     if (!member) return;  // its sender has left
     std::optional<Value> content = SimpleValueSerialize::Deserialize(event["o"].AsBytes());
     if (!content)
-        return engine::LogWarning("realtime: dropped event {} of actor {}: its content is damaged", code,
-                                  member->playerId);
+        return LogMalformed(fmt::format("content of event {}", code), member->playerId, event["o"],
+                            engine::LogLevel::Warning);
     bool fromMe = rts->MySelf() && member->userId == rts->MySelf()->id;
     if (fromMe && event["p"].AsInt() == static_cast<int>(ReceiverGroup::Others)) return;
     std::shared_ptr<KelvorPlayer> sender = GetPlayerWithId(member->playerId);

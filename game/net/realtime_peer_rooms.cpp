@@ -19,6 +19,8 @@ using services::realtime::RealtimeClient;
 
 namespace {
 
+constexpr int kWrongPassword = 23;  // the server's join error
+
 constexpr int kMaxRoomUsers = 32;
 // Shorter names cannot hold the kind of room that the game writes into them, so they are no game's.
 constexpr std::size_t kMinGameRoomName = 6;
@@ -70,8 +72,13 @@ Value Decode(const Value& variable) {
 
 Table ToVariables(const Table& properties) {
     Table variables;
-    for (const auto& [key, value] : properties)
-        if (std::optional<std::string> name = NameOf(key)) variables.Set(*name, Encode(value));
+    for (const auto& [key, value] : properties) {
+        std::optional<std::string> name = NameOf(key);
+        if (!name) continue;
+        // The server reads the password's list of invited ids, so it travels as a plain array.
+        bool password = *name == RoomCustomProperties::PASSWORD && value.isArray() && value.size() >= 2;
+        variables.Set(*name, password ? value : Encode(value));
+    }
     return variables;
 }
 
@@ -108,6 +115,11 @@ bool RealtimePeer::OpJoinRoom(const EnterRoomParams& params) {
         .maxUsers = params.Options.MaxPlayers > 0 ? params.Options.MaxPlayers : kMaxRoomUsers,
     };
     enterRoomParamsCache = params;
+    // A creator who loses his room comes back by a plain join, with the password he made it with.
+    if (const Value* pw = params.Options.CustomRoomProperties.FindText(RoomCustomProperties::PASSWORD)) {
+        const Value& digest = pw->isArray() && pw->size() > 0 ? pw->AsArray().back() : *pw;
+        if (digest.isText()) enterRoomParamsCache->Password = digest.AsText();
+    }
     OpSetPropertiesOfActor(-1, params.PlayerProperties, {});
     if (shouldSendName) SendPlayerName();
     if (params.CreateIfNotExists) {
@@ -116,7 +128,7 @@ bool RealtimePeer::OpJoinRoom(const EnterRoomParams& params) {
                                    room, GameLastJoinedRoom);
         return true;
     }
-    rts->JoinRoom(params.RoomName);
+    rts->JoinRoom(params.RoomName, params.Password);
     return false;
 }
 
@@ -159,7 +171,8 @@ void RealtimePeer::OnRoomJoined(const Value& event) {
 
 void RealtimePeer::OnRoomJoinError(const Value& event) {
     engine::LogWarning("realtime: the join failed: {}", event["errorMessage"].AsText());
-    Lox2UI::MessageBox(Localize::T("ui_unknownerror"), {});
+    Lox2UI::MessageBox(
+        Localize::T(event["errorCode"].AsInt() == kWrongPassword ? "ui_wrongpassword" : "ui_unknownerror"), {});
     SendMonoMessage(OrdaneNetworkingMessage::OnKelvorJoinRoomFailed,
                     {Value(static_cast<std::int16_t>(event["errorCode"].AsInt())), event["errorMessage"]});
 }

@@ -115,9 +115,7 @@ void NetworkingPeerBase::ExecuteRpc(const Value& content, int senderId) {
     } else if (text) {
         name = text->AsText();
     }
-    if (wrong || !viewId || name.empty()) {
-        return engine::LogError("Malformed RPC; this should never occur. Content: {}", content.ToString());
-    }
+    if (wrong || !viewId || name.empty()) return LogMalformed("remote call", senderId, content);
     int id = viewId->AsInt();
     engine::Ref<KelvorView> view = GetKelvorView(id);
     if (!view) {
@@ -183,8 +181,7 @@ void NetworkingPeerBase::HandleEvent(std::uint8_t code, const Value& content, in
     switch (code) {
         case OrdEvent::RPC: return ExecuteRpc(content, senderId);
         case OrdEvent::Instantiation:
-            if (!content.isTable())
-                return engine::LogError("Dropped a malformed instantiation: {}", content.ToString());
+            if (!content.isTable()) return LogMalformed("instantiation", senderId, content);
             if (content.AsTable().Has(Key(0))) DoInstantiate(content.AsTable(), GetPlayerWithId(senderId), nullptr);
             return;
         case OrdEvent::Destroy: return HandleDestroyEvent(content, senderId);
@@ -222,7 +219,7 @@ void NetworkingPeerBase::HandleOwnershipTransfer(const Value& content, int sende
     bool wrong = !content.isTable();
     const Value* id = wrong ? nullptr : Entry(content.AsTable(), 0, Kind::Int32, wrong);
     const Value* owner = wrong ? nullptr : Entry(content.AsTable(), 1, Kind::Int32, wrong);
-    if (!id || !owner) return engine::LogError("Dropped a malformed ownership transfer: {}", content.ToString());
+    if (!id || !owner) return LogMalformed("ownership transfer", senderId, content);
     engine::Ref<KelvorView> view = GetKelvorView(id->AsInt());
     if (!view || !GetPlayerWithId(owner->AsInt())) return;
     std::shared_ptr<KelvorPlayer> master = OrdaneNetwork::masterClient();
@@ -244,11 +241,18 @@ void NetworkingPeerBase::ApplyOwnership(KelvorView& view, int newOwnerId) {
 void NetworkingPeerBase::HandleDestroyEvent(const Value& content, int senderId) {
     bool wrong = !content.isTable();
     const Value* id = wrong ? nullptr : Entry(content.AsTable(), 0, Kind::Int32, wrong);
-    if (!id) return engine::LogError("Dropped a malformed destroy event: {}", content.ToString());
+    if (!id) return LogMalformed("destroy event", senderId, content);
     engine::Ref<KelvorView> view = GetKelvorView(id->AsInt());
     if (!view) {
-        return engine::LogWarning("Ev Destroy for viewId: {} sent by owner: {} but the view does not exist",
-                                  id->AsInt(), senderId);
+        return engine::LogWarning(
+            "Ev Destroy Failed. Could not find KelvorView with instantiationId {}. Sent by actorNr: {}", id->AsInt(),
+            senderId);
+    }
+    // A player's objects are his to destroy while he is in the room; the room's, and those of one who left, go by
+    // whoever sends it.
+    if (id->AsInt() >= OrdaneNetwork::MAX_VIEW_IDS && view->isOwnerActive() && view->OwnerActorNr() != senderId) {
+        return engine::LogWarning("Dropped the destruction of view {} of actor {}, sent by actor {}", id->AsInt(),
+                                  view->OwnerActorNr(), senderId);
     }
     RemoveInstantiatedGO(view->object(), true);
 }

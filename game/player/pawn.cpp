@@ -137,9 +137,13 @@ void Pawn::SetFire(int igniterId) {
     kelvorView()->RPC("_SetFire", KelvorTargets::All, {igniterId});
 }
 
+bool Pawn::IsOwnerSender(const KelvorMessageInfo& info) {
+    if (!info.sender || !kelvorView()) return true;
+    return info.sender->ID() == kelvorView()->OwnerActorNr();
+}
+
 void Pawn::_SetFire(int id, KelvorMessageInfo info) {
-    static_cast<void>(info);
-    if (!Velk::BCS || !fireTemplate) return;
+    if (!Velk::BCS || !fireTemplate || !IsOwnerSender(info)) return;
     engine::Ref<PlayerScript> igniter = Velk::BCS->FindPlayerById(id);
     if (!igniter) return;
     // Not a child: colliders of one body never meet, and the heat must reach the burning pawn. It follows instead.

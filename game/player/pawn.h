@@ -56,9 +56,11 @@ public:
     const std::array<DamageForce, DF_CNT>& damageForces() const { return _damageForce; }
     int damageForceNum() const { return _damageForceNum; }
 
-    /// Only on the owner, and only while not burning.
+    /// Only on the owner, and only while not burning; the owner alone decides that his pawn burns.
     void SetFire(int igniterId);
     void _SetFire(int id, KelvorMessageInfo info);
+    /// Whether a remote call comes from the client that runs this pawn; a call made here counts as his.
+    bool IsOwnerSender(const KelvorMessageInfo& info);
     bool burning() const { return static_cast<bool>(fireObj); }
 
     /// How a fresh ragdoll is pushed by the hits that killed it.

@@ -32,7 +32,6 @@ namespace {
 
 constexpr double kReconnectAge = 10;  // seconds after its instantiation at which an own pawn counts as recreated
 
-
 int ProfileField(const std::string& text, std::size_t index, int fallback) {
     std::vector<std::string> fields = engine::Split(text, ';');
     if (index >= fields.size()) return fallback;
@@ -161,11 +160,6 @@ engine::Ref<engine::Camera> PlayerScript::FindCamera() const {
 bool PlayerScript::isMine() { return kelvorView() && kelvorView()->isMine(); }
 
 UIHUD* PlayerScript::ownHud() const { return type == 0 && !bot && Velk::BCS ? Velk::BCS->hud.get() : nullptr; }
-
-bool PlayerScript::IsOwnerSender(const KelvorMessageInfo& info) {
-    if (!info.sender || !kelvorView()) return true;
-    return info.sender->ID() == kelvorView()->OwnerActorNr();
-}
 
 void PlayerScript::OnKelvorInstantiate(KelvorMessageInfo info) {
     InstantiationTimestamp = info.timestamp();

@@ -557,7 +557,6 @@ private:
     bool isMine();
     /// The battle's HUD when this is the own pawn, else null.
     UIHUD* ownHud() const;
-    bool IsOwnerSender(const KelvorMessageInfo& info);
     /// Calls the receiver at once outside a room, else sends the call to `target`.
     template <class... Args>
     void CallAll(std::string_view name, Args&&... args);

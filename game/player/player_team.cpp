@@ -87,7 +87,8 @@ void PlayerScript::PlayerDressSkin() {
     }
 }
 
-void PlayerScript::_PlayerDressSkin(int skin, std::string clothes, KelvorMessageInfo) {
+void PlayerScript::_PlayerDressSkin(int skin, std::string clothes, KelvorMessageInfo info) {
+    if (!IsOwnerSender(info)) return;  // a player dresses his own pawn only
     // The new dress brings its own materials; an override is laid over them again on its next call.
     _originalPlayerMat.clear();
     _changedPlayerMat = nullptr;

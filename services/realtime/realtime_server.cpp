@@ -36,6 +36,7 @@ struct RealtimeServer::Inside final : Outbox {
     int port = 0;
     double batchInterval = 0.01;
     enet_uint32 peerTimeout = 3000;  // milliseconds
+    int connectionsPerAddress = 64;
     std::unique_ptr<Zone> zone;
     std::map<int, ENetPeer*> peers;
     int nextConnection = 1;
@@ -76,6 +77,14 @@ struct RealtimeServer::Inside final : Outbox {
     void Handle(const ENetEvent& event) {
         switch (event.type) {
             case ENET_EVENT_TYPE_CONNECT: {
+                if (ConnectionsFrom(event.peer->address) >= connectionsPerAddress) {
+                    char host[64] = "?";
+                    enet_address_get_host_ip(&event.peer->address, host, sizeof host);
+                    engine::LogWarning("realtime: {} holds {} connections already; one more was refused", host,
+                                       connectionsPerAddress);
+                    enet_peer_disconnect_now(event.peer, 0);
+                    return;
+                }
                 int connection = nextConnection++;
                 event.peer->data = reinterpret_cast<void*>(static_cast<std::intptr_t>(connection));
                 peers[connection] = event.peer;
@@ -103,6 +112,11 @@ struct RealtimeServer::Inside final : Outbox {
             }
             default: return;
         }
+    }
+
+    int ConnectionsFrom(const ENetAddress& address) const {
+        return static_cast<int>(std::ranges::count_if(
+            peers, [&](const auto& entry) { return entry.second->address.host == address.host; }));
     }
 
     // Before a batch that is due has gone out, or while a peer has not acknowledged what it was sent, time stands.
@@ -188,6 +202,7 @@ std::unique_ptr<RealtimeServer> RealtimeServer::Start(RealtimeServerOptions opti
     enet_socket_get_address(inside->host->socket, &bound);
     inside->port = bound.port;
     inside->batchInterval = options.batchInterval;
+    inside->connectionsPerAddress = std::max(1, options.connectionsPerAddress);
     inside->peerTimeout = static_cast<enet_uint32>(std::clamp(options.peerTimeout, 0.1, 60.0) * 1000);
     inside->nextFlush = engine::Clock::Monotonic() + options.batchInterval;
     inside->zone = std::make_unique<Zone>(std::move(options.zone), *inside);

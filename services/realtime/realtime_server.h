@@ -16,6 +16,8 @@ struct RealtimeServerOptions {
     double batchInterval = 0.01;  // seconds between two "rpcs" batches of a room
     // Seconds without an acknowledgement after which a peer is given up, and at most twice that.
     double peerTimeout = 3;
+    // Connections that one address may hold at once; a whole household or test run shares one.
+    int connectionsPerAddress = 64;
 };
 
 class RealtimeServer {

@@ -1,8 +1,10 @@
 #include "services/realtime/zone.h"
 
 #include <algorithm>
+#include <charconv>
 
 #include "engine/base/clock.h"
+#include "engine/base/crypto.h"
 #include "engine/base/log.h"
 
 namespace services::realtime {
@@ -16,6 +18,12 @@ using Kind = engine::Value::Kind;
 constexpr std::string_view kGames = "games";
 constexpr std::string_view kChats = "chats";
 constexpr std::size_t kBatchBytes = 64 * 1024;  // a batch holds at least one event, and stops growing past this
+constexpr std::string_view kPassword = "pw";
+constexpr std::size_t kMaxPassword = 256;  // bytes of what a client sends as the password
+constexpr std::size_t kSaltBytes = 16;
+// The variables that the room's master alone writes: the map, the battle's start, length and warm-up, the sequence
+// of its state changes, and the password.
+constexpr std::string_view kMasterVariables[] = {"m", "!t", "!et", "wrmu", "!sqn", kPassword};
 
 std::size_t EncodedSize(const Value& value) {
     engine::Bytes bytes;
@@ -42,6 +50,29 @@ bool ApplyVariables(Table& variables, const Table& changes, std::size_t byteLimi
     return true;
 }
 
+enum class PasswordChange { None, Set, Kept, Cleared, Malformed };
+
+// A room's "pw" is the password, or the invited players' ids followed by it. The password stays on the server: the
+// listed value holds true in its place, the room's lock, and a client that writes back what it read keeps it.
+PasswordChange TakePassword(Table& changes, std::string& secret) {
+    if (!changes.FindText(kPassword)) return PasswordChange::None;
+    Value* pw = &changes.Edit(Value(kPassword));
+    Value* last = pw->isArray() && pw->size() > 0 ? &pw->EditArray().back() : pw;
+    if (last->isNull() || (last->isText() && last->AsText().empty())) {
+        if (last == pw) *pw = Value();
+        return PasswordChange::Cleared;
+    }
+    if (last->isBool() && last->AsBool()) return PasswordChange::Kept;
+    if (!last->isText() || last->AsText().size() > kMaxPassword) return PasswordChange::Malformed;
+    secret = last->AsText();
+    *last = true;
+    return PasswordChange::Set;
+}
+
+std::string PasswordDigest(std::string_view salt, std::string_view password) {
+    return engine::Sha256Hex(std::string(salt) + std::string(password));
+}
+
 }  // namespace
 
 Zone::Zone(ZoneSettings settings, Outbox& outbox)
@@ -51,9 +82,25 @@ std::int64_t Zone::Now() const {
     return static_cast<std::int64_t>((engine::Clock::Monotonic() - startTime) * 1000) + 1;
 }
 
-void Zone::Connected(int connection) { userOfConnection[connection] = 0; }
+void Zone::Connected(int connection) {
+    userOfConnection[connection] = 0;
+    connectedAt[connection] = engine::Clock::Monotonic();
+}
+
+void Zone::DropIdle() {
+    double now = engine::Clock::Monotonic();
+    std::erase_if(connectedAt, [&](const auto& entry) {
+        if (now - entry.second < settings.loginWindow) return false;
+        engine::LogWarning("realtime: connection {} did not log in within {} s and was dropped", entry.first,
+                           settings.loginWindow);
+        userOfConnection.erase(entry.first);
+        outbox.Close(entry.first);
+        return true;
+    });
+}
 
 void Zone::Disconnected(int connection) {
+    connectedAt.erase(connection);
     auto found = userOfConnection.find(connection);
     if (found == userOfConnection.end()) return;
     int userId = found->second;
@@ -150,6 +197,7 @@ void Zone::Login(int connection, const Value& parameters) {
     user.name = *playerId;
     userByName[user.name] = user.id;
     userOfConnection[connection] = user.id;
+    connectedAt.erase(connection);
     Send(user, Code::LoginDone, Table{{"user", UserForm(user, 0)}, {"zone", settings.name}});
     SendRoomList(user);
 }
@@ -163,17 +211,21 @@ void Zone::JoinOrCreate(User& user, const Value& parameters) {
     for (const Value& group : parameters["groups"].AsArray()) {
         auto found = roomByKey.find({group.AsText(), name});
         if (found == roomByKey.end() || rooms.at(found->second).isGame != isGame) continue;
-        return Enter(user, rooms.at(found->second), leaving);
+        return Enter(user, rooms.at(found->second), leaving, &parameters[kPassword]);
     }
     const Value& form = parameters["settings"];
     const std::string& group = form["group"].AsText();
     bool groupListed = std::ranges::count(parameters["groups"].AsArray(), Value(group)) > 0;
     bool kindFits = (group == kGames && isGame) || (group == kChats && !isGame);
     int maxUsers = form["max"].AsInt(kMaxUsersPerRoom);
-    Table variables;
+    Table variables, asked = form["vars"].AsTable();
     Array changed;
     Table values;
-    bool variablesFit = ApplyVariables(variables, form["vars"].AsTable(), kMaxRoomVariableBytes, changed, values);
+    std::string password;
+    PasswordChange sealed = TakePassword(asked, password);
+    bool variablesFit = sealed != PasswordChange::Malformed && sealed != PasswordChange::Kept &&
+                        ApplyVariables(variables, asked, kMaxRoomVariableBytes, changed, values);
+    if (!HasRoomFor(user, isGame, leaving)) return Send(user, Code::RoomJoinError, Error(24, "in too many rooms"));
     if (name.empty() || name.size() > kMaxRoomName || form["name"].AsText() != name ||
         form["game"].AsBool() != isGame || !groupListed || !kindFits || maxUsers < 1 || maxUsers > kMaxUsersPerRoom ||
         !variablesFit) {
@@ -187,18 +239,50 @@ void Zone::JoinOrCreate(User& user, const Value& parameters) {
     room.isGame = isGame;
     room.maxUsers = maxUsers;
     room.variables = std::move(variables);
+    if (sealed == PasswordChange::Set) {
+        room.passwordSalt = engine::ToHex(engine::RandomBytes(kSaltBytes));
+        room.passwordDigest = PasswordDigest(room.passwordSalt, password);
+    }
     roomByKey[{group, name}] = room.id;
-    Enter(user, room, leaving);
+    Enter(user, room, leaving, nullptr);
 }
 
 void Zone::JoinByName(User& user, const Value& parameters) {
     auto found = roomByKey.find({std::string(kGames), parameters["name"].AsText()});
     if (found == roomByKey.end()) return Send(user, Code::RoomJoinError, Error(20, "no such room"));
-    Enter(user, rooms.at(found->second), std::nullopt);
+    Enter(user, rooms.at(found->second), std::nullopt, &parameters[kPassword]);
 }
 
-void Zone::Enter(User& user, Room& room, std::optional<int> leaving) {
+bool Zone::HasRoomFor(const User& user, bool isGame, std::optional<int> leaving) const {
+    std::size_t all = 0, games = 0;
+    for (int id : user.rooms) {
+        if (leaving == id) continue;
+        ++all;
+        games += rooms.at(id).isGame;
+    }
+    return all < kMaxRoomsPerUser && (!isGame || games < kMaxGameRoomsPerUser);
+}
+
+// The creator and the players invited by id enter without the password.
+bool Zone::MayEnter(const User& user, const Room& room, const Value& password) const {
+    if (room.passwordDigest.empty()) return true;
+    if (password.isText() && password.AsText().size() <= kMaxPassword &&
+        engine::SecretsEqual(PasswordDigest(room.passwordSalt, password.AsText()), room.passwordDigest))
+        return true;
+    const Value* pw = room.variables.FindText(kPassword);
+    int playerId = 0;
+    auto [end, fault] = std::from_chars(user.name.data(), user.name.data() + user.name.size(), playerId);
+    if (!pw || !pw->isArray() || fault != std::errc() || end != user.name.data() + user.name.size()) return false;
+    return std::ranges::count(pw->AsArray(), Value(playerId)) > 0;
+}
+
+void Zone::Enter(User& user, Room& room, std::optional<int> leaving, const Value* password) {
     if (user.rooms.contains(room.id)) return Send(user, Code::RoomJoinError, Error(21, "already in the room"));
+    if (password && !MayEnter(user, room, *password)) {
+        engine::LogWarning("realtime: user {} gave no right password for room {}", user.name, room.name);
+        return Send(user, Code::RoomJoinError, Error(23, "wrong password"));
+    }
+    if (!HasRoomFor(user, room.isGame, leaving)) return Send(user, Code::RoomJoinError, Error(24, "in too many rooms"));
     // Actor numbers only grow, so that a newcomer never takes the master's place; past 31 the room is closed.
     if (std::ssize(room.members) >= room.maxUsers || (room.isGame && room.nextActor > kMaxActor))
         return Send(user, Code::RoomJoinError, Error(22, "the room is full"));
@@ -248,12 +332,36 @@ void Zone::Leave(User& user, Room& room, bool tellLeaver) {
     if (tellLeaver && !inGame) SendRoomList(user);
 }
 
-void Zone::SetRoomVariables(User& user, Room& room, const Table& variables) {
+bool Zone::MayWrite(const User& user, const Room& room, const Table& variables) const {
+    auto member = std::ranges::find(room.members, user.id, &Member::userId);
+    if (member != room.members.end() && member->actor == MasterActor(room)) return true;
+    return std::ranges::none_of(kMasterVariables,
+                                [&](std::string_view name) { return variables.FindText(name) != nullptr; });
+}
+
+void Zone::SetRoomVariables(User& user, Room& room, const Table& asked) {
+    if (!MayWrite(user, room, asked)) {
+        engine::LogWarning("realtime: user {} is not the master of room {} and may not set its {}", user.name,
+                           room.name, Value(asked).ToString().substr(0, 200));
+        return;
+    }
+    Table variables = asked;
+    std::string password;
+    PasswordChange sealed = TakePassword(variables, password);
     Array changed;
     Table values;
-    if (!ApplyVariables(room.variables, variables, kMaxRoomVariableBytes, changed, values)) {
+    bool lockless = sealed == PasswordChange::Kept && room.passwordDigest.empty();
+    if (sealed == PasswordChange::Malformed || lockless ||
+        !ApplyVariables(room.variables, variables, kMaxRoomVariableBytes, changed, values)) {
         engine::LogWarning("realtime: user {} went past the variables of room {}", user.name, room.name);
         return;
+    }
+    if (sealed == PasswordChange::Set) {
+        room.passwordSalt = engine::ToHex(engine::RandomBytes(kSaltBytes));
+        room.passwordDigest = PasswordDigest(room.passwordSalt, password);
+    } else if (sealed == PasswordChange::Cleared) {
+        room.passwordSalt.clear();
+        room.passwordDigest.clear();
     }
     if (changed.empty()) return;
     FlushRoom(room);
@@ -462,6 +570,7 @@ void Zone::FlushRoom(Room& room) {
 
 // Everyone outside a game room hears the one list, written once.
 void Zone::Flush() {
+    DropIdle();
     for (auto& [id, room] : rooms) FlushRoom(room);
     if (!roomListDirty) return;
     roomListDirty = false;
@@ -480,16 +589,36 @@ void Zone::SendRoomList(const User& user) {
 
 engine::Bytes Zone::RoomListFrame() const {
     Array list;
-    for (const auto& [id, room] : rooms)
-        if (room.isGame) list.push_back(RoomForm(room, false));
+    std::size_t bytes = 0;
+    for (const auto& [id, room] : rooms) {
+        if (!room.isGame) continue;
+        Value form = RoomForm(room, false);
+        bytes += EncodedSize(form);
+        if (bytes > kMaxRoomListBytes) {
+            engine::LogWarning("realtime: the room list is full; {} of {} rooms are listed", list.size(), rooms.size());
+            break;
+        }
+        list.push_back(std::move(form));
+    }
     return wire::WriteRealtimeFrame(Code::ExtensionResponse,
                                     Table{{"cmd", "rlr"}, {"params", Table{{"a", std::move(list)}}}});
 }
 
 Value Zone::RoomForm(const Room& room, bool withUsers) const {
-    Table form{{"id", room.id},         {"name", room.name},    {"group", room.group},
-               {"game", room.isGame},   {"max", room.maxUsers}, {"count", static_cast<int>(room.members.size())},
-               {"vars", room.variables}};
+    Table variables;
+    if (withUsers) {
+        variables = room.variables;
+    } else {
+        for (const auto& [name, value] : room.variables)
+            if (EncodedSize(value) <= kMaxListedVariable) variables.Set(name, value);
+    }
+    Table form{{"id", room.id},
+               {"name", room.name},
+               {"group", room.group},
+               {"game", room.isGame},
+               {"max", room.maxUsers},
+               {"count", static_cast<int>(room.members.size())},
+               {"vars", std::move(variables)}};
     if (withUsers) {
         Array members;
         for (const Member& member : room.members) members.push_back(UserForm(users.at(member.userId), member.actor));

@@ -49,6 +49,7 @@ public:
 struct ZoneSettings {
     std::string name = "velk";
     std::shared_ptr<LoginCheck> loginCheck;  // none refuses every login
+    double loginWindow = 5;                  // seconds a connection may stay without logging in
 };
 
 class Zone {
@@ -65,10 +66,18 @@ public:
     static constexpr std::size_t kMaxChatMessage = 4096;  // bytes of text and parameters
     static constexpr std::size_t kMaxEventContent = 64 * 1024;
     static constexpr std::size_t kMaxRoomName = 64;
+    static constexpr std::size_t kMaxRoomsPerUser = 8;  // chat rooms and game rooms together
+    static constexpr std::size_t kMaxGameRoomsPerUser = 2;
+    // The room list carries of each room only the variables that take at most this many bytes, and stops short of
+    // a frame: every lobby client reads it.
+    static constexpr std::size_t kMaxListedVariable = 256;
+    static constexpr std::size_t kMaxRoomListBytes = 192 * 1024;
 
     Zone(ZoneSettings settings, Outbox& outbox);
 
     void Connected(int connection);
+    /// Ends the connections that have not logged in within the login window.
+    void DropIdle();
     void Disconnected(int connection);
     /// A malformed frame, or a request that its sender may not make, is logged and dropped.
     void Receive(int connection, engine::ByteView frame, bool reliable);
@@ -114,6 +123,8 @@ private:
         std::vector<engine::Bytes> pending;  // the events relayed since the last flush, each written once
         std::map<int, Batch> batches;        // by user id
         std::size_t cachedBytes = 0;         // of the cached events' contents
+        // The password's check, which never leaves the server: a salted digest of what the creator sent in "pw".
+        std::string passwordSalt, passwordDigest;
     };
 
     using Code = wire::RealtimeCode;
@@ -126,7 +137,11 @@ private:
     void Login(int connection, const engine::Value& parameters);
     void JoinOrCreate(User& user, const engine::Value& parameters);
     void JoinByName(User& user, const engine::Value& parameters);
-    void Enter(User& user, Room& room, std::optional<int> leaving);
+    /// The password is checked unless there is none: the creator's.
+    void Enter(User& user, Room& room, std::optional<int> leaving, const engine::Value* password);
+    bool HasRoomFor(const User& user, bool isGame, std::optional<int> leaving) const;
+    bool MayEnter(const User& user, const Room& room, const engine::Value& password) const;
+    bool MayWrite(const User& user, const Room& room, const engine::Table& variables) const;
     void Leave(User& user, Room& room, bool tellLeaver);
     void SetRoomVariables(User& user, Room& room, const engine::Table& variables);
     void SetUserVariables(User& user, const engine::Value& parameters);
@@ -153,6 +168,7 @@ private:
     Outbox& outbox;
     double startTime;
     std::map<int, int> userOfConnection;  // 0 before login
+    std::map<int, double> connectedAt;    // of the connections that have not logged in yet
     std::map<int, User> users;
     std::map<std::string, int, std::less<>> userByName;
     std::map<int, Room> rooms;

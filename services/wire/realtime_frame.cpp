@@ -96,9 +96,13 @@ private:
     bool GetArray(Value& value, int depth) {
         std::uint32_t count = 0;
         if (!GetCount(count)) return false;
-        engine::Array elements(count);
-        for (Value& element : elements)
+        // Grown as elements are read, so that a frame that fails half-way has allocated no more than it held.
+        engine::Array elements;
+        for (std::uint32_t i = 0; i < count; ++i) {
+            Value element;
             if (!GetValue(element, depth)) return false;
+            elements.push_back(std::move(element));
+        }
         value = std::move(elements);
         return true;
     }

@@ -122,9 +122,9 @@ void OnlineManager::Connect() {
     StartProcess("_Connect", _Connect());
 }
 
-void OnlineManager::joinRoom(const std::string& name) {
+void OnlineManager::joinRoom(const std::string& name, std::string password) {
     ShowPopup(true);
-    StartProcess("_JoinRoom", _JoinRoom(name));
+    StartProcess("_JoinRoom", _JoinRoom(name, std::move(password)));
 }
 
 void OnlineManager::CreateRoom(RoomCreateOptions options) {
@@ -193,9 +193,9 @@ engine::Routine OnlineManager::_Connect() {
     }
 }
 
-engine::Routine OnlineManager::_JoinRoom(std::string name) {
+engine::Routine OnlineManager::_JoinRoom(std::string name, std::string password) {
     if (!OrdaneNetwork::connectedAndReady()) co_await _Connect();
-    if (!OrdaneNetwork::JoinRoom(name)) {
+    if (!OrdaneNetwork::JoinRoom(name, {}, password)) {
         ShowPopup(false);
         co_return;
     }
@@ -293,12 +293,11 @@ std::int64_t OnlineManager::WarmupMap(int type) {
     return map < 0 ? RoomCreateOptions::kNoMap : map;
 }
 
-std::string OnlineManager::CurrentRoomPasswordDigest(bool& invited) {
+bool OnlineManager::CurrentRoomLocked(bool& invited) {
     Room* room = OrdaneNetwork::room();
-    if (!room) return {};
+    if (!room) return false;
     const Value* pw = room->CustomProperties().Find(Value(RoomCustomProperties::PASSWORD));
-    if (!pw) return {};
-    return RoomKey::DigestOf(*pw, Velk::SS ? Velk::SS->serverId() : 0, invited);
+    return pw && RoomKey::IsLocked(*pw, Velk::SS ? Velk::SS->serverId() : 0, invited);
 }
 
 void OnlineManager::QuickPlay(int type) {
@@ -359,9 +358,8 @@ bool OnlineManager::CreateMap(std::string_view scene, SubGameType subType) {
 }
 
 bool OnlineManager::JoinWithPassword(const RoomsInfo& room, const std::string& typed) {
-    // The list holds only a digest of name and password, so the typed password is compared as one.
-    if (!room.roomPassword.empty() && room.roomPassword != RoomKey::PasswordDigest(room.name, typed)) return false;
-    joinRoom(room.name);
+    // The server checks it and answers a wrong one with its join error; the password itself never travels.
+    joinRoom(room.name, room.locked ? RoomKey::PasswordDigest(room.name, typed) : std::string());
     return true;
 }
 
@@ -478,7 +476,7 @@ engine::Routine OnlineManager::_MatchMakeWarmup() {
     int split = Velk::GPS ? Velk::GPS->MinLevelForServerMatchmake : 5;
     for (const RoomsInfo& room : listed) {
         if (!room.isOpen || RoomKey::IsClosed(room.roomType) || room.gameType != gameType) continue;
-        if (room.players >= room.maxPlayers || !room.roomPassword.empty()) continue;
+        if (room.players >= room.maxPlayers || room.locked) continue;
         if ((room.roomLevel + 1 <= split) != (ownLevel <= split)) continue;
         co_await _JoinRoom(room.name);
         co_return;

@@ -50,7 +50,7 @@ public:
     /// Starts connecting unless a process runs.
     void Connect();
     void ConnectUsingSettings();
-    void joinRoom(const std::string& name);
+    void joinRoom(const std::string& name, std::string password = {});
     void CreateRoom(RoomCreateOptions options);
     /// A closed room that matchmaking never picks, for friends; its map is chosen in its lobby. Answers its full key:
     /// the region's two digits, then the room name.
@@ -91,8 +91,8 @@ public:
     static std::int64_t WarmupMap(int gameType);
     /// The properties every client publishes before it joins.
     static void SetPlayerCustomProps();
-    /// The password digest of the current room, empty without one; `invited` when the local player is among its ids.
-    static std::string CurrentRoomPasswordDigest(bool& invited);
+    /// Whether the current room asks a password at the join; `invited` when the local player is among its ids.
+    static bool CurrentRoomLocked(bool& invited);
 
     // The room list, invitations and friends' presence.
     /// Rebuilds `rooms` from the network's room list; a room whose password list names the player becomes a
@@ -136,7 +136,7 @@ private:
     void StartProcess(std::string name, engine::Routine routine);
     void ShowPopup(bool shown);
     engine::Routine _Connect();
-    engine::Routine _JoinRoom(std::string name);
+    engine::Routine _JoinRoom(std::string name, std::string password = {});
     engine::Routine _WaitTillInRoom();
     engine::Routine _CreateRoom(RoomCreateOptions options);
     engine::Routine _NewMatchMake();

@@ -42,13 +42,16 @@ Value PackPassword(std::string_view roomName, std::string_view password, const s
     return Value(std::move(packed));
 }
 
-std::string DigestOf(const Value& pw, int playerId, bool& invited) {
-    if (pw.isText()) return pw.AsText();
-    if (!pw.isArray() || pw.size() == 0) return {};
+bool IsLocked(const Value& pw, int playerId, bool& invited) {
+    auto locks = [](const Value& last) {
+        return (last.isBool() && last.AsBool()) || (last.isText() && !last.AsText().empty());
+    };
+    if (!pw.isArray()) return locks(pw);
+    if (pw.size() == 0) return false;
     const Array& packed = pw.AsArray();
     for (std::size_t i = 0; i + 1 < packed.size(); ++i)
         if (packed[i].isInteger() && packed[i].AsInt() == playerId) invited = true;
-    return packed.back().isText() ? packed.back().AsText() : std::string();
+    return locks(packed.back());
 }
 
 }  // namespace velk::RoomKey

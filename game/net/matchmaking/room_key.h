@@ -43,8 +43,9 @@ std::string PasswordDigest(std::string_view roomName, std::string_view password)
 /// "pw" as written: the digest, or with invited players a list of their ids (int32, 0 for a non-number) and then the
 /// digest. An empty password without invitations writes nothing.
 engine::Value PackPassword(std::string_view roomName, std::string_view password, const std::vector<std::string>& ids);
-/// The digest inside a "pw" value, empty for none; `invited` is set when `playerId` is among its ids.
-std::string DigestOf(const engine::Value& pw, int playerId, bool& invited);
+/// Whether a "pw" value locks its room: the server lists true in place of the digest, which it keeps to itself.
+/// `invited` is set when `playerId` is among its ids.
+bool IsLocked(const engine::Value& pw, int playerId, bool& invited);
 
 }  // namespace RoomKey
 }  // namespace velk

@@ -53,7 +53,7 @@ std::optional<RoomsInfo> ReadRoom(const RoomInfo& room, const RoomReader& reader
     const Value* rating = room.customProperties.Find(Value("r"));
     if (rating && rating->isInteger()) info.roomRating = rating->AsInt();
     if (const Value* pw = room.customProperties.Find(Value(RoomCustomProperties::PASSWORD)))
-        info.roomPassword = RoomKey::DigestOf(*pw, reader.playerId, info.invited);
+        info.locked = RoomKey::IsLocked(*pw, reader.playerId, info.invited);
     if (info.gameType == kDominating && std::abs(info.roomRating - reader.playerRating) > reader.maximumRatingDist)
         info.invited = false;
     const Value* map = room.customProperties.Find(Value(RoomCustomProperties::MAP));

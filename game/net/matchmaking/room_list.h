@@ -23,7 +23,7 @@ struct RoomsInfo {
     int roomLevel = 0;  // the maker's level index
     int roomRating = 0;
     std::int64_t roomMapNumber = kNoMap;
-    std::string roomPassword;  // the digest of name and password, empty for none
+    bool locked = false;  // the server asks a password at the join
     int players = 0;
     int maxPlayers = 0;
     bool gameWithFriends = false;

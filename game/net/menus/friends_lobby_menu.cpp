@@ -75,7 +75,7 @@ void RoomItem::Show(const RoomsInfo& shown) {
         const std::vector<std::string>& names = Localize::TT("gameTypeStr");
         mode->SetText(room.gameType < names.size() ? names[room.gameType] : std::string());
     }
-    if (lockedSprite) lockedSprite->SetActive(!room.roomPassword.empty());
+    if (lockedSprite) lockedSprite->SetActive(room.locked);
     if (botsSprite) botsSprite->SetActive(RoomKey::HasBots(room.roomType));
     if (!friendsCont) return;
     for (const engine::Ref<engine::Object>& child : friendsCont->object()->children()) engine::Destroy(child);
@@ -195,7 +195,8 @@ void FriendsLobbyMenu::RefreshRows() {
 }
 
 bool FriendsLobbyMenu::Selected(const RoomsInfo& room, const std::string& search) {
-    if (!room.isOpen || !room.hasMap()) return false;
+    // A private room chooses its map in its own lobby, where its friends must first get to.
+    if (!room.isOpen || (!room.hasMap() && !RoomKey::IsClosed(room.roomType))) return false;
     if (search.empty()) return RoomKey::IsClosed(room.roomType);
     std::string name = engine::ToLower(room.name), wanted = engine::ToLower(search);
     return name.find(wanted, RoomKey::NAME_OFFSET) != std::string::npos;
@@ -271,7 +272,7 @@ void FriendsLobbyMenu::Join(const RoomsInfo& room) {
         Lox2UI::MessageBox(Localize::T("maximumRatingDist"), {});
         return;
     }
-    if (!room.roomPassword.empty()) return OnlineManager::Instance->ShowPasswordRequest(room);
+    if (room.locked) return OnlineManager::Instance->ShowPasswordRequest(room);
     OnlineManager::Instance->joinRoom(room.name);
 }
 

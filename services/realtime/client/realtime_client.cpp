@@ -233,8 +233,10 @@ void RealtimeClient::QuickJoinOrCreateRoom(const MatchExpression& match, const s
     Send(static_cast<std::uint8_t>(Code::JoinOrCreate), std::move(parameters));
 }
 
-void RealtimeClient::JoinRoom(std::string_view name) {
-    Send(static_cast<std::uint8_t>(Code::Join), Table{{"name", name}});
+void RealtimeClient::JoinRoom(std::string_view name, std::string_view password) {
+    Table parameters{{"name", name}};
+    if (!password.empty()) parameters.Set(Value("pw"), password);
+    Send(static_cast<std::uint8_t>(Code::Join), std::move(parameters));
 }
 
 void RealtimeClient::LeaveRoom(int roomId) { Send(static_cast<std::uint8_t>(Code::Leave), Table{{"room", roomId}}); }

@@ -87,7 +87,8 @@ public:
     void QuickJoinOrCreateRoom(const MatchExpression& match, const std::vector<std::string>& groupIds,
                                const RoomSettings& settings, std::optional<int> roomToLeave);
     /// A game room, by name.
-    void JoinRoom(std::string_view name);
+    /// A locked room asks the password that its creator sent in "pw".
+    void JoinRoom(std::string_view name, std::string_view password = {});
     void LeaveRoom(int roomId);
     /// A null value removes the variable.
     void SetRoomVariables(int roomId, engine::Table variables);

@@ -153,6 +153,14 @@ TEST_F(NetworkObjectTest, EveryClientNumbersTheCallsAlikeAndTheModesFollowOnce) 
     EXPECT_THAT(Heard(), ElementsAre("loot 3"));
 }
 
+TEST_F(NetworkObjectTest, DoorsAndActionAreasChangeOnThePressingClientOnly) {
+    MakeBattle(true);
+    channel().Bind(battle->object()->Add<LootMode>().get());
+    channel().ChangeItemState(3, 1);
+    channel().SetAAParameters(0, 0, 0, 1, 1, 1, 0, 0, 1, 255, 0, 0, 0, 0, 4, 0);
+    EXPECT_THAT(Sent(), IsEmpty());
+}
+
 TEST_F(NetworkObjectTest, AReceivedCallRunsOnlyWhenItsNumberAndArgumentsFit) {
     MakeBattle(false);
     int index = channel().IndexOf("_RemoveBot");
@@ -266,18 +274,18 @@ TEST_F(NetworkObjectTest, TheLobbysTeamChoiceReachesOnlyTheAddressedPlayer) {
     EXPECT_EQ(OrdaneNetwork::player()->CustomProperties()["t"], Value(0));
 }
 
-TEST_F(NetworkObjectTest, AStateStepIsWrittenOnceByTheSenderOfItsFirstProposal) {
+TEST_F(NetworkObjectTest, AStateStepIsWrittenOnceByTheMasterFromItsFirstProposal) {
     MakeBattle(true);
     channel().TryChangeState(Table{{Value("@rnd"), 1}});
     std::vector<std::string> sent = Sent();
     ASSERT_THAT(sent, SizeIs(1));
     EXPECT_THAT(sent[0], testing::HasSubstr("\"!sqn\":0"));
 
-    // The master looks at proposals at once. The peer's for step 0 arrives first: only its sender writes, and the own
+    // The master looks at proposals at once. The peer's for step 0 arrives first: the master writes it, and the own
     // one is then stale.
     Receive("_TryChangeState", {Value(Table{{Value("@rnd"), 2}, {Value("!sqn"), 0}})}, 2);
     Receive("_TryChangeState", {Value(Table{{Value("@rnd"), 1}, {Value("!sqn"), 0}})}, 1);
-    EXPECT_THAT(Sent(), IsEmpty());
+    EXPECT_THAT(Sent(), ElementsAre(R"(room {"@rnd":2,"!sqn":0} if {})"));
     EXPECT_EQ(OrdaneNetwork::room()->CustomProperties()["!sqn"], Value(0));
 
     // The next step expects the last one, and the own proposal wins it.

@@ -95,6 +95,17 @@ TEST_F(RoomJoinTest, TheNextMapThatTheMasterChoseLoads) {
     EXPECT_TRUE(holder->isLoading());
 }
 
+TEST_F(RoomJoinTest, ARoomOnAMapThatIsNotInTheCatalogueIsLeft) {
+    engine::Ref<GameParamsScript> profile = engine::Object::Create("profile")->Add<GameParamsScript>();
+    profile->builtInMaps = {{.sceneName = "dockyard", .gameTypesFlags = 0, .ratingFlags = ~0}};
+    Join(SubGameType::BotPve, engine::Value(std::int64_t{7}));
+    RunFrames(2);
+    EXPECT_FALSE(OrdaneNetwork::room()) << "stayed in a room whose level cannot load";
+    EXPECT_FALSE(holder->isLoading());
+    EXPECT_TRUE(OrdaneNetwork::isMessageQueueRunning());
+    EXPECT_THAT(TakeErrors(), testing::ElementsAre(testing::HasSubstr("map 7 is not in the map catalogue")));
+}
+
 TEST_F(RoomJoinTest, AGameTypeWithoutMapsKeepsTheRoomOnItsMap) {
     engine::Ref<GameParamsScript> profile = engine::Object::Create("profile")->Add<GameParamsScript>();
     profile->builtInMaps = {{.sceneName = "dockyard", .gameTypesFlags = 0, .ratingFlags = ~0}};

@@ -1,5 +1,7 @@
 #include "game/net/chat/chat_manager.h"
 
+#include "game/core/objects_holder_script.h"
+#include "game/social/friend_record.h"
 #include "tests/game/net/realtime_peer_fixture.h"
 
 namespace velk {
@@ -119,19 +121,28 @@ TEST_F(ChatTest, PrivateMessagesArriveAndOnlyTheSquadLeaderMayKick) {
 }
 
 TEST_F(ChatTest, CommandsObeyOnlyTheirSenderAndNeedEveryElementTheyRead) {
-    Member& other = Join("8", "elsewhere");
+    Intruder& other = Intrude(8, "elsewhere");
     ASSERT_TRUE(Until([&] { return chat->Client()->CanChat(); }));
     Ref<SocialScreens> screens = Object::Create("screens")->Add<SocialScreens>();
+    Ref<ObjectsHolderScript> holder = Object::Create("holder")->Add<ObjectsHolderScript>();
+    auto asked = std::make_shared<FriendRecord>();
+    asked->id = 8;
     struct Case {
         std::string squadMaster;
         Array message;
         std::vector<std::string> heard;
+        bool asked = false;  // this player asked 8 to be friends
     };
     const std::vector<Case> cases{
         // A friend request names its requester by the sender, never by what the body claims.
         {"", {Value("Bob"), Value("3;1"), Value("inviteFriend"), Value("999")}, {"invite [\"8\",\"3;1\",\"Bob\"]"}},
         {"", {Value("Bob"), Value(""), Value("inviteFriend")}, {}},  // three elements: no body to read
-        {"", {Value("Bob"), Value(""), Value("acceptFriend"), Value("2;0")}, {"friend [\"8\",\"Bob\",1,\"2;0\"]"}},
+        // Only a player who was asked makes a friend by accepting.
+        {"", {Value("Bob"), Value(""), Value("acceptFriend"), Value("2;0")}, {}},
+        {"",
+         {Value("Bob"), Value(""), Value("acceptFriend"), Value("2;0")},
+         {"friend [\"8\",\"Bob\",1,\"2;0\"]"},
+         true},
         {"9", {Value("Bob"), Value(""), Value("play mode"), Value("4")}, {}},  // 8 does not lead the squad
         {"8", {Value("Bob"), Value(""), Value("play mode"), Value("4")}, {"mode 4"}},
         {"8", {Value("Bob"), Value(""), Value("play mode")}, {}},
@@ -140,10 +151,13 @@ TEST_F(ChatTest, CommandsObeyOnlyTheirSenderAndNeedEveryElementTheyRead) {
     };
     int sent = 0;
     for (const Case& c : cases) {
+        asked->friendType =
+            static_cast<int>(c.asked ? FriendRecord::FriendType::myInvite : FriendRecord::FriendType::requester);
+        holder->friendList.friends = {asked};
         ChatManager::squadMaster = c.squadMaster;
         screens->heard.clear();
-        other.client.ExtensionRequest("priv", Table{{"l", "7"}, {"m", "Bob"}, {"d", Table{{"s0", c.message}}}},
-                                      std::nullopt);
+        other.peer.Send(
+            7, Table{{"cmd", "priv"}, {"params", Table{{"l", "7"}, {"m", "Bob"}, {"d", Table{{"s0", c.message}}}}}});
         ++sent;
         ASSERT_TRUE(Until([&] {
             ChatChannel* channel = chat->Client()->TryGetPrivateChannelByUser("8");

@@ -40,7 +40,7 @@ TEST(RoomKeyTest, TheKindOfARoomTravelsInItsName) {
     for (int i = 0; i < 50; ++i) EXPECT_EQ(RoomKey::Encode(std::nullopt, 63, SubGameType::Auto, 4095).size(), 6u);
 }
 
-TEST(RoomKeyTest, APasswordIsListedOnlyAsADigest) {
+TEST(RoomKeyTest, APasswordIsSentOnlyAsADigestAndListedAsALock) {
     std::string digest = RoomKey::PasswordDigest("CCAAAAroom", "secret");
     EXPECT_EQ(digest.size(), 64u);
     EXPECT_NE(digest, RoomKey::PasswordDigest("CCAAABroom", "secret"));  // another room, another digest
@@ -49,11 +49,13 @@ TEST(RoomKeyTest, APasswordIsListedOnlyAsADigest) {
     Value packed = RoomKey::PackPassword("CCAAAAroom", "secret", {"12", "x"});
     EXPECT_EQ(packed, Value(Array{Value(12), Value(0), Value(digest)}));
     bool invited = false;
-    EXPECT_EQ(RoomKey::DigestOf(packed, 7, invited), digest);
+    EXPECT_TRUE(RoomKey::IsLocked(Value(Array{Value(12), Value(true)}), 7, invited));
     EXPECT_FALSE(invited);
-    EXPECT_EQ(RoomKey::DigestOf(packed, 12, invited), digest);
+    EXPECT_TRUE(RoomKey::IsLocked(Value(Array{Value(12), Value(true)}), 12, invited));
     EXPECT_TRUE(invited);
-    EXPECT_EQ(RoomKey::DigestOf(Value(3), 12, invited), "");
+    EXPECT_FALSE(RoomKey::IsLocked(Value(Array{Value(12), Value()}), 12, invited));
+    EXPECT_TRUE(RoomKey::IsLocked(Value(true), 12, invited));
+    EXPECT_FALSE(RoomKey::IsLocked(Value(3), 12, invited));
 }
 
 class OnlineManagerTest : public RealtimePeerTest {
@@ -82,7 +84,8 @@ TEST_F(OnlineManagerTest, AMadeRoomCarriesItsKindAndOnlyThePasswordsDigest) {
     EXPECT_EQ(properties["m"], Value(std::int64_t{4}));
     EXPECT_EQ(properties["wrmu"], Value(0.0));
     bool invited = false;
-    EXPECT_EQ(OnlineManager::CurrentRoomPasswordDigest(invited), RoomKey::PasswordDigest(name, "secret"));
+    EXPECT_TRUE(OnlineManager::CurrentRoomLocked(invited));
+    EXPECT_EQ(properties["pw"], Value(true));  // the server keeps the digest
 
     Member& other = Join("8", "lobby-of-8");
     other.client.LeaveRoom(other.Room());
@@ -275,12 +278,13 @@ TEST_F(OnlineManagerTest, APrivateRoomAdmitsTheRightPasswordOnly) {
     }));
     for (const RoomsInfo& record : *manager->rooms)
         if (record.name == room) listed = &record;
-    EXPECT_EQ(listed->roomPassword, RoomKey::PasswordDigest(room, "open sesame"));
+    EXPECT_TRUE(listed->locked);
     RoomsInfo copy = *listed;
-    EXPECT_FALSE(manager->JoinWithPassword(copy, "Open sesame"));  // letter case counts
-    EXPECT_FALSE(manager->JoinWithPassword(copy, ""));
-    RunFrames(10);
-    EXPECT_FALSE(OrdaneNetwork::inRoom());
+    for (std::string wrong : {"Open sesame", ""}) {  // letter case counts
+        manager->JoinWithPassword(copy, wrong);
+        RunFrames(30);
+        EXPECT_FALSE(OrdaneNetwork::inRoom()) << wrong;
+    }
     EXPECT_TRUE(manager->JoinWithPassword(copy, "open sesame"));
     ASSERT_TRUE(Until([] { return OrdaneNetwork::inRoom(); }));
     EXPECT_EQ(OrdaneNetwork::room()->Name(), room);
@@ -323,25 +327,27 @@ protected:
     Ref<FriendsLobbyMenu> browser;
 };
 
-TEST_F(RoomBrowserTest, ListsClosedRoomsWithAMapBySearchAndModeLocksThoseWithAPasswordAndJoinsOnesWithRoom) {
+TEST_F(RoomBrowserTest, ListsClosedRoomsBySearchAndModeLocksThoseWithAPasswordAndJoinsOnesWithRoom) {
     std::string publicRoom = RoomKey::Encode("Public", 4, SubGameType::BotBalance, 0, 3);
     Open(RoomKey::Encode("Locked", 4, SubGameType::Closed, 0, 1), 0, "x");
     Open(RoomKey::Encode("Open", 2, SubGameType::BotBalanceClosed, 0, 2));
-    Open(publicRoom);                                                               // matchmaking's
-    Open(RoomKey::Encode("Unmapped", 4, SubGameType::Closed, 0, 4), std::nullopt);  // waits for its lobby
+    Open(publicRoom);                                                                    // matchmaking's
+    Open(RoomKey::Encode("Unmapped", 4, SubGameType::Closed, 0, 4), std::nullopt);       // its lobby chooses the map
+    Open(RoomKey::Encode("Gathering", 4, SubGameType::BotBalance, 0, 7), std::nullopt);  // matchmaking's lobby
     Open(RoomKey::Encode("Clans", 9, SubGameType::Closed, 0, 5));
     Open(RoomKey::Encode(std::nullopt, 4, SubGameType::Closed, 0, 6));  // no name of its own
     ASSERT_TRUE(Until([] {
         int mapped = 0;
         for (const RoomInfo& room : OrdaneNetwork::GetRoomList()) mapped += room.customProperties.Has(Value("m"));
-        return mapped == 5 && OrdaneNetwork::GetRoomList().size() == 6;
+        return mapped == 5 && OrdaneNetwork::GetRoomList().size() == 7;
     }));
     Ref<Object> page = Object::Create("LOBBY_MENU_QD");
     page->SetActive(false);
     browser = page->Add<FriendsLobbyMenu>();
     browser->container = Object::Create("rows", page)->Add<engine::Grid>();
     page->SetActive(true);
-    EXPECT_THAT(Rows(), testing::UnorderedElementsAre("Locked locked", "Open", Localize::T("onl_unknown_map")));
+    EXPECT_THAT(Rows(),
+                testing::UnorderedElementsAre("Locked locked", "Open", "Unmapped", Localize::T("onl_unknown_map")));
 
     browser->currentGameType = 2;
     EXPECT_THAT(Rows(), testing::ElementsAre("Open"));
@@ -355,7 +361,8 @@ TEST_F(RoomBrowserTest, ListsClosedRoomsWithAMapBySearchAndModeLocksThoseWithAPa
                                            {"lic", {"Public"}},
                                            {publicRoom.substr(0, 4), {}},  // never inside the key's numerals
                                            {"clans", {}},
-                                           {"unmapped", {}}}) {
+                                           {"unmapped", {"Unmapped"}},
+                                           {"gathering", {}}}) {
         Ref<engine::TextInput> find = Object::Create("find", page)->Add<engine::TextInput>();
         browser->findLabel = find;
         find->SetValue(c.search);
@@ -420,7 +427,7 @@ TEST_F(OnlineManagerTest, TheCreateDialogMakesAClosedRoomUnderThePlayersName) {
     EXPECT_EQ(kind->name, "Bob");
     const Table& properties = OrdaneNetwork::room()->CustomProperties();
     EXPECT_EQ(properties["m"], Value(std::int64_t{1}));  // listed in the browser
-    EXPECT_EQ(properties["pw"], Value(RoomKey::PasswordDigest(name, "Sesame")));
+    EXPECT_EQ(properties["pw"], Value(true));            // locked; the server keeps the digest of name and password
 }
 
 TEST_F(OnlineManagerTest, ACheckedNameEnablesCreatingOnlyWhenItsSignatureHolds) {

@@ -208,7 +208,7 @@ TEST_F(NetPlayersTest, ThreePlayersMeetAndGoOnWhenTheMasterIsKilled) {
     first->Kill();
     EXPECT_EQ(late->Wait(kRoleSeconds), 0) << late->Output();
     EXPECT_EQ(second->Wait(kRoleSeconds), 0) << second->Output();
-    EXPECT_THAT(second->Output(), HasSubstr("dropped event 9"));
+    EXPECT_THAT(second->Output(), HasSubstr("malformed content of event 9"));
     EXPECT_THAT(late->Output(), HasSubstr("[  PASSED  ] 1 test."));
     EXPECT_THAT(second->Output(), HasSubstr("[  PASSED  ] 1 test."));
 }

@@ -89,6 +89,13 @@ TEST_F(ObjectPoolsTest, PrecachedCopiesSurviveAndAreTakenFirst) {
     EXPECT_EQ(pool->GetCacheCount("test/net_gunner"), 1);
 }
 
+TEST_F(ObjectPoolsTest, FillingThePoolStopsAtTheFirstCopyThatCannotBeMade) {
+    EXPECT_EQ(pool->PrecacheUpTo("test/net_gunner", 3), 3);
+    EXPECT_EQ(pool->PrecacheUpTo("test/net_gunner", 2), 3);
+    EXPECT_EQ(pool->PrecacheUpTo("test/missing", 10), 0);
+    TakeErrors();
+}
+
 TEST_F(ObjectPoolsTest, LocalObjectsReturnAfterTheirDelayAndWakeAgain) {
     Ref<Object> spark = Object::Create("spark");
     spark->Add<NetGunner>();

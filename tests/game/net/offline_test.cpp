@@ -135,8 +135,10 @@ TEST_F(OfflineTest, InstantiationRefusesWhatItCannotTrust) {
         {{std::uint8_t{0}, "test/net_gunner"}, {key7, 2001}},                           // one id for two views
         {{std::uint8_t{0}, "test/net_gunner"}, {key7, 2001}, {std::uint8_t{4}, Array{2001, "2002"}}},
     };
+    int sender = 10;  // each another peer's: one peer's damaged events are logged once in a while
     for (const Table& content : damaged) {
-        EXPECT_FALSE(peer.DoInstantiate(content, OrdaneNetwork::player(), nullptr)) << Value(content).ToString();
+        auto peerPlayer = std::make_shared<KelvorPlayer>(false, sender++, "peer");
+        EXPECT_FALSE(peer.DoInstantiate(content, peerPlayer, nullptr)) << Value(content).ToString();
         EXPECT_THAT(TakeErrors(), SizeIs(1)) << Value(content).ToString();
     }
     EXPECT_THAT(peer.Views(), IsEmpty());
@@ -181,10 +183,13 @@ TEST_F(OfflineTest, DamagedCallsFromPeersAreDroppedWithALogLine) {
         Table{{k0, 1001}, {k5, std::uint8_t{3}}},     // a shortcut past the list
         Table{{k0, 1001}, {k3, "_Ping"}, {k4, "x"}},  // arguments that are no array
     };
+    int sender = 2;  // each another peer's: one peer's damaged events are logged once in a while
     for (const Value& content : damaged) {
-        peer.HandleEvent(OrdEvent::RPC, content, 2);
+        peer.HandleEvent(OrdEvent::RPC, content, sender++);
         EXPECT_THAT(TakeErrors(), SizeIs(1)) << content.ToString();
     }
+    peer.HandleEvent(OrdEvent::RPC, Value("not a table"), 2);
+    EXPECT_THAT(TakeErrors(), IsEmpty()) << "the same peer's second within seconds";
     peer.HandleEvent(OrdEvent::RPC, Table{{k0, 4321}, {k3, "_Ping"}}, 2);  // a view that is gone: a warning
     peer.HandleEvent(OrdEvent::RPC, Table{{k0, 1001}, {k3, "_Ping"}}, 0);  // no sender
     peer.HandleEvent(OrdEvent::Destroy, Value(Table{{k0, "1001"}}), 2);
@@ -193,6 +198,9 @@ TEST_F(OfflineTest, DamagedCallsFromPeersAreDroppedWithALogLine) {
     peer.HandleEvent(OrdEvent::RPC, Table{{k0, 1001}, {k3, "_Ping"}}, 2);
     EXPECT_THAT(Heard(), ElementsAre("net_gunner: ping"));
     peer.HandleEvent(OrdEvent::Destroy, Value(Table{{k0, 1001}}), 2);
+    RunFrames(1);
+    EXPECT_TRUE(KelvorView::Find(1001)) << "destroyed by another than its owner";
+    peer.HandleEvent(OrdEvent::Destroy, Value(Table{{k0, 1001}}), 1);
     RunFrames(1);
     EXPECT_FALSE(KelvorView::Find(1001));
 }

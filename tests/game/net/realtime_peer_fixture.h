@@ -12,6 +12,7 @@
 #include "services/realtime/client/realtime_client.h"
 #include "services/realtime/realtime_server.h"
 #include "tests/game/net/net_test_support.h"
+#include "tests/services/realtime/wire_peer.h"
 
 namespace velk {
 
@@ -58,6 +59,18 @@ struct Member {
     }
 };
 
+/// A member that speaks the wire itself, as another program could, and sends whatever it likes to the room.
+struct Intruder {
+    services::realtime::testing::WirePeer peer;
+    int room = 0;
+
+    void Send(std::uint8_t code, const Value& content, Table extra = {}) {
+        Table parameters{{"e", code}, {"o", Value(*SimpleValueSerialize::Serialize(content))}, {"p", std::uint8_t{0}}};
+        for (const auto& [key, value] : extra) parameters.Set(key, value);
+        peer.Send(7, Table{{"cmd", "rpc"}, {"room", room}, {"params", std::move(parameters)}});
+    }
+};
+
 /// Streams a health and a place.
 struct NetCrate : Kelvor::Behaviour, IKvnObservable {
     static void Describe(engine::Type<NetCrate>& type) { type.Base<Kelvor::Behaviour>(); }
@@ -93,6 +106,7 @@ protected:
     ~RealtimePeerTest() override {
         OrdaneNetwork::Disconnect();
         members.clear();
+        intruders.clear();
         server->Stop();
     }
 
@@ -124,11 +138,21 @@ protected:
         return member;
     }
 
+    Intruder& Intrude(int id, const std::string& room = "room-one") {
+        Intruder& intruder = *intruders.emplace_back(std::make_unique<Intruder>());
+        EXPECT_TRUE(intruder.peer.Connect(server->port()));
+        EXPECT_TRUE(intruder.peer.LogIn(id));
+        intruder.room = intruder.peer.JoinOrCreate(room).value_or(0);
+        EXPECT_NE(intruder.room, 0);
+        return intruder;
+    }
+
     /// Frames until the condition holds; false after ten seconds of game time.
     bool Until(const std::function<bool()>& done) {
         for (int frame = 0; frame < 600; ++frame) {
             if (done()) return true;
             for (auto& member : members) member->client.ProcessEvents();
+            for (auto& intruder : intruders) intruder->peer.Pump();
             RunFrames(1);
         }
         return done();
@@ -143,6 +167,7 @@ protected:
 
     std::unique_ptr<services::realtime::RealtimeServer> server;
     std::vector<std::unique_ptr<Member>> members;
+    std::vector<std::unique_ptr<Intruder>> intruders;
 };
 
 }  // namespace velk

@@ -183,6 +183,44 @@ TEST_F(RealtimePeerTest, NobodyInstantiatesViewsOfAnother) {
     EXPECT_FALSE(KelvorView::Find(5));
 }
 
+TEST_F(RealtimePeerTest, APlayersObjectsAreDestroyedOnlyByHimWhileHeIsInTheRoom) {
+    ConnectAndJoin();
+    Ref<NetCrate> mine = MakeCrate(1001, ViewSynchronization::Off);
+    Intruder& second = Intrude(8);
+    Ref<NetCrate> his = MakeCrate(2001, ViewSynchronization::Off);
+    Ref<NetCrate> gone = MakeCrate(3001, ViewSynchronization::Off);  // of a player who has left
+    for (auto crate : {mine, his, gone}) crate->object()->Get<KelvorView>()->instantiationId = 1;
+    ASSERT_TRUE(Until([] { return OrdaneNetwork::playerList().size() == 2; }));
+    for (int id : {1001, 3001, 2001}) second.Send(OrdEvent::Destroy, Value(Table{{Key(0), id}}));
+    ASSERT_TRUE(Until([&] { return !his; }));
+    EXPECT_FALSE(gone);
+    EXPECT_TRUE(mine) << "another player destroyed the own object";
+}
+
+TEST_F(RealtimePeerTest, MalformedCallsAreLoggedByKindAndSizeOnceInAWhile) {
+    ConnectAndJoin();
+    Intruder& second = Intrude(8);
+    ASSERT_TRUE(Until([] { return OrdaneNetwork::playerList().size() == 2; }));
+    std::vector<std::string> lines;
+    engine::Subscription listening = engine::ListenToLog([&](engine::LogLevel, std::string_view line) {
+        if (line.find("malformed") != std::string_view::npos) lines.emplace_back(line);
+    });
+    std::string bulk(60 * 1024, 'x');
+    for (int i = 0; i < 20; ++i) second.Send(OrdEvent::RPC, Value(Table{{Key(0), bulk}}));
+    second.Send(OrdEvent::Destroy, Value(bulk));
+    ASSERT_TRUE(Until([&] { return lines.size() == 2; }));
+    RunFrames(30);
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_THAT(lines[0], testing::HasSubstr("remote call of 61450 bytes from actor 2"));
+    EXPECT_THAT(lines[1], testing::HasSubstr("destroy event"));
+    for (const std::string& line : lines) EXPECT_LT(line.size(), 200u);
+    RunSeconds(11);
+    second.Send(OrdEvent::RPC, Value(Table{{Key(0), bulk}}));
+    ASSERT_TRUE(Until([&] { return lines.size() == 3; }));
+    EXPECT_THAT(lines[2], testing::HasSubstr("and 19 more since the last"));
+    TakeErrors();
+}
+
 TEST_F(RealtimePeerTest, GoingOfflineEndsTheConnectionQuietlyAndOnlyALossWarns) {
     std::vector<std::string> warnings;
     engine::Subscription listening = engine::ListenToLog([&](engine::LogLevel level, std::string_view line) {
@@ -306,12 +344,12 @@ TEST_F(RealtimePeerTest, AnotherGameRoomsVariablesAreNotMergedIntoTheJoinedOne) 
         ->QuickJoinOrCreateRoom({.isGame = true, .name = "room-two"}, {"games"},
                                 {.name = "room-two", .groupId = "games"}, std::nullopt);
     ASSERT_TRUE(Until([] { return OrdaneNetwork::room() && OrdaneNetwork::room()->Name() == "room-two"; }));
-    first.client.SetRoomVariables(first.Room(), RealtimeVariables::ToVariables(Table{{"m", Value(3)}}));
+    first.client.SetRoomVariables(first.Room(), RealtimeVariables::ToVariables(Table{{"x", Value(3)}}));
     OrdaneNetwork::room()->SetCustomProperties(Table{{"k", Value(1)}});
-    ASSERT_TRUE(Until([&] { return first.client.JoinedRooms().front()->variables.Has(Value("m")); }));
+    ASSERT_TRUE(Until([&] { return first.client.JoinedRooms().front()->variables.Has(Value("x")); }));
     RunFrames(10);
     EXPECT_TRUE(OrdaneNetwork::room()->CustomProperties().Has(Value("k")));
-    EXPECT_FALSE(OrdaneNetwork::room()->CustomProperties().Has(Value("m")));
+    EXPECT_FALSE(OrdaneNetwork::room()->CustomProperties().Has(Value("x")));
 }
 
 TEST_F(RealtimePeerTest, ALostRoomIsRejoinedWithWhatThePlayerHadThere) {

@@ -49,6 +49,12 @@ TEST(RealtimeVariablesTest, ValuesComeBackAsTheKindTheyWere) {
               (Table{{"m", Value(std::int64_t{5})}, {Value(std::uint8_t{253}), Value(false)}}));
     Value selected(engine::Array{Value("m")});
     EXPECT_EQ(ToProperties(variables, &selected), (Table{{"m", Value(std::int64_t{5})}}));
+
+    // The server reads a password's invited ids, and lists them with its lock in the password's place.
+    Value invited(engine::Array{Value(12), Value("digest")});
+    EXPECT_EQ(ToVariables(Table{{"pw", invited}})["pw"], invited);
+    Value listed(engine::Array{Value(12), Value(true)});
+    EXPECT_EQ(ToProperties(Table{{"pw", listed}})[Value("pw")], listed);
 }
 
 }  // namespace

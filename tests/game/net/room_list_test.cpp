@@ -30,23 +30,21 @@ TEST(RoomListTest, ARoomIsReadFromItsNameAndListedProperties) {
         Table properties;
         std::int64_t map;
         int rating;
-        std::string password;
+        bool locked;
         bool invited;
     };
-    const std::string digest = RoomKey::PasswordDigest(name, "pw");
     const std::string domination = RoomKey::Encode("Dom", 7, SubGameType::Closed, 0, 1);
     const std::vector<Case> cases{
-        {"bare", name, {}, RoomsInfo::kNoMap, 0, "", false},
-        {"mapped", name, Table{{"m", std::int64_t{2}}, {"r", 900}}, 2, 900, "", false},
-        {"a password", name, Table{{"pw", digest}}, RoomsInfo::kNoMap, 0, digest, false},
-        {"invited", name, Table{{"pw", RoomKey::PackPassword(name, "pw", {"5", "7"})}}, RoomsInfo::kNoMap, 0, digest,
-         true},
-        {"invited elsewhere", name, Table{{"pw", RoomKey::PackPassword(name, "", {"5"})}}, RoomsInfo::kNoMap, 0, "",
+        {"bare", name, {}, RoomsInfo::kNoMap, 0, false, false},
+        {"mapped", name, Table{{"m", std::int64_t{2}}, {"r", 900}}, 2, 900, false, false},
+        {"a password", name, Table{{"pw", true}}, RoomsInfo::kNoMap, 0, true, false},
+        {"invited", name, Table{{"pw", Array{5, 7, true}}}, RoomsInfo::kNoMap, 0, true, true},
+        {"invited elsewhere", name, Table{{"pw", RoomKey::PackPassword(name, "", {"5"})}}, RoomsInfo::kNoMap, 0, false,
          false},
         {"a near domination room", domination, Table{{"r", 1200}, {"pw", RoomKey::PackPassword(domination, "", {"7"})}},
-         RoomsInfo::kNoMap, 1200, "", true},
+         RoomsInfo::kNoMap, 1200, false, true},
         {"a far domination room", domination, Table{{"r", 1300}, {"pw", RoomKey::PackPassword(domination, "", {"7"})}},
-         RoomsInfo::kNoMap, 1300, "", false},
+         RoomsInfo::kNoMap, 1300, false, false},
     };
     for (const Case& c : cases) {
         RoomInfo raw(c.room, Table{});
@@ -57,7 +55,7 @@ TEST(RoomListTest, ARoomIsReadFromItsNameAndListedProperties) {
         ASSERT_TRUE(read) << c.what;
         EXPECT_EQ(read->roomMapNumber, c.map) << c.what;
         EXPECT_EQ(read->roomRating, c.rating) << c.what;
-        EXPECT_EQ(read->roomPassword, c.password) << c.what;
+        EXPECT_EQ(read->locked, c.locked) << c.what;
         EXPECT_EQ(read->invited, c.invited) << c.what;
         EXPECT_EQ(read->players, 3) << c.what;
     }

@@ -421,6 +421,11 @@ TEST_F(PawnTest, CallsThatOnlyTheOwnerMaySendAreIgnoredFromAnyoneElse) {
     KelvorMessageInfo forged{OrdaneNetwork::ServerTimestamp(), stranger, pawn->kelvorView()};
     pawn->_RcvInput(1, forged);
     EXPECT_FALSE(pawn->controlForward);
+    pawn->_SetFire(pawn->onlineId, forged);
+    EXPECT_FALSE(pawn->burning()) << "a stranger set the pawn burning";
+    int skin = pawn->playerSkin;
+    pawn->_PlayerDressSkin(skin + 1, "1;2;3", forged);
+    EXPECT_EQ(pawn->playerSkin, skin) << "a stranger dressed the pawn";
     pawn->ApplyDamage(Hit(150, pawn->onlineId));
     ASSERT_TRUE(pawn->dead);
     pawn->_Respawn({5, 0.1f, 5}, 0, forged);

@@ -55,7 +55,8 @@ void RealtimeTest::SetUp() { Restart({}); }
 
 void RealtimeTest::Restart(RealtimeServerOptions options) {
     if (server) server->Stop();
-    options.zone = {.name = "velk", .loginCheck = std::make_shared<TokenCheck>()};
+    options.zone.name = "velk";
+    options.zone.loginCheck = std::make_shared<TokenCheck>();
     server = RealtimeServer::Start(std::move(options));
     ASSERT_TRUE(server);
 }

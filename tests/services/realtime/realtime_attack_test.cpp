@@ -1,0 +1,168 @@
+// Attacks on the realtime server from a client that speaks the wire itself.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+
+#include "engine/base/value.h"
+#include "tests/services/realtime/realtime_fixture.h"
+#include "tests/services/realtime/wire_peer.h"
+
+namespace services::realtime {
+namespace {
+
+using engine::Array;
+using engine::Table;
+using engine::Value;
+using testing::WireFrame;
+using testing::WirePeer;
+
+constexpr std::uint8_t kSetRoomVariables = 5, kExtension = 7, kRoomVariables = 70;
+constexpr int kWrongPassword = 23, kTooManyRooms = 24;
+
+class RealtimeAttackTest : public RealtimeTest {
+protected:
+    WirePeer& Peer(int id) {
+        WirePeer& peer = *peers.emplace_back(std::make_unique<WirePeer>());
+        EXPECT_TRUE(peer.Connect(server->port()));
+        if (id > 0) EXPECT_TRUE(peer.LogIn(id));
+        return peer;
+    }
+    // Once the server answers "buds" it has handled everything the peer sent before.
+    static void Settle(WirePeer& peer) {
+        std::size_t seen = peer.frames.size();
+        peer.Send(kExtension, Table{{"cmd", "buds"}, {"params", Table{{"buds", Array{}}}}});
+        EXPECT_TRUE(peer.PumpUntil(
+            [&] { return peer.frames.size() > seen && peer.LastResponse("buds") == &peer.frames.back(); }));
+    }
+    static const Value* Listed(const WirePeer& peer, std::string_view room) {
+        const WireFrame* list = peer.LastResponse("rlr");
+        if (!list) return nullptr;
+        for (const Value& entry : list->parameters["params"]["a"].AsArray())
+            if (entry["name"].AsText() == room) return &entry;
+        return nullptr;
+    }
+    void TearDown() override {
+        peers.clear();
+        RealtimeTest::TearDown();
+    }
+    std::vector<std::unique_ptr<WirePeer>> peers;
+};
+
+TEST_F(RealtimeAttackTest, APasswordStaysOnTheServerAndIsCheckedAtTheJoin) {
+    WirePeer& creator = Peer(1);
+    WirePeer& other = Peer(2);
+    WirePeer& invited = Peer(7);
+    std::optional<int> locked = creator.JoinOrCreate("42AA11locked", Table{{"pw", "d1g3st"}, {"r", 5}});
+    ASSERT_TRUE(locked);
+    ASSERT_TRUE(creator.JoinOrCreate("42AA12invite", Table{{"pw", Array{7, "other"}}}));
+    ASSERT_TRUE(other.PumpUntil([&] { return Listed(other, "42AA11locked") && Listed(other, "42AA12invite"); }));
+    // Listed with its lock, and the secret in no frame that anybody else heard.
+    EXPECT_EQ((*Listed(other, "42AA11locked"))["vars"]["pw"], Value(true));
+    EXPECT_EQ((*Listed(other, "42AA12invite"))["vars"]["pw"], Value(Array{7, true}));
+    for (const WirePeer* peer : {&other, &creator})
+        for (const WireFrame& frame : peer->frames)
+            EXPECT_EQ(frame.parameters.ToString().find("d1g3st"), std::string::npos) << frame.parameters.ToString();
+
+    struct Case {
+        std::string room;
+        WirePeer* joiner;
+        Value password;
+        bool enters;
+    } cases[] = {
+        {"42AA11locked", &other, Value(), false},  {"42AA11locked", &other, Value("D1G3ST"), false},
+        {"42AA11locked", &other, Value(7), false}, {"42AA12invite", &other, Value(), false},
+        {"42AA12invite", &invited, Value(), true}, {"42AA11locked", &other, Value("d1g3st"), true},
+    };
+    for (const Case& attempt : cases) {
+        std::optional<int> joined = attempt.joiner->Join(attempt.room, attempt.password);
+        EXPECT_EQ(joined.has_value(), attempt.enters) << attempt.room << " " << attempt.password.ToString();
+        if (!attempt.enters) EXPECT_EQ(attempt.joiner->lastError, kWrongPassword);
+    }
+    // The master writing back the variables as he read them keeps the password.
+    creator.Send(kSetRoomVariables, Table{{"room", *locked}, {"vars", Table{{"pw", true}, {"r", 6}}}});
+    Settle(creator);
+    ASSERT_TRUE(creator.Last(kRoomVariables));
+    EXPECT_EQ(creator.Last(kRoomVariables)->parameters["vars"]["r"], Value(6));
+    // A join-or-create that finds the room is a join, and asks the same.
+    WirePeer& third = Peer(3);
+    EXPECT_FALSE(third.JoinOrCreate("42AA11locked"));
+    EXPECT_EQ(third.lastError, kWrongPassword);
+}
+
+TEST_F(RealtimeAttackTest, OnlyTheMasterWritesTheMastersVariables) {
+    WirePeer& master = Peer(1);
+    WirePeer& member = Peer(2);
+    std::optional<int> room = master.JoinOrCreate("42AA11duel", Table{{"m", std::int64_t{3}}, {"pw", "d1g3st"}});
+    ASSERT_TRUE(room);
+    ASSERT_TRUE(member.JoinOrCreate("42AA11duel", {}, "d1g3st"));
+    for (std::string_view name : {"m", "!t", "!et", "wrmu", "!sqn", "pw"}) {
+        member.Send(kSetRoomVariables, Table{{"room", *room}, {"vars", Table{{Value(name), Value()}}}});
+        member.Send(
+            kExtension,
+            Table{{"cmd", "cas"}, {"room", *room}, {"params", Table{{"p", Table{{Value(name), 1}}}, {"e", Table{}}}}});
+    }
+    Settle(member);
+    Settle(master);
+    EXPECT_EQ(master.Count(kRoomVariables), 0);
+
+    // Other variables are anybody's, and the master's own writes are heard by all.
+    member.Send(kSetRoomVariables, Table{{"room", *room}, {"vars", Table{{"waitTime", 2.5}}}});
+    master.Send(kSetRoomVariables, Table{{"room", *room}, {"vars", Table{{"m", std::int64_t{4}}}}});
+    ASSERT_TRUE(member.PumpUntil([&] { return member.Count(kRoomVariables) == 2; }));
+    EXPECT_EQ(member.Last(kRoomVariables)->parameters["vars"]["m"], Value(std::int64_t{4}));
+}
+
+TEST_F(RealtimeAttackTest, SilentConnectionsAreDroppedAndOneAddressHoldsABoundedNumber) {
+    RealtimeServerOptions options;
+    options.zone.loginWindow = 0.3;
+    options.connectionsPerAddress = 3;
+    Restart(std::move(options));
+    WirePeer& silent = Peer(0);
+    WirePeer& honest = Peer(1);
+    WirePeer& second = Peer(0);
+    WirePeer& refused = *peers.emplace_back(std::make_unique<WirePeer>());
+    refused.Connect(server->port());
+    EXPECT_TRUE(refused.PumpUntil([&] { return refused.dropped(); }));
+    ASSERT_TRUE(silent.PumpUntil([&] {
+        second.Pump();
+        honest.Pump();
+        return silent.dropped() && second.dropped();
+    }));
+    // The honest one, logged in, stays; and the places are free again.
+    Settle(honest);
+    EXPECT_TRUE(honest.connected());
+    EXPECT_TRUE(Peer(2).connected());
+}
+
+TEST_F(RealtimeAttackTest, ThePlayersRoomsAndTheListAreBounded) {
+    WirePeer& hoarder = Peer(1);
+    WirePeer& lobby = Peer(2);
+    std::string big(60 * 1024, 'x');
+    ASSERT_TRUE(hoarder.JoinOrCreate("42AA11one", Table{{"junk", big}, {"r", 1}}));
+    ASSERT_TRUE(hoarder.JoinOrCreate("42AA11two", Table{{"junk", big}}));
+    EXPECT_FALSE(hoarder.JoinOrCreate("42AA11three", Table{{"junk", big}}));
+    EXPECT_EQ(hoarder.lastError, kTooManyRooms);
+    ASSERT_TRUE(lobby.PumpUntil([&] { return Listed(lobby, "42AA11two") != nullptr; }));
+    EXPECT_FALSE(Listed(lobby, "42AA11three"));
+    // The list keeps what a lobby reads and leaves the bulk to the members.
+    const Value& one = (*Listed(lobby, "42AA11one"))["vars"];
+    EXPECT_EQ(one["r"], Value(1));
+    EXPECT_FALSE(one.Has("junk"));
+}
+
+TEST_F(RealtimeAttackTest, NestedArraysOfAWholeFrameAreRefusedAndTheConnectionGoesOn) {
+    WirePeer& attacker = Peer(1);
+    std::vector<std::uint8_t> frame{kSetRoomVariables, 12, 1, 0, 0, 0, 4, 0, 'v', 'a', 'r', 's'};
+    while (frame.size() < 256 * 1024 - 5) {
+        frame.push_back(11);
+        auto left = static_cast<std::uint32_t>(256 * 1024 - frame.size());
+        for (int shift = 0; shift < 32; shift += 8) frame.push_back(static_cast<std::uint8_t>(left >> shift));
+    }
+    attacker.SendRaw(frame);
+    Settle(attacker);
+    EXPECT_TRUE(attacker.connected());
+}
+
+}  // namespace
+}  // namespace services::realtime

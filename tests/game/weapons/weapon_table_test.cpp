@@ -3,6 +3,9 @@
 #include <cmath>
 
 #include "engine/assets/assets.h"
+#include "engine/assets/content.h"
+#include "engine/assets/content_check.h"
+#include "engine/base/files.h"
 #include "game/weapons/damage_message.h"
 #include "tests/support/scene_test.h"
 
@@ -123,6 +126,20 @@ TEST_F(WeaponTableTest, ContentKeepsTheRulesPlayable) {
         if (row->UsingBullets > 0) EXPECT_FALSE(row->clipSize.empty());
     }
     EXPECT_GE(rifles, 3);
+}
+
+TEST_F(WeaponTableTest, TheContentCheckRefusesAMeleeRowWithoutReach) {
+    engine::TemporaryFolder folder;
+    const std::string head = "type: WeaponParamsObj\nid: 0\ntitle: test\n";
+    engine::WriteFile(folder.path() / "weapons/test_unset.yaml", head + "weaponGroup: melee\nDistance: 2\n");
+    engine::WriteFile(folder.path() / "weapons/test_zero.yaml", head + "weaponGroup: melee\nfatalDistance: 0\n");
+    engine::WriteFile(folder.path() / "weapons/test_reach.yaml", head + "weaponGroup: melee\nfatalDistance: 1.5\n");
+    engine::WriteFile(folder.path() / "weapons/test_pistol.yaml", head + "weaponGroup: pistol\n");
+    engine::Subscription including = engine::IncludeContentFolder(folder.path());
+
+    engine::CheckAllContent();
+    EXPECT_THAT(TakeErrors(), testing::UnorderedElementsAre(testing::HasSubstr("weapons/test_unset.yaml:4: a melee"),
+                                                            testing::HasSubstr("weapons/test_zero.yaml:4: a melee")));
 }
 
 TEST_F(WeaponTableTest, LastModsTakeTheFirstOfTheHighestLevel) {

@@ -13,6 +13,7 @@
 #include "game/core/text/localize.h"
 #include "game/core/try_convert.h"
 #include "game/weapons/weapon_params_obj.h"
+#include "game/weapons/weapon_variants.h"
 
 namespace velk::modes {
 
@@ -105,6 +106,14 @@ std::vector<FastInventar> BuildGunGameLadder(const std::vector<LadderStage>& sta
         }
     }
     return ladder;
+}
+
+std::vector<std::shared_ptr<WeaponParamsObj>> BotWeapons(const std::vector<std::shared_ptr<WeaponParamsObj>>& weapons) {
+    std::vector<std::shared_ptr<WeaponParamsObj>> fired;
+    for (const std::shared_ptr<WeaponParamsObj>& row : weapons) {
+        if (row && FiredByBots(*row)) fired.push_back(row);
+    }
+    return fired;
 }
 
 std::vector<FastInventar> GunGameSlots(std::vector<FastInventar> slots, const std::vector<FastInventar>& ladder,

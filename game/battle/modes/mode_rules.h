@@ -75,6 +75,9 @@ std::vector<FastInventar> BuildGunGameLadder(const std::vector<LadderStage>& sta
                                              const std::vector<std::shared_ptr<WeaponParamsObj>>& weapons,
                                              std::uint32_t code, int knifeId);
 
+/// The rows whose weapons a bot can fire (`FiredByBots`), for the ladder and the draws of the bots.
+std::vector<std::shared_ptr<WeaponParamsObj>> BotWeapons(const std::vector<std::shared_ptr<WeaponParamsObj>>& weapons);
+
 /// Slots 0 to 3 of a ladder step: the step's weapon until the last step, the knife in slot 2.
 std::vector<FastInventar> GunGameSlots(std::vector<FastInventar> slots, const std::vector<FastInventar>& ladder,
                                        int level, int knifeId);

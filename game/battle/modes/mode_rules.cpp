@@ -7,6 +7,7 @@
 #include <fmt/format.h>
 
 #include "game/backend/game_types.h"
+#include "game/battle/battle_controller_script.h"
 #include "game/battle/game_type_controller_base.h"
 #include "game/battle/modes/gun_game_controller.h"
 #include "game/core/aux_func.h"
@@ -84,6 +85,12 @@ std::vector<FastInventar> KeepOnlyMeleeSlot(std::vector<FastInventar> slots, Fas
         if (i != kMeleeSlot) slots[i] = empty;
     }
     return slots;
+}
+
+int HumansNeeded(GameType type) { return type == GameType::duel ? 2 : 1; }
+
+bool TakesBots(GameType type) {
+    return HumansNeeded(type) < 2 && BattleControllerScript::GameModeFromGameType(type) != GameMode::cooperative;
 }
 
 std::vector<FastInventar> BuildGunGameLadder(const std::vector<LadderStage>& stages,

@@ -63,6 +63,11 @@ std::vector<FastInventar> WithStarterWeapons(std::vector<FastInventar> slots);
 /// Every slot but the melee one (2) becomes `empty`.
 std::vector<FastInventar> KeepOnlyMeleeSlot(std::vector<FastInventar> slots, FastInventar empty);
 
+/// The humans that a battle of the type needs before it begins: a duel is fought by two, and never by bots.
+int HumansNeeded(GameType type);
+/// Whether bots fill rooms of the type: cooperative rooms and duels never take any.
+bool TakesBots(GameType type);
+
 /// One stage of the gun game's ladder.
 struct LadderStage {
     WeaponGroup weaponGroup;

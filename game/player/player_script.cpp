@@ -32,7 +32,6 @@ namespace {
 
 constexpr double kReconnectAge = 10;  // seconds after its instantiation at which an own pawn counts as recreated
 
-
 int ProfileField(const std::string& text, std::size_t index, int fallback) {
     std::vector<std::string> fields = engine::Split(text, ';');
     if (index >= fields.size()) return fallback;
@@ -87,6 +86,7 @@ void PlayerScript::Describe(engine::Type<PlayerScript>& type) {
         .Field("defaultPlayerMat", &PlayerScript::defaultPlayerMat)
         .Property("type", [](const PlayerScript& self) { return self.Pawn::type; })
         .Property("dead", [](const PlayerScript& self) { return self.dead; })
+        .Property("spawnProtected", [](const PlayerScript& self) { return self.spawnProtected(); })
         .Property("stamina", [](const PlayerScript& self) { return self.stamina(); })
         .Property("crouching", [](const PlayerScript& self) { return self.IsCrouch(); })
         .Property("swimming", [](const PlayerScript& self) { return self.typePhys == CubePhys::water; })

@@ -57,6 +57,7 @@ void PlayerScript::Describe(engine::Type<PlayerScript>& type) {
         .Field("moveDir", &PlayerScript::moveDir)
         .Field("rotationYmouseX", &PlayerScript::rotationYmouseX)
         .Field("rotationXmouseY", &PlayerScript::rotationXmouseY)
+        .Field("nextMovement", &PlayerScript::nextMovement)
         .Field("_walkSpeed", &PlayerScript::_walkSpeed)
         .Field("saveFallVelocity", &PlayerScript::saveFallVelocity)
         .Field("fallDamage", &PlayerScript::fallDamage)

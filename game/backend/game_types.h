@@ -20,8 +20,8 @@ struct GameTypeConfig {
     static void Describe(engine::Type<GameTypeConfig>& type);
 
     GameType gametype = GameType::dynamic;
-    float damegeDelay = 0;  // seconds
-    int gameMaxTime = 0;    // seconds
+    float damegeDelay = 3;                      // seconds of spawn protection
+    int gameMaxTime = 0;                        // seconds
     std::shared_ptr<GameTypeConfigObj> config;  // the mode's own settings, none for the defaults
     int needLevel = 0;
     int needRang = 0;

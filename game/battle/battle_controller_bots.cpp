@@ -17,6 +17,7 @@
 #include "game/backend/game_params_script.h"
 #include "game/backend/player_config.h"
 #include "game/battle/battle_controller_script.h"
+#include "game/battle/modes/mode_rules.h"
 #include "game/battle/network_object.h"
 #include "game/core/objects_holder_script.h"
 #include "game/core/velk.h"
@@ -315,7 +316,7 @@ void BattleControllerScript::RemoveBots() {
 }
 
 void BattleControllerScript::BotBalance() {
-    if (gameMode == GameMode::cooperative || gameType == GameType::duel) {
+    if (!modes::TakesBots(gameType)) {
         botBalanceDelegate = nullptr;
         return;
     }

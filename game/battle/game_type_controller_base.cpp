@@ -266,7 +266,7 @@ engine::Routine GameTypeControllerBase::_warmUp() {
     _warmup = true;
     co_await engine::NextFrame();
     waitWarmupTimeout = Velk::GPS ? static_cast<float>(Velk::GPS->matchmakeConfig->waitLobbyTime) : 30.f;
-    int needed = Battle() && Battle()->gameType == GameType::duel ? 2 : 1;
+    int needed = Battle() ? modes::HumansNeeded(Battle()->gameType) : 1;
     int withPawn = PlayersWithPawn();
     SetHudTimerText("---");
     co_await engine::NextFrame();

@@ -321,7 +321,6 @@ public:
     void SetRechargingWeapon(bool value);
     bool throwingGrenade() const { return (_stteFlags & 2) != 0; }
     void SetThrowingGrenade(bool value);
-    bool MeleeAvailable() const;
     void MeleeAttack();
     engine::Routine _MeleeAttack(engine::Ray ray);
     engine::Vec3 throwGrenadePos() const;

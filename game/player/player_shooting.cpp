@@ -266,14 +266,10 @@ void PlayerScript::SetThrowingGrenade(bool value) {
     if (weaponGOScript) weaponGOScript->UseGrenade();
 }
 
-bool PlayerScript::MeleeAvailable() const {
-    return Velk::BCS && Velk::BCS->gameType == GameType::gungame && _cw && _cw->weaponGroup == WeaponGroup::Melee;
-}
-
 void PlayerScript::MeleeAttack() { StartRoutine(_MeleeAttack(getCamRay())); }
 
+// A strike in every mode, the gun game's too: the last step of its ladder is the knife alone, and must kill.
 engine::Routine PlayerScript::_MeleeAttack(engine::Ray ray) {
-    if (MeleeAvailable()) co_return;
     co_await engine::Seconds(kMeleeDelay);
     CreateShot(ray.origin, ray.direction, lastWeaponIndex);
 }

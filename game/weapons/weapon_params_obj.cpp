@@ -2,6 +2,8 @@
 
 #include <limits>
 
+#include "engine/assets/content.h"
+#include "engine/assets/content_check.h"
 #include "engine/base/log.h"
 
 namespace velk {
@@ -85,6 +87,17 @@ float WeaponParamsObj::DeltaShotArrayMod(int index) const {
 float BurstWeaponParamsObj::DeltaShotArrayMod(int) const { return deltaBurstShot; }
 
 namespace {
+
+// A melee strike lands only within `fatalDistance`, so a melee row without it can never hurt anyone.
+const engine::ContentCheck meleeReach("weapons", [](const std::string& name) {
+    const engine::Value* row = engine::FindContent(name);
+    if (!row || !row->isTable()) return;
+    const engine::Value& group = (*row)["weaponGroup"];
+    if (!group.isText() || group.AsText() != "melee") return;
+    if ((*row)["fatalDistance"].AsFloat() <= 0) {
+        engine::LogError("{}: a melee weapon needs its reach, fatalDistance, above 0", group.where());
+    }
+});
 
 /// The first entry with the highest level above 0 among those that need at most `maxLvl`.
 WSkinDesc HighestMod(const std::vector<WSkinDesc>& upgrades, int maxLvl) {

@@ -180,6 +180,8 @@ void PTURSWeapon::Describe(engine::Type<PTURSWeapon>& type) {
     type.Base<WeaponScript>().Field("netBulletName", &PTURSWeapon::netBulletName);
 }
 
+bool FiredByBots(const WeaponParamsObj& row) { return !row.go || !row.go->Get<PTURSWeapon>(); }
+
 bool PTURSWeapon::canShoot() { return !bullet; }
 
 engine::Routine PTURSWeapon::CreateBullet(engine::Ref<engine::Object>, engine::Vec3 shotPoint, engine::Vec3 hitPoint,

@@ -64,6 +64,10 @@ private:
     std::string currentFireAnim;
 };
 
+/// Whether a bot's body can fire the row's weapon: a guided missile is made and steered by the local player's view
+/// alone, so a bot holding one never shoots.
+bool FiredByBots(const WeaponParamsObj& row);
+
 /// The guided launcher: one missile at a time, flown by the shooter's aim.
 class PTURSWeapon : public WeaponScript {
 public:

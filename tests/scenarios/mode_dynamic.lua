@@ -1,5 +1,5 @@
 -- A dynamic room: the quick match opens its lobby, the vote chooses the game type, and the battle that follows is
--- ruled by that type's mode controller; its clock's end leads home.
+-- ruled by that type's mode controller; its own end leads home.
 local steps = require "steps"
 local modes = require "modes"
 steps.sign_in()
@@ -24,11 +24,9 @@ local mode = modes.controller(classes[voted])
 modes.after_warmup(mode)
 wait(1)
 screenshot("/tmp/velk_shots/mode_dynamic.png")
-if voted == 10 then
-    modes.leave()
-else
-    modes.end_clock(battle)
-    local title = modes.result_title()
-    assert(({Victory = true, Defeat = true, Draw = true})[title], "the battle ended as " .. tostring(title))
-    modes.finish()
-end
+-- The battle of the voted type runs to its own end, with the bots' kills, and leads home.
+local played = modes.play_to_end(battle, 600)
+print("game type " .. voted .. ", bots' best frags " .. played.bots[1].frags .. ", after " .. played.seconds .. " s")
+local title = modes.result_title()
+assert(({Victory = true, Defeat = true, Draw = true})[title], "the battle ended as " .. tostring(title))
+modes.finish()

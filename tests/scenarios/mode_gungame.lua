@@ -1,5 +1,6 @@
--- The gun game: the pawn starts on the first step of the room's ladder, the end of the clock does not end the battle,
--- which only the end of the ladder does; leaving goes home.
+-- The gun game: the pawn starts on the first step of the room's ladder, and only the end of the ladder ends the
+-- battle, the clock's never; the way leads home.
+-- seeds: 1 2
 local steps = require "steps"
 local modes = require "modes"
 steps.sign_in()
@@ -11,7 +12,14 @@ assert(pawn.currentWeapon == 0 or pawn.currentWeapon == 19, "the first step is n
 modes.after_warmup(mode)
 wait(1)
 screenshot("/tmp/velk_shots/mode_gungame.png")
-modes.end_clock(battle)
-wait(2)
-assert(battle.gameProcess == 1, "the clock ended the gun game")
-modes.leave()
+-- The idle player stays on the first step; a bot climbs the whole ladder, its knife step too, and ends the battle
+-- for everybody, whatever the room's ladder drew.
+local played = modes.play_to_end(battle, 600)
+local top = 0
+for _, brain in ipairs(all("GunGameBotScript")) do top = math.max(top, brain._level) end
+print("bots' best frags " .. played.bots[1].frags .. ", top step " .. top .. ", after " .. played.seconds .. " s")
+assert(top == mode.finalLevel, "the battle ended with the best bot on step " .. top)
+assert(mode.level == 0, "the idle player climbed to step " .. mode.level)
+local title = modes.result_title()
+assert(title == "Defeat", "a bot's finished ladder ended the battle as " .. tostring(title))
+modes.finish()

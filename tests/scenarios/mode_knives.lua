@@ -1,5 +1,6 @@
--- Knives: every player for himself with the melee slot alone; the clock's end ranks the players and the way leads
--- home.
+-- Knives: every player for himself with the melee slot alone; the bots' knives kill, the clock's end ranks the players
+-- and the way leads home.
+-- seeds: 1 2
 local steps = require "steps"
 local modes = require "modes"
 steps.sign_in()
@@ -11,7 +12,9 @@ modes.after_warmup(mode)
 assert(mode.killCnt == 0)
 wait(1)
 screenshot("/tmp/velk_shots/mode_knives.png")
-modes.end_clock(battle)
+local played = modes.play_to_end(battle, 240)
+print("bots' best frags " .. played.bots[1].frags .. ", after " .. played.seconds .. " s")
+-- The clock's end ranks the players: the idle player, without a kill, is behind the best bot.
 local title = modes.result_title()
-assert(({Victory = true, Defeat = true})[title], "the battle ended as " .. tostring(title))
+assert(title == modes.title_for(played.own, played.bots[1].frags), "the battle ended as " .. tostring(title))
 modes.finish()

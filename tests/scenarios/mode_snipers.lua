@@ -10,7 +10,12 @@ assert(tactical[pawn.currentWeapon], "the pawn holds weapon " .. pawn.currentWea
 modes.after_warmup(mode)
 wait(1)
 screenshot("/tmp/velk_shots/mode_snipers.png")
-modes.end_clock(battle)
+local played = modes.play_to_end(battle, 300)
+-- The score limit or the clock's end decides by the team scores, which the bots' kills made.
+local own, other = modes.team_points()
+print("scores " .. own .. " - " .. other .. ", bots' best frags " .. played.bots[1].frags .. ", after " ..
+      played.seconds .. " s")
+assert(own + other > 0, "no team scored")
 local title = modes.result_title()
-assert(({Victory = true, Defeat = true, Draw = true})[title], "the battle ended as " .. tostring(title))
+assert(title == modes.title_for(own, other), "the battle ended " .. own .. " - " .. other .. " as " .. tostring(title))
 modes.finish()

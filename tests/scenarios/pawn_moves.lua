@@ -75,6 +75,7 @@ assert(run > 3 and sprint > run + 1, "run " .. run .. ", sprint " .. sprint)
 screenshot("screenshots/pawn_run.png")
 
 -- Crouch: the view sinks, and the crouched walk is slow.
+place(30, 2.6, 58)
 key("left ctrl", true)
 frame()
 key("left ctrl", false)
@@ -84,7 +85,9 @@ z = pawn.position.z
 key("w", true)
 wait(1)
 key("w", false)
-assert(walked(z) < run * 0.6, "a crouched walk is as fast as a run")
+-- Crouched, the pawn walks at half its walking speed of 5 with the rifle's weight: some 2.5 a second.
+local crouched = walked(z)
+assert(crouched > 2.2 and crouched < run * 0.6, "a crouched walk makes " .. crouched .. " in a second")
 key("left ctrl", true)
 frame()
 key("left ctrl", false)

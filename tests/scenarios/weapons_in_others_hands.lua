@@ -51,6 +51,8 @@ while waited < 40 and count < 12 do
     waited = waited + 0.5
 end
 assert(count >= 8, "only " .. count .. " weapons were seen in other players' hands")
+-- The warm-up keeps moving the clock's end, so the clock is ended after it.
+modes.after_warmup(modes.controller("RandomController"))
 modes.end_clock(battle)
 modes.result_title()
 modes.finish()

@@ -71,12 +71,18 @@ std::string ClanwarIds(const std::vector<int>& clans) {
     return ServerScript::GetServerCode(ids[0], kClanIdDigits) + ServerScript::GetServerCode(ids[1], kClanIdDigits);
 }
 
-VoteCount CountVotes(const std::vector<int>& votes) {
+VoteCount CountVotes(const std::vector<int>& votes, std::array<bool, 4> offered) {
     VoteCount result;
     for (int vote : votes) {
-        if (vote >= 0 && vote < static_cast<int>(result.counts.size())) ++result.counts[static_cast<std::size_t>(vote)];
+        if (vote < 0 || vote >= static_cast<int>(result.counts.size())) continue;
+        if (offered[static_cast<std::size_t>(vote)]) ++result.counts[static_cast<std::size_t>(vote)];
     }
-    result.best = static_cast<int>(std::ranges::max_element(result.counts) - result.counts.begin());
+    int bestCount = -1;
+    for (std::size_t i = 0; i < result.counts.size(); ++i) {
+        if (!offered[i] || result.counts[i] <= bestCount) continue;
+        bestCount = result.counts[i];
+        result.best = static_cast<int>(i);
+    }
     return result;
 }
 

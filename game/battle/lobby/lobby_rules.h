@@ -24,12 +24,13 @@ std::vector<std::optional<int>> BalanceTeams(const std::vector<BalanceEntry>& pl
 /// The first two distinct clan ids, padded with 0, as two 4-digit server-code numerals.
 std::string ClanwarIds(const std::vector<int>& clans);
 
-/// The button with the most votes; the lower one on a tie, button 0 without votes. Values outside 0..3 do not count.
+/// The offered button with the most votes; the lower one on a tie, the first offered without votes. Values outside
+/// 0..3 and votes for a button not offered (a game type that the room cannot play) do not count.
 struct VoteCount {
     std::array<int, 4> counts{};
     int best = 0;
 };
-VoteCount CountVotes(const std::vector<int>& votes);
+VoteCount CountVotes(const std::vector<int>& votes, std::array<bool, 4> offered = {true, true, true, true});
 
 /// The four game types of a dynamic room: the playlist shuffled by the room's code, its first four.
 std::vector<int> DynamicModes(std::vector<int> playlist, std::uint32_t roomCode);

@@ -11,6 +11,7 @@
 #include "game/battle/lobby/lobby_menu.h"
 #include "game/battle/lobby/lobby_rules.h"
 #include "game/battle/lobby/lobby_widgets.h"
+#include "game/battle/modes/mode_rules.h"
 #include "game/battle/network_object.h"
 #include "game/core/text/localize.h"
 #include "game/core/velk.h"
@@ -39,7 +40,12 @@ std::uint32_t RoomCode() {
 void DynamicBehabiour::Describe(engine::Type<DynamicBehabiour>& type) {
     type.Base<NoMapBehaviour>()
         .Message("onGTClick", &DynamicBehabiour::onGTClick)
-        .Property("bestMode", [](const DynamicBehabiour& self) { return static_cast<int>(self._bestMode); });
+        .Property("bestMode", [](const DynamicBehabiour& self) { return static_cast<int>(self._bestMode); })
+        .Property("modes", [](const DynamicBehabiour& self) {
+            Array drawn;
+            for (GameType type : self.modes) drawn.push_back(static_cast<int>(type));
+            return Value(std::move(drawn));
+        });
 }
 
 void DynamicBehabiour::InternalStart() {
@@ -65,6 +71,42 @@ void DynamicBehabiour::InternalStart() {
         if (button->icon && _view && id < _view->modeIcons.size()) button->icon->SetText(_view->modeIcons[id]);
         if (button->toggle) button->toggle->changed.Add(this, &DynamicBehabiour::onGTClick);
     }
+    _offered = Offered();
+    ShowOffered();
+    CalcVotes();
+}
+
+std::array<bool, 4> DynamicBehabiour::Offered() const {
+    Room* room = OrdaneNetwork::room();
+    int humans = room ? room->PlayerCount() : 0;
+    std::array<bool, 4> offered{};
+    for (std::size_t i = 0; i < offered.size() && i < modes.size(); ++i) {
+        offered[i] = velk::modes::HumansNeeded(modes[i]) <= humans;
+    }
+    return offered;
+}
+
+void DynamicBehabiour::ShowOffered() {
+    if (_places.empty()) {
+        for (const engine::Ref<LobbyModeButton>& button : selectModeButton)
+            _places.push_back(button ? button->object()->localPosition() : engine::Vec3{});
+    }
+    // The offered buttons close up from the first place, so that a game type left out leaves no gap.
+    std::size_t place = 0;
+    for (std::size_t i = 0; i < selectModeButton.size(); ++i) {
+        if (!selectModeButton[i]) continue;
+        bool offered = i < _offered.size() && _offered[i];
+        selectModeButton[i]->object()->SetActive(offered);
+        if (offered) selectModeButton[i]->object()->SetLocalPosition(_places[place++]);
+    }
+}
+
+void DynamicBehabiour::InternalUpdate() {
+    NoMapBehaviour::InternalUpdate();
+    std::array<bool, 4> offered = Offered();
+    if (offered == _offered) return;
+    _offered = offered;
+    ShowOffered();
     CalcVotes();
 }
 
@@ -106,7 +148,7 @@ void DynamicBehabiour::CalcVotes() {
         std::shared_ptr<KelvorPlayer> player = NetworkObject::GetPlayerWithId(actor);
         if (player && !player->IsInactive()) votes.push_back(vote);
     }
-    lobby::VoteCount count = lobby::CountVotes(votes);
+    lobby::VoteCount count = lobby::CountVotes(votes, _offered);
     for (std::size_t i = 0; i < selectModeButton.size() && i < count.counts.size(); ++i) {
         if (selectModeButton[i] && selectModeButton[i]->count)
             selectModeButton[i]->count->SetText(std::to_string(count.counts[i]));

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <array>
+
 #include <map>
 #include <vector>
 
@@ -24,6 +26,8 @@ public:
     void InternalEvent(std::uint8_t eventCode, const engine::Array& content,
                        const std::shared_ptr<KelvorPlayer>& sender) override;
     void InternalStart() override;
+    /// Shows the buttons of the game types that the room's players can play, and recounts when that changes.
+    void InternalUpdate() override;
     bool GotEnoughPlayers() override;
     GameType DetectDynamicGameType() override;
 
@@ -37,6 +41,14 @@ public:
     int nnevents = 0;
     std::map<int, int> _votes;  // actor number to button
     GameType _bestMode = GameType::dynamic;
+
+private:
+    /// Per button: its game type can be played by the humans in the room (a duel needs two).
+    std::array<bool, 4> Offered() const;
+    void ShowOffered();
+
+    std::array<bool, 4> _offered{};
+    std::vector<engine::Vec3> _places;  // where the buttons stand in the screen's layout
 };
 
 /// A duel starts its countdown with the second player.

@@ -55,9 +55,13 @@ void GunGameController::InternalAwake() {
         stages.push_back({stage.weaponGroup, stage.count});
         _finalLevel += stage.count;
     }
-    _wlist = Velk::IS ? modes::BuildGunGameLadder(stages, Velk::IS->weaponParams, modes::RoomCode(), config->KnifeId)
-                      : std::vector<FastInventar>{};
+    if (Velk::IS) {
+        const auto& rows = Velk::IS->weaponParams;
+        _wlist = modes::BuildGunGameLadder(stages, rows, modes::RoomCode(), config->KnifeId);
+        _botLadder = modes::BuildGunGameLadder(stages, modes::BotWeapons(rows), modes::RoomCode(), config->KnifeId);
+    }
     for (FastInventar step : _wlist) Velk::RM.Precache(step);
+    for (FastInventar step : _botLadder) Velk::RM.Precache(step);
 }
 
 void GunGameController::Start() { ShowHudTimer(false); }
@@ -72,7 +76,7 @@ void GunGameController::BeginGame() {
 }
 
 std::vector<FastInventar> GunGameController::RealMakeInventory(std::vector<FastInventar> fi, int level) const {
-    return modes::GunGameSlots(std::move(fi), _wlist, level, config ? config->KnifeId : GunGameConfigObj{}.KnifeId);
+    return modes::GunGameSlots(std::move(fi), _wlist, level, knifeId());
 }
 
 std::vector<FastInventar> GunGameController::MakeInventory(std::vector<FastInventar> fi) {
@@ -109,7 +113,10 @@ bool GunGameController::ValidateDamage(Pawn*, int weaponType, int, engine::Vec3,
         const auto& row = Velk::IS->weaponParams[static_cast<std::size_t>(weaponType)];
         if (row && row->weaponGroup == WeaponGroup::Melee) return true;
     }
-    return std::any_of(_wlist.begin(), _wlist.end(), [&](FastInventar item) { return item.num == weaponType; });
+    auto onLadder = [&](const std::vector<FastInventar>& ladder) {
+        return std::any_of(ladder.begin(), ladder.end(), [&](FastInventar item) { return item.num == weaponType; });
+    };
+    return onLadder(_wlist) || onLadder(_botLadder);
 }
 
 void GunGameController::Update() {

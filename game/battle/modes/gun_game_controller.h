@@ -7,6 +7,7 @@
 #include "engine/render/mesh_renderer.h"
 
 #include "game/battle/modes/game_type_config_obj.h"
+#include "game/battle/modes/mode_rules.h"
 #include "game/battle/modes/shooter_controllers.h"
 #include "game/weapons/weapon_params_obj.h"
 
@@ -33,7 +34,7 @@ public:
     /// Slots 0 to 3 of a ladder step; the bots climb with their own steps.
     std::vector<FastInventar> RealMakeInventory(std::vector<FastInventar> fi, int level) const;
     std::vector<FastInventar> BotLadderLoadout(std::vector<FastInventar> slots, int level) override {
-        return RealMakeInventory(std::move(slots), level);
+        return modes::GunGameSlots(std::move(slots), _botLadder, level, knifeId());
     }
     int BotLadderTop() const override { return _finalLevel; }
     int BotLadderKillsInRow() const override { return config ? config->killsInRow : GunGameConfigObj{}.killsInRow; }
@@ -65,7 +66,10 @@ private:
     std::map<int, bool> knifeTake;  // online id: announced as having reached the knife
     /// The materials that each changed body part wore before, to give them back.
     std::map<engine::Ref<engine::MeshRenderer>, std::vector<std::shared_ptr<engine::Material>>> _normalLooks;
+    int knifeId() const { return config ? config->KnifeId : GunGameConfigObj{}.KnifeId; }
+
     std::vector<FastInventar> _wlist;
+    std::vector<FastInventar> _botLadder;  // the same steps with weapons that bots can fire
 };
 
 }  // namespace velk

@@ -7,12 +7,14 @@
 #include <fmt/format.h>
 
 #include "game/backend/game_types.h"
+#include "game/battle/battle_controller_script.h"
 #include "game/battle/game_type_controller_base.h"
 #include "game/battle/modes/gun_game_controller.h"
 #include "game/core/aux_func.h"
 #include "game/core/text/localize.h"
 #include "game/core/try_convert.h"
 #include "game/weapons/weapon_params_obj.h"
+#include "game/weapons/weapon_variants.h"
 
 namespace velk::modes {
 
@@ -91,6 +93,12 @@ std::vector<FastInventar> KeepOnlyMeleeSlot(std::vector<FastInventar> slots, Fas
     return slots;
 }
 
+int HumansNeeded(GameType type) { return type == GameType::duel ? 2 : 1; }
+
+bool TakesBots(GameType type) {
+    return HumansNeeded(type) < 2 && BattleControllerScript::GameModeFromGameType(type) != GameMode::cooperative;
+}
+
 std::vector<FastInventar> BuildGunGameLadder(const std::vector<LadderStage>& stages,
                                              const std::vector<std::shared_ptr<WeaponParamsObj>>& weapons,
                                              std::uint32_t code, int knifeId) {
@@ -111,6 +119,14 @@ std::vector<FastInventar> BuildGunGameLadder(const std::vector<LadderStage>& sta
         }
     }
     return ladder;
+}
+
+std::vector<std::shared_ptr<WeaponParamsObj>> BotWeapons(const std::vector<std::shared_ptr<WeaponParamsObj>>& weapons) {
+    std::vector<std::shared_ptr<WeaponParamsObj>> fired;
+    for (const std::shared_ptr<WeaponParamsObj>& row : weapons) {
+        if (row && FiredByBots(*row)) fired.push_back(row);
+    }
+    return fired;
 }
 
 std::vector<FastInventar> GunGameSlots(std::vector<FastInventar> slots, const std::vector<FastInventar>& ladder,

@@ -67,6 +67,11 @@ std::vector<FastInventar> WithStarterWeapons(std::vector<FastInventar> slots);
 /// Every slot but the melee one (2) becomes `empty`.
 std::vector<FastInventar> KeepOnlyMeleeSlot(std::vector<FastInventar> slots, FastInventar empty);
 
+/// The humans that a battle of the type needs before it begins: a duel is fought by two, and never by bots.
+int HumansNeeded(GameType type);
+/// Whether bots fill rooms of the type: cooperative rooms and duels never take any.
+bool TakesBots(GameType type);
+
 /// One stage of the gun game's ladder.
 struct LadderStage {
     WeaponGroup weaponGroup;
@@ -78,6 +83,9 @@ struct LadderStage {
 std::vector<FastInventar> BuildGunGameLadder(const std::vector<LadderStage>& stages,
                                              const std::vector<std::shared_ptr<WeaponParamsObj>>& weapons,
                                              std::uint32_t code, int knifeId);
+
+/// The rows whose weapons a bot can fire (`FiredByBots`), for the ladder and the draws of the bots.
+std::vector<std::shared_ptr<WeaponParamsObj>> BotWeapons(const std::vector<std::shared_ptr<WeaponParamsObj>>& weapons);
 
 /// Slots 0 to 3 of a ladder step: the step's weapon until the last step, the knife in slot 2.
 std::vector<FastInventar> GunGameSlots(std::vector<FastInventar> slots, const std::vector<FastInventar>& ladder,

@@ -160,7 +160,18 @@ void RandomController::BeginGame() {
 }
 
 std::vector<FastInventar> RandomController::MakeInventory(std::vector<FastInventar> fi) {
-    std::vector<int> candidates = Velk::IS ? modes::RandomModeCandidates(Velk::IS->weaponParams) : std::vector<int>{};
+    if (!Velk::IS) return DrawInventory(std::move(fi), {});
+    return DrawInventory(std::move(fi), Velk::IS->weaponParams);
+}
+
+std::vector<FastInventar> RandomController::MakeBotInventory(std::vector<FastInventar> slots) {
+    if (!Velk::IS) return DrawInventory(std::move(slots), {});
+    return DrawInventory(std::move(slots), modes::BotWeapons(Velk::IS->weaponParams));
+}
+
+std::vector<FastInventar> RandomController::DrawInventory(std::vector<FastInventar> fi,
+                                                          const std::vector<std::shared_ptr<WeaponParamsObj>>& rows) {
+    std::vector<int> candidates = modes::RandomModeCandidates(rows);
     FastInventar melee = LoadoutSetA(kMeleeSlot);
     std::fill(fi.begin(), fi.end(), FastInventar::NONE);
     if (fi.size() > kMeleeSlot) fi[kMeleeSlot] = melee;

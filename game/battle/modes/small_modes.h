@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <vector>
 
 #include "game/battle/modes/shooter_controllers.h"
@@ -9,6 +10,8 @@
 /// the battle for everybody; the duel of two teams, which respawns a player as far as possible from the opponent;
 /// and random weapons, one drawn at every spawn, under the mode's own gravity.
 namespace velk {
+
+struct WeaponParamsObj;
 
 class KnivesController : public ShooterController {
 public:
@@ -43,6 +46,12 @@ public:
     void InternalAwake() override;
     void BeginGame() override;
     std::vector<FastInventar> MakeInventory(std::vector<FastInventar> fi) override;
+    /// A bot draws only among the weapons that it can fire.
+    std::vector<FastInventar> MakeBotInventory(std::vector<FastInventar> slots) override;
+
+private:
+    std::vector<FastInventar> DrawInventory(std::vector<FastInventar> fi,
+                                            const std::vector<std::shared_ptr<WeaponParamsObj>>& rows);
 };
 
 /// The mode winner event: the first to reach the end of a mode's race ends the battle for everybody.

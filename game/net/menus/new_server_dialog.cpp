@@ -6,6 +6,7 @@
 #include "engine/widgets/text_input.h"
 #include "engine/widgets/toggle.h"
 #include "game/backend/game_params_script.h"
+#include "game/battle/modes/mode_rules.h"
 #include "game/core/aux_func.h"
 #include "game/core/text/localize.h"
 #include "game/core/velk.h"
@@ -21,7 +22,6 @@ namespace {
 constexpr int kCustomRooms = 1 << static_cast<int>(GameTypeUserAvail::custom);
 
 std::string PlayerName() { return Velk::GPS ? Velk::GPS->playerName : std::string(); }
-
 
 }  // namespace
 
@@ -88,8 +88,14 @@ void NewServerDialog::StartingMode(int currentGameType) {
 
 void NewServerDialog::onGameType() {
     _mapsIndex.clear();
-    if (!map) return;
     int type = getGameType();
+    // Only a type that bots can join offers to fill its room with them.
+    if (botsToggle) {
+        bool offered = modes::TakesBots(static_cast<GameType>(type));
+        botsToggle->object()->SetActive(offered);
+        if (!offered) botsToggle->SetValue(false);
+    }
+    if (!map) return;
     std::vector<std::string> names;
     const std::vector<std::string>& localized = Localize::TT("buildinMapName");
     if (Velk::GPS)

@@ -3,7 +3,12 @@
 #include <cmath>
 
 #include "engine/assets/assets.h"
+#include "engine/assets/content.h"
+#include "engine/assets/content_check.h"
+#include "engine/base/files.h"
+#include "game/battle/modes/mode_rules.h"
 #include "game/weapons/damage_message.h"
+#include "game/weapons/weapon_variants.h"
 #include "tests/support/scene_test.h"
 
 namespace velk {
@@ -123,6 +128,39 @@ TEST_F(WeaponTableTest, ContentKeepsTheRulesPlayable) {
         if (row->UsingBullets > 0) EXPECT_FALSE(row->clipSize.empty());
     }
     EXPECT_GE(rifles, 3);
+}
+
+TEST_F(WeaponTableTest, TheContentCheckRefusesAMeleeRowWithoutReach) {
+    engine::TemporaryFolder folder;
+    const std::string head = "type: WeaponParamsObj\nid: 0\ntitle: test\n";
+    engine::WriteFile(folder.path() / "weapons/test_unset.yaml", head + "weaponGroup: melee\nDistance: 2\n");
+    engine::WriteFile(folder.path() / "weapons/test_zero.yaml", head + "weaponGroup: melee\nfatalDistance: 0\n");
+    engine::WriteFile(folder.path() / "weapons/test_reach.yaml", head + "weaponGroup: melee\nfatalDistance: 1.5\n");
+    engine::WriteFile(folder.path() / "weapons/test_pistol.yaml", head + "weaponGroup: pistol\n");
+    engine::Subscription including = engine::IncludeContentFolder(folder.path());
+
+    engine::CheckAllContent();
+    EXPECT_THAT(TakeErrors(), testing::UnorderedElementsAre(testing::HasSubstr("weapons/test_unset.yaml:4: a melee"),
+                                                            testing::HasSubstr("weapons/test_zero.yaml:4: a melee")));
+}
+
+TEST_F(WeaponTableTest, TheBotsLadderLeavesOutTheGuidedMissileAlone) {
+    std::shared_ptr<WeaponTable> table = GameTable();
+    ASSERT_TRUE(table);
+    constexpr int kGuidedRocket = 7;
+    for (const auto& row : table->rows) EXPECT_EQ(FiredByBots(*row), row->id != kGuidedRocket) << row->id;
+    std::vector<modes::LadderStage> stages{{WeaponGroup::Assault, 2}, {WeaponGroup::Tactical, 1}};
+    bool drawn = false;
+    for (std::uint32_t code = 0; code < 32; ++code) {
+        SCOPED_TRACE(code);
+        std::vector<FastInventar> players = modes::BuildGunGameLadder(stages, table->rows, code, 16);
+        std::vector<FastInventar> bots = modes::BuildGunGameLadder(stages, modes::BotWeapons(table->rows), code, 16);
+        ASSERT_EQ(bots.size(), players.size());
+        EXPECT_EQ(bots[0], players[0]);
+        EXPECT_NE(bots[2].num, kGuidedRocket);
+        drawn = drawn || players[2].num == kGuidedRocket;
+    }
+    EXPECT_TRUE(drawn) << "no room's ladder draws the guided rocket";
 }
 
 TEST_F(WeaponTableTest, LastModsTakeTheFirstOfTheHighestLevel) {

@@ -54,6 +54,70 @@ function modes.end_clock(battle)
     battle.gameEndTime = 0
 end
 
+--- Lets the battle run to its own end, by its mode's rule, while the own pawn stands idle where it is. On the way
+--- each pawn that appears is under spawn protection for its first seconds, which a bot's body shows. Fails after
+--- `limit` seconds of game time. Returns the frags that the own pawn and the bots had at the end, the bots' highest
+--- first, each with its team.
+function modes.play_to_end(battle, limit)
+    local frags, protected = {}, 0
+    -- Pawns share their objects' names, so each is known by its handle.
+    local function count()
+        for _, pawn in ipairs(all("PlayerScript")) do
+            local entry
+            for _, known in ipairs(frags) do
+                if known.pawn == pawn then entry = known end
+            end
+            if not entry then
+                entry = {pawn = pawn, own = pawn.type == 0 and not pawn.bot}
+                table.insert(frags, entry)
+            end
+            entry.frags, entry.team = pawn.frags, pawn.team
+            if pawn.bot and not pawn.dead and pawn.spawnProtected then protected = protected + 1 end
+        end
+    end
+    assert(battle.damegeDelay == 3, "the spawn protection lasts " .. battle.damegeDelay .. " s")
+    local waited = 0
+    while battle.gameProcess ~= 3 do
+        count()
+        wait(1)
+        waited = waited + 1
+        assert(waited <= limit, "the battle has not ended after " .. limit .. " s")
+    end
+    local result = {own = 0, bots = {}, seconds = waited}
+    for _, entry in ipairs(frags) do
+        if entry.own then
+            result.own = entry.frags
+        else
+            table.insert(result.bots, entry)
+        end
+    end
+    table.sort(result.bots, function(a, b) return a.frags > b.frags end)
+    assert(protected > 0, "no bot was seen under its spawn protection")
+    assert(#result.bots > 0 and result.bots[1].frags > 0, "the bots killed nobody")
+    assert(result.own == 0, "the idle own pawn has " .. result.own .. " frags")
+    return result
+end
+
+--- The team scores that the first end screen shows, own team first, once the battle has ended.
+function modes.team_points()
+    local points = wait_until(function()
+        for _, band in ipairs({"win", "lose", "draw"}) do
+            local path = "battle_ui/end_screens/EndScreen/" .. band .. "/band/points"
+            if find(path) then return text(path) end
+        end
+    end, 30)
+    local own, other = points:match("^(%d+) %- (%d+)$")
+    assert(own, "the end screen shows the scores as " .. points)
+    return tonumber(own), tonumber(other)
+end
+
+--- The title that the end of a battle ranked by score gives the own side: more than the others wins.
+function modes.title_for(own, best_other)
+    if own > best_other then return "Victory" end
+    if own < best_other then return "Defeat" end
+    return "Draw"
+end
+
 local menu = "battle_ui/end_screens/EndBattleMenu_NEW/"
 
 --- The result's title on the first end screen, once the battle has ended.

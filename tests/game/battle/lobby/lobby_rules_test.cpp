@@ -43,6 +43,13 @@ TEST(LobbyRulesTest, TheVoteGoesToTheMostVotedButtonAndATieToTheLowerOne) {
     VoteCount stray = CountVotes({1, 9, -1});
     EXPECT_THAT(stray.counts, ElementsAre(0, 1, 0, 0));
     EXPECT_EQ(stray.best, 1);
+    // A lone player's room does not offer a duel on button 1: its votes are dropped and the vote goes elsewhere.
+    const std::array<bool, 4> noDuel{true, false, true, true};
+    VoteCount lone = CountVotes({1, 1, 3}, noDuel);
+    EXPECT_THAT(lone.counts, ElementsAre(0, 0, 0, 1));
+    EXPECT_EQ(lone.best, 3);
+    EXPECT_EQ(CountVotes({1}, noDuel).best, 0);
+    EXPECT_EQ(CountVotes({}, {false, false, true, true}).best, 2) << "without votes the first button offered";
 }
 
 TEST(LobbyRulesTest, EveryClientOfARoomOffersTheSameFourGameTypes) {

@@ -32,11 +32,14 @@ constexpr Vec2Int kSmallestSize{1, 1};
 constexpr std::string_view kFullscreenKey = "window.fullscreen";
 constexpr int kFrameWaitMs = 200;  // how long the window manager may take to give the shown window its frame
 
-// Sizes the hidden window to the usable area of its display, decoration included, then shows it there.
+// Sizes the hidden window to the usable area of its display, decoration included, then shows it there. The off-screen
+// driver has no desktop, only a made-up display size, so there the window keeps the size that it asked for.
 void PlaceOnDesktop(SDL_Window* window, Vec2Int wanted) {
     SDL_Rect usable;
     int display = std::max(SDL_GetWindowDisplayIndex(window), 0);
-    if (SDL_GetDisplayUsableBounds(display, &usable) != 0) {
+    const char* driver = SDL_GetCurrentVideoDriver();
+    bool desktop = driver && std::string_view(driver) != "offscreen" && std::string_view(driver) != "dummy";
+    if (!desktop || SDL_GetDisplayUsableBounds(display, &usable) != 0) {
         SDL_ShowWindow(window);
         return;
     }

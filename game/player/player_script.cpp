@@ -32,7 +32,6 @@ namespace {
 
 constexpr double kReconnectAge = 10;  // seconds after its instantiation at which an own pawn counts as recreated
 
-
 int ProfileField(const std::string& text, std::size_t index, int fallback) {
     std::vector<std::string> fields = engine::Split(text, ';');
     if (index >= fields.size()) return fallback;
@@ -45,6 +44,7 @@ int ProfileField(const std::string& text, std::size_t index, int fallback) {
 void PlayerScript::Describe(engine::Type<PlayerScript>& type) {
     type.Base<Pawn>()
         .Field("health", &PlayerScript::health)
+        .Field("playerSkin", &PlayerScript::playerSkin)
         .Field("armor", &PlayerScript::armor)
         .Field("frags", &PlayerScript::frags)
         .Field("team", &PlayerScript::team)

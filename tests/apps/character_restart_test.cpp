@@ -1,4 +1,4 @@
-// The game started twice over one data folder: the first run buys and wears a character skin by clicks
+// The game started twice over one data folder: the first run buys and wears a character skin and a cap by clicks
 // (tests/scenarios/character_skins.lua), the second finds it worn and the balance shown that the backend holds.
 
 #include <gtest/gtest.h>
@@ -21,11 +21,12 @@ TEST(CharacterRestartTest, ABoughtSkinIsWornAndTheBalanceKeptAfterARestart) {
 
     auto database = services::Database::Open(data.path() / "services" / "backend.sqlite");
     ASSERT_TRUE(database);
-    services::Statement profile = database->Prepare("SELECT silver, skin FROM profiles");
+    services::Statement profile = database->Prepare("SELECT silver, skin, clothes_worn FROM profiles");
     ASSERT_TRUE(profile.Step());
-    // The scenario reads 200 silver on the screen after paying 800 of the start's 1000.
-    EXPECT_EQ(profile.Int(0), 200);
+    // The scenario reads 50 silver on the screen after paying 800 and 150 of the start's 1000.
+    EXPECT_EQ(profile.Int(0), 50);
     EXPECT_EQ(profile.Int(1), 1);
+    EXPECT_EQ(profile.Text(2).substr(0, 2), "0;");
     database.reset();
 
     BackgroundProgram check("velk-drive", {"--data-dir", data.path().string(), script, "check"});

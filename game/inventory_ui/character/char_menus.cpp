@@ -39,6 +39,29 @@ PriceValue SkinPrice(int skin) {
     return Velk::GPS->skinPrice[skin];
 }
 
+std::shared_ptr<DressDescObj> DressAt(int clothes) {
+    if (!Velk::IS || clothes < 0 || clothes >= std::ssize(Velk::IS->dressItems)) return nullptr;
+    return Velk::IS->dressItems[clothes];
+}
+
+bool ClothesOwned(int clothes) {
+    return Velk::GPS && clothes >= 0 && clothes < std::ssize(Velk::GPS->playerHasClothes) &&
+           Velk::GPS->playerHasClothes[clothes] >= 1;
+}
+
+/// The clothes place of a garment's group, -1 for a group that no place takes.
+int PlaceOf(const DressDescObj& dress) {
+    const auto& order = InventoryDressDesc::drawItemsOrder;
+    auto found = std::ranges::find(order, dress.group);
+    return found == order.end() ? -1 : static_cast<int>(found - order.begin());
+}
+
+std::string JoinClothes(const std::vector<int>& clothes) {
+    std::string text;
+    for (std::size_t i = 0; i < clothes.size(); ++i) text += (i > 0 ? ";" : "") + std::to_string(clothes[i]);
+    return text;
+}
+
 std::vector<int> Clothes(int character) {
     if (!Velk::GPS || character < 0 || character >= GameParamsScript::kCharacters) return std::vector<int>(8, -1);
     const auto& clothes = Velk::GPS->playerCharConfig[character].clothes;
@@ -138,7 +161,19 @@ void CharItem::OnClick() {
 }
 
 void CharItem::Rebuild() {
-    if (itemId == -1 || !lockSprite || type != 0) return;
+    if (itemId == -1 || !lockSprite) return;
+    if (type != 0) {
+        std::shared_ptr<DressDescObj> dress = DressAt(itemId);
+        if (!dress) return;
+        bool owned = ClothesOwned(itemId) || _isSet;
+        bool caseOnly = dress->hidden && dress->caseType != CaseType::None;
+        bool locked = Velk::GPS && Velk::GPS->playerLevel() < dress->needLevel;
+        lockSprite->SetActive((caseOnly || locked) && !owned);
+        int price = Velk::GPS && itemId < std::ssize(Velk::GPS->clothesPrice) ? Velk::GPS->clothesPrice[itemId] : 0;
+        if (bucksSprite) bucksSprite->SetActive(!owned && !caseOnly && !locked && price > 0);
+        if (keysSprite) keysSprite->SetActive(false);
+        return;
+    }
     std::shared_ptr<SkinDescObj> skin = SkinAt(itemId);
     if (!skin) return;
     bool owned = SkinOwned(*skin) || _isSet;
@@ -158,6 +193,15 @@ void PersItem::Describe(engine::Type<PersItem>& type) {
 }
 
 void PersItem::Rebuild() {
+    if (type != 0) {
+        std::shared_ptr<DressDescObj> dress = DressAt(itemId);
+        if (!dress) return;
+        if (rareSprite && Velk::IS) rareSprite->color = Velk::IS->getRareColor(static_cast<int>(dress->rareType));
+        if (persNameLabel) persNameLabel->SetText(Localize::T(fmt::format("clothesName[{}]", itemId)));
+        if (persIcon) persIcon->texture = ResourceManager::getInventarDressTex(itemId);
+        CharItem::Rebuild();
+        return;
+    }
     if (itemId < 0 && Velk::GPS) itemId = Velk::GPS->GetCharSkin(idCustom, false);
     std::shared_ptr<SkinDescObj> skin = SkinAt(itemId);
     if (!skin) return;
@@ -276,6 +320,9 @@ void CustomCharMenu::Describe(engine::Type<CustomCharMenu>& type) {
         .Field("countLabel", &CustomCharMenu::countLabel)
         .Field("rareLabel", &CustomCharMenu::rareLabel)
         .Field("_nameLabel", &CustomCharMenu::_nameLabel)
+        .Field("levelLabel", &CustomCharMenu::levelLabel)
+        .Field("filters", &CustomCharMenu::filters)
+        .Message("onFilter", &CustomCharMenu::onFilter)
         .Message("onBuyClick", &CustomCharMenu::onBuyClick)
         .Message("onApplyClick", &CustomCharMenu::onApplyClick)
         .Message("UpdateChar", &CustomCharMenu::UpdateChar)
@@ -331,9 +378,17 @@ void CustomCharMenu::SendSelectItemId(int id) {
 
 void CustomCharMenu::Invalidate() {
     if (!grid || !itemTemplate || !Velk::IS || !Velk::GPS) return;
+    int kept = _selectedItem && _selectedItem->type != 0 ? _selectedItem->itemId : -1;
     VGUITools::removeAllChildren(*grid->object(), true);
     _selectedItem = nullptr;
-    int character = Character();
+    if (clothesTypeNum == 0) {
+        ListSkins(Character());
+    } else {
+        ListClothes(Character(), kept);
+    }
+}
+
+void CustomCharMenu::ListSkins(int character) {
     std::shared_ptr<CharDescObj> desc = CharacterAt(character);
     if (!desc) return;
     std::vector<std::shared_ptr<SkinDescObj>> listed;
@@ -364,8 +419,81 @@ void CustomCharMenu::Invalidate() {
     onItemSelect(chosen);
 }
 
+void CustomCharMenu::ListClothes(int character, int kept) {
+    std::vector<int> worn = Clothes(character);
+    engine::Ref<CharItem> chosen;
+    for (const std::shared_ptr<DressDescObj>& dress : Velk::IS->dressItems) {
+        if (!dress || (dress->hidden && !ClothesOwned(dress->id))) continue;
+        int place = PlaceOf(*dress);
+        if (place < 0 || place >= std::ssize(worn)) continue;
+        engine::Ref<engine::Object> made = engine::Instantiate(itemTemplate, grid->object());
+        made->SetActive(true);
+        made->SetName(fmt::format("D{:03}", dress->id));
+        engine::Ref<CharItem> entry = made->Get<CharItem>();
+        if (!entry) continue;
+        entry->idCustom = character;
+        entry->itemId = dress->id;
+        entry->type = 1 + place;
+        entry->SetIsSet(worn[place] == dress->id);
+        if (!chosen || dress->id == kept) chosen = entry;
+    }
+    grid->Reposition();
+    onItemSelect(chosen);
+}
+
+void CustomCharMenu::onFilter() {
+    engine::Ref<engine::Toggle> changed = engine::Toggle::current();
+    if (!changed || !changed->value()) return;
+    auto found = std::ranges::find_if(filters, [&](const auto& toggle) { return toggle.get() == changed; });
+    if (found == filters.end()) return;
+    if (itemInfo) itemInfo->SetActive(false);
+    clothesTypeNum = static_cast<int>(found - filters.begin());
+    CopyLook(Character());
+    Invalidate();
+    Dress();
+}
+
+void CustomCharMenu::ShowOffer(bool priced, PriceValue cost, bool owned, bool inUse) {
+    if (price) price->SetActive(priced && !cost.gold);
+    if (keyButton) keyButton->SetActive(priced && cost.gold);
+    if (engine::Ref<engine::Label> amount = cost.gold ? keyLabel : priceLabel)
+        amount->SetText(std::to_string(cost.amount));
+    if (apply) apply->SetActive(owned && !inUse);
+    if (this->inUse) this->inUse->SetActive(inUse);
+}
+
+void CustomCharMenu::SelectClothes(const engine::Ref<CharItem>& item) {
+    std::shared_ptr<DressDescObj> dress = DressAt(item->itemId);
+    int place = item->type - 1;
+    if (!dress || place < 0 || place >= std::ssize(tempClothes)) return;
+    Select(item);
+    if (itemInfo) itemInfo->SetActive(true);
+    bool owned = ClothesOwned(item->itemId);
+    bool worn = Clothes(Character())[place] == item->itemId;
+    bool locked = Velk::GPS->playerLevel() < dress->needLevel;
+    int amount = item->itemId < std::ssize(Velk::GPS->clothesPrice) ? Velk::GPS->clothesPrice[item->itemId] : 0;
+    bool caseOnly = dress->hidden && dress->caseType != CaseType::None;
+    ShowOffer(!owned && !caseOnly && !locked && amount > 0, {amount, false}, owned, owned && worn);
+    if (countLabel) countLabel->object()->SetActive(false);
+    if (levelLabel) {
+        levelLabel->object()->SetActive(locked && !owned);
+        levelLabel->SetText(Localize::Format("ui_needs_level", dress->needLevel));
+    }
+    // The preview wears the garment over what the character wears.
+    tempClothes = Clothes(Character());
+    tempClothes[place] = item->itemId;
+    int rarity = static_cast<int>(dress->rareType);
+    if (rareLabel) {
+        rareLabel->SetText(Localize::T(fmt::format("ui_rarelabel[{}]", rarity)));
+        rareLabel->color = Velk::IS->getRareColor(rarity);
+    }
+    if (_nameLabel) _nameLabel->SetText(Localize::T(fmt::format("clothesName[{}]", item->itemId)));
+    Dress();
+}
+
 void CustomCharMenu::onItemSelect(const engine::Ref<CharItem>& item) {
     if (!item || !Velk::GPS || !Velk::IS) return;
+    if (item->type != 0) return SelectClothes(item);
     std::shared_ptr<SkinDescObj> skin = SkinAt(item->itemId);
     if (!skin) return;
     Select(item);
@@ -388,9 +516,7 @@ void CustomCharMenu::onItemSelect(const engine::Ref<CharItem>& item) {
     // TODO(battlepass): the way to the battle pass for a skin of the pass, once "Battlepass_menu" is in the scene.
     // TODO(cases): the way to the case that drops a case skin, once the case dialog exists.
     // Use also makes a character the one played, so a skin worn by another character is used from here too.
-    bool inUse = owned && worn && Character() == Velk::GPS->playerChar();
-    if (apply) apply->SetActive(owned && !inUse);
-    if (this->inUse) this->inUse->SetActive(inUse);
+    ShowOffer(priced, cost, owned, owned && worn && Character() == Velk::GPS->playerChar());
     playerSkin = item->itemId;
     int rarity = static_cast<int>(skin->rareType);
     if (rareLabel) {
@@ -404,7 +530,9 @@ void CustomCharMenu::onItemSelect(const engine::Ref<CharItem>& item) {
 void CustomCharMenu::onBuyClick() {
     if (!_selectedItem || !Velk::GPS || (Velk::SS && Velk::SS->waitingForAnswer())) return;
     int skin = _selectedItem->itemId;
+    bool clothes = _selectedItem->type != 0;
     PriceValue cost = SkinPrice(skin);
+    if (clothes) cost = {skin < std::ssize(Velk::GPS->clothesPrice) ? Velk::GPS->clothesPrice[skin] : 0, false};
     if (std::optional<Shortfall> short_ =
             ShortOf(cost.amount, cost.gold, Velk::GPS->playerMoney, Velk::GPS->playerMoney3)) {
         // TODO(store): open the bank with the message's button, once the store is in the scene.
@@ -412,12 +540,26 @@ void CustomCharMenu::onBuyClick() {
         Lox2UI::MessageBox(Localize::Format(key, short_->amount), {});
         return;
     }
+    if (clothes) {
+        if (Velk::IS) Velk::GPS->BuyClothes(skin, Velk::IS->object(), "BuyClothesDone");
+        return;
+    }
     if (Velk::IS) Velk::IS->chosenSkin = skin;
     Velk::GPS->BuySkin(Character(), skin);
 }
 
 void CustomCharMenu::onApplyClick() {
-    if (!_selectedItem || !Velk::GPS || SkinsHeld(_selectedItem->itemId) < 1) return;
+    if (!_selectedItem || !Velk::GPS) return;
+    if (_selectedItem->type != 0) {
+        int place = _selectedItem->type - 1;
+        std::vector<int> worn = Clothes(Character());
+        if (!ClothesOwned(_selectedItem->itemId) || place < 0 || place >= std::ssize(worn)) return;
+        worn[place] = _selectedItem->itemId;
+        Velk::GPS->SetClothes(Character(), JoinClothes(worn));
+        _selectedItem->SetIsSet(true);
+        return;
+    }
+    if (SkinsHeld(_selectedItem->itemId) < 1) return;
     int character = Character();
     Velk::GPS->SetSkin(character, _selectedItem->itemId);
     ChooseCharacter(character);

@@ -7,6 +7,8 @@
 #include "engine/widgets/grid.h"
 #include "engine/widgets/label.h"
 #include "engine/widgets/sprite.h"
+#include "engine/widgets/toggle.h"
+#include "game/backend/game_params_script.h"
 
 /// The character screens of the menu: the list of characters ("char_menu") and the skins of one character
 /// ("customizechar_menu"), both showing the character that stands in the menu room. They keep no state of their own:
@@ -139,6 +141,10 @@ public:
     engine::Ref<engine::Object> inUse;  // the note that the chosen skin is worn
     engine::Ref<engine::Label> countLabel;
     engine::Ref<engine::Label> rareLabel, _nameLabel;
+    engine::Ref<engine::Label> levelLabel;  // the level from which a garment is sold
+    /// The list kinds: skins, then clothes.
+    std::vector<engine::Ref<engine::Toggle>> filters;
+    int clothesTypeNum = 0;  // 0 lists skins, any other value clothes
     std::vector<int> tempClothes;
     int playerSkin = -1;
 
@@ -148,6 +154,7 @@ public:
     void onItemSelect(const engine::Ref<CharItem>& item) override;
     void onBuyClick();
     void onApplyClick();
+    void onFilter();
     void UpdateChar();
     void onAssetsLoaded(int id);
 
@@ -166,6 +173,11 @@ public:
 private:
     void CopyLook(int character);
     void Dress();
+    void ListSkins(int character);
+    /// The garment `kept` stays chosen when it is listed, else the first.
+    void ListClothes(int character, int kept);
+    void SelectClothes(const engine::Ref<CharItem>& item);
+    void ShowOffer(bool priced, PriceValue cost, bool owned, bool inUse);
 };
 
 }  // namespace velk

@@ -156,6 +156,30 @@ TEST_F(PurchasesTest, CharacterSkinsAreSoldToTheirCharacterWithinTheRules) {
     EXPECT_NE(before[18].AsInt(), 3);
 }
 
+// Clothes 0 is a cap for 150 silver, clothes 1 a vest from level 3.
+TEST_F(PurchasesTest, ClothesAreBoughtOnceFromTheirLevel) {
+    auto buy = [&](std::string_view clothes) {
+        HttpReply reply = SendAs(player, 30, {{"clothesnum", std::string(clothes)}});
+        return reply.body == "error" ? std::vector<std::string>{"error"} : Fields(reply);
+    };
+    for (std::string_view refused : {"1", "-1", "2147483647"}) {
+        std::vector<std::string> answer = buy(refused);
+        ASSERT_EQ(answer.size(), 7u) << refused;
+        EXPECT_EQ(answer[0], "1") << refused;
+        EXPECT_EQ(answer[2], "1000") << refused;
+    }
+    EXPECT_EQ(buy("99999999999")[0], "error");
+    std::vector<std::string> cap = buy("0");
+    EXPECT_EQ(cap[0], "0");
+    EXPECT_EQ(cap[2], "850");
+    EXPECT_EQ(buy("0")[0], "1");  // owned
+    EXPECT_EQ(SendAs(player, 31, {{"c", "0"}, {"clothes", "0;-1"}}).body, "1");
+    EXPECT_EQ(SendAs(player, 31, {{"c", "0"}, {"clothes", "-1;1"}}).body, "0");  // not owned
+    engine::Value row = RowOf("mob@buyer", "secret");
+    EXPECT_EQ(row[5].AsInt(), 850);
+    EXPECT_EQ(row[24].AsText(), "0;-1");
+}
+
 TEST_F(PurchasesTest, WeaponsAreBoughtOnceAndWithoutEnd) {
     std::vector<std::string> fields = Fields(SendAs(player, 27, {{"weaponnum", "12"}, {"tarif", "0"}}));
     ASSERT_EQ(fields.size(), 7u);

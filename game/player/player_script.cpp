@@ -45,6 +45,7 @@ void PlayerScript::Describe(engine::Type<PlayerScript>& type) {
     type.Base<Pawn>()
         .Field("health", &PlayerScript::health)
         .Field("playerSkin", &PlayerScript::playerSkin)
+        .Field("playerClothes", &PlayerScript::playerClothes)
         .Field("armor", &PlayerScript::armor)
         .Field("frags", &PlayerScript::frags)
         .Field("team", &PlayerScript::team)

@@ -74,9 +74,10 @@ local function press()
 end
 
 -- A duel has a warm-up, so the room goes straight into its battle.
--- In the full duel the shooter first buys and wears the recruit's desert skin, which both then see on him.
+-- In the full duel the shooter first buys and wears the recruit's desert skin and the red cap, which both then see on
+-- him.
 local function dress()
-    if full and role == "a" then steps.wear_skin(0, 1) end
+    if full and role == "a" then steps.wear_skin(0, 1, 0) end
 end
 steps.meet_online(role, marks, press, "HUDMob", dress)
 
@@ -95,7 +96,7 @@ wait_until(function() return not them.dead and them.position.y > -1000 end, 30)
 agree("ready")
 if full then
     local shooter = role == "a" and own_pawn() or them
-    marks.set(role .. ".skin", tostring(shooter.playerSkin))
+    marks.set(role .. ".skin", tostring(shooter.playerSkin) .. " " .. shooter.playerClothes)
 end
 do
     local own = own_pawn().position

@@ -188,8 +188,9 @@ function steps.meet_online(role, marks, press, arrival, before)
     end
 end
 
---- From the home tab: opens the character's skins, buys the skin when it is not owned yet, wears it and returns home.
-function steps.wear_skin(character, skin)
+--- From the home tab: opens the character's skins, buys the skin when it is not owned yet and wears it, then the same
+--- with the garment `clothes` when given, and returns home.
+function steps.wear_skin(character, skin, clothes)
     local list = "ui/menu/tabs/char_menu/list/"
     local skins = "ui/menu/tabs/customizechar_menu/"
     click("ui/menu/tabs/home/menu_buttons/character")
@@ -203,6 +204,18 @@ function steps.wear_skin(character, skin)
     wait_until(function() return find(skins .. "info/apply") or find(skins .. "info/in_use") end, 10)
     if find(skins .. "info/apply") then click(skins .. "info/apply") end
     wait_until(function() return find(skins .. "info/in_use") end, 10)
+    if clothes then
+        click(skins .. "kinds/tabs/second")
+        entry = skins .. string.format("list/D%03d", clothes)
+        wait_until(function() return find(entry) end, 5)
+        click(entry)
+        frame()
+        if find(skins .. "info/price") then click(skins .. "info/price") end
+        wait_until(function() return find(skins .. "info/apply") or find(skins .. "info/in_use") end, 10)
+        if find(skins .. "info/apply") then click(skins .. "info/apply") end
+        wait_until(function() return find(skins .. "info/in_use") end, 10)
+        click(skins .. "kinds/tabs/first")
+    end
     click("ui/menu/topbar/home_button")
     wait_until(function() return find("ui/menu/tabs/home/play") end, 5)
 end

@@ -98,8 +98,18 @@ assert(text(skins .. "balances/silver/amount") == "50", "the silver after the ca
 click(skins .. "kinds/tabs/first")
 wait_until(function() return find(skins .. "list/S001") end, 2)
 
--- The scout costs more than is left: the screen says how much is missing and sends nothing.
 local back = "ui/menu/topbar/close_button"
+-- The urban heavy is sold from level 5: the screen says so and offers no price.
+click(back)
+wait_until(function() return find(list .. "C002") end, 2)
+click(list .. "C002")
+wait_until(function() return find(skins .. "list/S005") end, 2)
+click(skins .. "list/S005")
+frame()
+assert(not find(skins .. "info/gold_price") and text(skins .. "info/level") == "From level 5",
+    "the urban heavy is offered below its level")
+
+-- The scout costs more than is left: the screen says how much is missing and sends nothing.
 click(back)
 wait_until(function() return find(list .. "C001") end, 2)
 click(list .. "C001")

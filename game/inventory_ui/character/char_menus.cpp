@@ -508,11 +508,13 @@ void CustomCharMenu::onItemSelect(const engine::Ref<CharItem>& item) {
         countLabel->object()->SetActive(needsCount);
         if (needsCount) countLabel->SetText(fmt::format("{}/{}", SkinsHeld(item->itemId), skin->needCount));
     }
-    bool priced = !caseOnly && !owned && !skin->inBattlePass && cost.amount > 0;
-    if (price) price->SetActive(priced && !cost.gold);
-    if (keyButton) keyButton->SetActive(priced && cost.gold);
-    if (engine::Ref<engine::Label> amount = cost.gold ? keyLabel : priceLabel)
-        amount->SetText(std::to_string(cost.amount));
+    // The backend sells a skin from its level on, so below it the screen says when instead of offering it.
+    bool locked = !owned && Velk::GPS->playerLevel() < skin->needLevel;
+    bool priced = !caseOnly && !owned && !locked && !skin->inBattlePass && cost.amount > 0;
+    if (levelLabel) {
+        levelLabel->object()->SetActive(locked);
+        levelLabel->SetText(Localize::Format("ui_needs_level", skin->needLevel));
+    }
     // TODO(battlepass): the way to the battle pass for a skin of the pass, once "Battlepass_menu" is in the scene.
     // TODO(cases): the way to the case that drops a case skin, once the case dialog exists.
     // Use also makes a character the one played, so a skin worn by another character is used from here too.

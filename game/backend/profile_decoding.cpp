@@ -83,6 +83,20 @@ int CheckedSkin(int skin) {
     return -1;
 }
 
+/// The character whose skins hold the skin, else the first.
+int WearerOf(int skin) {
+    const InventoryScript* catalogue = Velk::IS.get();
+    if (!catalogue || skin < 0) return 0;
+    for (int character = 0; character < std::ssize(catalogue->chars) && character < GameParamsScript::kCharacters;
+         ++character) {
+        if (!catalogue->chars[character]) continue;
+        for (const std::shared_ptr<SkinDescObj>& own : catalogue->chars[character]->skins) {
+            if (own && own->id == skin) return character;
+        }
+    }
+    return 0;
+}
+
 /// A clothes number that the catalogue knows, else -1, likewise.
 int CheckedClothes(int clothes) {
     if (clothes >= 0 && static_cast<std::size_t>(clothes) < CatalogueCount(&InventoryScript::dressItems)) {
@@ -246,14 +260,21 @@ void ApplyRow(const engine::Array& row, const RequiredMembers& required, GamePar
     profile.playerVoices = Int(at(kPayer));
     std::int64_t vip = convert::ToLong(at(kVipEnd).ToString(), 0);
     profile.vipEnd = static_cast<float>(now + static_cast<double>(vip == 1 ? kVipWithoutEnd : vip - t));
-    if (!at(kSkin).isNull()) profile.playerCharConfig[0].skin = CheckedSkin(Int(at(kSkin)));
+    // The backend keeps the worn skin and clothes once, for the character whose skin it is.
+    int wearer = 0;
+    if (!at(kSkin).isNull()) {
+        int skin = CheckedSkin(Int(at(kSkin)));
+        wearer = WearerOf(skin);
+        profile.playerCharConfig[wearer].skin = skin;
+    }
     profile.moderType = Int(at(kModerType));
     profile.moderLastContest = static_cast<float>(Int(at(kModerLastContest)) + now - static_cast<double>(t));
     std::vector<std::string> worn = Fields(at(kClothesWorn));
-    auto& clothes = profile.playerCharConfig[0].clothes;
+    auto& clothes = profile.playerCharConfig[wearer].clothes;
     std::size_t wornCount = Fitting(worn.size(), clothes.size(), "worn clothes");
     for (std::size_t i = 0; i < wornCount; ++i) {
-        if (!worn[i].empty()) clothes[i] = CheckedClothes(convert::ToInt32(worn[i], -1));
+        // "-1" is a place left empty, as the backend stores it.
+        if (!worn[i].empty() && worn[i] != "-1") clothes[i] = CheckedClothes(convert::ToInt32(worn[i], -1));
     }
     profile.playerDead = Int(at(kDeaths));
     profile.playerRating = Int(at(kPlayerRating));

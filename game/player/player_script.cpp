@@ -44,6 +44,8 @@ int ProfileField(const std::string& text, std::size_t index, int fallback) {
 void PlayerScript::Describe(engine::Type<PlayerScript>& type) {
     type.Base<Pawn>()
         .Field("health", &PlayerScript::health)
+        .Field("playerSkin", &PlayerScript::playerSkin)
+        .Field("playerClothes", &PlayerScript::playerClothes)
         .Field("armor", &PlayerScript::armor)
         .Field("frags", &PlayerScript::frags)
         .Field("team", &PlayerScript::team)

@@ -158,6 +158,8 @@ void ReadCatalogues(Reader& reader, PriceList& prices) {
     if (!files.isArray()) reader.Fault(files, "templates/services/inventory.yaml", "it names no catalogues");
     std::size_t counts[std::size(kKinds)] = {};
     int profileItems = 0;
+    int characters = 0;
+    std::map<std::string, int, std::less<>> skinByFile;
     for (const engine::Value& name : files.AsArray()) {
         std::optional<engine::Value> file = reader.File(name.ToString() + ".yaml");
         if (!file) continue;
@@ -167,13 +169,23 @@ void ReadCatalogues(Reader& reader, PriceList& prices) {
             for (const engine::Value& entry : entries.AsArray()) {
                 std::optional<engine::Value> row = Row(reader, entry);
                 std::size_t n = counts[k]++;
+                if (kKinds[k].list == "skins" && entry.isText()) skinByFile[entry.AsText()] = static_cast<int>(n);
                 if (!row || (*row)["hidden"].AsBool()) continue;
                 std::string member = fmt::format("{}{}", kKinds[k].prefix, n);
                 RowPrice price;
+                price.needLevel = static_cast<int>(reader.Amount(*row, "needLevel", member));
                 prices.members.Set(member, engine::Value(kKinds[k].entry(reader, *row, n, price)));
                 prices.rows[member] = price;
                 if (kKinds[k].list == "itemDesc") ReadItemRules(reader, *row, static_cast<int>(n), prices);
             }
+        }
+        // A character names its skins by their files, which the skin list of some catalogue holds.
+        for (const engine::Value& character : (*file)["chars"].AsArray()) {
+            for (const engine::Value& skin : character["skins"].AsArray()) {
+                auto found = skinByFile.find(skin.ToString());
+                if (found != skinByFile.end()) prices.skinCharacter[found->second] = characters;
+            }
+            ++characters;
         }
     }
 }
@@ -302,6 +314,11 @@ std::optional<std::pair<std::int64_t, std::int64_t>> PriceList::SeasonAt(std::in
 double PriceList::PassDivider(int season) const {
     auto found = passDividers.find(season);
     return found != passDividers.end() ? found->second : firstPassDivider;
+}
+
+bool PriceList::IsSkinOf(int skin, int character) const {
+    auto found = skinCharacter.find(skin);
+    return found != skinCharacter.end() && found->second == character;
 }
 
 const RowPrice* PriceList::Find(std::string_view kind, int number) const {

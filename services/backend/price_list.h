@@ -21,6 +21,7 @@ struct RowPrice {
     std::int64_t gold = 0;
     std::array<std::int64_t, 3> termGold{};  // special items rented for 1, 7 and 30 days
     std::int64_t stattrackGold = 0;          // weapon skins
+    int needLevel = 0;                       // the player level below which it is not sold
 };
 
 /// A VIP option: its price in gold, or in keys, for a number of days.
@@ -43,6 +44,7 @@ struct PriceList {
     std::vector<VipOption> vip;
     std::map<int, ProfileItem> profileItems;  // by id, without hidden rows
     std::map<int, int> experienceCards;       // item to the weapon experience that one card adds
+    std::map<int, int> skinCharacter;         // character skin to the character that wears it
     int keyItem = -1;  // the item whose count is the player's keys, -1 when the catalogue has none
     // Battle-pass seasons follow each other from the first one's start; without a length "nextBP" is left as it is.
     std::int64_t firstSeasonDay = 0;  // days since 1970-01-01
@@ -61,6 +63,8 @@ struct PriceList {
 
     /// Nothing for a row that is hidden or not in the catalogue.
     const RowPrice* Find(std::string_view kind, int number) const;
+    /// Whether the character skin belongs to that character; false for a skin or a character that is not listed.
+    bool IsSkinOf(int skin, int character) const;
 };
 
 /// Reads the catalogue files that the item catalogue's template names, and `config/prices.yaml` for the fixed

@@ -92,7 +92,11 @@ Answer SetAvatar(RequestContext& request) {
 
 Answer SetSkin(RequestContext& request) {
     std::optional<int> skin = engine::ParseInt(FieldOf(request.fields, "skinnum"));
-    if (!skin || !engine::ParseInt(FieldOf(request.fields, "c"))) return ErrorAnswer(kSetSkin, "expected numbers");
+    std::optional<int> character = engine::ParseInt(FieldOf(request.fields, "c"));
+    if (!skin || !character) return ErrorAnswer(kSetSkin, "expected numbers");
+    // Only a skin of the named character that the player owns is worn.
+    const PriceList* prices = request.backend.options.prices.get();
+    if (!prices || !prices->IsSkinOf(*skin, *character)) return {std::string(kRefused)};
     if (Holding(DatabaseOf(request), request.playerId, "skin", *skin) < 1) return {std::string(kRefused)};
     SetColumn(request, "skin", *skin);
     return {std::string(kAccepted)};

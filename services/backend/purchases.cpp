@@ -55,6 +55,18 @@ struct Purchase {
         return prices() ? prices()->Find(kind, number) : nullptr;
     }
 
+    /// The player's level, one above the stored level index.
+    std::int64_t Level() {
+        Statement query = database().Prepare("SELECT level_index FROM profiles WHERE account_id = ?");
+        query.Bind(1, player());
+        return query.Step() ? query.Int(0) + 1 : 1;
+    }
+
+    /// False, with the reason logged, when the row asks for a higher level than the player's.
+    bool LevelAllows(const RowPrice& row) {
+        return row.needLevel <= Level() || Refuse("the player's level is too low");
+    }
+
     int KeyItem() const { return prices() ? prices()->keyItem : -1; }
     std::int64_t Keys() { return KeyItem() < 0 ? 0 : Holding(database(), player(), "item", KeyItem()); }
 
@@ -143,14 +155,17 @@ Answer BuyItem(RequestContext& request) {
 /// The answer of request 10: silver, gold and the count of each character skin.
 Answer BuySkin(RequestContext& request) {
     std::optional<int> skin = Number(request, "skinnum");
-    if (!skin) return Missing(kBuySkin);
+    std::optional<int> character = Number(request, "c");
+    if (!skin || !character) return Missing(kBuySkin);
     Purchase purchase{request, kBuySkin};
     const RowPrice* row = purchase.Row("skin", *skin);
     std::optional<Cost> cost = row ? GoldFirst(*row) : std::nullopt;
     bool done = false;
     if (!cost) {
         purchase.Refuse("no such skin for sale");
-    } else if (purchase.Pay(*cost)) {
+    } else if (!purchase.prices()->IsSkinOf(*skin, *character)) {
+        purchase.Refuse("the skin is another character's");
+    } else if (purchase.LevelAllows(*row) && purchase.Pay(*cost)) {
         std::int64_t held = Holding(purchase.database(), purchase.player(), "skin", *skin);
         SetHolding(purchase.database(), purchase.player(), "skin", *skin, held + 1);
         done = true;
@@ -191,7 +206,7 @@ Answer BuyClothes(RequestContext& request) {
         purchase.Refuse("no such clothes for sale");
     } else if (Holding(purchase.database(), purchase.player(), "clothes", *clothes) > 0) {
         purchase.Refuse("the clothes are owned");
-    } else if (purchase.Pay({row->silver, Currency::Silver})) {
+    } else if (purchase.LevelAllows(*row) && purchase.Pay({row->silver, Currency::Silver})) {
         SetHolding(purchase.database(), purchase.player(), "clothes", *clothes, 1);
         done = true;
     }

@@ -307,6 +307,10 @@ TEST_F(BattleProcessesTest, TwoPlayersFightADuelAndAgreeOnHealthDeathAndFrags) {
     Seen body = ReadSeen(marks.Read("b.body")), head = ReadSeen(marks.Read("b.head"));
     Seen dead = ReadSeen(marks.Read("b.dead"));
     EXPECT_EQ(ready.targetHealth, 100);
+    // The skin and the cap that the shooter bought and wore in the menu dress his body, on his client and on the
+    // other's.
+    EXPECT_EQ(marks.Read("a.skin"), "1 0;-1;-1;-1;-1;-1;-1;-1");
+    EXPECT_EQ(marks.Read("b.skin"), marks.Read("a.skin"));
     // Each sees the other where he is and with the weapon in his hands.
     EXPECT_LT(glm::distance(ReadPlace(marks.Read("a.where")), ReadPlace(marks.Read("b.where"))), 0.5f);
     Seen second = ReadSeen(marks.Read("b.second")), firstAgain = ReadSeen(marks.Read("b.first"));

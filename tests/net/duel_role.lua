@@ -74,7 +74,12 @@ local function press()
 end
 
 -- A duel has a warm-up, so the room goes straight into its battle.
-steps.meet_online(role, marks, press, "HUDMob")
+-- In the full duel the shooter first buys and wears the recruit's desert skin and the red cap, which both then see on
+-- him.
+local function dress()
+    if full and role == "a" then steps.wear_skin(0, 1, 0) end
+end
+steps.meet_online(role, marks, press, "HUDMob", dress)
 
 wait_until(function() return scene() == "HUDMob" and steps.battle() end, 120)
 local battle = steps.battle()
@@ -89,6 +94,10 @@ modes.after_warmup(all("GameTypeControllerBase")[1])
 wait(2)
 wait_until(function() return not them.dead and them.position.y > -1000 end, 30)
 agree("ready")
+if full then
+    local shooter = role == "a" and own_pawn() or them
+    marks.set(role .. ".skin", tostring(shooter.playerSkin) .. " " .. shooter.playerClothes)
+end
 do
     local own = own_pawn().position
     local gap = math.sqrt((own.x - them.position.x) ^ 2 + (own.z - them.position.z) ^ 2)

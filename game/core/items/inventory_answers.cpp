@@ -11,10 +11,12 @@
 #include "engine/scene/time.h"
 #include "game/backend/game_params_script.h"
 #include "game/backend/server_script.h"
+#include "game/battle/battle_controller_script.h"
 #include "game/core/items/inventory_script.h"
 #include "game/core/text/localize.h"
 #include "game/core/try_convert.h"
 #include "game/core/velk.h"
+#include "game/player/player_script.h"
 #include "game/ui/framework/menu_roots.h"
 #include "services/wire/server_code.h"
 #include "services/wire/signature.h"
@@ -270,6 +272,11 @@ void InventoryScript::BuySkinDone(const std::string& answer) {
     GameParamsScript& profile = *Velk::GPS.get();
     profile.playerMoney = data::TryConvert::ToInt32((*fields)[2], 0);
     Assign(profile.playerHasSkins, *Numbers((*fields)[4], false));
+    if (chosenSkin < 0 || chosenSkin >= std::ssize(profile.playerHasSkins) || profile.playerHasSkins[chosenSkin] == 0)
+        return;
+    // A skin bought in a battle's menus dresses the pawn at once; in the menu the screens redraw.
+    if (Velk::BCS && Velk::BCS->ps) Velk::BCS->ps->PlayerDressSkin();
+    Velk::SendMonoMessage("UpdateChar");
 }
 
 void InventoryScript::BuyClothesDone(const std::string& answer) {

@@ -50,6 +50,7 @@ void InventoryScript::Describe(engine::Type<InventoryScript>& type) {
         .Field("defaultTitul", &InventoryScript::defaultTitul)
         .Field("craftPrice", &InventoryScript::craftPrice)
         .Field("rareCaseConfig", &InventoryScript::rareCaseConfig)
+        .Field("rareColorsConfig", &InventoryScript::rareColorsConfig)
         .Message("BuyItemDone", &InventoryScript::BuyItemDone)
         .Message("BuySkinDone", &InventoryScript::BuySkinDone)
         .Message("BuyClothesDone", &InventoryScript::BuyClothesDone)
@@ -143,6 +144,12 @@ const std::vector<std::shared_ptr<WeaponParamsObj>>& InventoryScript::AvailableW
         availableWeaponsMade = true;
     }
     return _availableWeapons;
+}
+
+void InventoryScript::rareColors::Describe(engine::Type<rareColors>& type) {
+    type.Field("rareType", &rareColors::rareType)
+        .Field("rareColor", &rareColors::rareColor)
+        .Field("weaponItemSprite", &rareColors::weaponItemSprite);
 }
 
 std::shared_ptr<SkinDescObj> InventoryScript::GetCharSkinDesc(int character, bool onlyAvail) const {

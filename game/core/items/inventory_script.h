@@ -39,6 +39,7 @@ struct Catalogues {
 class InventoryScript : public engine::Component {
 public:
     struct rareColors {
+        static void Describe(engine::Type<rareColors>& type);
         RareType rareType = RareType::Standart;
         engine::Color rareColor;
         std::string weaponItemSprite;
@@ -67,6 +68,7 @@ public:
     std::vector<std::shared_ptr<ExpCardObj>> expCards;  // the experience cards among the items, in order
     std::shared_ptr<RareCaseConfigObj> rareCaseConfig;  // the chances of the case kinds
     int defaultAva = 0;                                 // owned by every player
+    int chosenSkin = -1;                                // the character skin that the skin screen is buying
     int defaultTitul = 24;                              // likewise
 
     /// Null before it wakes.

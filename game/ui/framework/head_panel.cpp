@@ -55,6 +55,10 @@ engine::Ref<engine::Object> HeadPanel::FindTabObject(std::string_view name) cons
     for (const engine::Ref<engine::Object>& candidate : tab) {
         if (candidate && candidate->name() == name) return candidate;
     }
+    for (const engine::Ref<engine::Object>& candidate : tab) {
+        engine::Ref<HeadTab> look = candidate ? candidate->Get<HeadTab>() : nullptr;
+        if (look && std::ranges::find(look->aliases, name) != look->aliases.end()) return candidate;
+    }
     return {};
 }
 
@@ -182,7 +186,8 @@ void HeadPanel::Disable() {
 void HeadTab::Describe(engine::Type<HeadTab>& type) {
     type.Field("hideCloseButton", &HeadTab::hideCloseButton)
         .Field("hideMoney", &HeadTab::hideMoney)
-        .Field("showRuby", &HeadTab::showRuby);
+        .Field("showRuby", &HeadTab::showRuby)
+        .Field("aliases", &HeadTab::aliases);
 }
 
 }  // namespace velk

@@ -81,6 +81,8 @@ public:
     bool hideCloseButton = false;
     bool hideMoney = false;
     bool showRuby = false;
+    /// Other names by which the tab is opened, for one screen that two names reach.
+    std::vector<std::string> aliases;
 };
 
 }  // namespace velk

@@ -13,6 +13,7 @@
 #include "game/core/velk.h"
 #include "game/economy/battle_pass.h"
 #include "game/hud/menus/battle_shop_menu.h"
+#include "game/inventory_ui/character/char_menus.h"
 #include "game/net/ordane_network.h"
 #include "game/progression/new_level_dialog.h"
 #include "game/progression/task_box.h"
@@ -49,7 +50,9 @@ void CharacterDragArea::OnDrag(engine::Vec2 delta) {
 }
 
 void CharacterDragArea::OnClick() {
-    // TODO(character): open "customizechar_menu" on the player's character once the character screens exist.
+    // A tap on the character opens its skins.
+    engine::Ref<CustomCharMenu> skins = Lox2Menu::OpenTab<CustomCharMenu>("customizechar_menu", true);
+    if (skins && Velk::GPS) skins->SendSelectItemId(std::max(Velk::GPS->playerChar(), 0));
 }
 
 void GameModeButton::Describe(engine::Type<GameModeButton>& type) {

@@ -353,6 +353,21 @@ TEST_F(ProfileDecodingTest, NumbersPastTheProfilesTablesAreLoggedAndSkipped) {
     EXPECT_EQ(profile->playerCharConfig[0].clothes[1], -1);
 }
 
+TEST_F(ProfileDecodingTest, TheWornSkinAndClothesGoToTheCharacterWhoseSkinItIs) {
+    for (int i = 0; i < 3; ++i) catalogue->skins[i]->id = i;
+    catalogue->chars = {std::make_shared<CharDescObj>(), std::make_shared<CharDescObj>()};
+    catalogue->chars[0]->skins = {catalogue->skins[0]};
+    catalogue->chars[1]->skins = {catalogue->skins[1], catalogue->skins[2]};
+    engine::Array row(42);
+    row[18] = engine::Value(2);
+    row[24] = engine::Value("3;-1");
+    ASSERT_TRUE(DecodeProfile(Reply(row), *profile, server.get()));
+    EXPECT_EQ(profile->playerCharConfig[1].skin, 2);
+    EXPECT_EQ(profile->playerCharConfig[1].clothes[0], 3);
+    EXPECT_EQ(profile->playerCharConfig[0].skin, -1);
+    EXPECT_EQ(profile->playerCharConfig[0].clothes[0], -1);
+}
+
 TEST_F(ProfileDecodingTest, RowValuesAreConvertedToTheGameClockAndNumerals) {
     constexpr std::int64_t t = 1'800'000'000;
     engine::Array row(42);

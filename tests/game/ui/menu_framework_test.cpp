@@ -36,6 +36,16 @@ TEST_F(MenuTest, TabsKeepTheirHistory) {
     EXPECT_THAT(seen, ElementsAre("b", "a", "home"));
 }
 
+TEST_F(MenuTest, ATabOpensByItsNameAndByEachOfItsAliases) {
+    head->object()->Find("c")->Add<HeadTab>()->aliases = {"C_QD"};
+    EXPECT_EQ(Lox2Menu::OpenTab("C_QD"), head->object()->Find("c"));
+    EXPECT_EQ(Shown(), "c");
+    Lox2Menu::OpenTab("a");
+    EXPECT_EQ(Lox2Menu::OpenTab("c"), head->object()->Find("c"));
+    EXPECT_THAT(History(), ElementsAre("c", "a"));
+    EXPECT_FALSE(Lox2Menu::OpenTab("A_QD"));
+}
+
 TEST_F(MenuTest, ClosingOrForgettingATabThatIsNotShown) {
     Lox2Menu::OpenTab("c");
     Lox2Menu::OpenTab("a");

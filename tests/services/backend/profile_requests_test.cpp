@@ -84,7 +84,9 @@ TEST_F(ProfileHandlersTest, OnlyHeldOrFreeLooksAreWorn) {
     EXPECT_EQ(SendAs(player, 29, {{"c", "1;24"}}).body, "0");
     EXPECT_EQ(SendAs(player, 29, {{"c", "24;0"}}).body, "0");
     EXPECT_EQ(SendAs(player, 29, {{"c", "7"}}).body, "error");
-    EXPECT_EQ(SendAs(player, 26, {{"c", "0"}, {"skinnum", "2"}}).body, "1");
+    // Skin 2 is the second character's: worn by it alone.
+    EXPECT_EQ(SendAs(player, 26, {{"c", "0"}, {"skinnum", "2"}}).body, "0");
+    EXPECT_EQ(SendAs(player, 26, {{"c", "1"}, {"skinnum", "2"}}).body, "1");
     EXPECT_EQ(SendAs(player, 26, {{"c", "0"}, {"skinnum", "0"}}).body, "0");
     EXPECT_EQ(SendAs(player, 31, {{"c", "0"}, {"clothes", "-1;-1"}}).body, "1");
     EXPECT_EQ(SendAs(player, 31, {{"c", "0"}, {"clothes", "-1;4"}}).body, "0");

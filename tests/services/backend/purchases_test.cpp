@@ -111,6 +111,75 @@ TEST_F(PurchasesTest, ARefusedPurchaseAnswersInItsFormAndChangesNothing) {
     EXPECT_EQ(row[7].AsText(), "1;0;0;0;0;1");
 }
 
+// Skin 3 is the second character's for 150 gold, skin 4 the third's for 5000 silver, skin 5 the third's from level 5.
+TEST_F(PurchasesTest, CharacterSkinsAreSoldToTheirCharacterWithinTheRules) {
+    auto buy = [&](std::string_view skin, std::string_view character) {
+        HttpReply reply = SendAs(player, 10, {{"skinnum", std::string(skin)}, {"c", std::string(character)}});
+        EXPECT_TRUE(reply.body == "error" || wire::HasValidAnswerSignature(reply.body, player.id, kTestKey))
+            << reply.body;
+        return reply.body == "error" ? std::vector<std::string>{"error"} : Fields(reply);
+    };
+    const struct {
+        std::string_view what, skin, character;
+    } refused[] = {
+        {"another character's skin", "3", "0"},
+        {"a level too low", "5", "2"},
+        {"a short balance", "4", "2"},
+        {"a negative skin", "-3", "1"},
+        {"a skin past the catalogue", "2147483647", "1"},
+        {"a negative character", "3", "-1"},
+    };
+    for (const auto& [what, skin, character] : refused) {
+        std::vector<std::string> answer = buy(skin, character);
+        ASSERT_EQ(answer.size(), 7u) << what;
+        EXPECT_EQ(answer[0], "1") << what;
+        EXPECT_EQ(answer[2], "1000") << what;
+        EXPECT_EQ(answer[3], "1000") << what;
+    }
+    for (std::string_view huge : {"99999999999", "x"}) EXPECT_EQ(buy(huge, "1")[0], "error") << huge;
+    EXPECT_EQ(SendAs(player, 10, {{"skinnum", "3"}}).body, "error");  // no character
+    // Worn only once owned, and only by its character.
+    EXPECT_EQ(SendAs(player, 26, {{"c", "1"}, {"skinnum", "3"}}).body, "0");
+    engine::Value before = RowOf("mob@buyer", "secret");
+    player = SignIn("mob@buyer", "secret");
+
+    std::vector<std::string> bought = buy("3", "1");
+    EXPECT_EQ(bought[0], "0");
+    EXPECT_EQ(bought[3], "850");
+    EXPECT_EQ(engine::Split(bought[4], ';')[3], "1");
+    EXPECT_EQ(SendAs(player, 26, {{"c", "0"}, {"skinnum", "3"}}).body, "0");
+    EXPECT_EQ(SendAs(player, 26, {{"c", "1"}, {"skinnum", "3"}}).body, "1");
+    Login again = SignIn("mob@buyer", "secret");
+    EXPECT_EQ(again.reply["r"][39].AsInt(), 850);
+    EXPECT_EQ(again.reply["r"][5].AsInt(), 1000);
+    EXPECT_EQ(again.reply["r"][18].AsInt(), 3);
+    EXPECT_NE(before[18].AsInt(), 3);
+}
+
+// Clothes 0 is a cap for 150 silver, clothes 1 a vest from level 3.
+TEST_F(PurchasesTest, ClothesAreBoughtOnceFromTheirLevel) {
+    auto buy = [&](std::string_view clothes) {
+        HttpReply reply = SendAs(player, 30, {{"clothesnum", std::string(clothes)}});
+        return reply.body == "error" ? std::vector<std::string>{"error"} : Fields(reply);
+    };
+    for (std::string_view refused : {"1", "-1", "2147483647"}) {
+        std::vector<std::string> answer = buy(refused);
+        ASSERT_EQ(answer.size(), 7u) << refused;
+        EXPECT_EQ(answer[0], "1") << refused;
+        EXPECT_EQ(answer[2], "1000") << refused;
+    }
+    EXPECT_EQ(buy("99999999999")[0], "error");
+    std::vector<std::string> cap = buy("0");
+    EXPECT_EQ(cap[0], "0");
+    EXPECT_EQ(cap[2], "850");
+    EXPECT_EQ(buy("0")[0], "1");  // owned
+    EXPECT_EQ(SendAs(player, 31, {{"c", "0"}, {"clothes", "0;-1"}}).body, "1");
+    EXPECT_EQ(SendAs(player, 31, {{"c", "0"}, {"clothes", "-1;1"}}).body, "0");  // not owned
+    engine::Value row = RowOf("mob@buyer", "secret");
+    EXPECT_EQ(row[5].AsInt(), 850);
+    EXPECT_EQ(row[24].AsText(), "0;-1");
+}
+
 TEST_F(PurchasesTest, WeaponsAreBoughtOnceAndWithoutEnd) {
     std::vector<std::string> fields = Fields(SendAs(player, 27, {{"weaponnum", "12"}, {"tarif", "0"}}));
     ASSERT_EQ(fields.size(), 7u);

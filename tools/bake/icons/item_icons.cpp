@@ -171,6 +171,19 @@ void BakeSkinIcons(const engine::Value& catalogue) {
     }
 }
 
+// A garment is drawn from the model of its title under models/clothes.
+void BakeDressIcons(const engine::Value& catalogue) {
+    for (const engine::Value& entry : catalogue["dressItems"].AsArray()) {
+        const engine::Value* dress = entry.isText() ? engine::FindContent(entry.AsText()) : &entry;
+        const std::string title = dress ? (*dress)["title"].AsText() : std::string();
+        const engine::Value* model = title.empty() ? nullptr : Model("models/clothes/" + title);
+        if (!model || (*dress)["hidden"].AsBool()) continue;
+        if (auto icon = RenderModelIcon(*model, {.size = kSquareIcon, .margin = 10, .turn = kItemTurn}, title)) {
+            WritePng(std::string(kItemIconFolder) + "dress_" + title, *icon);
+        }
+    }
+}
+
 // An avatar is the bust of the skin it goes with, or of the first skin, on a round backdrop of the panel's colour.
 void BakeAvatars(const engine::Value& catalogue) {
     const engine::Value* characters = engine::FindContent("catalogues/characters");
@@ -200,6 +213,7 @@ void BakeCatalogueIcons(const std::string& name) {
     if (name == "catalogues/weapon_skins") BakeWeaponSkinIcons(*catalogue);
     if (name == "catalogues/characters") BakeSkinIcons(*catalogue);
     if (name == "catalogues/avatars") BakeAvatars(*catalogue);
+    if (name == "catalogues/clothes") BakeDressIcons(*catalogue);
 }
 
 const BakeStep kWeaponIcons(Stage::Icons, "weapons", &BakeWeaponIcons, {"models/weapons", "catalogues/items"});

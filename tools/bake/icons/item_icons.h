@@ -7,7 +7,7 @@
 /// take them through the resource loaders, from the bundle folders that these names lie in.
 namespace velk::bake {
 
-/// The package of item pictures: "weapon_<title>", "wskin_<title>", "item_<desc>" and "skin_<title>".
+/// The package of item pictures: "weapon_<title>", "wskin_<title>", "item_<desc>", "skin_<title>" and "dress_<title>".
 inline constexpr std::string_view kItemIconFolder = "templates/bundles/icons/";
 /// The menu bundle's pictures: league ranks and coins.
 inline constexpr std::string_view kMenuIconFolder = "templates/bundles/assets2/";

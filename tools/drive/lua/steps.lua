@@ -166,9 +166,11 @@ end
 --- answers one once the menu shows; the quick match by default). The second player ("b") presses once the first ("a") has marked that he waits in his room, so that
 --- matchmaking brings him there; each marks ROLE.lobby on arrival and waits until both rows show. A mode with a
 --- warm-up skips the lobby: with `arrival` "HUDMob" each waits in the battle until the other's pawn is there.
-function steps.meet_online(role, marks, press, arrival)
+--- `before`, when given, runs on the home tab right after signing in.
+function steps.meet_online(role, marks, press, arrival, before)
     local menu = "ui/menu/tabs/PLAY_MENU_QD"
     steps.sign_in()
+    if before then before() end
     click("ui/menu/tabs/home/play")
     wait_until(function() return find(menu) end, 10)
     wait_until(function() return text(menu .. "/status") == "Connected to the game server" end, 30)
@@ -184,6 +186,38 @@ function steps.meet_online(role, marks, press, arrival)
     else
         wait_until(function() return steps.own_pawn() and steps.other_pawn() end, 60)
     end
+end
+
+--- From the home tab: opens the character's skins, buys the skin when it is not owned yet and wears it, then the same
+--- with the garment `clothes` when given, and returns home.
+function steps.wear_skin(character, skin, clothes)
+    local list = "ui/menu/tabs/char_menu/list/"
+    local skins = "ui/menu/tabs/customizechar_menu/"
+    click("ui/menu/tabs/home/menu_buttons/character")
+    wait_until(function() return find(list .. string.format("C%03d", character)) end, 5)
+    click(list .. string.format("C%03d", character))
+    local entry = skins .. string.format("list/S%03d", skin)
+    wait_until(function() return find(entry) end, 5)
+    click(entry)
+    frame()
+    if find(skins .. "info/price") then click(skins .. "info/price") end
+    wait_until(function() return find(skins .. "info/apply") or find(skins .. "info/in_use") end, 10)
+    if find(skins .. "info/apply") then click(skins .. "info/apply") end
+    wait_until(function() return find(skins .. "info/in_use") end, 10)
+    if clothes then
+        click(skins .. "kinds/tabs/second")
+        entry = skins .. string.format("list/D%03d", clothes)
+        wait_until(function() return find(entry) end, 5)
+        click(entry)
+        frame()
+        if find(skins .. "info/price") then click(skins .. "info/price") end
+        wait_until(function() return find(skins .. "info/apply") or find(skins .. "info/in_use") end, 10)
+        if find(skins .. "info/apply") then click(skins .. "info/apply") end
+        wait_until(function() return find(skins .. "info/in_use") end, 10)
+        click(skins .. "kinds/tabs/first")
+    end
+    click("ui/menu/topbar/home_button")
+    wait_until(function() return find("ui/menu/tabs/home/play") end, 5)
 end
 
 --- Says a line in the lobby's chat and waits until the other's line shows.

@@ -1,0 +1,577 @@
+#include "game/inventory_ui/character/char_menus.h"
+
+#include <algorithm>
+
+#include "engine/base/format.h"
+#include "engine/scene/time.h"
+#include "game/backend/game_params_script.h"
+#include "game/backend/resource_manager.h"
+#include "game/core/items/inventory_script.h"
+#include "game/core/text/localize.h"
+#include "game/core/velk.h"
+#include "game/core/velk_task.h"
+#include "game/ui/framework/menu_roots.h"
+#include "game/ui/framework/tools.h"
+#include "game/ui/menus/main_menu.h"
+
+namespace velk {
+namespace {
+
+std::shared_ptr<SkinDescObj> SkinAt(int skin) {
+    if (!Velk::IS || skin < 0 || skin >= std::ssize(Velk::IS->skins)) return nullptr;
+    return Velk::IS->skins[skin];
+}
+
+std::shared_ptr<CharDescObj> CharacterAt(int character) {
+    if (!Velk::IS || character < 0 || character >= std::ssize(Velk::IS->chars)) return nullptr;
+    return Velk::IS->chars[character];
+}
+
+int SkinsHeld(int skin) {
+    if (!Velk::GPS || skin < 0 || skin >= std::ssize(Velk::GPS->playerHasSkins)) return 0;
+    return Velk::GPS->playerHasSkins[skin];
+}
+
+bool SkinOwned(const SkinDescObj& skin) { return SkinsHeld(skin.id) >= std::max(skin.needCount, 1); }
+
+PriceValue SkinPrice(int skin) {
+    if (!Velk::GPS || skin < 0 || skin >= std::ssize(Velk::GPS->skinPrice)) return {};
+    return Velk::GPS->skinPrice[skin];
+}
+
+std::shared_ptr<DressDescObj> DressAt(int clothes) {
+    if (!Velk::IS || clothes < 0 || clothes >= std::ssize(Velk::IS->dressItems)) return nullptr;
+    return Velk::IS->dressItems[clothes];
+}
+
+bool ClothesOwned(int clothes) {
+    return Velk::GPS && clothes >= 0 && clothes < std::ssize(Velk::GPS->playerHasClothes) &&
+           Velk::GPS->playerHasClothes[clothes] >= 1;
+}
+
+/// The clothes place of a garment's group, -1 for a group that no place takes.
+int PlaceOf(const DressDescObj& dress) {
+    const auto& order = InventoryDressDesc::drawItemsOrder;
+    auto found = std::ranges::find(order, dress.group);
+    return found == order.end() ? -1 : static_cast<int>(found - order.begin());
+}
+
+std::string JoinClothes(const std::vector<int>& clothes) {
+    std::string text;
+    for (std::size_t i = 0; i < clothes.size(); ++i) text += (i > 0 ? ";" : "") + std::to_string(clothes[i]);
+    return text;
+}
+
+std::vector<int> Clothes(int character) {
+    if (!Velk::GPS || character < 0 || character >= GameParamsScript::kCharacters) return std::vector<int>(8, -1);
+    const auto& clothes = Velk::GPS->playerCharConfig[character].clothes;
+    return {clothes.begin(), clothes.end()};
+}
+
+/// The character slot of the current loadout set takes the character, and the sets are saved.
+void ChooseCharacter(int character) {
+    if (!Velk::GPS) return;
+    Velk::GPS->fastInventar()[QuickSlotSets::kCharacterSlot] = FastInventar(InventarType::Character, character);
+    Velk::GPS->SaveFastInventory();
+}
+
+}  // namespace
+
+// The shared base.
+
+void CharRoomMenu::Describe(engine::Type<CharRoomMenu>& type) {
+    type.Field("roomCharacter", &CharRoomMenu::roomCharacter)
+        .Field("newCharRotation", &CharRoomMenu::newCharRotation)
+        .Message("CharRight", &CharRoomMenu::CharRight)
+        .Message("CharLeft", &CharRoomMenu::CharLeft);
+}
+
+engine::Ref<engine::Object> CharRoomMenu::Stand() const {
+    if (roomCharacter) return roomCharacter;
+    engine::Ref<MainMenu> root = MainMenu::meinMenu();
+    return root ? root->roomCharacter : nullptr;
+}
+
+void CharRoomMenu::ApplyDress(int playerSkin, const std::vector<int>& tempClothes) {
+    if (engine::Ref<MainMenu> root = MainMenu::meinMenu()) root->ApplyDress(playerSkin, tempClothes);
+}
+
+void CharRoomMenu::Select(const engine::Ref<CharItem>& item) {
+    if (_selectedItem && _selectedItem != item) _selectedItem->SetSelected(false);
+    _selectedItem = item;
+    if (item) item->SetSelected(true);
+}
+
+void CharRoomMenu::Update() {
+    engine::Ref<engine::Object> stand = Stand();
+    if (!stand) return;
+    engine::Quat target = engine::Euler({0, newCharRotation, 0});
+    float share = std::min(1.0f, kTurnFollow * engine::Time::delta());
+    stand->SetLocalRotation(engine::Slerp(stand->localRotation(), target, share));
+}
+
+void CharDragArea::Describe(engine::Type<CharDragArea>& type) { type.Base<engine::Component>(); }
+
+void CharDragArea::OnDrag(engine::Vec2 delta) {
+    if (engine::Ref<CharRoomMenu> screen = object()->GetInParents<CharRoomMenu>()) screen->TurnBy(delta.x);
+}
+
+// List entries.
+
+void CharItem::Describe(engine::Type<CharItem>& type) {
+    type.Field("isSetSprite", &CharItem::isSetSprite)
+        .Field("checkmark", &CharItem::checkmark)
+        .Field("rareSprite", &CharItem::rareSprite)
+        .Field("lockSprite", &CharItem::lockSprite)
+        .Field("bucksSprite", &CharItem::bucksSprite)
+        .Field("keysSprite", &CharItem::keysSprite)
+        .Field("itemId", &CharItem::itemId)
+        .Field("type", &CharItem::type)
+        .Field("idCustom", &CharItem::idCustom);
+}
+
+void CharItem::SetIsSet(bool set) {
+    _isSet = set;
+    if (isSetSprite) isSetSprite->object()->SetActive(set);
+}
+
+void CharItem::SetSelected(bool selected) {
+    _selected = selected;
+    if (checkmark) checkmark->alpha = selected ? 1.f : 0.f;
+}
+
+void CharItem::Start() {
+    SetSelected(_selected);
+    if (rareSprite && Velk::IS && itemId >= 0) {
+        std::shared_ptr<SkinDescObj> skin = SkinAt(itemId);
+        int rarity = skin ? static_cast<int>(skin->rareType) : 0;
+        rareSprite->color = Velk::IS->getRareColor(rarity);
+    }
+}
+
+void CharItem::Enable() {
+    engine::Ref<CharItem> self = this;
+    data::VelkTask::ExecuteNextFrame([self] {
+        if (self) self->Rebuild();
+    });
+}
+
+void CharItem::OnClick() {
+    if (engine::Ref<CharRoomMenu> screen = object()->GetInParents<CharRoomMenu>()) screen->onItemSelect(this);
+}
+
+void CharItem::Rebuild() {
+    if (itemId == -1 || !lockSprite) return;
+    if (type != 0) {
+        std::shared_ptr<DressDescObj> dress = DressAt(itemId);
+        if (!dress) return;
+        bool owned = ClothesOwned(itemId) || _isSet;
+        bool caseOnly = dress->hidden && dress->caseType != CaseType::None;
+        bool locked = Velk::GPS && Velk::GPS->playerLevel() < dress->needLevel;
+        lockSprite->SetActive((caseOnly || locked) && !owned);
+        int price = Velk::GPS && itemId < std::ssize(Velk::GPS->clothesPrice) ? Velk::GPS->clothesPrice[itemId] : 0;
+        if (bucksSprite) bucksSprite->SetActive(!owned && !caseOnly && !locked && price > 0);
+        if (keysSprite) keysSprite->SetActive(false);
+        return;
+    }
+    std::shared_ptr<SkinDescObj> skin = SkinAt(itemId);
+    if (!skin) return;
+    bool owned = SkinOwned(*skin) || _isSet;
+    bool caseOnly = (skin->hidden || skin->inBattlePass) && skin->caseType != CaseType::None;
+    PriceValue price = SkinPrice(itemId);
+    bool priced = !caseOnly && !owned && price.amount > 0;
+    lockSprite->SetActive(caseOnly && !owned);
+    if (bucksSprite) bucksSprite->SetActive(priced && !price.gold);
+    if (keysSprite) keysSprite->SetActive(priced && price.gold);
+}
+
+void PersItem::Describe(engine::Type<PersItem>& type) {
+    type.Base<CharItem>()
+        .Field("persNameLabel", &PersItem::persNameLabel)
+        .Field("persIcon", &PersItem::persIcon)
+        .Message("UpdateChar", &PersItem::UpdateChar);
+}
+
+void PersItem::Rebuild() {
+    if (type != 0) {
+        std::shared_ptr<DressDescObj> dress = DressAt(itemId);
+        if (!dress) return;
+        if (rareSprite && Velk::IS) rareSprite->color = Velk::IS->getRareColor(static_cast<int>(dress->rareType));
+        if (persNameLabel) persNameLabel->SetText(Localize::T(fmt::format("clothesName[{}]", itemId)));
+        if (persIcon) persIcon->texture = ResourceManager::getInventarDressTex(itemId);
+        CharItem::Rebuild();
+        return;
+    }
+    if (itemId < 0 && Velk::GPS) itemId = Velk::GPS->GetCharSkin(idCustom, false);
+    std::shared_ptr<SkinDescObj> skin = SkinAt(itemId);
+    if (!skin) return;
+    if (rareSprite && Velk::IS) rareSprite->color = Velk::IS->getRareColor(static_cast<int>(skin->rareType));
+    if (persNameLabel) persNameLabel->SetText(Localize::T(fmt::format("skinName[{}]", itemId)));
+    if (persIcon) persIcon->texture = ResourceManager::getCharSkinsTex(itemId);
+    if (lockSprite) lockSprite->SetActive(SkinsHeld(itemId) < 1);
+}
+
+// The character list.
+
+void CharMenu::Describe(engine::Type<CharMenu>& type) {
+    type.Base<CharRoomMenu>()
+        .Field("itemTemplate", &CharMenu::itemTemplate)
+        .Field("container", &CharMenu::container)
+        .Field("currentChar", &CharMenu::currentChar)
+        .Message("onApplyClick", &CharMenu::onApplyClick)
+        .Message("UpdateChar", &CharMenu::UpdateChar)
+        .Message("onAssetsLoaded", &CharMenu::onAssetsLoaded);
+}
+
+void CharMenu::Dress() {
+    if (!Velk::GPS) return;
+    ApplyDress(Velk::GPS->GetCurrentCharSkin(currentChar), Clothes(currentChar));
+}
+
+void CharMenu::Enable() {
+    newCharRotation = kRestYaw;
+    if (Velk::GPS) {
+        currentChar = std::max(Velk::GPS->playerChar(), 0);
+        playerSkin = Velk::GPS->playerSkin();
+    }
+    Invalidate();
+    Dress();
+}
+
+void CharMenu::Disable() {
+    if (Velk::GPS) playerSkin = Velk::GPS->playerSkin();
+    MainMenu::ApplyDressFromProfile();
+}
+
+void CharMenu::onAssetsLoaded(int) { Dress(); }
+
+void CharMenu::Invalidate() {
+    if (!container || !itemTemplate || !Velk::IS || !Velk::GPS) return;
+    VGUITools::removeAllChildren(*container->object(), true);
+    _selectedItem = nullptr;
+    std::vector<int> kept;
+    for (int id = 0; id < std::ssize(Velk::IS->chars); ++id) {
+        std::shared_ptr<SkinDescObj> skin = Velk::IS->GetCharSkinDesc(id, false);
+        if (!skin) continue;
+        if (skin->caseType == CaseType::None && skin->hidden && SkinsHeld(skin->id) == 0) continue;
+        kept.push_back(id);
+    }
+    auto order = [](int id) { return std::pair(CharacterAt(id) ? CharacterAt(id)->order : 0, id); };
+    std::ranges::sort(kept, {}, order);
+    for (int id : kept) {
+        engine::Ref<engine::Object> made = engine::Instantiate(itemTemplate, container->object());
+        made->SetActive(true);
+        made->SetName(fmt::format("C{:03}", id));
+        engine::Ref<CharItem> entry = made->Get<CharItem>();
+        if (!entry) continue;
+        entry->idCustom = id;
+        bool chosen = id == std::max(Velk::GPS->playerChar(), 0);
+        entry->SetIsSet(chosen);
+        entry->itemId = Velk::GPS->GetCurrentCharSkin(id);
+        entry->type = 0;
+        if (chosen || !_selectedItem) Select(entry);
+    }
+    container->Reposition();
+}
+
+void CharMenu::onItemSelect(const engine::Ref<CharItem>& item) {
+    if (!item) return;
+    Select(item);
+    __charid = item->idCustom;
+    if (item->itemId != -1) playerSkin = item->itemId;
+    currentChar = item->idCustom;
+    Dress();
+    if (engine::Ref<CustomCharMenu> skins = Lox2Menu::OpenTab<CustomCharMenu>("customizechar_menu", true)) {
+        skins->SendSelectItemId(__charid);
+    }
+}
+
+void CharMenu::onApplyClick() {
+    if (!_selectedItem) return;
+    ChooseCharacter(_selectedItem->idCustom);
+    UpdateChar();
+}
+
+void CharMenu::UpdateChar() {
+    if (!container || !Velk::GPS) return;
+    for (engine::Object* child : container->object()->childList()) {
+        engine::Ref<CharItem> entry = child->Get<CharItem>();
+        if (!entry) continue;
+        entry->SetIsSet(entry->idCustom == Velk::GPS->playerChar());
+        entry->itemId = Velk::GPS->GetCurrentCharSkin(entry->idCustom);
+        entry->Rebuild();
+    }
+}
+
+// The skin screen.
+
+void CustomCharMenu::Describe(engine::Type<CustomCharMenu>& type) {
+    type.Base<CharRoomMenu>()
+        .Field("camera", &CustomCharMenu::camera)
+        .Field("itemInfo", &CustomCharMenu::itemInfo)
+        .Field("itemTemplate", &CustomCharMenu::itemTemplate)
+        .Field("grid", &CustomCharMenu::grid)
+        .Field("price", &CustomCharMenu::price)
+        .Field("keyButton", &CustomCharMenu::keyButton)
+        .Field("priceLabel", &CustomCharMenu::priceLabel)
+        .Field("keyLabel", &CustomCharMenu::keyLabel)
+        .Field("apply", &CustomCharMenu::apply)
+        .Field("inUse", &CustomCharMenu::inUse)
+        .Field("countLabel", &CustomCharMenu::countLabel)
+        .Field("rareLabel", &CustomCharMenu::rareLabel)
+        .Field("_nameLabel", &CustomCharMenu::_nameLabel)
+        .Field("levelLabel", &CustomCharMenu::levelLabel)
+        .Field("filters", &CustomCharMenu::filters)
+        .Message("onFilter", &CustomCharMenu::onFilter)
+        .Message("onBuyClick", &CustomCharMenu::onBuyClick)
+        .Message("onApplyClick", &CustomCharMenu::onApplyClick)
+        .Message("UpdateChar", &CustomCharMenu::UpdateChar)
+        .Message("onAssetsLoaded", &CustomCharMenu::onAssetsLoaded);
+}
+
+int CustomCharMenu::Character() const {
+    if (_currentChar >= 0) return _currentChar;
+    return Velk::GPS ? std::max(Velk::GPS->playerChar(), 0) : 0;
+}
+
+std::optional<CustomCharMenu::Shortfall> CustomCharMenu::ShortOf(int price, bool gold, int silver, double goldBalance) {
+    double held = gold ? goldBalance : static_cast<double>(silver);
+    if (held >= price) return std::nullopt;
+    return Shortfall{gold, price - held};
+}
+
+void CustomCharMenu::CopyLook(int character) {
+    tempClothes = Clothes(character);
+    playerSkin = Velk::GPS ? Velk::GPS->GetCurrentCharSkin(character) : -1;
+}
+
+void CustomCharMenu::Dress() {
+    if (playerSkin < 0 && Velk::GPS) playerSkin = Velk::GPS->GetCurrentCharSkin(Character());
+    ApplyDress(playerSkin, tempClothes);
+}
+
+void CustomCharMenu::Enable() {
+    if (engine::Ref<MainMenu> root = MainMenu::meinMenu(); root && camera) root->SetRoomCamera(camera);
+    CopyLook(Character());
+    if (itemInfo) itemInfo->SetActive(false);
+    newCharRotation = kRestYaw;
+    Invalidate();
+    Dress();
+}
+
+void CustomCharMenu::Disable() {
+    newCharRotation = kRestYaw;
+    if (engine::Ref<engine::Object> stand = Stand()) stand->SetLocalRotation(engine::Euler({0, kRestYaw, 0}));
+    // The next opening lists the profile's character unless a caller chooses another.
+    _currentChar = -1;
+    MainMenu::ApplyDressFromProfile();
+}
+
+void CustomCharMenu::onAssetsLoaded(int) { Dress(); }
+
+void CustomCharMenu::SendSelectItemId(int id) {
+    _currentChar = id;
+    CopyLook(id);
+    Invalidate();
+    Dress();
+}
+
+void CustomCharMenu::Invalidate() {
+    if (!grid || !itemTemplate || !Velk::IS || !Velk::GPS) return;
+    int kept = _selectedItem && _selectedItem->type != 0 ? _selectedItem->itemId : -1;
+    VGUITools::removeAllChildren(*grid->object(), true);
+    _selectedItem = nullptr;
+    if (clothesTypeNum == 0) {
+        ListSkins(Character());
+    } else {
+        ListClothes(Character(), kept);
+    }
+}
+
+void CustomCharMenu::ListSkins(int character) {
+    std::shared_ptr<CharDescObj> desc = CharacterAt(character);
+    if (!desc) return;
+    std::vector<std::shared_ptr<SkinDescObj>> listed;
+    for (const std::shared_ptr<SkinDescObj>& skin : desc->skins) {
+        if (!skin) continue;
+        bool some = SkinsHeld(skin->id) != 0;
+        bool allowed = static_cast<int>(skin->copy) <= Velk::GPS->minCopyright || some;
+        bool shown = skin->caseType != CaseType::None || !skin->hidden || some;
+        if (allowed && shown) listed.push_back(skin);
+    }
+    std::ranges::sort(listed, {}, [](const auto& skin) { return std::pair(skin->order, skin->id); });
+    int worn = Velk::GPS->GetCurrentCharSkin(character);
+    engine::Ref<CharItem> chosen;
+    for (const std::shared_ptr<SkinDescObj>& skin : listed) {
+        engine::Ref<engine::Object> made = engine::Instantiate(itemTemplate, grid->object());
+        made->SetActive(true);
+        made->SetName(fmt::format("S{:03}", skin->id));
+        engine::Ref<CharItem> entry = made->Get<CharItem>();
+        if (!entry) continue;
+        entry->idCustom = character;
+        entry->itemId = skin->id;
+        entry->type = 0;
+        entry->SetIsSet(skin->id == worn && SkinOwned(*skin));
+        // The skin on the preview stays chosen when the list is built again, else the worn one.
+        if (skin->id == (playerSkin >= 0 ? playerSkin : worn) || !chosen) chosen = entry;
+    }
+    grid->Reposition();
+    onItemSelect(chosen);
+}
+
+void CustomCharMenu::ListClothes(int character, int kept) {
+    std::vector<int> worn = Clothes(character);
+    engine::Ref<CharItem> chosen;
+    for (const std::shared_ptr<DressDescObj>& dress : Velk::IS->dressItems) {
+        if (!dress || (dress->hidden && !ClothesOwned(dress->id))) continue;
+        int place = PlaceOf(*dress);
+        if (place < 0 || place >= std::ssize(worn)) continue;
+        engine::Ref<engine::Object> made = engine::Instantiate(itemTemplate, grid->object());
+        made->SetActive(true);
+        made->SetName(fmt::format("D{:03}", dress->id));
+        engine::Ref<CharItem> entry = made->Get<CharItem>();
+        if (!entry) continue;
+        entry->idCustom = character;
+        entry->itemId = dress->id;
+        entry->type = 1 + place;
+        entry->SetIsSet(worn[place] == dress->id);
+        if (!chosen || dress->id == kept) chosen = entry;
+    }
+    grid->Reposition();
+    onItemSelect(chosen);
+}
+
+void CustomCharMenu::onFilter() {
+    engine::Ref<engine::Toggle> changed = engine::Toggle::current();
+    if (!changed || !changed->value()) return;
+    auto found = std::ranges::find_if(filters, [&](const auto& toggle) { return toggle.get() == changed; });
+    if (found == filters.end()) return;
+    if (itemInfo) itemInfo->SetActive(false);
+    clothesTypeNum = static_cast<int>(found - filters.begin());
+    CopyLook(Character());
+    Invalidate();
+    Dress();
+}
+
+void CustomCharMenu::ShowOffer(bool priced, PriceValue cost, bool owned, bool inUse) {
+    if (price) price->SetActive(priced && !cost.gold);
+    if (keyButton) keyButton->SetActive(priced && cost.gold);
+    if (engine::Ref<engine::Label> amount = cost.gold ? keyLabel : priceLabel)
+        amount->SetText(std::to_string(cost.amount));
+    if (apply) apply->SetActive(owned && !inUse);
+    if (this->inUse) this->inUse->SetActive(inUse);
+}
+
+void CustomCharMenu::SelectClothes(const engine::Ref<CharItem>& item) {
+    std::shared_ptr<DressDescObj> dress = DressAt(item->itemId);
+    int place = item->type - 1;
+    if (!dress || place < 0 || place >= std::ssize(tempClothes)) return;
+    Select(item);
+    if (itemInfo) itemInfo->SetActive(true);
+    bool owned = ClothesOwned(item->itemId);
+    bool worn = Clothes(Character())[place] == item->itemId;
+    bool locked = Velk::GPS->playerLevel() < dress->needLevel;
+    int amount = item->itemId < std::ssize(Velk::GPS->clothesPrice) ? Velk::GPS->clothesPrice[item->itemId] : 0;
+    bool caseOnly = dress->hidden && dress->caseType != CaseType::None;
+    ShowOffer(!owned && !caseOnly && !locked && amount > 0, {amount, false}, owned, owned && worn);
+    if (countLabel) countLabel->object()->SetActive(false);
+    if (levelLabel) {
+        levelLabel->object()->SetActive(locked && !owned);
+        levelLabel->SetText(Localize::Format("ui_needs_level", dress->needLevel));
+    }
+    // The preview wears the garment over what the character wears.
+    tempClothes = Clothes(Character());
+    tempClothes[place] = item->itemId;
+    int rarity = static_cast<int>(dress->rareType);
+    if (rareLabel) {
+        rareLabel->SetText(Localize::T(fmt::format("ui_rarelabel[{}]", rarity)));
+        rareLabel->color = Velk::IS->getRareColor(rarity);
+    }
+    if (_nameLabel) _nameLabel->SetText(Localize::T(fmt::format("clothesName[{}]", item->itemId)));
+    Dress();
+}
+
+void CustomCharMenu::onItemSelect(const engine::Ref<CharItem>& item) {
+    if (!item || !Velk::GPS || !Velk::IS) return;
+    if (item->type != 0) return SelectClothes(item);
+    std::shared_ptr<SkinDescObj> skin = SkinAt(item->itemId);
+    if (!skin) return;
+    Select(item);
+    if (itemInfo) itemInfo->SetActive(true);
+    Lox2UI::ToggleFIMark(FastInventar(InventarType::Skin, item->itemId), false);
+    PriceValue cost = SkinPrice(item->itemId);
+    bool owned = SkinOwned(*skin);
+    bool worn = item->itemId == Velk::GPS->GetCurrentCharSkin(Character());
+    bool caseOnly = skin->hidden && skin->caseType != CaseType::None;
+    bool needsCount = !owned && skin->needCount > 1;
+    if (countLabel) {
+        countLabel->object()->SetActive(needsCount);
+        if (needsCount) countLabel->SetText(fmt::format("{}/{}", SkinsHeld(item->itemId), skin->needCount));
+    }
+    // The backend sells a skin from its level on, so below it the screen says when instead of offering it.
+    bool locked = !owned && Velk::GPS->playerLevel() < skin->needLevel;
+    bool priced = !caseOnly && !owned && !locked && !skin->inBattlePass && cost.amount > 0;
+    if (levelLabel) {
+        levelLabel->object()->SetActive(locked);
+        levelLabel->SetText(Localize::Format("ui_needs_level", skin->needLevel));
+    }
+    // TODO(battlepass): the way to the battle pass for a skin of the pass, once "Battlepass_menu" is in the scene.
+    // TODO(cases): the way to the case that drops a case skin, once the case dialog exists.
+    // Use also makes a character the one played, so a skin worn by another character is used from here too.
+    ShowOffer(priced, cost, owned, owned && worn && Character() == Velk::GPS->playerChar());
+    playerSkin = item->itemId;
+    int rarity = static_cast<int>(skin->rareType);
+    if (rareLabel) {
+        rareLabel->SetText(Localize::T(fmt::format("ui_rarelabel[{}]", rarity)));
+        rareLabel->color = Velk::IS->getRareColor(rarity);
+    }
+    if (_nameLabel) _nameLabel->SetText(Localize::T(fmt::format("skinName[{}]", item->itemId)));
+    Dress();
+}
+
+void CustomCharMenu::onBuyClick() {
+    if (!_selectedItem || !Velk::GPS || (Velk::SS && Velk::SS->waitingForAnswer())) return;
+    int skin = _selectedItem->itemId;
+    bool clothes = _selectedItem->type != 0;
+    PriceValue cost = SkinPrice(skin);
+    if (clothes) cost = {skin < std::ssize(Velk::GPS->clothesPrice) ? Velk::GPS->clothesPrice[skin] : 0, false};
+    if (std::optional<Shortfall> short_ =
+            ShortOf(cost.amount, cost.gold, Velk::GPS->playerMoney, Velk::GPS->playerMoney3)) {
+        // TODO(store): open the bank with the message's button, once the store is in the scene.
+        std::string key = short_->gold ? "ui_notenoughtrubin" : "ui_notenoughtmoney";
+        Lox2UI::MessageBox(Localize::Format(key, short_->amount), {});
+        return;
+    }
+    if (clothes) {
+        if (Velk::IS) Velk::GPS->BuyClothes(skin, Velk::IS->object(), "BuyClothesDone");
+        return;
+    }
+    if (Velk::IS) Velk::IS->chosenSkin = skin;
+    Velk::GPS->BuySkin(Character(), skin);
+}
+
+void CustomCharMenu::onApplyClick() {
+    if (!_selectedItem || !Velk::GPS) return;
+    if (_selectedItem->type != 0) {
+        int place = _selectedItem->type - 1;
+        std::vector<int> worn = Clothes(Character());
+        if (!ClothesOwned(_selectedItem->itemId) || place < 0 || place >= std::ssize(worn)) return;
+        worn[place] = _selectedItem->itemId;
+        Velk::GPS->SetClothes(Character(), JoinClothes(worn));
+        _selectedItem->SetIsSet(true);
+        return;
+    }
+    if (SkinsHeld(_selectedItem->itemId) < 1) return;
+    int character = Character();
+    Velk::GPS->SetSkin(character, _selectedItem->itemId);
+    ChooseCharacter(character);
+    _selectedItem->SetIsSet(true);
+}
+
+void CustomCharMenu::UpdateChar() {
+    if (!Velk::GPS) return;
+    Invalidate();
+    Dress();
+}
+
+}  // namespace velk

@@ -1,0 +1,32 @@
+#include "game/inventory_ui/character/char_menus.h"
+
+#include <gtest/gtest.h>
+
+namespace velk {
+namespace {
+
+// A gold price is held against the gold balance, which may hold a fraction, and a silver price against silver.
+TEST(CustomCharMenuTest, APriceIsShortOnlyOfItsOwnCurrency) {
+    const struct {
+        int price;
+        bool gold;
+        int silver;
+        double gold_balance;
+        bool short_;
+        double missing;
+    } cases[] = {
+        {150, true, 5000, 149.5, true, 0.5}, {150, true, 0, 150, false, 0}, {800, false, 799, 9000, true, 1},
+        {800, false, 800, 0, false, 0},      {0, true, 0, 0, false, 0},
+    };
+    for (const auto& c : cases) {
+        std::optional<CustomCharMenu::Shortfall> shortfall =
+            CustomCharMenu::ShortOf(c.price, c.gold, c.silver, c.gold_balance);
+        ASSERT_EQ(shortfall.has_value(), c.short_) << c.price << (c.gold ? " gold" : " silver");
+        if (!shortfall) continue;
+        EXPECT_EQ(shortfall->gold, c.gold);
+        EXPECT_DOUBLE_EQ(shortfall->amount, c.missing);
+    }
+}
+
+}  // namespace
+}  // namespace velk

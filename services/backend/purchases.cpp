@@ -75,6 +75,14 @@ struct Purchase {
         return true;
     }
 
+    /// The client offers a row once the player's level, counted from 0, is one below the row's level.
+    bool LevelTooLow(const RowPrice& row) {
+        Statement query = database().Prepare("SELECT level_index FROM profiles WHERE account_id = ?");
+        query.Bind(1, player());
+        std::int64_t level = query.Step() ? query.Int(0) : 0;
+        return level + 1 < row.needLevel;
+    }
+
     bool Refuse(std::string_view why) const {
         engine::Log("backend: purchase {} of player {} refused: {}", code, player(), why);
         return false;
@@ -132,6 +140,8 @@ Answer BuyItem(RequestContext& request) {
         purchase.Refuse("the count must be 1 to 1000");
     } else if (!cost) {
         purchase.Refuse("no such item for sale");
+    } else if (purchase.LevelTooLow(*row)) {
+        purchase.Refuse("the player's level is too low");
     } else if (purchase.Pay({cost->amount * *count, cost->currency})) {
         std::int64_t held = Holding(purchase.database(), purchase.player(), "item", *item);
         SetHolding(purchase.database(), purchase.player(), "item", *item, held + *count);
@@ -168,6 +178,8 @@ Answer BuyWeapon(RequestContext& request) {
     bool done = false;
     if (!cost) {
         purchase.Refuse("no such weapon for sale");
+    } else if (purchase.LevelTooLow(*row)) {
+        purchase.Refuse("the player's level is too low");
     } else if (Holding(purchase.database(), purchase.player(), "weapon", *weapon) == kWithoutEnd) {
         purchase.Refuse("the weapon is owned without end");
     } else if (purchase.Pay(*cost)) {

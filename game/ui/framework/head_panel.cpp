@@ -53,7 +53,10 @@ int HeadPanel::IndexOf(const engine::Ref<engine::Object>& tabObject) const {
 
 engine::Ref<engine::Object> HeadPanel::FindTabObject(std::string_view name) const {
     for (const engine::Ref<engine::Object>& candidate : tab) {
-        if (candidate && candidate->name() == name) return candidate;
+        if (!candidate) continue;
+        if (candidate->name() == name) return candidate;
+        engine::Ref<HeadTab> head = candidate->Get<HeadTab>();
+        if (head && std::ranges::find(head->aliases, name) != head->aliases.end()) return candidate;
     }
     return {};
 }
@@ -182,7 +185,8 @@ void HeadPanel::Disable() {
 void HeadTab::Describe(engine::Type<HeadTab>& type) {
     type.Field("hideCloseButton", &HeadTab::hideCloseButton)
         .Field("hideMoney", &HeadTab::hideMoney)
-        .Field("showRuby", &HeadTab::showRuby);
+        .Field("showRuby", &HeadTab::showRuby)
+        .Field("aliases", &HeadTab::aliases);
 }
 
 }  // namespace velk

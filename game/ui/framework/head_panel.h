@@ -81,6 +81,8 @@ public:
     bool hideCloseButton = false;
     bool hideMoney = false;
     bool showRuby = false;
+    /// Further names by which the tab is opened.
+    std::vector<std::string> aliases;
 };
 
 }  // namespace velk

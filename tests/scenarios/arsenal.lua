@@ -33,10 +33,10 @@ assert(menu.newWpnRotation < -60, "a drag turned the weapon by " .. menu.newWpnR
 wait(1)
 screenshot("shots/arsenal_turned.png")
 
--- The submachine gun opens at level 2.
-click(grid .. "w1")
+-- The compact submachine gun opens at level 4.
+click(grid .. "w12")
 frame()
-assert(text(arsenal .. "weapon_name") == "Submachine Gun", "the tile chose " .. tostring(text(arsenal .. "weapon_name")))
+assert(text(arsenal .. "weapon_name") == "Compact SMG", "the tile chose " .. tostring(text(arsenal .. "weapon_name")))
 assert(find(arsenal .. "stats/lock"), "the level note is missing")
 click(arsenal .. "buy")
 frame()

@@ -261,7 +261,7 @@ void WeaponsMenu::onSelectItem(const engine::Ref<EquipItem>& entry) {
         weaponNameSimple->SetText(Localize::TT("gameItemsNames").size() > static_cast<size_t>(id)
                                       ? Localize::TT("gameItemsNames")[id]
                                       : std::string());
-    // TODO(inventory_ui): items are bought in the items screen, which comes with the equipment screen.
+    // TODO(arsenal): items are bought in the items screen, which comes with the equipment screen.
     Show(buyButton, false);
     Show(ownedMark, false);
 }

@@ -77,7 +77,7 @@ void WeaponsRoom::onSelectWeapon(int weaponId) {
         _setup.fill(-1);
     }
     CurrentWeaponSkinId = _setup[0];
-    // TODO(inventory_ui): dress the model in the skin and modifications of the setup with the weapon-skin screen.
+    // TODO(arsenal): dress the model in the skin and modifications of the setup with the weapon-skin screen.
     ShowItemObject(weaponId, ItemPreviewType::Weapon);
 }
 

@@ -199,7 +199,12 @@ TEST_F(PurchasesTest, SpecialItemsAreRentedByTheDayOrBoughtOnce) {
 
     EXPECT_EQ(buy("4", "3")[0], "1");  // it has no single price
     EXPECT_EQ(buy("2", "3")[0], "1");  // a hidden filler
-    EXPECT_EQ(buy("4", "9")[0], "1");
+    for (auto [item, tariff] :
+         {std::pair{"4", "9"}, {"4", "-1"}, {"4", "2147483647"}, {"-1", "0"}, {"2147483647", "0"}}) {
+        std::vector<std::string> refused = buy(item, tariff);
+        EXPECT_EQ(refused[0], "1") << item << " " << tariff;
+        EXPECT_EQ(refused[3], "880") << item << " " << tariff;
+    }
     std::vector<std::string> once = buy("0", "3");
     EXPECT_EQ(once[3], "380");
     EXPECT_EQ(buy("0", "3")[0], "1");  // owned

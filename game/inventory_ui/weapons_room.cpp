@@ -19,14 +19,6 @@ engine::Ref<WeaponsRoom> liveRoom;
 
 constexpr std::string_view kRoomLayer = "MenuRoom";
 
-/// A weapon's display model: the shop model of its template, else the one held in third person.
-engine::Ref<engine::Object> WeaponModelOf(int weaponId) {
-    engine::Ref<engine::Object> weapon = Velk::RM.charWeaponsGO[weaponId];
-    engine::Ref<WeaponScript> script = weapon ? weapon->Get<WeaponScript>() : nullptr;
-    if (!script) return {};
-    return script->shopGoPrefab ? script->shopGoPrefab : script->thirdPersonGO;
-}
-
 /// An item's display model is its template's child "model", without the item's behaviour.
 engine::Ref<engine::Object> ItemModelOf(int itemId) {
     engine::Ref<engine::Object> item = Velk::RM.gameItemsGO[itemId];
@@ -56,6 +48,21 @@ void WeaponsRoom::Describe(engine::Type<WeaponsRoom>& type) {
 }
 
 engine::Ref<WeaponsRoom> WeaponsRoom::Instance() { return liveRoom; }
+
+engine::Ref<engine::Object> WeaponsRoom::DisplayModelOf(int weaponId) {
+    engine::Ref<engine::Object> weapon = Velk::RM.charWeaponsGO[weaponId];
+    engine::Ref<WeaponScript> script = weapon ? weapon->Get<WeaponScript>() : nullptr;
+    if (!script) return {};
+    return script->shopGoPrefab ? script->shopGoPrefab : script->thirdPersonGO;
+}
+
+void WeaponsRoom::HideMuzzleFlashes(engine::Object& model) {
+    for (engine::Object* child : model.childList()) {
+        for (engine::Object* part : child->childList()) {
+            if (part->name().starts_with("Muzzle")) part->SetActive(false);
+        }
+    }
+}
 
 void WeaponsRoom::Wake() {
     liveRoom = this;
@@ -105,7 +112,7 @@ void WeaponsRoom::ShowItemObject(int id, ItemPreviewType type) {
 }
 
 engine::Ref<engine::Object> WeaponsRoom::MakeModel(ItemPreviewType type, int id) {
-    engine::Ref<engine::Object> original = type == ItemPreviewType::Weapon ? WeaponModelOf(id)
+    engine::Ref<engine::Object> original = type == ItemPreviewType::Weapon ? DisplayModelOf(id)
                                            : type == ItemPreviewType::Item ? ItemModelOf(id)
                                                                            : nullptr;
     if (!original || !turntable) {
@@ -115,12 +122,7 @@ engine::Ref<engine::Object> WeaponsRoom::MakeModel(ItemPreviewType type, int id)
     engine::Ref<engine::Object> model = engine::Instantiate(original, turntable);
     model->SetLocalPosition(engine::Vec3(0));
     model->SetLocalRotation(engine::Quat());
-    // The shop model shows the weapon at rest, without its muzzle flash.
-    for (engine::Object* child : model->childList()) {
-        for (engine::Object* part : child->childList()) {
-            if (part->name().starts_with("Muzzle")) part->SetActive(false);
-        }
-    }
+    HideMuzzleFlashes(*model);
     model->SetLayerInTree(engine::LayerNamed(kRoomLayer).value_or(0));
     CenterOnTurntable(*model);
     return model;

@@ -24,6 +24,11 @@ public:
 
     static void Describe(engine::Type<WeaponsRoom>& type);
     static engine::Ref<WeaponsRoom> Instance();
+    /// A weapon's display model: the shop model of its template, else the one held in third person; null without a
+    /// template.
+    static engine::Ref<engine::Object> DisplayModelOf(int weaponId);
+    /// A display model shows the weapon at rest.
+    static void HideMuzzleFlashes(engine::Object& model);
 
     /// Holds the models; screens turn it.
     engine::Ref<engine::Object> turntable;

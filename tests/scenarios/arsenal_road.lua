@@ -49,9 +49,13 @@ click("ui/dialogs/dialog_message/frame/body/yes")
 frame()
 assert(tonumber(text(arsenal .. "balances/silver/amount")) == after, "the refused purchase took silver")
 
--- Into the main slot of the selected set, then into a battle with it.
+-- Into the main slot of the selected set, then into a battle with it. The home view's rack shows the guns of the
+-- player's level, and not those above it.
 click("ui/menu/topbar/close_button")
 frame()
+wait_until(function() return find("room/weapon_stand/place" .. smg .. "/third") end, 2)
+assert(find("room/weapon_stand/place12/third") == nil, "the rack shows a gun of level 4")
+screenshot("screenshots/arsenal_rack.png")
 click(home .. "menu_buttons/loadout")
 frame()
 local editor = "ui/menu/tabs/WeaponShopMenu2/frame/"

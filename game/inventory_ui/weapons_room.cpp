@@ -29,8 +29,10 @@ engine::Ref<engine::Object> ItemModelOf(int itemId) {
     return {};
 }
 
-/// Moves a model so that the middle of its boxes lies on the turntable's axis, whatever its grip offset.
-void CenterOnTurntable(engine::Object& model) {
+constexpr float kShownSize = 0.9f;  // units that the longest side of a model may fill
+constexpr float kMostGrowth = 2;    // a small thing grows, but stays smaller than a gun
+
+engine::Bounds BoundsOf(engine::Object& model) {
     engine::Bounds bounds;
     for (const engine::Ref<engine::Renderer>& renderer : model.GetAllInChildren<engine::Renderer>()) {
         engine::Bounds part = renderer->worldBounds();
@@ -38,7 +40,19 @@ void CenterOnTurntable(engine::Object& model) {
         bounds.Include(part.min);
         bounds.Include(part.max);
     }
-    if (!bounds.empty()) model.SetPosition(model.position() - (bounds.center() - model.parent()->position()));
+    return bounds;
+}
+
+/// Scales a model to the room's size and moves the middle of its boxes onto the turntable's axis, whatever its grip
+/// offset.
+void FitOnTurntable(engine::Object& model) {
+    engine::Bounds bounds = BoundsOf(model);
+    if (bounds.empty()) return;
+    engine::Vec3 size = bounds.size();
+    float longest = std::max({size.x, size.y, size.z});
+    if (longest > 0) model.SetLocalScale(model.localScale() * std::min(kShownSize / longest, kMostGrowth));
+    bounds = BoundsOf(model);
+    model.SetPosition(model.position() - (bounds.center() - model.parent()->position()));
 }
 
 }  // namespace
@@ -124,7 +138,7 @@ engine::Ref<engine::Object> WeaponsRoom::MakeModel(ItemPreviewType type, int id)
     model->SetLocalRotation(engine::Quat());
     HideMuzzleFlashes(*model);
     model->SetLayerInTree(engine::LayerNamed(kRoomLayer).value_or(0));
-    CenterOnTurntable(*model);
+    FitOnTurntable(*model);
     return model;
 }
 

@@ -11,6 +11,7 @@
 #include "game/core/items/inventory_script.h"
 #include "game/core/text/localize.h"
 #include "game/core/velk.h"
+#include "game/hud/fast_inventar_panel.h"
 #include "game/hud/menus/item_tiles.h"
 #include "game/inventory_ui/weapon_info.h"
 #include "game/inventory_ui/weapons_room.h"
@@ -28,19 +29,6 @@ engine::Ref<WeaponsMenu> liveMenu;
 constexpr float kTurnFollow = 5;  // of the way to the aimed yaw, per second
 constexpr float kDragTurn = -10;  // degrees per unit of drag and second
 constexpr int kBuyTerm = 2;       // weapons are bought without end
-
-/// Whether a weapon of that group is listed by the filter.
-bool Lists(int filter, WeaponGroup group) {
-    switch (filter) {
-        case WeaponsMenu::Guns:
-            return group == WeaponGroup::Shotgun || group == WeaponGroup::Assault || group == WeaponGroup::Machinegun ||
-                   group == WeaponGroup::Tactical;
-        case WeaponsMenu::Pistols: return group == WeaponGroup::Pistol;
-        case WeaponsMenu::Melee: return group == WeaponGroup::Melee;
-        case WeaponsMenu::Special: return group == WeaponGroup::Special;
-        default: return false;
-    }
-}
 
 const WeaponParamsObj* Row(int weaponId) {
     const InventoryScript* catalogue = Velk::IS.get();
@@ -118,6 +106,48 @@ void WeaponsMenu::Describe(engine::Type<WeaponsMenu>& type) {
 }
 
 engine::Ref<WeaponsMenu> WeaponsMenu::Instance() { return liveMenu; }
+
+WeaponsMenu::Filter WeaponsMenu::FilterOf(WeaponGroup group) {
+    switch (group) {
+        case WeaponGroup::Pistol: return Pistols;
+        case WeaponGroup::Melee: return Melee;
+        case WeaponGroup::Special: return Special;
+        default: return Guns;
+    }
+}
+
+bool WeaponsMenu::Offers(SlotKind kind, int filter) {
+    switch (kind) {
+        case SlotKind::MELEE: return filter == Melee;
+        case SlotKind::PISTOL: return filter == Pistols;
+        case SlotKind::GUN: return filter == Guns || filter == Special;
+        case SlotKind::EXPLOSIVE: return filter == Grenades;
+        default: return true;
+    }
+}
+
+void WeaponsMenu::HideButtons(SlotKind kind, int slot) {
+    _currentFISlot = slot;
+    GameParamsScript* profile = Velk::GPS.get();
+    int start = -1;
+    if (profile && slot >= 0 && slot < QuickSlotSets::kSlots) {
+        FastInventar held = profile->fastInventar()[slot];
+        if (const WeaponParamsObj* row = held.type == InventarType::Weapons ? Row(held.num) : nullptr) {
+            start = FilterOf(row->weaponGroup);
+        }
+    }
+    int firstShown = -1;
+    for (int i = 0; i < std::ssize(filters); ++i) {
+        bool shown = Offers(kind, i);
+        if (filters[i]) filters[i]->object()->SetActive(shown);
+        if (shown && firstShown < 0) firstShown = i;
+    }
+    if (start < 0 || !Offers(kind, start)) start = firstShown;
+    if (start >= 0 && start < std::ssize(filters) && filters[start]) {
+        filters[start]->SetValue(true);
+        SelectItems(start);
+    }
+}
 
 void WeaponsMenu::Wake() {
     liveMenu = this;
@@ -209,7 +239,7 @@ void WeaponsMenu::SelectItems(int filter) {
     for (const engine::Ref<WeaponItem>& entry : weaponItems) {
         const WeaponParamsObj* row = Row(entry->weaponId);
         bool owned = profile && profile->WeaponOwned(entry->weaponId);
-        bool listed = row && Lists(filter, row->weaponGroup) && (owned || !row->hidden);
+        bool listed = row && filter != Grenades && FilterOf(row->weaponGroup) == filter && (owned || !row->hidden);
         entry->object()->SetActive(listed);
         if (listed && !first) first = entry;
     }

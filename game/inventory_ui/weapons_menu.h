@@ -8,11 +8,13 @@
 #include "engine/widgets/sprite.h"
 #include "engine/widgets/toggle.h"
 #include "engine/widgets/widget.h"
+#include "game/weapons/weapon_params_obj.h"
 
 /// The arsenal, the tabs "Arsenal_menu" and "ARSENAL_QD": every weapon of the weapon table and the grenades, by
 /// group, with the chosen one turning in the preview room beside its statistics, and the purchase of a weapon.
 namespace velk {
 
+enum class SlotKind;
 class WeaponItem;
 class WeaponInfo;
 class WeaponsRoom;
@@ -42,6 +44,10 @@ public:
 
     static void Describe(engine::Type<WeaponsMenu>& type);
     static engine::Ref<WeaponsMenu> Instance();
+    /// The filter that lists a weapon group.
+    static Filter FilterOf(WeaponGroup group);
+    /// Whether a quick slot of that kind may take what the filter lists.
+    static bool Offers(SlotKind kind, int filter);
 
     engine::Ref<engine::Camera> camera;
     engine::Ref<WeaponsRoom> roomWeapon;
@@ -55,8 +61,12 @@ public:
     engine::Ref<engine::Label> priceLabel;
     engine::Ref<engine::Object> ownedMark;
     int selectedSlot = 0;
+    int _currentFISlot = 0;    // the quick slot being filled
     float newWpnRotation = 0;  // degrees
 
+    /// Opened for a quick slot of the set: only the filters of what fits it show, starting with that of the weapon
+    /// it holds.
+    void HideButtons(SlotKind kind, int slot);
     void onSelectWeapon(const engine::Ref<WeaponItem>& entry);
     void onSelectItem(const engine::Ref<EquipItem>& entry);
     void onFilter();

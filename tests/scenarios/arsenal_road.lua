@@ -49,7 +49,7 @@ click("ui/dialogs/dialog_message/frame/body/yes")
 frame()
 assert(tonumber(text(arsenal .. "balances/silver/amount")) == after, "the refused purchase took silver")
 
--- Into the main slot of the selected set, then into a battle with it. The home view's rack shows the guns of the
+-- Into the main slot of set 2, past set 3 and back, then into a battle with it. The home view's rack shows the guns of the
 -- player's level, and not those above it.
 click("ui/menu/topbar/close_button")
 frame()
@@ -59,10 +59,18 @@ screenshot("screenshots/arsenal_rack.png")
 click(home .. "menu_buttons/loadout")
 frame()
 local editor = "ui/menu/tabs/WeaponShopMenu2/frame/"
+click(editor .. "sets/set2")
+frame()
 wait_until(function() return find(editor .. "products/grid/w" .. smg) end, 2)
 click(editor .. "products/grid/w" .. smg)
 frame()
 assert(text(editor .. "slots/main/name") == "Submachine Gun", "the main slot holds " .. tostring(text(editor .. "slots/main/name")))
+click(editor .. "sets/set3")
+frame()
+assert(text(editor .. "slots/main/name") ~= "Submachine Gun", "set 3 took the gun too")
+click(editor .. "sets/set2")
+frame()
+assert(text(editor .. "slots/main/name") == "Submachine Gun", "set 2 lost the gun")
 click(editor .. "done")
 frame()
 local pawn = steps.start_battle("teams")

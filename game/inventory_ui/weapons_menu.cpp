@@ -15,6 +15,7 @@
 #include "game/hud/menus/item_tiles.h"
 #include "game/inventory_ui/weapon_info.h"
 #include "game/inventory_ui/weapons_room.h"
+#include "game/platform/i_platform.h"
 #include "game/progression/weapon_exp.h"
 #include "game/ui/framework/menu_roots.h"
 #include "game/ui/menus/main_menu.h"
@@ -349,6 +350,7 @@ void WeaponsMenu::onBuyWeapon(int w) {
         return;
     }
     profile->BuyWeapon(w, kBuyTerm, Velk::IS ? Velk::IS->object() : nullptr, "BuyWeaponDone");
+    if (Velk::SN) Velk::SN->PostWeaponOnWall(w);
 }
 
 }  // namespace velk

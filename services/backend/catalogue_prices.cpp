@@ -58,6 +58,7 @@ std::string WeaponEntry(Reader& reader, const engine::Value& row, std::size_t n,
     std::string where = fmt::format("weapon {}", n);
     price.silver = reader.Amount(row, "price", where);
     price.gold = reader.Amount(row, "goldPrice", where);
+    price.needLevel = reader.Amount(row, "needLevel", where);
     // Seven fields, or the client reads no price; field 2 exactly "0" marks a silver price.
     return fmt::format("{};{};{};0;0;0;0", n, price.silver, price.gold);
 }
@@ -66,6 +67,7 @@ std::string ItemEntry(Reader& reader, const engine::Value& row, std::size_t n, R
     std::string where = fmt::format("item {}", n);
     price.silver = reader.Amount(row, "price", where);
     price.gold = reader.Amount(row, "goldPrice", where);
+    price.needLevel = reader.Amount(row, "needLevel", where);
     return fmt::format("{};{};{}", n, price.silver, price.gold);
 }
 

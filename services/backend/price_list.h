@@ -21,7 +21,7 @@ struct RowPrice {
     std::int64_t gold = 0;
     std::array<std::int64_t, 3> termGold{};  // special items rented for 1, 7 and 30 days
     std::int64_t stattrackGold = 0;          // weapon skins
-    int needLevel = 0;                       // the player level below which it is not sold
+    std::int64_t needLevel = 0;              // the player level, counted from 1, from which it is sold
 };
 
 /// A VIP option: its price in gold, or in keys, for a number of days.

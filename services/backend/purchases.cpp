@@ -144,7 +144,7 @@ Answer BuyItem(RequestContext& request) {
         purchase.Refuse("the count must be 1 to 1000");
     } else if (!cost) {
         purchase.Refuse("no such item for sale");
-    } else if (purchase.Pay({cost->amount * *count, cost->currency})) {
+    } else if (purchase.LevelAllows(*row) && purchase.Pay({cost->amount * *count, cost->currency})) {
         std::int64_t held = Holding(purchase.database(), purchase.player(), "item", *item);
         SetHolding(purchase.database(), purchase.player(), "item", *item, held + *count);
         done = true;
@@ -183,6 +183,7 @@ Answer BuyWeapon(RequestContext& request) {
     bool done = false;
     if (!cost) {
         purchase.Refuse("no such weapon for sale");
+    } else if (!purchase.LevelAllows(*row)) {
     } else if (Holding(purchase.database(), purchase.player(), "weapon", *weapon) == kWithoutEnd) {
         purchase.Refuse("the weapon is owned without end");
     } else if (purchase.Pay(*cost)) {

@@ -1,5 +1,7 @@
 #include "game/hud/menus/item_tiles.h"
 
+#include "game/inventory_ui/weapons_menu.h"
+
 #include "engine/base/text.h"
 #include "engine/scene/object.h"
 #include "game/backend/game_params_script.h"
@@ -162,7 +164,8 @@ void WeaponItem::ShowLock() {
 }
 
 void WeaponItem::OnClick() {
-    // TODO(arsenal): WeaponsMenu::Instance()->onSelectWeapon(this), once the arsenal screen exists.
+    // The screen that owns the entry hears of it, whichever screen was started last.
+    if (engine::Ref<WeaponsMenu> owner = object()->GetInParents<WeaponsMenu>()) owner->onSelectWeapon(this);
 }
 
 // The weapon-skin tile.

@@ -1,5 +1,7 @@
 #include "game/ui/menus/home_menu.h"
 
+#include "game/inventory_ui/menu_weapon_stand.h"
+
 #include "engine/host/preferences.h"
 #include "engine/scene/frame.h"
 #include "engine/scene/time.h"
@@ -233,6 +235,7 @@ void HomeMenu::Show() {
     if (engine::Ref<MainMenu> root = MainMenu::meinMenu(); root && camera) root->SetRoomCamera(camera);
     InvalidateTasks();
     MainMenu::ApplyDressFromProfile();
+    if (engine::Ref<MenuWeaponStand> stand = MenuWeaponStand::Instance()) stand->LocalUpdateWeapons();
     ShowRanking();
     if (Velk::GPS) {
         MarkRatingReward();

@@ -32,6 +32,14 @@ void ItemDescIcon::Describe(engine::Type<ItemDescIcon>& type) {
         .Message("onAssetsLoaded", &ItemDescIcon::LoadTexture);
 }
 
+void ItemBox::Describe(engine::Type<ItemBox>& type) {
+    type.Field("nameLabel", &ItemBox::nameLabel)
+        .Field("countLabel", &ItemBox::countLabel)
+        .Field("rareLabel", &ItemBox::rareLabel)
+        .Field("itemSprite", &ItemBox::itemSprite)
+        .Field("colorireSprite", &ItemBox::colorireSprite);
+}
+
 RareType ItemDescIcon::NameAndRarity(FastInventar fi) {
     const InventoryScript* catalogue = Velk::IS.get();
     switch (fi.type) {

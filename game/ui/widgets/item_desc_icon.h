@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "engine/widgets/label.h"
 #include "engine/widgets/sprite.h"
@@ -40,6 +41,16 @@ private:
     RareType NameAndRarity(FastInventar fi);
 
     int _itemId = 0;
+};
+
+/// A row of a box's contents: name, chance and rarity, filled wholly by the cases dialogs.
+class ItemBox : public engine::Component {
+public:
+    static void Describe(engine::Type<ItemBox>& type);
+
+    engine::Ref<engine::Label> nameLabel, countLabel, rareLabel;
+    engine::Ref<engine::Sprite> itemSprite;
+    std::vector<engine::Ref<engine::Sprite>> colorireSprite;  // tinted with the rarity's colour
 };
 
 }  // namespace velk

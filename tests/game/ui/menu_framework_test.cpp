@@ -46,6 +46,20 @@ TEST_F(MenuTest, ATabOpensByItsNameAndByEachOfItsAliases) {
     EXPECT_FALSE(Lox2Menu::OpenTab("A_QD"));
 }
 
+TEST_F(MenuTest, AnAliasOpensAndClosesTheSameTab) {
+    head->tab[1]->Add<HeadTab>()->aliases = {"b_menu"};
+    Lox2Menu::OpenTab("b_menu");
+    EXPECT_EQ(Shown(), "b");
+    Lox2Menu::OpenTab("a");
+    Lox2Menu::CloseTab("b_menu");  // not shown: only forgotten
+    EXPECT_EQ(Shown(), "a");
+    Lox2Menu::OpenTab("b_menu");
+    Lox2Menu::CloseTab("b");
+    EXPECT_EQ(Shown(), "a");
+    Lox2Menu::OpenTab("nothing");
+    EXPECT_EQ(Shown(), "a");
+}
+
 TEST_F(MenuTest, ClosingOrForgettingATabThatIsNotShown) {
     Lox2Menu::OpenTab("c");
     Lox2Menu::OpenTab("a");

@@ -1,6 +1,7 @@
 #include "engine/base/json.h"
 #include "engine/base/text.h"
 #include "services/backend/accounts.h"
+#include "services/backend/database.h"
 #include "tests/services/backend/backend_fixture.h"
 
 namespace services {
@@ -18,6 +19,17 @@ protected:
     }
 
     std::vector<std::string> Fields(const HttpReply& reply) { return engine::Split(reply.body, '^'); }
+
+    /// The player's level counted from 0, written while the backend is stopped.
+    void SetLevel(int level) {
+        backend.reset();
+        Database::Open(options.dataFolder / "backend.sqlite")
+            ->Prepare("UPDATE profiles SET level_index = ? WHERE account_id = ?")
+            .Bind(1, level)
+            .Bind(2, player.id)
+            .Run();
+        Restart();
+    }
 
     Login player;
 };
@@ -181,6 +193,7 @@ TEST_F(PurchasesTest, ClothesAreBoughtOnceFromTheirLevel) {
 }
 
 TEST_F(PurchasesTest, WeaponsAreBoughtOnceAndWithoutEnd) {
+    SetLevel(3);  // weapon 12 is sold from level 4
     std::vector<std::string> fields = Fields(SendAs(player, 27, {{"weaponnum", "12"}, {"tarif", "0"}}));
     ASSERT_EQ(fields.size(), 7u);
     EXPECT_EQ(fields[0], "0");
@@ -191,6 +204,47 @@ TEST_F(PurchasesTest, WeaponsAreBoughtOnceAndWithoutEnd) {
     fields = Fields(SendAs(player, 27, {{"weaponnum", "12"}, {"tarif", "0"}}));
     EXPECT_EQ(fields[0], "1");
     EXPECT_EQ(fields[2], "100");
+}
+
+// Every refusal of a weapon or an item leaves the balances and the holdings as they were. Weapon 12 needs level 4 and
+// costs 900 silver, weapon 14 level 9 and 2600, item 12 level 4 and 200 silver.
+TEST_F(PurchasesTest, WeaponsAndItemsAreRefusedBelowTheirLevelOrBeyondTheBalance) {
+    const struct {
+        std::string_view what;
+        int level;
+        int code;
+        wire::RequestFields fields;
+    } refused[] = {
+        {"a weapon two levels up", 2, 27, {{"weaponnum", "12"}, {"tarif", "2"}}},
+        {"a weapon of the start", 0, 27, {{"weaponnum", "0"}, {"tarif", "2"}}},
+        {"a weapon beyond the balance", 8, 27, {{"weaponnum", "14"}, {"tarif", "2"}}},
+        {"a negative weapon", 8, 27, {{"weaponnum", "-1"}, {"tarif", "2"}}},
+        {"a weapon past the table", 8, 27, {{"weaponnum", "2147483647"}, {"tarif", "2"}}},
+        {"an item two levels up", 2, 6, {{"itemnum", "12"}, {"itemscount", "1"}}},
+        {"a huge count", 8, 6, {{"itemnum", "12"}, {"itemscount", "2147483647"}}},
+        {"a negative count", 8, 6, {{"itemnum", "12"}, {"itemscount", "-5"}}},
+        {"items beyond the balance", 8, 6, {{"itemnum", "12"}, {"itemscount", "6"}}},
+    };
+    engine::Value before = RowOf("mob@buyer", "secret");
+    for (const auto& [what, level, code, fields] : refused) {
+        SetLevel(level);
+        player = SignIn("mob@buyer", "secret");
+        HttpReply reply = SendAs(player, code, fields);
+        EXPECT_TRUE(wire::HasValidAnswerSignature(reply.body, player.id, kTestKey)) << what << ": " << reply.body;
+        std::vector<std::string> answer = Fields(reply);
+        ASSERT_EQ(answer.size(), 7u) << what;
+        EXPECT_EQ(answer[0], "1") << what;
+        EXPECT_EQ(answer[2], "1000") << what;
+    }
+    SetLevel(0);
+    EXPECT_EQ(RowOf("mob@buyer", "secret"), before);
+
+    // One level below is enough, as the arsenal offers it.
+    SetLevel(3);
+    player = SignIn("mob@buyer", "secret");
+    std::vector<std::string> item = Fields(SendAs(player, 6, {{"itemnum", "12"}, {"itemscount", "1"}}));
+    EXPECT_EQ(item[0], "0");
+    EXPECT_EQ(item[2], "800");
 }
 
 TEST_F(PurchasesTest, SpecialItemsAreRentedByTheDayOrBoughtOnce) {
@@ -214,7 +268,12 @@ TEST_F(PurchasesTest, SpecialItemsAreRentedByTheDayOrBoughtOnce) {
 
     EXPECT_EQ(buy("4", "3")[0], "1");  // it has no single price
     EXPECT_EQ(buy("2", "3")[0], "1");  // a hidden filler
-    EXPECT_EQ(buy("4", "9")[0], "1");
+    for (auto [item, tariff] :
+         {std::pair{"4", "9"}, {"4", "-1"}, {"4", "2147483647"}, {"-1", "0"}, {"2147483647", "0"}}) {
+        std::vector<std::string> refused = buy(item, tariff);
+        EXPECT_EQ(refused[0], "1") << item << " " << tariff;
+        EXPECT_EQ(refused[3], "880") << item << " " << tariff;
+    }
     std::vector<std::string> once = buy("0", "3");
     EXPECT_EQ(once[3], "380");
     EXPECT_EQ(buy("0", "3")[0], "1");  // owned

@@ -1,0 +1,121 @@
+#include "game/inventory_ui/menu_weapon_stand.h"
+
+#include <algorithm>
+
+#include "engine/base/log.h"
+#include "engine/scene/layers.h"
+#include "engine/scene/object.h"
+#include "game/backend/game_params_script.h"
+#include "game/backend/resource_manager.h"
+#include "game/core/items/inventory_script.h"
+#include "game/core/velk.h"
+#include "game/inventory_ui/weapons_room.h"
+#include "game/ui/widgets/cell_items.h"
+#include "game/weapons/weapon_params_obj.h"
+
+namespace velk {
+namespace {
+
+engine::Ref<MenuWeaponStand> liveStand;
+
+constexpr std::string_view kRoomLayer = "MenuRoom";
+constexpr int kDefaultSight = -2;  // shown while no sight is mounted
+constexpr int kSightSlot = 1;
+
+}  // namespace
+
+void MenuWeaponStand::Describe(engine::Type<MenuWeaponStand>& type) { type.Base<engine::Component>(); }
+
+engine::Ref<MenuWeaponStand> MenuWeaponStand::Instance() { return liveStand; }
+
+void MenuWeaponStand::Wake() { liveStand = this; }
+
+void MenuWeaponStand::Destroy() {
+    if (liveStand.get() == this) liveStand = {};
+}
+
+const std::vector<engine::Ref<IndexItem>>& MenuWeaponStand::positions() {
+    if (!positionsFound) {
+        positionsFound = true;
+        for (engine::Object* child : object()->childList()) _positions.push_back(child->Get<IndexItem>());
+    }
+    return _positions;
+}
+
+void MenuWeaponStand::LocalUpdateWeapons() {
+    const GameParamsScript* profile = Velk::GPS.get();
+    const InventoryScript* catalogue = Velk::IS.get();
+    if (!profile || !catalogue) return;
+    for (int w = 0; w < std::ssize(catalogue->weaponParams); ++w) {
+        std::array<int, kSetupSlots> setup;
+        setup.fill(-1);
+        if (w < std::ssize(profile->weaponsCurrentSkin)) {
+            std::copy_n(profile->weaponsCurrentSkin[w].begin(), kSetupSlots, setup.begin());
+        }
+        UpdateWeapon(w, setup, profile->playerLevel());
+    }
+}
+
+void MenuWeaponStand::UpdateWeapon(int weaponId, std::array<int, kSetupSlots> setup, int playerLevel) {
+    StartRoutine(CUpdateWeapon(weaponId, setup, playerLevel));
+}
+
+engine::Routine MenuWeaponStand::CUpdateWeapon(int weaponId, std::array<int, kSetupSlots> setup, int playerLevel) {
+    const InventoryScript* catalogue = Velk::IS.get();
+    if (!catalogue || weaponId < 0 || weaponId >= std::ssize(catalogue->weaponParams)) co_return;
+    const WeaponParamsObj* row = catalogue->weaponParams[weaponId].get();
+    if (!row || row->weaponGroup == WeaponGroup::Melee || row->weaponGroup == WeaponGroup::Special) co_return;
+    // A template that never comes would hold the routine for good: after a while it is given up, and said so.
+    for (int frame = 0; !WeaponsRoom::DisplayModelOf(weaponId); ++frame) {
+        if (frame >= kTemplateWaitFrames) {
+            engine::Log("menu weapon stand: weapon {} has no template to show; it stays off the stand", weaponId);
+            co_return;
+        }
+        co_await engine::EndOfFrame();
+    }
+    if (!_weaponsArray[weaponId]) InstantiateWeapon(weaponId);
+    engine::Ref<engine::Object> model = _weaponsArray[weaponId];
+    if (!model) co_return;
+    ChangeWeaponSkin(weaponId, setup);
+    for (engine::Object* child : model->childList()) child->SetLayerInTree(engine::LayerNamed(kRoomLayer).value_or(0));
+    model->SetActive(playerLevel >= row->needLevel);
+}
+
+void MenuWeaponStand::InstantiateWeapon(int weaponId) {
+    engine::Ref<engine::Object> original = WeaponsRoom::DisplayModelOf(weaponId);
+    if (!original) return;
+    engine::Ref<engine::Object> place;
+    for (const engine::Ref<IndexItem>& marker : positions()) {
+        if (marker && marker->index == weaponId) {
+            place = marker->object();
+            break;
+        }
+    }
+    engine::Ref<engine::Object> model = engine::Instantiate(original, place);
+    model->SetLocalPosition(engine::Vec3(0));
+    model->SetLocalRotation(engine::Quat());
+    model->SetLocalScale(engine::Vec3(1));
+    WeaponsRoom::HideMuzzleFlashes(*model);
+    _weaponsArray[weaponId] = model;
+}
+
+void MenuWeaponStand::SetUpgrades(const std::array<int, kSetupSlots>& setup) {
+    _setup = setup;
+    if (_setup[kSightSlot] == -1) _setup[kSightSlot] = kDefaultSight;
+}
+
+void MenuWeaponStand::ChangeWeaponSkin(int weaponId, const std::array<int, kSetupSlots>& setup) {
+    SetUpgrades(setup);
+    engine::Ref<engine::Object> model = _weaponsArray[weaponId];
+    // TODO(arsenal): the skin's material and meshes, and the counter mark of a stattrack skin, with the weapon skins.
+    for (const engine::Ref<IndexItem>& marker : model->GetAllInChildren<IndexItem>(engine::Search::All)) {
+        bool shown = marker->index == -1 || std::ranges::find(_setup, marker->index) != _setup.end();
+        marker->object()->SetActive(shown);
+    }
+    model->SendDown("BreloqueVelocityMul", 10.0f);
+    model->SendDown("PrepareMenu", weaponId);
+    model->SetActive(false);
+    model->SetActive(true);
+}
+
+}  // namespace velk

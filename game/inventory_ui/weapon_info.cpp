@@ -1,0 +1,105 @@
+#include "game/inventory_ui/weapon_info.h"
+
+#include <cmath>
+
+#include "engine/base/format.h"
+#include "engine/scene/object.h"
+#include "engine/widgets/grid.h"
+#include "game/core/items/inventory_script.h"
+#include "game/core/text/localize.h"
+#include "game/core/velk.h"
+#include "game/progression/weapon_exp.h"
+#include "game/progression/weapon_upgrade.h"
+#include "game/weapons/weapon_params_obj.h"
+
+namespace velk {
+namespace {
+
+/// To the nearest whole number, halves to even, in single precision.
+float Near(float x) { return std::nearbyint(x); }
+
+/// 10 / x, or 0 where x is 0.
+float Per(float x) { return x == 0 ? 0 : 10 / x; }
+
+void ShowRow(const engine::Ref<WeaponParams>& row, bool shown) {
+    if (row) row->object()->SetActive(shown);
+}
+
+}  // namespace
+
+void WeaponParams::Describe(engine::Type<WeaponParams>& type) {
+    type.Field("slider", &WeaponParams::slider)
+        .Field("label", &WeaponParams::label)
+        .Field("maxValue", &WeaponParams::maxValue)
+        .Property("value", &WeaponParams::value, &WeaponParams::SetValue);
+}
+
+void WeaponParams::SetValue(float x) {
+    _value = x;
+    if (slider) slider->fillAmount = maxValue > 0 ? std::clamp(x / maxValue, 0.f, 1.f) : 0;
+    if (label) label->SetText(fmt::format("{:.7g}", x));
+}
+
+void WeaponInfo::Describe(engine::Type<WeaponInfo>& type) {
+    type.Field("rangLock", &WeaponInfo::rangLock)
+        .Field("prms", &WeaponInfo::prms)
+        .Field("weaponId", &WeaponInfo::weaponId)
+        .Message("WeaponUpgradeEvent", &WeaponInfo::WeaponUpgradeEvent)
+        .Message("WeaponsUpdate", &WeaponInfo::WeaponsUpdate);
+}
+
+std::vector<float> WeaponInfo::ToScreen(std::span<const float> v) {
+    std::vector<float> r(v.size(), 0.f);
+    if (v.size() < static_cast<std::size_t>(WeaponUpgradeData::kStats)) return r;
+    r[0] = Near(v[0]);
+    r[1] = Near((3 - v[1]) * 100);
+    r[2] = Near(Per(v[2])) / 10;
+    r[3] = Near(v[3]);
+    r[4] = Near(v[4]);
+    r[5] = Near(v[5] * 100) / 10;
+    r[6] = Near(Per(std::fabs(v[6]))) * 2;
+    return r;
+}
+
+void WeaponInfo::ShowWeapon(int id, bool current) {
+    weaponId = id;
+    _current = current;
+    const InventoryScript* catalogue = Velk::IS.get();
+    if (!catalogue || id < 0 || id >= std::ssize(catalogue->weaponParams) || !catalogue->weaponParams[id]) return;
+    const WeaponParamsObj& row = *catalogue->weaponParams[id];
+    auto raw = data::WeaponUpgrade::getUpgradeData(id, std::nullopt, -1, -1).upgradeValue;
+    std::vector<float> values = ToScreen(raw);
+    for (std::size_t i = 0; i < prms.size() && i < values.size(); ++i) {
+        if (prms[i]) prms[i]->SetValue(values[i]);
+    }
+    bool shown = !row.hidden && row.rareType < RareType::Secret;
+    if (rangLock) {
+        if (row.weaponGroup != WeaponGroup::Melee) {
+            rangLock->object()->SetActive(shown && data::WeaponRang::needParamsUpgrade(id));
+            rangLock->SetText(Localize::Format("ui_needlvlforgun", row.needLevel, ""));
+        } else {
+            rangLock->object()->SetActive(!catalogue->IsWeaponAvailable(id));
+            rangLock->SetText(Localize::T("qd_ui_knifeunlockinfo"));
+        }
+    }
+    bool bullets = row.UsingBullets > 0;
+    using Stat = WeaponUpgradeData::Stat;
+    auto at = [&](Stat stat) { return static_cast<std::size_t>(stat) < prms.size() ? prms[stat] : nullptr; };
+    ShowRow(at(Stat::Damage), true);
+    ShowRow(at(Stat::Accuracy), raw[Stat::Accuracy] > 0 && bullets);
+    ShowRow(at(Stat::FireInterval), bullets);
+    ShowRow(at(Stat::ClipSize), bullets);
+    ShowRow(at(Stat::StartAmmo), false);
+    ShowRow(at(Stat::Recoil), row.recoil != engine::Vec3(0));
+    ShowRow(at(Stat::Weight), row.Weight != 0);
+    if (!prms.empty() && prms[0]) {
+        if (engine::Ref<engine::Grid> rows = prms[0]->object()->parent()->Get<engine::Grid>())
+            rows->RequestReposition();
+    }
+}
+
+void WeaponInfo::WeaponUpgradeEvent() {
+    if (weaponId >= 0) ShowWeapon(weaponId, _current);
+}
+
+}  // namespace velk

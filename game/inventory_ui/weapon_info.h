@@ -1,0 +1,51 @@
+#pragma once
+
+#include <span>
+#include <vector>
+
+#include "engine/widgets/label.h"
+#include "engine/widgets/sprite.h"
+
+/// The statistics panel of a weapon: seven rows of a bar and a number, a note on the level that unlocks it, and the
+/// numbers that players see, which other screens take from `ToScreen` for their own rows.
+namespace velk {
+
+/// One row of the statistics: a bar filled to the value over its maximum, and the value as a number.
+class WeaponParams : public engine::Component {
+public:
+    static void Describe(engine::Type<WeaponParams>& type);
+
+    engine::Ref<engine::Sprite> slider;  // a filled sprite
+    engine::Ref<engine::Label> label;
+    float maxValue = 100;
+
+    float value() const { return _value; }
+    void SetValue(float x);
+
+private:
+    float _value = 0;
+};
+
+class WeaponInfo : public engine::Component {
+public:
+    static void Describe(engine::Type<WeaponInfo>& type);
+
+    /// Damage, accuracy, fire rate, clip, reserve, recoil and mobility from the raw values of a weapon's statistics
+    /// (at least seven; the answer is as long, and entries past the seventh stay 0). A shot interval or a weight of 0
+    /// shows 0 rather than dividing by it.
+    static std::vector<float> ToScreen(std::span<const float> upgradeValue);
+
+    engine::Ref<engine::Label> rangLock;
+    std::vector<engine::Ref<WeaponParams>> prms;
+    int weaponId = -1;
+
+    void ShowWeapon(int weaponId, bool current);
+    /// The broadcasts "WeaponUpgradeEvent" and "WeaponsUpdate": the same weapon again.
+    void WeaponUpgradeEvent();
+    void WeaponsUpdate() { WeaponUpgradeEvent(); }
+
+private:
+    bool _current = false;
+};
+
+}  // namespace velk

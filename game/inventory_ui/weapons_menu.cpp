@@ -1,0 +1,356 @@
+#include "game/inventory_ui/weapons_menu.h"
+
+#include <algorithm>
+#include <cmath>
+#include <typeinfo>
+
+#include "engine/base/log.h"
+#include "engine/scene/object.h"
+#include "engine/scene/time.h"
+#include "game/backend/game_params_script.h"
+#include "game/core/items/inventory_script.h"
+#include "game/core/text/localize.h"
+#include "game/core/velk.h"
+#include "game/hud/fast_inventar_panel.h"
+#include "game/hud/menus/item_tiles.h"
+#include "game/inventory_ui/weapon_info.h"
+#include "game/inventory_ui/weapons_room.h"
+#include "game/platform/i_platform.h"
+#include "game/progression/weapon_exp.h"
+#include "game/ui/framework/menu_roots.h"
+#include "game/ui/menus/main_menu.h"
+#include "game/ui/widgets/item_desc_icon.h"
+#include "game/weapons/weapon_params_obj.h"
+
+namespace velk {
+namespace {
+
+engine::Ref<WeaponsMenu> liveMenu;
+
+constexpr float kTurnFollow = 5;  // of the way to the aimed yaw, per second
+constexpr float kDragTurn = -10;  // degrees per unit of drag and second
+constexpr int kBuyTerm = 2;       // weapons are bought without end
+
+const WeaponParamsObj* Row(int weaponId) {
+    const InventoryScript* catalogue = Velk::IS.get();
+    if (!catalogue || weaponId < 0 || weaponId >= std::ssize(catalogue->weaponParams)) return nullptr;
+    return catalogue->weaponParams[weaponId].get();
+}
+
+/// Weapons without an order first, by number, then the others by order.
+std::vector<int> WeaponsInMenuOrder(const std::vector<std::shared_ptr<WeaponParamsObj>>& table) {
+    std::vector<int> ids(table.size());
+    auto key = [&](int i) {
+        int order = table[i] ? table[i]->order : 0;
+        return order != 0 ? std::ssize(table) + order : i;
+    };
+    for (int i = 0; i < std::ssize(ids); ++i) ids[i] = i;
+    std::sort(ids.begin(), ids.end(), [&](int a, int b) { return std::pair(key(a), a) < std::pair(key(b), b); });
+    return ids;
+}
+
+void Show(const engine::Ref<engine::Object>& object, bool shown) {
+    if (object) object->SetActive(shown);
+}
+
+}  // namespace
+
+void EquipItem::Describe(engine::Type<EquipItem>& type) {
+    type.Field("icon", &EquipItem::icon)
+        .Field("checkmark", &EquipItem::checkmark)
+        .Field("itemId", &EquipItem::itemId)
+        .Property("selected", &EquipItem::selected, &EquipItem::SetSelected)
+        .Message("OnClick", &EquipItem::OnClick);
+}
+
+void EquipItem::SetSelected(bool value) {
+    _selected = value;
+    if (checkmark) checkmark->alpha = value ? 1 : 0;
+}
+
+void EquipItem::OnClick() {
+    if (engine::Ref<WeaponsMenu> owner = object()->GetInParents<WeaponsMenu>()) {
+        owner->onSelectItem(this);
+    }
+}
+
+void RoomDragArea::Describe(engine::Type<RoomDragArea>& type) { type.Base<engine::Component>(); }
+
+void RoomDragArea::OnDrag(engine::Vec2 delta) {
+    if (engine::Ref<WeaponsMenu> owner = object()->GetInParents<WeaponsMenu>()) owner->OnDrag(delta);
+}
+
+void WeaponsMenu::Describe(engine::Type<WeaponsMenu>& type) {
+    type.Field("camera", &WeaponsMenu::camera)
+        .Field("roomWeapon", &WeaponsMenu::roomWeapon)
+        .Field("preview", &WeaponsMenu::preview)
+        .Needed()
+        .Field("_grid", &WeaponsMenu::_grid)
+        .Needed()
+        .Field("weaponTemplate", &WeaponsMenu::weaponTemplate)
+        .Needed()
+        .Field("itemTemplate", &WeaponsMenu::itemTemplate)
+        .Needed()
+        .Field("info", &WeaponsMenu::info)
+        .Field("weaponNameSimple", &WeaponsMenu::weaponNameSimple)
+        .Field("filters", &WeaponsMenu::filters)
+        .Needed()
+        .Field("buyButton", &WeaponsMenu::buyButton)
+        .Field("priceLabel", &WeaponsMenu::priceLabel)
+        .Field("ownedMark", &WeaponsMenu::ownedMark)
+        .Field("selectedSlot", &WeaponsMenu::selectedSlot)
+        .Field("newWpnRotation", &WeaponsMenu::newWpnRotation)
+        .Message("onFilter", &WeaponsMenu::onFilter)
+        .Message("onBuyClick", &WeaponsMenu::onBuyClick)
+        .Message("WeaponsUpdate", &WeaponsMenu::WeaponsUpdate)
+        .Message("ItemsCubesUpdate", &WeaponsMenu::WeaponsUpdate);
+}
+
+engine::Ref<WeaponsMenu> WeaponsMenu::Instance() { return liveMenu; }
+
+WeaponsMenu::Filter WeaponsMenu::FilterOf(WeaponGroup group) {
+    switch (group) {
+        case WeaponGroup::Pistol: return Pistols;
+        case WeaponGroup::Melee: return Melee;
+        case WeaponGroup::Special: return Special;
+        default: return Guns;
+    }
+}
+
+bool WeaponsMenu::Offers(SlotKind kind, int filter) {
+    switch (kind) {
+        case SlotKind::MELEE: return filter == Melee;
+        case SlotKind::PISTOL: return filter == Pistols;
+        case SlotKind::GUN: return filter == Guns || filter == Special;
+        case SlotKind::EXPLOSIVE: return filter == Grenades;
+        default: return true;
+    }
+}
+
+void WeaponsMenu::HideButtons(SlotKind kind, int slot) {
+    _currentFISlot = slot;
+    GameParamsScript* profile = Velk::GPS.get();
+    int start = -1;
+    if (profile && slot >= 0 && slot < QuickSlotSets::kSlots) {
+        FastInventar held = profile->fastInventar()[slot];
+        if (const WeaponParamsObj* row = held.type == InventarType::Weapons ? Row(held.num) : nullptr) {
+            start = FilterOf(row->weaponGroup);
+        }
+    }
+    int firstShown = -1;
+    for (int i = 0; i < std::ssize(filters); ++i) {
+        bool shown = Offers(kind, i);
+        if (filters[i]) filters[i]->object()->SetActive(shown);
+        if (shown && firstShown < 0) firstShown = i;
+    }
+    if (start < 0 || !Offers(kind, start)) start = firstShown;
+    if (start >= 0 && start < std::ssize(filters) && filters[start]) {
+        filters[start]->SetValue(true);
+        SelectItems(start);
+    }
+}
+
+void WeaponsMenu::Wake() {
+    liveMenu = this;
+    if (!roomWeapon) roomWeapon = WeaponsRoom::Instance();
+    if (roomWeapon && !camera) camera = roomWeapon->camera;
+    MakeWeaponEntries();
+    MakeItemEntries();
+    SelectItems(Guns);
+}
+
+void WeaponsMenu::Destroy() {
+    if (liveMenu.get() == this) liveMenu = {};
+}
+
+void WeaponsMenu::MakeWeaponEntries() {
+    const InventoryScript* catalogue = Velk::IS.get();
+    if (!catalogue || !_grid || !weaponTemplate) return;
+    for (int id : WeaponsInMenuOrder(catalogue->weaponParams)) {
+        if (!catalogue->weaponParams[id]) continue;
+        engine::Ref<engine::Object> made = engine::Instantiate(weaponTemplate, _grid->object());
+        made->SetName("w" + std::to_string(id));
+        engine::Ref<WeaponItem> entry = made->Get<WeaponItem>();
+        if (!entry) continue;
+        entry->weaponId = id;
+        entry->Invalidate();
+        weaponItems.push_back(entry);
+    }
+}
+
+void WeaponsMenu::MakeItemEntries() {
+    const InventoryScript* catalogue = Velk::IS.get();
+    if (!catalogue || !_grid || !itemTemplate) return;
+    for (int id = 0; id < std::ssize(catalogue->itemDesc); ++id) {
+        const ItemDescObj* desc = catalogue->itemDesc[id].get();
+        if (!desc || typeid(*desc) != typeid(GrenadeItemDesc) || desc->hidden) continue;
+        engine::Ref<engine::Object> made = engine::Instantiate(itemTemplate, _grid->object());
+        made->SetName("i" + std::to_string(id));
+        engine::Ref<EquipItem> entry = made->Get<EquipItem>();
+        if (!entry) continue;
+        entry->itemId = id;
+        if (entry->icon) entry->icon->SetFi({InventarType::Items, id});
+        made->SetActive(false);
+        equipItems.push_back(entry);
+    }
+}
+
+void WeaponsMenu::Enable() {
+    if (engine::Ref<MainMenu> root = MainMenu::meinMenu(); root && camera) root->SetRoomCamera(camera);
+    if (preview && roomWeapon) preview->texture = roomWeapon->picture();
+    WeaponsUpdate();
+    if (!roomWeapon) return;
+    if (selectedWeapon) {
+        roomWeapon->onSelectWeapon(selectedWeapon->weaponId);
+    } else if (_selectedEquipItem) {
+        roomWeapon->ShowItemObject(_selectedEquipItem->itemId, WeaponsRoom::ItemPreviewType::Item);
+    }
+}
+
+void WeaponsMenu::Disable() {
+    engine::Ref<MainMenu> root = MainMenu::meinMenu();
+    if (root && camera) root->SetRoomCamera({});
+    newWpnRotation = 0;
+}
+
+void WeaponsMenu::Update() {
+    if (!roomWeapon || !roomWeapon->turntable) return;
+    engine::Object& turntable = *roomWeapon->turntable;
+    float share = std::min(1.0f, kTurnFollow * engine::Time::delta());
+    float yaw = engine::LerpAngle(engine::EulerAngles(turntable.localRotation()).y, newWpnRotation, share);
+    turntable.SetLocalRotation(engine::Euler(0, yaw, 0));
+}
+
+void WeaponsMenu::OnDrag(engine::Vec2 delta) { newWpnRotation += delta.x * engine::Time::delta() * kDragTurn; }
+
+void WeaponsMenu::onFilter() {
+    for (int i = 0; i < std::ssize(filters); ++i) {
+        if (filters[i] && filters[i]->value() && i != selectedSlot) {
+            selectedSlot = i;
+            SelectItems(i);
+            return;
+        }
+    }
+}
+
+void WeaponsMenu::SelectItems(int filter) {
+    selectedSlot = filter;
+    GameParamsScript* profile = Velk::GPS.get();
+    engine::Ref<WeaponItem> first;
+    for (const engine::Ref<WeaponItem>& entry : weaponItems) {
+        const WeaponParamsObj* row = Row(entry->weaponId);
+        bool owned = profile && profile->WeaponOwned(entry->weaponId);
+        bool listed = row && filter != Grenades && FilterOf(row->weaponGroup) == filter && (owned || !row->hidden);
+        entry->object()->SetActive(listed);
+        if (listed && !first) first = entry;
+    }
+    engine::Ref<EquipItem> firstItem;
+    for (const engine::Ref<EquipItem>& entry : equipItems) {
+        entry->object()->SetActive(filter == Grenades);
+        if (filter == Grenades && !firstItem) firstItem = entry;
+    }
+    if (filter == Grenades) {
+        onSelectWeapon({});
+        onSelectItem(firstItem);
+    } else {
+        onSelectWeapon(first);
+    }
+    if (_grid) _grid->Reposition();
+}
+
+void WeaponsMenu::onSelectWeapon(const engine::Ref<WeaponItem>& entry) {
+    if (selectedWeapon) selectedWeapon->SetSelected(false);
+    selectedWeapon = entry;
+    if (!entry) {
+        if (info) info->object()->SetActive(false);
+        Show(buyButton, false);
+        Show(ownedMark, false);
+        return;
+    }
+    if (_selectedEquipItem) _selectedEquipItem->SetSelected(false);
+    _selectedEquipItem = {};
+    Lox2UI::ToggleFIMark({InventarType::Weapons, entry->weaponId}, false);
+    if (info) {
+        info->object()->SetActive(true);
+        info->ShowWeapon(entry->weaponId, false);
+    }
+    if (weaponNameSimple) weaponNameSimple->SetText(entry->GetName());
+    entry->SetSelected(true);
+    newWpnRotation = 0;
+    if (roomWeapon) roomWeapon->onSelectWeapon(entry->weaponId);
+    ShowPurchase();
+}
+
+void WeaponsMenu::onSelectItem(const engine::Ref<EquipItem>& entry) {
+    if (_selectedEquipItem) _selectedEquipItem->SetSelected(false);
+    _selectedEquipItem = entry;
+    int id = entry ? entry->itemId : 0;
+    if (entry) entry->SetSelected(true);
+    newWpnRotation = 0;
+    if (roomWeapon) roomWeapon->ShowItemObject(id, WeaponsRoom::ItemPreviewType::Item);
+    if (weaponNameSimple)
+        weaponNameSimple->SetText(Localize::TT("gameItemsNames").size() > static_cast<size_t>(id)
+                                      ? Localize::TT("gameItemsNames")[id]
+                                      : std::string());
+    // TODO(arsenal): items are bought in the items screen, which comes with the equipment screen.
+    Show(buyButton, false);
+    Show(ownedMark, false);
+}
+
+void WeaponsMenu::ShowPurchase() {
+    GameParamsScript* profile = Velk::GPS.get();
+    int id = selectedWeapon ? selectedWeapon->weaponId : -1;
+    const WeaponParamsObj* row = Row(id);
+    bool owned = profile && profile->WeaponOwned(id);
+    PriceValue price =
+        profile && id >= 0 && id < std::ssize(profile->weaponsPrice1) ? profile->weaponsPrice1[id] : PriceValue{};
+    // Hidden and case weapons come only from cases.
+    // TODO(store): offer the cases dialog for them.
+    bool forSale = row && !row->hidden && row->caseType == CaseType::None && price.amount > 0;
+    Show(ownedMark, owned);
+    Show(buyButton, !owned && forSale);
+    if (priceLabel) priceLabel->SetText(Localize::Format("ui_buy_for", std::to_string(price.amount)));
+}
+
+void WeaponsMenu::WeaponsUpdate() {
+    for (const engine::Ref<WeaponItem>& entry : weaponItems) {
+        if (entry) entry->Invalidate();
+    }
+    if (selectedWeapon) {
+        if (info) info->ShowWeapon(selectedWeapon->weaponId, false);
+        ShowPurchase();
+    }
+}
+
+void WeaponsMenu::onBuyClick() {
+    if (selectedWeapon) onBuyWeapon(selectedWeapon->weaponId);
+}
+
+void WeaponsMenu::onBuyWeapon(int w) {
+    GameParamsScript* profile = Velk::GPS.get();
+    const WeaponParamsObj* row = Row(w);
+    if (!profile || !row || w >= std::ssize(profile->weaponsPrice1)) return;
+    bool owned = profile->WeaponOwned(w);
+    bool levelShort = data::WeaponRang::needParamsUpgrade(w);
+    if (row->hidden || row->caseType != CaseType::None) return;  // the buy button is hidden for them
+    if (!owned && levelShort) {
+        Lox2UI::MessageBox(Localize::T("Unlock"), {});
+        return;
+    }
+    if (levelShort) {
+        Lox2UI::MessageBox(Localize::Format("need_level", row->needLevel), {});
+        return;
+    }
+    PriceValue price = profile->weaponsPrice1[w];
+    int balance = price.gold ? static_cast<int>(std::floor(profile->playerMoney3)) : profile->playerMoney;
+    if (price.amount > balance) {
+        // TODO(store): open the bank at the page of that currency.
+        Lox2UI::MessageBox(
+            Localize::Format(price.gold ? "ui_notenoughtrubin" : "ui_notenoughtmoney", price.amount - balance), {});
+        return;
+    }
+    profile->BuyWeapon(w, kBuyTerm, Velk::IS ? Velk::IS->object() : nullptr, "BuyWeaponDone");
+    if (Velk::SN) Velk::SN->PostWeaponOnWall(w);
+}
+
+}  // namespace velk

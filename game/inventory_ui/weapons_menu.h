@@ -1,0 +1,106 @@
+#pragma once
+
+#include <vector>
+
+#include "engine/render/camera.h"
+#include "engine/widgets/grid.h"
+#include "engine/widgets/label.h"
+#include "engine/widgets/sprite.h"
+#include "engine/widgets/toggle.h"
+#include "engine/widgets/widget.h"
+#include "game/weapons/weapon_params_obj.h"
+
+/// The arsenal, the tabs "Arsenal_menu" and "ARSENAL_QD": every weapon of the weapon table and the grenades, by
+/// group, with the chosen one turning in the preview room beside its statistics, and the purchase of a weapon.
+namespace velk {
+
+enum class SlotKind;
+class WeaponItem;
+class WeaponInfo;
+class WeaponsRoom;
+class ItemDescIcon;
+
+/// An item's entry in a menu list: it reports its click to the screen that owns it.
+class EquipItem : public engine::Component {
+public:
+    static void Describe(engine::Type<EquipItem>& type);
+
+    engine::Ref<ItemDescIcon> icon;
+    engine::Ref<engine::Sprite> checkmark;
+    int itemId = 0;
+
+    bool selected() const { return _selected; }
+    void SetSelected(bool value);
+    void OnClick();
+
+private:
+    bool _selected = false;
+};
+
+class WeaponsMenu : public engine::Component {
+public:
+    // The filters, by their place in `filters`.
+    enum Filter { Guns = 0, Pistols = 1, Melee = 2, Grenades = 3, Special = 4 };
+
+    static void Describe(engine::Type<WeaponsMenu>& type);
+    static engine::Ref<WeaponsMenu> Instance();
+    /// The filter that lists a weapon group.
+    static Filter FilterOf(WeaponGroup group);
+    /// Whether a quick slot of that kind may take what the filter lists.
+    static bool Offers(SlotKind kind, int filter);
+
+    engine::Ref<engine::Camera> camera;
+    engine::Ref<WeaponsRoom> roomWeapon;
+    engine::Ref<engine::UiTexture> preview;  // shows the room's picture
+    engine::Ref<engine::Grid> _grid;
+    engine::Ref<engine::Object> weaponTemplate, itemTemplate;
+    engine::Ref<WeaponInfo> info;
+    engine::Ref<engine::Label> weaponNameSimple;
+    std::vector<engine::Ref<engine::Toggle>> filters;
+    engine::Ref<engine::Object> buyButton;
+    engine::Ref<engine::Label> priceLabel;
+    engine::Ref<engine::Object> ownedMark;
+    int selectedSlot = 0;
+    int _currentFISlot = 0;    // the quick slot being filled
+    float newWpnRotation = 0;  // degrees
+
+    /// Opened for a quick slot of the set: only the filters of what fits it show, starting with that of the weapon
+    /// it holds.
+    void HideButtons(SlotKind kind, int slot);
+    void onSelectWeapon(const engine::Ref<WeaponItem>& entry);
+    void onSelectItem(const engine::Ref<EquipItem>& entry);
+    void onFilter();
+    void SelectItems(int filter);
+    void onBuyClick();
+    void onBuyWeapon(int weaponId);
+    /// The broadcast "WeaponsUpdate".
+    void WeaponsUpdate();
+    void OnDrag(engine::Vec2 delta);
+
+    void Wake() override;
+    void Enable() override;
+    void Disable() override;
+    void Update() override;
+    void Destroy() override;
+
+private:
+    void MakeWeaponEntries();
+    void MakeItemEntries();
+    /// The price and the buy button of the chosen weapon.
+    void ShowPurchase();
+
+    std::vector<engine::Ref<WeaponItem>> weaponItems;
+    std::vector<engine::Ref<EquipItem>> equipItems;
+    engine::Ref<WeaponItem> selectedWeapon;
+    engine::Ref<EquipItem> _selectedEquipItem;
+};
+
+/// A drag over the preview turns the room of the screen above it.
+class RoomDragArea : public engine::Component, public engine::PointerListener {
+public:
+    static void Describe(engine::Type<RoomDragArea>& type);
+    bool WantsDrag() const override { return true; }
+    void OnDrag(engine::Vec2 delta) override;
+};
+
+}  // namespace velk

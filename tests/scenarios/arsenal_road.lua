@@ -1,0 +1,77 @@
+-- The arsenal's whole road from a fresh account: it sells the submachine gun for the silver that the backend
+-- charges, says how much silver the revolver lacks then, the loadout editor puts the gun into a set, and the battle
+-- starts with it in hand. Pictures: screenshots/arsenal_*.png at 1280x720 and 1920x1080.
+local steps = require "steps"
+steps.sign_in()
+local home = "ui/menu/tabs/home/"
+local arsenal = "ui/menu/tabs/ARSENAL_QD/"
+local grid = arsenal .. "products/list/grid/"
+local smg = 1
+
+local function picture(name)
+    screenshot("screenshots/arsenal_" .. name .. ".png")
+    window_size(1920, 1080)
+    frame()
+    screenshot("screenshots/arsenal_" .. name .. "_1080.png")
+    window_size(1280, 720)
+    frame()
+end
+
+click(home .. "menu_buttons/arsenal")
+frame()
+wait_until(function() return find(grid .. "w" .. smg) end, 2)
+click(grid .. "w" .. smg)
+frame()
+assert(text(arsenal .. "weapon_name") == "Submachine Gun", "the tile chose " .. tostring(text(arsenal .. "weapon_name")))
+assert(text(arsenal .. "buy/label") == "Buy for 600", "the price reads " .. tostring(text(arsenal .. "buy/label")))
+local before = tonumber(text(arsenal .. "balances/silver/amount"))
+picture("offer")
+click(arsenal .. "buy")
+wait_until(function() return find(arsenal .. "owned") end, 5)
+frame()
+assert(find(arsenal .. "buy") == nil, "the bought gun is still offered")
+local after = tonumber(text(arsenal .. "balances/silver/amount"))
+assert(after == before - 600, "the balance went from " .. before .. " to " .. after)
+picture("bought")
+
+-- The revolver, 800 silver, is 400 beyond what is left.
+click(arsenal .. "filters/pistols")
+frame()
+click(grid .. "w19")
+frame()
+click(arsenal .. "buy")
+frame()
+local message = text("ui/dialogs/dialog_message/frame/body/text")
+assert(message == "You need 400 more silver.", "the shortfall reads " .. tostring(message))
+assert(find("ui/dialogs/dialog_message/frame/body/no") == nil, "the message offers a way to the bank, which is not built")
+picture("short")
+click("ui/dialogs/dialog_message/frame/body/yes")
+frame()
+assert(tonumber(text(arsenal .. "balances/silver/amount")) == after, "the refused purchase took silver")
+
+-- Into the main slot of set 2, past set 3 and back, then into a battle with it. The home view's rack shows the guns of the
+-- player's level, and not those above it.
+click("ui/menu/topbar/close_button")
+frame()
+wait_until(function() return find("room/weapon_stand/place" .. smg .. "/third") end, 2)
+assert(find("room/weapon_stand/place12/third") == nil, "the rack shows a gun of level 4")
+screenshot("screenshots/arsenal_rack.png")
+click(home .. "menu_buttons/loadout")
+frame()
+local editor = "ui/menu/tabs/WeaponShopMenu2/frame/"
+click(editor .. "sets/set2")
+frame()
+wait_until(function() return find(editor .. "products/grid/w" .. smg) end, 2)
+click(editor .. "products/grid/w" .. smg)
+frame()
+assert(text(editor .. "slots/main/name") == "Submachine Gun", "the main slot holds " .. tostring(text(editor .. "slots/main/name")))
+click(editor .. "sets/set3")
+frame()
+assert(text(editor .. "slots/main/name") ~= "Submachine Gun", "set 3 took the gun too")
+click(editor .. "sets/set2")
+frame()
+assert(text(editor .. "slots/main/name") == "Submachine Gun", "set 2 lost the gun")
+click(editor .. "done")
+frame()
+local pawn = steps.start_battle("teams")
+wait_until(function() return pawn.currentWeapon == smg end, 5)

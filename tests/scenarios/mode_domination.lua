@@ -22,6 +22,7 @@ end
 assert(find("battle_ui/hud/top/domination"), "the HUD shows no row of points")
 modes.after_warmup(mode)
 wait(1)
+screenshot("/tmp/velk_shots/mode_domination.png")
 local played = modes.play_to_end(battle, 330)
 local held = 0
 for _, point in ipairs(all("DominatingPointScript")) do

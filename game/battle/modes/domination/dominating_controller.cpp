@@ -10,6 +10,7 @@
 #include "game/battle/modes/domination/dominating_point_script.h"
 #include "game/battle/modes/mode_config.h"
 #include "game/battle/modes/mode_rules.h"
+#include "game/battle/modes/room_code.h"
 #include "game/battle/network_object.h"
 #include "game/core/velk.h"
 #include "game/hud/hud_panels.h"
@@ -67,8 +68,28 @@ bool DominatingController::CheckDominatingPointsLoaded() {
     for (const engine::Ref<DominatingPointScript>& point : dpss) {
         if (engine::Ref<engine::Object> parent = point->object()->parent()) parent->SetActive(true);
     }
-    modes::StableSort(dpss, [](const auto& a, const auto& b) { return a->index < b->index; });
+    modes::StableSort(dpss, [](const auto& a, const auto& b) { return sortDPSS(*a, *b) < 0; });
     return !dpss.empty();
+}
+
+void DominatingController::PostWarmUp() {
+    TeamShooterController::PostWarmUp();
+    for (const engine::Ref<DominatingPointScript>& point : dpss) {
+        if (!point) continue;
+        point->ChangeTeam(-1, nullptr);
+        ChangeDominatingPointState(*point, -1);
+    }
+}
+
+int DominatingController::sortDPSS(const DominatingPointScript& a, const DominatingPointScript& b) {
+    return a.index - b.index;
+}
+
+void DominatingController::StopRound() {
+    BattleControllerScript* battle = Velk::BCS.get();
+    if (!battle || !battle->ps) return;
+    battle->gameEndTime = static_cast<int>(modes::SinceStartUp());
+    EndGame(false, EndGameType::exit);
 }
 
 void DominatingController::ChangeDominatingPointState(const DominatingPointScript& point, int newTeam) {

@@ -29,12 +29,19 @@ public:
     void LegacyUpdate() override;
     void PlayerSpawned(PlayerScript& pawn) override;
     void TeamKillOther(int, int) override {}
+    /// The warm-up's captures were practice: every point is neutral again on every client.
+    void PostWarmUp() override;
     void UpdateHUD() override;
 
     /// Builds the list of points once, sorted by their `index`, and wakes them; true when it exists.
     bool CheckDominatingPointsLoaded();
     /// The HUD after a point changed its holder.
     void ChangeDominatingPointState(const DominatingPointScript& point, int newTeam);
+    /// Ends the battle now, the team scores deciding, when the own player is in it.
+    void StopRound();
+    void EndRoundV2(int) override { StopRound(); }
+    /// The HUD order of two points: negative when the first goes first.
+    static int sortDPSS(const DominatingPointScript& a, const DominatingPointScript& b);
     /// The master's scoring tick: one for the holder of each point, while both teams have players.
     void ScoreTick();
 

@@ -78,7 +78,7 @@ TEST_F(DominationTest, PointsWakeInTheirHudOrderAndTakeOnlyTheHoldersThatExist) 
     EXPECT_THAT(TakeErrors(), testing::IsEmpty());
 }
 
-TEST_F(DominationTest, EachHeldPointScoresForItsTeamOnlyWhileBothTeamsHavePlayers) {
+TEST_F(DominationTest, EachHeldPointScoresForItsTeamWhileBothTeamsHavePlayersAndNotFromTheWarmUp) {
     ASSERT_TRUE(mode->CheckDominatingPointsLoaded());
     Receive(1, 0);
     Receive(2, 0);
@@ -90,6 +90,9 @@ TEST_F(DominationTest, EachHeldPointScoresForItsTeamOnlyWhileBothTeamsHavePlayer
     mode->ScoreTick();
     mode->ScoreTick();
     EXPECT_EQ(battle->teamScore, (std::array<int, 4>{4, 2, 0, 0}));
+    // What the warm-up's captures held is neutral again when the battle proper begins.
+    mode->PostWarmUp();
+    EXPECT_EQ(Holders(), (std::vector<int>{-1, -1, -1}));
 }
 
 }  // namespace

@@ -25,6 +25,8 @@ local waited = wait_until(function()
     return shown:find("^Hold for %d s$") and shown
 end, 3)
 print("on the point: " .. waited)
+-- A capture under way leaves the point neutral for everyone, whoever held it.
+assert(point.teamCaptured == -1, "the point stays with team " .. point.teamCaptured .. " under a capture")
 screenshot("/tmp/velk_shots/domination_capture.png")
 wait_until(function() return point.teamCaptured == pawn.team or pawn.dead end, 8)
 assert(not pawn.dead, "the own pawn died on the point; the seed's bots came too soon")

@@ -12,12 +12,16 @@
 #include "game/backend/game_params_script.h"
 #include "game/backend/server_script.h"
 #include "game/battle/battle_controller_script.h"
+#include "game/battle/game_layers.h"
 #include "game/battle/game_type_controller_base.h"
+#include "game/battle/modes/domination/dominating_controller.h"
+#include "game/battle/modes/domination/dominating_point_script.h"
 #include "game/battle/network_object.h"
 #include "game/core/text/localize.h"
 #include "game/core/velk.h"
 #include "game/net/kelvor_player.h"
 #include "game/net/ordane_network.h"
+#include "game/player/player_script.h"
 #include "game/world/items/action_area.h"
 #include "game/world/items/spawn_points.h"
 #include "game/world/world_holder.h"
@@ -300,10 +304,14 @@ void NetworkObject::ChangeDominatingPointState(int pointId, int newTeam, const s
 
 void NetworkObject::_ChangeDominatingPointState(int pointId, int newTeam, const KelvorMessageInfo& info) {
     if (newTeam != -1 && !IsTeam(newTeam)) return;
-    static_cast<void>(info);
-    // TODO(domination): DominatingPointScript::ChangeTeam and DominatingController::ChangeDominatingPointState, once
-    // domination comes.
-    engine::Log("Domination point {} goes to team {}, but this battle has no domination", pointId, newTeam);
+    engine::Ref<PlayerScript> sender = info.sender ? controller.FindPlayerByPP(info.sender) : nullptr;
+    auto* domination = dynamic_cast<DominatingController*>(mode);
+    for (const engine::Ref<engine::Object>& tagged : engine::FindTagged(GameTag::DominatingPoint)) {
+        engine::Ref<DominatingPointScript> point = tagged->Get<DominatingPointScript>();
+        if (!point || point->pointId() != pointId) continue;
+        point->ChangeTeam(newTeam, sender.get());
+        if (domination) domination->ChangeDominatingPointState(*point, newTeam);
+    }
 }
 
 void NetworkObject::ChangeFlagState(int team, int flagState, int playerId) {

@@ -198,11 +198,10 @@ void HudStars::ShowStars(int nn) {
 void HudStars::ToggleStar(int index, int team) {
     if (!engine::IsIndexOf(stars, index) || !stars[static_cast<std::size_t>(index)]) return;
     engine::Sprite& star = *stars[static_cast<std::size_t>(index)];
-    // Without pictures of its own the star takes the holder's team colour.
-    if (!SetSpriteIfFound(star, "star_" + std::to_string(team + 1)) && Velk::BCS &&
-        engine::IsIndexOf(Velk::BCS->teamColor, team)) {
-        star.color = Velk::BCS->teamColor[static_cast<std::size_t>(team)];
-    }
+    // Without pictures of its own the star takes the holder's team colour, and white again once nobody holds it.
+    if (SetSpriteIfFound(star, "star_" + std::to_string(team + 1))) return;
+    bool held = Velk::BCS && engine::IsIndexOf(Velk::BCS->teamColor, team);
+    star.color = held ? Velk::BCS->teamColor[static_cast<std::size_t>(team)] : engine::kWhite;
 }
 
 void HUDTeamScore::Describe(engine::Type<HUDTeamScore>& type) {

@@ -16,6 +16,7 @@
 #include "game/ai/bots/nav_agent_move_script.h"
 #include "game/backend/player_config.h"
 #include "game/battle/battle_controller_script.h"
+#include "game/battle/modes/domination/dominating_bot_script.h"
 #include "game/core/items/inventory_script.h"
 #include "game/core/velk.h"
 #include "game/net/kelvor_player.h"
@@ -81,6 +82,7 @@ engine::Ref<BotScript> BotScript::Attach(PlayerScript& ps, bool minimal) {
         // TODO(bomb): the bomb brain comes with its mode; TODO(royale): the battle royale's likewise.
         case GameType::gungame: brain = ps.object()->Add<GunGameBotScript>(); break;
         case GameType::random: brain = ps.object()->Add<RandomBotScript>(); break;
+        case GameType::dominating: brain = ps.object()->Add<DominatingBotScript>(); break;
         default: brain = ps.object()->Add<BotScript>(); break;
     }
     if (minimal) brain->minimal = true;

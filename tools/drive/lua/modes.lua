@@ -5,7 +5,7 @@ local modes = {}
 
 modes.types = {
     shooter = 2, teams = 4, gungame = 10, knives = 11, snipers = 12, bunnyhop = 13, random = 14, duel = 15,
-    shootingRange = 17,
+    shootingRange = 17, dominating = 7,
 }
 
 --- The tile of the play menu that starts a game type: its own tile when the menu has one, else the teams tile,
@@ -21,10 +21,10 @@ function modes.tile_for(name)
     return "teams"
 end
 
---- From the home tab into a battle of the named game type, played offline against the room; ends once the own pawn
+--- From the home tab, or the play menu, into a battle of the named game type, played offline against the room; ends once the own pawn
 --- is alive in it.
 function modes.start(name)
-    click("ui/menu/tabs/home/play")
+    if not find("ui/menu/tabs/PLAY_MENU_QD") then click("ui/menu/tabs/home/play") end
     wait_until(function() return find("ui/menu/tabs/PLAY_MENU_QD") end, 2)
     wait_until(function() return not find("ui/dialogs/popup_online") end, 10)
     click("ui/menu/tabs/PLAY_MENU_QD/modes/" .. modes.tile_for(name) .. "/start")

@@ -5,6 +5,7 @@
 #include <typeinfo>
 
 #include "engine/base/log.h"
+#include "engine/base/text.h"
 #include "engine/scene/object.h"
 #include "engine/scene/time.h"
 #include "game/backend/game_params_script.h"
@@ -309,7 +310,10 @@ void WeaponsMenu::ShowPurchase() {
     bool forSale = row && !row->hidden && row->caseType == CaseType::None && price.amount > 0;
     Show(ownedMark, owned);
     Show(buyButton, !owned && forSale);
-    if (priceLabel) priceLabel->SetText(Localize::Format("ui_buy_for", std::to_string(price.amount)));
+    if (priceLabel) {
+        std::string currency = Localize::T(price.gold ? "ui_shoptitlecoins" : "ui_shoptitlebucks");
+        priceLabel->SetText(Localize::Format("ui_buy_for", std::to_string(price.amount), engine::ToLower(currency)));
+    }
 }
 
 void WeaponsMenu::WeaponsUpdate() {

@@ -139,7 +139,8 @@ void WeaponItem::SetDefaultSkin() { Tint(rareSprite, 0); }
 void WeaponItem::LoadLevel() {
     GameParamsScript* profile = Velk::GPS.get();
     if (!profile || weaponId < 0) return;
-    if (lvlLabel) lvlLabel->SetText(std::to_string(profile->weaponExp.GetWeaponLevel(weaponId) + 1));
+    if (lvlLabel)
+        lvlLabel->SetText(Localize::Format("ui_weaponlevel", profile->weaponExp.GetWeaponLevel(weaponId) + 1));
     if (fillSprite) fillSprite->fillAmount = profile->weaponExp.GetFillCount(weaponId);
 }
 

@@ -9,7 +9,7 @@ assert(pawn.currentWeapon == 16, "the pawn holds weapon " .. pawn.currentWeapon 
 assert(mode.showNames, "the course hides the names")
 modes.after_warmup(mode)
 wait(1)
-screenshot("/tmp/velk_shots/mode_bunnyhop.png")
+screenshot("screenshots/mode_bunnyhop.png")
 local exit
 for _, trigger in ipairs(all("TriggerScript")) do
     if trigger.type == 4 then exit = trigger end

@@ -11,7 +11,7 @@ local tile = "ui/menu/tabs/PLAY_MENU_QD/modes/domination/"
 wait_until(function() return find(tile .. "lock") and not find("ui/dialogs/popup_online") end, 10)
 assert(text(tile .. "name") == "Domination", "the tile is named " .. tostring(text(tile .. "name")))
 assert(text(tile .. "lock/text"):find("2"), "the lock shows " .. tostring(text(tile .. "lock/text")))
-screenshot("/tmp/velk_shots/mode_domination_menu.png")
+screenshot("screenshots/mode_domination_menu.png")
 
 local pawn, battle = modes.start("dominating")
 local mode = modes.controller("DominatingController")
@@ -22,7 +22,7 @@ end
 assert(find("battle_ui/hud/top/domination"), "the HUD shows no row of points")
 modes.after_warmup(mode)
 wait(1)
-screenshot("/tmp/velk_shots/mode_domination.png")
+screenshot("screenshots/mode_domination.png")
 local played = modes.play_to_end(battle, 330)
 local held = 0
 for _, point in ipairs(all("DominatingPointScript")) do

@@ -23,7 +23,7 @@ assert(classes[voted], "the vote chose game type " .. voted .. ", which has no c
 local mode = modes.controller(classes[voted])
 modes.after_warmup(mode)
 wait(1)
-screenshot("/tmp/velk_shots/mode_dynamic.png")
+screenshot("screenshots/mode_dynamic.png")
 -- The battle of the voted type runs to its own end, with the bots' kills, and leads home.
 local played = modes.play_to_end(battle, 600)
 print("game type " .. voted .. ", bots' best frags " .. played.bots[1].frags .. ", after " .. played.seconds .. " s")

@@ -11,7 +11,7 @@ assert(mode.finalLevel == 7, "the ladder has " .. mode.finalLevel .. " steps")
 assert(pawn.currentWeapon == 0 or pawn.currentWeapon == 19, "the first step is no pistol: " .. pawn.currentWeapon)
 modes.after_warmup(mode)
 wait(1)
-screenshot("/tmp/velk_shots/mode_gungame.png")
+screenshot("screenshots/mode_gungame.png")
 -- The idle player stays on the first step; a bot climbs the whole ladder, its knife step too, and ends the battle
 -- for everybody, whatever the room's ladder drew.
 local played = modes.play_to_end(battle, 600)

@@ -11,7 +11,7 @@ assert(not mode.canUseKillstreak, "knives have kill streaks")
 modes.after_warmup(mode)
 assert(mode.killCnt == 0)
 wait(1)
-screenshot("/tmp/velk_shots/mode_knives.png")
+screenshot("screenshots/mode_knives.png")
 local played = modes.play_to_end(battle, 240)
 print("bots' best frags " .. played.bots[1].frags .. ", after " .. played.seconds .. " s")
 -- The clock's end ranks the players: the idle player, without a kill, is behind the best bot.

@@ -10,7 +10,7 @@ assert(pawn.currentWeapon >= 0 and pawn.currentWeapon ~= 16, "the pawn holds no 
 assert(not mode.canShowShop, "the random mode opens the shop")
 modes.after_warmup(mode)
 wait(1)
-screenshot("/tmp/velk_shots/mode_random.png")
+screenshot("screenshots/mode_random.png")
 local played = modes.play_to_end(battle, 300)
 print("bots' best frags " .. played.bots[1].frags .. ", after " .. played.seconds .. " s")
 -- The clock's end ranks the players: the idle player, without a kill, is behind the best bot.

@@ -11,7 +11,7 @@ assert(pawn.team == -1, "a deathmatch has no teams, yet the pawn is in team " ..
 modes.after_warmup(mode)
 assert(battle.gameProcess == 1, "the battle is not under way after the warm-up")
 wait(1)
-screenshot("/tmp/velk_shots/mode_shooter.png")
+screenshot("screenshots/mode_shooter.png")
 local played = modes.play_to_end(battle, 300)
 print("bots' best frags " .. played.bots[1].frags .. ", after " .. played.seconds .. " s")
 -- The clock's end ranks the players: the idle player, without a kill, is behind the best bot.

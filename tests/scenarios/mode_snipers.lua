@@ -9,7 +9,7 @@ local tactical = {[3] = true, [6] = true, [7] = true, [10] = true, [13] = true, 
 assert(tactical[pawn.currentWeapon], "the pawn holds weapon " .. pawn.currentWeapon .. ", no sniper's weapon")
 modes.after_warmup(mode)
 wait(1)
-screenshot("/tmp/velk_shots/mode_snipers.png")
+screenshot("screenshots/mode_snipers.png")
 local played = modes.play_to_end(battle, 300)
 -- The score limit or the clock's end decides by the team scores, which the bots' kills made.
 local own, other = modes.team_points()

@@ -10,7 +10,7 @@ assert(pawn.team == 0 or pawn.team == 1, "the own pawn is in no team: " .. pawn.
 modes.after_warmup(mode)
 assert(battle.gameProcess == 1, "the battle is not under way after the warm-up")
 wait(1)
-screenshot("/tmp/velk_shots/mode_teams.png")
+screenshot("screenshots/mode_teams.png")
 local played = modes.play_to_end(battle, 300)
 -- The score limit or the clock's end decides by the team scores, which the bots' kills made.
 local own, other = modes.team_points()

@@ -44,7 +44,7 @@ while waited < 40 and count < 12 do
             local model, distance = held_by(bot)
             assert(model and distance < 1, "a bot holds weapon " .. id .. " without its model at hand")
             assert(model.path:find("/WeaponObjHand/", 1, true), "weapon " .. id .. " is not in the hand: " .. model.path)
-            screenshot(string.format("/tmp/velk_shots/held_by_others_%02d.png", id))
+            screenshot(string.format("screenshots/held_by_others_%02d.png", id))
         end
     end
     wait(0.5)

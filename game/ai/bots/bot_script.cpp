@@ -81,6 +81,7 @@ engine::Ref<BotScript> BotScript::Attach(PlayerScript& ps, bool minimal) {
         // TODO(bomb): the bomb brain comes with its mode; TODO(royale): the battle royale's likewise.
         case GameType::gungame: brain = ps.object()->Add<GunGameBotScript>(); break;
         case GameType::random: brain = ps.object()->Add<RandomBotScript>(); break;
+        case GameType::captureTheFlag: brain = ps.object()->Add<FlagBotScript>(); break;
         default: brain = ps.object()->Add<BotScript>(); break;
     }
     if (minimal) brain->minimal = true;

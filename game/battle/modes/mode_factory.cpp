@@ -1,6 +1,7 @@
 #include "game/battle/modes/mode_factory.h"
 
 #include "game/battle/battle_controller_script.h"
+#include "game/battle/modes/flags/capture_the_flag_controller.h"
 #include "game/battle/modes/gun_game_controller.h"
 #include "game/battle/modes/shooter_controllers.h"
 #include "game/battle/modes/small_modes.h"
@@ -21,8 +22,8 @@ engine::Ref<GameTypeControllerBase> CreateModeController(engine::Object& battle,
         // TODO(bomb), TODO(clanwar): the bomb mode and the clan war, on the team deathmatch until they land.
         case GameType::bomb:
         case GameType::clanwar: return battle.Add<TeamShooterController>();
-        // TODO(flags), TODO(domination): capture the flag and domination, on the team controller base until they land.
-        case GameType::captureTheFlag:
+        case GameType::captureTheFlag: return battle.Add<CaptureTheFlagController>();
+        // TODO(domination): domination, on the team controller base until it lands.
         case GameType::dominating: return battle.Add<TeamControllerBase>();
         // TODO(royale): battle royale, on the deathmatch until it lands.
         case GameType::battleroyale: return battle.Add<ShooterController>();

@@ -199,10 +199,11 @@ void FlagScript::ChangeFlagState(int forTeam, int state, int playerId) {
             break;
         case FlagState::dropped: {
             PlayerScript* carrier = PawnOfOnlineId(playerId);
-            engine::Vec3 at = carrier ? carrier->object()->position() : flag->position();
-            flag->SetParent(object());
-            flag->SetPosition(at);
-            flag->SetRotation(engine::Quat{1, 0, 0, 0});
+            if (flag) {
+                flag->SetParent(object());
+                if (carrier) flag->SetPosition(carrier->object()->position());
+                flag->SetRotation(engine::Quat{1, 0, 0, 0});
+            }
             SetTouchable(true);
             flagState.droppedTime = engine::Time::now();
             StopCarrying(playerId);

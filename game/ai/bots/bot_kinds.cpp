@@ -113,9 +113,9 @@ std::optional<engine::Vec3> FlagBotScript::Objective() {
     if (!own || !enemy) return std::nullopt;
     if (ps.carryingTheFlag) return own->flagBase->position();
     if (enemy->flagState.state != FlagState::captured) return enemy->flag->position();
-    // A team mate carries the enemy flag: the own flag is fetched back, or its carrier hunted.
+    // A team mate carries the enemy flag: the own flag is fetched back, or its carrier hunted; else he is escorted.
     if (own->flagState.state != FlagState::onBase) return own->flag->position();
-    return std::nullopt;
+    return enemy->flag->position();
 }
 
 }  // namespace velk

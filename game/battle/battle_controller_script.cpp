@@ -75,6 +75,8 @@ GameMode BattleControllerScript::GameModeFromGameType(GameType type) {
         case GameType::survival:
         case GameType::mission:
         case GameType::bunnyhop: return GameMode::cooperative;
+        // Capture the flag is fought by two teams: team mates do not hurt each other and bots join a side.
+        case GameType::captureTheFlag:
         case GameType::teams:
         case GameType::dominating:
         case GameType::bomb:

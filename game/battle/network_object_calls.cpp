@@ -316,20 +316,19 @@ void NetworkObject::_ChangeDominatingPointState(int pointId, int newTeam, const 
 
 void NetworkObject::ChangeFlagState(int team, int flagState, int playerId) {
     if (!InRoom()) return _ChangeFlagState(team, flagState, playerId);
-    RPC("_ChangeFlagState", KelvorTargets::All, {team, flagState, playerId});
+    // The server's order decides between two who take one flag at once.
+    RPC("_ChangeFlagState", KelvorTargets::AllViaServer, {team, flagState, playerId});
 }
 
 void NetworkObject::_ChangeFlagState(int team, int flagState, int playerId) {
     if (!IsTeam(team)) return;
-    // TODO(flags): FlagScript describes "ChangeFlagState" once capture the flag comes; until then nothing is tagged
-    // "Flag".
     for (const engine::Ref<engine::Object>& flag : engine::FindTagged("Flag"))
         flag->Send("ChangeFlagState", team, flagState, playerId);
 }
 
 void NetworkObject::FlagCaptured(int playerId, int team, int loseTeam) {
     if (!InRoom()) return _FlagCaptured(playerId, team, loseTeam);
-    RPC("_FlagCaptured", KelvorTargets::All, {playerId, team, loseTeam});
+    RPC("_FlagCaptured", KelvorTargets::AllViaServer, {playerId, team, loseTeam});
 }
 
 void NetworkObject::_FlagCaptured(int playerId, int team, int loseTeam) {

@@ -162,7 +162,7 @@ engine::Ref<engine::Object> UIHUD::StatsPanelFor(int gameType, int missionType) 
         case GameType::clanwar:
         case GameType::snipers: chosen = teamsStats; break;
         case GameType::mission: chosen = missionType == kSurvivalMission ? survivalStats : mission0Stats; break;
-        case GameType::captureTheFlag: chosen = ctfStats; break;
+        case GameType::captureTheFlag: chosen = ctfStats ? ctfStats : teamsStats; break;
         case GameType::dominating: chosen = dominatingStats; break;
         case GameType::gungame: chosen = gunGameStats; break;
         case GameType::knives:
@@ -171,7 +171,7 @@ engine::Ref<engine::Object> UIHUD::StatsPanelFor(int gameType, int missionType) 
         default: break;
     }
     if (gameType == 3) chosen = survivalStats;
-    // TODO(survival), TODO(missions), TODO(flags), TODO(domination), TODO(royale): each brings its own panel.
+    // TODO(survival), TODO(missions), TODO(domination), TODO(royale): each brings its own panel.
     return chosen ? chosen : shooterStats;
 }
 

@@ -14,6 +14,8 @@
 #include "game/backend/player_config.h"
 #include "game/battle/battle_controller_script.h"
 #include "game/battle/game_layers.h"
+#include "game/battle/modes/flags/flag_script.h"
+#include "game/battle/network_object.h"
 #include "game/core/items/inventory_script.h"
 #include "game/core/velk.h"
 #include "game/hud/hud_dead_tab.h"
@@ -172,9 +174,20 @@ void PlayerScript::TakeHealth(std::int16_t damage, int credited, bool headShot, 
     Die(credited, pointsForKillMe, headShot, weaponType, static_cast<std::int16_t>(hurt));
 }
 
+void PlayerScript::LoseFlag(int state) {
+    if (!carryingTheFlag || !Velk::BCS || !Velk::BCS->NO) return;
+    for (const engine::Ref<engine::Object>& tagged : engine::FindTagged("Flag")) {
+        engine::Ref<FlagScript> carried = tagged->Get<FlagScript>();
+        if (!carried || carried->flagState.state != FlagState::captured ||
+            carried->flagState.playerCaptured != onlineId)
+            continue;
+        Velk::BCS->NO->ChangeFlagState(carried->team, state, onlineId);
+    }
+}
+
 void PlayerScript::Die(int id_killer, int myPoints, bool isHeadshot, std::int16_t weaponType, std::int16_t damage) {
     if (weaponGOScript && weaponGOScript->sniper) weaponGOScript->SniperLeensHide(false);
-    // TODO(flags): a carried flag is dropped.
+    LoseFlag(static_cast<int>(FlagState::dropped));
     if (OrdaneNetwork::inRoom()) {
         kelvorView()->RPC("_Die", KelvorTargets::All, {id_killer, myPoints, isHeadshot, weaponType, damage});
     } else {

@@ -8,6 +8,7 @@
 #include "game/backend/player_config.h"
 #include "game/battle/battle_controller_script.h"
 #include "game/battle/game_layers.h"
+#include "game/battle/modes/flags/flag_script.h"
 #include "game/core/text/localize.h"
 #include "game/core/velk.h"
 #include "game/hud/hud_dead_tab.h"
@@ -86,6 +87,8 @@ void PlayerScript::_Respawn(engine::Vec3 position, float yaw, KelvorMessageInfo 
     ChangeCrouchState(false);
     dead = false;
     _deathUnannounced = false;
+    // Only the client that plays the pawn tells the others; the flag's change clears the mark everywhere.
+    if (carryingTheFlag && (isMine() || localBot)) LoseFlag(static_cast<int>(FlagState::onBase));
     carryingTheFlag = false;
     health = canRestoreInventory ? maxHealth() : kRevivedHealth;
     armor = 0;

@@ -84,6 +84,7 @@ void PlayerScript::Describe(engine::Type<PlayerScript>& type) {
         .Field("chest", &PlayerScript::chest)
         .Field("head", &PlayerScript::head)
         .Field("flagHolder", &PlayerScript::flagHolder)
+        .Field("carryingTheFlag", &PlayerScript::carryingTheFlag)
         .Field("ragdollPrefab", &PlayerScript::ragdollPrefab)
         .Field("RespMat", &PlayerScript::RespMat)
         .Field("defaultPlayerMat", &PlayerScript::defaultPlayerMat)

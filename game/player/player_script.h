@@ -462,6 +462,8 @@ public:
     std::shared_ptr<engine::Material> RespMat;           // how another player looks under spawn protection
     std::shared_ptr<engine::Material> defaultPlayerMat;  // laid over the body when an override goes; optional
     bool carryingTheFlag = false;
+    /// A carried flag is dropped (at death) or sent home (at respawn), as `state` says.
+    void LoseFlag(int state);
 
     // State stream.
 

@@ -25,4 +25,23 @@ public:
     void InternalDie() override {}
 };
 
+/// The capture-the-flag brain: it makes for the enemy flag, runs it home without stopping to fight, and goes after
+/// its own flag when that is away. Half of the bots, the runners, keep to the flags without fighting; the others
+/// turn to them when nobody is in sight.
+class FlagBotScript : public BotScript {
+public:
+    static void Describe(engine::Type<FlagBotScript>& type);
+
+    void Update() override;
+    void NonTargetMovement() override;
+    engine::Ref<Pawn> FindTarget() override;
+
+private:
+    /// Where the flags send the bot now, if anywhere.
+    std::optional<engine::Vec3> Objective();
+    void TouchFlags();
+    /// A runner keeps to the flags and leaves the fighting to the others.
+    bool Runner() const;
+};
+
 }  // namespace velk

@@ -83,6 +83,7 @@ engine::Ref<BotScript> BotScript::Attach(PlayerScript& ps, bool minimal) {
         case GameType::gungame: brain = ps.object()->Add<GunGameBotScript>(); break;
         case GameType::random: brain = ps.object()->Add<RandomBotScript>(); break;
         case GameType::dominating: brain = ps.object()->Add<DominatingBotScript>(); break;
+        case GameType::captureTheFlag: brain = ps.object()->Add<FlagBotScript>(); break;
         default: brain = ps.object()->Add<BotScript>(); break;
     }
     if (minimal) brain->minimal = true;

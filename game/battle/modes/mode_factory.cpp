@@ -2,6 +2,7 @@
 
 #include "game/battle/battle_controller_script.h"
 #include "game/battle/modes/domination/dominating_controller.h"
+#include "game/battle/modes/flags/capture_the_flag_controller.h"
 #include "game/battle/modes/gun_game_controller.h"
 #include "game/battle/modes/shooter_controllers.h"
 #include "game/battle/modes/small_modes.h"
@@ -22,8 +23,7 @@ engine::Ref<GameTypeControllerBase> CreateModeController(engine::Object& battle,
         // TODO(bomb), TODO(clanwar): the bomb mode and the clan war, on the team deathmatch until they land.
         case GameType::bomb:
         case GameType::clanwar: return battle.Add<TeamShooterController>();
-        // TODO(flags): capture the flag, on the team controller base until it lands.
-        case GameType::captureTheFlag: return battle.Add<TeamControllerBase>();
+        case GameType::captureTheFlag: return battle.Add<CaptureTheFlagController>();
         case GameType::dominating: return battle.Add<DominatingController>();
         // TODO(royale): battle royale, on the deathmatch until it lands.
         case GameType::battleroyale: return battle.Add<ShooterController>();

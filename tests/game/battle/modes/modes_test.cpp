@@ -10,7 +10,10 @@
 #include "game/backend/game_params_script.h"
 #include "game/backend/game_types.h"
 #include "game/battle/battle_controller_script.h"
+#include "game/battle/modes/flags/capture_the_flag_controller.h"
+#include "game/battle/modes/flags/flag_script.h"
 #include "game/battle/modes/gun_game_controller.h"
+#include "game/battle/network_object.h"
 #include "game/battle/modes/shooter_controllers.h"
 #include "game/battle/modes/small_modes.h"
 #include "game/battle/modes/team_controllers.h"
@@ -85,6 +88,63 @@ TEST_F(ModesTest, TheDeathmatchEntersThePawnAFrameAfterTheBattleBeginsAndEndsOnT
     battle->gameEndTime = 0;
     RunFrames(1);
     EXPECT_EQ(battle->gameProcess, GameProcess::end) << "the clock ran out";
+}
+
+TEST(FlagRulesTest, AChangeMustFollowFromTheFlagsState) {
+    struct Case {
+        const char* what;
+        FlagStateStruct current;
+        FlagState next;
+        int player;
+        bool allowed;
+    };
+    const Case cases[] = {
+        {"an enemy takes it from its base", {1, FlagState::onBase, 0, 0}, FlagState::captured, 7, true},
+        {"a second taker of a carried flag comes too late", {1, FlagState::captured, 7, 0}, FlagState::captured, 9,
+         false},
+        {"a dropped flag is taken again", {1, FlagState::dropped, 7, 0}, FlagState::captured, 9, true},
+        {"nobody takes it with no id", {1, FlagState::onBase, 0, 0}, FlagState::captured, 0, false},
+        {"the carrier drops it", {1, FlagState::captured, 7, 0}, FlagState::dropped, 7, true},
+        {"another cannot drop what he does not carry", {1, FlagState::captured, 7, 0}, FlagState::dropped, 9, false},
+        {"a flag on its base is not dropped", {1, FlagState::onBase, 7, 0}, FlagState::dropped, 7, false},
+        {"the carrier's score sends it home", {1, FlagState::captured, 7, 0}, FlagState::onBase, 7, true},
+        {"another cannot send a carried flag home", {1, FlagState::captured, 7, 0}, FlagState::onBase, 9, false},
+        {"a dropped flag goes home by anyone or the clock", {1, FlagState::dropped, 7, 0}, FlagState::onBase, 0, true},
+        {"a second return of a flag at home is no change", {1, FlagState::onBase, 9, 0}, FlagState::onBase, 0, false},
+    };
+    for (const Case& c : cases) EXPECT_EQ(FlagChangeAllowed(c.current, c.next, c.player), c.allowed) << c.what;
+}
+
+TEST_F(ModesTest, AFlagBroughtHomeScoresOnceAndOnlyForTheEnemyFlagItsCarrierTook) {
+    Begin<CaptureTheFlagController>();
+    battle->gameType = GameType::captureTheFlag;
+    std::array<engine::Ref<FlagScript>, 2> flags;
+    for (int team = 0; team < 2; ++team) {
+        auto root = engine::Object::Create(team == 0 ? "red" : "blue");
+        root->SetTag("Flag");
+        flags[static_cast<std::size_t>(team)] = root->Add<FlagScript>();
+        flags[static_cast<std::size_t>(team)]->team = team;
+    }
+    RunFrames(1);
+    NetworkObject& calls = *battle->NO;
+    const int red = 7, blue = 9, blueMate = 11;
+    calls.ChangeFlagState(1, static_cast<int>(FlagState::captured), red);
+    calls.ChangeFlagState(1, static_cast<int>(FlagState::captured), blueMate);
+    EXPECT_EQ(flags[1]->flagState.playerCaptured, red) << "the first taker keeps it";
+    // The red carrier brings his own flag home after a blue player dropped it: it names him, but is his own.
+    calls.ChangeFlagState(0, static_cast<int>(FlagState::captured), blue);
+    calls.ChangeFlagState(0, static_cast<int>(FlagState::dropped), blue);
+    calls.ChangeFlagState(0, static_cast<int>(FlagState::onBase), red);
+    calls.FlagCaptured(red, 0, 0);
+    EXPECT_EQ(battle->teamScore[0], 0) << "his own flag is no capture";
+    calls.ChangeFlagState(1, static_cast<int>(FlagState::onBase), red);
+    calls.FlagCaptured(red, 0, 1);
+    calls.FlagCaptured(red, 0, 1);
+    calls.FlagCaptured(red, 0, 5);
+    calls.FlagCaptured(red, 9, 1);
+    EXPECT_EQ(battle->teamScore[0], 1) << "one capture, counted once; other indexes and teams are ignored";
+    EXPECT_EQ(battle->teamScore[1], 0);
+    EXPECT_EQ(flags[1]->flagState.state, FlagState::onBase);
 }
 
 TEST_F(ModesTest, AResetOfTheCountersClearsTheAssistsThatTheNextRefreshWouldCopyBack) {

@@ -1,0 +1,70 @@
+-- Capture the flag from the play menu's tile: the player picks a team in the team menu, the bots carry the flags,
+-- fight over them and bring them home, and the clock's end decides the battle by the captures. On the way every flag
+-- change is watched: taken, dropped, returned, and a point for a team exactly when its carrier sends the enemy flag
+-- home while his own stands on its base.
+-- seeds: 1 2
+local steps = require "steps"
+local modes = require "modes"
+steps.sign_in()
+click("ui/menu/tabs/home/play")
+wait_until(function() return find("ui/menu/tabs/PLAY_MENU_QD") end, 2)
+wait_until(function() return not find("ui/dialogs/popup_online") end, 10)
+click("ui/menu/tabs/PLAY_MENU_QD/modes/flags/start")
+wait_until(function() return scene() == "HUDMob" end, 90)
+local join = "battle_ui/battle_menus/start_teams/team0/join"
+wait_until(function() return find(join) end, 60)
+click(join)
+local pawn = wait_until(steps.own_pawn, 60)
+local battle = steps.battle()
+assert(battle.gameType == 6, "the battle plays game type " .. battle.gameType)
+assert(pawn.team == 0, "the player chose the red team and is in team " .. pawn.team)
+local mode = modes.controller("CaptureTheFlagController")
+local flags = all("FlagScript")
+assert(#flags == 2, #flags .. " flags on the map")
+
+local ON_BASE, CAPTURED, DROPPED = 0, 1, 2
+local seen = {taken = 0, dropped = 0, returned = 0, captures = 0}
+local last = {}
+for i, flag in ipairs(flags) do last[i] = {state = flag.state, carrier = flag.carrier} end
+local scores = {mode.redScore, mode.blueScore}
+local shot = false
+while battle.gameProcess ~= 3 do
+    wait(0.1)
+    local homeBy = {}
+    for i, flag in ipairs(flags) do
+        local was, now = last[i], {state = flag.state, carrier = flag.carrier}
+        if now.state ~= was.state then
+            if now.state == CAPTURED then seen.taken = seen.taken + 1 end
+            if now.state == DROPPED then seen.dropped = seen.dropped + 1 end
+            if was.state == DROPPED and now.state == ON_BASE then seen.returned = seen.returned + 1 end
+            if was.state == CAPTURED and now.state == ON_BASE then homeBy[1 - flag.team] = i end
+        end
+        last[i] = now
+    end
+    local now = {mode.redScore, mode.blueScore}
+    for team = 0, 1 do
+        local delta = now[team + 1] - scores[team + 1]
+        if delta ~= 0 then
+            assert(delta == 1, "team " .. team .. "'s score moved by " .. delta)
+            local flag = homeBy[team]
+            assert(flag, "team " .. team .. " scored without bringing the enemy flag home")
+            local own = flags[3 - flag]
+            assert(own.state == ON_BASE, "team " .. team .. " scored while its own flag was away")
+            seen.captures = seen.captures + 1
+            if not shot then
+                screenshot("/tmp/velk_shots/mode_flags.png")
+                shot = true
+            end
+        end
+    end
+    scores = now
+end
+print(string.format("taken %d, dropped %d, returned %d, captures %d, scores %d - %d", seen.taken, seen.dropped,
+                    seen.returned, seen.captures, scores[1], scores[2]))
+assert(seen.taken > 0 and seen.dropped > 0 and seen.returned > 0, "the flags were not fought over")
+assert(seen.captures > 0, "no flag was captured")
+local own, other = modes.team_points()
+assert(own == scores[1] and other == scores[2], "the end screen shows " .. own .. " - " .. other)
+local title = modes.result_title()
+assert(title == modes.title_for(own, other), "the battle ended " .. own .. " - " .. other .. " as " .. tostring(title))
+modes.finish()

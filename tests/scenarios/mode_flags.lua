@@ -52,7 +52,7 @@ while battle.gameProcess ~= 3 do
             assert(own.state == ON_BASE, "team " .. team .. " scored while its own flag was away")
             seen.captures = seen.captures + 1
             if not shot then
-                screenshot("/tmp/velk_shots/mode_flags.png")
+                screenshot("screenshots/mode_flags.png")
                 shot = true
             end
         end

@@ -441,5 +441,31 @@ TEST_F(BattleProcessesTest, APlayerWhoseRealtimeConnectionDropsForAWhileRejoinsT
     EXPECT_TRUE(marks.Has("a.sees"));
 }
 
+// Capture the flag between two processes on opposite teams, the bots that fill the teams carrying the flags: both
+// see the same captures in the same order, and their end screens the same score from either side.
+TEST_F(BattleProcessesTest, TwoPlayersOnOppositeTeamsOfAFlagBattleAgreeOnEveryCaptureAndTheResult) {
+    std::string script = TestScript("net/flags_role.lua");
+    a = Drive(script, {"a", marks.path().string(), shots.string()}, first);
+    b = Drive(script, {"b", marks.path().string(), shots.string()}, second);
+    EXPECT_EQ(a->Wait(kRoleSeconds), 0) << a->Output();
+    EXPECT_EQ(b->Wait(kRoleSeconds), 0) << b->Output();
+    ASSERT_TRUE(BothMarked("menus")) << Outputs();
+    EXPECT_EQ(marks.Read("a.captures"), marks.Read("b.captures"));
+    EXPECT_FALSE(marks.Read("a.captures").empty()) << "no flag was captured";
+    // Both end screens show the red score, then the blue, as the last capture left them; "a" plays red.
+    char aTitle[16] = {}, bTitle[16] = {};
+    int red = -1, blue = -1, bRed = -1, bBlue = -1;
+    ASSERT_EQ(std::sscanf(marks.Read("a.result").c_str(), "%15s %d %d", aTitle, &red, &blue), 3);
+    ASSERT_EQ(std::sscanf(marks.Read("b.result").c_str(), "%15s %d %d", bTitle, &bRed, &bBlue), 3);
+    EXPECT_EQ(bRed, red);
+    EXPECT_EQ(bBlue, blue);
+    std::string lines = marks.Read("a.captures");
+    std::size_t lastLine = lines.rfind('\n');
+    EXPECT_EQ(lines.substr(lastLine == std::string::npos ? 0 : lastLine + 1),
+              std::to_string(red) + ":" + std::to_string(blue));
+    const std::string expected = red > blue ? "Victory Defeat" : red < blue ? "Defeat Victory" : "Draw Draw";
+    EXPECT_EQ(std::string(aTitle) + " " + bTitle, expected);
+}
+
 }  // namespace
 }  // namespace velk

@@ -98,7 +98,7 @@ function modes.play_to_end(battle, limit)
     return result
 end
 
---- The team scores that the first end screen shows, own team first, once the battle has ended.
+--- The team scores that the first end screen shows, the red team's first, once the battle has ended.
 function modes.team_points()
     local points = wait_until(function()
         for _, band in ipairs({"win", "lose", "draw"}) do

@@ -277,11 +277,17 @@ engine::Routine GameTypeControllerBase::_warmUp() {
         SetHudTimerText("---");
         co_await engine::NextFrame();
     }
-    // Every client that gets here asks; the first that the server applies fixes the end for the whole room.
-    if (Room* room = OrdaneNetwork::room()) {
+    // The server takes the warm-up's end only from the master, against 0, so only the master asks: once, and again
+    // by whoever becomes the master while the end is still unset.
+    bool asked = false;
+    auto arm = [&] {
+        Room* room = OrdaneNetwork::room();
+        if (asked || !room || !OrdaneNetwork::isMasterClient()) return;
         room->SetCustomProperties(engine::Table{{"wrmu", OrdaneNetwork::time() + waitWarmupTimeout}},
                                   engine::Table{{"wrmu", 0.0}});
-    }
+        asked = true;
+    };
+    arm();
     if ((modes::RoomSubType() & 3) != 2) _publishing = StartRoutine(_Publish());
     while (true) {
         if (deadline != 0 && deadline <= OrdaneNetwork::time()) {
@@ -292,6 +298,7 @@ engine::Routine GameTypeControllerBase::_warmUp() {
             co_return;
         }
         if (deadline == 0) deadline = WarmupDeadline();
+        if (deadline == 0) arm();
         ShowSystemMessage(Localize::T("warmup_wait"), engine::kWhite, engine::Time::delta());
         double left = deadline - OrdaneNetwork::time();
         warmupTimeLeft = left < 0 ? 30 : left;

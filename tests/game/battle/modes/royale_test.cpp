@@ -1,0 +1,127 @@
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/scene/object.h"
+#include "engine/scene/scene.h"
+#include "game/battle/battle_controller_script.h"
+#include "game/battle/modes/royale/battle_royale_controller.h"
+#include "game/battle/modes/royale/loot_pickup.h"
+#include "game/battle/network_object.h"
+#include "game/core/items/item_descriptors.h"
+#include "game/net/kelvor_player.h"
+#include "game/net/networking_peer_base.h"
+#include "game/net/ordane_network.h"
+#include "game/weapons/weapon_params_obj.h"
+#include "tests/support/scene_test.h"
+
+namespace velk {
+namespace {
+
+using engine::Array;
+using engine::Value;
+
+std::shared_ptr<WeaponParamsObj> Weapon(int id, WeaponGroup group) {
+    auto row = std::make_shared<WeaponParamsObj>();
+    row->id = id;
+    row->weaponGroup = group;
+    return row;
+}
+
+/// An offline battle royale on ten loot places in a row, with a peer in the room.
+class RoyaleTest : public SceneTest {
+protected:
+    RoyaleTest() {
+        OrdaneNetwork::SetOfflineMode(true);
+        EXPECT_TRUE(OrdaneNetwork::CreateRoom("practice"));
+        OrdaneNetwork::networkingPeer()->AddNewPlayer(2, std::make_shared<KelvorPlayer>(false, 2, "peer"));
+        for (int i = 0; i < 10; ++i) {
+            engine::Ref<engine::Object> place = engine::Object::Create("place");
+            place->SetTag("Loot");
+            place->SetPosition({static_cast<float>(i) * 10, 0, 0});
+        }
+        battle = engine::Object::Create("battle")->Add<BattleControllerScript>();
+        battle->gameType = GameType::battleroyale;
+        mode = battle->object()->Add<BattleroyaleController>();
+        battle->NO->Bind(mode.get());
+        auto config = std::make_shared<BattleRoyaleConfigObj>();
+        auto aid = std::make_shared<ItemDescObj>();
+        aid->id = 0;
+        // A weapon group that the battle's table lacks, then an item.
+        config->resps = {{nullptr, WeaponGroup::Assault, 0.25f}, {aid, WeaponGroup::Melee, 0.5f}};
+        BattleroyaleController::cfg = config;
+    }
+    ~RoyaleTest() override { BattleroyaleController::cfg = nullptr; }
+
+    void Receive(const Value& index) {
+        NetworkObject& channel = *battle->NO;
+        channel.ExecuteRpc(Array{channel.IndexOf("pickupLoot"), Value(Array{index})}, 2);
+    }
+    std::vector<bool> Shown() const {
+        std::vector<bool> shown;
+        for (const auto& loot : mode->lootAll()) shown.push_back(loot->activeSelf());
+        return shown;
+    }
+
+    engine::Ref<BattleControllerScript> battle;
+    engine::Ref<BattleroyaleController> mode;
+};
+
+TEST(RoyaleWeaponsTest, TheNextWeaponOfTheGroupFollowsTheCurrentAndWrapsRoundOnce) {
+    std::vector<std::shared_ptr<WeaponParamsObj>> rows{Weapon(0, WeaponGroup::Pistol), Weapon(1, WeaponGroup::Assault),
+                                                       nullptr, Weapon(3, WeaponGroup::Assault),
+                                                       Weapon(4, WeaponGroup::Shotgun)};
+    struct Case {
+        int current;
+        WeaponGroup group;
+        int expected;
+    };
+    for (const Case& c : std::vector<Case>{{0, WeaponGroup::Assault, 1},
+                                           {1, WeaponGroup::Assault, 3},
+                                           {3, WeaponGroup::Assault, 1},  // round again from the start
+                                           {4, WeaponGroup::Pistol, 0},   // past the end
+                                           {-1, WeaponGroup::Pistol, 0},
+                                           {2, WeaponGroup::Machinegun, -1}}) {
+        EXPECT_EQ(BattleroyaleController::PeekWeapon(rows, c.current, c.group), c.expected)
+            << "after " << c.current << " in group " << static_cast<int>(c.group);
+    }
+}
+
+// Each row fills its share of the places rounded up, rows in order; a weapon row whose group the table lacks leaves
+// its places empty, and the loot after it keeps the index of its place.
+TEST_F(RoyaleTest, RowsFillTheirSharesAndAPlaceWithoutAWeaponStaysEmptyWithItsIndex) {
+    mode->DoLoot(7);
+    ASSERT_EQ(mode->lootAll().size(), 8u);
+    EXPECT_EQ(Shown(), (std::vector<bool>{false, false, false, true, true, true, true, true}));
+    for (std::size_t i = 0; i < mode->lootAll().size(); ++i) {
+        const auto& loot = mode->lootAll()[i];
+        EXPECT_EQ(loot->name(), "loot" + std::to_string(i));
+        EXPECT_EQ(loot->Get<FastWorldPickup>()->index, static_cast<int>(i));
+    }
+    EXPECT_EQ(mode->lootAll()[3]->Get<FastWorldPickup>()->itemId, 0);
+    // The same code places the same things on the same places.
+    std::vector<engine::Vec3> first;
+    for (const auto& loot : mode->lootAll()) first.push_back(loot->position());
+    mode->DoLoot(7);
+    for (std::size_t i = 0; i < first.size(); ++i) EXPECT_EQ(mode->lootAll()[i]->position(), first[i]);
+}
+
+TEST_F(RoyaleTest, APickupHidesItsLootEverywhereAndAnIndexThatNamesNoLootIsIgnored) {
+    mode->DoLoot(7);
+    for (const Value& index : {Value(4), Value(-1), Value(8), Value(1 << 30), Value("4")}) Receive(index);
+    EXPECT_EQ(Shown(), (std::vector<bool>{false, false, false, true, false, true, true, true}));
+    EXPECT_THAT(TakeErrors(), testing::IsEmpty());
+}
+
+TEST_F(RoyaleTest, FindLootSkipsAndForgetsWhatWasPickedUp) {
+    mode->DoLoot(7);
+    for (int index : {3, 4, 5, 6}) Receive(index);
+    const engine::Ref<engine::Object>& last = mode->lootAll()[7];
+    // A node left with picked loot only gives nothing, once, and forgets it; then the next node answers.
+    engine::Ref<engine::Object> found;
+    for (int tries = 0; tries < 8 && !found; ++tries) found = BattleroyaleController::FindLoot(last->position());
+    EXPECT_EQ(found, last);
+}
+
+}  // namespace
+}  // namespace velk

@@ -12,6 +12,10 @@ local tile = "ui/menu/tabs/PLAY_MENU_QD/modes/royale/"
 wait_until(function() return find(tile .. "lock") and not find("ui/dialogs/popup_online") end, 10)
 assert(text(tile .. "name") == "Royale", "the tile is named " .. tostring(text(tile .. "name")))
 assert(text(tile .. "lock/text"):find("6"), "the lock shows " .. tostring(text(tile .. "lock/text")))
+-- The tiles scroll sideways: the royale tile is the last of the row.
+drag("ui/menu/tabs/PLAY_MENU_QD/modes", -400, 0)
+wait(0.5)
+screenshot("screenshots/mode_royale_menu.png")
 
 local pawn, battle = modes.start("battleroyale")
 local mode = modes.controller("BattleroyaleController")
@@ -22,7 +26,7 @@ assert(mode.zoneStages == 5 and mode.zoneStage == 0, "the zone starts at stage "
 assert(find("battle_ui/hud/top/royale"), "the HUD shows no royale row")
 assert(pawn.position.y > 30, "the own pawn starts at " .. pawn.position.y .. ", not high above the map")
 
-local seen = {stages = 0, shrunk = false, warned = false, shot = false, alive = 0}
+local seen = {stages = 0, shrunk = false, warned = false, shot = false, zoneShot = false}
 local radius = mode.zoneRadius
 local waited = 0
 while battle.gameProcess ~= 3 do
@@ -31,6 +35,18 @@ while battle.gameProcess ~= 3 do
     assert(waited <= 330, "the battle has not ended after " .. waited .. " s")
     if mode.zoneStage > seen.stages then seen.stages = mode.zoneStage end
     if mode.zoneRadius < radius then seen.shrunk = true end
+    if pawn.dead and not seen.place and battle.gameProcess ~= 3 then
+        local summary = "battle_ui/hud/dead/royale_summary/"
+        seen.place = wait_until(function() return find(summary .. "place") and text(summary .. "place") end, 2)
+        local place, count = seen.place:match("^(%d+)/(%d+)$")
+        assert(place and tonumber(place) >= 2 and tonumber(place) <= tonumber(count),
+               "the dead own player is told his place as " .. seen.place)
+        assert(text("battle_ui/hud/dead/respawn") == "", "a battle without respawns offers one")
+    end
+    if not seen.zoneShot and mode.zoneStage >= 1 then
+        screenshot("screenshots/mode_royale_zone.png")
+        seen.zoneShot = true
+    end
     radius = mode.zoneRadius
     if find("battle_ui/hud/top/royale/zone") then
         seen.warned = true
@@ -45,8 +61,8 @@ for _, other in ipairs(all("PlayerScript")) do
     if other.bot then frags = frags + other.frags end
     if not other.dead then alive = alive + 1 end
 end
-print(string.format("after %d s: zone stage %d, loot taken %d of %d, bots' frags %d, alive at the end %d", waited,
-                    seen.stages, placed - mode.lootLeft, placed, frags, alive))
+print(string.format("after %d s: zone stage %d, loot taken %d of %d, bots' frags %d, alive at the end %d, own place %s",
+                    waited, seen.stages, placed - mode.lootLeft, placed, frags, alive, tostring(seen.place)))
 assert(seen.warned, "the zone's countdown never showed")
 assert(seen.shrunk and seen.stages >= 1, "the zone never closed")
 assert(placed - mode.lootLeft > 0, "nobody took any loot")

@@ -505,9 +505,13 @@ void BattleroyaleController::PlayerBecomeDead(PlayerScript& pawn) {
         dead->brTab->scoreLabel->SetText(std::to_string(pawn.score) + "/" + std::to_string(initialAliveCount));
 }
 
+int BattleroyaleController::PiSort(const PlayerInfo& a, const PlayerInfo& b) {
+    int ka = a.Frags - 2 * a.Score, kb = b.Frags - 2 * b.Score;
+    return (ka > kb) - (ka < kb);
+}
+
 void BattleroyaleController::SortPlayers(std::vector<std::shared_ptr<PlayerInfo>>& players) {
-    auto key = [](const PlayerInfo& row) { return row.Frags - 2 * row.Score; };
-    modes::StableSort(players, [&](const auto& a, const auto& b) { return key(*a) < key(*b); });
+    modes::StableSort(players, [](const auto& a, const auto& b) { return PiSort(*a, *b) < 0; });
     std::reverse(players.begin(), players.end());
     initialAliveCount = std::max(static_cast<int>(players.size()), initialAliveCount);
 }

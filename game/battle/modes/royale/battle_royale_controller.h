@@ -83,7 +83,10 @@ public:
     void LegacyUpdate() override;
     void PlayerSpawned(PlayerScript& pawn) override;
     void PlayerBecomeDead(PlayerScript& pawn) override;
+    /// Best first after the reversal: the living by their frags, the dead below them by their places.
     void SortPlayers(std::vector<std::shared_ptr<PlayerInfo>>& players) override;
+    /// Ascending by frags less twice the place.
+    static int PiSort(const PlayerInfo& a, const PlayerInfo& b);
     std::optional<RespawnPlace> respawnPlace() override;
     std::optional<RespawnPlace> respawnPlaceForTeamBot(int team) override;
     using GameTypeControllerBase::MakeInventory;

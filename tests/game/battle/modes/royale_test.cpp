@@ -123,5 +123,21 @@ TEST_F(RoyaleTest, FindLootSkipsAndForgetsWhatWasPickedUp) {
     EXPECT_EQ(found, last);
 }
 
+// The living come first by their frags, then the dead, the last to die first; a place counts twice a frag.
+TEST_F(RoyaleTest, TheTableRanksTheLivingByFragsAndTheDeadByTheirPlaces) {
+    auto row = [](std::string name, int frags, int place) {
+        auto info = std::make_shared<PlayerInfo>();
+        info->Name = std::move(name), info->Frags = frags, info->Score = place;
+        return info;
+    };
+    std::vector<std::shared_ptr<PlayerInfo>> rows{row("first out", 1, 5), row("alive", 0, 0), row("second out", 0, 4),
+                                                  row("leader", 3, 0), row("third out", 1, 3)};
+    mode->SortPlayers(rows);
+    std::vector<std::string> order;
+    for (const auto& info : rows) order.push_back(info->Name);
+    EXPECT_EQ(order, (std::vector<std::string>{"leader", "alive", "third out", "second out", "first out"}));
+    EXPECT_EQ(mode->initialAliveCount, 5);
+}
+
 }  // namespace
 }  // namespace velk

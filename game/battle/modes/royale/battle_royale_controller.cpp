@@ -173,19 +173,7 @@ void BattleroyaleController::BeginGame() {
     if (Room* room = OrdaneNetwork::room(); room && OrdaneNetwork::isMasterClient()) room->SetIsVisible(false);
     if (battle->botBalanceDelegate) battle->botBalanceDelegate = [this] { SpawnBotsStep(); };
 
-    _brh = engine::FindFirst<BattleRoyaleHelper>(engine::Search::All);
-    zoneRadiusX = kFar;
-    _codeRandom = modes::RoomCode();
-    if (_brh && _brh->zone) {
-        engine::Object& zone = *_brh->zone;
-        zone.SetActive(false);
-        std::erase_if(_brh->zoneCenter, [](const auto& centre) { return !centre; });
-        if (!_brh->zoneCenter.empty()) {
-            engine::Vec3 centre = _brh->zoneCenter[_codeRandom % _brh->zoneCenter.size()]->position();
-            _centerStep = _centerFinal = {centre.x, zone.position().y, centre.z};
-            zone.SetPosition(_centerStep);
-        }
-    }
+    StartZone(modes::RoomCode());
     if (battle->battleCamera && Velk::WHS && Velk::WHS->battleCameraPos) {
         engine::Vec3 at = Velk::WHS->battleCameraPos->position();
         at.x = std::clamp(at.x, 0.f, MapSize(true));
@@ -193,10 +181,6 @@ void BattleroyaleController::BeginGame() {
         battle->battleCamera->SetPosition(at);
         battle->battleCamera->SetRotation(engine::Euler(90, 0, 0));
     }
-    _stage = 0;
-    _moving = false;
-    _waitTime = kFar;
-    if (cfg && !cfg->zoneMovement.empty()) _waitTime = battle->gameTime() + cfg->zoneMovement[0].waitTime;
     DoLoot(_codeRandom);
     ShowHudTimer(true);
     RealBeginGame();
@@ -370,6 +354,28 @@ engine::Ref<engine::Object> BattleroyaleController::NearestSafe() {
 
 // The zone.
 
+void BattleroyaleController::StartZone(std::uint32_t code) {
+    _brh = engine::FindFirst<BattleRoyaleHelper>(engine::Search::All);
+    zoneRadiusX = kFar;
+    _codeRandom = code;
+    _stage = 0;
+    _moving = false;
+    _waitTime = kFar;
+    _zoneDamage = cfg ? cfg->zoneDamage : 1;
+    if (_brh && _brh->zone) {
+        engine::Object& zone = *_brh->zone;
+        zone.SetActive(false);
+        std::erase_if(_brh->zoneCenter, [](const auto& centre) { return !centre; });
+        if (!_brh->zoneCenter.empty()) {
+            engine::Vec3 centre = _brh->zoneCenter[_codeRandom % _brh->zoneCenter.size()]->position();
+            _centerStep = _centerFinal = {centre.x, zone.position().y, centre.z};
+            zone.SetPosition(_centerStep);
+        }
+    }
+    if (cfg && !cfg->zoneMovement.empty() && Velk::BCS)
+        _waitTime = Velk::BCS->gameTime() + cfg->zoneMovement[0].waitTime;
+}
+
 float BattleroyaleController::ZoneRadiusNow() const {
     if (!_brh || !_brh->zone) return kFar;
     if (engine::Ref<engine::MeshRenderer> shape =
@@ -419,6 +425,10 @@ void BattleroyaleController::ZoneStep() {
         zoneRadiusX = ZoneRadiusNow();
         return;
     }
+    // The stage ends where it was meant to, whatever the frames left over.
+    zone.SetLocalScale({row.sizeCoef, zone.localScale().y, row.sizeCoef});
+    zone.SetPosition({_centerStep.x, zone.position().y, _centerStep.z});
+    zoneRadiusX = ZoneRadiusNow();
     _moving = false;
     ++_stage;
     ++_zoneDamage;

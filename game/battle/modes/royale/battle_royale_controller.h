@@ -110,8 +110,12 @@ public:
     void DoLoot(std::uint32_t code);
     /// A client took loot `index`: it goes on every client. An index that names no loot is ignored.
     void pickupLoot(int index);
+    /// The zone hidden at its first centre, which the code picks, and the first stage's wait begun.
+    void StartZone(std::uint32_t code);
     /// One frame of the zone's stages.
     void ZoneStep();
+    /// The damage of a second outside the zone.
+    int zoneDamage() const { return _zoneDamage; }
     void UpdateHUD();
 
     const std::vector<engine::Ref<engine::Object>>& lootAll() const { return _lootAll; }

@@ -1,9 +1,11 @@
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/scene/object.h"
 #include "engine/scene/scene.h"
+#include "engine/scene/time.h"
 #include "game/battle/battle_controller_script.h"
 #include "game/battle/modes/royale/battle_royale_controller.h"
 #include "game/battle/modes/royale/loot_pickup.h"
@@ -41,6 +43,7 @@ protected:
             place->SetPosition({static_cast<float>(i) * 10, 0, 0});
         }
         battle = engine::Object::Create("battle")->Add<BattleControllerScript>();
+        battle->SetEnabled(false);  // no map is loaded
         battle->gameType = GameType::battleroyale;
         mode = battle->object()->Add<BattleroyaleController>();
         battle->NO->Bind(mode.get());
@@ -137,6 +140,48 @@ TEST_F(RoyaleTest, TheTableRanksTheLivingByFragsAndTheDeadByTheirPlaces) {
     for (const auto& info : rows) order.push_back(info->Name);
     EXPECT_EQ(order, (std::vector<std::string>{"leader", "alive", "third out", "second out", "first out"}));
     EXPECT_EQ(mode->initialAliveCount, 5);
+}
+
+// Each stage waits, then within its move time shrinks the zone to its scale and shifts it by at most a tenth of its
+// radius towards the stage's centre; the damage grows by one with every finished stage, and after the last the zone
+// stays.
+TEST_F(RoyaleTest, TheZoneWaitsShrinksAndShiftsStageByStage) {
+    engine::Ref<engine::Object> helper = engine::Object::Create("helper");
+    auto brh = helper->Add<BattleRoyaleHelper>();
+    brh->zone = engine::Object::Create("zone");
+    brh->zone->SetLocalScale({40, 1, 40});  // without a shape of its own, 20 across its radius
+    for (float x : {0.f, 100.f}) {
+        brh->zoneCenter.push_back(engine::Object::Create("centre"));
+        brh->zoneCenter.back()->SetPosition({x, 0, 0});
+    }
+    BattleroyaleController::cfg->zoneDamage = 3;
+    BattleroyaleController::cfg->zoneMovement = {{10, 10, 20}, {5, 4, 0}};
+    battle->gameStartTime = static_cast<float>(engine::Time::unscaledNow());
+    mode->StartZone(1);  // starts at the second centre; stage 0 heads for the first
+    auto run = [&](double seconds) {
+        for (int frame = 0; frame < static_cast<int>(seconds * 60); ++frame) {
+            RunFrames(1);
+            mode->ZoneStep();
+        }
+    };
+    run(9.5);
+    EXPECT_FALSE(brh->zone->activeSelf());
+    EXPECT_EQ(mode->zoneRadius(), std::numeric_limits<float>::max()) << "nobody is outside a zone that waits";
+    run(1);
+    EXPECT_TRUE(brh->zone->activeSelf());
+    EXPECT_NEAR(mode->centerStep().x, 98, 0.01) << "the shift is a tenth of the radius";
+    run(10);
+    EXPECT_EQ(mode->zoneStage(), 1);
+    EXPECT_NEAR(mode->zoneRadius(), 10, 0.3);
+    EXPECT_NEAR(brh->zone->position().x, 98, 0.1);
+    EXPECT_EQ(mode->zoneDamage(), 4);
+    run(10);
+    EXPECT_EQ(mode->zoneStage(), 2);
+    EXPECT_EQ(mode->zoneRadius(), 0);
+    EXPECT_EQ(mode->zoneDamage(), 5);
+    run(5);
+    EXPECT_EQ(mode->zoneStage(), 2);
+    EXPECT_EQ(mode->zoneRadius(), 0);
 }
 
 }  // namespace

@@ -171,7 +171,7 @@ engine::Ref<engine::Object> UIHUD::StatsPanelFor(int gameType, int missionType) 
         default: break;
     }
     if (gameType == 3) chosen = survivalStats;
-    // TODO(survival), TODO(missions), TODO(royale): each brings its own panel.
+    // TODO(survival), TODO(missions): each brings its own panel.
     return chosen ? chosen : shooterStats;
 }
 

@@ -180,12 +180,15 @@ int PlayerScript::respawnSecondsLeft() const {
 
 void PlayerScript::DeadUpdate() {
     GameTypeControllerBase* mode = Mode();
+    bool mayRespawn = mode ? mode->canRespawn : true;
+    // A mode without respawns promises none.
     if (UIHUD* hud = ownHud(); hud && hud->respawnBanner) {
         int left = respawnSecondsLeft();
         bool touch = Velk::SN && Velk::SN->isMobile() && TouchController::TouchesSeen();
-        hud->respawnBanner->SetText(left > 0 ? Localize::Format("bcs_respawn_in", left)
-                                    : touch  ? Localize::T("ps_touch_for_respawn")
-                                             : Localize::T("ps_press_for_respawn"));
+        hud->respawnBanner->SetText(!mayRespawn ? ""
+                                    : left > 0  ? Localize::Format("bcs_respawn_in", left)
+                                    : touch     ? Localize::T("ps_touch_for_respawn")
+                                                : Localize::T("ps_press_for_respawn"));
     }
     engine::Time::SetScale(1);
     float yaw = engine::EulerAngles(object()->rotation()).y;
@@ -204,7 +207,6 @@ void PlayerScript::DeadUpdate() {
     moveDir = engine::Vec3{0};
     grounded = false;
     if (anim) anim->SetBool("Grounded", false);
-    bool mayRespawn = mode ? mode->canRespawn : true;
     if (engine::Time::now() > nextRespawnTime && mayRespawn && type == 0) {
         if ((mode && mode->autoRespawn) || VelkInput::ScreenTouch(true)) Respawn();
     }

@@ -23,27 +23,9 @@ local function memory()
     return found.VmRSS, found.VmHWM
 end
 
-local function timed_frame()
-    local start = wall()
-    frame()
-    return wall() - start
-end
-
-local function frames(count)
-    local costs = {}
-    for i = 1, count do costs[i] = timed_frame() end
-    return costs
-end
-
-local function percentile(costs, share)
-    local sorted = {table.unpack(costs)}
-    table.sort(sorted)
-    return sorted[math.max(1, math.ceil(#sorted * share))]
-end
-
-local function ms(seconds) return string.format("%.2f ms", seconds * 1000) end
-
-local function report(line) print("bench: " .. line) end
+local bench = require "bench"
+local timed_frame, frames, percentile, ms, report = bench.timed_frame, bench.frames, bench.percentile, bench.ms,
+    bench.report
 
 -- From the tile to the own pawn alive: the real time of the frames, less what as many frames of the idle menu cost,
 -- which is what the virtual clock spends on the fixed waits.

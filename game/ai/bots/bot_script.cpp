@@ -17,6 +17,7 @@
 #include "game/backend/player_config.h"
 #include "game/battle/battle_controller_script.h"
 #include "game/battle/modes/domination/dominating_bot_script.h"
+#include "game/battle/modes/royale/battle_royale_bot_script.h"
 #include "game/core/items/inventory_script.h"
 #include "game/core/velk.h"
 #include "game/net/kelvor_player.h"
@@ -79,11 +80,12 @@ engine::Ref<BotScript> BotScript::Attach(PlayerScript& ps, bool minimal) {
     GameType type = Battle() ? Battle()->gameType : GameType::shooter;
     engine::Ref<BotScript> brain;
     switch (type) {
-        // TODO(bomb): the bomb brain comes with its mode; TODO(royale): the battle royale's likewise.
+        // TODO(bomb): the bomb brain comes with its mode.
         case GameType::gungame: brain = ps.object()->Add<GunGameBotScript>(); break;
         case GameType::random: brain = ps.object()->Add<RandomBotScript>(); break;
         case GameType::dominating: brain = ps.object()->Add<DominatingBotScript>(); break;
         case GameType::captureTheFlag: brain = ps.object()->Add<FlagBotScript>(); break;
+        case GameType::battleroyale: brain = ps.object()->Add<BattleroyaleBotScript>(); break;
         default: brain = ps.object()->Add<BotScript>(); break;
     }
     if (minimal) brain->minimal = true;

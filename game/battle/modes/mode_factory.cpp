@@ -4,6 +4,7 @@
 #include "game/battle/modes/domination/dominating_controller.h"
 #include "game/battle/modes/flags/capture_the_flag_controller.h"
 #include "game/battle/modes/gun_game_controller.h"
+#include "game/battle/modes/royale/battle_royale_controller.h"
 #include "game/battle/modes/shooter_controllers.h"
 #include "game/battle/modes/small_modes.h"
 #include "game/battle/modes/team_controllers.h"
@@ -25,8 +26,7 @@ engine::Ref<GameTypeControllerBase> CreateModeController(engine::Object& battle,
         case GameType::clanwar: return battle.Add<TeamShooterController>();
         case GameType::captureTheFlag: return battle.Add<CaptureTheFlagController>();
         case GameType::dominating: return battle.Add<DominatingController>();
-        // TODO(royale): battle royale, on the deathmatch until it lands.
-        case GameType::battleroyale: return battle.Add<ShooterController>();
+        case GameType::battleroyale: return battle.Add<BattleroyaleController>();
         // TODO(survival), TODO(missions): survival and the missions (the tutorial is mission 1); until they land the
         // pawn enters at once, as in a practice battle, and the mission's own rules end it.
         case GameType::survival:

@@ -52,6 +52,8 @@ TEST_F(WorldViewTest, EachMapIsDrawnLitFromTheGroundFromAboveAndIndoors) {
         {"sr_tutorial", 28, engine::Color::FromBytes(0xd3, 0xe4, 0xef)},
         {"sr_polygon", 5, engine::Color::FromBytes(0xd3, 0xe4, 0xef)},
         {"bh_rooftops", 9, engine::Color::FromBytes(0xf2, 0x9a, 0x52)},  // the exit trigger and eight lamps
+        {"br_highlands", 14,
+         engine::Color::FromBytes(0xb8, 0xd4, 0xe8)},  // a lamp in each house and barn, two on the fort
     };
     for (const MapView& map : maps) {
         engine::LoadScene("test/" + map.map + "_view");

@@ -1,0 +1,114 @@
+#include "game/battle/modes/royale/battle_royale_bot_script.h"
+
+#include "engine/navigation/nav_mesh.h"
+#include "engine/scene/object.h"
+#include "engine/scene/time.h"
+#include "game/ai/bots/nav_agent_move_script.h"
+#include "game/battle/battle_controller_script.h"
+#include "game/battle/modes/royale/battle_royale_controller.h"
+#include "game/battle/modes/royale/loot_pickup.h"
+#include "game/core/items/inventory_script.h"
+#include "game/core/velk.h"
+#include "game/player/player_script.h"
+#include "game/weapons/weapon_params_obj.h"
+#include "game/weapons/weapon_script.h"
+
+namespace velk {
+
+namespace {
+
+constexpr int kLandingMelee = 16;   // the knife
+constexpr float kMeshReach = 1;     // m: the bot stands on the mesh
+constexpr float kLootReach = 1.2f;  // m: a bot standing this close to loot takes it
+const FastInventar kSpent(InventarType::None, -1);
+
+BattleroyaleController* Royale() {
+    return Velk::BCS ? dynamic_cast<BattleroyaleController*>(Velk::BCS->controller()) : nullptr;
+}
+
+std::shared_ptr<WeaponParamsObj> Row(int weaponId) {
+    if (!Velk::IS || !engine::IsIndexOf(Velk::IS->weaponParams, weaponId)) return nullptr;
+    return Velk::IS->weaponParams[static_cast<std::size_t>(weaponId)];
+}
+
+}  // namespace
+
+void BattleroyaleBotScript::Describe(engine::Type<BattleroyaleBotScript>& type) {
+    type.Base<BotScript>()
+        .Property("isOnNavMesh", [](const BattleroyaleBotScript& self) { return self.isOnNavMesh; })
+        .Property("looting", [](const BattleroyaleBotScript& self) { return static_cast<bool>(self._loot); });
+}
+
+std::vector<FastInventar> BattleroyaleBotScript::MakeInventory() {
+    std::vector<FastInventar> slots(PlayerScript::kQuickSlots, FastInventar::NONE);
+    slots[2] = FastInventar(InventarType::Weapons, kLandingMelee);
+    _cachedWeaponSetup.reset();
+    return slots;
+}
+
+void BattleroyaleBotScript::InternalUpdate() {
+    if (!_ps || _ps->dead) return;
+    engine::Ref<WeaponScript> held = _ps->weaponGO();
+    std::shared_ptr<WeaponParamsObj> row = Row(_ps->currentWeapon);
+    if (!held || !row || row->weaponGroup == WeaponGroup::Melee || held->bullets > 0) return;
+    // Out of rounds: the slot no longer holds the weapon, yet counts as armed for the target search.
+    std::vector<FastInventar> slots(_ps->fastInventar().begin(), _ps->fastInventar().end());
+    slots[0] = kSpent;
+    _ps->SetFastInventar(slots);
+    _ps->ChoseFirstAvailWeapon();
+}
+
+void BattleroyaleBotScript::InternalDie() {
+    if (_ps && _ps->weaponGO()) _ps->weaponGO()->bullets = 0;
+    BotScript::InternalDie();
+}
+
+engine::Ref<Pawn> BattleroyaleBotScript::FindTarget() {
+    BattleroyaleController* mode = Royale();
+    if (!_ps || !mode) return BotScript::FindTarget();
+    float now = engine::Time::now();
+    engine::Vec3 own = object()->position();
+    if (!mode->IsSafe(own)) {
+        if (now >= _nextLoot) {
+            _nextLoot = now + 2;
+            _loot = mode->NearestSafe();
+        }
+        _target = {};
+        return {};
+    }
+    if (now >= _nextResample) {
+        _nextResample = now + 1;
+        const auto& mesh = engine::ActiveNavMesh();
+        isOnNavMesh = mesh && mesh->SamplePosition(own, kMeshReach).has_value();
+    }
+    if (!isOnNavMesh) return {};
+    if (_target && !_target->dead) return _target;
+    if (_ps->fastInventar()[0] != FastInventar::NONE) return BotScript::FindTarget();
+    if (!_loot && now >= _nextLoot) {
+        _nextLoot = now + 2;
+        _loot = BattleroyaleController::FindLoot(own);
+    }
+    return {};
+}
+
+void BattleroyaleBotScript::NonTargetMovement() {
+    if (!_ps || !isOnNavMesh) return BotScript::NonTargetMovement();
+    if (_ps->activity() == PlayerScript::PlayerActivity::Pickup) {
+        _ps->PickupItemTrigger();
+        _loot = {};
+        return;
+    }
+    if (_loot && !_loot->activeSelf()) _loot = {};
+    if (!_loot) return BotScript::NonTargetMovement();
+    engine::Vec3 at = _loot->position();
+    if (auto pickup = _loot->Get<FastWorldPickup>();
+        pickup && glm::distance(object()->position(), at) <= kLootReach && pickup->canPickup(*_ps)) {
+        pickup->Pickup(*_ps);
+        _loot = {};
+        return;
+    }
+    WalkingFollowTarget(at);
+    RotationByPFMSVelocity();
+}
+
+}  // namespace velk

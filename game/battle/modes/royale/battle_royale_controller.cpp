@@ -542,7 +542,9 @@ void BattleroyaleController::UpdateHUD() {
         panel->SetKillsLabelValue(battle->ps ? battle->ps->frags : 0);
         if (panel->zoneInfo) {
             float left = _waitTime - battle->gameTime();
-            bool show = cfg && _waitTime < kFar && left < static_cast<float>(cfg->zoneWarningTime);
+            // Only for a player still in the battle: the death card lies where the countdown would be.
+            bool alive = battle->ps && !battle->ps->dead;
+            bool show = alive && cfg && _waitTime < kFar && left < static_cast<float>(cfg->zoneWarningTime);
             if (panel->zoneInfo->object()->activeSelf() != show) panel->zoneInfo->object()->SetActive(show);
             if (show) panel->zoneInfo->SetTimer(std::max(0, static_cast<int>(std::ceil(left))));
         }

@@ -51,6 +51,7 @@ void Items3DMenu::Describe(engine::Type<Items3DMenu>& type) {
         .Field("camera", &Items3DMenu::camera)
         .Field("roomWeapon", &Items3DMenu::roomWeapon)
         .Field("preview", &Items3DMenu::preview)
+        .Field("grid", &Items3DMenu::grid)
         .Field("container", &Items3DMenu::container)
         .Needed()
         .Field("itemTemplate", &Items3DMenu::itemTemplate)
@@ -118,6 +119,7 @@ void Items3DMenu::MakeEntries() {
         engine::Ref<EquipItem> entry = made->Get<EquipItem>();
         if (!entry) continue;
         entry->itemId = item;
+        entry->SetSelected(false);
         if (entry->icon) {
             entry->icon->SetFi({InventarType::Items, item});
             entry->icon->SetCount(Held(item));
@@ -174,11 +176,7 @@ void Items3DMenu::HideButtons(SlotKind kind, int index) {
         if (page == start) filters[page]->SetValue(true);
     }
     selectedSlot = std::max(start, 0);
-    if (engine::Ref<engine::Grid> grid = filters.empty() || !filters[0]
-                                             ? engine::Ref<engine::Grid>()
-                                             : filters[0]->object()->parent()->Get<engine::Grid>()) {
-        grid->Reposition();
-    }
+    if (grid) grid->Reposition();
     SelectItems();
     WeaponsUpdate();
 }

@@ -37,6 +37,7 @@ public:
     engine::Ref<engine::Camera> camera;
     engine::Ref<WeaponsRoom> roomWeapon;
     engine::Ref<engine::UiTexture> preview;  // shows the room's picture
+    engine::Ref<engine::Grid> grid;          // the page toggles
     engine::Ref<engine::Grid> container;
     engine::Ref<engine::Object> itemTemplate;
     engine::Ref<engine::Object> buyBtn, useBtn, usedMark;

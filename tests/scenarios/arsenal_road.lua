@@ -3,11 +3,29 @@
 -- 2 through the arsenal, the sets keep their own slots, and the battle starts with it in hand. Pictures:
 -- screenshots/arsenal_*.png and screenshots/equip_*.png at 1280x720 and 1920x1080.
 local steps = require "steps"
+local phase = ...
 steps.sign_in()
 local home = "ui/menu/tabs/home/"
 local arsenal = "ui/menu/tabs/ARSENAL_QD/"
 local grid = arsenal .. "products/list/grid/"
+local equip = "ui/menu/tabs/inventory_menu/"
+local main = equip .. "weapons/main/item/name"
 local smg = 1
+
+-- Started again over the same data folder: set 2, the only one with the gun in its main slot, is still the chosen
+-- one.
+if phase == "check" then
+    wait_until(function() return find(home .. "menu_buttons/loadout") end, 5)
+    assert(text("ui/menu/topbar/balances/silver/amount") == "400", "the silver came back as "
+        .. tostring(text("ui/menu/topbar/balances/silver/amount")))
+    click(home .. "menu_buttons/loadout")
+    frame()
+    assert(text(main) == "Submachine Gun", "after the restart the main slot holds " .. tostring(text(main)))
+    click(equip .. "sets/set3")
+    frame()
+    assert(text(main) ~= "Submachine Gun", "set 3 holds the gun after the restart")
+    return
+end
 
 local function picture(name)
     screenshot("screenshots/arsenal_" .. name .. ".png")
@@ -59,8 +77,6 @@ assert(find("room/weapon_stand/place12/third") == nil, "the rack shows a gun of 
 screenshot("screenshots/arsenal_rack.png")
 click(home .. "menu_buttons/loadout")
 frame()
-local equip = "ui/menu/tabs/inventory_menu/"
-local main = equip .. "weapons/main/item/name"
 local set1 = text(main)
 click(equip .. "sets/set2")
 frame()

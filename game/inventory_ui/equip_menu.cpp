@@ -102,6 +102,14 @@ void EquipMenu::PutIntoSlot(FastInventar value, int slot) {
     std::ranges::copy(slots, live.begin());
 }
 
+FastInventar EquipMenu::Shown(const QuickSlotSets::Set& set, int slot) {
+    FastInventar value = set[static_cast<std::size_t>(slot)];
+    // The character slot's number is the character, empty or not; it shows by the skin the character wears.
+    if (slot != QuickSlotSets::kCharacterSlot || !Velk::GPS) return value;
+    int skin = Velk::GPS->GetCurrentCharSkin(value.num);
+    return skin < 0 ? FastInventar::NONE : FastInventar(InventarType::Skin, skin);
+}
+
 void EquipMenu::Start() {
     started = true;
     // The slot's picture lies over its button and takes the pointer, so it reports the click itself.
@@ -134,7 +142,7 @@ void EquipMenu::ItemsUpdate() {
     for (int i = 0; i < std::min<int>(std::ssize(slots), kSlots); ++i) {
         if (!slots[i]) continue;
         slots[i]->kind = kSlotKinds[i];
-        slots[i]->Show(set[static_cast<std::size_t>(i)]);
+        slots[i]->Show(Shown(set, i));
     }
     MainMenu::ApplyDressFromProfile();
 }
@@ -204,7 +212,7 @@ void SetItem::Invalidate() {
     if (!Velk::RM.minASS2 || !profile || index < 0 || index >= QuickSlotSets::kSets) return;
     const QuickSlotSets::Set& set = profile->quickSlots.set(index);
     for (int i = 0; i < std::ssize(tx); ++i) {
-        FastInventar value = set[static_cast<std::size_t>(PreviewSlot(i))];
+        FastInventar value = EquipMenu::Shown(set, PreviewSlot(i));
         if (tx[i]) {
             tx[i]->texture = value.type == InventarType::None ? nullptr : Velk::RM.getTextureByFI(value, 0);
             tx[i]->object()->SetActive(tx[i]->texture != nullptr);

@@ -8,6 +8,7 @@
 #include "engine/widgets/label.h"
 #include "engine/widgets/sprite.h"
 #include "engine/widgets/toggle.h"
+#include "game/backend/quick_slots.h"
 #include "game/core/items/fast_inventar.h"
 #include "game/inventory_ui/character/char_menus.h"
 
@@ -42,6 +43,9 @@ public:
     std::vector<engine::Ref<engine::Button>> filters;  // a button per slot, in slot order
     std::vector<engine::Ref<SlotItem>> slots;          // what each slot holds, in slot order
     int clothesTypeNum = 0;                            // the slot being filled
+
+    /// What a slot of the set shows: its value, and for the character slot the skin that the character wears.
+    static FastInventar Shown(const QuickSlotSets::Set& set, int slot);
 
     /// The item kind that a slot takes, by its place.
     static InventarType SlotType(int slot);

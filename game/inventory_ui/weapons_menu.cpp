@@ -162,6 +162,7 @@ void WeaponsMenu::HideButtons(SlotKind kind, int slot) {
         if (filters[i]) filters[i]->object()->SetActive(shown);
         if (shown && firstShown < 0) firstShown = i;
     }
+    RepositionFilters();
     if (start < 0 || !Offers(kind, start)) start = firstShown;
     if (start >= 0 && start < std::ssize(filters) && filters[start]) {
         filters[start]->SetValue(true);
@@ -235,6 +236,12 @@ void WeaponsMenu::Disable() {
     for (const engine::Ref<engine::Toggle>& filter : filters) {
         if (filter) filter->object()->SetActive(true);
     }
+    RepositionFilters();
+}
+
+void WeaponsMenu::RepositionFilters() {
+    if (filters.empty() || !filters[0] || !filters[0]->object()->parent()) return;
+    if (engine::Ref<engine::Grid> row = filters[0]->object()->parent()->Get<engine::Grid>()) row->Reposition();
 }
 
 void WeaponsMenu::Update() {

@@ -93,6 +93,7 @@ public:
 private:
     void MakeWeaponEntries();
     void MakeItemEntries();
+    void RepositionFilters();
     /// The price and the buy button of the chosen weapon.
     void ShowPurchase();
 

@@ -27,6 +27,7 @@
 #include "game/social/clans.h"
 #include "game/ui/framework/dialogs.h"
 #include "game/ui/framework/head_panel.h"
+#include "game/ui/menus/menu_player_folow.h"
 
 namespace velk {
 namespace {
@@ -265,6 +266,7 @@ engine::Routine MainMenu::MakeRoomBody() {
     body->SetParent(roomCharacter, false);
     body->SetLocalPosition({0, 0, 0});
     body->SetLocalRotation({});
+    body->Add<MenuPlayerFolow>();
     engine::Destroy(holder);
     onPlayerModelsLoaded();
 }

@@ -34,6 +34,7 @@
 #include "game/ui/framework/head_panel.h"
 #include "game/ui/framework/hot_marker.h"
 #include "game/ui/menus/home_menu.h"
+#include "game/ui/menus/menu_player_folow.h"
 #include "game/ui/menus/options_menu.h"
 #include "game/ui/screens/burger_popup.h"
 #include "tests/support/scene_test.h"
@@ -125,6 +126,18 @@ TEST_F(MainMenuTest, TheRoomsBodyIsTheBattleBodyWithoutThePartsOfAPawn) {
     EXPECT_TRUE(pose->isPlaying());
     EXPECT_EQ(body->Find("Model")->layer(), engine::LayerNamed("MenuRoom"));
     EXPECT_TRUE(body->FindDescendant("WeaponObjHand")->childCount() > 0) << "the rifle is not in the hand";
+}
+
+// The body's head follows the pointer: the point it looks at eases towards the pointer's at 2 units a second.
+TEST_F(MainMenuTest, TheRoomBodysLookEasesTowardsThePointer) {
+    engine::Ref<MenuPlayerFolow> look = Stand()->GetInChildren<MenuPlayerFolow>();
+    ASSERT_TRUE(look && look->head);
+    RunFrames(1);
+    engine::Vec3 pointer = look->worldPos;
+    look->worldPos0 = pointer + engine::Vec3{10, 0, 0};
+    RunFrames(30);  // half a second
+    EXPECT_NEAR(glm::distance(look->worldPos0, pointer), 9, 0.05);
+    EXPECT_LT(glm::distance(look->worldPos, pointer), 1e-3f) << "the pointer stood still";
 }
 
 TEST_F(MainMenuTest, ADragTurnsTheCharacterTowardTheDraggedYaw) {

@@ -14,6 +14,8 @@
 #include "game/core/velk.h"
 #include "game/hud/fast_inventar_panel.h"
 #include "game/hud/menus/item_tiles.h"
+#include "game/inventory_ui/equip_menu.h"
+#include "game/inventory_ui/items3d_menu.h"
 #include "game/inventory_ui/weapon_info.h"
 #include "game/inventory_ui/weapons_room.h"
 #include "game/platform/i_platform.h"
@@ -59,6 +61,7 @@ void Show(const engine::Ref<engine::Object>& object, bool shown) {
 void EquipItem::Describe(engine::Type<EquipItem>& type) {
     type.Field("icon", &EquipItem::icon)
         .Field("checkmark", &EquipItem::checkmark)
+        .Field("isSetSprite", &EquipItem::isSetSprite)
         .Field("itemId", &EquipItem::itemId)
         .Property("selected", &EquipItem::selected, &EquipItem::SetSelected)
         .Message("OnClick", &EquipItem::OnClick);
@@ -69,16 +72,28 @@ void EquipItem::SetSelected(bool value) {
     if (checkmark) checkmark->alpha = value ? 1 : 0;
 }
 
+void EquipItem::SetIsSet(bool value) {
+    _isSet = value;
+    if (isSetSprite && isSetSprite->activeSelf() != value) isSetSprite->SetActive(value);
+}
+
+// The entry reports to the screen whose list holds it.
 void EquipItem::OnClick() {
     if (engine::Ref<WeaponsMenu> owner = object()->GetInParents<WeaponsMenu>()) {
         owner->onSelectItem(this);
+    } else if (engine::Ref<Items3DMenu> items = object()->GetInParents<Items3DMenu>()) {
+        items->onSelectItem(this);
     }
 }
 
 void RoomDragArea::Describe(engine::Type<RoomDragArea>& type) { type.Base<engine::Component>(); }
 
 void RoomDragArea::OnDrag(engine::Vec2 delta) {
-    if (engine::Ref<WeaponsMenu> owner = object()->GetInParents<WeaponsMenu>()) owner->OnDrag(delta);
+    if (engine::Ref<WeaponsMenu> owner = object()->GetInParents<WeaponsMenu>()) {
+        owner->OnDrag(delta);
+    } else if (engine::Ref<Items3DMenu> items = object()->GetInParents<Items3DMenu>()) {
+        items->OnDrag(delta);
+    }
 }
 
 void WeaponsMenu::Describe(engine::Type<WeaponsMenu>& type) {
@@ -99,10 +114,13 @@ void WeaponsMenu::Describe(engine::Type<WeaponsMenu>& type) {
         .Field("buyButton", &WeaponsMenu::buyButton)
         .Field("priceLabel", &WeaponsMenu::priceLabel)
         .Field("ownedMark", &WeaponsMenu::ownedMark)
+        .Field("useButton", &WeaponsMenu::useButton)
+        .Field("usedMark", &WeaponsMenu::usedMark)
         .Field("selectedSlot", &WeaponsMenu::selectedSlot)
         .Field("newWpnRotation", &WeaponsMenu::newWpnRotation)
         .Message("onFilter", &WeaponsMenu::onFilter)
         .Message("onBuyClick", &WeaponsMenu::onBuyClick)
+        .Message("onUseClick", &WeaponsMenu::onUseClick)
         .Message("WeaponsUpdate", &WeaponsMenu::WeaponsUpdate)
         .Message("ItemsCubesUpdate", &WeaponsMenu::WeaponsUpdate);
 }
@@ -144,6 +162,7 @@ void WeaponsMenu::HideButtons(SlotKind kind, int slot) {
         if (filters[i]) filters[i]->object()->SetActive(shown);
         if (shown && firstShown < 0) firstShown = i;
     }
+    RepositionFilters();
     if (start < 0 || !Offers(kind, start)) start = firstShown;
     if (start >= 0 && start < std::ssize(filters) && filters[start]) {
         filters[start]->SetValue(true);
@@ -212,6 +231,17 @@ void WeaponsMenu::Disable() {
     engine::Ref<MainMenu> root = MainMenu::meinMenu();
     if (root && camera) root->SetRoomCamera({});
     newWpnRotation = 0;
+    // Opened next from the home view, the arsenal fills no slot and shows every filter.
+    _currentFISlot = -1;
+    for (const engine::Ref<engine::Toggle>& filter : filters) {
+        if (filter) filter->object()->SetActive(true);
+    }
+    RepositionFilters();
+}
+
+void WeaponsMenu::RepositionFilters() {
+    if (filters.empty() || !filters[0] || !filters[0]->object()->parent()) return;
+    if (engine::Ref<engine::Grid> row = filters[0]->object()->parent()->Get<engine::Grid>()) row->Reposition();
 }
 
 void WeaponsMenu::Update() {
@@ -266,6 +296,8 @@ void WeaponsMenu::onSelectWeapon(const engine::Ref<WeaponItem>& entry) {
         if (info) info->object()->SetActive(false);
         Show(buyButton, false);
         Show(ownedMark, false);
+        Show(useButton, false);
+        Show(usedMark, false);
         return;
     }
     if (_selectedEquipItem) _selectedEquipItem->SetSelected(false);
@@ -293,9 +325,20 @@ void WeaponsMenu::onSelectItem(const engine::Ref<EquipItem>& entry) {
         weaponNameSimple->SetText(Localize::TT("gameItemsNames").size() > static_cast<size_t>(id)
                                       ? Localize::TT("gameItemsNames")[id]
                                       : std::string());
-    // TODO(arsenal): items are bought in the items screen, which comes with the equipment screen.
+    // Items are bought and put into their slots on the items screen.
     Show(buyButton, false);
     Show(ownedMark, false);
+    Show(useButton, false);
+    Show(usedMark, false);
+}
+
+void WeaponsMenu::onUseClick() {
+    GameParamsScript* profile = Velk::GPS.get();
+    if (!profile || _currentFISlot < 0 || _currentFISlot >= QuickSlotSets::kSlots) return;
+    int id = selectedWeapon ? selectedWeapon->weaponId : -1;
+    if (id >= 0 && profile->WeaponOwned(id)) EquipMenu::PutIntoSlot({InventarType::Weapons, id}, _currentFISlot);
+    profile->SaveFastInventory();
+    WeaponsUpdate();
 }
 
 void WeaponsMenu::ShowPurchase() {
@@ -308,8 +351,12 @@ void WeaponsMenu::ShowPurchase() {
     // Hidden and case weapons come only from cases.
     // TODO(store): offer the cases dialog for them.
     bool forSale = row && !row->hidden && row->caseType == CaseType::None && price.amount > 0;
-    Show(ownedMark, owned);
+    bool filling = profile && _currentFISlot >= 0 && _currentFISlot < QuickSlotSets::kSlots;
+    bool used = filling && profile->fastInventar()[_currentFISlot] == FastInventar(InventarType::Weapons, id);
+    Show(ownedMark, owned && !filling);
     Show(buyButton, !owned && forSale);
+    Show(useButton, filling && owned && !used);
+    Show(usedMark, used);
     if (priceLabel) {
         std::string currency = Localize::T(price.gold ? "ui_shoptitlecoins" : "ui_shoptitlebucks");
         priceLabel->SetText(Localize::Format("ui_buy_for", std::to_string(price.amount), engine::ToLower(currency)));

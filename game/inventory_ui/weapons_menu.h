@@ -27,14 +27,18 @@ public:
 
     engine::Ref<ItemDescIcon> icon;
     engine::Ref<engine::Sprite> checkmark;
+    engine::Ref<engine::Object> isSetSprite;  // optional: the mark of the thing in the slot being filled
     int itemId = 0;
 
     bool selected() const { return _selected; }
     void SetSelected(bool value);
+    bool isSet() const { return _isSet; }
+    void SetIsSet(bool value);
     void OnClick();
 
 private:
     bool _selected = false;
+    bool _isSet = false;
 };
 
 class WeaponsMenu : public engine::Component {
@@ -60,8 +64,9 @@ public:
     engine::Ref<engine::Object> buyButton;
     engine::Ref<engine::Label> priceLabel;
     engine::Ref<engine::Object> ownedMark;
+    engine::Ref<engine::Object> useButton, usedMark;  // shown while a quick slot is being filled
     int selectedSlot = 0;
-    int _currentFISlot = 0;    // the quick slot being filled
+    int _currentFISlot = -1;   // the quick slot being filled, -1 when the arsenal was opened for itself
     float newWpnRotation = 0;  // degrees
 
     /// Opened for a quick slot of the set: only the filters of what fits it show, starting with that of the weapon
@@ -73,6 +78,8 @@ public:
     void SelectItems(int filter);
     void onBuyClick();
     void onBuyWeapon(int weaponId);
+    /// Puts the chosen weapon, when owned, into the quick slot being filled, and saves the sets.
+    void onUseClick();
     /// The broadcast "WeaponsUpdate".
     void WeaponsUpdate();
     void OnDrag(engine::Vec2 delta);
@@ -86,6 +93,7 @@ public:
 private:
     void MakeWeaponEntries();
     void MakeItemEntries();
+    void RepositionFilters();
     /// The price and the buy button of the chosen weapon.
     void ShowPurchase();
 

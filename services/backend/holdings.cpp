@@ -24,6 +24,12 @@ void WriteBalances(Database& database, std::int64_t account, const Balances& bal
         .Run();
 }
 
+std::int64_t PlayerLevel(Database& database, std::int64_t account) {
+    Statement query = database.Prepare("SELECT level_index FROM profiles WHERE account_id = ?");
+    query.Bind(1, account);
+    return query.Step() ? query.Int(0) + 1 : 1;
+}
+
 std::int64_t Holding(Database& database, std::int64_t account, std::string_view kind, int number) {
     Statement query = database.Prepare("SELECT amount FROM holdings WHERE account_id = ? AND kind = ? AND number = ?");
     query.Bind(1, account).Bind(2, kind).Bind(3, number);

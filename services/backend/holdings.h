@@ -25,6 +25,9 @@ struct Balances {
 Balances ReadBalances(Database& database, std::int64_t account);
 void WriteBalances(Database& database, std::int64_t account, const Balances& balances);
 
+/// The player's level, one above the stored level index; 1 for an unknown player.
+std::int64_t PlayerLevel(Database& database, std::int64_t account);
+
 /// 0 when not held.
 std::int64_t Holding(Database& database, std::int64_t account, std::string_view kind, int number);
 void SetHolding(Database& database, std::int64_t account, std::string_view kind, int number, std::int64_t amount);

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "engine/base/json.h"
+#include "engine/base/log.h"
 #include "engine/base/text.h"
 #include "services/backend/backend.h"
 #include "services/backend/database.h"
@@ -38,6 +39,13 @@ constexpr int kLoadoutSets = 3;
 constexpr int kSlotsStored = 7;
 constexpr int kCharacterSlot = 6;
 constexpr int kSlotCodeWidth = 2;
+// A slot code's kind, in its bits 8 to 11.
+constexpr int kCharacterSlotKind = 1;
+constexpr int kItemSlotKind = 3;
+constexpr int kWeaponSlotKind = 4;
+constexpr int kSpecialSlotKind = 7;
+constexpr int kEmptySlotKind = 0xF;
+constexpr int kStarterWeapons[] = {0, 5, 16, 18};  // every player may carry them
 
 constexpr int kUseWeaponSkin = 702;
 constexpr std::size_t kSetupSlots = 7;
@@ -136,11 +144,51 @@ bool IsLoadoutText(std::string_view text) {
 
 bool IsLoadoutSet(std::optional<int> set) { return set && *set >= 0 && *set < kLoadoutSets; }
 
-/// "data" is the "$" form of all three sets, "type" the set selected.
+/// Whether a slot may hold that thing: what the player holds, a starter weapon, a weapon of the catalogue that the
+/// player's level reaches (the battle's shop lends those), an item, special item or character of the catalogue.
+bool MayCarry(RequestContext& request, int kind, int number) {
+    Database& database = DatabaseOf(request);
+    const PriceList* prices = request.backend.options.prices.get();
+    switch (kind) {
+        case kEmptySlotKind: return true;
+        case kWeaponSlotKind: {
+            if (std::ranges::find(kStarterWeapons, number) != std::end(kStarterWeapons)) return true;
+            if (Holding(database, request.playerId, "weapon", number) > 0) return true;
+            const RowPrice* row = prices ? prices->Find("weapon", number) : nullptr;
+            return row && row->needLevel <= PlayerLevel(database, request.playerId);
+        }
+        case kItemSlotKind:
+            return Holding(database, request.playerId, "item", number) > 0 || (prices && prices->Find("item", number));
+        case kSpecialSlotKind:
+            return Holding(database, request.playerId, "spec", number) > 0 ||
+                   (prices && prices->Find("specitem", number));
+        case kCharacterSlotKind:
+            return prices &&
+                   std::ranges::any_of(prices->skinCharacter, [&](const auto& skin) { return skin.second == number; });
+        default: return false;
+    }
+}
+
+/// False for a slot of a set that holds what the player may not carry.
+bool MayCarryAll(RequestContext& request, std::string_view slots) {
+    std::vector<int> codes = wire::DecodeServerCodes(slots.substr(2), kSlotCodeWidth);
+    if (std::ssize(codes) != kLoadoutSets * kSlotsStored) return false;
+    for (int code : codes) {
+        if (!MayCarry(request, (code >> 8) & 0xF, code & 0xFF)) {
+            engine::Log("backend: the loadouts of player {} refused: slot code {}", request.playerId, code);
+            return false;
+        }
+    }
+    return true;
+}
+
+/// "data" is the "$" form of all three sets, "type" the set selected. Sets that hold what the player may not carry
+/// are refused and change nothing.
 Answer SaveLoadouts(RequestContext& request) {
     std::string slots(FieldOf(request.fields, "data"));
     std::optional<int> set = engine::ParseInt(FieldOf(request.fields, "type"));
     if (!IsLoadoutText(slots) || !IsLoadoutSet(set)) return {std::string(kRefused)};
+    if (!MayCarryAll(request, slots)) return {std::string(kRefused)};
     slots[1] = wire::ServerCodeSymbol(*set);
     SetColumn(request, "quick_slots", slots);
     SetColumn(request, "loadout_set", *set);

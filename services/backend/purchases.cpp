@@ -55,12 +55,7 @@ struct Purchase {
         return prices() ? prices()->Find(kind, number) : nullptr;
     }
 
-    /// The player's level, one above the stored level index.
-    std::int64_t Level() {
-        Statement query = database().Prepare("SELECT level_index FROM profiles WHERE account_id = ?");
-        query.Bind(1, player());
-        return query.Step() ? query.Int(0) + 1 : 1;
-    }
+    std::int64_t Level() { return PlayerLevel(database(), player()); }
 
     /// False, with the reason logged, when the row asks for a higher level than the player's.
     bool LevelAllows(const RowPrice& row) {

@@ -1,12 +1,31 @@
 -- The arsenal's whole road from a fresh account: it sells the submachine gun for the silver that the backend
--- charges, says how much silver the revolver lacks then, the loadout editor puts the gun into a set, and the battle
--- starts with it in hand. Pictures: screenshots/arsenal_*.png at 1280x720 and 1920x1080.
+-- charges, says how much silver the revolver lacks then, the equipment screen puts the gun into the main slot of set
+-- 2 through the arsenal, the sets keep their own slots, and the battle starts with it in hand. Pictures:
+-- screenshots/arsenal_*.png and screenshots/equip_*.png at 1280x720 and 1920x1080.
 local steps = require "steps"
+local phase = ...
 steps.sign_in()
 local home = "ui/menu/tabs/home/"
 local arsenal = "ui/menu/tabs/ARSENAL_QD/"
 local grid = arsenal .. "products/list/grid/"
+local equip = "ui/menu/tabs/inventory_menu/"
+local main = equip .. "weapons/main/item/name"
 local smg = 1
+
+-- Started again over the same data folder: set 2, the only one with the gun in its main slot, is still the chosen
+-- one.
+if phase == "check" then
+    wait_until(function() return find(home .. "menu_buttons/loadout") end, 5)
+    assert(text("ui/menu/topbar/balances/silver/amount") == "400", "the silver came back as "
+        .. tostring(text("ui/menu/topbar/balances/silver/amount")))
+    click(home .. "menu_buttons/loadout")
+    frame()
+    assert(text(main) == "Submachine Gun", "after the restart the main slot holds " .. tostring(text(main)))
+    click(equip .. "sets/set3")
+    frame()
+    assert(text(main) ~= "Submachine Gun", "set 3 holds the gun after the restart")
+    return
+end
 
 local function picture(name)
     screenshot("screenshots/arsenal_" .. name .. ".png")
@@ -49,7 +68,7 @@ click("ui/dialogs/dialog_message/frame/body/yes")
 frame()
 assert(tonumber(text(arsenal .. "balances/silver/amount")) == after, "the refused purchase took silver")
 
--- Into the main slot of set 2, past set 3 and back, then into a battle with it. The home view's rack shows the guns of the
+-- Into the main slot of set 2 from the equipment screen, past sets 3 and 1 and back, then into a battle with it. The home view's rack shows the guns of the
 -- player's level, and not those above it.
 click("ui/menu/topbar/close_button")
 frame()
@@ -58,20 +77,39 @@ assert(find("room/weapon_stand/place12/third") == nil, "the rack shows a gun of 
 screenshot("screenshots/arsenal_rack.png")
 click(home .. "menu_buttons/loadout")
 frame()
-local editor = "ui/menu/tabs/WeaponShopMenu2/frame/"
-click(editor .. "sets/set2")
+local set1 = text(main)
+click(equip .. "sets/set2")
 frame()
-wait_until(function() return find(editor .. "products/grid/w" .. smg) end, 2)
-click(editor .. "products/grid/w" .. smg)
+click(equip .. "weapons/main")
 frame()
-assert(text(editor .. "slots/main/name") == "Submachine Gun", "the main slot holds " .. tostring(text(editor .. "slots/main/name")))
-click(editor .. "sets/set3")
+wait_until(function() return find(grid .. "w" .. smg) end, 2)
+assert(find(arsenal .. "filters/pistols") == nil, "the main slot offers pistols")
+click(grid .. "w" .. smg)
 frame()
-assert(text(editor .. "slots/main/name") ~= "Submachine Gun", "set 3 took the gun too")
-click(editor .. "sets/set2")
+click(arsenal .. "use")
 frame()
-assert(text(editor .. "slots/main/name") == "Submachine Gun", "set 2 lost the gun")
-click(editor .. "done")
+assert(find(arsenal .. "used"), "the arsenal does not mark the gun in the slot")
+picture("use")
+click("ui/menu/topbar/close_button")
+frame()
+assert(text(main) == "Submachine Gun", "the main slot holds " .. tostring(text(main)))
+click(equip .. "sets/set3")
+frame()
+assert(text(main) ~= "Submachine Gun", "set 3 took the gun too")
+click(equip .. "sets/set1")
+frame()
+assert(text(main) == set1, "set 1 changed to " .. tostring(text(main)))
+click(equip .. "sets/set2")
+frame()
+assert(text(main) == "Submachine Gun", "set 2 lost the gun")
+wait(0.5)
+screenshot("screenshots/equip_sets.png")
+window_size(1920, 1080)
+wait(0.5)
+screenshot("screenshots/equip_sets_1080.png")
+window_size(1280, 720)
+frame()
+click("ui/menu/topbar/close_button")
 frame()
 local pawn = steps.start_battle("teams")
 wait_until(function() return pawn.currentWeapon == smg end, 5)

@@ -102,11 +102,11 @@ click("ui/menu/topbar/close_button")
 frame()
 assert(shown(home) and not shown("ui/menu/tabs/options_menu"))
 
--- The loadout editor opens from its button and closes back to the home view.
+-- The equipment screen opens from Loadout and closes back to the home view.
 click(home .. "/menu_buttons/loadout")
 frame()
-assert(shown("ui/menu/tabs/WeaponShopMenu2") and not shown(home))
-click("ui/menu/tabs/WeaponShopMenu2/frame/done")
+assert(shown("ui/menu/tabs/inventory_menu") and not shown(home))
+click("ui/menu/topbar/close_button")
 frame()
 assert(shown(home))
 

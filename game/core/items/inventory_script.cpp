@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include "engine/animation/animation_clip.h"
 #include "engine/assets/assets.h"
 #include "engine/base/log.h"
 #include "game/backend/game_params_script.h"
@@ -51,6 +52,8 @@ void InventoryScript::Describe(engine::Type<InventoryScript>& type) {
         .Field("craftPrice", &InventoryScript::craftPrice)
         .Field("rareCaseConfig", &InventoryScript::rareCaseConfig)
         .Field("rareColorsConfig", &InventoryScript::rareColorsConfig)
+        .Field("playerModel", &InventoryScript::playerModel)
+        .Field("rta", &InventoryScript::rta)
         .Message("BuyItemDone", &InventoryScript::BuyItemDone)
         .Message("BuySkinDone", &InventoryScript::BuySkinDone)
         .Message("BuyClothesDone", &InventoryScript::BuyClothesDone)

@@ -12,6 +12,10 @@
 #include "game/core/items/weapon_skins.h"
 #include "game/weapons/weapon_table.h"
 
+namespace engine {
+class AnimationClip;
+}
+
 /// The item catalogue service: the descriptor catalogues and the weapon table, look-ups by id and kind, and the
 /// rarity colours. A descriptor's id is its place in its catalogue, given when the service wakes, which is before
 /// the profile wakes: the profile sizes its holdings from these catalogues. It also applies the backend's purchase
@@ -171,6 +175,16 @@ public:
     /// Spends one owned item in a battle whose mode spends items (`modeSpends`) and tells the backend; the last one
     /// also leaves the profile's quick slots 0 to 9. False unless an item is left.
     bool UseItem(int itemNum, bool modeSpends);
+
+    // The menu's body.
+
+    engine::Ref<engine::Object> playerModel;     // the battle's player template
+    std::shared_ptr<engine::AnimationClip> rta;  // the body's pose in the menu room
+    /// A menu copy of the battle body under `parent`, for a room: no pawn, network view, controller, colliders or
+    /// camera, and no name plate; it stands in the menu pose and dresses itself as the battle body does. The parts it
+    /// loses go at the end of the frame, so the copy sleeps under an inactive `parent` until then; none without the
+    /// template.
+    engine::Ref<engine::Object> GetPlayerModel(const engine::Ref<engine::Object>& parent) const;
 
     // Economy.
 

@@ -14,7 +14,6 @@
 #include "game/core/try_convert.h"
 #include "game/core/velk.h"
 #include "game/economy/battle_pass.h"
-#include "game/hud/menus/battle_shop_menu.h"
 #include "game/inventory_ui/character/char_menus.h"
 #include "game/net/ordane_network.h"
 #include "game/progression/new_level_dialog.h"
@@ -116,11 +115,7 @@ void HomeMenu::onBattlePassClick() { Lox2Menu::OpenTab("Battlepass_menu", true);
 
 void HomeMenu::onNewsClick() { Lox2Menu::OpenTab("NEWS_QD", true); }
 
-void HomeMenu::OnCustomizeLoadoutClick() {
-    if (engine::Ref<BattleShopMenu> editor = Lox2Menu::OpenTab<BattleShopMenu>("WeaponShopMenu2", true)) {
-        editor->RedrawLoadout();
-    }
-}
+void HomeMenu::OnCustomizeLoadoutClick() { Lox2Menu::OpenTab("inventory_menu", true); }
 
 void HomeMenu::onGameModeClick() { Lox2Menu::OpenTab("PLAY_MENU_QD", true); }
 

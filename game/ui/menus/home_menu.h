@@ -75,7 +75,7 @@ public:
     void onTasksClick();
     void onBattlePassClick();
     void onNewsClick();
-    /// Opens the loadout editor "WeaponShopMenu2" on the profile's sets.
+    /// Opens the equipment screen on the profile's selected set.
     void OnCustomizeLoadoutClick();
     void onGameModeClick();
     /// Until the own profile screen opens from here, the name opens the nickname dialog.

@@ -27,6 +27,7 @@
 #include "game/social/clans.h"
 #include "game/ui/framework/dialogs.h"
 #include "game/ui/framework/head_panel.h"
+#include "game/ui/menus/menu_player_folow.h"
 
 namespace velk {
 namespace {
@@ -111,8 +112,6 @@ void MainMenu::onAssetsLoaded(int id) {
 }
 
 void MainMenu::onPlayerModelsLoaded() {
-    // TODO(character): put a menu copy of the battle body under the stand, with the character screens' model
-    // holder; till then the scene's stand holds the body.
     if (!roomCharacter) return;
     ApplyDressFromProfile();
     if (engine::Ref<engine::Object> body = roomCharacter->child(0)) GetCharWeapon(GetWeaponBone(*body));
@@ -251,7 +250,29 @@ engine::Routine MainMenu::WaitMenuPictures() {
     AfterMenuLoaded();
 }
 
+engine::Routine MainMenu::MakeRoomBody() {
+    if (!roomCharacter || !Velk::IS || roomCharacter->childCount() > 0) co_return;
+    // Asleep beside the stand until the copy has lost its battle parts, so that none of them wakes in the menu.
+    engine::Ref<engine::Object> holder = engine::Object::Create("body_holder");
+    holder->SetActive(false);
+    engine::Ref<engine::Object> body = Velk::IS->GetPlayerModel(holder);
+    if (!body) {
+        engine::Destroy(holder);
+        engine::LogError("The menu room has no body: the player template is missing");
+        co_return;
+    }
+    co_await engine::NextFrame();
+    if (!body || !roomCharacter) co_return;
+    body->SetParent(roomCharacter, false);
+    body->SetLocalPosition({0, 0, 0});
+    body->SetLocalRotation({});
+    body->Add<MenuPlayerFolow>();
+    engine::Destroy(holder);
+    onPlayerModelsLoaded();
+}
+
 void MainMenu::StartMenu() {
+    StartRoutine(MakeRoomBody());
     if (squadCode) JoinSquad(*squadCode, Velk::GPS && squadMasterId == Velk::GPS->playerId);
     if (Velk::MM) Velk::MM->PlayMusic(MusicManagerScript::currentMusicIndex);
     head = object()->GetInChildren<HeadPanel>();

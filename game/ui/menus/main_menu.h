@@ -110,6 +110,8 @@ private:
     void OfferAfterBattle(const ObjectsHolderScript::TempMap& previous);
     /// The item pictures cached, then the room's character and the end of the loading overlay.
     engine::Routine WaitMenuPictures();
+    /// Puts a menu copy of the battle body on the stand, once the parts it does without are gone.
+    engine::Routine MakeRoomBody();
     void OnSquadAnswer(const std::string& answer);
 
     engine::Ref<engine::Camera> _roomCamera;

@@ -3,11 +3,15 @@
 #include <limits>
 #include <set>
 
+#include "engine/animation/animator.h"
+#include "engine/animation/clip_player.h"
 #include "engine/assets/assets.h"
 #include "engine/assets/templates.h"
 #include "engine/audio/audio_clip.h"
 #include "engine/audio/audio_source.h"
 #include "engine/host/preferences.h"
+#include "engine/physics/collider.h"
+#include "engine/render/camera.h"
 #include "engine/render/quality.h"
 #include "engine/scene/frame.h"
 #include "engine/scene/scene.h"
@@ -24,10 +28,13 @@
 #include "game/core/velk.h"
 #include "game/core/velk_quality.h"
 #include "game/net/chat/chat_manager.h"
+#include "game/net/kelvor_view.h"
 #include "game/player/look/dress_script.h"
+#include "game/player/player_script.h"
 #include "game/ui/framework/head_panel.h"
 #include "game/ui/framework/hot_marker.h"
 #include "game/ui/menus/home_menu.h"
+#include "game/ui/menus/menu_player_folow.h"
 #include "game/ui/menus/options_menu.h"
 #include "game/ui/screens/burger_popup.h"
 #include "tests/support/scene_test.h"
@@ -100,6 +107,37 @@ TEST_F(MainMenuTest, TheHomeViewShowsTheProfileAndTheDressedCharacter) {
     profile->playerMoney = 1750;
     RunFrames(1);
     EXPECT_EQ(Text("ui/menu/topbar/balances/silver/amount"), "1750");
+}
+
+// The room's body is a copy of the battle's without the parts of a pawn: nothing of it plays, collides, streams or
+// looks through a camera in the menu, and it stands in the menu pose on the room's layer.
+TEST_F(MainMenuTest, TheRoomsBodyIsTheBattleBodyWithoutThePartsOfAPawn) {
+    ASSERT_EQ(Stand()->childCount(), 1);
+    engine::Ref<engine::Object> body = Stand()->child(0);
+    EXPECT_EQ(body->name(), "player");
+    EXPECT_FALSE(body->GetInChildren<PlayerScript>(engine::Search::All));
+    EXPECT_FALSE(body->GetInChildren<KelvorView>(engine::Search::All));
+    EXPECT_FALSE(body->GetInChildren<engine::Collider>(engine::Search::All));
+    EXPECT_FALSE(body->GetInChildren<engine::Animator>(engine::Search::All));
+    EXPECT_FALSE(body->GetInChildren<engine::Camera>());
+    EXPECT_FALSE(body->Find("TextName")->activeSelf());
+    engine::Ref<engine::ClipPlayer> pose = body->Get<engine::ClipPlayer>();
+    ASSERT_TRUE(pose);
+    EXPECT_TRUE(pose->isPlaying());
+    EXPECT_EQ(body->Find("Model")->layer(), engine::LayerNamed("MenuRoom"));
+    EXPECT_TRUE(body->FindDescendant("WeaponObjHand")->childCount() > 0) << "the rifle is not in the hand";
+}
+
+// The body's head follows the pointer: the point it looks at eases towards the pointer's at 2 units a second.
+TEST_F(MainMenuTest, TheRoomBodysLookEasesTowardsThePointer) {
+    engine::Ref<MenuPlayerFolow> look = Stand()->GetInChildren<MenuPlayerFolow>();
+    ASSERT_TRUE(look && look->head);
+    RunFrames(1);
+    engine::Vec3 pointer = look->worldPos;
+    look->worldPos0 = pointer + engine::Vec3{10, 0, 0};
+    RunFrames(30);  // half a second
+    EXPECT_NEAR(glm::distance(look->worldPos0, pointer), 9, 0.05);
+    EXPECT_LT(glm::distance(look->worldPos, pointer), 1e-3f) << "the pointer stood still";
 }
 
 TEST_F(MainMenuTest, ADragTurnsTheCharacterTowardTheDraggedYaw) {

@@ -1,4 +1,5 @@
 #include "engine/base/json.h"
+#include "services/wire/server_code.h"
 #include "tests/services/backend/backend_fixture.h"
 
 namespace services {
@@ -104,8 +105,9 @@ TEST_F(ProfileHandlersTest, ItemsAreUsedWhileHeld) {
 }
 
 TEST_F(ProfileHandlersTest, LoadoutsComeBackWithTheSetChosenLast) {
-    std::string slots = "$A" + std::string(42, 'P');
-    slots.replace(2 + 2 * 20, 2, "BA");  // set 2's character slot: character 0 of kind 1
+    std::string slots = "$A";
+    for (int slot = 0; slot < 21; ++slot) slots += "8A";        // empty slots
+    slots.replace(2 + 2 * 20, 2, wire::ServerCode(1 << 8, 2));  // set 2's character slot: character 0 of kind 1
     EXPECT_EQ(SendAs(player, 668, {{"type", "2"}, {"data", slots}}).body, "1");
     EXPECT_EQ(SendAs(player, 669, {{"set", "1"}}).body, "1");
     EXPECT_EQ(SendAs(player, 669, {{"set", "3"}}).body, "0");
@@ -113,6 +115,45 @@ TEST_F(ProfileHandlersTest, LoadoutsComeBackWithTheSetChosenLast) {
     std::string expected = slots;
     expected[1] = 'B';
     EXPECT_EQ(RowOf("mob@me", "secret")[2].AsText(), expected);
+}
+
+// The three sets with one slot filled: set 2's first slot holds the kind and number, every other slot is empty.
+std::string LoadoutWith(int kind, int number) {
+    constexpr int kEmpty = 0xF << 8;
+    std::string text = "$" + wire::ServerCode(1, 1);
+    for (int slot = 0; slot < 21; ++slot) text += wire::ServerCode(slot == 7 ? (kind << 8) | number : kEmpty, 2);
+    return text;
+}
+
+// A set may carry what the player holds, a starter weapon, a weapon of the player's level, or an item, special item
+// or character of the catalogue; anything else refuses the save and keeps the stored sets. At level 1 the player
+// holds weapons 0 and 5; weapon 12 needs level 4.
+TEST_F(ProfileHandlersTest, LoadoutsHoldOnlyWhatThePlayerMayCarry) {
+    const struct {
+        std::string_view what;
+        int kind, number;
+        std::string_view answer;
+    } cases[] = {
+        {"a held weapon", 4, 5, "1"},
+        {"a starter weapon not held", 4, 18, "1"},
+        {"a weapon of the player's level", 4, 1, "1"},
+        {"an item of the catalogue", 3, 6, "1"},
+        {"a character", 1, 2, "1"},
+        {"a weapon above the level", 4, 12, "0"},
+        {"a weapon past the table", 4, 255, "0"},
+        {"a hidden item", 3, 1, "0"},
+        {"a character past the catalogue", 1, 200, "0"},
+        {"clothes, which no slot holds", 9, 0, "0"},
+    };
+    std::string kept = LoadoutWith(0xF, 0);
+    ASSERT_EQ(SendAs(player, 668, {{"type", "1"}, {"data", kept}}).body, "1");
+    for (const auto& [what, kind, number, answer] : cases) {
+        std::string slots = LoadoutWith(kind, number);
+        EXPECT_EQ(SendAs(player, 668, {{"type", "1"}, {"data", slots}}).body, answer) << what;
+        if (answer == "1") kept = slots;
+        player = SignIn("mob@me", "secret");
+        EXPECT_EQ(player.reply["r"][2].AsText(), kept) << what;
+    }
 }
 
 TEST_F(ProfileHandlersTest, StatisticsTellAnyPlayerAndNothingOfAnUnknownOne) {

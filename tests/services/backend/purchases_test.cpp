@@ -92,6 +92,8 @@ TEST_F(PurchasesTest, ARefusedPurchaseAnswersInItsFormAndChangesNothing) {
     } refused[] = {
         {"a negative count", {{"itemnum", "0"}, {"itemscount", "-2"}}},
         {"no count", {{"itemnum", "0"}, {"itemscount", "0"}}},
+        {"more than one purchase holds", {{"itemnum", "0"}, {"itemscount", "1001"}}},
+        {"a count whose price overflows", {{"itemnum", "0"}, {"itemscount", "2147483647"}}},
         {"a hidden filler", {{"itemnum", "1"}, {"itemscount", "1"}}},
         {"an item past the catalogue", {{"itemnum", "5000"}, {"itemscount", "1"}}},
         {"a short balance", {{"itemnum", "62"}, {"itemscount", "2"}}},

@@ -18,6 +18,7 @@
 #include "game/inventory_ui/weapons_room.h"
 #include "game/platform/i_platform.h"
 #include "game/progression/weapon_exp.h"
+#include "game/progression/weapon_progress.h"
 #include "game/ui/framework/menu_roots.h"
 #include "game/ui/menus/main_menu.h"
 #include "game/ui/widgets/item_desc_icon.h"
@@ -79,6 +80,7 @@ void RoomDragArea::Describe(engine::Type<RoomDragArea>& type) { type.Base<engine
 
 void RoomDragArea::OnDrag(engine::Vec2 delta) {
     if (engine::Ref<WeaponsMenu> owner = object()->GetInParents<WeaponsMenu>()) owner->OnDrag(delta);
+    if (engine::Ref<WModsProgressMenu> owner = object()->GetInParents<WModsProgressMenu>()) owner->OnDrag(delta);
 }
 
 void WeaponsMenu::Describe(engine::Type<WeaponsMenu>& type) {
@@ -103,6 +105,7 @@ void WeaponsMenu::Describe(engine::Type<WeaponsMenu>& type) {
         .Field("newWpnRotation", &WeaponsMenu::newWpnRotation)
         .Message("onFilter", &WeaponsMenu::onFilter)
         .Message("onBuyClick", &WeaponsMenu::onBuyClick)
+        .Message("OnReviewClick", &WeaponsMenu::OnReviewClick)
         .Message("WeaponsUpdate", &WeaponsMenu::WeaponsUpdate)
         .Message("ItemsCubesUpdate", &WeaponsMenu::WeaponsUpdate);
 }
@@ -323,6 +326,13 @@ void WeaponsMenu::WeaponsUpdate() {
     if (selectedWeapon) {
         if (info) info->ShowWeapon(selectedWeapon->weaponId, false);
         ShowPurchase();
+    }
+}
+
+void WeaponsMenu::OnReviewClick() {
+    if (!selectedWeapon) return;
+    if (engine::Ref<WModsProgressMenu> progress = Lox2Menu::OpenTab<WModsProgressMenu>("WSKINSPROGRESS_QD")) {
+        progress->Invalidate();
     }
 }
 

@@ -73,6 +73,8 @@ public:
     void SelectItems(int filter);
     void onBuyClick();
     void onBuyWeapon(int weaponId);
+    /// Opens the chosen weapon's progress.
+    void OnReviewClick();
     /// The broadcast "WeaponsUpdate".
     void WeaponsUpdate();
     void OnDrag(engine::Vec2 delta);

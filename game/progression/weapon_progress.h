@@ -96,8 +96,8 @@ public:
     void OnUseExpCardClick();
     void OnBuyExpCardClick();
     void OnDrag(engine::Vec2 delta);
-    /// The broadcast "WeaponsExpUpdate".
-    void WeaponsExpUpdate() { RedrawAll(); }
+    /// The broadcast "WeaponsExpUpdate": a level gained may need more tiles, so they are made anew.
+    void WeaponsExpUpdate() { Invalidate(); }
 
     int weaponId() const;
 

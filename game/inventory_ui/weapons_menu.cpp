@@ -101,6 +101,7 @@ void WeaponsMenu::Describe(engine::Type<WeaponsMenu>& type) {
         .Field("buyButton", &WeaponsMenu::buyButton)
         .Field("priceLabel", &WeaponsMenu::priceLabel)
         .Field("ownedMark", &WeaponsMenu::ownedMark)
+        .Field("reviewButton", &WeaponsMenu::reviewButton)
         .Field("selectedSlot", &WeaponsMenu::selectedSlot)
         .Field("newWpnRotation", &WeaponsMenu::newWpnRotation)
         .Message("onFilter", &WeaponsMenu::onFilter)
@@ -269,8 +270,10 @@ void WeaponsMenu::onSelectWeapon(const engine::Ref<WeaponItem>& entry) {
         if (info) info->object()->SetActive(false);
         Show(buyButton, false);
         Show(ownedMark, false);
+        Show(reviewButton, false);
         return;
     }
+    Show(reviewButton, true);
     if (_selectedEquipItem) _selectedEquipItem->SetSelected(false);
     _selectedEquipItem = {};
     Lox2UI::ToggleFIMark({InventarType::Weapons, entry->weaponId}, false);

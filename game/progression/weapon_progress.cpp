@@ -288,6 +288,7 @@ void WeaponLvlupDialog::Describe(engine::Type<WeaponLvlupDialog>& type) {
         .Field("_cardLabels", &WeaponLvlupDialog::_cardLabels)
         .Field("_cardIcons", &WeaponLvlupDialog::_cardIcons)
         .Field("weaponName", &WeaponLvlupDialog::weaponName)
+        .Field("upgradeButton", &WeaponLvlupDialog::upgradeButton)
         .Field("_weaponId", &WeaponLvlupDialog::_weaponId)
         .Message("OnUpgradeClick", &WeaponLvlupDialog::OnUpgradeClick)
         .Message("WeaponsExpUpdate", &WeaponLvlupDialog::WeaponsExpUpdate);
@@ -356,6 +357,7 @@ void WeaponLvlupDialog::Redraw() {
     if (_nextLvlLabel) _nextLvlLabel->SetText(std::to_string(preview.level + 2));
     if (_oldExpSlider) _oldExpSlider->fillAmount = std::clamp(preview.storedFill, 0.f, 1.f);
     if (_nextExpSlider) _nextExpSlider->fillAmount = std::clamp(preview.totalFill, 0.f, 1.f);
+    if (upgradeButton) upgradeButton->SetIsEnabled(_additionalExp >= 1);
 }
 
 void WeaponLvlupDialog::OnUpgradeClick() {

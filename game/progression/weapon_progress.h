@@ -4,6 +4,7 @@
 
 #include "engine/base/math.h"
 #include "engine/scene/component.h"
+#include "engine/widgets/button.h"
 #include "engine/widgets/grid.h"
 #include "engine/widgets/label.h"
 #include "engine/widgets/scroll_view.h"
@@ -121,6 +122,7 @@ public:
     std::vector<engine::Ref<engine::Label>> _cardLabels;  // "+100 EXP", likewise
     std::vector<engine::Ref<engine::UiTexture>> _cardIcons;
     engine::Ref<engine::Label> weaponName;
+    engine::Ref<engine::Button> upgradeButton;  // enabled while the chosen cards add experience
     int _weaponId = -1;
     int _additionalExp = 0;
     std::vector<int> _cardsCosts;  // the chosen count per card kind

@@ -1,6 +1,9 @@
 #include "game/progression/weapon_progress.h"
 
 #include "engine/assets/content.h"
+#include "engine/scene/object.h"
+#include "game/backend/game_params_script.h"
+#include "game/core/items/inventory_script.h"
 #include "game/core/items/item_descriptors.h"
 #include "game/core/text/localize.h"
 #include "game/progression/weapon_exp.h"
@@ -84,6 +87,56 @@ TEST(WeaponProgressRulesTest, TheBoostsTariffsAndItsTimeLeft) {
     EXPECT_EQ(data::BoostTimeLeftText(86399), "23:59:59");
     EXPECT_EQ(data::BoostTimeLeftText(0), std::nullopt);
     EXPECT_EQ(data::BoostTimeLeftText(-5), std::nullopt);
+}
+
+/// Weapon 0 with its rarer skin 1 at level 4; the profile's weapon stands at level index 5, shown 6.
+class ProgressTileTest : public SceneTest {
+protected:
+    ProgressTileTest() {
+        engine::Ref<engine::Object> app = engine::Object::Create("app");
+        app->SetActive(false);
+        catalogue = app->Add<InventoryScript>();
+        catalogue->weaponParams.push_back(std::make_shared<WeaponParamsObj>());
+        for (int i = 0; i < 2; ++i) catalogue->weaponSkins.push_back(std::make_shared<WSkinDescObj>());
+        catalogue->weaponSkins[0]->hidden = true;
+        catalogue->weaponSkins[1]->weapon = 0;
+        catalogue->weaponSkins[1]->rareType = RareType::Rare;
+        profile = app->Add<GameParamsScript>();
+        app->SetActive(true);
+        profile->Init();
+        profile->weaponExp.SetWeaponExp(0, 2500);
+        Localize::table().Load(engine::AsBytes("key;en_US\nweaponNames[0];Pistol\nweaponSkinNames[1];Holo Sight\n"));
+
+        engine::Ref<engine::Object> made = engine::Object::Create("tile");
+        tile = made->Add<WeaponUpgradeItem>();
+        tile->closedItem = engine::Object::Create("lock", made);
+        tile->_contentObject = engine::Object::Create("content", made);
+        tile->nameLabel = engine::Object::Create("name", tile->_contentObject)->Add<engine::Label>();
+        tile->requiredLevelLabel = engine::Object::Create("level", made)->Add<engine::Label>();
+    }
+
+    engine::Ref<InventoryScript> catalogue;
+    engine::Ref<GameParamsScript> profile;
+    engine::Ref<WeaponUpgradeItem> tile;
+};
+
+TEST_F(ProgressTileTest, ATileShowsItsModificationAndStaysLockedAboveTheWeaponsLevel) {
+    tile->Bind(0, 1, 4);
+    EXPECT_EQ(tile->requiredLevelLabel->text(), "4");
+    EXPECT_TRUE(tile->_contentObject->active());
+    EXPECT_EQ(tile->nameLabel->text(), "Holo Sight");
+    EXPECT_FALSE(tile->closedItem->active()) << "level 4 is open at level 6";
+
+    tile->Bind(0, 1, 7);
+    EXPECT_TRUE(tile->closedItem->active()) << "level 7 is closed at level 6";
+    profile->weaponExp.SetWeaponExp(0, 4000);  // level index 7, shown 8
+    tile->WeaponsExpUpdate();
+    EXPECT_FALSE(tile->closedItem->active());
+
+    tile->Bind(0, -1, 9);
+    EXPECT_FALSE(tile->_contentObject->active()) << "a level without a modification";
+    EXPECT_EQ(tile->GetName(), "");
+    EXPECT_TRUE(tile->closedItem->active());
 }
 
 }  // namespace

@@ -273,7 +273,9 @@ void WeaponsMenu::onSelectWeapon(const engine::Ref<WeaponItem>& entry) {
         Show(reviewButton, false);
         return;
     }
-    Show(reviewButton, true);
+    // Melee and special weapons gain no experience, as their tiles show no level.
+    const WeaponParamsObj* row = Row(entry->weaponId);
+    Show(reviewButton, row && row->weaponGroup != WeaponGroup::Melee && row->weaponGroup != WeaponGroup::Special);
     if (_selectedEquipItem) _selectedEquipItem->SetSelected(false);
     _selectedEquipItem = {};
     Lox2UI::ToggleFIMark({InventarType::Weapons, entry->weaponId}, false);

@@ -62,6 +62,14 @@ assert(text(tile .. "/level/value") == "Lv 1", "the rifle's tile reads " .. tost
 local share = fill(tile .. "/level/exp/fill")
 assert(share and share > 0 and share < 1, "the rifle's tile shows " .. tostring(share) .. " of its level")
 picture("arsenal")
+-- A knife gains no experience, so it has no progress to open.
+click(arsenal .. "filters/melee")
+frame()
+assert(find(arsenal .. "progress") == nil, "a melee weapon offers its progress")
+click(arsenal .. "filters/guns")
+frame()
+click(tile)
+frame()
 
 -- Its progress: the battle's experience on the line, under the tile of level 2.
 click(arsenal .. "progress")

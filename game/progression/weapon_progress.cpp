@@ -105,6 +105,7 @@ void WeaponUpgradeItem::Describe(engine::Type<WeaponUpgradeItem>& type) {
         .Field("requiredLevelLabel", &WeaponUpgradeItem::requiredLevelLabel)
         .Field("_contentObject", &WeaponUpgradeItem::_contentObject)
         .Field("closedItem", &WeaponUpgradeItem::closedItem)
+        .Field("_plainObject", &WeaponUpgradeItem::_plainObject)
         .Field("itemId", &WeaponUpgradeItem::itemId)
         .Field("requiredLvl", &WeaponUpgradeItem::requiredLvl)
         .Message("WeaponsExpUpdate", &WeaponUpgradeItem::WeaponsExpUpdate);
@@ -126,6 +127,7 @@ void WeaponUpgradeItem::Invalidate() {
     Show(closedItem, closed);
     if (requiredLevelLabel) requiredLevelLabel->SetText(std::to_string(requiredLvl));
     Show(_contentObject, itemId >= 0);
+    Show(_plainObject, itemId < 0);
 }
 
 void WeaponUpgradeItem::LoadTexture() {
@@ -262,7 +264,9 @@ engine::Routine WModsProgressMenu::RedrawLine() {
     // The view moves to the weapon's level, as far as the tiles allow.
     if (_scrollView) {
         _scrollView->ResetPosition();
-        if (float shift = labelX - 2 * cell; shift > 0) {
+        engine::Ref<engine::Widget> view = _scrollView->object()->Get<engine::Widget>();
+        float shown = view && view->screenScale().x > 0 ? view->screenRect().width / view->screenScale().x : 0;
+        if (float shift = labelX - 2 * cell; shift > 0 && width > shown) {
             _scrollView->Scroll({-shift, 0});
             _scrollView->RestrictWithinBounds(true);
         }

@@ -58,6 +58,7 @@ public:
     engine::Ref<engine::Label> requiredLevelLabel;
     engine::Ref<engine::Object> _contentObject;  // shown when the level opens a modification
     engine::Ref<engine::Object> closedItem;      // the lock
+    engine::Ref<engine::Object> _plainObject;    // shown when the level opens none
     int itemId = -1;                             // the weapon skin, -1 for a level without one
     int requiredLvl = 0;                         // shown level
     int _weaponId = -1;

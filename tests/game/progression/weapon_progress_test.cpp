@@ -111,6 +111,7 @@ protected:
         tile = made->Add<WeaponUpgradeItem>();
         tile->closedItem = engine::Object::Create("lock", made);
         tile->_contentObject = engine::Object::Create("content", made);
+        tile->_plainObject = engine::Object::Create("plain", made);
         tile->nameLabel = engine::Object::Create("name", tile->_contentObject)->Add<engine::Label>();
         tile->requiredLevelLabel = engine::Object::Create("level", made)->Add<engine::Label>();
     }
@@ -124,6 +125,7 @@ TEST_F(ProgressTileTest, ATileShowsItsModificationAndStaysLockedAboveTheWeaponsL
     tile->Bind(0, 1, 4);
     EXPECT_EQ(tile->requiredLevelLabel->text(), "4");
     EXPECT_TRUE(tile->_contentObject->active());
+    EXPECT_FALSE(tile->_plainObject->active());
     EXPECT_EQ(tile->nameLabel->text(), "Holo Sight");
     EXPECT_FALSE(tile->closedItem->active()) << "level 4 is open at level 6";
 
@@ -135,6 +137,7 @@ TEST_F(ProgressTileTest, ATileShowsItsModificationAndStaysLockedAboveTheWeaponsL
 
     tile->Bind(0, -1, 9);
     EXPECT_FALSE(tile->_contentObject->active()) << "a level without a modification";
+    EXPECT_TRUE(tile->_plainObject->active());
     EXPECT_EQ(tile->GetName(), "");
     EXPECT_TRUE(tile->closedItem->active());
 }

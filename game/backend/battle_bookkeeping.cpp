@@ -2,6 +2,8 @@
 // history of the last 16 battles, the sequence that every client of a room draws alike, and the small battle
 // requests.
 
+#include <cmath>
+
 #include <bit>
 
 #include "engine/base/json.h"
@@ -161,7 +163,11 @@ bool GameParamsScript::SendLevelDoneDone(const std::string& answer) {
     playerExp = *exp;
     playerFrags = *frags;
     playerMoney = *silver;
-    if (*level > playerLevelIndex) VelkAnalytics::SendStat("level_up", *level);
+    if (*level > playerLevelIndex) {
+        VelkAnalytics::SendStat("level_up", *level);
+        // The backend gives the level-up gift in gold for each level gained; its answer carries no gold.
+        playerMoney3 += static_cast<float>(*level - playerLevelIndex) * std::trunc(newLevelBonus);
+    }
     playerLevelIndex = *level;
     playerRating = *rating;
     return true;

@@ -10,6 +10,7 @@
 #include "game/core/items/inventory_script.h"
 #include "game/core/text/localize.h"
 #include "game/core/velk.h"
+#include "game/economy/buy_item_dialog.h"
 #include "game/hud/fast_inventar_panel.h"
 #include "game/inventory_ui/equip_menu.h"
 #include "game/inventory_ui/weapons_menu.h"
@@ -235,9 +236,8 @@ void Items3DMenu::ShowChosen() {
     if (Velk::GPS && _fastInvSlot >= 0 && _fastInvSlot < QuickSlotSets::kSlots)
         inSlot = Velk::GPS->fastInventar()[static_cast<std::size_t>(_fastInvSlot)];
     bool used = desc && inSlot == FastInventar(InventarType::Items, id);
-    auto [price, gold] = BuyItemDialog::Price(id);
     // TODO(economy): an item that only cases drop offers the cases dialog.
-    Show(buyBtn, desc && !levelShort && price > 0);
+    Show(buyBtn, desc && !levelShort && (desc->price > 0 || desc->goldPrice > 0));
     Show(useBtn, desc && held > 0 && !used && _fastInvSlot >= 0);
     Show(usedMark, used);
 }
@@ -271,76 +271,9 @@ void Items3DMenu::onBuyClick() {
 void Items3DMenu::onBuyItem(int itemId) {
     engine::Ref<BuyItemDialog> dialog = Lox2UI::FindDialog<BuyItemDialog>("dialog_buy_item");
     if (!dialog) return;
-    dialog->itemId = itemId;
+    dialog->SetItemId(itemId);
     if (dialog->object()->activeSelf()) dialog->Enable();
     dialog->object()->SetActive(true);
-}
-
-void BuyItemDialog::Describe(engine::Type<BuyItemDialog>& type) {
-    type.Field("icon", &BuyItemDialog::icon)
-        .Field("nameLabel", &BuyItemDialog::nameLabel)
-        .Field("countLabel", &BuyItemDialog::countLabel)
-        .Needed()
-        .Field("btn", &BuyItemDialog::btn)
-        .Needed()
-        .Property("itemCount", [](const BuyItemDialog& dialog) { return dialog.itemCount; })
-        .Message("onInc", &BuyItemDialog::onInc)
-        .Message("onDec", &BuyItemDialog::onDec)
-        .Message("onBuyClick", &BuyItemDialog::onBuyClick)
-        .Message("onClose", &BuyItemDialog::onClose);
-}
-
-std::pair<int, bool> BuyItemDialog::Price(int itemId) {
-    // The backend charges silver where the item has a silver price, else gold.
-    const ItemDescObj* desc = Desc(itemId);
-    if (!desc) return {0, false};
-    if (desc->price > 0) return {desc->price, false};
-    return {desc->goldPrice, true};
-}
-
-void BuyItemDialog::Enable() {
-    itemCount = 1;
-    if (icon) icon->SetFi({InventarType::Items, itemId});
-    const std::vector<std::string>& names = Localize::TT("gameItemsNames");
-    if (nameLabel) nameLabel->SetText(engine::IsIndexOf(names, itemId) ? names[static_cast<std::size_t>(itemId)] : "");
-    UpdateText();
-}
-
-void BuyItemDialog::UpdateText() {
-    auto [price, gold] = Price(itemId);
-    if (countLabel) countLabel->SetText(std::to_string(itemCount));
-    std::string currency = Localize::T(gold ? "ui_shoptitlecoins" : "ui_shoptitlebucks");
-    if (btn) btn->SetText(Localize::Format("ui_buy_for", std::to_string(itemCount * price), engine::ToLower(currency)));
-}
-
-void BuyItemDialog::onInc() {
-    if (itemCount >= kMostAtOnce) return;
-    ++itemCount;
-    UpdateText();
-}
-
-void BuyItemDialog::onDec() {
-    if (itemCount <= 1) return;
-    --itemCount;
-    UpdateText();
-}
-
-void BuyItemDialog::onClose() { object()->SetActive(false); }
-
-void BuyItemDialog::onBuyClick() {
-    GameParamsScript* profile = Velk::GPS.get();
-    auto [price, gold] = Price(itemId);
-    if (!profile || price <= 0) return;
-    int balance = gold ? static_cast<int>(std::floor(profile->playerMoney3)) : profile->playerMoney;
-    int cost = itemCount * price;
-    if (cost > balance) {
-        // TODO(economy): open the bank at the page of that currency.
-        Lox2UI::MessageBox(Localize::Format(gold ? "ui_notenoughtrubin" : "ui_notenoughtmoney", cost - balance), {});
-        return;
-    }
-    profile->BuyItem(itemId, itemCount, Velk::IS ? Velk::IS->object() : nullptr, "BuyItemDone");
-    if (Velk::SN) Velk::SN->PostItemOnWall(itemId);
-    onClose();
 }
 
 }  // namespace velk

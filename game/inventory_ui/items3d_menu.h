@@ -73,28 +73,4 @@ private:
     engine::Ref<EquipItem> selecteditem;
 };
 
-/// Buys a chosen number of one item, for the currency the backend charges it in.
-class BuyItemDialog : public engine::Component {
-public:
-    static void Describe(engine::Type<BuyItemDialog>& type);
-
-    static constexpr int kMostAtOnce = 1000;  // as many as one purchase may hold
-
-    engine::Ref<ItemDescIcon> icon;
-    engine::Ref<engine::Label> nameLabel, countLabel, btn;
-    int itemId = 0;
-    int itemCount = 1;
-
-    /// The price of one, and whether it is in gold.
-    static std::pair<int, bool> Price(int itemId);
-
-    void onInc();
-    void onDec();
-    void onBuyClick();
-    void onClose();
-    void UpdateText();
-
-    void Enable() override;
-};
-
 }  // namespace velk

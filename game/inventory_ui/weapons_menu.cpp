@@ -20,6 +20,7 @@
 #include "game/inventory_ui/weapons_room.h"
 #include "game/platform/i_platform.h"
 #include "game/progression/weapon_exp.h"
+#include "game/progression/weapon_progress.h"
 #include "game/ui/framework/menu_roots.h"
 #include "game/ui/menus/main_menu.h"
 #include "game/ui/widgets/item_desc_icon.h"
@@ -93,6 +94,8 @@ void RoomDragArea::OnDrag(engine::Vec2 delta) {
         owner->OnDrag(delta);
     } else if (engine::Ref<Items3DMenu> items = object()->GetInParents<Items3DMenu>()) {
         items->OnDrag(delta);
+    } else if (engine::Ref<WModsProgressMenu> progress = object()->GetInParents<WModsProgressMenu>()) {
+        progress->OnDrag(delta);
     }
 }
 
@@ -116,11 +119,13 @@ void WeaponsMenu::Describe(engine::Type<WeaponsMenu>& type) {
         .Field("ownedMark", &WeaponsMenu::ownedMark)
         .Field("useButton", &WeaponsMenu::useButton)
         .Field("usedMark", &WeaponsMenu::usedMark)
+        .Field("reviewButton", &WeaponsMenu::reviewButton)
         .Field("selectedSlot", &WeaponsMenu::selectedSlot)
         .Field("newWpnRotation", &WeaponsMenu::newWpnRotation)
         .Message("onFilter", &WeaponsMenu::onFilter)
         .Message("onBuyClick", &WeaponsMenu::onBuyClick)
         .Message("onUseClick", &WeaponsMenu::onUseClick)
+        .Message("OnReviewClick", &WeaponsMenu::OnReviewClick)
         .Message("WeaponsUpdate", &WeaponsMenu::WeaponsUpdate)
         .Message("ItemsCubesUpdate", &WeaponsMenu::WeaponsUpdate);
 }
@@ -298,8 +303,12 @@ void WeaponsMenu::onSelectWeapon(const engine::Ref<WeaponItem>& entry) {
         Show(ownedMark, false);
         Show(useButton, false);
         Show(usedMark, false);
+        Show(reviewButton, false);
         return;
     }
+    // Melee and special weapons gain no experience, as their tiles show no level.
+    const WeaponParamsObj* row = Row(entry->weaponId);
+    Show(reviewButton, row && row->weaponGroup != WeaponGroup::Melee && row->weaponGroup != WeaponGroup::Special);
     if (_selectedEquipItem) _selectedEquipItem->SetSelected(false);
     _selectedEquipItem = {};
     Lox2UI::ToggleFIMark({InventarType::Weapons, entry->weaponId}, false);
@@ -370,6 +379,13 @@ void WeaponsMenu::WeaponsUpdate() {
     if (selectedWeapon) {
         if (info) info->ShowWeapon(selectedWeapon->weaponId, false);
         ShowPurchase();
+    }
+}
+
+void WeaponsMenu::OnReviewClick() {
+    if (!selectedWeapon) return;
+    if (engine::Ref<WModsProgressMenu> progress = Lox2Menu::OpenTab<WModsProgressMenu>("WSKINSPROGRESS_QD")) {
+        progress->Invalidate();
     }
 }
 

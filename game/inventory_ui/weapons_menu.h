@@ -65,6 +65,7 @@ public:
     engine::Ref<engine::Label> priceLabel;
     engine::Ref<engine::Object> ownedMark;
     engine::Ref<engine::Object> useButton, usedMark;  // shown while a quick slot is being filled
+    engine::Ref<engine::Object> reviewButton;         // the chosen weapon's progress
     int selectedSlot = 0;
     int _currentFISlot = -1;   // the quick slot being filled, -1 when the arsenal was opened for itself
     float newWpnRotation = 0;  // degrees
@@ -80,6 +81,8 @@ public:
     void onBuyWeapon(int weaponId);
     /// Puts the chosen weapon, when owned, into the quick slot being filled, and saves the sets.
     void onUseClick();
+    /// Opens the chosen weapon's progress.
+    void OnReviewClick();
     /// The broadcast "WeaponsUpdate".
     void WeaponsUpdate();
     void OnDrag(engine::Vec2 delta);

@@ -148,6 +148,13 @@ struct Totals {
     std::int64_t experience, kills, silver, level, rating;
 };
 
+/// The gold that each level gained gives, the "newlevel" of the login's price list.
+std::int64_t LevelGift(const RequestContext& request) {
+    const PriceList* prices = request.backend.options.prices.get();
+    const engine::Value* gift = prices ? prices->members.FindText("newlevel") : nullptr;
+    return gift ? gift->AsInt64() : 0;
+}
+
 Totals Apply(RequestContext& request, const Result& result) {
     Database& database = DatabaseOf(request);
     Statement query = database.Prepare("SELECT experience, kills, silver, rating FROM profiles WHERE account_id = ?");
@@ -156,10 +163,11 @@ Totals Apply(RequestContext& request, const Result& result) {
     Totals totals{query.Int(0) + result.experience, query.Int(1) + result.kills, query.Int(2) + result.silver, 0,
                   std::max<std::int64_t>(0, query.Int(3) + result.rating)};
     totals.level = LevelOf(totals.experience);
+    std::int64_t gift = (totals.level - LevelOf(query.Int(0))) * LevelGift(request);
     database
         .Prepare(
             "UPDATE profiles SET experience = ?, kills = ?, silver = ?, level_index = ?, rating = ?, "
-            "deaths = deaths + ?, battles = battles + 1, wins = wins + ? WHERE account_id = ?")
+            "deaths = deaths + ?, battles = battles + 1, wins = wins + ?, gold = gold + ? WHERE account_id = ?")
         .Bind(1, totals.experience)
         .Bind(2, totals.kills)
         .Bind(3, totals.silver)
@@ -167,7 +175,8 @@ Totals Apply(RequestContext& request, const Result& result) {
         .Bind(5, totals.rating)
         .Bind(6, result.deaths)
         .Bind(7, result.win ? 1 : 0)
-        .Bind(8, request.playerId)
+        .Bind(8, gift)
+        .Bind(9, request.playerId)
         .Run();
     return totals;
 }

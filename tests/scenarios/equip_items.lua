@@ -43,9 +43,11 @@ assert(find(items .. "use") == nil, "a grenade that the player lacks can be put 
 local before = tonumber(text(items .. "balances/silver/amount"))
 click(items .. "buy")
 wait_until(function() return find(dialog .. "buy") end, 2)
-click(dialog .. "count/plus")
+click(dialog .. "inc")
 frame()
-assert(text(dialog .. "buy/label") == "Buy for 300 silver", "two grenades cost " .. tostring(text(dialog .. "buy/label")))
+assert(text(dialog .. "count") == "2", "the dialog counts " .. tostring(text(dialog .. "count")))
+assert(text(dialog .. "buy/price/amount") == "300" and find(dialog .. "buy/price/silver") and not find(dialog .. "buy/price/gold"),
+       "two grenades cost " .. tostring(text(dialog .. "buy/price/amount")))
 picture("buy_item")
 click(dialog .. "buy")
 wait_until(function() return text(items .. "details/amount") == "You have 2" end, 5)

@@ -92,7 +92,10 @@ void InventoryScript::ApplyAbsolute(const FastInventarCnt& item, std::string_vie
             if (Names(profile.inventarItems, n, "item")) profile.inventarItems[n] = c;
             break;
         case InventarType::WeaponSkin:
-            if (registry && registry->SetOwned(n, c)) ShowPaid("ui_paymentdone");
+            if (registry && registry->SetOwned(n, c)) {
+                ShowPaid("ui_paymentdone");
+                Lox2UI::ToggleFIMark(item.fi, true);
+            }
             break;
         case InventarType::Spec:
             if (n == 1 && Names(profile.inventarSpecItems, n, "special item")) {
@@ -116,6 +119,7 @@ void InventoryScript::ApplyAbsolute(const FastInventarCnt& item, std::string_vie
             break;
         case InventarType::Money: profile.playerMoney = c; break;
         case InventarType::Coin: profile.playerMoney3 = static_cast<float>(c); break;
+        case InventarType::Experience: profile.battlepassExp = c; break;
         default: break;
     }
 }
@@ -142,7 +146,9 @@ void InventoryScript::ApplyAddition(const FastInventarCnt& item) {
             }
             break;
         case InventarType::WeaponSkin:
-            if (registry) registry->SetOwned(n, Added(registry->Owned(n), c));
+            if (!registry) break;
+            if (registry->Owned(n) < 1) Lox2UI::ToggleFIMark(item.fi, true);
+            registry->SetOwned(n, Added(registry->Owned(n), c));
             break;
         case InventarType::Spec:
             if (Names(profile.inventarSpecItems, n, "special item")) profile.inventarSpecItems[n] = c;
@@ -157,6 +163,7 @@ void InventoryScript::ApplyAddition(const FastInventarCnt& item) {
             break;
         case InventarType::Money: profile.playerMoney = Added(profile.playerMoney, c); break;
         case InventarType::Coin: profile.playerMoney3 += static_cast<float>(c); break;
+        case InventarType::Experience: profile.battlepassExp = Added(profile.battlepassExp, c); break;
         default: break;
     }
 }

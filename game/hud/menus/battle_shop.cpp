@@ -10,6 +10,7 @@
 #include "game/battle/tutorial/tutorial_controller.h"
 #include "game/core/items/inventory_script.h"
 #include "game/core/velk.h"
+#include "game/economy/case_data.h"
 #include "game/hud/menus/battle_shop_menu.h"
 #include "game/hud/ui_hud.h"
 #include "game/player/player_script.h"
@@ -27,6 +28,9 @@ const WeaponParamsObj* WeaponRow(int id) {
 }
 
 bool IsCase(const ItemDescObj& item) { return item.cachedCaseType() != 0; }
+
+/// Experience cards are spent on weapons in the menus, never carried into a battle.
+bool IsExperienceCard(const ItemDescObj& item) { return dynamic_cast<const ExpCardObj*>(&item) != nullptr; }
 
 /// Calls the deferred give once, and the pawn's list drops it again by its number.
 struct RespawnHook {
@@ -125,7 +129,7 @@ void BattleShopBase::FillItems() {
     SortItemsByOrder(order);
     for (int index : order) {
         const ItemDescObj* item = Velk::IS->itemDesc[index].get();
-        if (!item || IsCase(*item) || item->page == kCasesPage || item->hidden) continue;
+        if (!item || IsCase(*item) || IsExperienceCard(*item) || item->page == kCasesPage || item->hidden) continue;
         auto* grenade = dynamic_cast<const GrenadeItemDesc*>(item);
         ProductPage page = grenade && grenade->damage > 0 ? ProductPage::assaultItem : ProductPage::tacticalItem;
         AddProduct({InventarType::Items, index}, page);

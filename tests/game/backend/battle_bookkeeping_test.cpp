@@ -45,6 +45,8 @@ TEST_F(BattleBookkeepingTest, TheWinHistoryKeepsSixteenBattles) {
 
 TEST_F(BattleBookkeepingTest, TheReportsTotalsAndTheSequence) {
     profile->playerLevelIndex = 3;
+    profile->newLevelBonus = 5;
+    profile->playerMoney3 = 10;
     EXPECT_FALSE(profile->SendLevelDoneDone("1^15"));
     EXPECT_FALSE(profile->SendLevelDoneDone("0^15^1"));
     EXPECT_TRUE(profile->SendLevelDoneDone("0^15^900^12^450^4^130^gifts^cards^exp"));
@@ -53,6 +55,9 @@ TEST_F(BattleBookkeepingTest, TheReportsTotalsAndTheSequence) {
     EXPECT_EQ(profile->playerMoney, 450);
     EXPECT_EQ(profile->playerLevelIndex, 4);
     EXPECT_EQ(profile->playerRating, 130);
+    EXPECT_FLOAT_EQ(profile->playerMoney3, 15) << "the gift of the level gained, as the backend gives it";
+    EXPECT_TRUE(profile->SendLevelDoneDone("0^15^950^12^450^4^130^gifts^cards^exp"));
+    EXPECT_FLOAT_EQ(profile->playerMoney3, 15) << "no gift without a level gained";
 
     // Outside a room every client starts from the same seed.
     EXPECT_FLOAT_EQ(profile->GetPseudoRandValue(), 0.31f);

@@ -17,6 +17,8 @@
 #include "game/core/items/player_chars.h"
 #include "game/core/text/localize.h"
 #include "game/core/velk.h"
+#include "game/ui/framework/hot_marker.h"
+#include "game/ui/framework/menu_roots.h"
 #include "game/weapons/weapon_params_obj.h"
 #include "services/wire/signature.h"
 #include "tests/support/scene_test.h"
@@ -142,6 +144,11 @@ TEST_F(InventoryTest, AbsoluteAndAddedListsChangeOnlyWhatTheyName) {
     EXPECT_EQ(inventory->allWeaponSkins()->Owned(3), 1);
     inventory->ParseCXAnswer("q3;0;a1;0");
     EXPECT_FALSE(inventory->avatars[1]->owned);
+    profile->battlepassExp = 40;
+    inventory->ParseCXAnswer("e0;250");
+    EXPECT_EQ(profile->battlepassExp, 250);
+    inventory->giveMultiple(FastInventar::ParseMultiple("e0;30", true));
+    EXPECT_EQ(profile->battlepassExp, 280);
 
     std::vector<FastInventarCnt> gifts = FastInventar::ParseMultiple("$0;1500;i6;2;q3;2;c5;1;c180;1;w7;7", true);
     profile->playerMoney = 100;
@@ -150,6 +157,9 @@ TEST_F(InventoryTest, AbsoluteAndAddedListsChangeOnlyWhatTheyName) {
     EXPECT_EQ(profile->playerMoney, 1600);
     EXPECT_EQ(profile->inventarItems[6], 3);
     EXPECT_EQ(inventory->allWeaponSkins()->Owned(3), 2);
+    std::optional<std::string> badge = Lox2UI::BuildURI({Type::WeaponSkin, 3});
+    ASSERT_TRUE(badge);
+    EXPECT_TRUE(HotMarker::IsMarked(*badge)) << "a skin that was not held is new";
     EXPECT_EQ(profile->playerHasClothes[5], 1);
     EXPECT_EQ(profile->inventarWeaponsExpireTime[7],
               static_cast<std::int64_t>(engine::Time::unscaledNow()) + 10'000'000);

@@ -70,6 +70,8 @@ TEST_F(BattleTest, ABegunBattlePaysOnceWithinItsBounds) {
     EXPECT_EQ(row[5].AsInt(), 900);
     EXPECT_EQ(row[28].AsInt(), 2);
     EXPECT_EQ(row[40].AsInt(), 16) << "the battle pass gains ceil(800 / 50)";
+    EXPECT_EQ(row[39].AsInt(), player.reply["r"][39].AsInt() + GamePrices()->members["newlevel"].AsInt())
+        << "the gift of the level gained";
 
     // A private room's battle pays, but not into the battle pass.
     SendAs(again, 14, {{"room", "ACAFxyAB"}, {"gt", "2"}});

@@ -1,3 +1,4 @@
+#include "engine/base/text.h"
 #include "tests/services/backend/backend_fixture.h"
 
 namespace services {
@@ -36,6 +37,67 @@ TEST_F(ExperienceCardsTest, HeldCardsAddTheirExperienceToOneWeapon) {
     Login again = SignIn("mob@cards", "secret");
     EXPECT_EQ(again.reply["r"][4].AsText(), "0;0;0;0");
     EXPECT_EQ(again.reply["unlock"]["Lw5"].AsInt(), 1000);
+}
+
+// The cards of the game's catalogue: item 106 adds 100 for 300 silver, 108 adds 2000 for 20 gold.
+class CatalogueCardsTest : public BackendTest {
+protected:
+    CatalogueCardsTest() {
+        options.settings.newPlayer.silver = 1000;
+        options.settings.newPlayer.gold = 30;
+        Restart();
+        player = SignIn("mob@spender", "secret");
+        other = SignIn("mob@onlooker", "secret");
+    }
+
+    /// Silver, gold and the counts of items 106 and 108, as the stored row holds them.
+    std::string Holdings(std::string_view uid) {
+        engine::Value row = RowOf(uid, "secret");
+        std::vector<std::string> items = engine::Split(row[4].AsText(), ';');
+        return fmt::format("{} {} {} {}", row[5].AsInt(), row[39].AsInt(), items.size() > 106 ? items[106] : "0",
+                           items.size() > 108 ? items[108] : "0");
+    }
+
+    Login player, other;
+};
+
+TEST_F(CatalogueCardsTest, CardsAreBoughtAtTheirPriceAndSpentOnlyByTheirHolder) {
+    std::vector<std::string> bought =
+        engine::Split(SendAs(player, 6, {{"itemnum", "106"}, {"itemscount", "2"}}).body, '^');
+    ASSERT_GE(bought.size(), 5u);
+    EXPECT_EQ(bought[0], "0");
+    EXPECT_EQ(bought[2], "400");
+    EXPECT_EQ(engine::Split(SendAs(player, 6, {{"itemnum", "108"}, {"itemscount", "1"}}).body, '^')[3], "10");
+    const std::string held = Holdings("mob@spender");
+    EXPECT_EQ(held, "400 10 2 1");
+    player = SignIn("mob@spender", "secret");
+
+    const struct {
+        std::string_view what;
+        int code;
+        wire::RequestFields fields;
+    } refused[] = {
+        {"a card beyond the silver", 6, {{"itemnum", "106"}, {"itemscount", "2"}}},
+        {"a card beyond the gold", 6, {{"itemnum", "108"}, {"itemscount", "1"}}},
+        {"a negative count", 6, {{"itemnum", "106"}, {"itemscount", "-3"}}},
+        {"a huge count", 6, {{"itemnum", "106"}, {"itemscount", "2147483647"}}},
+        {"a huge use", 911, {{"fi", "i106;2147483647"}, {"wnum", "5"}}},
+        {"a negative use", 911, {{"fi", "i106;-2"}, {"wnum", "5"}}},
+        {"a weapon past the table", 911, {{"fi", "i106;1"}, {"wnum", "2147483647"}}},
+    };
+    for (const auto& [what, code, fields] : refused) {
+        std::string answer = SendAs(player, code, fields).body;
+        EXPECT_TRUE(answer == "0" || answer.starts_with("1^")) << what << ": " << answer;
+    }
+    // Another player's cards are not his to spend.
+    EXPECT_EQ(SendAs(other, 911, {{"fi", "i108;1"}, {"wnum", "5"}}).body, "0");
+    EXPECT_EQ(Holdings("mob@spender"), held);
+    EXPECT_EQ(Holdings("mob@onlooker"), "1000 30 0 0");
+
+    player = SignIn("mob@spender", "secret");
+    EXPECT_EQ(SendAs(player, 911, {{"fi", "i106;2;i108;1"}, {"wnum", "5"}}).body, "2200");
+    EXPECT_EQ(Holdings("mob@spender"), "400 10 0 0");
+    EXPECT_EQ(SignIn("mob@spender", "secret").reply["unlock"]["Lw5"].AsInt(), 2200);
 }
 
 }  // namespace

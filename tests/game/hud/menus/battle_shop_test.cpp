@@ -5,6 +5,7 @@
 #include "game/backend/game_params_script.h"
 #include "game/battle/battle_controller_script.h"
 #include "game/core/items/inventory_script.h"
+#include "game/economy/case_data.h"
 #include "game/hud/menus/battle_shop_menu.h"
 #include "game/weapons/weapon_params_obj.h"
 #include "tests/support/scene_test.h"
@@ -13,7 +14,7 @@ namespace velk {
 namespace {
 
 /// Weapons: 0 rifle, 1 pistol, 2 knife (order 2), 3 sniper (order 1), 4 kill-streak, 5 a hidden rifle; items: 0 a
-/// grenade, 1 a smoke (no damage), 2 a hidden grenade.
+/// grenade, 1 a smoke (no damage), 2 a hidden grenade, 3 an experience card.
 class BattleShopTest : public SceneTest {
 protected:
     BattleShopTest() {
@@ -40,6 +41,7 @@ protected:
             catalogue->itemDesc.push_back(item);
         }
         catalogue->itemDesc[2]->hidden = true;
+        catalogue->itemDesc.push_back(std::make_shared<ExpCardObj>());
         holder->SetActive(true);
         for (int i = 0; i < std::ssize(catalogue->weaponParams); ++i) catalogue->weaponParams[i]->id = i;
 
@@ -87,7 +89,7 @@ TEST_F(BattleShopTest, TheShopOffersVisibleRowsByOrderAndSplitsGrenadesByDamage)
     EXPECT_THAT(Page(ProductPage::melee), testing::ElementsAre("w2"));
     EXPECT_THAT(Page(ProductPage::killstreak), testing::ElementsAre("w4"));
     EXPECT_THAT(Page(ProductPage::assaultItem), testing::ElementsAre("i0"));
-    EXPECT_THAT(Page(ProductPage::tacticalItem), testing::ElementsAre("i1"));
+    EXPECT_THAT(Page(ProductPage::tacticalItem), testing::ElementsAre("i1")) << "a card is never carried";
     EXPECT_EQ(menu->LoadoutItemIndex, 0);
     EXPECT_EQ(menu->CurrentSetIndex, 0);
 }

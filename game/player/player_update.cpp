@@ -11,6 +11,8 @@
 #include "game/backend/player_config.h"
 #include "game/battle/battle_controller_script.h"
 #include "game/battle/game_layers.h"
+#include "game/battle/modes/bomb/bomb_controller.h"
+#include "game/battle/modes/bomb/bomb_script.h"
 #include "game/core/objects_holder_script.h"
 #include "game/core/velk.h"
 #include "game/hud/hud_crosshair.h"
@@ -54,6 +56,12 @@ enum InputBit {
 bool KeyDown(int code) {
     if (VelkInput::TextFocused()) return false;
     return VelkInput::GetKeyDown(code) || engine::Input::KeyDown(VelkInput::KeyName(code));
+}
+
+/// A key held down, on its virtual row or on the device itself.
+bool KeyHeld(int code) {
+    if (VelkInput::TextFocused()) return false;
+    return VelkInput::GetKey(code) || engine::Input::Key(VelkInput::KeyName(code));
 }
 
 float Ease(float stored, float axis) {
@@ -326,6 +334,17 @@ void PlayerScript::UsePrompt(const std::optional<engine::RaycastHit>& hit) {
             }
         }
     }
+    engine::Ref<BombScript> bomb = item ? item->GetInParents<BombScript>() : engine::Ref<BombScript>{};
+    if (bomb && !bomb->disarmed() && BombController::canDisarm(bomb.get())) {
+        if (UIHUD* hud = ownHud(); hud && hud->useActivity && !hud->useActivity->object()->activeSelf())
+            hud->useActivity->object()->SetActive(true);
+        // The defuse goes on for as long as the use key is held.
+        if (KeyHeld('e')) {
+            bomb->ActivateByPlayer(*this);
+            _activity = PlayerActivity::Disarm;
+        }
+        return;
+    }
     engine::Ref<ItemBase> usable = item ? item->GetInParents<ItemBase>() : engine::Ref<ItemBase>{};
     bool prompt = usable && usable->canActivate;
     if (UIHUD* hud = ownHud(); hud && hud->useActivity && hud->useActivity->object()->activeSelf() != prompt) {
@@ -335,7 +354,6 @@ void PlayerScript::UsePrompt(const std::optional<engine::RaycastHit>& hit) {
         if (_activity == PlayerActivity::Use || _activity == PlayerActivity::Disarm) _activity = PlayerActivity::None;
         return;
     }
-    // TODO(bomb): the bomb's defusing.
     if (KeyDown('e')) {
         item->SendUp("Activate", engine::Ref<engine::Component>(this));
     } else {

@@ -96,6 +96,7 @@ void BombController::Describe(engine::Type<BombController>& type) {
     type.Base<TeamShooterController>()
         .Property("round", &BombController::round)
         .Property("lastRoundEnd", &BombController::lastRoundEnd)
+        .Property("isPreparing", [](const BombController& self) { return self._isPreparingStage; })
         .Property("nextRoundToChangeTeam", &BombController::nextRoundToChangeTeam)
         .Property("bombFound", &BombController::bombFound)
         .Property("roundsCount", [](const BombController&) { return config ? config->roundsCount : 0; })

@@ -15,6 +15,8 @@ assert(text(tile .. "lock/text"):find("5"), "the lock shows " .. tostring(text(t
 
 local pawn, battle = modes.start("bomb")
 local mode = modes.controller("BombController")
+-- The oasis has its pool; the rooftops have none.
+local map = find("pool water") and "oasis" or "bh_rooftops"
 modes.after_warmup(mode)
 local KILL_ALL, DISARMED, EXPLODED = 0, 1, 2
 local ends = {[KILL_ALL] = 0, [DISARMED] = 0, [EXPLODED] = 0}
@@ -36,11 +38,11 @@ while battle.gameProcess ~= 3 do
     if mode.nextRoundToChangeTeam == 99 and not swapped_team then swapped_team = pawn.team end
     local bomb = mode.bomb
     if not shot and bomb and mode.bombFound and battle.gameProcess == 1 then
-        screenshot("screenshots/mode_bomb.png")
+        screenshot("screenshots/mode_bomb_" .. map .. ".png")
         shot = true
     end
 end
-print(string.format("rounds %d: defused %d, exploded %d, team down %d; after %d s", rounds, ends[DISARMED],
+print(string.format("%s, rounds %d: defused %d, exploded %d, team down %d; after %d s", map, rounds, ends[DISARMED],
                     ends[EXPLODED], ends[KILL_ALL], waited))
 assert(rounds >= 4, "only " .. rounds .. " rounds were played")
 assert(ends[DISARMED] > 0, "no bomb was defused")

@@ -17,6 +17,29 @@ end, 400)
 round = mode.round
 for _, brain in ipairs(all("BombBotScript")) do brain.enabled = false end
 local bomb = mode.bomb
+-- In the freeze time the round money buys: the side swap gave the start money back, which pays for the revolver,
+-- not for a rifle.
+local shop = "battle_ui/battle_menus/battle_shop/frame/"
+-- The pawn's restart at its spawn comes back from the server.
+wait(1)
+key("b", true)
+frame()
+key("b", false)
+frame()
+assert(find(shop .. "products/grid"), "B does not open the shop")
+assert(text(shop .. "money") == "800$", "the shop shows the money as " .. tostring(text(shop .. "money")))
+click(shop .. "slots/main")
+frame()
+assert(find(shop .. "products/grid/w2/lock"), "the burst rifle is not locked at 800")
+click(shop .. "slots/secondary")
+frame()
+print("revolver: " .. tostring(text(shop .. "products/grid/w19/count")))
+click(shop .. "products/grid/w19")
+frame()
+assert(text(shop .. "money") == "100$", "the revolver left " .. tostring(text(shop .. "money")))
+screenshot("screenshots/bomb_shop.png")
+click(shop .. "done")
+frame()
 -- The round's freeze time holds everybody at the spawn.
 wait_until(function() return not mode.isPreparing end, 15)
 steps.walk_to(bomb.position, 0.9)

@@ -26,6 +26,8 @@
 #include "game/core/text/localize.h"
 #include "game/core/velk.h"
 #include "game/hud/hud_events.h"
+#include "game/hud/menus/battle_shop.h"
+#include "game/hud/menus/battle_shop_menu.h"
 #include "game/hud/mini_map.h"
 #include "game/hud/ui_hud.h"
 #include "game/net/kelvor_player.h"
@@ -188,6 +190,7 @@ void BombController::PostWarmUp() {
     TeamControllerBase::PostWarmUp();
     canRespawn = false;
     autoRespawn = false;
+    if (auto* shop = dynamic_cast<BombBattleShop*>(BattleShopMenu::current().get())) shop->ResetBuyingLock();
     ClearAllTemporaryItems();
     MakeBomb();
     std::uint32_t code = modes::RoomCode();
@@ -476,6 +479,7 @@ void BombController::SwapTeams() {
     for (const std::shared_ptr<PlayerInfo>& row : battle->playersInfo) {
         if (row->ps) ValidatePlayerTeam(*row->ps);
     }
+    _cachedInventory.reset();
     battle->SetShopMoney(config->startBalance);
     SetBotsMoney(config->startBalance);
     _nextRoundToChangeTeam = kSwapped;
@@ -514,6 +518,7 @@ void BombController::PlayerInstantiated(PlayerScript& pawn) {
         return;
     }
     BattleControllerScript* battle = Velk::BCS.get();
+    _cachedInventory.reset();
     // A player who comes in during a round waits for the next one.
     if (battle && battle->gameProcess == GameProcess::game && !_warmup && _round >= 0) pawn.SpawnAfterReconnect();
     if (Room* room = OrdaneNetwork::room()) _round = IntOf(room->CustomProperties(), "@rnd", _round);
@@ -538,6 +543,35 @@ void BombController::PlayerDeadByMe(PlayerScript&) {
 void BombController::KillAssistByMe(PlayerScript&) {
     if (Velk::BCS && Velk::BCS->gameProcess == GameProcess::game)
         Velk::BCS->SetShopMoney(Velk::BCS->ShopMoney() + config->assistReward);
+}
+
+std::vector<FastInventar> BombController::ResetInventory(std::vector<FastInventar> fi) {
+    if (fi.size() < PlayerScript::kQuickSlots) fi.resize(PlayerScript::kQuickSlots, FastInventar::NONE);
+    fi[0] = FastInventar::NONE;
+    fi[1] = FastInventar(InventarType::Weapons, 0);
+    if (static_cast<int>(fi[2].type) <= 0) fi[2] = LoadoutSetA(2);
+    for (std::size_t i = 3; i <= 5; ++i) fi[i] = FastInventar::NONE;
+    std::shared_ptr<IBattleShop> shop = BattleShopMenu::current();
+    if (BattleShopMenu* screen = shop ? shop->screen() : nullptr) {
+        std::vector<FastInventar>& set = screen->TemporaryABCInventory[0];
+        if (set.size() < fi.size()) set.resize(fi.size(), FastInventar::NONE);
+        std::copy(fi.begin(), fi.end(), set.begin());
+        shop->RedrawItems();
+        screen->RedrawLoadout();
+    }
+    return fi;
+}
+
+std::vector<FastInventar> BombController::MakeInventory(std::vector<FastInventar> fi) {
+    if (_round >= 1 && _cachedInventory) return *_cachedInventory;
+    _cachedInventory = ResetInventory(std::move(fi));
+    return *_cachedInventory;
+}
+
+void BombController::YouDied() {
+    _cachedInventory.reset();
+    restorePolicy = static_cast<RestoreInventoryPolicy>(static_cast<std::uint32_t>(restorePolicy) ^
+                                                        static_cast<std::uint32_t>(RestoreInventoryPolicy::skipRenew));
 }
 
 bool BombController::CheckActionCurrentRound(double serverTime) const { return _roundStartTime < serverTime; }

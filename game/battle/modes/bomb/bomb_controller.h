@@ -2,6 +2,7 @@
 
 #include <limits>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "engine/base/value.h"
@@ -64,6 +65,11 @@ public:
     bool ValidateDamage(Pawn* killer, int weaponType, int damage, engine::Vec3 fromPos, engine::Vec3 hitPos,
                         double sendTime) override;
     bool CheckActionCurrentRound(double serverTime) const override;
+    /// From the second round on the loadout kept for the next spawn, else a fresh one.
+    std::vector<FastInventar> MakeInventory(std::vector<FastInventar> fi) override;
+    void YouDied() override;
+    /// A round's loadout: the pistol and the melee weapon the player brings, nothing else; the shop's set shows it.
+    static std::vector<FastInventar> ResetInventory(std::vector<FastInventar> fi);
 
     /// The battle's bomb mode controller, or null in any other mode.
     static BombController* controller();
@@ -117,6 +123,7 @@ private:
     float _endroundTimeout = 0;  // game seconds
     int _bombFoundTeamFlag = 0;  // bit team + 1 for each team that has spotted the bomb
     std::vector<engine::Ref<engine::Object>> _bombPlants;
+    std::optional<std::vector<FastInventar>> _cachedInventory;
     engine::RoutineHandle _endRoundTask;
     bool _isRestarting = false;
     int _lastRoundEnd = -1;

@@ -40,6 +40,8 @@ assert(text(shop .. "money") == "100$", "the revolver left " .. tostring(text(sh
 screenshot("screenshots/bomb_shop.png")
 click(shop .. "done")
 frame()
+assert(text("battle_ui/hud/alive/shop_money/value") == "100$", "the HUD shows the money as " ..
+       tostring(text("battle_ui/hud/alive/shop_money/value")))
 -- The round's freeze time holds everybody at the spawn.
 wait_until(function() return not mode.isPreparing end, 15)
 steps.walk_to(bomb.position, 0.9)

@@ -341,7 +341,14 @@ void BombController::UpdateHUD() {
 void BombController::HudDisplay(bool dead) {
     TeamShooterController::HudDisplay(dead);
     BattleControllerScript* battle = Velk::BCS.get();
-    if (!battle || battle->gameProcess != GameProcess::game) return;
+    if (!battle) return;
+    if (UIHUD* shown = Hud(); shown && shown->shopMoneyLabel) {
+        shown->shopMoneyLabel->SetText(fmt::format("{0}$", battle->ShopMoney()));
+        // The label sits on its panel, which only this mode shows.
+        engine::Ref<engine::Object> panel = shown->shopMoneyLabel->object()->parent();
+        if (panel && !panel->activeSelf()) panel->SetActive(true);
+    }
+    if (battle->gameProcess != GameProcess::game) return;
     if (!battle->ps || battle->ps->dead)
         ShowSystemMessage(Localize::T("spectator_waitround"), engine::kWhite, engine::Time::delta());
 }

@@ -44,6 +44,11 @@ while battle.gameProcess ~= 3 do
 end
 print(string.format("%s, rounds %d: defused %d, exploded %d, team down %d; after %d s", map, rounds, ends[DISARMED],
                     ends[EXPLODED], ends[KILL_ALL], waited))
+local frags = 0
+for _, other in ipairs(all("PlayerScript")) do
+    if other.bot then frags = frags + other.frags end
+end
+assert(frags > 0, "the bots killed nobody")
 assert(rounds >= 4, "only " .. rounds .. " rounds were played")
 assert(ends[DISARMED] > 0, "no bomb was defused")
 assert(ends[EXPLODED] + ends[KILL_ALL] > 0, "the guards never won a round")

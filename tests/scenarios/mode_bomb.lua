@@ -12,6 +12,10 @@ local tile = "ui/menu/tabs/PLAY_MENU_QD/modes/bomb/"
 wait_until(function() return find(tile .. "lock") and not find("ui/dialogs/popup_online") end, 10)
 assert(text(tile .. "name") == "Bomb", "the tile is named " .. tostring(text(tile .. "name")))
 assert(text(tile .. "lock/text"):find("5"), "the lock shows " .. tostring(text(tile .. "lock/text")))
+-- The row of tiles scrolls sideways to the bomb's, the last one.
+drag("ui/menu/tabs/PLAY_MENU_QD/modes", -600, 0)
+wait(1)
+screenshot("screenshots/mode_bomb_menu.png")
 
 local pawn, battle = modes.start("bomb")
 local mode = modes.controller("BombController")

@@ -26,6 +26,7 @@ local KILL_ALL, DISARMED, EXPLODED = 0, 1, 2
 local ends = {[KILL_ALL] = 0, [DISARMED] = 0, [EXPLODED] = 0}
 local rounds, last_round, swapped_team = 0, mode.round, nil
 local start_team = pawn.team
+local own_team = start_team
 local shot = false
 local waited = 0
 while battle.gameProcess ~= 3 do
@@ -39,14 +40,17 @@ while battle.gameProcess ~= 3 do
         print(string.format("round %d ended as %d, scores %d - %d", rounds, mode.lastRoundEnd, mode.redScore,
                             mode.blueScore))
     end
-    if mode.nextRoundToChangeTeam == 99 and not swapped_team then swapped_team = pawn.team end
+    -- The own pawn goes with the battle's end.
+    local own = steps.own_pawn(true)
+    if own then own_team = own.team end
+    if mode.nextRoundToChangeTeam == 99 and not swapped_team then swapped_team = own_team end
     local bomb = mode.bomb
     if not shot and bomb and mode.bombFound and battle.gameProcess == 1 then
         screenshot("screenshots/mode_bomb_" .. map .. ".png")
         shot = true
     end
 end
-print(string.format("%s, rounds %d: defused %d, exploded %d, team down %d; after %d s", map, rounds, ends[DISARMED],
+print(string.format("%s, rounds %d: defused %d, exploded %d, team down %d; after %.0f s", map, rounds, ends[DISARMED],
                     ends[EXPLODED], ends[KILL_ALL], waited))
 local frags = 0
 for _, other in ipairs(all("PlayerScript")) do
@@ -62,7 +66,7 @@ local red, blue = modes.team_points()
 assert(red == mode.redScore and blue == mode.blueScore, "the end screen shows " .. red .. " - " .. blue)
 assert(math.max(red, blue) > mode.roundsCount // 2 or rounds >= mode.roundsCount, "the battle ended before its end")
 local own, other = red, blue
-if pawn.team == 1 then own, other = blue, red end
+if own_team == 1 then own, other = blue, red end
 local title = modes.result_title()
 assert(title == modes.title_for(own, other), "the battle ended " .. own .. " - " .. other .. " as " .. tostring(title))
 modes.finish()

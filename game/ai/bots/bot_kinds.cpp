@@ -189,13 +189,8 @@ engine::Ref<Pawn> BombBotScript::FindTarget() {
 }
 
 void BombBotScript::NonTargetMovement() {
-    if (!_bomb || !_ps || !_bomb->object()->activeSelf()) return BotScript::NonTargetMovement();
+    if (!_bomb || !_ps || _ps->team != 1 || !_bomb->object()->activeSelf()) return BotScript::NonTargetMovement();
     engine::Vec3 bomb = _bomb->object()->position();
-    // The guards keep around the bomb.
-    if (_ps->team == 0) {
-        GoToPointWithOffset(bomb, kCoverOffset);
-        return RotationByPFMSVelocity();
-    }
     PlayerScript* sapper = _bomb->GetPossibleSapper();
     if (sapper == _ps.get() && CheckDistanceToBomb()) return StopMovement();
     if (!sapper || sapper->dead || sapper == _ps.get()) {

@@ -50,9 +50,8 @@ namespace velk {
 
 class BombScript;
 
-/// The bomb mode's brain: it buys its weapons with the round money. Team 0 knows where the bomb lies and its bots
-/// keep around it; once team 1 has spotted it, its nearest bot makes for it and defuses it without stopping to fight
-/// while the others cover him.
+/// The bomb mode's brain: it buys its weapons with the round money, and once team 1 has spotted the bomb its nearest
+/// bot makes for it and defuses it without stopping to fight while the others cover him.
 class BombBotScript : public BotScript {
 public:
     static void Describe(engine::Type<BombBotScript>& type);

@@ -199,11 +199,6 @@ void BombController::PostWarmUp() {
     _dist = std::numeric_limits<float>::max();
     // Team 0 knows where the bomb lies.
     _bombFoundTeamFlag = 1;
-    if (bps) {
-        for (const engine::Ref<BombBotScript>& bot : LocalBombBots()) {
-            if (bot->pawn()->team == 0) bot->BombDetected(*bps);
-        }
-    }
     float freeze = PlayerConfig::playerConfig() ? PlayerConfig::playerConfig()->freezeTime : 10.f;
     ShowListMessage("bomb_start", engine::kWhite, freeze);
     ShowListMessage("bomb_prepare", engine::kWhite, freeze, true);

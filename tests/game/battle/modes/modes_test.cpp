@@ -6,6 +6,7 @@
 #include "engine/render/material.h"
 #include "engine/scene/scene.h"
 #include "engine/widgets/label.h"
+#include "game/ai/bots/bot_kinds.h"
 #include "game/backend/asset_holders.h"
 #include "game/backend/game_params_script.h"
 #include "game/backend/game_types.h"
@@ -563,6 +564,26 @@ TEST_F(ModesTest, ADefuseTakesFiveSecondsOfTouchesAndAPauseStartsItAgain) {
     bomb->Respawn();
     EXPECT_FALSE(bomb->disarmed());
     EXPECT_FALSE(bomb->defusing());
+}
+
+TEST_F(ModesTest, ABombBotBuysWhatItsRoundMoneyReachesAndPaysForIt) {
+    Begin<BombController>();
+    ASSERT_TRUE(BombController::config && Velk::IS);
+    const int pistol = 0, submachineGun = 1;
+    ASSERT_EQ(PlayerScript::invSlotOfWeapon(submachineGun), 0);
+    BombController::config->weaponsPrices = {200, 1250};
+    engine::Ref<BombBotScript> bot = engine::Object::Create("bot")->Add<BombBotScript>();
+    bot->SetShopMoney(100);
+    std::vector<FastInventar> slots = bot->MakeInventory();
+    EXPECT_EQ(slots[0], FastInventar::NONE) << "nothing is bought below every price";
+    EXPECT_EQ(slots[1], FastInventar(InventarType::Weapons, pistol));
+    EXPECT_EQ(bot->ShopMoney(), 100);
+    bot->SetShopMoney(1300);
+    slots = bot->MakeInventory();
+    EXPECT_EQ(slots[0], FastInventar(InventarType::Weapons, submachineGun)) << "the only main weapon it can pay";
+    EXPECT_EQ(bot->ShopMoney(), 50);
+    bot->SetShopMoney(1 << 30);
+    EXPECT_EQ(bot->ShopMoney(), BombController::config->maxBalance);
 }
 
 }  // namespace

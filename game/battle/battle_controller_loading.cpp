@@ -20,6 +20,7 @@
 #include "game/backend/rating_config.h"
 #include "game/backend/server_script.h"
 #include "game/battle/battle_controller_script.h"
+#include "game/battle/modes/bomb/bomb_controller.h"
 #include "game/battle/modes/mode_factory.h"
 #include "game/battle/modes/mode_rules.h"
 #include "game/battle/modes/shooter_controllers.h"
@@ -342,8 +343,8 @@ int BattleControllerScript::DetectOppositeTeam() const {
 }
 
 void BattleControllerScript::SetShopMoney(int money) {
-    // TODO(bomb): capped at the bomb mode's maxBalance.
-    _shopMoney = money;
+    BombController* bomb = BombController::controller();
+    _shopMoney = bomb && BombController::config ? std::min(money, BombController::config->maxBalance) : money;
 }
 
 void BattleControllerScript::Update() {

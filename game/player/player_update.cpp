@@ -11,7 +11,10 @@
 #include "game/backend/player_config.h"
 #include "game/battle/battle_controller_script.h"
 #include "game/battle/game_layers.h"
+#include "game/battle/modes/bomb/bomb_controller.h"
+#include "game/battle/modes/bomb/bomb_script.h"
 #include "game/core/objects_holder_script.h"
+#include "game/core/text/lox_localize.h"
 #include "game/core/velk.h"
 #include "game/hud/hud_crosshair.h"
 #include "game/hud/hud_panels.h"
@@ -54,6 +57,26 @@ enum InputBit {
 bool KeyDown(int code) {
     if (VelkInput::TextFocused()) return false;
     return VelkInput::GetKeyDown(code) || engine::Input::KeyDown(VelkInput::KeyName(code));
+}
+
+/// A key held down, on its virtual row or on the device itself.
+bool KeyHeld(int code) {
+    if (VelkInput::TextFocused()) return false;
+    return VelkInput::GetKey(code) || engine::Input::Key(VelkInput::KeyName(code));
+}
+
+constexpr std::string_view kUsePrompt = "hud_use", kDefusePrompt = "BCS_touch_disarm";
+constexpr float kUsePromptWidth = 120, kDefusePromptWidth = 184;
+
+/// The use prompt reads "use", or what the use key does to the thing in sight; its pill fits the words.
+void SetUsePrompt(UIHUD& hud, std::string_view key, float width) {
+    if (!hud.useActivity) return;
+    engine::Ref<engine::Object> words = hud.useActivity->object()->Find("text");
+    engine::Ref<LoxLocalize> text = words ? words->Get<LoxLocalize>() : engine::Ref<LoxLocalize>{};
+    if (!text || text->key == key) return;
+    text->key = std::string(key);
+    text->OnLocalize();
+    hud.useActivity->size.x = width;
 }
 
 float Ease(float stored, float axis) {
@@ -326,16 +349,29 @@ void PlayerScript::UsePrompt(const std::optional<engine::RaycastHit>& hit) {
             }
         }
     }
+    engine::Ref<BombScript> bomb = item ? item->GetInParents<BombScript>() : engine::Ref<BombScript>{};
+    if (bomb && !bomb->disarmed() && BombController::canDisarm(bomb.get())) {
+        if (UIHUD* hud = ownHud(); hud && hud->useActivity) {
+            SetUsePrompt(*hud, kDefusePrompt, kDefusePromptWidth);
+            hud->useActivity->object()->SetActive(true);
+        }
+        // The defuse goes on for as long as the use key is held.
+        if (KeyHeld('e')) {
+            bomb->ActivateByPlayer(*this);
+            _activity = PlayerActivity::Disarm;
+        }
+        return;
+    }
     engine::Ref<ItemBase> usable = item ? item->GetInParents<ItemBase>() : engine::Ref<ItemBase>{};
     bool prompt = usable && usable->canActivate;
     if (UIHUD* hud = ownHud(); hud && hud->useActivity && hud->useActivity->object()->activeSelf() != prompt) {
+        SetUsePrompt(*hud, kUsePrompt, kUsePromptWidth);
         hud->useActivity->object()->SetActive(prompt);
     }
     if (!prompt) {
         if (_activity == PlayerActivity::Use || _activity == PlayerActivity::Disarm) _activity = PlayerActivity::None;
         return;
     }
-    // TODO(bomb): the bomb's defusing.
     if (KeyDown('e')) {
         item->SendUp("Activate", engine::Ref<engine::Component>(this));
     } else {

@@ -16,6 +16,9 @@ assert(text(tile .. "lock/text"):find("6"), "the lock shows " .. tostring(text(t
 drag("ui/menu/tabs/PLAY_MENU_QD/modes", -400, 0)
 wait(0.5)
 screenshot("screenshots/mode_royale_menu.png")
+-- Back to the row's start, where the tile that starts the battle lies.
+drag("ui/menu/tabs/PLAY_MENU_QD/modes", 400, 0)
+wait(0.5)
 
 local pawn, battle = modes.start("battleroyale")
 local mode = modes.controller("BattleroyaleController")

@@ -1,8 +1,14 @@
 #include "game/ai/bots/bot_kinds.h"
 
 #include "engine/base/log.h"
+#include "engine/base/random.h"
 #include "engine/scene/scene.h"
+#include "game/ai/bots/bot_config.h"
+#include "game/battle/modes/bomb/bomb_controller.h"
+#include "game/battle/modes/bomb/bomb_script.h"
 #include "game/battle/modes/flags/flag_script.h"
+#include "game/core/items/inventory_script.h"
+#include "game/weapons/weapon_params_obj.h"
 
 #include "game/battle/battle_controller_script.h"
 #include "game/core/velk.h"
@@ -116,6 +122,152 @@ std::optional<engine::Vec3> FlagBotScript::Objective() {
     // A team mate carries the enemy flag: the own flag is fetched back, or its carrier hunted; else he is escorted.
     if (own->flagState.state != FlagState::onBase) return own->flag->position();
     return enemy->flag->position();
+}
+
+}  // namespace velk
+
+// The bomb mode.
+
+namespace velk {
+
+namespace {
+
+constexpr float kCoverOffset = 10;  // units from the bomb within which the others cover the sapper
+
+}  // namespace
+
+void BombBotScript::Describe(engine::Type<BombBotScript>& type) {
+    type.Base<BotScript>().Property("ShopMoney", &BombBotScript::ShopMoney, &BombBotScript::SetShopMoney);
+}
+
+void BombBotScript::SetShopMoney(int value) {
+    int most = BombController::config ? BombController::config->maxBalance : value;
+    _shopMoney = std::clamp(value, 0, std::max(most, 0));
+}
+
+void BombBotScript::InternalAwake() {
+    BombController* mode = BombController::controller();
+    // A bot that comes in during a round waits for the next one.
+    if (_ps && mode && Velk::BCS && Velk::BCS->gameProcess == GameProcess::game && !mode->isWarmup() &&
+        mode->round() >= 0)
+        _ps->SpawnAfterReconnect();
+    if (!BombController::config) return;
+    SetShopMoney(!mode || mode->round() < 0 ? BombController::config->maxBalance
+                                            : BombController::config->startBalance);
+}
+
+void BombBotScript::InternalRespawn() {
+    BotScript::InternalRespawn();
+    _bomb = {};
+}
+
+void BombBotScript::BombDetected(BombScript& bomb) {
+    if (!_bomb) _bomb = engine::Ref<BombScript>(&bomb);
+}
+
+bool BombBotScript::CheckDistanceToBomb() const {
+    if (!_bomb || !_ps) return false;
+    return glm::distance(object()->position(), _bomb->object()->position()) < BotConfig::botConfig().distantionDifuse;
+}
+
+void BombBotScript::InternalUpdate() {
+    if (!Velk::BCS || Velk::BCS->gameProcess != GameProcess::game) {
+        _bomb = {};
+        return;
+    }
+    if (!_ps || _ps->dead || !_bomb || !_bomb->object()->activeSelf()) return;
+    if (CheckDistanceToBomb() && velocity() == engine::Vec3(0)) _bomb->ActivateByPlayer(*_ps);
+}
+
+engine::Ref<Pawn> BombBotScript::FindTarget() {
+    // The sapper keeps to the bomb and leaves the fighting to the others.
+    if (_bomb && _ps && _ps->team == 1 && _bomb->object()->activeSelf() && _bomb->GetPossibleSapper() == _ps.get()) {
+        _target = {};
+        return {};
+    }
+    return BotScript::FindTarget();
+}
+
+void BombBotScript::NonTargetMovement() {
+    if (!_bomb || !_ps || _ps->team != 1 || !_bomb->object()->activeSelf()) return BotScript::NonTargetMovement();
+    engine::Vec3 bomb = _bomb->object()->position();
+    PlayerScript* sapper = _bomb->GetPossibleSapper();
+    if (sapper == _ps.get() && CheckDistanceToBomb()) return StopMovement();
+    if (!sapper || sapper->dead || sapper == _ps.get()) {
+        WalkingFollowTarget(bomb);
+    } else {
+        GoToPointWithOffset(bomb, kCoverOffset);
+    }
+    RotationByPFMSVelocity();
+}
+
+void BombBotScript::YouKilledPlayerFull(PlayerScript* other, std::int16_t weaponType, int points, bool isHeadshot) {
+    BotScript::YouKilledPlayerFull(other, weaponType, points, isHeadshot);
+    if (Velk::BCS && Velk::BCS->gameProcess == GameProcess::game && BombController::config)
+        SetShopMoney(_shopMoney + BombController::config->killReward);
+}
+
+int BombBotScript::Price(int weaponId) const {
+    if (!BombController::config || !engine::IsIndexOf(BombController::config->weaponsPrices, weaponId)) return -1;
+    return BombController::config->weaponsPrices[static_cast<std::size_t>(weaponId)];
+}
+
+std::vector<int> BombBotScript::GetMainWeapons() const {
+    std::vector<int> found;
+    int kept = cachedInventory && !cachedInventory->empty() && (*cachedInventory)[0].type == InventarType::Weapons
+                   ? (*cachedInventory)[0].num
+                   : -1;
+    if (!Velk::IS) return found;
+    for (const std::shared_ptr<WeaponParamsObj>& row : Velk::IS->weaponParams) {
+        if (!row || row->id == kept || row->hidden) continue;
+        WeaponGroup group = row->weaponGroup;
+        if (group == WeaponGroup::Melee || group == WeaponGroup::Tactical || group == WeaponGroup::Special) continue;
+        int price = Price(row->id);
+        if (PlayerScript::invSlotOfWeapon(row->id) == 0 && price > 0 && price <= _shopMoney) found.push_back(row->id);
+    }
+    return found;
+}
+
+std::vector<int> BombBotScript::GetSecondaryWeapons() const {
+    std::vector<int> found;
+    int held = cachedInventory && cachedInventory->size() > 1 && (*cachedInventory)[1].type == InventarType::Weapons
+                   ? (*cachedInventory)[1].num
+                   : -1;
+    if (held > 0 || !Velk::IS) return found;
+    for (const std::shared_ptr<WeaponParamsObj>& row : Velk::IS->weaponParams) {
+        if (!row || row->id == held || row->hidden || row->weaponGroup != WeaponGroup::Pistol) continue;
+        int price = Price(row->id);
+        if (PlayerScript::invSlotOfWeapon(row->id) == 1 && price > 0 && price <= _shopMoney) found.push_back(row->id);
+    }
+    return found;
+}
+
+std::vector<int> BombBotScript::WeaponsForPurchase() const {
+    std::vector<int> main = GetMainWeapons();
+    return main.empty() ? GetSecondaryWeapons() : main;
+}
+
+std::vector<FastInventar> BombBotScript::MakeInventory() {
+    BombController* mode = BombController::controller();
+    int round = mode ? mode->round() : -1;
+    int half = BombController::config ? BombController::config->roundsCount / 2 : 0;
+    bool keep = cachedInventory && round >= 1 && round != half && !cachedInventory->empty() &&
+                (*cachedInventory)[0].type == InventarType::None && engine::Rng().Range(0.f, 1.f) > 0.5f;
+    if (keep) return *cachedInventory;
+    std::vector<FastInventar> slots(PlayerScript::kQuickSlots, FastInventar::NONE);
+    std::vector<int> candidates = WeaponsForPurchase();
+    if (candidates.empty()) {
+        slots[1] = FastInventar(InventarType::Weapons, 0);
+    } else {
+        int bought = engine::Rng().Pick(candidates);
+        int slot = PlayerScript::invSlotOfWeapon(bought);
+        if (engine::IsIndexOf(slots, slot))
+            slots[static_cast<std::size_t>(slot)] = FastInventar(InventarType::Weapons, bought);
+        SetShopMoney(_shopMoney - Price(bought));
+    }
+    cachedInventory = slots;
+    _cachedWeaponSetup.reset();
+    return slots;
 }
 
 }  // namespace velk

@@ -45,3 +45,40 @@ private:
 };
 
 }  // namespace velk
+
+namespace velk {
+
+class BombScript;
+
+/// The bomb mode's brain: it buys its weapons with the round money, and once team 1 has spotted the bomb its nearest
+/// bot makes for it and defuses it without stopping to fight while the others cover him.
+class BombBotScript : public BotScript {
+public:
+    static void Describe(engine::Type<BombBotScript>& type);
+
+    void InternalAwake() override;
+    std::vector<FastInventar> MakeInventory() override;
+    void InternalRespawn() override;
+    void InternalUpdate() override;
+    void NonTargetMovement() override;
+    engine::Ref<Pawn> FindTarget() override;
+    void YouKilledPlayerFull(PlayerScript* other, std::int16_t weaponType, int points, bool isHeadshot) override;
+
+    int ShopMoney() const { return _shopMoney; }
+    /// Kept within 0 and the mode's most money.
+    void SetShopMoney(int value);
+    /// The bot's team has learnt where the bomb is.
+    void BombDetected(BombScript& bomb);
+    bool CheckDistanceToBomb() const;
+    std::vector<int> WeaponsForPurchase() const;
+    std::vector<int> GetMainWeapons() const;
+    std::vector<int> GetSecondaryWeapons() const;
+
+private:
+    int Price(int weaponId) const;
+
+    int _shopMoney = 0;
+    engine::Ref<BombScript> _bomb;
+};
+
+}  // namespace velk

@@ -80,7 +80,7 @@ engine::Ref<BotScript> BotScript::Attach(PlayerScript& ps, bool minimal) {
     GameType type = Battle() ? Battle()->gameType : GameType::shooter;
     engine::Ref<BotScript> brain;
     switch (type) {
-        // TODO(bomb): the bomb brain comes with its mode.
+        case GameType::bomb: brain = ps.object()->Add<BombBotScript>(); break;
         case GameType::gungame: brain = ps.object()->Add<GunGameBotScript>(); break;
         case GameType::random: brain = ps.object()->Add<RandomBotScript>(); break;
         case GameType::dominating: brain = ps.object()->Add<DominatingBotScript>(); break;

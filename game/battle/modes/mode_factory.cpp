@@ -1,6 +1,7 @@
 #include "game/battle/modes/mode_factory.h"
 
 #include "game/battle/battle_controller_script.h"
+#include "game/battle/modes/bomb/bomb_controller.h"
 #include "game/battle/modes/domination/dominating_controller.h"
 #include "game/battle/modes/flags/capture_the_flag_controller.h"
 #include "game/battle/modes/gun_game_controller.h"
@@ -21,8 +22,8 @@ engine::Ref<GameTypeControllerBase> CreateModeController(engine::Object& battle,
         case GameType::bunnyhop: return battle.Add<BunnyHopController>();
         case GameType::random: return battle.Add<RandomController>();
         case GameType::shootingRange: return battle.Add<ShootingRangeController>();
-        // TODO(bomb), TODO(clanwar): the bomb mode and the clan war, on the team deathmatch until they land.
-        case GameType::bomb:
+        case GameType::bomb: return battle.Add<BombController>();
+        // TODO(clanwar): the clan war, on the team deathmatch until it lands.
         case GameType::clanwar: return battle.Add<TeamShooterController>();
         case GameType::captureTheFlag: return battle.Add<CaptureTheFlagController>();
         case GameType::dominating: return battle.Add<DominatingController>();

@@ -297,7 +297,7 @@ void TeamShooterController::PostWarmUp() {
     RestartPlayers(modes::RoomCode());
 }
 
-void TeamShooterController::RestartPlayers(std::uint32_t code) {
+void TeamShooterController::RestartPlayers(std::uint32_t code, bool freeze) {
     if (!Velk::BCS) return;
     std::vector<std::shared_ptr<PlayerInfo>> order = Velk::BCS->playersInfo;
     modes::StableSort(order, [](const auto& a, const auto& b) { return PISortId(*a, *b) < 0; });
@@ -311,7 +311,7 @@ void TeamShooterController::RestartPlayers(std::uint32_t code) {
         if (places.empty()) continue;
         const engine::Ref<engine::Object>& place = places[placed[static_cast<std::size_t>(bit)]++ % places.size()];
         RespawnPlace at = PlaceOf(*place);
-        row->ps->Restart(at.position, at.yaw, false);
+        row->ps->Restart(at.position, at.yaw, freeze);
     }
 }
 

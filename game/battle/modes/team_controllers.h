@@ -59,8 +59,9 @@ public:
     /// The round tick: score limit, the empty-team rule, closing the room, the end.
     virtual void UpdateTick();
 
-    /// Every pawn of the table at a spawn place of its team, in an order that every client derives from the code.
-    void RestartPlayers(std::uint32_t code);
+    /// Every pawn of the table at a spawn place of its team, in an order that every client derives from the code;
+    /// held there for the freeze time when `freeze`.
+    void RestartPlayers(std::uint32_t code, bool freeze = false);
 
 protected:
     engine::Routine _CBeginGame();

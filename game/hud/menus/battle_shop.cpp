@@ -7,6 +7,7 @@
 #include "engine/scene/object.h"
 #include "game/backend/game_params_script.h"
 #include "game/battle/battle_controller_script.h"
+#include "game/battle/modes/bomb/bomb_controller.h"
 #include "game/battle/tutorial/tutorial_controller.h"
 #include "game/core/items/inventory_script.h"
 #include "game/core/velk.h"
@@ -269,6 +270,143 @@ void SniperBattleShop::FillProducts() {
 void SniperBattleShop::CheckProductsTypes() {
     constexpr int kOpen[] = {0, 2};
     OpenOnlySlots(kOpen);
+}
+
+// The bomb mode's shop.
+
+namespace {
+
+/// Indexes 0 .. count - 1 with those of the price table ascending by price (equal prices in table order) and the rest
+/// after them in table order.
+void SortByPrices(const std::vector<int>& prices, int count, std::vector<int>& indexes) {
+    indexes.resize(static_cast<std::size_t>(std::max(count, 0)));
+    std::iota(indexes.begin(), indexes.end(), 0);
+    int priced = std::min(count, static_cast<int>(prices.size()));
+    auto key = [&](int i) { return std::pair(prices[static_cast<std::size_t>(i)], i); };
+    std::sort(indexes.begin(), indexes.begin() + priced, [&](int a, int b) { return key(a) < key(b); });
+}
+
+int PriceOf(const std::vector<int>& prices, int id) {
+    return id >= 0 && id < std::ssize(prices) ? prices[static_cast<std::size_t>(id)] : 0;
+}
+
+}  // namespace
+
+void BombBattleShop::Initialize() {
+    BattleShopBase::Initialize();
+    BattleShopMenu& menu = *_shopMenu;
+    menu.CurrentSetIndex = 0;
+    std::vector<FastInventar>& set = menu.TemporaryABCInventory[0];
+    for (int i = 0; i < std::ssize(set); ++i) {
+        if (i == 1) {
+            set[i] = FastInventar(InventarType::Weapons, 0);
+        } else if (i == 2) {
+            set[i] = FastInventar(InventarType::Weapons, set[i].num);
+        } else {
+            set[i] = FastInventar::NONE;
+        }
+    }
+    engine::Ref<BattleShopMenu> screen = _shopMenu;
+    menu.OnEnableEvent.push_back([screen] {
+        if (!screen) return;
+        if (auto* shop = dynamic_cast<BombBattleShop*>(BattleShopMenu::current().get()))
+            shop->FillTemporaryInventoryByPlayerInventory();
+    });
+}
+
+void BombBattleShop::FillTemporaryInventoryByPlayerInventory() {
+    PlayerScript* pawn = LocalPawn();
+    if (!pawn || !_shopMenu || _shopMenu->CurrentSetIndex < 0) return;
+    std::vector<FastInventar>& set = _currentSetInventory();
+    const auto& held = pawn->fastInventar();
+    if (set.size() < held.size()) set.resize(held.size(), FastInventar::NONE);
+    for (std::size_t i = 0; i < held.size(); ++i) set[i] = held[i];
+}
+
+void BombBattleShop::SortWeaponsByOrder(std::vector<int>& indexes) const {
+    static const std::vector<int> none;
+    const std::vector<int>& prices = BombController::config ? BombController::config->weaponsPrices : none;
+    SortByPrices(prices, Velk::IS ? static_cast<int>(Velk::IS->weaponParams.size()) : 0, indexes);
+}
+
+void BombBattleShop::SortItemsByOrder(std::vector<int>& indexes) const {
+    static const std::vector<int> none;
+    const std::vector<int>& prices = BombController::config ? BombController::config->itemsPrices : none;
+    SortByPrices(prices, Velk::IS ? static_cast<int>(Velk::IS->itemDesc.size()) : 0, indexes);
+}
+
+void BombBattleShop::FillProducts() {
+    const std::vector<int> weapons =
+        BombController::config ? BombController::config->weaponsPrices : std::vector<int>{};
+    FillWeapons([&](const WeaponParamsObj& row) {
+        return row.weaponGroup == WeaponGroup::Melee || PriceOf(weapons, row.id) > 0;
+    });
+    const std::vector<int> items = BombController::config ? BombController::config->itemsPrices : std::vector<int>{};
+    if (!Velk::IS) return;
+    std::vector<int> order;
+    SortItemsByOrder(order);
+    for (int index : order) {
+        const ItemDescObj* item = Velk::IS->itemDesc[static_cast<std::size_t>(index)].get();
+        if (!item || IsCase(*item) || item->page == 5 || item->hidden || PriceOf(items, index) <= 0) continue;
+        auto* grenade = dynamic_cast<const GrenadeItemDesc*>(item);
+        AddProduct({InventarType::Items, index},
+                   grenade && grenade->damage > 0 ? ProductPage::assaultItem : ProductPage::tacticalItem);
+    }
+}
+
+void BombBattleShop::CheckProductsTypes() {
+    constexpr int kOpen[] = {0, 1, 2, 3, 4};
+    OpenOnlySlots(kOpen);
+    if (_moneyLabel) _moneyLabel->object()->SetActive(true);
+}
+
+void BombBattleShop::OnProductClick(ShopItem& item) {
+    PlayerScript* pawn = LocalPawn();
+    BattleShopMenu& menu = *_shopMenu;
+    std::vector<FastInventar>& set = _currentSetInventory();
+    if (!pawn || !Velk::BCS || menu.LoadoutItemIndex < 0 || menu.LoadoutItemIndex >= std::ssize(set)) return;
+    IShopProduct* product = item.Product();
+    if (auto* weapon = dynamic_cast<BombWeaponShopProduct*>(product)) {
+        set[static_cast<std::size_t>(menu.LoadoutItemIndex)] = FastInventar(InventarType::Weapons, item.itemId);
+        Velk::BCS->SetShopMoney(Velk::BCS->ShopMoney() - weapon->Price());
+    } else if (auto* bought = dynamic_cast<BombItemShopProduct*>(product)) {
+        set[static_cast<std::size_t>(menu.LoadoutItemIndex)] = FastInventar(InventarType::Items, item.itemId);
+        Velk::BCS->SetShopMoney(Velk::BCS->ShopMoney() - bought->Price());
+        GameTypeControllerBase* mode = Velk::BCS->controller();
+        if (!mode || !mode->isWarmup()) {
+            for (const engine::Ref<ShopItem>& tile : menu.Products[menu.CurrentProductPage]) {
+                if (auto* same = tile ? dynamic_cast<BombItemShopProduct*>(tile->Product()) : nullptr)
+                    same->LockBuy = true;
+            }
+        }
+    } else {
+        return;
+    }
+    RedrawItems();
+    if (engine::IsIndexOf(_loadoutItems, menu.LoadoutItemIndex) && _loadoutItems[menu.LoadoutItemIndex] &&
+        _loadoutItems[menu.LoadoutItemIndex]->_countLabel)
+        _loadoutItems[menu.LoadoutItemIndex]->_countLabel->object()->SetActive(false);
+}
+
+void BombBattleShop::RedrawItems() {
+    BattleShopBase::RedrawItems();
+    if (_moneyLabel && Velk::BCS) _moneyLabel->SetText(fmt::format("{0}$", Velk::BCS->ShopMoney()));
+}
+
+void BombBattleShop::ResetBuyingLock() {
+    if (!_initialized || !_shopMenu) return;
+    for (ProductPage page : {ProductPage::assaultItem, ProductPage::tacticalItem}) {
+        for (const engine::Ref<ShopItem>& tile : _shopMenu->Products[page]) {
+            if (auto* item = tile ? dynamic_cast<BombItemShopProduct*>(tile->Product()) : nullptr)
+                item->LockBuy = false;
+        }
+    }
+}
+
+void BombBattleShop::Close() {
+    if (!_initialized || !_shopMenu || !_shopMenu->object()->active()) return;
+    GiveItems(true);
+    _shopMenu->object()->SetActive(false);
 }
 
 void NonBattleShop::Initialize() {

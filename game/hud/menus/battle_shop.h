@@ -130,6 +130,26 @@ public:
     void Close() override;
 };
 
+/// The bomb mode's shop: what the round money buys, priced and sorted by the mode's price tables, for every slot but
+/// the kill streak's, in one set that starts as the pawn's loadout. A bought weapon is taken at the close, dropping the
+/// one it replaces; one item per page and round.
+class BombBattleShop : public BattleShopBase {
+public:
+    using BattleShopBase::BattleShopBase;
+    void Initialize() override;
+    void FillProducts() override;
+    void CheckProductsTypes() override;
+    void OnProductClick(ShopItem& item) override;
+    void Close() override;
+    /// The products, and the round money over them.
+    void RedrawItems() override;
+    void SortWeaponsByOrder(std::vector<int>& indexes) const override;
+    void SortItemsByOrder(std::vector<int>& indexes) const override;
+    /// A new round buys items again.
+    void ResetBuyingLock();
+    void FillTemporaryInventoryByPlayerInventory();
+};
+
 /// The loadout editor of the menu scene: it saves the sets whenever it closes and gives nothing.
 class NonBattleShop : public ClassicBattleShop {
 public:

@@ -75,7 +75,7 @@ std::shared_ptr<IBattleShop> BattleShopMenu::Instance() {
 
 std::shared_ptr<IBattleShop> BattleShopMenu::CreateShop(BattleShopMenu& menu, GameType type) {
     switch (type) {
-        // TODO(bomb): the bomb shop, priced from the round money, for game type 8.
+        case GameType::bomb: return std::make_shared<BombBattleShop>(menu);
         case GameType::gungame:
         case GameType::knives:
         case GameType::random: return std::make_shared<KnifesBattleShop>(menu);

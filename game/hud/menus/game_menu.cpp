@@ -11,6 +11,7 @@
 #include "game/hud/menus/battle_shop.h"
 #include "game/hud/menus/battle_shop_menu.h"
 #include "game/hud/menus/controls_menu.h"
+#include "game/hud/ui_hud.h"
 #include "game/player/input/velk_input.h"
 #include "game/player/player_script.h"
 
@@ -178,7 +179,12 @@ void BattleMenuKeys::OnShopKey() {
         if (TutorialController::instance && TutorialController::instance->ShopOffered()) shop->SetActive(true);
         return;
     }
-    if (ShopAllowed()) shop->SetActive(true);
+    if (ShopAllowed()) {
+        shop->SetActive(true);
+    } else if (Velk::BCS && Velk::BCS->hud) {
+        // A mode without the sets still sells at the spawn, as the HUD's shop button does.
+        Velk::BCS->hud->OpenShop();
+    }
 }
 
 }  // namespace velk

@@ -1,11 +1,15 @@
 #include "game/hud/menus/shop_item.h"
 
+#include <algorithm>
+#include <limits>
+
 #include "engine/base/log.h"
 #include "engine/base/text.h"
 #include "engine/scene/object.h"
 #include "game/backend/game_params_script.h"
 #include "game/backend/resource_manager.h"
 #include "game/battle/battle_controller_script.h"
+#include "game/battle/modes/bomb/bomb_controller.h"
 #include "game/core/items/inventory_script.h"
 #include "game/core/text/localize.h"
 #include "game/core/velk.h"
@@ -187,15 +191,105 @@ void NonTypeShopProduct::Show(bool isSetted) {
     if (_tile->itemTexture) _tile->itemTexture->texture = nullptr;
 }
 
+// The bomb mode's products.
+
+namespace {
+
+constexpr int kNoPrice = std::numeric_limits<int>::max();
+
+int PriceIn(const std::vector<int>& prices, int id) {
+    return id >= 0 && id < std::ssize(prices) ? prices[static_cast<std::size_t>(id)] : kNoPrice;
+}
+
+int RoundMoney() { return Velk::BCS ? Velk::BCS->ShopMoney() : 0; }
+
+/// A tile of the loadout beside the products shows what the slot holds, bought already: no price, no lock.
+bool IsLoadoutTile(const ShopItem& tile) {
+    std::shared_ptr<IBattleShop> shop = BattleShopMenu::current();
+    BattleShopMenu* screen = shop ? shop->screen() : nullptr;
+    if (!screen) return false;
+    return std::ranges::any_of(screen->LoadoutItems,
+                               [&](const engine::Ref<ShopItem>& item) { return item.get() == &tile; });
+}
+
+/// "{0}$" in the colour of whether the round money reaches the price.
+void ShowPrice(ShopItem& tile, int price) {
+    if (!tile._countLabel) return;
+    ShowWidget(tile._countLabel, true);
+    tile._countLabel->SetText(fmt::format("{0}$", price));
+    bool short_ = RoundMoney() < price;
+    if (tile.priceColors.size() > 1) tile._countLabel->color = tile.priceColors[short_ ? 1 : 0];
+    ShowWidget(tile._lockLvlLabel, false);
+    ShowObject(tile._lockerSprite, false);
+}
+
+}  // namespace
+
+int BombWeaponShopProduct::Price() const {
+    const WeaponParamsObj* row = WeaponRow(_itemId);
+    if (row && row->weaponGroup == WeaponGroup::Melee) return 0;
+    return BombController::config ? PriceIn(BombController::config->weaponsPrices, _itemId) : kNoPrice;
+}
+
+void BombWeaponShopProduct::Show(bool isSetted) {
+    _tile->SetSetted(isSetted);
+    Invalidate();
+    int price = Price();
+    if (IsLoadoutTile(*_tile)) {
+        ShowCountLabel(false);
+        _tile->SetLocked(false);
+        return;
+    }
+    if (price < 1 || isSetted) {
+        ShowCountLabel(false);
+        const WeaponParamsObj* row = WeaponRow(_itemId);
+        if (row && row->weaponGroup == WeaponGroup::Melee)
+            _tile->SetLocked(Velk::IS && Velk::GPS && !Velk::IS->IsWeaponAvailable(_itemId));
+        if (_tile->_lockLvlLabel) _tile->_lockLvlLabel->SetText("");
+        return;
+    }
+    ShowPrice(*_tile, price);
+    _tile->SetLocked(RoundMoney() < price);
+}
+
+void BombWeaponShopProduct::OnProductClick() {
+    if (!_tile || _tile->Locked() || _tile->Setted() || RoundMoney() < Price()) return;
+    if (std::shared_ptr<IBattleShop> shop = BattleShopMenu::Instance()) shop->OnProductClick(*_tile);
+}
+
+int BombItemShopProduct::Price() const {
+    return BombController::config ? PriceIn(BombController::config->itemsPrices, _itemId) : kNoPrice;
+}
+
+void BombItemShopProduct::Show(bool isSetted) {
+    _tile->SetSetted(isSetted);
+    Invalidate();
+    int price = Price();
+    if (price < 1 || isSetted || IsLoadoutTile(*_tile)) {
+        ShowCountLabel(false);
+        if (IsLoadoutTile(*_tile)) _tile->SetLocked(false);
+        return;
+    }
+    ShowPrice(*_tile, price);
+    _tile->SetLocked(RoundMoney() < price || LockBuy);
+}
+
+void BombItemShopProduct::OnProductClick() {
+    if (!_tile || _tile->Locked() || _tile->Setted() || RoundMoney() < Price()) return;
+    if (std::shared_ptr<IBattleShop> shop = BattleShopMenu::Instance()) shop->OnProductClick(*_tile);
+}
+
 // Factories.
 
 std::unique_ptr<IShopProduct> WeaponShopFactory::CreateProduct(ShopItem& item) {
     if (InGameType(GameType::shootingRange)) return std::make_unique<ShootingRangeWeaponShopProduct>(item);
+    if (InGameType(GameType::bomb)) return std::make_unique<BombWeaponShopProduct>(item);
     return std::make_unique<ClassicWeaponShopProduct>(item);
 }
 
 std::unique_ptr<IShopProduct> ItemShopFactory::CreateProduct(ShopItem& item) {
     if (InGameType(GameType::shootingRange)) return std::make_unique<ShootingRangeItemShopProduct>(item);
+    if (InGameType(GameType::bomb)) return std::make_unique<BombItemShopProduct>(item);
     return std::make_unique<ClassicItemShopProduct>(item);
 }
 

@@ -111,14 +111,35 @@ public:
     void Show(bool isSetted) override;
 };
 
+/// The bomb mode's products are bought with the round money: they show their price, and a product the money does not
+/// reach is locked. An item is bought once per page and round.
+class BombWeaponShopProduct : public WeaponShopProduct {
+public:
+    explicit BombWeaponShopProduct(ShopItem& tile) : WeaponShopProduct(tile, true) {}
+    void Show(bool isSetted) override;
+    void OnProductClick() override;
+    /// Nothing for a melee weapon; the most an int holds for a weapon without a price.
+    int Price() const;
+};
+
+class BombItemShopProduct : public ItemShopProduct {
+public:
+    explicit BombItemShopProduct(ShopItem& tile) : ItemShopProduct(tile, true) {}
+    void Show(bool isSetted) override;
+    void OnProductClick() override;
+    int Price() const;
+
+    bool LockBuy = false;  // bought this round
+};
+
 class IShopProductFactory {
 public:
     virtual ~IShopProductFactory() = default;
     virtual std::unique_ptr<IShopProduct> CreateProduct(ShopItem& item) = 0;
 };
 
-/// The product of the battle's game type: the shooting range's, else the classic one (also outside a battle).
-// TODO(bomb): the bomb mode's priced products, for game type 8, with the round money.
+/// The product of the battle's game type: the shooting range's, the bomb mode's, else the classic one (also outside a
+/// battle).
 class WeaponShopFactory : public IShopProductFactory {
 public:
     std::unique_ptr<IShopProduct> CreateProduct(ShopItem& item) override;

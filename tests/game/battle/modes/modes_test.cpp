@@ -6,17 +6,20 @@
 #include "engine/render/material.h"
 #include "engine/scene/scene.h"
 #include "engine/widgets/label.h"
+#include "game/ai/bots/bot_kinds.h"
 #include "game/backend/asset_holders.h"
 #include "game/backend/game_params_script.h"
 #include "game/backend/game_types.h"
 #include "game/battle/battle_controller_script.h"
+#include "game/battle/modes/bomb/bomb_controller.h"
+#include "game/battle/modes/bomb/bomb_script.h"
 #include "game/battle/modes/flags/capture_the_flag_controller.h"
 #include "game/battle/modes/flags/flag_script.h"
 #include "game/battle/modes/gun_game_controller.h"
-#include "game/battle/network_object.h"
 #include "game/battle/modes/shooter_controllers.h"
 #include "game/battle/modes/small_modes.h"
 #include "game/battle/modes/team_controllers.h"
+#include "game/battle/network_object.h"
 #include "game/core/items/inventory_script.h"
 #include "game/core/velk.h"
 #include "game/hud/hud_events.h"
@@ -100,7 +103,10 @@ TEST(FlagRulesTest, AChangeMustFollowFromTheFlagsState) {
     };
     const Case cases[] = {
         {"an enemy takes it from its base", {1, FlagState::onBase, 0, 0}, FlagState::captured, 7, true},
-        {"a second taker of a carried flag comes too late", {1, FlagState::captured, 7, 0}, FlagState::captured, 9,
+        {"a second taker of a carried flag comes too late",
+         {1, FlagState::captured, 7, 0},
+         FlagState::captured,
+         9,
          false},
         {"a dropped flag is taken again", {1, FlagState::dropped, 7, 0}, FlagState::captured, 9, true},
         {"nobody takes it with no id", {1, FlagState::onBase, 0, 0}, FlagState::captured, 0, false},
@@ -469,6 +475,115 @@ TEST_F(ModesTest, TheGunGamesLeaderWearsTheLeadersLookUntilAnotherLeads) {
     for (std::size_t i = 0; i < parts.size(); ++i) EXPECT_EQ(parts[i]->sharedMaterials(), before[i]);
     GunGameController::config = nullptr;
     TakeErrors();
+}
+
+TEST(BombRulesTest, EveryPlantPointServesOnceInEachRunOfAsManyRounds) {
+    for (std::uint32_t code : {0u, 7u, 12345u}) {
+        for (std::size_t count : {1u, 3u, 4u}) {
+            for (int run = 0; run < 3; ++run) {
+                std::vector<int> used(count, 0);
+                for (std::size_t i = 0; i < count; ++i) {
+                    int round = run * static_cast<int>(count) + static_cast<int>(i);
+                    std::size_t index = BombController::PlantIndexOfRound(code, round, count);
+                    ASSERT_LT(index, count);
+                    EXPECT_EQ(index, BombController::PlantIndexOfRound(code, round, count)) << "every client alike";
+                    ++used[index];
+                }
+                EXPECT_EQ(used, std::vector<int>(count, 1))
+                    << "code " << code << ", " << count << " points, run " << run;
+            }
+        }
+    }
+    EXPECT_EQ(BombController::PlantIndexOfRound(3, 0, 0), 0u) << "no plant point indexes nothing";
+}
+
+TEST(BombRulesTest, TheLastRoundComesWithTheRoundsOrMoreThanHalfOfThemWon) {
+    struct Case {
+        int round, score, rounds;
+        bool last;
+    };
+    const Case cases[] = {{0, 0, 6, false}, {5, 3, 6, false}, {3, 4, 6, true},
+                          {6, 3, 6, true},  {2, 3, 5, true},  {2, 2, 5, false}};
+    for (const Case& c : cases)
+        EXPECT_EQ(BombController::IsLastRound(c.round, c.score, c.rounds), c.last)
+            << "round " << c.round << ", score " << c.score << " of " << c.rounds;
+}
+
+TEST(BombRulesTest, PlantPointsSortByXThenYThenZ) {
+    EXPECT_LT(BombController::distSort({1, 5, 5}, {2, 0, 0}), 0);
+    EXPECT_GT(BombController::distSort({1, 2, 0}, {1, 1, 9}), 0);
+    EXPECT_LT(BombController::distSort({1, 1, 1}, {1.005f, 1, 2}), 0) << "a difference below a hundredth is equal";
+    EXPECT_EQ(BombController::distSort({3, 3, 3}, {3, 3, 3}), 0);
+}
+
+TEST_F(ModesTest, TheBombModeSwapsSidesAtHalfOfItsRounds) {
+    engine::Ref<BombController> mode = Begin<BombController>();
+    ASSERT_TRUE(BombController::config);
+    EXPECT_EQ(mode->nextRoundToChangeTeam(), BombController::config->roundsCount / 2);
+}
+
+TEST_F(ModesTest, ARoundEndFromAPeerCountsOnlyWithATeamAndARoundOfTheBattle) {
+    engine::Ref<BombController> mode = Begin<BombController>();
+    battle->gameProcess = GameProcess::game;
+    mode->UpdateStateV2(engine::Table{{"@rnd", 1}, {"@rndw", 5}, {"@endt", 1}});
+    mode->UpdateStateV2(engine::Table{{"@rnd", 2}, {"@rndw", -1}, {"@endt", 1}});
+    mode->UpdateStateV2(engine::Table{{"@rnd", 400}, {"@rndw", 1}, {"@endt", 1}});
+    EXPECT_EQ(battle->teamScore, (std::array<int, 4>{})) << "a winner out of the teams, a round out of the battle";
+    mode->UpdateStateV2(engine::Table{{"@rnd", 1}, {"@rndw", 1}, {"@endt", 1}});
+    EXPECT_EQ(battle->teamScore[1], 1);
+    EXPECT_EQ(mode->round(), 1);
+    mode->UpdateStateV2(engine::Table{{"@rnd", 1}, {"@rndw", 1}, {"@endt", 1}});
+    EXPECT_EQ(battle->teamScore[1], 1) << "the same round end again is no new one";
+}
+
+TEST_F(ModesTest, ADefuseTakesFiveSecondsOfTouchesAndAPauseStartsItAgain) {
+    Begin<PracticeController>();
+    RunFrames(2);
+    ASSERT_TRUE(battle->ps);
+    PlayerScript& sapper = *battle->ps;
+    auto bombObject = engine::Object::Create("bomb");
+    engine::Ref<BombScript> bomb = bombObject->Add<BombScript>();
+    auto touchFor = [&](double seconds) {
+        for (double t = 0; t < seconds; t += 1.0 / 60) {
+            bomb->ActivateByPlayer(sapper);
+            RunFrames(1);
+        }
+    };
+    sapper.team = 0;
+    touchFor(1);
+    EXPECT_FALSE(bomb->defusing()) << "a guard's touch starts no defuse";
+    sapper.team = 1;
+    touchFor(2);
+    EXPECT_TRUE(bomb->defusing());
+    RunSeconds(0.6);
+    EXPECT_FALSE(bomb->defusing()) << "a pause of 0.6 s loses the defuse";
+    touchFor(4.8);
+    EXPECT_FALSE(bomb->disarmed()) << "the count started again at the next touch";
+    touchFor(0.3);
+    EXPECT_TRUE(bomb->disarmed());
+    bomb->Respawn();
+    EXPECT_FALSE(bomb->disarmed());
+    EXPECT_FALSE(bomb->defusing());
+}
+
+TEST_F(ModesTest, ABombBotBuysWhatItsRoundMoneyReachesAndPaysForIt) {
+    Begin<BombController>();
+    ASSERT_TRUE(BombController::config && Velk::IS);
+    const int pistol = 0, submachineGun = 1;
+    ASSERT_EQ(PlayerScript::invSlotOfWeapon(submachineGun), 0);
+    BombController::config->weaponsPrices = {200, 1250};
+    engine::Ref<BombBotScript> bot = engine::Object::Create("bot")->Add<BombBotScript>();
+    bot->SetShopMoney(100);
+    std::vector<FastInventar> slots = bot->MakeInventory();
+    EXPECT_EQ(slots[0], FastInventar::NONE) << "nothing is bought below every price";
+    EXPECT_EQ(slots[1], FastInventar(InventarType::Weapons, pistol));
+    EXPECT_EQ(bot->ShopMoney(), 100);
+    bot->SetShopMoney(1300);
+    slots = bot->MakeInventory();
+    EXPECT_EQ(slots[0], FastInventar(InventarType::Weapons, submachineGun)) << "the only main weapon it can pay";
+    EXPECT_EQ(bot->ShopMoney(), 50);
+    bot->SetShopMoney(1 << 30);
+    EXPECT_EQ(bot->ShopMoney(), BombController::config->maxBalance);
 }
 
 }  // namespace

@@ -1,0 +1,132 @@
+#pragma once
+
+#include <limits>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "engine/base/value.h"
+#include "game/battle/modes/game_type_config_obj.h"
+#include "game/battle/modes/team_controllers.h"
+
+/// The bomb mode: rounds in which a bomb lies at one of the map's plant points. Team 0 guards it; team 1 has to find
+/// it and defuse it. A defuse wins the round for team 1; the round clock running out (the bomb explodes) or the whole
+/// of team 1 dead wins it for team 0. The dead wait for the next round. After half of the rounds the teams swap
+/// sides, and the battle ends when a team has won more than half of them or when all have been played. Every client
+/// places the bomb and the players alike from the room's code and the round number; the end of a round is one
+/// sequenced change of the room's state.
+namespace velk {
+
+class BombScript;
+
+struct BombConfigObj : GameTypeConfigObj {
+    static void Describe(engine::Type<BombConfigObj>& type);
+
+    std::vector<int> weaponsPrices;  // by weapon id
+    std::vector<int> itemsPrices;    // by item id
+    int startBalance = 800;
+    int maxBalance = 16000;
+    int killReward = 300;
+    int assistReward = 100;
+    int winReward = 3000;
+    int loseReward = 1500;
+    float bombDetectionDistance = 30;  // units
+    float bombDetectionAngle = 30;     // degrees, half of a player's view cone
+    float timeToDifuse = 5;            // seconds of touches no more than half a second apart
+    float shoppingTime = 20;           // seconds
+    int roundsCount = 6;
+    int ExplosionRadius = 30;
+    float MaxSoundSpeedDelay = 0.2f;
+    float TickDelay = 1;
+    float StartTickSpeedUpTime = 20;
+};
+
+class BombController : public TeamShooterController {
+public:
+    enum class EndBombType { killAll = 0, disarmed = 1, exploded = 2 };
+
+    static void Describe(engine::Type<BombController>& type);
+
+    void InternalAwake() override;
+    void EndWarmUp() override;
+    void PostWarmUp() override;
+    void UpdateTick() override;
+    void UpdateHUD() override;
+    void UpdateStateV2(const engine::Table& changed) override;
+    float ShoppingTime() const override;
+    void TeamKillOther(int, int) override {}
+    void EndRoundV2(int winnerTeam) override;
+    void EndRoundV3(int endType, int winnerTeam) override;
+    void PlayerInstantiated(PlayerScript& pawn) override;
+    void PlayerDeadByMe(PlayerScript& victim) override;
+    void KillAssistByMe(PlayerScript& victim) override;
+    void HudDisplay(bool dead) override;
+    void OnKelvorDisconnected() override;
+    bool ValidateDamage(Pawn* killer, int weaponType, int damage, engine::Vec3 fromPos, engine::Vec3 hitPos,
+                        double sendTime) override;
+    bool CheckActionCurrentRound(double serverTime) const override;
+    /// From the second round on the loadout kept for the next spawn, else a fresh one.
+    std::vector<FastInventar> MakeInventory(std::vector<FastInventar> fi) override;
+    void YouDied() override;
+    /// A round's loadout: the pistol and the melee weapon the player brings, nothing else; the shop's set shows it.
+    static std::vector<FastInventar> ResetInventory(std::vector<FastInventar> fi);
+
+    /// The battle's bomb mode controller, or null in any other mode.
+    static BombController* controller();
+    /// The bomb exists, so a player may try to defuse it.
+    static bool canDisarm(const BombScript* bomb);
+    /// A defuse has completed on this client.
+    void BombDisarm();
+
+    /// The round number has reached the rounds of a battle, or a team has won more than half of them.
+    bool IsLastRound() const;
+    static bool IsLastRound(int round, int score, int roundsCount);
+    /// The local player's team has spotted the bomb.
+    bool bombFound() const;
+    int round() const { return _round; }
+    /// How the last round ended (`EndBombType`), -1 before the first end.
+    int lastRoundEnd() const { return _lastRoundEnd; }
+    /// The round from which the teams play the other side; 99 once they have swapped.
+    int nextRoundToChangeTeam() const { return _nextRoundToChangeTeam; }
+    /// Ascending by x, then y, then z; differences below a hundredth count as equal.
+    static int distSort(engine::Vec3 a, engine::Vec3 b);
+    /// The plant point of a round among `count` points sorted by position: every point once per `count` rounds, in an
+    /// order that every client derives from the room's code.
+    static std::size_t PlantIndexOfRound(std::uint32_t code, int round, std::size_t count);
+
+    void MakeBomb();
+    void RespawnBomb(std::uint32_t code);
+    void SwapTeams();
+    void RestartRound();
+    void ScanPlayersView();
+    void MessageDetectedForTeam(int team);
+    void OnPreparingEnd();
+    void SetBotsMoney(int value);
+    void SetBotsMoney(int winValue, int loseValue, int winnerTeam);
+    /// Moves a pawn to the side opposite its start team, once.
+    void ValidatePlayerTeam(PlayerScript& ps);
+
+    static inline std::shared_ptr<BombConfigObj> config;
+    engine::Ref<BombScript> bps;
+
+private:
+    engine::Routine _BetweenRounds();
+    /// Shows the element of a localized list at the local team, when there is a local pawn.
+    void ShowListMessage(const char* list, engine::Color color, float seconds, bool queued = false);
+    int LocalTeam() const;
+
+    int _round = -1;
+    bool _isPreparingStage = false;
+    double _roundStartTime = 0;  // server seconds
+    float _dist = std::numeric_limits<float>::max();
+    int _nextRoundToChangeTeam = 0;
+    float _endroundTimeout = 0;  // game seconds
+    int _bombFoundTeamFlag = 0;  // bit team + 1 for each team that has spotted the bomb
+    std::vector<engine::Ref<engine::Object>> _bombPlants;
+    std::optional<std::vector<FastInventar>> _cachedInventory;
+    engine::RoutineHandle _endRoundTask;
+    bool _isRestarting = false;
+    int _lastRoundEnd = -1;
+};
+
+}  // namespace velk

@@ -8,6 +8,7 @@
 #include "game/player/pawn.h"
 #include "game/player/player_script.h"
 #include "game/weapons/pawn_link.h"
+#include "game/weapons/placed/pawns_in_volume.h"
 
 namespace velk {
 namespace {
@@ -24,7 +25,6 @@ void HealZone::Describe(engine::Type<HealZone>& type) {
         .Field("dilayHill", &HealZone::dilayHill)
         .Field("hillCount", &HealZone::hillCount)
         .Field("timeLive", &HealZone::timeLive)
-        .Message("OnTriggerStay", &HealZone::OnTriggerStay)
         .Message("SetOwner", &HealZone::SetOwner)
         .Message("DestroyToTimer", &HealZone::DestroyToTimer);
 }
@@ -52,15 +52,18 @@ engine::Routine HealZone::FindOwner() {
 
 void HealZone::SetOwner(engine::Ref<engine::Object> pawn) { _owner = pawn ? pawn->Get<PlayerScript>() : nullptr; }
 
-void HealZone::OnTriggerStay(engine::Ref<engine::Collider> other) {
-    if (!other || other->object()->tag() != "Player") return;
-    engine::Ref<PlayerScript> player = other->object()->root()->GetInChildren<PlayerScript>();
-    if (!player) return;
-    engine::Ref<KelvorView> view = player->kelvorView();
+void HealZone::PhysicsStep() {
+    engine::Ref<engine::BoxCollider> volume = object()->Get<engine::BoxCollider>();
+    if (!volume) return;
     float now = engine::Time::now();
-    if (auto next = nextDamage.find(view); next != nextDamage.end() && next->second > now) return;
-    nextDamage[view] = now + dilayHill;
-    player->GiveHealth(kHealth, hillCount);
+    for (const engine::Ref<Pawn>& pawn : PawnsInBox(*volume)) {
+        auto* player = dynamic_cast<PlayerScript*>(pawn.get());
+        if (!player || player->dead) continue;
+        engine::Ref<KelvorView> view = player->kelvorView();
+        if (auto next = nextDamage.find(view); next != nextDamage.end() && next->second > now) continue;
+        nextDamage[view] = now + dilayHill;
+        player->GiveHealth(kHealth, hillCount);
+    }
 }
 
 void HealZone::DestroyToTimer() {

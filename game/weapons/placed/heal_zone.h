@@ -21,7 +21,7 @@ public:
     static void Describe(engine::Type<HealZone>& type);
 
     void Start() override;
-    void OnTriggerStay(engine::Ref<engine::Collider> other);
+    void PhysicsStep() override;
     void SetOwner(engine::Ref<engine::Object> pawn);
     void DestroyToTimer();
 

@@ -39,7 +39,6 @@ void MinaScript::Describe(engine::Type<MinaScript>& type) {
         .Field("damage", &M::damage)
         .Field("explosion", &M::explosion)
         .Message("SetOwner", &M::SetOwner)
-        .Message("OnTriggerEnter", &M::OnTriggerEnter)
         .Message("ApplyDamage", &M::ApplyDamage)
         .Remote("_StartExplosion", &M::_StartExplosion);
 }
@@ -90,14 +89,19 @@ std::optional<TrapOwner> MinaScript::KnownOwner() const {
 
 bool MinaScript::armed() const { return engine::Time::now() >= activeStartTime; }
 
-void MinaScript::OnTriggerEnter(engine::Ref<engine::Collider> other) {
-    if (!other || !armed() || startExp) return;
-    engine::Ref<Pawn> pawn = other->object()->root()->Get<Pawn>();
-    if (!pawn) return;
-    engine::Ref<KelvorView> view = pawn->kelvorView();
-    if (view && !view->isMine()) return;
-    TrapToucher toucher{.player = false, .onlineId = pawn->onlineId, .team = pawn->getTeam()};
-    if (auto* player = dynamic_cast<PlayerScript*>(pawn.get())) {
+void MinaScript::PhysicsStep() {
+    engine::Ref<engine::BoxCollider> volume = object()->Get<engine::BoxCollider>();
+    if (!volume || startExp) return;
+    for (const engine::Ref<Pawn>& pawn : entering.Look(*volume)) {
+        if (armed()) Touched(*pawn);
+    }
+}
+
+void MinaScript::Touched(Pawn& pawn) {
+    engine::Ref<KelvorView> view = pawn.kelvorView();
+    if (startExp || (view && !view->isMine())) return;
+    TrapToucher toucher{.player = false, .onlineId = pawn.onlineId, .team = pawn.getTeam()};
+    if (auto* player = dynamic_cast<PlayerScript*>(&pawn)) {
         toucher.player = true;
         toucher.ghost = player->HasPerk(CharDescObj::CharPerk::Ghost);
     }

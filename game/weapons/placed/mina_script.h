@@ -6,6 +6,7 @@
 #include "engine/scene/component.h"
 #include "game/net/kelvor_view.h"
 #include "game/weapons/damage_message.h"
+#include "game/weapons/placed/pawns_in_volume.h"
 #include "game/weapons/placed/trap_rules.h"
 
 namespace engine {
@@ -14,10 +15,11 @@ class LineRenderer;
 }  // namespace engine
 
 /// A land mine that a player places: it arms after a few seconds and blows up under an enemy whose own client sees
-/// him step on it, or when anything damages it. The client that asks for the blast deals its damage; every client
-/// shows it and pushes loose bodies. The laser mine is the same mine with a beam across its trigger.
+/// him step into its box, or when anything damages it. The client that asks for the blast deals its damage; every
+/// client shows it and pushes loose bodies. The laser mine is the same mine with a beam across its trigger.
 namespace velk {
 
+class Pawn;
 class PlayerScript;
 
 class MinaScript : public Kelvor::Behaviour, public IKvnObservable {
@@ -26,7 +28,7 @@ public:
 
     void Start() override;
     void SetOwner(engine::Ref<engine::Object> pawn);
-    void OnTriggerEnter(engine::Ref<engine::Collider> other);
+    void PhysicsStep() override;
     void ApplyDamage(std::shared_ptr<DamageMessage> message);
     void StartExplosion();
     void _StartExplosion(KelvorMessageInfo info);
@@ -58,9 +60,11 @@ private:
     void TakeOwner(const engine::Ref<PlayerScript>& pawn);
     std::optional<TrapOwner> KnownOwner() const;
     void Blast(bool dealsDamage);
+    void Touched(Pawn& pawn);
 
     engine::Ref<PlayerScript> _owner;
     std::shared_ptr<DamageMessage> dm;
+    PawnsEntering entering;
 };
 
 class LaserMine : public MinaScript {

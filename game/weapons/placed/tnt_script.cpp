@@ -136,7 +136,6 @@ void TrapScript::Describe(engine::Type<TrapScript>& type) {
         .Field("damageRadius", &T::damageRadius)
         .Field("animateOnStart", &T::animateOnStart)
         .Message("SetOwner", &T::SetOwner)
-        .Message("OnTriggerEnter", &T::OnTriggerEnter)
         .Remote("_StartExplosion", &T::_StartExplosion)
         .Remote("_DoExplosion", &T::_DoExplosion);
 }
@@ -168,15 +167,19 @@ void TrapScript::SetOwner(engine::Ref<engine::Object> pawn) {
     if (dm) dm->id_killer = playerId;
 }
 
-void TrapScript::OnTriggerEnter(engine::Ref<engine::Collider> other) {
-    if (!other || sprung || !Mine() || engine::Time::now() < activeStartTime) return;
-    engine::Ref<Pawn> pawn = other->object()->root()->Get<Pawn>();
-    if (!pawn) return;
+void TrapScript::PhysicsStep() {
+    engine::Ref<engine::BoxCollider> volume = object()->Get<engine::BoxCollider>();
+    if (!volume || sprung || !Mine()) return;
+    bool armed = engine::Time::now() >= activeStartTime;
     std::optional<TrapOwner> owner;
     if (_owner) owner = TrapOwner{_owner->onlineId, _owner->getTeam()};
-    if (!TrapSprings(Velk::BCS ? Velk::BCS->gameMode : GameMode::shooter, owner, ToucherOf(*pawn))) return;
-    sprung = true;
-    Call(*this, "_StartExplosion", [](Kelvor::Behaviour& self) { static_cast<TrapScript&>(self)._StartExplosion({}); });
+    GameMode mode = Velk::BCS ? Velk::BCS->gameMode : GameMode::shooter;
+    for (const engine::Ref<Pawn>& pawn : entering.Look(*volume)) {
+        if (!armed || sprung || !TrapSprings(mode, owner, ToucherOf(*pawn))) continue;
+        sprung = true;
+        Call(*this, "_StartExplosion",
+             [](Kelvor::Behaviour& self) { static_cast<TrapScript&>(self)._StartExplosion({}); });
+    }
 }
 
 void TrapScript::_StartExplosion(KelvorMessageInfo info) {

@@ -5,13 +5,14 @@
 #include "engine/scene/component.h"
 #include "game/net/kelvor_view.h"
 #include "game/weapons/damage_message.h"
+#include "game/weapons/placed/pawns_in_volume.h"
 
 namespace engine {
 class Collider;
 }
 
 /// Placed charges and snares that their owner's client sets off: TNT blows up on a timer; a trap snaps shut on an
-/// enemy who steps in after it has armed, and hurts what is near a moment later.
+/// enemy who steps into its box after it has armed, and hurts what is near a moment later.
 namespace velk {
 
 class PlayerScript;
@@ -47,7 +48,7 @@ public:
     void Wake() override;
     void Start() override;
     void SetOwner(engine::Ref<engine::Object> pawn);
-    void OnTriggerEnter(engine::Ref<engine::Collider> other);
+    void PhysicsStep() override;
     void _StartExplosion(KelvorMessageInfo info);
     void DoExplosion();
     void _DoExplosion(KelvorMessageInfo info);
@@ -66,6 +67,7 @@ private:
 
     engine::Ref<PlayerScript> _owner;
     std::shared_ptr<DamageMessage> dm;
+    PawnsEntering entering;
     bool sprung = false;
 };
 

@@ -62,6 +62,8 @@ screenshot(shots .. "/placed_mine.png")
 
 -- Standing in the zone all the while, the owner has gained 10 health a second.
 assert(me.health >= 80 and me.health <= 100, "some 5 s in the medical zone took 40 health to " .. me.health)
+steps.look_at({x = zone.position.x + 1.6, y = zone.position.y + 0.4, z = zone.position.z + 1.6}, 3)
+screenshot(shots .. "/placed_heal_zone.png")
 
 -- The owner walks over his mine, which is not set off by him, and on out of its reach.
 steps.walk_to(ahead(7), 0.5)
@@ -87,5 +89,3 @@ for _ = 1, 4 do
 end
 assert(shield.health < full, "four shots left the shield at " .. shield.health .. " of " .. full)
 screenshot(shots .. "/placed_shield.png")
-steps.look_at({x = zone.position.x, y = zone.position.y, z = zone.position.z}, 3)
-screenshot(shots .. "/placed_heal_zone.png")

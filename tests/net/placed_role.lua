@@ -55,10 +55,13 @@ if role == "a" then
 else
     local mine = wait_until(function() return all("MinaScript")[1] end, 60)
     marks.set("b.sees", place(mine.position))
+    -- He comes up to it, which someone else's mine shows with its blue lamp, and once it has armed, 5 s after it was
+    -- set down, he steps onto it.
+    me.position = {x = mine.position.x + 2, y = mine.position.y + 0.3, z = mine.position.z}
+    wait(0.5)
     steps.look_at(mine.position, 2)
     screenshot(shots .. "/placed_mine_seen_b.png")
-    -- It arms 5 s after it was set down; then he steps onto it.
-    wait(6)
+    wait(5)
     me.position = {x = mine.position.x, y = mine.position.y + 0.3, z = mine.position.z}
     wait_until(function() return #all("MinaScript") == 0 end, 5)
     me = steps.own_pawn(true)

@@ -94,8 +94,17 @@ private:
 
 void detail::ReportUnsetNeededFields(bool report) { reportUnsetNeeded = report; }
 
-Ref<Object> LoadTemplate(std::string_view name) {
+namespace {
+
+std::map<std::string, Ref<Object>, std::less<>>& LoadedTemplates() {
     static std::map<std::string, Ref<Object>, std::less<>> templates;
+    return templates;
+}
+
+}  // namespace
+
+Ref<Object> LoadTemplate(std::string_view name) {
+    auto& templates = LoadedTemplates();
     if (auto known = templates.find(name); known != templates.end() && known->second) return known->second;
     if (!FindContent("templates/" + std::string(name))) return {};
 
@@ -104,6 +113,13 @@ Ref<Object> LoadTemplate(std::string_view name) {
     Ref<Object> root = templates[std::string(name)] = &builder.Build(ExpandNode(Table{{"use", name}}), nullptr, true);
     builder.ReadFields();
     return root;
+}
+
+std::string_view TemplateName(const Object& root) {
+    for (const auto& [name, loaded] : LoadedTemplates()) {
+        if (loaded.get() == &root) return name;
+    }
+    return {};
 }
 
 Ref<Object> BuildScene(std::string_view name, bool asTemplate) {

@@ -10,6 +10,9 @@ namespace engine {
 /// The sleeping tree of content/templates/<name>.yaml, built once, for Instantiate. Nothing, silently, when there is no
 /// such file.
 Ref<Object> LoadTemplate(std::string_view name);
+/// The name that LoadTemplate built this root under, for a copy made of it by name elsewhere; empty for any other
+/// object.
+std::string_view TemplateName(const Object& root);
 
 /// The objects of a scene file, asleep under one holder. LoadScene is the way to play one.
 Ref<Object> BuildScene(std::string_view name, bool asTemplate);

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/assets/templates.h"
 #include "engine/audio/audio_clip.h"
 #include "engine/audio/audio_source.h"
 #include "engine/physics/collider.h"
@@ -106,7 +107,9 @@ engine::Ref<engine::Object> MagicThis::Use(engine::Ref<PlayerScript> player) {
     engine::Quat rotation{};
     if (placeType == ItemPlaceType::onFloor) rotation = engine::LookRotation(body.forward(), engine::kUp);
     if (placeType == ItemPlaceType::onAnyCube) rotation = engine::LookRotation(facing, engine::kUp);
-    resourceName = object()->name();
+    // The item is its own template, so the copy is made by the name that template was loaded under.
+    std::string_view loadedAs = engine::TemplateName(*object());
+    resourceName = loadedAs.empty() ? object()->name() : std::string(loadedAs);
     return Place(*player, resourceName, place, rotation);
 }
 

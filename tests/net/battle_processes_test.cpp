@@ -467,5 +467,19 @@ TEST_F(BattleProcessesTest, TwoPlayersOnOppositeTeamsOfAFlagBattleAgreeOnEveryCa
     EXPECT_EQ(std::string(aTitle) + " " + bTitle, expected);
 }
 
+// A land mine that one player sets down lies where he set it for the other too; it goes off when the other steps onto
+// it, his own client deciding, and kills him; the kill is the first's.
+TEST_F(BattleProcessesTest, AMineThatOnePlayerSetsDownIsSeenByTheOtherAndKillsHimWhenHeStepsOnIt) {
+    std::string script = TestScript("net/placed_role.lua");
+    a = Drive(script, {"a", marks.path().string(), shots.string()}, first);
+    b = Drive(script, {"b", marks.path().string(), shots.string()}, second);
+    EXPECT_EQ(a->Wait(kRoleSeconds), 0) << a->Output();
+    EXPECT_EQ(b->Wait(kRoleSeconds), 0) << b->Output();
+    ASSERT_TRUE(BothMarked("menus")) << Outputs();
+    EXPECT_LT(glm::distance(ReadPlace(marks.Read("a.placed")), ReadPlace(marks.Read("b.sees"))), 0.2f);
+    EXPECT_EQ(marks.Read("a.gone"), "1") << "the owner's frags";
+    EXPECT_EQ(marks.Read("b.gone"), "1") << "the victim's deaths";
+}
+
 }  // namespace
 }  // namespace velk

@@ -31,8 +31,10 @@ end
 -- The battle: the own pawn hunts the nearest enemy bot with the rifle it starts with until the clock ends it.
 local pawn, battle = modes.start("teams")
 modes.after_warmup(modes.controller("TeamShooterController"))
+local frags = 0
 while battle.gameProcess ~= 3 do
     local own = steps.own_pawn()
+    if own then frags = own.frags end
     local target, nearest
     for _, other in ipairs(own and all("PlayerScript") or {}) do
         if other.bot and not other.dead and other.team ~= own.team and not other.spawnProtected then
@@ -48,7 +50,8 @@ while battle.gameProcess ~= 3 do
     end
     wait(0.2)
 end
-local frags = steps.own_pawn(true).frags
+local last = steps.own_pawn(true)
+if last then frags = last.frags end
 assert(frags > 0, "the own pawn killed nobody")
 modes.finish()
 

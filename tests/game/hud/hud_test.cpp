@@ -351,17 +351,17 @@ TEST_F(HudBattleTest, TheWeaponRowShowsEachWeaponOnceAndHidesTheSlotsPastTheLast
 TEST_F(HudBattleTest, AKillWithoutAWeaponNamesTheItemThatDidIt) {
     Localize::table().Load(engine::AsBytes(
         "en_US\ngameItemsNames[0];First Aid Kit\ngameItemsNames[6];Frag Grenade\ngameItemsNames[12];Fire Bottle\n"
-        "gameItemsNames[62];Turret\n"));
+        "gameItemsNames[62];Turret\ngameItemsNames[109];Land Mine\n"));
     struct Case {
         int weaponType;
         const char* name;
     };
     for (const Case& c : {Case{-3, "Frag Grenade"}, Case{-6, "Fire Bottle"}, Case{-9, "Fire Bottle"},
-                          Case{-11, "Turret"}, Case{-5, ""}, Case{-1, ""}, Case{-7, ""}}) {
+                          Case{-11, "Turret"}, Case{-5, "Land Mine"}, Case{-1, ""}, Case{-7, ""}}) {
         EXPECT_EQ(KillWeaponName(c.weaponType), c.name) << c.weaponType;
     }
     EXPECT_EQ(KillItem(-3), 6) << "a blast shows the grenade's picture, not the first-aid kit's";
-    EXPECT_EQ(KillItem(-5), -1) << "no land mine in the catalogue";
+    EXPECT_EQ(KillItem(-5), 109) << "a mine's blast shows the land mine's picture";
 }
 
 TEST_F(HudBattleTest, AKillLinesWeaponNameStaysClearOfTheHeadshotStar) {

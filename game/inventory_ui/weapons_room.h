@@ -43,6 +43,11 @@ public:
 
     /// Shows a weapon with the setup the player applied to it.
     void onSelectWeapon(int weaponId);
+    /// Shows a weapon with the player's setup in which one slot holds `upgradeId`; a slot outside the setup replaces
+    /// nothing.
+    void ChangeUpgrade(int weaponId, int slot, int upgradeId);
+    /// Shows the parts of the shown weapon that `setup` holds.
+    void ActivateModifications(engine::Object& weaponGO);
     /// Makes `id` of that kind the only model shown, making it when needed; a negative id shows nothing of it.
     void ShowItemObject(int id, ItemPreviewType type);
 
@@ -50,6 +55,9 @@ public:
     void Destroy() override;
 
 private:
+    void CopyPlayerSetup(int weaponId);
+    /// The shown weapon dressed in `setup`.
+    void Redraw();
     /// Null when the catalogue has no model for it.
     engine::Ref<engine::Object> MakeModel(ItemPreviewType type, int id);
 

@@ -14,6 +14,7 @@
 #include "game/core/velk.h"
 #include "game/hud/fast_inventar_panel.h"
 #include "game/hud/menus/item_tiles.h"
+#include "game/inventory_ui/view_weapon_menu.h"
 #include "game/inventory_ui/weapon_info.h"
 #include "game/inventory_ui/weapons_room.h"
 #include "game/platform/i_platform.h"
@@ -78,7 +79,11 @@ void EquipItem::OnClick() {
 void RoomDragArea::Describe(engine::Type<RoomDragArea>& type) { type.Base<engine::Component>(); }
 
 void RoomDragArea::OnDrag(engine::Vec2 delta) {
-    if (engine::Ref<WeaponsMenu> owner = object()->GetInParents<WeaponsMenu>()) owner->OnDrag(delta);
+    if (engine::Ref<WeaponsMenu> owner = object()->GetInParents<WeaponsMenu>()) {
+        owner->OnDrag(delta);
+    } else if (engine::Ref<ViewWeaponMenu> view = object()->GetInParents<ViewWeaponMenu>()) {
+        view->OnDrag(delta);
+    }
 }
 
 void WeaponsMenu::Describe(engine::Type<WeaponsMenu>& type) {
@@ -99,10 +104,12 @@ void WeaponsMenu::Describe(engine::Type<WeaponsMenu>& type) {
         .Field("buyButton", &WeaponsMenu::buyButton)
         .Field("priceLabel", &WeaponsMenu::priceLabel)
         .Field("ownedMark", &WeaponsMenu::ownedMark)
+        .Field("viewButton", &WeaponsMenu::viewButton)
         .Field("selectedSlot", &WeaponsMenu::selectedSlot)
         .Field("newWpnRotation", &WeaponsMenu::newWpnRotation)
         .Message("onFilter", &WeaponsMenu::onFilter)
         .Message("onBuyClick", &WeaponsMenu::onBuyClick)
+        .Message("onViewClick", &WeaponsMenu::onViewClick)
         .Message("WeaponsUpdate", &WeaponsMenu::WeaponsUpdate)
         .Message("ItemsCubesUpdate", &WeaponsMenu::WeaponsUpdate);
 }
@@ -266,6 +273,7 @@ void WeaponsMenu::onSelectWeapon(const engine::Ref<WeaponItem>& entry) {
         if (info) info->object()->SetActive(false);
         Show(buyButton, false);
         Show(ownedMark, false);
+        Show(viewButton, false);
         return;
     }
     if (_selectedEquipItem) _selectedEquipItem->SetSelected(false);
@@ -279,6 +287,7 @@ void WeaponsMenu::onSelectWeapon(const engine::Ref<WeaponItem>& entry) {
     entry->SetSelected(true);
     newWpnRotation = 0;
     if (roomWeapon) roomWeapon->onSelectWeapon(entry->weaponId);
+    Show(viewButton, true);
     ShowPurchase();
 }
 
@@ -296,6 +305,7 @@ void WeaponsMenu::onSelectItem(const engine::Ref<EquipItem>& entry) {
     // TODO(arsenal): items are bought in the items screen, which comes with the equipment screen.
     Show(buyButton, false);
     Show(ownedMark, false);
+    Show(viewButton, false);
 }
 
 void WeaponsMenu::ShowPurchase() {
@@ -328,6 +338,13 @@ void WeaponsMenu::WeaponsUpdate() {
 
 void WeaponsMenu::onBuyClick() {
     if (selectedWeapon) onBuyWeapon(selectedWeapon->weaponId);
+}
+
+void WeaponsMenu::onViewClick() {
+    if (!selectedWeapon) return;
+    if (engine::Ref<ViewWeaponMenu> view = Lox2Menu::OpenTab<ViewWeaponMenu>("ViewWeaponMenu", true)) {
+        view->ShowWeapon(selectedWeapon->weaponId);
+    }
 }
 
 void WeaponsMenu::onBuyWeapon(int w) {

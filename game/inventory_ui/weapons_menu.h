@@ -60,6 +60,7 @@ public:
     engine::Ref<engine::Object> buyButton;
     engine::Ref<engine::Label> priceLabel;
     engine::Ref<engine::Object> ownedMark;
+    engine::Ref<engine::Object> viewButton;  // to the weapon view
     int selectedSlot = 0;
     int _currentFISlot = 0;    // the quick slot being filled
     float newWpnRotation = 0;  // degrees
@@ -73,6 +74,8 @@ public:
     void SelectItems(int filter);
     void onBuyClick();
     void onBuyWeapon(int weaponId);
+    /// Opens the weapon view on the chosen weapon.
+    void onViewClick();
     /// The broadcast "WeaponsUpdate".
     void WeaponsUpdate();
     void OnDrag(engine::Vec2 delta);
@@ -95,7 +98,7 @@ private:
     engine::Ref<EquipItem> _selectedEquipItem;
 };
 
-/// A drag over the preview turns the room of the screen above it.
+/// A drag over the preview turns the room of the screen above it: the arsenal or the weapon view.
 class RoomDragArea : public engine::Component, public engine::PointerListener {
 public:
     static void Describe(engine::Type<RoomDragArea>& type);

@@ -1,0 +1,101 @@
+#include <set>
+
+#include "engine/assets/assets.h"
+#include "engine/scene/object.h"
+#include "game/core/items/inventory_script.h"
+#include "game/core/items/weapon_skins.h"
+#include "game/core/velk.h"
+#include "game/inventory_ui/weapon_info.h"
+#include "game/progression/weapon_upgrade.h"
+#include "game/ui/widgets/cell_items.h"
+#include "game/weapons/weapon_params_obj.h"
+#include "game/weapons/weapon_script.h"
+#include "tests/support/scene_test.h"
+
+namespace velk {
+namespace {
+
+/// The game's own weapon table and skin catalogue.
+class WeaponModsTest : public SceneTest {
+protected:
+    WeaponModsTest() {
+        holder = engine::Object::Create("inventory");
+        holder->SetActive(false);
+        inventory = holder->Add<InventoryScript>();
+        inventory->catalogueFiles = {engine::LoadAsset<Catalogues>("catalogues/weapons"),
+                                     engine::LoadAsset<Catalogues>("catalogues/weapon_skins")};
+        holder->SetActive(true);
+    }
+
+    /// The number a player sees for a statistic of the weapon, with one part in its setup or none.
+    static float Shown(int weaponId, int part, int stat) {
+        std::array<int, 7> setup{-1, -1, -1, -1, -1, -1, -1};
+        const WSkinDescObj* desc = part >= 0 ? Velk::IS->allWeaponSkins()->all()[part].get() : nullptr;
+        if (desc) setup[static_cast<int>(desc->group)] = part;
+        return WeaponInfo::ToScreen(data::WeaponUpgrade::getUpgradeData(weaponId, setup, -1, -1).upgradeValue)[stat];
+    }
+
+    engine::Ref<engine::Object> holder;
+    engine::Ref<InventoryScript> inventory;
+};
+
+TEST_F(WeaponModsTest, EachModificationChangesTheNumbersItClaims) {
+    using S = WeaponUpgradeData;
+    struct Case {
+        const char* what;
+        int weapon, part, stat;
+        float before, after;
+    };
+    const Case cases[] = {
+        {"pistol holo: spread 2 less 12% is 1.76", 0, 12, S::Accuracy, 100, 124},
+        {"pistol magazine: 12 and 40% is 16.8", 0, 13, S::ClipSize, 12, 17},
+        {"pistol magazine: a weight of -0.2 moves at 10 / 0.2, doubled", 0, 13, S::Weight, 0, 100},
+        {"submachine gun silencer: 20 less 6% is 18.8", 1, 15, S::Damage, 20, 19},
+        {"submachine gun laser: spread 2.5 less 15% is 2.125, 87.5 to the even 88", 1, 16, S::Accuracy, 50, 88},
+        {"carbine compensator: a recoil of 4 less 25%", 18, 19, S::Recoil, 40, 30},
+        {"carbine scope: spread 1.8 less 30% is 1.26", 18, 22, S::Accuracy, 120, 174},
+        {"carbine scope: a shot interval of 0.09 grows by 10% to 0.099", 18, 22, S::FireInterval, 11.1f, 10.1f},
+        {"rifle drum: 30 and 50%", 5, 8, S::ClipSize, 30, 45},
+    };
+    for (const Case& c : cases) {
+        EXPECT_FLOAT_EQ(Shown(c.weapon, -1, c.stat), c.before) << c.what;
+        EXPECT_FLOAT_EQ(Shown(c.weapon, c.part, c.stat), c.after) << c.what;
+    }
+    // Parts of different slots compound: the carbine's holo (10%) and laser (15%) take 1.8 to 1.377.
+    std::array<int, 7> both{-1, 18, -1, 20, -1, -1, -1};
+    EXPECT_FLOAT_EQ(WeaponInfo::ToScreen(data::WeaponUpgrade::getUpgradeData(18, both, -1, -1).upgradeValue)[1], 162);
+}
+
+// Every weapon's modifications are its own, one per weapon level, and both its models can show each: the model held
+// in the player's own view, and the one others see and the menus show.
+TEST_F(WeaponModsTest, EveryModificationIsAWeaponsOwnOnePerLevelWithAPartOnBothModels) {
+    int listed = 0;
+    for (const auto& row : inventory->weaponParams) {
+        if (!row || row->upgrades.empty()) continue;
+        std::set<int> levels, own, shown;
+        engine::Ref<WeaponScript> script = row->go ? row->go->GetInChildren<WeaponScript>() : nullptr;
+        ASSERT_TRUE(script && script->firstPersonGOPrefab && script->thirdPersonGO) << row->title;
+        for (const auto& marker : script->firstPersonGOPrefab->GetAllInChildren<UpgradeIndexItem>(engine::Search::All))
+            own.insert(marker->index);
+        for (const auto& marker : script->thirdPersonGO->GetAllInChildren<IndexItem>(engine::Search::All))
+            shown.insert(marker->index);
+        EXPECT_TRUE(shown.contains(-1)) << row->title << " has no base marker";
+        for (const WSkinDesc& upgrade : row->upgrades) {
+            ASSERT_TRUE(upgrade.obj) << row->title << " names a modification that the catalogue lacks";
+            const WSkinDescObj& mod = *upgrade.obj;
+            EXPECT_EQ(mod.weapon, row->id) << mod.title;
+            EXPECT_NE(mod.group, WeaponUpgradeGroup::Skin) << mod.title;
+            EXPECT_FALSE(mod.upgradeTypes.empty()) << mod.title << " changes nothing";
+            EXPECT_GT(mod.basePrice, 0) << mod.title;
+            EXPECT_GE(upgrade.needLvl, 1) << mod.title;
+            EXPECT_TRUE(levels.insert(upgrade.needLvl).second) << mod.title << " shares its level";
+            EXPECT_TRUE(own.contains(mod.id)) << mod.title << " has no part in the held model";
+            EXPECT_TRUE(shown.contains(mod.id)) << mod.title << " has no part in the model others see";
+            ++listed;
+        }
+    }
+    EXPECT_GE(listed, 18);
+}
+
+}  // namespace
+}  // namespace velk

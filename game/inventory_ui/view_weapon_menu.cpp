@@ -9,6 +9,7 @@
 #include "engine/scene/object.h"
 #include "engine/scene/time.h"
 #include "engine/widgets/grid.h"
+#include "engine/widgets/scroll_view.h"
 #include "game/backend/game_params_script.h"
 #include "game/core/items/inventory_script.h"
 #include "game/core/items/weapon_skins.h"
@@ -187,7 +188,10 @@ void ViewWeaponMenu::ShowWeapon(int weaponId) {
     _weaponId = weaponId;
     _skinId = -1;
     _showApply = false;
-    for (const engine::Ref<WeaponModItem>& item : _items) engine::Destroy(item->object());
+    for (const engine::Ref<WeaponModItem>& item : _items) {
+        item->object()->SetActive(false);  // out of the layout now, gone at the end of the frame
+        engine::Destroy(item->object());
+    }
     _items.clear();
     std::vector<WSkinDesc> upgrades = row->upgrades;
     std::ranges::sort(upgrades, {}, &WSkinDesc::needLvl);  // one per level
@@ -203,7 +207,8 @@ void ViewWeaponMenu::ShowWeapon(int weaponId) {
         if (item->icon) item->icon->SetFi({InventarType::WeaponSkin, desc->id});
         _items.push_back(item);
     }
-    if (engine::Ref<engine::Grid> layout = grid->Get<engine::Grid>()) layout->RequestReposition();
+    if (engine::Ref<engine::Grid> layout = grid->Get<engine::Grid>()) layout->Reposition();
+    if (engine::Ref<engine::ScrollView> scroll = grid->GetInParents<engine::ScrollView>()) scroll->ResetPosition();
     newWpnRotation = 0;
     if (roomWeapon) roomWeapon->onSelectWeapon(weaponId);
     std::string name = Element("weaponNames", weaponId);

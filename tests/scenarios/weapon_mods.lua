@@ -1,8 +1,10 @@
 -- A modification's whole road from a fresh account: the arsenal opens the pistol's view, the holographic sight is
 -- bought for the gold that the backend charges and put on, the rails and the sight appear on the preview and on the
 -- home rack, the statistics show the sight's accuracy, and the battle starts with the sight on the pistol in hand.
--- Pictures: screenshots/weapon_mods_*.png at 1280x720 and 1920x1080.
+-- Pictures: screenshots/weapon_mods_*.png at 1280x720 and 1920x1080. Started again with "check" over the same data
+-- folder, it finds the sight still held and on the pistol, and the gold that the backend holds.
 local steps = require "steps"
+local phase = ...
 steps.sign_in()
 local home = "ui/menu/tabs/home/"
 local arsenal = "ui/menu/tabs/ARSENAL_QD/"
@@ -26,17 +28,31 @@ local function picture(name)
     frame()
 end
 
-click(home .. "menu_buttons/arsenal")
-frame()
-click(arsenal .. "filters/pistols")
-frame()
-wait_until(function() return find(arsenal .. "products/list/grid/w" .. pistol) end, 2)
-click(arsenal .. "products/list/grid/w" .. pistol)
-frame()
-click(arsenal .. "view")
-frame()
-wait_until(function() return find(view .. "mods/list/grid/m" .. holo) end, 2)
-frame()
+local function open_view()
+    click(home .. "menu_buttons/arsenal")
+    frame()
+    click(arsenal .. "filters/pistols")
+    frame()
+    wait_until(function() return find(arsenal .. "products/list/grid/w" .. pistol) end, 2)
+    click(arsenal .. "products/list/grid/w" .. pistol)
+    frame()
+    click(arsenal .. "view")
+    frame()
+    wait_until(function() return find(view .. "mods/list/grid/m" .. holo) end, 2)
+    frame()
+end
+
+if phase == "check" then
+    wait_until(function() return shown("room/weapon_stand/place" .. pistol .. "/third/model/holo") end, 5)
+    assert(text("ui/menu/topbar/balances/gold/amount") == "5", "the gold came back as "
+        .. tostring(text("ui/menu/topbar/balances/gold/amount")))
+    open_view()
+    assert(text(view .. "mods/list/grid/m" .. holo .. "/state") == "On the weapon", "the sight is not on after the restart")
+    assert(shown("weapons_room/turntable/third/model/holo"), "the preview lost the sight")
+    return
+end
+
+open_view()
 picture("view")
 assert(text(view .. "stats/rows/stat1/value") == "100", "the pistol's accuracy reads " .. tostring(text(view .. "stats/rows/stat1/value")))
 assert(find(view .. "mods/list/grid/m10") and text(view .. "mods/list/grid/m10/state") == "Lv 2", "the silencer is not shown as opened by level 2")

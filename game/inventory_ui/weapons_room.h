@@ -43,11 +43,11 @@ public:
 
     /// Shows a weapon with the setup the player applied to it.
     void onSelectWeapon(int weaponId);
-    /// Shows a weapon with the player's setup in which one slot holds `upgradeId`; a slot outside the setup replaces
+    /// Shows a weapon with the setup the player applied to it, one slot replaced; a slot outside 0 to 6 replaces
     /// nothing.
     void ChangeUpgrade(int weaponId, int slot, int upgradeId);
-    /// Shows the parts of the shown weapon that `setup` holds.
-    void ActivateModifications(engine::Object& weaponGO);
+    /// Dresses the shown weapon again from `setup`.
+    void Redraw();
     /// Makes `id` of that kind the only model shown, making it when needed; a negative id shows nothing of it.
     void ShowItemObject(int id, ItemPreviewType type);
 
@@ -56,8 +56,8 @@ public:
 
 private:
     void CopyPlayerSetup(int weaponId);
-    /// The shown weapon dressed in `setup`.
-    void Redraw();
+    /// Shows the parts of the weapon that `setup` holds, and its rails under a sight.
+    void ActivateModifications(engine::Object& weaponGO);
     /// Null when the catalogue has no model for it.
     engine::Ref<engine::Object> MakeModel(ItemPreviewType type, int id);
 

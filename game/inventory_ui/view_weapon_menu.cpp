@@ -279,7 +279,8 @@ void ViewWeaponMenu::ShowActions(bool showApplyBtn) {
     bool applied = desc && Applied(_weaponId, SlotOf(*desc)) == _skinId;
     bool locked = desc && LockedByLevel(_weaponId, _skinId);
     int price = desc ? data::WeaponUpgrade::getPrice(_skinId).amount : 0;
-    Show(_applyButton, showApplyBtn && held && !applied && !locked);
+    bool weaponHeld = Velk::GPS && Velk::GPS->WeaponOwned(_weaponId);
+    Show(_applyButton, showApplyBtn && weaponHeld && held && !applied && !locked);
     // Skins are bought on the skin screen; here only the weapon's modifications.
     Show(buyButton, showApplyBtn && isModification && !held && price > 0);
     if (priceLabel) {
@@ -295,7 +296,7 @@ void ViewWeaponMenu::ShowActions(bool showApplyBtn) {
 
 bool ViewWeaponMenu::CheckValidity(int weaponId) {
     engine::Ref<WeaponsRoom> room = WeaponsRoom::Instance();
-    if (!room) return false;
+    if (!room || !Velk::GPS || !Velk::GPS->WeaponOwned(weaponId)) return false;
     const std::array<int, 7>& setup = room->setup();
     for (int slot = 0; slot < std::ssize(setup); ++slot) {
         int part = setup[slot];

@@ -65,7 +65,7 @@ public:
     /// The broadcasts "ItemsCubesUpdate" and "WeaponsUpdate": holdings or the applied setup changed.
     void Refresh();
 
-    /// Whether the room's setup may go on the weapon: every part of it held for the weapon, and the sight and the
+    /// Whether the room's setup may go on the weapon: the weapon and every part of it held, and the sight and the
     /// muzzle opened by the weapon's level.
     static bool CheckValidity(int weaponId);
 

@@ -1,11 +1,15 @@
 #include <set>
 
 #include "engine/assets/assets.h"
+#include "engine/render/camera.h"
 #include "engine/scene/object.h"
+#include "game/backend/game_params_script.h"
 #include "game/core/items/inventory_script.h"
 #include "game/core/items/weapon_skins.h"
 #include "game/core/velk.h"
+#include "game/inventory_ui/view_weapon_menu.h"
 #include "game/inventory_ui/weapon_info.h"
+#include "game/inventory_ui/weapons_room.h"
 #include "game/progression/weapon_upgrade.h"
 #include "game/ui/widgets/cell_items.h"
 #include "game/weapons/weapon_params_obj.h"
@@ -95,6 +99,48 @@ TEST_F(WeaponModsTest, EveryModificationIsAWeaponsOwnOnePerLevelWithAPartOnBothM
         }
     }
     EXPECT_GE(listed, 18);
+}
+
+// Apply takes the room's setup only when the weapon and each part are held and the weapon's level opens its sight and
+// muzzle, since the profile takes a setup at once and the backend would keep the old one.
+TEST_F(WeaponModsTest, ASetupGoesOnAWeaponHeldWithPartsHeldAndOpened) {
+    engine::Ref<engine::Object> app = engine::Object::Create("app");
+    engine::Ref<GameParamsScript> profile = app->Add<GameParamsScript>();
+    profile->Init();
+    engine::Ref<engine::Object> roomObject = engine::Object::Create("weapons_room");
+    engine::Object::Create("turntable", roomObject);
+    engine::Ref<engine::Object> eye = engine::Object::Create("camera", roomObject);
+    eye->SetActive(false);
+    roomObject->SetActive(false);
+    engine::Ref<WeaponsRoom> room = roomObject->Add<WeaponsRoom>();
+    room->turntable = roomObject->FindDescendant("turntable");
+    room->camera = eye->Add<engine::Camera>();
+    roomObject->SetActive(true);
+    data::WeaponSkins& registry = *inventory->allWeaponSkins();
+    profile->SetWeaponOwned(0);
+    const int level2 = profile->weaponExp.GetExp(1);  // the pistol's second level
+    struct Case {
+        const char* what;
+        int weapon, slot, part;
+        bool partHeld;
+        int experience;
+        bool valid;
+    };
+    const Case cases[] = {
+        {"the pistol's holo, held", 0, 1, 12, true, 0, true},
+        {"the pistol's holo, not held", 0, 1, 12, false, 0, false},
+        {"the silencer of level 2 at level 1", 0, 2, 10, true, 0, false},
+        {"the silencer of level 2 at level 2", 0, 2, 10, true, level2, true},
+        {"the laser of level 3 at level 1: the level only gates sights and muzzles", 0, 3, 11, true, 0, true},
+        {"the submachine gun's holo on a gun not held", 1, 1, 14, true, 0, false},
+    };
+    for (const Case& c : cases) {
+        registry.SetOwned(c.part, c.partHeld ? 1 : 0);
+        profile->weaponExp.SetWeaponExp(c.weapon, c.experience);
+        room->ChangeUpgrade(c.weapon, c.slot, c.part);
+        EXPECT_EQ(room->setup()[c.slot], c.part) << c.what;
+        EXPECT_EQ(ViewWeaponMenu::CheckValidity(c.weapon), c.valid) << c.what;
+    }
 }
 
 }  // namespace

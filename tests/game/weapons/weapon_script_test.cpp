@@ -351,6 +351,16 @@ TEST_F(WeaponScriptTest, TheModelOthersSeeCarriesTheSetupsPartsOnItsRails) {
     EXPECT_FALSE(model->FindDescendant("rails")->activeSelf());
     EXPECT_FALSE(model->FindDescendant("holo")->activeSelf());
     EXPECT_TRUE(model->FindDescendant("silencer")->activeSelf());
+    EXPECT_FALSE(model->FindDescendant("counter")->activeSelf());
+
+    // A stattrack skin brings its kill counter, which the setup's last slot marks.
+    std::optional<int> stattrack = inventory->allWeaponSkins()->GetStattrackSkinId(1);
+    ASSERT_TRUE(stattrack);
+    engine::Ref<WeaponScript> counted = Held("rifle", 5, {*stattrack, -1, -1, -1, -1, -1, -1});
+    counted->SetView(true);
+    EXPECT_TRUE(counted->thirdPersonGO->FindDescendant("counter")->activeSelf());
+    counted->SetView(false);
+    EXPECT_TRUE(counted->firstPersonGO->FindDescendant("counter")->activeSelf());
 }
 
 TEST_F(WeaponScriptTest, NumbersFromPeersOutsideTheTablesAreRefused) {

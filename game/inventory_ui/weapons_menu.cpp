@@ -287,7 +287,8 @@ void WeaponsMenu::onSelectWeapon(const engine::Ref<WeaponItem>& entry) {
     entry->SetSelected(true);
     newWpnRotation = 0;
     if (roomWeapon) roomWeapon->onSelectWeapon(entry->weaponId);
-    Show(viewButton, true);
+    const WeaponParamsObj* shown = Row(entry->weaponId);
+    Show(viewButton, shown && !shown->upgrades.empty());  // a weapon without modifications has nothing to view
     ShowPurchase();
 }
 

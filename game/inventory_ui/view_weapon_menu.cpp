@@ -53,15 +53,32 @@ std::string Element(std::string_view table, int index) {
     return index >= 0 && index < std::ssize(texts) ? texts[index] : std::string();
 }
 
-/// A modification belongs to one weapon, so a copy held at all is held for it; a skin is held per weapon.
+/// The slot of the setup that a skin or modification takes.
+int SlotOf(const WSkinDescObj& desc) { return static_cast<int>(desc.group); }
+
+int Applied(int weaponId, int slot);
+
+/// A modification belongs to one weapon, so a copy held at all is held for it; a skin is held per weapon. A charm
+/// goes on any gun, one copy on one gun: it is held for this one while a copy is on no other.
 bool Held(int skinId, int weaponId) {
     const data::WeaponSkins* registry = Registry();
-    if (!registry || skinId < 0) return false;
+    const WSkinDescObj* desc = Descriptor(skinId);
+    if (!registry || !desc) return false;
+    if (desc->group == WeaponUpgradeGroup::Dec && desc->weapon < 0) {
+        int elsewhere = Velk::GPS ? Velk::GPS->GetBreloquesUsageCount(skinId) : 0;
+        if (Applied(weaponId, SlotOf(*desc)) == skinId) --elsewhere;
+        return registry->Owned(skinId) - elsewhere > 0;
+    }
     return registry->OwnedFor(skinId, weaponId) > 0 || registry->Owned(skinId) > 0;
 }
 
-/// The slot of the setup that a skin or modification takes.
-int SlotOf(const WSkinDescObj& desc) { return static_cast<int>(desc.group); }
+/// A part that the weapon's own list offers: its modifications and the charm it may carry.
+bool Offered(int weaponId, int skinId) {
+    const WeaponParamsObj* row = Row(weaponId);
+    if (!row) return false;
+    return std::ranges::any_of(row->upgrades,
+                               [&](const WSkinDesc& upgrade) { return upgrade.obj && upgrade.obj->id == skinId; });
+}
 
 /// The weapon level that the weapon's record of the modification asks for; 0 when none.
 int NeededWeaponLevel(int weaponId, int skinId) {
@@ -73,7 +90,10 @@ int NeededWeaponLevel(int weaponId, int skinId) {
     return 0;
 }
 
+/// A charm waits for no level: it is on the weapon's list only to show where the weapon's progress offers it.
 bool LockedByLevel(int weaponId, int skinId) {
+    const WSkinDescObj* desc = Descriptor(skinId);
+    if (!desc || desc->group == WeaponUpgradeGroup::Dec) return false;
     int level = Velk::GPS ? Velk::GPS->weaponExp.GetWeaponLevel(weaponId) : 0;
     return level + 1 < NeededWeaponLevel(weaponId, skinId);
 }
@@ -235,17 +255,20 @@ void ViewWeaponMenu::ShowSkin(int skinId, bool showApplyBtn) {
     float fieldOfView = _defFieldOfView;
     int slot = -1;
     std::string name = desc && registry ? Element("weaponSkinNames", registry->GetBaseSkinid(skinId)) : std::string();
-    if (desc && desc->weapon >= 0) {
+    // A part that the shown weapon offers is previewed on it, a charm too; a charm alone turns to face the camera.
+    bool onWeapon = desc && (desc->weapon >= 0 || (_weaponId >= 0 && Offered(_weaponId, skinId)));
+    if (onWeapon) {
+        int weapon = desc->weapon >= 0 ? desc->weapon : _weaponId;
         bool stattrack = registry->IsStattrackSkin(skinId);
         if (fullNameLabel) {
-            fullNameLabel->SetText(fmt::format("{0} \"{1}\" {2}", Element("weaponNames", desc->weapon), name,
+            fullNameLabel->SetText(fmt::format("{0} \"{1}\" {2}", Element("weaponNames", weapon), name,
                                                stattrack ? "[D9C736]Stattrack[-]" : ""));
         }
         if (weaponName) weaponName->SetText(name);
         // A modification is previewed in its own slot, a skin in the first.
         slot = SlotOf(*desc);
-        _weaponId = desc->weapon;
-        if (roomWeapon) roomWeapon->ChangeUpgrade(desc->weapon, slot, skinId);
+        _weaponId = weapon;
+        if (roomWeapon) roomWeapon->ChangeUpgrade(weapon, slot, skinId);
     } else if (desc && desc->group == WeaponUpgradeGroup::Dec) {
         if (fullNameLabel) fullNameLabel->SetText(name);
         if (weaponName) weaponName->SetText(name);
@@ -274,14 +297,14 @@ void ViewWeaponMenu::ShowSkin(int skinId, bool showApplyBtn) {
 
 void ViewWeaponMenu::ShowActions(bool showApplyBtn) {
     const WSkinDescObj* desc = Descriptor(_skinId);
-    bool isModification = desc && desc->group != WeaponUpgradeGroup::Skin && desc->group != WeaponUpgradeGroup::Dec;
+    // Skins are bought on the skin screen; here the parts that the weapon offers.
+    bool isModification = desc && desc->group != WeaponUpgradeGroup::Skin && Offered(_weaponId, _skinId);
     bool held = Held(_skinId, _weaponId);
     bool applied = desc && Applied(_weaponId, SlotOf(*desc)) == _skinId;
     bool locked = desc && LockedByLevel(_weaponId, _skinId);
     int price = desc ? data::WeaponUpgrade::getPrice(_skinId).amount : 0;
     bool weaponHeld = Velk::GPS && Velk::GPS->WeaponOwned(_weaponId);
     Show(_applyButton, showApplyBtn && weaponHeld && held && !applied && !locked);
-    // Skins are bought on the skin screen; here only the weapon's modifications.
     Show(buyButton, showApplyBtn && isModification && !held && price > 0);
     if (priceLabel) {
         std::string currency = engine::ToLower(Localize::T("ui_shoptitlecoins"));

@@ -70,8 +70,8 @@ TEST_F(WeaponModsTest, EachModificationChangesTheNumbersItClaims) {
     EXPECT_FLOAT_EQ(WeaponInfo::ToScreen(data::WeaponUpgrade::getUpgradeData(18, both, -1, -1).upgradeValue)[1], 162);
 }
 
-// Every weapon's modifications are its own, one per weapon level, and both its models can show each: the model held
-// in the player's own view, and the one others see and the menus show.
+// Every weapon's modifications are its own, but for the charm that any gun may carry, one per weapon level, and both
+// its models can show each: the model held in the player's own view, and the one others see and the menus show.
 TEST_F(WeaponModsTest, EveryModificationIsAWeaponsOwnOnePerLevelWithAPartOnBothModels) {
     int listed = 0;
     for (const auto& row : inventory->weaponParams) {
@@ -87,9 +87,10 @@ TEST_F(WeaponModsTest, EveryModificationIsAWeaponsOwnOnePerLevelWithAPartOnBothM
         for (const WSkinDesc& upgrade : row->upgrades) {
             ASSERT_TRUE(upgrade.obj) << row->title << " names a modification that the catalogue lacks";
             const WSkinDescObj& mod = *upgrade.obj;
-            EXPECT_EQ(mod.weapon, row->id) << mod.title;
+            bool charm = mod.group == WeaponUpgradeGroup::Dec;  // for any gun, and only for its looks
+            EXPECT_EQ(mod.weapon, charm ? -1 : row->id) << mod.title;
             EXPECT_NE(mod.group, WeaponUpgradeGroup::Skin) << mod.title;
-            EXPECT_FALSE(mod.upgradeTypes.empty()) << mod.title << " changes nothing";
+            EXPECT_TRUE(charm || !mod.upgradeTypes.empty()) << mod.title << " changes nothing";
             EXPECT_GT(mod.basePrice, 0) << mod.title;
             EXPECT_GE(upgrade.needLvl, 1) << mod.title;
             EXPECT_TRUE(levels.insert(upgrade.needLvl).second) << mod.title << " shares its level";
@@ -98,7 +99,7 @@ TEST_F(WeaponModsTest, EveryModificationIsAWeaponsOwnOnePerLevelWithAPartOnBothM
             ++listed;
         }
     }
-    EXPECT_GE(listed, 18);
+    EXPECT_GE(listed, 55);
 }
 
 // Apply takes the room's setup only when the weapon and each part are held and the weapon's level opens its sight and
@@ -141,6 +142,17 @@ TEST_F(WeaponModsTest, ASetupGoesOnAWeaponHeldWithPartsHeldAndOpened) {
         EXPECT_EQ(room->setup()[c.slot], c.part) << c.what;
         EXPECT_EQ(ViewWeaponMenu::CheckValidity(c.weapon), c.valid) << c.what;
     }
+
+    // One charm goes on one gun: a copy on the rifle leaves none for the pistol until a second is held.
+    registry.SetOwned(9, 1);
+    profile->weaponsCurrentSkin[5][5] = 9;
+    room->ChangeUpgrade(0, 5, 9);
+    EXPECT_FALSE(ViewWeaponMenu::CheckValidity(0));
+    registry.SetOwned(9, 2);
+    EXPECT_TRUE(ViewWeaponMenu::CheckValidity(0));
+    profile->weaponsCurrentSkin[5][5] = -1;
+    registry.SetOwned(9, 1);
+    EXPECT_TRUE(ViewWeaponMenu::CheckValidity(0));
 }
 
 }  // namespace

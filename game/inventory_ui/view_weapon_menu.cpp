@@ -16,9 +16,11 @@
 #include "game/core/text/localize.h"
 #include "game/core/velk.h"
 #include "game/inventory_ui/menu_weapon_stand.h"
+#include "game/inventory_ui/upgrade_weapon_dialog.h"
 #include "game/inventory_ui/weapon_upgrade_info.h"
 #include "game/inventory_ui/weapons_room.h"
 #include "game/progression/weapon_upgrade.h"
+#include "game/ui/framework/dialogs.h"
 #include "game/ui/framework/menu_roots.h"
 #include "game/ui/menus/main_menu.h"
 #include "game/ui/widgets/item_desc_icon.h"
@@ -32,6 +34,7 @@ constexpr float kDragTurn = -10;         // degrees per unit of drag and second
 constexpr float kCharmYaw = 180;         // a charm faces the camera
 constexpr float kCharmFieldOfView = 15;  // degrees: a charm is small
 constexpr int kSightSlot = 1, kMuzzleSlot = 2;
+constexpr std::string_view kParamsDialog = "dialog_upgrade_params";
 
 const data::WeaponSkins* Registry() { return Velk::IS ? Velk::IS->allWeaponSkins() : nullptr; }
 
@@ -166,6 +169,7 @@ void ViewWeaponMenu::Describe(engine::Type<ViewWeaponMenu>& type) {
         .Message("OnApplyClick", &V::OnApplyClick)
         .Message("OnBuyClick", &V::OnBuyClick)
         .Message("CloseTab", &V::CloseTab)
+        .Message("OnParamsClick", &V::OnParamsClick)
         .Message("ItemsCubesUpdate", &V::Refresh)
         .Message("WeaponsUpdate", &V::Refresh);
 }
@@ -201,6 +205,13 @@ void ViewWeaponMenu::Update() {
 void ViewWeaponMenu::OnDrag(engine::Vec2 delta) { newWpnRotation += delta.x * engine::Time::delta() * kDragTurn; }
 
 void ViewWeaponMenu::CloseTab() { Lox2Menu::CloseAndPopTab(); }
+
+void ViewWeaponMenu::OnParamsClick(int numParam) {
+    if (_weaponId < 0) return;
+    if (engine::Ref<UpgradeWeaponDialog> dialog = Lox2UI::FindAndOpenDialog<UpgradeWeaponDialog>(kParamsDialog)) {
+        dialog->Show(_weaponId, numParam);
+    }
+}
 
 void ViewWeaponMenu::ShowWeapon(int weaponId) {
     const WeaponParamsObj* row = Row(weaponId);

@@ -61,6 +61,8 @@ public:
     /// Buys the modification shown (request 701).
     void OnBuyClick();
     void CloseTab();
+    /// A statistic's row: the weapon parameter dialog for damage, accuracy, fire interval or clip.
+    void OnParamsClick(int numParam);
     void OnDrag(engine::Vec2 delta);
     /// The broadcasts "ItemsCubesUpdate" and "WeaponsUpdate": holdings or the applied setup changed.
     void Refresh();

@@ -1,6 +1,7 @@
 -- A modification's whole road from a fresh account: the arsenal opens the pistol's view, the holographic sight is
 -- bought for the gold that the backend charges and put on, the rails and the sight appear on the preview and on the
--- home rack, the statistics show the sight's accuracy, and the battle starts with the sight on the pistol in hand.
+-- home rack, the statistics show the sight's accuracy (a statistic opens the weapon parameter dialog), and the
+-- battle starts with the sight on the pistol in hand.
 -- Pictures: screenshots/weapon_mods_*.png at 1280x720 and 1920x1080. Started again with "check" over the same data
 -- folder, it finds the sight still held and on the pistol, and the gold that the backend holds.
 local steps = require "steps"
@@ -56,6 +57,15 @@ open_view()
 picture("view")
 assert(text(view .. "stats/rows/stat1/value") == "100", "the pistol's accuracy reads " .. tostring(text(view .. "stats/rows/stat1/value")))
 assert(find(view .. "mods/list/grid/m10") and text(view .. "mods/list/grid/m10/state") == "Lv 2", "the silencer is not shown as opened by level 2")
+-- A statistic opens the weapon parameter dialog, which the cross closes.
+local params = "ui/dialogs/dialog_upgrade_params/frame/"
+click(view .. "stats/rows/stat1")
+wait_until(function() return find(params .. "body/param") end, 2)
+assert(text(params .. "body/param") == "Accuracy - level 1" and text(params .. "body/value") == "100",
+    "the parameter dialog reads " .. tostring(text(params .. "body/param")) .. " " .. tostring(text(params .. "body/value")))
+screenshot("screenshots/weapon_mods_params.png")
+click(params .. "close")
+wait_until(function() return not find(params .. "body/param") end, 2)
 click(view .. "mods/list/grid/m" .. holo)
 frame()
 -- The sight gives 12% of the spread of 2: 1.76 reads 124.

@@ -8,9 +8,11 @@
 #include "game/backend/game_params_script.h"
 #include "game/backend/resource_manager.h"
 #include "game/core/items/inventory_script.h"
+#include "game/core/items/weapon_skins.h"
 #include "game/core/velk.h"
 #include "game/inventory_ui/weapons_room.h"
 #include "game/ui/widgets/cell_items.h"
+#include "game/weapons/mod_markers.h"
 #include "game/weapons/weapon_params_obj.h"
 
 namespace velk {
@@ -108,10 +110,8 @@ void MenuWeaponStand::ChangeWeaponSkin(int weaponId, const std::array<int, kSetu
     SetUpgrades(setup);
     engine::Ref<engine::Object> model = _weaponsArray[weaponId];
     // TODO(arsenal): the skin's material and meshes, and the counter mark of a stattrack skin, with the weapon skins.
-    for (const engine::Ref<IndexItem>& marker : model->GetAllInChildren<IndexItem>(engine::Search::All)) {
-        bool shown = marker->index == -1 || std::ranges::find(_setup, marker->index) != _setup.end();
-        marker->object()->SetActive(shown);
-    }
+    const data::WeaponSkins* registry = Velk::IS ? Velk::IS->allWeaponSkins() : nullptr;
+    ShowModifications(*model, _setup, registry && setup[0] >= 0 && registry->IsStattrackSkin(setup[0]));
     model->SendDown("BreloqueVelocityMul", 10.0f);
     model->SendDown("PrepareMenu", weaponId);
     model->SetActive(false);

@@ -61,6 +61,20 @@ std::vector<float> WeaponInfo::ToScreen(std::span<const float> v) {
     return r;
 }
 
+bool WeaponInfo::RowShown(const WeaponParamsObj& row, int stat, std::span<const float> raw) {
+    bool bullets = row.UsingBullets > 0;
+    switch (stat) {
+        case WeaponUpgradeData::Damage: return true;
+        case WeaponUpgradeData::Accuracy:
+            return raw.size() > WeaponUpgradeData::Accuracy && raw[WeaponUpgradeData::Accuracy] > 0 && bullets;
+        case WeaponUpgradeData::FireInterval:
+        case WeaponUpgradeData::ClipSize: return bullets;
+        case WeaponUpgradeData::Recoil: return row.recoil != engine::Vec3(0);
+        case WeaponUpgradeData::Weight: return row.Weight != 0;
+        default: return false;
+    }
+}
+
 void WeaponInfo::ShowWeapon(int id, bool current) {
     weaponId = id;
     _current = current;
@@ -82,16 +96,7 @@ void WeaponInfo::ShowWeapon(int id, bool current) {
             rangLock->SetText(Localize::T("qd_ui_knifeunlockinfo"));
         }
     }
-    bool bullets = row.UsingBullets > 0;
-    using Stat = WeaponUpgradeData::Stat;
-    auto at = [&](Stat stat) { return static_cast<std::size_t>(stat) < prms.size() ? prms[stat] : nullptr; };
-    ShowRow(at(Stat::Damage), true);
-    ShowRow(at(Stat::Accuracy), raw[Stat::Accuracy] > 0 && bullets);
-    ShowRow(at(Stat::FireInterval), bullets);
-    ShowRow(at(Stat::ClipSize), bullets);
-    ShowRow(at(Stat::StartAmmo), false);
-    ShowRow(at(Stat::Recoil), row.recoil != engine::Vec3(0));
-    ShowRow(at(Stat::Weight), row.Weight != 0);
+    for (int stat = 0; stat < std::ssize(prms); ++stat) ShowRow(prms[stat], RowShown(row, stat, raw));
     if (!prms.empty() && prms[0]) {
         if (engine::Ref<engine::Grid> rows = prms[0]->object()->parent()->Get<engine::Grid>())
             rows->RequestReposition();

@@ -10,6 +10,8 @@
 /// numbers that players see, which other screens take from `ToScreen` for their own rows.
 namespace velk {
 
+struct WeaponParamsObj;
+
 /// One row of the statistics: a bar filled to the value over its maximum, and the value as a number.
 class WeaponParams : public engine::Component {
 public:
@@ -34,6 +36,9 @@ public:
     /// (at least seven; the answer is as long, and entries past the seventh stay 0). A shot interval or a weight of 0
     /// shows 0 rather than dividing by it.
     static std::vector<float> ToScreen(std::span<const float> upgradeValue);
+    /// Whether a weapon shows the row of a statistic: accuracy, fire rate and clip only for a weapon that uses
+    /// bullets, reserve ammunition never, recoil and mobility only where the row has them.
+    static bool RowShown(const WeaponParamsObj& row, int stat, std::span<const float> upgradeValue);
 
     engine::Ref<engine::Label> rangLock;
     std::vector<engine::Ref<WeaponParams>> prms;

@@ -16,6 +16,7 @@
 #include "game/hud/menus/item_tiles.h"
 #include "game/inventory_ui/equip_menu.h"
 #include "game/inventory_ui/items3d_menu.h"
+#include "game/inventory_ui/view_weapon_menu.h"
 #include "game/inventory_ui/weapon_info.h"
 #include "game/inventory_ui/weapons_room.h"
 #include "game/platform/i_platform.h"
@@ -96,6 +97,8 @@ void RoomDragArea::OnDrag(engine::Vec2 delta) {
         items->OnDrag(delta);
     } else if (engine::Ref<WModsProgressMenu> progress = object()->GetInParents<WModsProgressMenu>()) {
         progress->OnDrag(delta);
+    } else if (engine::Ref<ViewWeaponMenu> view = object()->GetInParents<ViewWeaponMenu>()) {
+        view->OnDrag(delta);
     }
 }
 
@@ -120,12 +123,14 @@ void WeaponsMenu::Describe(engine::Type<WeaponsMenu>& type) {
         .Field("useButton", &WeaponsMenu::useButton)
         .Field("usedMark", &WeaponsMenu::usedMark)
         .Field("reviewButton", &WeaponsMenu::reviewButton)
+        .Field("viewButton", &WeaponsMenu::viewButton)
         .Field("selectedSlot", &WeaponsMenu::selectedSlot)
         .Field("newWpnRotation", &WeaponsMenu::newWpnRotation)
         .Message("onFilter", &WeaponsMenu::onFilter)
         .Message("onBuyClick", &WeaponsMenu::onBuyClick)
         .Message("onUseClick", &WeaponsMenu::onUseClick)
         .Message("OnReviewClick", &WeaponsMenu::OnReviewClick)
+        .Message("onViewClick", &WeaponsMenu::onViewClick)
         .Message("WeaponsUpdate", &WeaponsMenu::WeaponsUpdate)
         .Message("ItemsCubesUpdate", &WeaponsMenu::WeaponsUpdate);
 }
@@ -304,6 +309,7 @@ void WeaponsMenu::onSelectWeapon(const engine::Ref<WeaponItem>& entry) {
         Show(useButton, false);
         Show(usedMark, false);
         Show(reviewButton, false);
+        Show(viewButton, false);
         return;
     }
     // Melee and special weapons gain no experience, as their tiles show no level.
@@ -320,6 +326,8 @@ void WeaponsMenu::onSelectWeapon(const engine::Ref<WeaponItem>& entry) {
     entry->SetSelected(true);
     newWpnRotation = 0;
     if (roomWeapon) roomWeapon->onSelectWeapon(entry->weaponId);
+    const WeaponParamsObj* shown = Row(entry->weaponId);
+    Show(viewButton, shown && !shown->upgrades.empty());  // a weapon without modifications has nothing to view
     ShowPurchase();
 }
 
@@ -339,6 +347,7 @@ void WeaponsMenu::onSelectItem(const engine::Ref<EquipItem>& entry) {
     Show(ownedMark, false);
     Show(useButton, false);
     Show(usedMark, false);
+    Show(viewButton, false);
 }
 
 void WeaponsMenu::onUseClick() {
@@ -391,6 +400,13 @@ void WeaponsMenu::OnReviewClick() {
 
 void WeaponsMenu::onBuyClick() {
     if (selectedWeapon) onBuyWeapon(selectedWeapon->weaponId);
+}
+
+void WeaponsMenu::onViewClick() {
+    if (!selectedWeapon) return;
+    if (engine::Ref<ViewWeaponMenu> view = Lox2Menu::OpenTab<ViewWeaponMenu>("ViewWeaponMenu", true)) {
+        view->ShowWeapon(selectedWeapon->weaponId);
+    }
 }
 
 void WeaponsMenu::onBuyWeapon(int w) {

@@ -66,6 +66,7 @@ public:
     engine::Ref<engine::Object> ownedMark;
     engine::Ref<engine::Object> useButton, usedMark;  // shown while a quick slot is being filled
     engine::Ref<engine::Object> reviewButton;         // the chosen weapon's progress
+    engine::Ref<engine::Object> viewButton;           // to the weapon view
     int selectedSlot = 0;
     int _currentFISlot = -1;   // the quick slot being filled, -1 when the arsenal was opened for itself
     float newWpnRotation = 0;  // degrees
@@ -83,6 +84,8 @@ public:
     void onUseClick();
     /// Opens the chosen weapon's progress.
     void OnReviewClick();
+    /// Opens the weapon view on the chosen weapon.
+    void onViewClick();
     /// The broadcast "WeaponsUpdate".
     void WeaponsUpdate();
     void OnDrag(engine::Vec2 delta);
@@ -106,7 +109,7 @@ private:
     engine::Ref<EquipItem> _selectedEquipItem;
 };
 
-/// A drag over the preview turns the room of the screen above it.
+/// A drag over the preview turns the room of the screen above it: the arsenal or the weapon view.
 class RoomDragArea : public engine::Component, public engine::PointerListener {
 public:
     static void Describe(engine::Type<RoomDragArea>& type);

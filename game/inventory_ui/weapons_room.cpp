@@ -8,7 +8,9 @@
 #include "game/backend/game_params_script.h"
 #include "game/backend/resource_manager.h"
 #include "game/core/items/inventory_script.h"
+#include "game/core/items/weapon_skins.h"
 #include "game/core/velk.h"
+#include "game/weapons/mod_markers.h"
 #include "game/weapons/weapon_params_obj.h"
 #include "game/weapons/weapon_script.h"
 
@@ -90,16 +92,45 @@ void WeaponsRoom::Destroy() {
 
 std::shared_ptr<engine::Texture> WeaponsRoom::picture() const { return _picture ? _picture->texture() : nullptr; }
 
-void WeaponsRoom::onSelectWeapon(int weaponId) {
+void WeaponsRoom::CopyPlayerSetup(int weaponId) {
     GameParamsScript* profile = Velk::GPS.get();
     if (profile && weaponId >= 0 && weaponId < std::ssize(profile->weaponsCurrentSkin)) {
         std::copy_n(profile->weaponsCurrentSkin[weaponId].begin(), _setup.size(), _setup.begin());
     } else {
         _setup.fill(-1);
     }
+}
+
+void WeaponsRoom::onSelectWeapon(int weaponId) {
+    if (Velk::GPS) Velk::GPS->CheckBreloqueValid(weaponId);
+    CopyPlayerSetup(weaponId);
     CurrentWeaponSkinId = _setup[0];
-    // TODO(arsenal): dress the model in the skin and modifications of the setup with the weapon-skin screen.
+    // TODO(arsenal): dress the model in the skin of the setup with the weapon-skin screen.
     ShowItemObject(weaponId, ItemPreviewType::Weapon);
+    Redraw();
+}
+
+void WeaponsRoom::ChangeUpgrade(int weaponId, int slot, int upgradeId) {
+    CopyPlayerSetup(weaponId);
+    if (slot >= 0 && slot < std::ssize(_setup)) _setup[slot] = upgradeId;
+    CurrentWeaponSkinId = _setup[0] >= 0 ? _setup[0] : -1;
+    ShowItemObject(weaponId, ItemPreviewType::Weapon);
+    Redraw();
+}
+
+void WeaponsRoom::Redraw() {
+    int shown = CurrentWeaponId();
+    auto model = shown >= 0 ? _models[static_cast<int>(ItemPreviewType::Weapon)].find(shown)
+                            : _models[static_cast<int>(ItemPreviewType::Weapon)].end();
+    if (model != _models[static_cast<int>(ItemPreviewType::Weapon)].end() && model->second) {
+        ActivateModifications(*model->second);
+    }
+}
+
+void WeaponsRoom::ActivateModifications(engine::Object& weaponGO) {
+    const data::WeaponSkins* registry = Velk::IS ? Velk::IS->allWeaponSkins() : nullptr;
+    ShowModifications(weaponGO, _setup,
+                      registry && CurrentWeaponSkinId > 0 && registry->IsStattrackSkin(CurrentWeaponSkinId));
 }
 
 void WeaponsRoom::ShowItemObject(int id, ItemPreviewType type) {

@@ -43,6 +43,11 @@ public:
 
     /// Shows a weapon with the setup the player applied to it.
     void onSelectWeapon(int weaponId);
+    /// Shows a weapon with the setup the player applied to it, one slot replaced; a slot outside 0 to 6 replaces
+    /// nothing.
+    void ChangeUpgrade(int weaponId, int slot, int upgradeId);
+    /// Dresses the shown weapon again from `setup`.
+    void Redraw();
     /// Makes `id` of that kind the only model shown, making it when needed; a negative id shows nothing of it.
     void ShowItemObject(int id, ItemPreviewType type);
 
@@ -50,6 +55,9 @@ public:
     void Destroy() override;
 
 private:
+    void CopyPlayerSetup(int weaponId);
+    /// Shows the parts of the weapon that `setup` holds, and its rails under a sight.
+    void ActivateModifications(engine::Object& weaponGO);
     /// Null when the catalogue has no model for it.
     engine::Ref<engine::Object> MakeModel(ItemPreviewType type, int id);
 

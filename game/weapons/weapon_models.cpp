@@ -11,6 +11,7 @@
 #include "game/core/game_utils.h"
 #include "game/core/items/inventory_script.h"
 #include "game/core/velk.h"
+#include "game/weapons/mod_markers.h"
 #include "game/weapons/stat_track.h"
 #include "game/weapons/weapon_params_obj.h"
 #include "game/weapons/weapon_script.h"
@@ -128,6 +129,8 @@ void WeaponScript::CustomizeWeapon(bool isThirdPerson) {
         renderer->SetSharedMaterials(material ? std::vector(original.size(), material) : original);
     }
     ActivateModifications();
+    if (model == thirdPersonGO)
+        ShowModifications(*thirdPersonGO, currentSetup ? *currentSetup : kEmptySetup, _stattrackSkin);
     model->SetActive(false);
     model->SetActive(true);
 }

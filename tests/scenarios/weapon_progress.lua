@@ -82,7 +82,7 @@ local earned = tonumber(text(progress .. "levels/list/content/exp"):match("^(%d+
 assert(earned and earned == math.floor(share * 500 + 0.5), "the line reads " ..
        tostring(text(progress .. "levels/list/content/exp")))
 assert(find(progress .. "levels/list/content/grid/level2/lock"), "level 2 is open at level 1")
-assert(find(progress .. "levels/list/content/grid/level3") == nil, "more tiles than level + 2 without modifications")
+assert(find(progress .. "levels/list/content/grid/level3"), "no tile for the rifle's modifications past level 2")
 assert(text(progress .. "cards/card2/count") == "x0", "a fresh player holds gold cards")
 picture("before")
 

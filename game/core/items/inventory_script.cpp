@@ -87,9 +87,27 @@ void InventoryScript::Wake() {
     Number(weaponParams);
     registry = std::make_unique<data::WeaponSkins>(weaponSkins);
     FastInventar::SetContext(registry.get());
+    LinkUpgrades();
     expCards.clear();
     for (const auto& item : itemDesc) {
         if (auto card = std::dynamic_pointer_cast<ExpCardObj>(item)) expCards.push_back(card);
+    }
+}
+
+// A weapon row names each of its modifications by its id in the skin catalogue; the record takes the registry's own
+// descriptor, so that screens and the battle read one object.
+void InventoryScript::LinkUpgrades() {
+    for (const auto& row : weaponParams) {
+        if (!row) continue;
+        for (WSkinDesc& upgrade : row->upgrades) {
+            int id = upgrade.obj ? upgrade.obj->id : -1;
+            if (id >= 0 && id < registry->catalogueCount() && registry->all()[id]) {
+                upgrade.obj = registry->all()[id];
+            } else {
+                engine::LogError("weapon {} names the modification {}, which the catalogue lacks", row->id, id);
+                upgrade.obj = nullptr;
+            }
+        }
     }
 }
 

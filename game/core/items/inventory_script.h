@@ -198,6 +198,7 @@ public:
     int keyItemId() const;
 
 private:
+    void LinkUpgrades();
     /// "wskin id flag": the weapon skin of that id takes its picture from the player's file "w<id>.jpg".
     void CMD_wskin(const std::vector<std::string>& words);
 

@@ -330,6 +330,39 @@ TEST_F(WeaponScriptTest, TheSetupsModificationsShowOnTheModelAndTheScopeHidesThe
     EXPECT_FALSE(plain->needAimMove);
 }
 
+// Another player's weapon, and the menus' display model, show the setup's parts by their markers.
+TEST_F(WeaponScriptTest, TheModelOthersSeeCarriesTheSetupsPartsOnItsRails) {
+    // The pistol's holographic sight 12 and laser 11.
+    engine::Ref<WeaponScript> pistol = Held("pistol", 0, {-1, 12, -1, 11, -1, -1, -1});
+    pistol->SetView(true);
+    engine::Ref<engine::Object> model = pistol->thirdPersonGO->FindDescendant("model");
+    EXPECT_TRUE(model->FindDescendant("holo")->activeSelf());
+    EXPECT_TRUE(model->FindDescendant("rails")->activeSelf());
+    EXPECT_TRUE(model->FindDescendant("laser")->activeSelf());
+    EXPECT_FALSE(model->FindDescendant("iron_sight")->activeSelf());
+    EXPECT_FALSE(model->FindDescendant("silencer")->activeSelf());
+    EXPECT_TRUE(pistol->thirdPersonGO->FindDescendant("Flashlight"));
+
+    // Without a sight the default one stays and the rails go; a muzzle alone needs no rails.
+    engine::Ref<WeaponScript> rifle = Held("rifle", 5, {-1, -1, 6, -1, -1, -1, -1});
+    rifle->SetView(true);
+    model = rifle->thirdPersonGO->FindDescendant("model");
+    EXPECT_TRUE(model->FindDescendant("iron_sight")->activeSelf());
+    EXPECT_FALSE(model->FindDescendant("rails")->activeSelf());
+    EXPECT_FALSE(model->FindDescendant("holo")->activeSelf());
+    EXPECT_TRUE(model->FindDescendant("silencer")->activeSelf());
+    EXPECT_FALSE(model->FindDescendant("counter")->activeSelf());
+
+    // A stattrack skin brings its kill counter, which the setup's last slot marks.
+    std::optional<int> stattrack = inventory->allWeaponSkins()->GetStattrackSkinId(1);
+    ASSERT_TRUE(stattrack);
+    engine::Ref<WeaponScript> counted = Held("rifle", 5, {*stattrack, -1, -1, -1, -1, -1, -1});
+    counted->SetView(true);
+    EXPECT_TRUE(counted->thirdPersonGO->FindDescendant("counter")->activeSelf());
+    counted->SetView(false);
+    EXPECT_TRUE(counted->firstPersonGO->FindDescendant("counter")->activeSelf());
+}
+
 TEST_F(WeaponScriptTest, NumbersFromPeersOutsideTheTablesAreRefused) {
     engine::Ref<WeaponScript> rifle = Held("rifle", 5, {9999, -1, -1, -1, -1, -1, -1});  // no such skin
     EXPECT_EQ(rifle->Damage, 25);

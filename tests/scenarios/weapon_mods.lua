@@ -1,0 +1,113 @@
+-- A modification's whole road from a fresh account: the arsenal opens the pistol's view, the holographic sight is
+-- bought for the gold that the backend charges and put on, the rails and the sight appear on the preview and on the
+-- home rack, the statistics show the sight's accuracy (a statistic opens the weapon parameter dialog), and the
+-- battle starts with the sight on the pistol in hand.
+-- Pictures: screenshots/weapon_mods_*.png at 1280x720 and 1920x1080. Started again with "check" over the same data
+-- folder, it finds the sight still held and on the pistol, and the gold that the backend holds.
+local steps = require "steps"
+local phase = ...
+steps.sign_in()
+local home = "ui/menu/tabs/home/"
+local arsenal = "ui/menu/tabs/ARSENAL_QD/"
+local view = "ui/menu/tabs/ViewWeaponMenu/"
+local pistol, holo = 0, 12
+
+-- Whether a part of a model is drawn: the room keeps the models of other weapons, hidden, under the same names.
+local function shown(path)
+    for _, renderer in ipairs(all("MeshRenderer")) do
+        if renderer.object.path == path .. "/part" then return true end
+    end
+    return false
+end
+
+local function picture(name)
+    screenshot("screenshots/weapon_mods_" .. name .. ".png")
+    window_size(1920, 1080)
+    frame()
+    screenshot("screenshots/weapon_mods_" .. name .. "_1080.png")
+    window_size(1280, 720)
+    frame()
+end
+
+local function open_view()
+    click(home .. "menu_buttons/arsenal")
+    frame()
+    click(arsenal .. "filters/pistols")
+    frame()
+    wait_until(function() return find(arsenal .. "products/list/grid/w" .. pistol) end, 2)
+    click(arsenal .. "products/list/grid/w" .. pistol)
+    frame()
+    click(arsenal .. "view")
+    frame()
+    wait_until(function() return find(view .. "mods/list/grid/m" .. holo) end, 2)
+    frame()
+end
+
+if phase == "check" then
+    wait_until(function() return shown("room/weapon_stand/place" .. pistol .. "/third/model/holo") end, 5)
+    assert(text("ui/menu/topbar/balances/gold/amount") == "5", "the gold came back as "
+        .. tostring(text("ui/menu/topbar/balances/gold/amount")))
+    open_view()
+    assert(text(view .. "mods/list/grid/m" .. holo .. "/state") == "On the weapon", "the sight is not on after the restart")
+    assert(shown("weapons_room/turntable/third/model/holo"), "the preview lost the sight")
+    return
+end
+
+open_view()
+picture("view")
+assert(text(view .. "stats/rows/stat1/value") == "100", "the pistol's accuracy reads " .. tostring(text(view .. "stats/rows/stat1/value")))
+assert(find(view .. "mods/list/grid/m10") and text(view .. "mods/list/grid/m10/state") == "Lv 2", "the silencer is not shown as opened by level 2")
+-- A statistic opens the weapon parameter dialog, which the cross closes.
+local params = "ui/dialogs/dialog_upgrade_params/frame/"
+click(view .. "stats/rows/stat1")
+wait_until(function() return find(params .. "body/param") end, 2)
+assert(text(params .. "body/param") == "Accuracy - level 1" and text(params .. "body/value") == "100",
+    "the parameter dialog reads " .. tostring(text(params .. "body/param")) .. " " .. tostring(text(params .. "body/value")))
+screenshot("screenshots/weapon_mods_params.png")
+click(params .. "close")
+wait_until(function() return not find(params .. "body/param") end, 2)
+click(view .. "mods/list/grid/m" .. holo)
+frame()
+-- The sight gives 12% of the spread of 2: 1.76 reads 124.
+assert(text(view .. "stats/rows/stat1/value") == "124", "with the sight the accuracy reads " .. tostring(text(view .. "stats/rows/stat1/value")))
+local preview = "weapons_room/turntable/third/model/"
+assert(shown(preview .. "holo") and shown(preview .. "rails") and not shown(preview .. "iron_sight"), "the preview does not mount the sight")
+local gold = tonumber(text(view .. "balances/gold/amount"))
+picture("offer")
+click(view .. "actions/buy")
+wait_until(function() return find(view .. "actions/apply") end, 5)
+frame()
+assert(tonumber(text(view .. "balances/gold/amount")) == gold - 15, "the sight cost " .. gold - tonumber(text(view .. "balances/gold/amount")))
+picture("bought")
+click(view .. "actions/apply")
+frame()
+assert(not find(view .. "actions/apply"), "the sight put on is still offered")
+assert(text(view .. "mods/list/grid/m" .. holo .. "/state") == "On the weapon", "the tile does not say the sight is on")
+picture("applied")
+
+-- Back through the arsenal to the home view, whose rack shows the pistol with the sight.
+click("ui/menu/topbar/close_button")
+frame()
+assert(find(arsenal .. "view"), "closing the weapon view did not return to the arsenal")
+click("ui/menu/topbar/close_button")
+frame()
+local rack = "room/weapon_stand/place" .. pistol .. "/third/model/"
+wait_until(function() return shown(rack .. "holo") end, 2)
+assert(shown(rack .. "rails") and not shown(rack .. "iron_sight"), "the rack's pistol has no rails or keeps its iron sight")
+screenshot("screenshots/weapon_mods_rack.png")
+
+-- In the battle the pistol, the second quick slot, carries the sight in the player's own hands.
+local pawn = steps.start_battle("teams")
+key("2", true)
+frame()
+key("2", false)
+wait_until(function() return pawn.currentWeapon == pistol end, 5)
+wait(0.5)
+local function in_hand(part)
+    for _, renderer in ipairs(all("MeshRenderer")) do
+        if renderer.object.path:find("/pistol_fp/rig/gun/" .. part .. "/part", 1, true) then return true end
+    end
+    return false
+end
+assert(in_hand("holo") and in_hand("rails") and not in_hand("iron_sight"), "the pistol in hand does not carry the sight")
+screenshot("screenshots/weapon_mods_battle.png")

@@ -24,6 +24,33 @@ void RemoveSwitcher(engine::Object& model) {
 
 }  // namespace
 
+void ShowSkinLook(const std::vector<engine::Object*>& parts, engine::Object* mount, const WSkinDescObj* skin,
+                  std::map<int, engine::Ref<engine::Object>>& extras) {
+    Mode mode = skin ? skin->shaderColorMode : Mode::None;
+    for (engine::Object* part : parts) {
+        if (!part) continue;
+        engine::Ref<engine::Renderer> renderer = part->Get<engine::Renderer>();
+        if (mode == Mode::None || !renderer) {
+            WeaponScript::TryDestroyShaderColorModeComponent(*part);
+        } else {
+            WeaponScript::AddShaderShowcaseComponent(*part, renderer, static_cast<int>(mode));
+        }
+    }
+    int shown = skin && skin->AdditionalAnimationGO ? skin->id : -1;
+    for (auto& [id, extra] : extras) {
+        if (extra && id != shown) extra->SetActive(false);
+    }
+    if (shown < 0 || !mount) return;
+    engine::Ref<engine::Object>& extra = extras[shown];
+    if (!extra) {
+        extra = engine::Instantiate(skin->AdditionalAnimationGO, engine::Ref<engine::Object>(mount));
+        extra->SetLocalPosition({});
+        extra->SetLocalRotation({});
+        extra->SetLayerInTree(mount->layer());
+    }
+    extra->SetActive(true);
+}
+
 void TransfusionColor::Describe(engine::Type<TransfusionColor>& type) {
     type.Base<engine::Component>().Field("_randomColorStart", &TransfusionColor::_randomColorStart);
 }

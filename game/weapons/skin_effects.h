@@ -1,17 +1,29 @@
 #pragma once
 
 #include <array>
+#include <map>
+#include <vector>
 
 #include "engine/base/math.h"
 #include "engine/scene/component.h"
 
 namespace engine {
+class Object;
 class Renderer;
-}
+}  // namespace engine
 
 /// Skins that animate their colour: one cycles or blends the colour of its model's layer, another pulses its alpha.
 /// While either is on a model it takes the place of the model's material-quality switcher.
 namespace velk {
+
+struct WSkinDescObj;
+
+/// The look of a skin beyond its material, shared by the weapons in hands and the menus' previews: each renderer
+/// under `parts` gets the colour effect of the skin's mode (taken off for a skin, or no skin, without one), and the
+/// skin's extra model is shown under `mount`. Extra models are made once per skin, kept in `extras` by skin id, on
+/// the mount's layer; those of other skins are hidden.
+void ShowSkinLook(const std::vector<engine::Object*>& parts, engine::Object* mount, const WSkinDescObj* skin,
+                  std::map<int, engine::Ref<engine::Object>>& extras);
 
 /// Gives its colour to a renderer's own material.
 class IShaderColorChanger {

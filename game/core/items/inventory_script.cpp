@@ -82,7 +82,7 @@ void InventoryScript::Wake() {
     Number(skins);
     Number(dressItems);
     Number(weaponParams);
-    registry = std::make_unique<data::WeaponSkins>(weaponSkins);
+    registry = std::make_unique<data::WeaponSkins>(weaponSkins, weaponParams);
     FastInventar::SetContext(registry.get());
     expCards.clear();
     for (const auto& item : itemDesc) {

@@ -11,6 +11,7 @@
 #include "game/core/velk.h"
 #include "game/inventory_ui/weapons_room.h"
 #include "game/ui/widgets/cell_items.h"
+#include "game/weapons/skin_effects.h"
 #include "game/weapons/weapon_params_obj.h"
 
 namespace velk {
@@ -107,7 +108,8 @@ void MenuWeaponStand::SetUpgrades(const std::array<int, kSetupSlots>& setup) {
 void MenuWeaponStand::ChangeWeaponSkin(int weaponId, const std::array<int, kSetupSlots>& setup) {
     SetUpgrades(setup);
     engine::Ref<engine::Object> model = _weaponsArray[weaponId];
-    // TODO(arsenal): the skin's material and meshes, and the counter mark of a stattrack skin, with the weapon skins.
+    model->GetOrAdd<SkinnedDisplay>()->Dress(weaponId, setup[0]);
+    // TODO(arsenal): the counter mark of a stattrack skin.
     for (const engine::Ref<IndexItem>& marker : model->GetAllInChildren<IndexItem>(engine::Search::All)) {
         bool shown = marker->index == -1 || std::ranges::find(_setup, marker->index) != _setup.end();
         marker->object()->SetActive(shown);

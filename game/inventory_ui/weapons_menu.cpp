@@ -99,6 +99,7 @@ void WeaponsMenu::Describe(engine::Type<WeaponsMenu>& type) {
         .Field("buyButton", &WeaponsMenu::buyButton)
         .Field("priceLabel", &WeaponsMenu::priceLabel)
         .Field("ownedMark", &WeaponsMenu::ownedMark)
+        .Field("skinsButton", &WeaponsMenu::skinsButton)
         .Field("selectedSlot", &WeaponsMenu::selectedSlot)
         .Field("newWpnRotation", &WeaponsMenu::newWpnRotation)
         .Message("onFilter", &WeaponsMenu::onFilter)
@@ -262,6 +263,7 @@ void WeaponsMenu::SelectItems(int filter) {
 void WeaponsMenu::onSelectWeapon(const engine::Ref<WeaponItem>& entry) {
     if (selectedWeapon) selectedWeapon->SetSelected(false);
     selectedWeapon = entry;
+    Show(skinsButton, entry != nullptr);
     if (!entry) {
         if (info) info->object()->SetActive(false);
         Show(buyButton, false);

@@ -60,6 +60,7 @@ public:
     engine::Ref<engine::Object> buyButton;
     engine::Ref<engine::Label> priceLabel;
     engine::Ref<engine::Object> ownedMark;
+    engine::Ref<engine::Object> skinsButton;  // opens the chosen weapon's skins
     int selectedSlot = 0;
     int _currentFISlot = 0;    // the quick slot being filled
     float newWpnRotation = 0;  // degrees

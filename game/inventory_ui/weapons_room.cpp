@@ -9,6 +9,8 @@
 #include "game/backend/resource_manager.h"
 #include "game/core/items/inventory_script.h"
 #include "game/core/velk.h"
+#include "game/ui/widgets/cell_items.h"
+#include "game/weapons/skin_effects.h"
 #include "game/weapons/weapon_params_obj.h"
 #include "game/weapons/weapon_script.h"
 
@@ -18,6 +20,8 @@ namespace {
 engine::Ref<WeaponsRoom> liveRoom;
 
 constexpr std::string_view kRoomLayer = "MenuRoom";
+constexpr int kDefaultSightIndex = -2;  // the marker of the sight a weapon has while none is mounted
+constexpr float kBreloqueMul = 10;      // how much livelier a charm swings in the room
 
 /// An item's display model is its template's child "model", without the item's behaviour.
 engine::Ref<engine::Object> ItemModelOf(int itemId) {
@@ -98,8 +102,48 @@ void WeaponsRoom::onSelectWeapon(int weaponId) {
         _setup.fill(-1);
     }
     CurrentWeaponSkinId = _setup[0];
-    // TODO(arsenal): dress the model in the skin and modifications of the setup with the weapon-skin screen.
+    const data::WeaponSkins* registry = Velk::IS ? Velk::IS->allWeaponSkins() : nullptr;
+    if (CurrentWeaponSkinId >= 0 && (!registry || registry->weaponId(CurrentWeaponSkinId) != weaponId)) {
+        CurrentWeaponSkinId = -1;
+    }
     ShowItemObject(weaponId, ItemPreviewType::Weapon);
+    ChangeSkin({});
+}
+
+void WeaponsRoom::ChangeUpgrade(int weaponId, int slot, int upgradeId) {
+    GameParamsScript* profile = Velk::GPS.get();
+    bool applied = profile && weaponId >= 0 && weaponId < std::ssize(profile->weaponsCurrentSkin);
+    for (int i = 0; i < std::ssize(_setup); ++i) {
+        _setup[i] = i == slot ? upgradeId : applied ? profile->weaponsCurrentSkin[weaponId][i] : -1;
+    }
+    CurrentWeaponSkinId = _setup[0] >= 0 ? _setup[0] : -1;
+    ShowItemObject(weaponId, ItemPreviewType::Weapon);
+    ChangeSkin({});
+}
+
+void WeaponsRoom::ChangeSkin(engine::Ref<engine::Object> currentGO) {
+    int w = CurrentWeaponId();
+    if (!currentGO) {
+        if (w < 0) return;
+        auto found = _models[static_cast<int>(ItemPreviewType::Weapon)].find(w);
+        if (found == _models[static_cast<int>(ItemPreviewType::Weapon)].end() || !found->second) return;
+        currentGO = found->second;
+    }
+    currentGO->GetOrAdd<SkinnedDisplay>()->Dress(w, CurrentWeaponSkinId);
+    ActivateModifications(*currentGO);
+    currentGO->SendDown("BreloqueVelocityMul", kBreloqueMul);
+    currentGO->SendDown("PrepareMenu", w);
+    currentGO->SetActive(false);
+    currentGO->SetActive(true);
+}
+
+void WeaponsRoom::ActivateModifications(engine::Object& weaponGO) {
+    // Parts that modifications switch show with the setup that holds them; the default sight while none is set.
+    for (const engine::Ref<IndexItem>& marker : weaponGO.GetAllInChildren<IndexItem>(engine::Search::All)) {
+        bool shown = marker->index == -1 || std::ranges::find(_setup, marker->index) != _setup.end() ||
+                     (marker->index == kDefaultSightIndex && _setup[1] < 0);
+        marker->object()->SetActive(shown);
+    }
 }
 
 void WeaponsRoom::ShowItemObject(int id, ItemPreviewType type) {

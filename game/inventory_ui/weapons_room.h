@@ -43,6 +43,11 @@ public:
 
     /// Shows a weapon with the setup the player applied to it.
     void onSelectWeapon(int weaponId);
+    /// Shows a weapon with the setup the player applied to it, one slot replaced; a slot outside 0 to 6 replaces
+    /// nothing.
+    void ChangeUpgrade(int weaponId, int slot, int upgradeId);
+    /// Dresses the shown weapon again from `setup` and `CurrentWeaponSkinId`.
+    void Redraw() { ChangeSkin({}); }
     /// Makes `id` of that kind the only model shown, making it when needed; a negative id shows nothing of it.
     void ShowItemObject(int id, ItemPreviewType type);
 
@@ -50,6 +55,9 @@ public:
     void Destroy() override;
 
 private:
+    /// Dresses `currentGO`, or without one the shown weapon, in `CurrentWeaponSkinId` and the markers of `setup`.
+    void ChangeSkin(engine::Ref<engine::Object> currentGO);
+    void ActivateModifications(engine::Object& weaponGO);
     /// Null when the catalogue has no model for it.
     engine::Ref<engine::Object> MakeModel(ItemPreviewType type, int id);
 

@@ -309,7 +309,7 @@ TEST_F(PurchasesTest, VipAndWeaponSkinsAreChargedInGold) {
               R"({"s2":1,"s2:0":1,"sAQC":1,"sAQC:0":1,"w0":"AQC;-1;-1;-1;-1;-1;-1"})");
 }
 
-// Skin 1 is the rifle's (300 gold), skin 2 the pistol's (200), skin 60 the rifle's from level 5 (400); the rifle is
+// Skin 1 is the rifle's (300 gold), skin 2 the pistol's (200), skin 60 the rifle's from level 5 (150); the rifle is
 // weapon 5 and the pistol weapon 0.
 TEST_F(PurchasesTest, ASetupTakesOnlyHeldSkinsOfItsWeaponAndLevel) {
     auto buy = [&](std::string_view skin) {
@@ -344,9 +344,9 @@ TEST_F(PurchasesTest, ASetupTakesOnlyHeldSkinsOfItsWeaponAndLevel) {
                                  {"0", ";;;;;;"}}) {
         EXPECT_EQ(use(weapon, index), "error") << weapon << " " << index;
     }
-    // Nothing refused changed what is held or set, nor the gold: 1000 - 200 - 400.
+    // Nothing refused changed what is held or set, nor the gold: 1000 - 200 - 150.
     Login again = SignIn("mob@buyer", "secret");
-    EXPECT_EQ(again.reply["r"][39].AsInt(), 400);
+    EXPECT_EQ(again.reply["r"][39].AsInt(), 650);
     EXPECT_EQ(again.reply["wpu"]["w5"].AsText(), "60;-1;-1;-1;-1;-1;-1");
     EXPECT_EQ(again.reply["wpu"]["w0"].AsText(), "2;-1;-1;-1;-1;-1;-1");
     EXPECT_FALSE(again.reply["wpu"].Has("s1"));

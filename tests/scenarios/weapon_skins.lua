@@ -30,12 +30,6 @@ local function open_skins()
     wait_until(function() return find(grid .. "s" .. arctic) end, 2)
 end
 
-local function held_skin(pawn)
-    for _, weapon in ipairs(all("WeaponScript")) do
-        if weapon.weaponId == pawn.currentWeapon then return weapon.currentWeaponSkin end
-    end
-end
-
 if phase == "check" then
     wait_until(function() return find(home .. "menu_buttons/arsenal") end, 5)
     assert(text("ui/menu/topbar/balances/gold/amount") == "5", "the gold came back as "
@@ -92,6 +86,6 @@ end, 3)
 screenshot("screenshots/wskins_stand.png")
 local pawn = steps.start_battle("teams")
 wait_until(function() return pawn.currentWeapon == rifle end, 5)
-wait_until(function() return held_skin(pawn) == arctic end, 3)
+wait_until(function() return steps.held_skin(pawn) == arctic end, 3)
 wait(0.5)
 screenshot("screenshots/wskins_in_hand.png")

@@ -161,18 +161,6 @@ Answer ChooseLoadout(RequestContext& request) {
     return {std::string(kAccepted)};
 }
 
-/// One setup entry: -1 for none, a weapon skin's decimal id, or its numeral with the stattrack flag in bit 10; the
-/// holding's number, or nothing for an entry that is no skin.
-std::optional<int> SetupEntry(std::string_view text) {
-    if (text == "-1") return -1;
-    if (!text.empty() && (text.front() == '-' || (text.front() >= '0' && text.front() <= '9'))) {
-        std::optional<int> id = engine::ParseInt(text);
-        return id && *id >= 0 ? id : std::nullopt;
-    }
-    std::optional<int> code = wire::DecodeServerCode(text);
-    return code ? std::optional<int>(*code & kWeaponSkinNumberBits) : std::nullopt;
-}
-
 /// The player's level, one above the stored level index.
 std::int64_t PlayerLevel(RequestContext& request) {
     Statement query = DatabaseOf(request).Prepare("SELECT level_index FROM profiles WHERE account_id = ?");
@@ -210,7 +198,7 @@ Answer UseWeaponSkin(RequestContext& request) {
     std::vector<std::string> setup = engine::Split(kept.Step() ? kept.Text(0) : "", ';');
     setup.resize(kSetupSlots, "-1");
     for (std::size_t slot = 0; slot < entries.size(); ++slot) {
-        std::optional<int> skin = SetupEntry(entries[slot]);
+        std::optional<int> skin = WeaponSkinNumber(entries[slot]);
         if (!skin) return ErrorAnswer(kUseWeaponSkin, "expected weapon skins");
         if (*skin >= 0 && Holding(database, request.playerId, "wskin", *skin) < 1) return refused("not held");
         if (*skin >= 0) {

@@ -242,16 +242,6 @@ function steps.use_weapon_skin(weapon, skin)
     wait_until(function() return find("ui/menu/tabs/home/play") end, 5)
 end
 
---- The skin on the weapon in a pawn's hands, as its weapon wears it; nil while it holds none.
-function steps.held_skin(pawn)
-    local root = pawn.object.path .. "/"
-    for _, weapon in ipairs(all("WeaponScript")) do
-        if weapon.weaponId == pawn.currentWeapon and weapon.object.path:sub(1, #root) == root then
-            return weapon.currentWeaponSkin
-        end
-    end
-end
-
 --- Says a line in the lobby's chat and waits until the other's line shows.
 function steps.lobby_chat(line, heard)
     local chat = "ui/lobby/right/chat/"

@@ -53,7 +53,8 @@ picture("offer")
 
 -- The legendary skin is beyond the 20 gold of a fresh account: the shortfall is said and nothing is taken.
 click(grid .. "s60")
-frame()
+wait(0.5)
+picture("cycling")
 click(screen .. "buy")
 frame()
 local message = text("ui/dialogs/dialog_message/frame/body/text")
@@ -73,7 +74,26 @@ frame()
 assert(find(grid .. "s" .. arctic .. "/applied"), "the used entry is not marked")
 picture("used")
 
--- The home stand wears it, and so does the rifle in the battle's hands.
+-- The knife's plasma edge, previewed: the room's knife wears the skin and its extra model.
+click("ui/menu/topbar/close_button")
+frame()
+click(arsenal .. "filters/melee")
+frame()
+click(arsenal .. "products/list/grid/w16")
+frame()
+click(arsenal .. "skins")
+wait_until(function() return find(grid .. "s66") end, 2)
+click(grid .. "s66")
+frame()
+local function room_shows(part)
+    for _, shown in ipairs(all("MeshRenderer")) do
+        if shown.object.path:find("weapons_room/", 1, true) and shown.object.path:find(part, 1, true) then return true end
+    end
+end
+wait_until(function() return room_shows("/plasma_edge/") end, 2)
+picture("plasma_edge")
+
+-- The home stand wears the rifle's, and so does the rifle in the battle's hands.
 click("ui/menu/topbar/close_button")
 frame()
 click("ui/menu/topbar/close_button")
@@ -86,6 +106,6 @@ end, 3)
 screenshot("screenshots/wskins_stand.png")
 local pawn = steps.start_battle("teams")
 wait_until(function() return pawn.currentWeapon == rifle end, 5)
-wait_until(function() return steps.held_skin(pawn) == arctic end, 3)
+wait_until(function() return pawn.weaponSkin == arctic end, 3)
 wait(0.5)
 screenshot("screenshots/wskins_in_hand.png")

@@ -544,6 +544,12 @@ void WSkinsMenu::onBuyWeapon(int) {
     GameParamsScript* profile = Velk::GPS.get();
     if (!_selectedItem || !profile || _selectedItem->skinId < 0) return;
     int skin = _selectedItem->skinId;
+    // The backend sells a skin from its level on.
+    std::shared_ptr<WSkinDescObj> d = Descriptor(skin);
+    if (d && profile->playerLevel() < d->needLevel) {
+        Lox2UI::MessageBox(Localize::Format("need_level", d->needLevel), {});
+        return;
+    }
     int price = data::WeaponUpgrade::getPrice(skin).amount;
     int gold = static_cast<int>(std::floor(profile->playerMoney3));
     if (gold < price) {

@@ -51,14 +51,23 @@ assert(text(screen .. "buy/label") == "Buy for 15 gold", "the price reads " .. t
 assert(not find(screen .. "use"), "a skin not owned offers Use")
 picture("offer")
 
--- The legendary skin is beyond the 20 gold of a fresh account: the shortfall is said and nothing is taken.
+-- The legendary skin waits for level 5, and a skin of 40 gold is beyond the 20 of a fresh account: each says so, and
+-- nothing is taken.
 click(grid .. "s60")
 wait(0.5)
 picture("cycling")
 click(screen .. "buy")
 frame()
 local message = text("ui/dialogs/dialog_message/frame/body/text")
-assert(message == "You need 130 more gold.", "the shortfall reads " .. tostring(message))
+assert(message == "You need level 5", "the level note reads " .. tostring(message))
+click("ui/dialogs/dialog_message/frame/body/yes")
+frame()
+click(grid .. "s59")
+frame()
+click(screen .. "buy")
+frame()
+message = text("ui/dialogs/dialog_message/frame/body/text")
+assert(message == "You need 20 more gold.", "the shortfall reads " .. tostring(message))
 click("ui/dialogs/dialog_message/frame/body/yes")
 frame()
 

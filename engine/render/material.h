@@ -15,8 +15,8 @@ class Texture;
 /// A shader with its named properties: colours, numbers, vectors and textures with an offset and a scale. Several
 /// renderers may share one; a renderer's `material()` is a copy of its own. docs/content/materials.md gives the file.
 ///
-/// The shaders read "color" (white), "texture" (plain white), its offset and scale, and "cutoff" (0.5). A sky
-/// material reads "top", "horizon" and "bottom".
+/// The shaders read "color" (white), "paint" (none: a colour laid over the vertex colours by its alpha), "texture"
+/// (plain white), its offset and scale, and "cutoff" (0.5). A sky material reads "top", "horizon" and "bottom".
 class Material {
 public:
     /// The YAML file of that content name. Null, with the fault logged, when it is missing or wrong.
@@ -30,6 +30,7 @@ public:
     const std::shared_ptr<Shader>& shader() const { return shader_; }
     void SetShader(std::shared_ptr<Shader> shader);
 
+    bool Has(std::string_view name) const { return Find(name) != nullptr; }
     Color color(std::string_view name = "color") const;
     void SetColor(std::string_view name, Color color);
     void SetColor(Color color) { SetColor("color", color); }

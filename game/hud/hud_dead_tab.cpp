@@ -175,6 +175,8 @@ void HUDDeadTab::ShowWeapon(int weaponType, const WeaponSetup& setup) {
         killerWeaponTx->texture = picture;
         ShowObject(killerWeaponTx->object(), picture != nullptr);
     }
+    // The tile names a skinned weapon with its skin.
+    if (killerWeaponName) killerWeaponName->SetText(name);
     if (weaponItem) {
         ShowObject(weaponItem->object(), !grenade);
         if (!grenade && setup[0] >= 0) {
@@ -184,7 +186,6 @@ void HUDDeadTab::ShowWeapon(int weaponType, const WeaponSetup& setup) {
             weaponItem->ShowWeapon(weaponType);
         }
     }
-    if (killerWeaponName) killerWeaponName->SetText(name);
     ShowObject(killerWeaponRareSprite, !name.empty());
     if (killerWeaponRareSprite) {
         for (const engine::Ref<engine::Sprite>& sprite :

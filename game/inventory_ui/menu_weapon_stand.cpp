@@ -13,6 +13,7 @@
 #include "game/inventory_ui/weapons_room.h"
 #include "game/ui/widgets/cell_items.h"
 #include "game/weapons/mod_markers.h"
+#include "game/weapons/skin_effects.h"
 #include "game/weapons/weapon_params_obj.h"
 
 namespace velk {
@@ -109,7 +110,7 @@ void MenuWeaponStand::SetUpgrades(const std::array<int, kSetupSlots>& setup) {
 void MenuWeaponStand::ChangeWeaponSkin(int weaponId, const std::array<int, kSetupSlots>& setup) {
     SetUpgrades(setup);
     engine::Ref<engine::Object> model = _weaponsArray[weaponId];
-    // TODO(arsenal): the skin's material and meshes, and the counter mark of a stattrack skin, with the weapon skins.
+    model->GetOrAdd<SkinnedDisplay>()->Dress(weaponId, setup[0]);
     const data::WeaponSkins* registry = Velk::IS ? Velk::IS->allWeaponSkins() : nullptr;
     ShowModifications(*model, _setup, registry && setup[0] >= 0 && registry->IsStattrackSkin(setup[0]));
     model->SendDown("BreloqueVelocityMul", 10.0f);

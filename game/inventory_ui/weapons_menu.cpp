@@ -124,6 +124,7 @@ void WeaponsMenu::Describe(engine::Type<WeaponsMenu>& type) {
         .Field("usedMark", &WeaponsMenu::usedMark)
         .Field("reviewButton", &WeaponsMenu::reviewButton)
         .Field("viewButton", &WeaponsMenu::viewButton)
+        .Field("skinsButton", &WeaponsMenu::skinsButton)
         .Field("selectedSlot", &WeaponsMenu::selectedSlot)
         .Field("newWpnRotation", &WeaponsMenu::newWpnRotation)
         .Message("onFilter", &WeaponsMenu::onFilter)
@@ -302,6 +303,7 @@ void WeaponsMenu::SelectItems(int filter) {
 void WeaponsMenu::onSelectWeapon(const engine::Ref<WeaponItem>& entry) {
     if (selectedWeapon) selectedWeapon->SetSelected(false);
     selectedWeapon = entry;
+    Show(skinsButton, entry != nullptr);
     if (!entry) {
         if (info) info->object()->SetActive(false);
         Show(buyButton, false);

@@ -67,6 +67,7 @@ public:
     engine::Ref<engine::Object> useButton, usedMark;  // shown while a quick slot is being filled
     engine::Ref<engine::Object> reviewButton;         // the chosen weapon's progress
     engine::Ref<engine::Object> viewButton;           // to the weapon view
+    engine::Ref<engine::Object> skinsButton;          // opens the chosen weapon's skins
     int selectedSlot = 0;
     int _currentFISlot = -1;   // the quick slot being filled, -1 when the arsenal was opened for itself
     float newWpnRotation = 0;  // degrees

@@ -10,7 +10,9 @@
 #include "game/core/items/inventory_script.h"
 #include "game/core/items/weapon_skins.h"
 #include "game/core/velk.h"
+#include "game/ui/widgets/cell_items.h"
 #include "game/weapons/mod_markers.h"
+#include "game/weapons/skin_effects.h"
 #include "game/weapons/weapon_params_obj.h"
 #include "game/weapons/weapon_script.h"
 
@@ -20,6 +22,7 @@ namespace {
 engine::Ref<WeaponsRoom> liveRoom;
 
 constexpr std::string_view kRoomLayer = "MenuRoom";
+constexpr float kBreloqueMul = 10;  // how much livelier a charm swings in the room
 
 /// An item's display model is its template's child "model", without the item's behaviour.
 engine::Ref<engine::Object> ItemModelOf(int itemId) {
@@ -105,9 +108,12 @@ void WeaponsRoom::onSelectWeapon(int weaponId) {
     if (Velk::GPS) Velk::GPS->CheckBreloqueValid(weaponId);
     CopyPlayerSetup(weaponId);
     CurrentWeaponSkinId = _setup[0];
-    // TODO(arsenal): dress the model in the skin of the setup with the weapon-skin screen.
+    const data::WeaponSkins* registry = Velk::IS ? Velk::IS->allWeaponSkins() : nullptr;
+    if (CurrentWeaponSkinId >= 0 && (!registry || registry->weaponId(CurrentWeaponSkinId) != weaponId)) {
+        CurrentWeaponSkinId = -1;
+    }
     ShowItemObject(weaponId, ItemPreviewType::Weapon);
-    Redraw();
+    ChangeSkin({});
 }
 
 void WeaponsRoom::ChangeUpgrade(int weaponId, int slot, int upgradeId) {
@@ -115,16 +121,23 @@ void WeaponsRoom::ChangeUpgrade(int weaponId, int slot, int upgradeId) {
     if (slot >= 0 && slot < std::ssize(_setup)) _setup[slot] = upgradeId;
     CurrentWeaponSkinId = _setup[0] >= 0 ? _setup[0] : -1;
     ShowItemObject(weaponId, ItemPreviewType::Weapon);
-    Redraw();
+    ChangeSkin({});
 }
 
-void WeaponsRoom::Redraw() {
-    int shown = CurrentWeaponId();
-    auto model = shown >= 0 ? _models[static_cast<int>(ItemPreviewType::Weapon)].find(shown)
-                            : _models[static_cast<int>(ItemPreviewType::Weapon)].end();
-    if (model != _models[static_cast<int>(ItemPreviewType::Weapon)].end() && model->second) {
-        ActivateModifications(*model->second);
+void WeaponsRoom::ChangeSkin(engine::Ref<engine::Object> currentGO) {
+    int w = CurrentWeaponId();
+    if (!currentGO) {
+        if (w < 0) return;
+        auto found = _models[static_cast<int>(ItemPreviewType::Weapon)].find(w);
+        if (found == _models[static_cast<int>(ItemPreviewType::Weapon)].end() || !found->second) return;
+        currentGO = found->second;
     }
+    currentGO->GetOrAdd<SkinnedDisplay>()->Dress(w, CurrentWeaponSkinId);
+    ActivateModifications(*currentGO);
+    currentGO->SendDown("BreloqueVelocityMul", kBreloqueMul);
+    currentGO->SendDown("PrepareMenu", w);
+    currentGO->SetActive(false);
+    currentGO->SetActive(true);
 }
 
 void WeaponsRoom::ActivateModifications(engine::Object& weaponGO) {

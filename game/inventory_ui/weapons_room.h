@@ -46,8 +46,8 @@ public:
     /// Shows a weapon with the setup the player applied to it, one slot replaced; a slot outside 0 to 6 replaces
     /// nothing.
     void ChangeUpgrade(int weaponId, int slot, int upgradeId);
-    /// Dresses the shown weapon again from `setup`.
-    void Redraw();
+    /// Dresses the shown weapon again from `setup` and `CurrentWeaponSkinId`.
+    void Redraw() { ChangeSkin({}); }
     /// Makes `id` of that kind the only model shown, making it when needed; a negative id shows nothing of it.
     void ShowItemObject(int id, ItemPreviewType type);
 
@@ -56,6 +56,8 @@ public:
 
 private:
     void CopyPlayerSetup(int weaponId);
+    /// Dresses `currentGO`, or without one the shown weapon, in `CurrentWeaponSkinId` and the parts of `setup`.
+    void ChangeSkin(engine::Ref<engine::Object> currentGO);
     /// Shows the parts of the weapon that `setup` holds, and its rails under a sight.
     void ActivateModifications(engine::Object& weaponGO);
     /// Null when the catalogue has no model for it.

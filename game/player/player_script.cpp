@@ -51,6 +51,7 @@ void PlayerScript::Describe(engine::Type<PlayerScript>& type) {
         .Field("team", &PlayerScript::team)
         .Field("bot", &PlayerScript::bot)
         .Field("currentWeapon", &PlayerScript::currentWeapon)
+        .Property("weaponSkin", &PlayerScript::weaponSkin)
         .Field("kills", &PlayerScript::kills)
         .Field("deadTimes", &PlayerScript::deadTimes)
         .Field("fragsHelp", &PlayerScript::fragsHelp)

@@ -295,6 +295,8 @@ public:
     /// Keeps the kill counters of the carried weapons; the battle's end calls it.
     void SaveTrak();
     engine::Ref<WeaponScript> weaponGO() const { return weaponGOScript; }
+    /// The skin of the weapon in hand; -1 for none or no weapon.
+    int weaponSkin() const;
     const std::string& currentWeaponSetup() const { return _currentWeaponSetup; }
     /// The row of the weapon in hand; null when none.
     const WeaponParamsObj* cw() const { return _cw.get(); }

@@ -169,6 +169,8 @@ void PlayerScript::_ChangeWeapon(int weaponId, std::optional<std::array<int, 7>>
     RedrawWeapon();
 }
 
+int PlayerScript::weaponSkin() const { return weaponGOScript ? weaponGOScript->currentWeaponSkin() : -1; }
+
 void PlayerScript::_ChangedWeapon(std::string setupText, KelvorMessageInfo info) {
     if (!IsOwnerSender(info)) return;
     ChangeWeapon(setupText);

@@ -130,7 +130,12 @@ void WeaponUpgrade::Parse(const engine::Value& wpu) {
 void WeaponUpgrade::SendStattrack() {
     if (killcnt.empty() || !Velk::SS) return;
     engine::Table counts;
-    for (const auto& [weapon, kills] : killcnt) counts.Set(engine::Value(std::to_string(weapon)), engine::Value(kills));
+    // The backend knows a stattrack piece by its code, not by the id that this run's registry gave it.
+    const WeaponSkins* registry = Velk::IS ? Velk::IS->allWeaponSkins() : nullptr;
+    for (const auto& [skin, kills] : killcnt) {
+        std::string name = registry ? registry->GetCustomCodeById(skin) : std::to_string(skin);
+        counts.Set(engine::Value(name), engine::Value(kills));
+    }
     Velk::SS->Request(static_cast<int>(ServerRequestCode::SendStattrack),
                       {{"trk", engine::WriteJson(engine::Value(std::move(counts)))}}, ServerCallback(), false);
 }

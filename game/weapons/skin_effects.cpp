@@ -4,16 +4,20 @@
 
 #include "engine/base/random.h"
 #include "engine/render/material.h"
+#include "engine/render/mesh_renderer.h"
 #include "engine/render/renderer.h"
 #include "engine/scene/time.h"
+#include "game/backend/resource_manager.h"
+#include "game/core/items/inventory_script.h"
 #include "game/core/items/item_descriptors.h"
+#include "game/core/velk.h"
 #include "game/weapons/weapon_script.h"
 #include "game/world/scene_effects.h"
 
 namespace velk {
 namespace {
 
-constexpr std::string_view kLayerColor = "color";  // the layer colour of an animated skin
+constexpr std::string_view kLayerColor = "paint";  // the layer colour of an animated skin
 constexpr float kPulse = 0.7f;                     // radians per second of the alpha's pulse
 
 using Mode = WSkinDescObj::SpecialColorMode;
@@ -23,6 +27,65 @@ void RemoveSwitcher(engine::Object& model) {
 }
 
 }  // namespace
+
+void ShowSkinLook(const std::vector<engine::Object*>& parts, engine::Object* mount, const WSkinDescObj* skin,
+                  std::map<int, engine::Ref<engine::Object>>& extras) {
+    Mode mode = skin ? skin->shaderColorMode : Mode::None;
+    for (engine::Object* part : parts) {
+        if (!part) continue;
+        engine::Ref<engine::Renderer> renderer = part->Get<engine::Renderer>();
+        if (mode == Mode::None || !renderer) {
+            WeaponScript::TryDestroyShaderColorModeComponent(*part);
+        } else {
+            WeaponScript::AddShaderShowcaseComponent(*part, renderer, static_cast<int>(mode));
+        }
+    }
+    int shown = skin && skin->AdditionalAnimationGO ? skin->id : -1;
+    for (auto& [id, extra] : extras) {
+        if (extra && id != shown) extra->SetActive(false);
+    }
+    if (shown < 0 || !mount) return;
+    engine::Ref<engine::Object>& extra = extras[shown];
+    if (!extra) {
+        extra = engine::Instantiate(skin->AdditionalAnimationGO, engine::Ref<engine::Object>(mount));
+        extra->SetLocalPosition({});
+        extra->SetLocalRotation({});
+        extra->SetLayerInTree(mount->layer());
+    }
+    extra->SetActive(true);
+}
+
+void SkinnedDisplay::Describe(engine::Type<SkinnedDisplay>& type) {
+    type.Base<engine::Component>().Property("dressedSkin", &SkinnedDisplay::dressedSkin);
+}
+
+void SkinnedDisplay::Dress(int weaponId, int skinId) {
+    if (!_ownTaken) {
+        _ownTaken = true;
+        for (const auto& renderer : object()->GetAllInChildren<engine::MeshRenderer>(engine::Search::All)) {
+            bool tagged = false;
+            for (engine::Ref<engine::Object> at = renderer->object(); at && !tagged; at = at->parent()) {
+                tagged = at->tag() == "Skin";
+                if (tagged && !_mount) _mount = at.get();
+                if (at.get() == object()) break;
+            }
+            if (tagged) _own.push_back({renderer, renderer->sharedMaterials()});
+        }
+    }
+    const data::WeaponSkins* registry = Velk::IS ? Velk::IS->allWeaponSkins() : nullptr;
+    const WSkinDescObj* skin = registry && registry->Contains(skinId) && registry->weaponId(skinId) == weaponId
+                                   ? registry->all()[skinId].get()
+                                   : nullptr;
+    _skinId = skin ? skinId : -1;
+    std::shared_ptr<engine::Material> material = skin ? ResourceManager::getWeaponSkin(skinId) : nullptr;
+    std::vector<engine::Object*> parts;
+    for (const auto& [renderer, own] : _own) {
+        if (!renderer) continue;
+        renderer->SetSharedMaterials(material ? std::vector(own.size(), material) : own);
+        parts.push_back(renderer->object());
+    }
+    ShowSkinLook(parts, _mount, skin, _extras);
+}
 
 void TransfusionColor::Describe(engine::Type<TransfusionColor>& type) {
     type.Base<engine::Component>().Field("_randomColorStart", &TransfusionColor::_randomColorStart);

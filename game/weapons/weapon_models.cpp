@@ -12,6 +12,7 @@
 #include "game/core/items/inventory_script.h"
 #include "game/core/velk.h"
 #include "game/weapons/mod_markers.h"
+#include "game/weapons/skin_effects.h"
 #include "game/weapons/stat_track.h"
 #include "game/weapons/weapon_params_obj.h"
 #include "game/weapons/weapon_script.h"
@@ -41,6 +42,24 @@ std::shared_ptr<WSkinDescObj> SkinOf(int id) {
 engine::Ref<engine::Light> FirstPointLight(engine::Object& root) {
     for (const auto& light : root.GetAllInChildren<engine::Light>(engine::Search::All)) {
         if (light->kind == engine::Light::Kind::Point) return light;
+    }
+    return nullptr;
+}
+
+constexpr std::string_view kSkinTag = "Skin";  // on a third-person model's part that takes the skin
+
+bool TaggedSkin(const engine::Object& part) {
+    if (part.tag() == kSkinTag) return true;
+    for (engine::Ref<engine::Object> at = part.parent(); at; at = at->parent()) {
+        if (at->tag() == kSkinTag) return true;
+    }
+    return false;
+}
+
+engine::Object* FirstTaggedSkin(engine::Object& root) {
+    if (root.tag() == kSkinTag) return &root;
+    for (engine::Object* child : root.childList()) {
+        if (engine::Object* found = FirstTaggedSkin(*child)) return found;
     }
     return nullptr;
 }
@@ -124,10 +143,16 @@ void WeaponScript::CustomizeWeapon(bool isThirdPerson) {
         for (const auto& renderer : model->GetAllInChildren<engine::MeshRenderer>(engine::Search::All))
             defaultSkinMaterials[model.get()].push_back({renderer, renderer->sharedMaterials()});
     }
+    std::vector<engine::Object*> parts;
     for (const auto& [renderer, original] : defaultSkinMaterials[model.get()]) {
         if (!renderer || !IsSkinPart(*renderer->object())) continue;
         renderer->SetSharedMaterials(material ? std::vector(original.size(), material) : original);
+        parts.push_back(renderer->object());
     }
+    engine::Object* mount = weaponCameraFollow && model == firstPersonGO && !weaponCameraFollow->Skin.empty()
+                                ? weaponCameraFollow->Skin.front().get()
+                                : FirstTaggedSkin(*model);
+    ShowSkinLook(parts, mount, effective >= 0 ? skin.get() : nullptr, _skinExtras[model.get()]);
     ActivateModifications();
     if (model == thirdPersonGO)
         ShowModifications(*thirdPersonGO, currentSetup ? *currentSetup : kEmptySetup, _stattrackSkin);
@@ -136,7 +161,7 @@ void WeaponScript::CustomizeWeapon(bool isThirdPerson) {
 }
 
 bool WeaponScript::IsSkinPart(const engine::Object& part) const {
-    if (!weaponCameraFollow || !part.IsUnder(firstPersonGO)) return part.tag() == "Skin";
+    if (!weaponCameraFollow || !part.IsUnder(firstPersonGO)) return TaggedSkin(part);
     for (const auto& skinPart : weaponCameraFollow->Skin) {
         if (skinPart && part.IsUnder(skinPart)) return true;
     }

@@ -107,6 +107,8 @@ struct WeaponParamsObj {
     int needKeyCount = 0;  // above 0 the price is this many keys
     CaseType caseType = CaseType::None;
     std::vector<WSkinDesc> upgrades;
+    /// Made from `upgrades` when the skin registry first copies one of the weapon's skins, with each copy appended.
+    std::vector<WSkinDesc> internalUpgrades;
     RareType rareType = RareType::Standart;
 };
 

@@ -123,7 +123,8 @@ void WeaponScript::Describe(engine::Type<WeaponScript>& type) {
         .Field("bullets", &W::bullets)
         .Field("aimed", &W::aimed)
         .Message("PlayerDeadByMe", &W::PlayerDeadByMe)
-        .Message("SetAudioLoopFalse", &W::SetAudioLoopFalse);
+        .Message("SetAudioLoopFalse", &W::SetAudioLoopFalse)
+        .Property("currentWeaponSkin", &W::currentWeaponSkin);
 }
 
 void WeaponScript::Wake() { _audio = object()->GetInChildren<engine::AudioSource>(engine::Search::All); }

@@ -266,6 +266,8 @@ protected:
     std::map<const engine::Object*,
              std::vector<std::pair<engine::Ref<engine::MeshRenderer>, std::vector<std::shared_ptr<engine::Material>>>>>
         defaultSkinMaterials;
+    // The extra models of the skins each model has worn, by skin id.
+    std::map<const engine::Object*, std::map<int, engine::Ref<engine::Object>>> _skinExtras;
 };
 
 }  // namespace velk

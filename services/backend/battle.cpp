@@ -301,13 +301,14 @@ Answer ClaimCard(RequestContext& request) {
     return {answer};
 }
 
-/// "trk" is a JSON object of weapon-skin ids to kills; only stattrack skins that the player holds count them.
+/// "trk" is a JSON object of weapon skins, named as the client names them (a skin code, or a decimal holding number),
+/// to kills; only stattrack skins that the player holds count them.
 Answer Stattrack(RequestContext& request) {
     std::optional<engine::Value> kills = engine::ParseJson(FieldOf(request.fields, "trk"));
     if (!kills || !kills->isTable()) return ErrorAnswer(kStattrack, "expected a table of kills");
     Database& database = DatabaseOf(request);
     for (const auto& [key, count] : kills->AsTable()) {
-        std::optional<int> skin = engine::ParseInt(key.ToString());
+        std::optional<int> skin = WeaponSkinNumber(key.ToString());
         bool counted = skin && (*skin & kStattrackFlag) && count.isInteger() && count.AsInt64() > 0;
         if (!counted || Holding(database, request.playerId, "wskin", *skin) < 1) continue;
         database

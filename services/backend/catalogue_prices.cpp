@@ -102,6 +102,7 @@ std::string WeaponSkinEntry(Reader& reader, const engine::Value& row, std::size_
     std::string where = fmt::format("weapon skin {}", n);
     price.gold = reader.Amount(row, "basePrice", where);
     price.stattrackGold = reader.Amount(row, "stattrackPrice", where);
+    price.weapon = row["weapon"].isInteger() ? static_cast<int>(row["weapon"].AsInt64()) : -1;
     return fmt::format("{};{}", price.gold, price.stattrackGold);
 }
 

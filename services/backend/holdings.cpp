@@ -4,10 +4,21 @@
 
 #include <climits>
 
+#include "engine/base/text.h"
 #include "services/backend/database.h"
 #include "services/wire/server_code.h"
 
 namespace services {
+
+std::optional<int> WeaponSkinNumber(std::string_view text) {
+    if (text == "-1") return -1;
+    if (!text.empty() && (text.front() == '-' || (text.front() >= '0' && text.front() <= '9'))) {
+        std::optional<int> id = engine::ParseInt(text);
+        return id && *id >= 0 ? id : std::nullopt;
+    }
+    std::optional<int> code = wire::DecodeServerCode(text);
+    return code ? std::optional<int>(*code & kWeaponSkinNumberBits) : std::nullopt;
+}
 
 Balances ReadBalances(Database& database, std::int64_t account) {
     Statement query = database.Prepare("SELECT silver, gold FROM profiles WHERE account_id = ?");

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -16,6 +17,10 @@ class Database;
 /// of the client packs the same two in its low eleven bits, and a serial above them.
 inline constexpr int kStattrackFlag = 1 << 10;
 inline constexpr int kWeaponSkinNumberBits = (kStattrackFlag << 1) - 1;
+
+/// The holding number of a weapon skin as a client names it: -1 for none, a catalogue id in decimal, or a skin code
+/// (a server-code numeral) whose serial is dropped. Nothing for any other text, a negative number below -1 among them.
+std::optional<int> WeaponSkinNumber(std::string_view text);
 
 struct Balances {
     std::int64_t silver = 0;

@@ -33,8 +33,9 @@ engine::Value WeaponExperience(Database& database, std::int64_t account) {
 }
 
 /// {"s" + skin: count, "w" + weapon: setup}: the weapon skins held, a stattrack copy by its numeral, and the setups
-/// that request 702 chose.
-engine::Value WeaponSkinsAndSetups(Database& database, std::int64_t account) {
+/// that request 702 chose. A skin that belongs to a weapon is also held for it, "s" + skin + ":" + weapon, which is
+/// what lets the client keep it on that weapon's setup.
+engine::Value WeaponSkinsAndSetups(Database& database, std::int64_t account, const PriceList* prices) {
     constexpr int kCodeWidth = 3;  // left-padded with "A", so that no code starts like a decimal id
     engine::Table members;
     std::vector<std::int64_t> counts = Holdings(database, account, "wskin");
@@ -43,6 +44,8 @@ engine::Value WeaponSkinsAndSetups(Database& database, std::int64_t account) {
         int number = static_cast<int>(skin);
         std::string name = number & kStattrackFlag ? wire::ServerCode(number, kCodeWidth) : std::to_string(number);
         members.Set("s" + name, engine::Value(counts[skin]));
+        const RowPrice* row = prices ? prices->Find("wskin", number & (kStattrackFlag - 1)) : nullptr;
+        if (row && row->weapon >= 0) members.Set(fmt::format("s{}:{}", name, row->weapon), engine::Value(counts[skin]));
     }
     Statement setups = database.Prepare("SELECT weapon, setup FROM weapon_setups WHERE account_id = ? ORDER BY weapon");
     setups.Bind(1, account);
@@ -72,7 +75,7 @@ engine::Value ProfileMembers(RequestContext& request, std::int64_t account, cons
         {"tss", std::move(tasks)},
         {"lp", LosePointsOf(settings.losePoints)},
         {"unlock", WeaponExperience(request.backend.database, account)},
-        {"wpu", WeaponSkinsAndSetups(request.backend.database, account)},
+        {"wpu", WeaponSkinsAndSetups(request.backend.database, account, request.backend.options.prices.get())},
         {"bot3", OnlineThresholds(request.backend.options)},
     });
 }

@@ -22,6 +22,7 @@ struct RowPrice {
     std::array<std::int64_t, 3> termGold{};  // special items rented for 1, 7 and 30 days
     std::int64_t stattrackGold = 0;          // weapon skins
     std::int64_t needLevel = 0;              // the player level, counted from 1, from which it is sold
+    int weapon = -1;                         // weapon skins: the weapon it belongs to, -1 for one that fits any
 };
 
 /// A VIP option: its price in gold, or in keys, for a number of days.

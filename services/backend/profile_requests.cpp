@@ -209,17 +209,27 @@ Answer ChooseLoadout(RequestContext& request) {
     return {std::string(kAccepted)};
 }
 
-/// One setup entry: -1 for none, a weapon skin's decimal id, or its numeral with the stattrack flag in bit 10; the
-/// holding's number, or nothing for an entry that is no skin.
-std::optional<int> SetupEntry(std::string_view text) {
-    if (text == "-1") return -1;
-    if (!text.empty() && text.front() >= '0' && text.front() <= '9') return engine::ParseInt(text);
-    std::optional<int> code = wire::DecodeServerCode(text);
-    return code ? std::optional<int>(*code & kWeaponSkinNumberBits) : std::nullopt;
+/// The player's level, one above the stored level index.
+std::int64_t PlayerLevel(RequestContext& request) {
+    Statement query = DatabaseOf(request).Prepare("SELECT level_index FROM profiles WHERE account_id = ?");
+    query.Bind(1, request.playerId);
+    return query.Step() ? query.Int(0) + 1 : 1;
+}
+
+/// Why a held skin may not go onto the weapon: it belongs to another weapon, or it asks for a higher level than the
+/// player's; nothing when it may.
+std::optional<std::string_view> SkinRefusal(RequestContext& request, int weapon, int skin) {
+    const PriceList* prices = request.backend.options.prices.get();
+    const RowPrice* row = prices ? prices->Find("wskin", skin & (kStattrackFlag - 1)) : nullptr;
+    if (!row) return std::nullopt;  // a hidden row, such as the kill counter, is held only when handed out
+    if (row->weapon >= 0 && row->weapon != weapon) return "another weapon's skin";
+    if (row->needLevel > PlayerLevel(request)) return "the player's level is too low";
+    return std::nullopt;
 }
 
 /// "index" is one skin for the setup's slot 0, the others kept, or all seven slots joined by ";". A weapon the player
-/// does not own, or a skin or modification not held, is refused; the setup comes back at the login.
+/// does not own, a skin or modification not held, another weapon's skin or one above the player's level is refused
+/// and leaves the stored setup as it was; the setup comes back at the login.
 Answer UseWeaponSkin(RequestContext& request) {
     std::optional<int> weapon = engine::ParseInt(FieldOf(request.fields, "weaponId"));
     std::vector<std::string> entries = engine::Split(FieldOf(request.fields, "index"), ';');
@@ -227,16 +237,21 @@ Answer UseWeaponSkin(RequestContext& request) {
         return ErrorAnswer(kUseWeaponSkin, "expected a weapon and its setup");
     }
     Database& database = DatabaseOf(request);
-    const std::string refused = engine::WriteJson(engine::Value(engine::Table{{"error", "not held"}}));
-    if (*weapon < 0 || Holding(database, request.playerId, "weapon", *weapon) == 0) return {refused};
+    auto refused = [](std::string_view why) {
+        return Answer{engine::WriteJson(engine::Value(engine::Table{{"error", std::string(why)}}))};
+    };
+    if (*weapon < 0 || Holding(database, request.playerId, "weapon", *weapon) == 0) return refused("not held");
     Statement kept = database.Prepare("SELECT setup FROM weapon_setups WHERE account_id = ? AND weapon = ?");
     kept.Bind(1, request.playerId).Bind(2, *weapon);
     std::vector<std::string> setup = engine::Split(kept.Step() ? kept.Text(0) : "", ';');
     setup.resize(kSetupSlots, "-1");
     for (std::size_t slot = 0; slot < entries.size(); ++slot) {
-        std::optional<int> skin = SetupEntry(entries[slot]);
+        std::optional<int> skin = WeaponSkinNumber(entries[slot]);
         if (!skin) return ErrorAnswer(kUseWeaponSkin, "expected weapon skins");
-        if (*skin >= 0 && Holding(database, request.playerId, "wskin", *skin) < 1) return {refused};
+        if (*skin >= 0 && Holding(database, request.playerId, "wskin", *skin) < 1) return refused("not held");
+        if (*skin >= 0) {
+            if (std::optional<std::string_view> why = SkinRefusal(request, *weapon, *skin)) return refused(*why);
+        }
         setup[slot] = entries[slot];  // the client reads its own codes back
     }
     database

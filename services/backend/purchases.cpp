@@ -281,9 +281,13 @@ Answer BuyVip(RequestContext& request) {
 }
 
 /// A weapon skin's code: its catalogue id in decimal, or a server-code numeral that packs the id in its low ten bits
-/// and the stattrack flag in bit 10.
+/// and the stattrack flag in bit 10. A text that begins like a number is only ever read as one, so that a number too
+/// large for an id is refused rather than read as some numeral.
 std::optional<std::pair<int, bool>> WeaponSkinOf(std::string_view code) {
-    if (std::optional<int> id = engine::ParseInt(code)) return std::pair{*id, false};
+    if (!code.empty() && (code.front() == '-' || (code.front() >= '0' && code.front() <= '9'))) {
+        std::optional<int> id = engine::ParseInt(code);
+        return id ? std::optional(std::pair{*id, false}) : std::nullopt;
+    }
     std::optional<int> packed = wire::DecodeServerCode(code);
     if (!packed) return std::nullopt;
     return std::pair{*packed & (kStattrackFlag - 1), (*packed & kStattrackFlag) != 0};
@@ -300,6 +304,9 @@ Answer BuyWeaponSkin(RequestContext& request) {
     if (!row || price <= 0) {
         purchase.Refuse("no such weapon skin for sale");
         return {engine::WriteJson(engine::Value(engine::Table{{"error", "no such weapon skin"}}))};
+    }
+    if (!purchase.LevelAllows(*row)) {
+        return {engine::WriteJson(engine::Value(engine::Table{{"error", "the player's level is too low"}}))};
     }
     if (!purchase.Pay({price, Currency::Gold})) {
         return {engine::WriteJson(engine::Value(engine::Table{{"error", "the balance is short"}}))};

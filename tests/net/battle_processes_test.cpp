@@ -311,6 +311,9 @@ TEST_F(BattleProcessesTest, TwoPlayersFightADuelAndAgreeOnHealthDeathAndFrags) {
     // other's.
     EXPECT_EQ(marks.Read("a.skin"), "1 0;-1;-1;-1;-1;-1;-1;-1");
     EXPECT_EQ(marks.Read("b.skin"), marks.Read("a.skin"));
+    // So does the skin he put on his rifle, in his hands and in the other's sight of him.
+    EXPECT_EQ(marks.Read("a.weapon_skin"), "5 58");
+    EXPECT_EQ(marks.Read("b.weapon_skin"), marks.Read("a.weapon_skin"));
     // Each sees the other where he is and with the weapon in his hands.
     EXPECT_LT(glm::distance(ReadPlace(marks.Read("a.where")), ReadPlace(marks.Read("b.where"))), 0.5f);
     Seen second = ReadSeen(marks.Read("b.second")), firstAgain = ReadSeen(marks.Read("b.first"));

@@ -74,10 +74,13 @@ local function press()
 end
 
 -- A duel has a warm-up, so the room goes straight into its battle.
--- In the full duel the shooter first buys and wears the recruit's desert skin and the red cap, which both then see on
--- him.
+-- In the full duel the shooter first buys and wears the recruit's desert skin and the red cap, and puts the arctic
+-- skin on his rifle, which both then see on him.
 local function dress()
-    if full and role == "a" then steps.wear_skin(0, 1, 0) end
+    if full and role == "a" then
+        steps.wear_skin(0, 1, 0)
+        steps.use_weapon_skin(5, 58)
+    end
 end
 steps.meet_online(role, marks, press, "HUDMob", dress)
 
@@ -97,6 +100,9 @@ agree("ready")
 if full then
     local shooter = role == "a" and own_pawn() or them
     marks.set(role .. ".skin", tostring(shooter.playerSkin) .. " " .. shooter.playerClothes)
+    -- The other's view of the rifle follows with his next update; what it shows after a while is written.
+    within(10, function() return shooter.currentWeapon == 5 and shooter.weaponSkin == 58 end)
+    marks.set(role .. ".weapon_skin", tostring(shooter.currentWeapon) .. " " .. tostring(shooter.weaponSkin))
 end
 do
     local own = own_pawn().position

@@ -22,6 +22,7 @@ uniform mat4 uView;
 uniform mat3 uNormalMatrix;
 uniform vec4 uTextureTransform;
 uniform vec4 uColor;
+uniform vec4 uPaint;
 out vec2 vUv;
 out vec4 vColor;
 #ifdef LIT
@@ -40,7 +41,9 @@ void main() {
     vec4 world = uModel * vec4(aPosition, 1.0);
     gl_Position = uViewProjection * world;
     vUv = aUv * uTextureTransform.xy + uTextureTransform.zw;
-    vec4 color = aColor * uColor;
+    // A paint is laid over the vertex colours by its alpha, in their brightness, so that a model keeps its shading.
+    float shade = 0.45 + 0.9 * dot(aColor.rgb, vec3(0.3, 0.59, 0.11));
+    vec4 color = vec4(mix(aColor.rgb, uPaint.rgb * shade, uPaint.a), aColor.a) * uColor;
 #ifdef LIT
     vec3 normal = normalize(uNormalMatrix * aNormal);
     vec3 light = uAmbient + uSunColor * max(dot(normal, -uSunDirection), 0.0);
@@ -207,6 +210,7 @@ const SurfaceProgram& Surface(bool lit, bool fog, bool cutout) {
         p.normalMatrix = at("uNormalMatrix");
         p.textureTransform = at("uTextureTransform");
         p.color = at("uColor");
+        p.paint = at("uPaint");
         p.cutoff = at("uCutoff");
         p.fogColor = at("uFogColor");
         p.fogParameters = at("uFogParameters");

@@ -11,7 +11,7 @@ inline constexpr int kMostPointLights = 4;
 
 struct SurfaceProgram {
     GLuint name = 0;
-    GLint model, viewProjection, normalMatrix, textureTransform, color, cutoff, fogColor, fogParameters, view;
+    GLint model, viewProjection, normalMatrix, textureTransform, color, paint, cutoff, fogColor, fogParameters, view;
     GLint ambient, sunDirection, sunColor, pointPositions, pointColors, pointCount;
 };
 

@@ -137,6 +137,8 @@ void SetPointLights(const SurfaceProgram& program, const View& view, const Bound
 void SetMaterial(const SurfaceProgram& program, const Material& material) {
     Color color = material.color();
     glUniform4f(program.color, color.r, color.g, color.b, color.a);
+    Color paint = material.Has("paint") ? material.color("paint") : Color{0, 0, 0, 0};
+    glUniform4f(program.paint, paint.r, paint.g, paint.b, paint.a);
     glUniform1f(program.cutoff, material.GetFloat("cutoff"));
     Vec2 scale = material.textureScale(), offset = material.textureOffset();
     glUniform4f(program.textureTransform, scale.x, scale.y, offset.x, offset.y);

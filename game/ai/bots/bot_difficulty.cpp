@@ -100,15 +100,21 @@ WeaponSetup BotScript::MakeWeaponSetup(int weaponId) {
         return setup;
     }
     const WeaponParamsObj& row = *Velk::IS->weaponParams[weaponId];
+    // One draw per slot both decides and picks, so that how many upgrades the catalogue lists does not move the
+    // random numbers that the rest of the battle draws.
     for (int group = 0; group < kSetupGroups; ++group) {
-        if (engine::Rng().Fraction() <= 0.5f) continue;
+        float draw = engine::Rng().Fraction();
+        if (draw <= 0.5f) continue;
         std::vector<int> ids;
         for (const WSkinDesc& upgrade : row.upgrades) {
             if (!upgrade.obj || static_cast<int>(upgrade.obj->group) != group) continue;
             RareType rare = upgrade.obj->rareType;
             if (rare == RareType::Standart || rare == RareType::Rare) ids.push_back(upgrade.obj->id);
         }
-        if (!ids.empty()) setup[group] = engine::Rng().Pick(ids);
+        if (!ids.empty()) {
+            std::size_t at = static_cast<std::size_t>((draw - 0.5f) * 2 * static_cast<float>(ids.size()));
+            setup[group] = ids[std::min(at, ids.size() - 1)];
+        }
     }
     _cachedWeaponSetup = setup;
     return setup;

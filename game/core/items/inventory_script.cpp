@@ -85,7 +85,7 @@ void InventoryScript::Wake() {
     Number(skins);
     Number(dressItems);
     Number(weaponParams);
-    registry = std::make_unique<data::WeaponSkins>(weaponSkins);
+    registry = std::make_unique<data::WeaponSkins>(weaponSkins, weaponParams);
     FastInventar::SetContext(registry.get());
     LinkUpgrades();
     expCards.clear();

@@ -169,7 +169,14 @@ void WSkinDescObj::Describe(engine::Type<WSkinDescObj>& type) {
         .Field("fovCamFps", &WSkinDescObj::fovCamFps)
         .Field("fovMainCamera", &WSkinDescObj::fovMainCamera)
         .Field("useUserTexture", &WSkinDescObj::useUserTexture)
-        .Field("shaderColorMode", &WSkinDescObj::shaderColorMode);
+        .Field("shaderColorMode", &WSkinDescObj::shaderColorMode)
+        .Field("AdditionalAnimationGO", &WSkinDescObj::AdditionalAnimationGO);
+}
+
+std::string WSkinDescObj::getShopDesc() const {
+    if (baseObj) return baseObj->getShopDesc();
+    const std::vector<std::string>& descriptions = Localize::TT("weaponSkinDesc");
+    return id >= 0 && id < std::ssize(descriptions) ? descriptions[id] : std::string();
 }
 
 void PricelUpgObj::Describe(engine::Type<PricelUpgObj>& type) {

@@ -295,6 +295,11 @@ struct WSkinDescObj {
     float fovMainCamera = 0;
     bool useUserTexture = false;
     SpecialColorMode shaderColorMode = SpecialColorMode::None;
+    /// A model that the skin adds to the weapon, mounted where its skinned part is.
+    engine::Ref<engine::Object> AdditionalAnimationGO;
+
+    /// The shop's description: a copy answers with its catalogue skin's.
+    std::string getShopDesc() const;
 
     // Of the copies that the skin registry makes.
     bool isStattrak = false;

@@ -5,8 +5,10 @@
 #include "engine/base/text.h"
 #include "game/backend/game_params_script.h"
 #include "game/backend/server_script.h"
+#include "game/core/text/localize.h"
 #include "game/core/try_convert.h"
 #include "game/core/velk.h"
+#include "game/weapons/weapon_params_obj.h"
 #include "services/wire/server_code.h"
 
 namespace velk::data {
@@ -20,11 +22,27 @@ bool IsDecimalStart(char c) { return c == '-' || (c >= '0' && c <= '9'); }
 
 }  // namespace
 
-WeaponSkins::WeaponSkins(std::vector<std::shared_ptr<WSkinDescObj>> catalogue)
-    : skins(std::move(catalogue)), catalogueLength(static_cast<int>(skins.size())), owned(skins.size(), 0) {
+WeaponSkins::WeaponSkins(std::vector<std::shared_ptr<WSkinDescObj>> catalogue,
+                         std::vector<std::shared_ptr<WeaponParamsObj>> weaponTable)
+    : skins(std::move(catalogue)),
+      weapons(std::move(weaponTable)),
+      catalogueLength(static_cast<int>(skins.size())),
+      owned(skins.size(), 0) {
     for (int place = 0; place < Count(); ++place) {
         if (!skins[place]) skins[place] = std::make_shared<WSkinDescObj>();
         skins[place]->id = place;
+    }
+    // A skin row names its weapon; the weapon's upgrade list, which the menus list, follows from that.
+    for (const std::shared_ptr<WSkinDescObj>& skin : skins) {
+        if (skin->group != WeaponUpgradeGroup::Skin || skin->weapon < 0 || skin->weapon >= std::ssize(weapons) ||
+            !weapons[skin->weapon]) {
+            continue;
+        }
+        std::vector<WSkinDesc>& list = weapons[skin->weapon]->upgrades;
+        bool listed = std::any_of(list.begin(), list.end(), [&](const WSkinDesc& record) {
+            return record.obj && (record.obj == skin || record.obj->id == skin->id);
+        });
+        if (!listed) list.push_back({.obj = skin});
     }
 }
 
@@ -61,6 +79,16 @@ int WeaponSkins::Copy(std::string_view code, int value) {
     copy->id = Count();
     copy->baseObj = skins[base];
     copies.emplace(std::string(code), copy->id);
+    // The first weapon whose catalogue list holds the base skin lists the copy in its run-time list.
+    for (const std::shared_ptr<WeaponParamsObj>& weapon : weapons) {
+        if (!weapon) continue;
+        bool holds = std::any_of(weapon->upgrades.begin(), weapon->upgrades.end(),
+                                 [&](const WSkinDesc& record) { return record.obj && record.obj->id == base; });
+        if (!holds) continue;
+        if (weapon->internalUpgrades.empty()) weapon->internalUpgrades = weapon->upgrades;
+        weapon->internalUpgrades.push_back({.obj = copy});
+        break;
+    }
     skins.push_back(std::move(copy));
     owned.push_back(0);
     return Count() - 1;
@@ -96,6 +124,56 @@ std::string WeaponSkins::GetCustomCodeById(int skinId) const {
 }
 
 int WeaponSkins::weaponId(int skinId) const { return Contains(skinId) ? skins[skinId]->weapon : -1; }
+
+const WeaponParamsObj* WeaponSkins::Weapon(int weaponId) const {
+    return weaponId >= 0 && weaponId < std::ssize(weapons) ? weapons[weaponId].get() : nullptr;
+}
+
+std::string WeaponSkins::GetName(int skinId) const {
+    int weapon = weaponId(skinId);
+    const std::vector<std::string>& names = Localize::TT(weapon >= 0 ? "weaponNames" : "weaponSkinNames");
+    int at = weapon >= 0 ? weapon : skinId;
+    return at >= 0 && at < std::ssize(names) ? names[at] : std::string();
+}
+
+int WeaponSkins::Count(int weaponId) const {
+    const WeaponParamsObj* weapon = Weapon(weaponId);
+    return weapon ? static_cast<int>(weapon->upgrades.size()) : 0;
+}
+
+std::vector<std::shared_ptr<WSkinDescObj>> WeaponSkins::collectAllUpgrades(int weaponId) const {
+    std::vector<std::shared_ptr<WSkinDescObj>> found;
+    const WeaponParamsObj* weapon = Weapon(weaponId);
+    if (!weapon) return found;
+    const std::vector<WSkinDesc>& list = weapon->internalUpgrades.empty() ? weapon->upgrades : weapon->internalUpgrades;
+    for (const WSkinDesc& record : list) found.push_back(record.obj);
+    return found;
+}
+
+std::vector<std::shared_ptr<WSkinDescObj>> WeaponSkins::select(int weaponId, bool onlyAwail) const {
+    std::vector<std::shared_ptr<WSkinDescObj>> chosen;
+    auto none = std::make_shared<WSkinDescObj>();
+    none->id = -1;
+    none->weapon = weaponId;
+    chosen.push_back(std::move(none));
+    if (weaponId < 0) return chosen;
+    for (int id = 0; id < Count(); ++id) {
+        const WSkinDescObj& skin = *skins[id];
+        bool held = Owned(id) > 0 || OwnedFor(id, weaponId) > 0;
+        if (!held && (onlyAwail || skin.hidden)) continue;
+        // Charms and modifications belong to no weapon's skins.
+        if (skin.group != WeaponUpgradeGroup::Skin || skin.weapon != weaponId || weaponId >= std::ssize(weapons)) {
+            continue;
+        }
+        auto entry = std::make_shared<WSkinDescObj>();
+        entry->id = id;
+        entry->weapon = weaponId;
+        entry->title = skin.title;
+        entry->rareType = skin.rareType;
+        chosen.push_back(std::move(entry));
+    }
+    return chosen;
+}
 
 int WeaponSkins::Owned(int skinId) const { return Contains(skinId) ? owned[skinId] : 0; }
 

@@ -12,6 +12,11 @@
 #include "game/core/items/fast_inventar.h"
 #include "game/core/items/item_descriptors.h"
 
+namespace velk {
+struct WeaponParamsObj;
+struct WSkinDesc;
+}  // namespace velk
+
 /// The registry of weapon skins and modifications: the catalogue's skins, whose id is their place, followed by the
 /// pieces that the backend names by a skin code (a stattrack skin with its own counter, a skin with a serial
 /// number), each made into a copy of its catalogue skin with an id of its own the first time its code is met. It
@@ -21,8 +26,10 @@ namespace velk::data {
 
 class WeaponSkins final : public ItemTextContext {
 public:
-    /// The catalogue part; every entry's id becomes its place.
-    explicit WeaponSkins(std::vector<std::shared_ptr<WSkinDescObj>> catalogue);
+    /// The catalogue part; every entry's id becomes its place. `weapons` is the weapon table: each catalogue skin
+    /// that names a row is added to that row's upgrade list, unless the list already holds it.
+    explicit WeaponSkins(std::vector<std::shared_ptr<WSkinDescObj>> catalogue,
+                         std::vector<std::shared_ptr<WeaponParamsObj>> weapons = {});
 
     const std::vector<std::shared_ptr<WSkinDescObj>>& all() const { return skins; }
     int Count() const { return static_cast<int>(skins.size()); }
@@ -42,6 +49,16 @@ public:
     std::string GetCustomCodeById(int skinId) const;
     /// The weapon row it belongs to; -1 for charms and unknown ids.
     int weaponId(int skinId) const;
+    /// The weapon's name when the entry belongs to a weapon, else the entry's own name; empty when unnamed.
+    std::string GetName(int skinId) const;
+    /// The number of a weapon's catalogue upgrades; 0 for a weapon the table lacks.
+    int Count(int weaponId) const;
+    /// The descriptors of the weapon's run-time upgrade list (its catalogue list with the copies made for its
+    /// skins), else of its catalogue list, in list order.
+    std::vector<std::shared_ptr<WSkinDescObj>> collectAllUpgrades(int weaponId) const;
+    /// A weapon's skins for the menus: first a fresh entry with id -1 that stands for no skin, then a fresh entry
+    /// per skin of that weapon that the player owns, or, unless `onlyAwail`, that is not hidden.
+    std::vector<std::shared_ptr<WSkinDescObj>> select(int weaponId, bool onlyAwail) const;
 
     // Owned counts, per skin and per skin and weapon. Reading an unknown id gives 0; setting one is logged and
     // refused.
@@ -67,8 +84,10 @@ public:
 
 private:
     int Copy(std::string_view code, int value);
+    const WeaponParamsObj* Weapon(int weaponId) const;
 
     std::vector<std::shared_ptr<WSkinDescObj>> skins;
+    std::vector<std::shared_ptr<WeaponParamsObj>> weapons;
     int catalogueLength = 0;
     std::map<std::string, int, std::less<>> copies;  // code text to the id of its copy
     std::vector<int> owned;                          // as long as `skins`

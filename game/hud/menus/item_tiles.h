@@ -58,11 +58,13 @@ public:
 
     void Wake() override;
 
+protected:
+    engine::Ref<HotMarker> _hot;
+
 private:
     /// The rarity shown: that of the skin named or worn, else of the row.
     int Rarity(bool rowWithoutSkin) const;
 
-    engine::Ref<HotMarker> _hot;
     bool _selected = false;
     bool _isSet = false;
 };

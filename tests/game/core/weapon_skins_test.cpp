@@ -1,6 +1,8 @@
 #include "game/core/items/weapon_skins.h"
 
 #include "engine/base/json.h"
+#include "game/core/text/localize.h"
+#include "game/weapons/weapon_params_obj.h"
 #include "services/wire/server_code.h"
 #include "tests/support/scene_test.h"
 
@@ -141,6 +143,62 @@ TEST_F(WeaponSkinsTest, TheProfileObjectSetsOwnedCountsPerSkinAndWeapon) {
 
     registry.Parse(engine::Value(3));
     EXPECT_EQ(registry.Owned(3), 2);
+}
+
+// Weapon 3's catalogue list holds skin 2 at level 4; the registry lists the weapon's other skins after it, never the
+// charms, and a copy of one of them only in the run-time list.
+TEST_F(WeaponSkinsTest, AWeaponListsItsSkinsAndTheCopiesMadeOfThem) {
+    std::vector<std::shared_ptr<WSkinDescObj>> catalogue = Catalogue();
+    catalogue[6]->hidden = true;
+    std::vector<std::shared_ptr<WeaponParamsObj>> weapons(5);
+    for (auto& row : weapons) row = std::make_shared<WeaponParamsObj>();
+    weapons[3]->upgrades.push_back({.obj = catalogue[2], .needLvl = 4});
+    WeaponSkins skins(catalogue, weapons);
+    auto ids = [](const std::vector<std::shared_ptr<WSkinDescObj>>& list) {
+        std::vector<int> found;
+        for (const auto& d : list) found.push_back(d ? d->id : -100);
+        return found;
+    };
+    EXPECT_EQ(ids(skins.collectAllUpgrades(3)), (std::vector<int>{2, 0, 1, 3, 4, 5, 6, 7}));
+    EXPECT_EQ(weapons[3]->upgrades.front().needLvl, 4);
+    EXPECT_EQ(skins.Count(3), 8);
+    EXPECT_EQ(skins.Count(4), 0);
+    EXPECT_EQ(skins.Count(7), 0);  // beyond the table
+    EXPECT_THAT(skins.collectAllUpgrades(-1), testing::IsEmpty());
+
+    std::optional<int> copy = skins.Intern(Code(7 + kStattrack + kSerial));
+    ASSERT_EQ(copy, 10);
+    EXPECT_EQ(ids(skins.collectAllUpgrades(3)), (std::vector<int>{2, 0, 1, 3, 4, 5, 6, 7, 10}));
+    EXPECT_EQ(skins.Count(3), 8);
+
+    skins.SetOwnedFor(6, 3, 1);
+    skins.SetOwnedFor(9, 3, 1);  // a charm, held for the weapon
+    struct Case {
+        int weapon;
+        bool onlyOwned;
+        std::vector<int> listed;
+    };
+    for (const Case& c : {Case{3, true, {-1, 6}}, Case{3, false, {-1, 0, 1, 2, 3, 4, 5, 6, 7, 10}},
+                          Case{4, false, {-1}}, Case{-1, false, {-1}}}) {
+        EXPECT_EQ(ids(skins.select(c.weapon, c.onlyOwned)), c.listed) << c.weapon << " " << c.onlyOwned;
+    }
+}
+
+TEST_F(WeaponSkinsTest, NamesAndDescriptionsComeFromTheWeaponOrTheCatalogueSkin) {
+    LocalizeUtils::Load(engine::AsBytes(
+        "header\nweaponNames[3];Rifle\nweaponSkinNames[9];Die\nweaponSkinDesc[7];Seven\nweaponSkinDesc[9];\n"));
+    std::optional<int> copy = registry.Intern(Code(7 + kStattrack + kSerial));
+    ASSERT_TRUE(copy);
+    struct Case {
+        int skin;
+        std::string name, description;
+    };
+    for (const Case& c :
+         {Case{7, "Rifle", "Seven"}, Case{*copy, "Rifle", "Seven"}, Case{9, "Die", ""}, Case{4, "Rifle", ""}}) {
+        EXPECT_EQ(registry.GetName(c.skin), c.name) << c.skin;
+        EXPECT_EQ(registry.all()[c.skin]->getShopDesc(), c.description) << c.skin;
+    }
+    EXPECT_EQ(registry.GetName(-1), "");
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "engine/scene/scene.h"
 #include "engine/scene/time.h"
 #include "game/backend/game_params_script.h"
+#include "game/backend/resource_manager.h"
 #include "game/battle/battle_controller_script.h"
 #include "game/battle/game_layers.h"
 #include "game/battle/modes/shooter_controllers.h"
@@ -35,6 +36,7 @@
 #include "game/weapons/pickups.h"
 #include "game/weapons/weapon_params_obj.h"
 #include "game/weapons/weapon_script.h"
+#include "game/weapons/weapon_setup.h"
 #include "game/world/map_item.h"
 #include "tests/support/scene_test.h"
 
@@ -230,6 +232,30 @@ TEST_F(HudBattleTest, TheDeathCardCountsTheScoreAndGivesWayToTheFollowView) {
     RunSeconds(5.1);
     EXPECT_FALSE(tab->killCardShown());
     EXPECT_TRUE(tab->follow->activeSelf());
+}
+
+// 58 is the rifle's Arctic skin: the card's tile names the weapon with its skin and shows the skin's picture.
+TEST_F(HudBattleTest, TheDeathCardsTileShowsTheKillersWeaponSkin) {
+    ASSERT_TRUE(pawn && tab && tab->weaponItem);
+    Localize::table().Load(engine::AsBytes("en_US\nweaponNames[5];Assault Rifle\nweaponSkinNames[58];Arctic\n"));
+    auto made = engine::Instantiate(engine::LoadTemplate("player/player"), Vec3{3, 0.1f, 0}, {});
+    RunFrames(1);
+    engine::Ref<PlayerScript> enemy = made->Get<PlayerScript>();
+    ASSERT_TRUE(enemy);
+    enemy->type = 1;
+    const WeaponSetup skinned{58, -1, -1, -1, -1, -1, -1};
+    for (const auto& [setup, name, skin] :
+         {std::tuple{skinned, "Assault Rifle: Arctic", 58}, std::tuple{kEmptySetup, "Assault Rifle", -1}}) {
+        enemy->ChangeWeapon(EncodeWeaponSetup(5, &setup));
+        pawn->dead = true;
+        tab->KilledPlayerFull(enemy.get(), pawn.get(), 5);
+        EXPECT_EQ(tab->killerWeaponName->text(), name);
+        if (skin >= 0) EXPECT_EQ(tab->weaponItem->skinId(), skin);
+        std::shared_ptr<engine::Texture> picture =
+            skin >= 0 ? Velk::RM.inventarWeaponsSkinTex[skin] : Velk::RM.inventarWeaponsTex[5];
+        EXPECT_EQ(tab->killerWeaponTx->texture, picture) << name;
+    }
+    TakeErrors();  // the weapon switches are told to a room that this test has not
 }
 
 TEST_F(HudBattleTest, ADeathWithoutAPlayerKillerNamesNoOneToReport) {

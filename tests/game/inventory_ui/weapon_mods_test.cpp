@@ -87,9 +87,13 @@ TEST_F(WeaponModsTest, EveryModificationIsAWeaponsOwnOnePerLevelWithAPartOnBothM
         for (const WSkinDesc& upgrade : row->upgrades) {
             ASSERT_TRUE(upgrade.obj) << row->title << " names a modification that the catalogue lacks";
             const WSkinDescObj& mod = *upgrade.obj;
+            // The weapon's skins share its list, with no level.
+            if (mod.group == WeaponUpgradeGroup::Skin) {
+                EXPECT_EQ(upgrade.needLvl, 0) << mod.title;
+                continue;
+            }
             bool charm = mod.group == WeaponUpgradeGroup::Dec;  // for any gun, and only for its looks
             EXPECT_EQ(mod.weapon, charm ? -1 : row->id) << mod.title;
-            EXPECT_NE(mod.group, WeaponUpgradeGroup::Skin) << mod.title;
             EXPECT_TRUE(charm || !mod.upgradeTypes.empty()) << mod.title << " changes nothing";
             EXPECT_GT(mod.basePrice, 0) << mod.title;
             EXPECT_GE(upgrade.needLvl, 1) << mod.title;

@@ -271,19 +271,50 @@ TEST_F(WeaponScriptTest, EveryWeaponOfTheTableShowsBothViews) {
     RunFrames(2);
 }
 
-TEST_F(WeaponScriptTest, ASkinOfTheWeaponColoursItsModelAndAnotherWeaponsDoesNot) {
+TEST_F(WeaponScriptTest, ASkinOfTheWeaponPaintsBothItsModelsAndAnotherWeaponsDoesNot) {
     auto desert = engine::LoadAsset<engine::Material>("materials/weapons/skins/rifle_desert");
-    ASSERT_TRUE(desert);
-    auto colourOf = [](WeaponScript& weapon) {
-        auto renderer = weapon.firstPersonGO->FindDescendant("gun")->GetInChildren<engine::MeshRenderer>();
-        return renderer->sharedMaterial()->color();
+    ASSERT_TRUE(desert && desert->Has("paint"));
+    auto paintOf = [](engine::Object& part) {
+        auto material = part.GetInChildren<engine::MeshRenderer>()->sharedMaterial();
+        return material->Has("paint") ? material->color("paint") : engine::Color{0, 0, 0, 0};
     };
     engine::Ref<WeaponScript> rifle = Held("rifle", 5, {1, -1, -1, -1, -1, -1, -1});  // the rifle's desert skin
     rifle->SetView(false);
-    EXPECT_EQ(colourOf(*rifle), desert->color());
+    EXPECT_EQ(paintOf(*rifle->firstPersonGO->FindDescendant("gun")), desert->color("paint"));
+    // Others see it on the body: the third-person model's part tagged as the skin's takes it too.
+    rifle->SetView(true);
+    EXPECT_EQ(paintOf(*rifle->thirdPersonGO->FindDescendant("model")), desert->color("paint"));
     engine::Ref<WeaponScript> carbine = Held("carbine", 18, {1, -1, -1, -1, -1, -1, -1});
     carbine->SetView(false);
-    EXPECT_NE(colourOf(*carbine), desert->color());
+    EXPECT_NE(paintOf(*carbine->firstPersonGO->FindDescendant("gun")), desert->color("paint"));
+}
+
+// 60 is the rifle's colour-cycling skin, 64 and 66 the knife's jade and plasma-edged skins.
+TEST_F(WeaponScriptTest, ASkinsColourEffectAndExtraModelShowInHandsAndOnTheBody) {
+    engine::Ref<WeaponScript> rifle = Held("rifle", 5, {60, -1, -1, -1, -1, -1, -1});
+    rifle->SetView(false);
+    auto cycling = [](engine::Object& model) {
+        return !model.GetAllInChildren<TransfusionColor>(engine::Search::All).empty();
+    };
+    EXPECT_TRUE(cycling(*rifle->firstPersonGO));
+    rifle->SetView(true);
+    EXPECT_TRUE(cycling(*rifle->thirdPersonGO));
+
+    auto edge = [](engine::Object& model) {
+        engine::Ref<engine::Object> found = model.FindDescendant("plasma_edge");
+        return found && found->activeSelf();
+    };
+    engine::Ref<WeaponScript> knife = Held("knife", 16, {66, -1, -1, -1, -1, -1, -1});
+    knife->SetView(false);
+    EXPECT_TRUE(edge(*knife->firstPersonGO));
+    EXPECT_FALSE(cycling(*knife->firstPersonGO));
+    knife->SetView(true);
+    EXPECT_TRUE(edge(*knife->thirdPersonGO));
+    // Another skin on the same weapon takes the edge off again.
+    (*knife->currentSetup)[0] = 64;
+    knife->Prepare(nullptr, 16, false);
+    knife->SetView(true);
+    EXPECT_FALSE(edge(*knife->thirdPersonGO));
 }
 
 TEST_F(WeaponScriptTest, ShotsPushTheWeaponCameraBackNoFurtherThanItsLimit) {

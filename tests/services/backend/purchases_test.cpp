@@ -2,6 +2,7 @@
 #include "engine/base/text.h"
 #include "services/backend/accounts.h"
 #include "services/backend/database.h"
+#include "services/backend/holdings.h"
 #include "tests/services/backend/backend_fixture.h"
 
 namespace services {
@@ -298,15 +299,76 @@ TEST_F(PurchasesTest, VipAndWeaponSkinsAreChargedInGold) {
     ASSERT_TRUE(hidden && hidden->Has("error"));
     std::optional<engine::Value> stattrack = engine::ParseJson(SendAs(player, 701, {{"index", "AQC"}}).body);
     ASSERT_TRUE(stattrack && !stattrack->Has("error"));  // the stattrack copy of skin 2, for 600
-    EXPECT_EQ(SendAs(player, 702, {{"weaponId", "5"}, {"index", "-1;-1;-1;-1;-1;2;-1"}}).body, "{}");
-    EXPECT_EQ(SendAs(player, 702, {{"weaponId", "5"}, {"index", "AQC"}}).body, "{}");
-    EXPECT_TRUE(SendAs(player, 702, {{"weaponId", "5"}, {"index", "3"}}).body.find("error") != std::string::npos);
+    EXPECT_EQ(SendAs(player, 702, {{"weaponId", "0"}, {"index", "2;-1;-1;-1;-1;-1;-1"}}).body, "{}");
+    EXPECT_EQ(SendAs(player, 702, {{"weaponId", "0"}, {"index", "AQC"}}).body, "{}");
+    EXPECT_TRUE(SendAs(player, 702, {{"weaponId", "0"}, {"index", "3"}}).body.find("error") != std::string::npos);
     EXPECT_TRUE(SendAs(player, 702, {{"weaponId", "16"}, {"index", "2"}}).body.find("error") != std::string::npos);
-    EXPECT_EQ(SendAs(player, 702, {{"weaponId", "5"}, {"index", "x;y"}}).body, "error");
+    EXPECT_EQ(SendAs(player, 702, {{"weaponId", "0"}, {"index", "x;y"}}).body, "error");
 
+    // A skin that belongs to a weapon is held for it too.
     Login again = SignIn("mob@buyer", "secret");
     EXPECT_EQ(again.reply["r"][39].AsInt(), 1000 - 150 - 200 - 600);
-    EXPECT_EQ(engine::WriteJson(again.reply["wpu"]), R"({"s2":1,"sAQC":1,"w5":"AQC;-1;-1;-1;-1;2;-1"})");
+    EXPECT_EQ(engine::WriteJson(again.reply["wpu"]),
+              R"({"s2":1,"s2:0":1,"sAQC":1,"sAQC:0":1,"w0":"AQC;-1;-1;-1;-1;-1;-1"})");
+}
+
+// Skin 1 is the rifle's (300 gold), skin 2 the pistol's (200), skin 60 the rifle's from level 5 (150); the rifle is
+// weapon 5 and the pistol weapon 0.
+TEST_F(PurchasesTest, ASetupTakesOnlyHeldSkinsOfItsWeaponAndLevel) {
+    auto buy = [&](std::string_view skin) {
+        std::optional<engine::Value> answer =
+            engine::ParseJson(SendAs(player, 701, {{"index", std::string(skin)}}).body);
+        return answer && answer->isTable() && !answer->Has("error");
+    };
+    auto use = [&](std::string_view weapon, std::string_view index) {
+        return SendAs(player, 702, {{"weaponId", std::string(weapon)}, {"index", std::string(index)}}).body;
+    };
+    EXPECT_FALSE(buy("60"));  // the player is at level 1
+    for (std::string_view refused : {"-1", "-2", "99999999999", "9999", ""}) EXPECT_FALSE(buy(refused)) << refused;
+    ASSERT_TRUE(buy("2"));
+    SetLevel(4);
+    ASSERT_TRUE(buy("60"));
+    ASSERT_EQ(use("5", "60"), "{}");
+    ASSERT_EQ(use("0", "2;-1;-1;-1;-1;-1;-1"), "{}");
+    SetLevel(0);
+    struct Case {
+        std::string_view weapon, index, why;
+    };
+    for (const Case& c : {Case{"5", "2", "another weapon's skin"}, Case{"0", "60", "another weapon's skin"},
+                          Case{"5", "60;-1;-1;-1;-1;-1;-1", "the player's level is too low"},
+                          Case{"5", "1", "not held"}, Case{"4", "-1", "not held"}, Case{"-5", "-1", "not held"}}) {
+        EXPECT_NE(use(c.weapon, c.index).find(c.why), std::string::npos) << c.weapon << " " << c.index;
+    }
+    for (auto [weapon, index] : {std::pair{"0", "-5"},
+                                 {"0", "2;-1"},
+                                 {"99999999999", "2"},
+                                 {"0", "99999999999"},
+                                 {"x", "2"},
+                                 {"0", ";;;;;;"}}) {
+        EXPECT_EQ(use(weapon, index), "error") << weapon << " " << index;
+    }
+    // Nothing refused changed what is held or set, nor the gold: 1000 - 200 - 150.
+    Login again = SignIn("mob@buyer", "secret");
+    EXPECT_EQ(again.reply["r"][39].AsInt(), 650);
+    EXPECT_EQ(again.reply["wpu"]["w5"].AsText(), "60;-1;-1;-1;-1;-1;-1");
+    EXPECT_EQ(again.reply["wpu"]["w0"].AsText(), "2;-1;-1;-1;-1;-1;-1");
+    EXPECT_FALSE(again.reply["wpu"].Has("s1"));
+}
+
+// The client names a stattrack piece by its code, as it bought it: "AQC" is the stattrack copy of skin 2.
+TEST_F(PurchasesTest, StattrackKillsCountOnTheHeldPieceThatTheirCodeNames) {
+    options.settings.battle.maxKills = 100;
+    Restart();
+    player = SignIn("mob@buyer", "secret");
+    ASSERT_FALSE(SendAs(player, 701, {{"index", "AQC"}}).body.find("error") != std::string::npos);
+    EXPECT_EQ(SendAs(player, 703, {{"trk", R"({"AQC": 4, "AQD": 3, "2": 5, "-3": 1})"}}).body, "1");
+    backend.reset();
+    std::unique_ptr<Database> database = Database::Open(options.dataFolder / "backend.sqlite");
+    Statement kills = database->Prepare("SELECT skin, kills FROM stattrack_kills ORDER BY skin");
+    ASSERT_TRUE(kills.Step());
+    EXPECT_EQ(kills.Int(0), 2 | kStattrackFlag);
+    EXPECT_EQ(kills.Int(1), 4);
+    EXPECT_FALSE(kills.Step()) << "a piece not held, or no stattrack piece, counted kills";
 }
 
 TEST_F(PurchasesTest, GiftsThatOnlyTheClientVouchesForAreRefusedInTheirForms) {

@@ -27,11 +27,12 @@ engine::Color ColorOf(const engine::Value& value, engine::Color fallback) {
     return fallback;
 }
 
-// A skin's colour over the model's, keeping its light and dark parts apart.
+// A skin's paint over the model's colour by the paint's alpha, keeping its light and dark parts apart, as the
+// surface shaders lay it.
 engine::Color Tinted(engine::Color color, engine::Color tint) {
-    if (tint == engine::kWhite) return color;
+    if (tint.a <= 0) return color;
     float luma = 0.3f * color.r + 0.59f * color.g + 0.11f * color.b;
-    return (tint * (0.45f + 0.9f * luma)).WithAlpha(color.a);
+    return engine::Lerp(color, tint * (0.45f + 0.9f * luma), tint.a).WithAlpha(color.a);
 }
 
 struct Bone {

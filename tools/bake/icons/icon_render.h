@@ -22,7 +22,7 @@ struct IconStyle {
     IconView view = IconView::Side;
     engine::Vec2Int size{128, 128};  // pixels
     int margin = 6;                  // pixels left free on each side
-    engine::Color tint = engine::kWhite;
+    engine::Color tint{0, 0, 0, 0};  // a paint laid over the model's colours by its alpha, as a skin's
     /// Draws every face in one colour, for the kill feed's flat pictures.
     std::optional<engine::Color> flat;
     /// The ring around the figure: lighter than the panels, so that dark steel stands out on them.

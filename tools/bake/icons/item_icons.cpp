@@ -125,8 +125,8 @@ void BakeWeaponSkinIcons(const engine::Value& catalogue) {
             const engine::Value* material = engine::FindContent("materials/weapons/skins/" + title);
             if (weapon == models.end()) continue;
             IconStyle style{.size = kWeaponIcon, .margin = 8};
-            if (material) {
-                style.tint = engine::Color::Parse((*material)["color"].AsText()).value_or(engine::kWhite);
+            if (material && (*material)["paint"].isText()) {
+                style.tint = engine::Color::Parse((*material)["paint"].AsText()).value_or(style.tint);
             }
             if (auto icon = RenderModelIcon(*Model(weapon->second), style, title)) {
                 WritePng(output, *icon);

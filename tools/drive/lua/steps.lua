@@ -220,6 +220,28 @@ function steps.wear_skin(character, skin, clothes)
     wait_until(function() return find("ui/menu/tabs/home/play") end, 5)
 end
 
+--- From the home tab: the arsenal's weapon, its skin screen, the skin bought when it is not owned and used, back to
+--- the home tab.
+function steps.use_weapon_skin(weapon, skin)
+    local arsenal = "ui/menu/tabs/ARSENAL_QD/"
+    local screen = "ui/menu/tabs/WSKINS_QD/"
+    local entry = screen .. "products/list/grid/s" .. skin
+    click("ui/menu/tabs/home/menu_buttons/arsenal")
+    wait_until(function() return find(arsenal .. "products/list/grid/w" .. weapon) end, 5)
+    click(arsenal .. "products/list/grid/w" .. weapon)
+    frame()
+    click(arsenal .. "skins")
+    wait_until(function() return find(entry) end, 5)
+    click(entry)
+    frame()
+    if find(screen .. "buy") then click(screen .. "buy") end
+    wait_until(function() return find(screen .. "use") or find(screen .. "applied") end, 10)
+    if find(screen .. "use") then click(screen .. "use") end
+    wait_until(function() return find(screen .. "applied") end, 10)
+    click("ui/menu/topbar/home_button")
+    wait_until(function() return find("ui/menu/tabs/home/play") end, 5)
+end
+
 --- Says a line in the lobby's chat and waits until the other's line shows.
 function steps.lobby_chat(line, heard)
     local chat = "ui/lobby/right/chat/"

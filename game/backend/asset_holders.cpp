@@ -101,7 +101,8 @@ void AssetsScript3::Describe(engine::Type<AssetsScript3>& type) {
         .Field("leadMat", &AssetsScript3::leadMat)
         .Field("doubleJumpPulseEffect", &AssetsScript3::doubleJumpPulseEffect)
         .Field("bloodGibs", &AssetsScript3::bloodGibs)
-        .Field("specItemsGO", &AssetsScript3::specItemsGO);
+        .Field("specItemsGO", &AssetsScript3::specItemsGO)
+        .Field("transportPrefabs", &AssetsScript3::transportPrefabs);
 }
 
 void AssetsScript3::Wake() { Velk::ASS3.Take(this); }

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/audio/audio_source.h"
+#include "engine/physics/collider.h"
 #include "engine/physics/physics.h"
 #include "engine/scene/object.h"
 #include "engine/scene/time.h"
@@ -125,8 +126,14 @@ void MountedGun::_CreateShot(engine::Vec3 rayOrigin, engine::Vec3 rayDirection, 
     lastShootTime = engine::Time::now();
     bool here = !OrdaneNetwork::inRoom() || (kelvorView() && kelvorView()->isMine());
     engine::Ray ray{rayOrigin, engine::Normalized(rayDirection)};
-    std::optional<engine::RaycastHit> hit =
-        engine::Physics::Raycast(ray, distance, here ? kOwnShotMask : kOtherShotMask, engine::QueryTriggers::Ignore);
+    // The aim starts behind the gunner: what it meets of him and of his vehicle is not what he aims at.
+    std::optional<engine::RaycastHit> hit;
+    for (const engine::RaycastHit& candidate : engine::Physics::RaycastAll(
+             ray, distance, here ? kOwnShotMask : kOtherShotMask, engine::QueryTriggers::Ignore)) {
+        engine::Ref<engine::Object> root = candidate.collider ? candidate.collider->object()->root() : nullptr;
+        if (!root || root == object()->root() || root == gunner->object()->root()) continue;
+        if (!hit || candidate.distance < hit->distance) hit = candidate;
+    }
     engine::Vec3 shotPoint = hit ? hit->point : ray.origin + ray.direction * distance;
     auto dm = std::make_shared<DamageMessage>();
     bool gunnerHere = Velk::BCS && Velk::BCS->ps && Velk::BCS->ps.get() == gunner.get();

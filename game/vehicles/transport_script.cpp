@@ -289,7 +289,7 @@ void TransportScript::HereAreMyParams() {
                       {transportId, transportOwner, transportHealth, engine::Value(std::move(drivers))});
 }
 
-void TransportScript::_HereAreMyParams(int id, int owner, float healthNow, engine::Array drivers,
+void TransportScript::_HereAreMyParams(int id, int owner, float healthNow, engine::Value drivers,
                                        KelvorMessageInfo info) {
     if (!kelvorView() || kelvorView()->isMine() || !FromController(info)) return;
     Init();
@@ -297,9 +297,9 @@ void TransportScript::_HereAreMyParams(int id, int owner, float healthNow, engin
     transportOwner = owner;
     transportHealth = healthNow;
     // The others already know these seats: they are taken here alone. Entries past the last seat are not ours.
-    std::size_t seats = std::min(drivers.size(), driversId.size());
+    std::size_t seats = drivers.isArray() ? std::min(drivers.size(), driversId.size()) : 0;
     for (std::size_t seat = 0; seat < seats; ++seat) {
-        int received = drivers[seat].AsInt(0);
+        int received = drivers[static_cast<std::int64_t>(seat)].AsInt(0);
         if (received != driversId[seat]) Seat(received, static_cast<int>(seat), -1);
     }
 }

@@ -65,7 +65,7 @@ public:
     void _ExitDrive(int playerId, KelvorMessageInfo info);
     void _SendNoPlaceToDrive(int playerId, KelvorMessageInfo info);
     void _SendMeParams(KelvorMessageInfo info);
-    void _HereAreMyParams(int id, int owner, float health, engine::Array drivers, KelvorMessageInfo info);
+    void _HereAreMyParams(int id, int owner, float health, engine::Value drivers, KelvorMessageInfo info);
     void _ApplyDamage(int damage, int idKiller, int team, int weaponType, KelvorMessageInfo info);
     void _Die(int idKiller, int myPoints, KelvorMessageInfo info);
 

@@ -70,6 +70,11 @@ void RigidBody::SetVelocity(Vec3 velocity) {
     }
 }
 
+Vec3 RigidBody::angularVelocity() const {
+    btRigidBody* rigid = Ready(*this);
+    return rigid ? FromBullet(rigid->getAngularVelocity()) : Vec3();
+}
+
 void RigidBody::SetAngularVelocity(Vec3 velocity) {
     if (btRigidBody* rigid = Ready(*this); rigid && !freezeRotation_) {
         rigid->setAngularVelocity(ToBullet(velocity));

@@ -46,6 +46,7 @@ public:
     Vec3 velocity() const;
     void SetVelocity(Vec3 velocity);
     /// Radians per second about each world axis.
+    Vec3 angularVelocity() const;
     void SetAngularVelocity(Vec3 velocity);
 
     void AddForce(Vec3 force, ForceMode mode = ForceMode::Force);

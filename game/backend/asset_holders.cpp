@@ -1,5 +1,6 @@
 #include "game/backend/asset_holders.h"
 
+#include "engine/assets/templates.h"
 #include "engine/audio/audio_clip.h"
 #include "engine/physics/physics.h"
 #include "engine/render/material.h"
@@ -101,10 +102,15 @@ void AssetsScript3::Describe(engine::Type<AssetsScript3>& type) {
         .Field("leadMat", &AssetsScript3::leadMat)
         .Field("doubleJumpPulseEffect", &AssetsScript3::doubleJumpPulseEffect)
         .Field("bloodGibs", &AssetsScript3::bloodGibs)
-        .Field("specItemsGO", &AssetsScript3::specItemsGO);
+        .Field("specItemsGO", &AssetsScript3::specItemsGO)
+        .Field("transportPrefabs", &AssetsScript3::transportPrefabs);
 }
 
-void AssetsScript3::Wake() { Velk::ASS3.Take(this); }
+void AssetsScript3::Wake() {
+    Velk::ASS3.Take(this);
+    // Read before the battle, as its weapons are, so that the first vehicle to come costs no more than a frame.
+    for (const std::string& vehicle : transportPrefabs) engine::LoadTemplate(vehicle);
+}
 
 void AssetsScript3::Destroy() { Velk::ASS3.Release(this); }
 

@@ -4,7 +4,7 @@
 #include <string_view>
 
 /// The battle's numbers for physics layers, layer masks (bit n is layer n) and object tags, so that every ray, overlap
-/// and search of a battle agrees. Layer 15 (vehicles) has no name but belongs to several masks.
+/// and search of a battle agrees. Layer 15 holds the vehicles.
 namespace velk {
 
 struct GameLayer {

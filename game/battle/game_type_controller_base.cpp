@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <set>
 
 #include "engine/audio/audio_source.h"
 #include "engine/base/log.h"
@@ -25,6 +26,8 @@
 #include "game/net/matchmaking/online_manager.h"
 #include "game/net/ordane_network.h"
 #include "game/player/player_script.h"
+#include "game/vehicles/transport_script.h"
+#include "game/world/items/spawn_points.h"
 #include "game/world/world_holder.h"
 
 namespace velk {
@@ -503,7 +506,26 @@ void GameTypeControllerBase::ClearAllTemporaryItems() {
 }
 
 void GameTypeControllerBase::TransportRespawnTick() {
-    // TODO(vehicles): on the master, ask for the vehicles whose respawn delay has passed.
+    float now = engine::Time::now();
+    WorldHolderScript* world = Velk::WHS.get();
+    if (!OrdaneNetwork::isMasterClient() || !world || !Battle() || !Battle()->NO) return;
+    if (now - lastCheckTransportTime < lastCheckTransportDeltaTime) return;
+    lastCheckTransportTime = now;
+    std::set<int> present;
+    for (const engine::Ref<engine::Object>& vehicle : engine::FindTagged("Transport")) {
+        if (engine::Ref<TransportScript> script = vehicle->Get<TransportScript>()) present.insert(script->transportId);
+    }
+    std::size_t points = std::min(world->transportRespawnS.size(), world->transportLastDieTime.size());
+    for (std::size_t id = 0; id < points; ++id) {
+        const engine::Ref<TransportRespawnScript>& point = world->transportRespawnS[id];
+        if (!point || present.contains(static_cast<int>(id))) continue;
+        // A point marked alive whose vehicle is gone without a death, as when its owner left, counts as empty.
+        float& lastDie = world->transportLastDieTime[id];
+        if (lastDie > now) lastDie = 0;
+        if (!engine::IsIndexOf(point->secToRespawn, point->respawnTime)) continue;
+        if (now - lastDie > static_cast<float>(point->secToRespawn[static_cast<std::size_t>(point->respawnTime)]))
+            Battle()->NO->RequestToRespawnTransport(static_cast<int>(id));
+    }
 }
 
 RespawnPlace GameTypeControllerBase::PlaceOf(const engine::Object& place) {

@@ -278,8 +278,10 @@ void NetworkObject::_RequestToRespawnTransport(int id) {
 }
 
 void NetworkObject::_OrderToCreateTransport(int id) {
-    // TODO(vehicles): TransportRespawnScript::OrderToCreateTransport.
-    engine::Log("The vehicle of spawn point {} is due, but this battle has no vehicles", id);
+    WorldHolderScript* world = Velk::WHS.get();
+    if (!world || !engine::IsIndexOf(world->transportRespawnS, id)) return;
+    if (const engine::Ref<TransportRespawnScript>& point = world->transportRespawnS[static_cast<std::size_t>(id)])
+        point->OrderToCreateTransport(id);
 }
 
 void NetworkObject::_TransportAlifeYet(int id) {

@@ -117,6 +117,8 @@ void UIHUD::Describe(engine::Type<UIHUD>& type) {
         .Field("GrenadeBtn", &UIHUD::GrenadeBtn)
         .Field("weaponPickupSprite", &UIHUD::weaponPickupSprite)
         .Field("useActivity", &UIHUD::useActivity)
+        .Field("driveActivity", &UIHUD::driveActivity)
+        .Field("driveText", &UIHUD::driveText)
         .Field("killBanner", &UIHUD::killBanner)
         .Needed()
         .Field("killStreakBtn", &UIHUD::killStreakBtn)

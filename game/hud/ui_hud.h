@@ -129,7 +129,9 @@ public:
     engine::Ref<engine::Label> _shopTimerExpiredLabel;
     engine::Ref<engine::Object> GrenadeBtn;
     engine::Ref<engine::Sprite> weaponPickupSprite;
-    engine::Ref<engine::Sprite> useActivity;  // the use prompt, shown while the pawn looks at what it may use
+    engine::Ref<engine::Sprite> useActivity;    // the use prompt, shown while the pawn looks at what it may use
+    engine::Ref<engine::Sprite> driveActivity;  // the vehicle's prompt: board it, or get out
+    engine::Ref<engine::Label> driveText;
     engine::Ref<KillBanner> killBanner;
     engine::Ref<engine::Object> killStreakBtn;
     engine::Ref<engine::Sprite> killStreakFillSprite;

@@ -223,6 +223,7 @@ void PlayerScript::ThirdPersonAnimUpdate() {
 }
 
 void PlayerScript::LateUpdate() {
+    SeatedLateUpdate();
     ThirdPersonAnimUpdate();
     if (type == 0 && weaponGOScript && !_paused && !dead && !_view3face) weaponGOScript->FirstPersonLateUpdate();
 }

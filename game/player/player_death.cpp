@@ -257,6 +257,7 @@ void PlayerScript::_Die(int id_killer, int myPoints, bool isHeadshot, std::int16
         }
         DeathView(killerPlayer.get());
         if (Velk::BCS) Velk::BCS->object()->Send("PlayerDie");
+        LeaveVehicle();
         if (Mode()) Mode()->YouDied();
     }
     float wait = kRespawnWait;

@@ -44,6 +44,7 @@ CubePhys CubeAt(engine::Vec3 position) { return Velk::WHS ? Velk::WHS->GetCubePh
 
 void PlayerScript::PhysicsStep() {
     _isOnFlat = false;
+    FollowSeat();
     if (type == 0) (this->*PhyDelegate)();
     engine::Vec3 position = object()->position();
     _typePhysFloor = grounded ? CubePhys::solid : CubeAt(position - engine::kUp * 0.5f);

@@ -45,6 +45,7 @@ struct WeaponParamsObj;
 class SmoothFollow;
 class FPSCamera;
 class UIHUD;
+class TransportScript;
 
 class PlayerScript : public Pawn, public IKvnObservable, public IBattleViewer {
 public:
@@ -318,6 +319,15 @@ public:
     void CreateEmptyClipEvent(int weaponId);
     void _CreateEmptyClipEvent(int weaponId, KelvorMessageInfo info);
     void InspectWeapon();
+
+    // Vehicles.
+
+    /// Puts the pawn into a seat of the vehicle, on every client.
+    void DriveTransport(engine::Ref<TransportScript> vehicle, int placeToDrive);
+    /// Lets the pawn out, moved by the way out of its seat; nothing when it is not seated.
+    void ExitTransport(engine::Vec3 exitVector);
+    /// Asks its vehicle, if it sits in one, to let it out on every client.
+    void LeaveVehicle();
     void _InspectWeapon(KelvorMessageInfo info);
     bool rechargingWeapon() const { return (_stteFlags & 1) != 0; }
     void SetRechargingWeapon(bool value);
@@ -503,6 +513,8 @@ public:
     CubePhys typePhys = CubePhys::air;
     CubePhys currentTypePhysFloor = CubePhys::air;
     bool isDriveTransport = false;
+    engine::Ref<TransportScript> transportToDriveScript;
+    int transportToDrivePlace = 0;
     float _distanceToStepSoundFP = 5, _distanceToStepSoundTP = 5;
     std::vector<std::shared_ptr<engine::AudioClip>> stepClips;
     engine::Color waterColor{0, 0.4f, 0.7f, 0.6f};
@@ -586,6 +598,13 @@ private:
                     float h);
     void AutoFire(const std::optional<engine::RaycastHit>& hit);
     void UsePrompt(const std::optional<engine::RaycastHit>& hit);
+    /// The vehicle within reach of the aim, or while seated the way out; true while it owns the prompt and the key F.
+    bool VehiclePrompt(const std::optional<engine::RaycastHit>& hit);
+    /// The seated pawn takes its seat's place; a pawn whose vehicle is gone leaves it where it is.
+    void FollowSeat();
+    /// After every update: the seat's place, the vehicle's pose of its rider, and the own player's seat camera.
+    void SeatedLateUpdate();
+    bool _vehicleInReach = false;
     /// The HUD's fire button and shoot zone, as the player's options and automatic fire want them.
     void ShowFireButtons();
 

@@ -24,6 +24,7 @@
 #include "game/player/input/desktop_controls.h"
 #include "game/player/input/velk_input.h"
 #include "game/player/player_script.h"
+#include "game/vehicles/transport_script.h"
 #include "game/weapons/pickups.h"
 #include "game/weapons/weapon_params_obj.h"
 #include "game/weapons/weapon_script.h"
@@ -52,12 +53,7 @@ enum InputBit {
     kCrouch = 512,
 };
 
-/// A key that went down this frame, through its virtual row or on the device itself (9, 0, t, y and b have no row);
-/// never while a text field has focus, so that typing presses nothing.
-bool KeyDown(int code) {
-    if (VelkInput::TextFocused()) return false;
-    return VelkInput::GetKeyDown(code) || engine::Input::KeyDown(VelkInput::KeyName(code));
-}
+bool KeyDown(int code) { return VelkInput::KeyPressed(code); }
 
 /// A key held down, on its virtual row or on the device itself.
 bool KeyHeld(int code) {
@@ -109,6 +105,8 @@ void PlayerScript::Update() {
         OwnerUpdate();
     } else {
         RemoteMovement();
+        if (isDriveTransport && transportToDriveScript && !dead)
+            transportToDriveScript->AnimateDriver(transportToDrivePlace, *this);
     }
     UpdateFieldOfView();
 }
@@ -209,7 +207,7 @@ void PlayerScript::PlayerInput() {
     controlJumpHeld = VelkInput::GetButton("Jump") && !freezed();
     controlDown = VelkInput::GetButtonDown("Down");
     if (KeyDown('e')) PickupItemTrigger();
-    if (KeyDown('f')) InspectWeapon();
+    if (KeyDown('f') && !isDriveTransport && !_vehicleInReach) InspectWeapon();
     int code = InputCode();
     if (code != _lastInputCode) {
         if (OrdaneNetwork::inRoom()) kelvorView()->RPC("_RcvInput", KelvorTargets::Others, {code});
@@ -254,7 +252,9 @@ void PlayerScript::PlayerReact() {
     engine::Ray ray = getCamRay();
     float aimDistance = _aimMode ? playerConfig->autoFireDistAim : playerConfig->autoFireDist;
     if (_cw) aimDistance = std::min(aimDistance * _cw->autoFireDistMul, _cw->Distance);
-    if (!_paused) RecoilAndBodyYaw();
+    bool canControl = !isDriveTransport ||
+                      (transportToDriveScript && transportToDriveScript->SeatCanUseOwnWeapon(transportToDrivePlace));
+    if (!_paused && canControl) RecoilAndBodyYaw();
     engine::Vec2 speeds = TargetSpeeds();
     if (typePhys == CubePhys::air || typePhys == CubePhys::solid) UpdateCameraHeight();
     MoveByFloor(speeds);
@@ -279,6 +279,7 @@ void PlayerScript::PlayerReact() {
     std::optional<engine::RaycastHit> hit =
         engine::Physics::Raycast(ray, aimDistance, GameLayerMask::all, engine::QueryTriggers::Hit);
     AutoFire(hit);
+    _vehicleInReach = VehiclePrompt(hit);
     UsePrompt(hit);
     ShowFireButtons();
     if (!Velk::OH || Velk::OH->DynamicCrosshair) CalculateCrosshairSpread();  // on by default
@@ -286,7 +287,7 @@ void PlayerScript::PlayerReact() {
     if (rechargingWeapon() && _cw && _cw->PhasedReload && weaponGOScript && VelkInput::GetButtonDown("Fire1")) {
         weaponGOScript->BreakPhasedReload();
     }
-    bool canShoot = !_paused && !rechargingWeapon() && currentWeapon >= 0 && weaponGOScript;
+    bool canShoot = canControl && !_paused && !rechargingWeapon() && currentWeapon >= 0 && weaponGOScript;
     if (canShoot && controlFire1 && nextShotTime < engine::Time::now()) FireOnce(ray);
     if (!controlFire1 && engine::Time::now() >= nextShotTime + timeToNextShot) shotsInRow = 0;
     if (_cw && _cw->exitAimAfterShot && _returnToAim && nextShotTime < engine::Time::now()) SetReturnToAim(false);
@@ -363,7 +364,7 @@ void PlayerScript::UsePrompt(const std::optional<engine::RaycastHit>& hit) {
         return;
     }
     engine::Ref<ItemBase> usable = item ? item->GetInParents<ItemBase>() : engine::Ref<ItemBase>{};
-    bool prompt = usable && usable->canActivate;
+    bool prompt = !_vehicleInReach && usable && usable->canActivate;
     if (UIHUD* hud = ownHud(); hud && hud->useActivity && hud->useActivity->object()->activeSelf() != prompt) {
         SetUsePrompt(*hud, kUsePrompt, kUsePromptWidth);
         hud->useActivity->object()->SetActive(prompt);

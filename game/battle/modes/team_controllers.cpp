@@ -248,7 +248,7 @@ void TeamShooterController::EnterGame(int team) {
         battle->gameProcess = GameProcess::end;
         battle->SetViewer(nullptr);
         battle->ps->SetPaused(true);
-        // TODO(vehicles): a pawn that drives leaves its vehicle.
+        battle->ps->LeaveVehicle();
     }
 }
 

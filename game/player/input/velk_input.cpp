@@ -130,6 +130,11 @@ std::string VelkInput::KeyName(int key) {
     }
 }
 
+bool VelkInput::KeyPressed(int key) {
+    if (TextFocused()) return false;
+    return GetKeyDown(key) || engine::Input::KeyDown(KeyName(key));
+}
+
 bool VelkInput::TextFocused() {
     engine::Ref<engine::Object> selected = engine::UiEvents::selected();
     if (!selected) return false;

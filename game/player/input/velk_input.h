@@ -50,6 +50,9 @@ public:
     static std::string KeyName(int key);
     /// Whether a text field of the interface has focus.
     static bool TextFocused();
+    /// A key that went down this frame, through its virtual row or on the device itself (9, 0, t, y and b have no
+    /// row); never while a text field has focus, so that typing presses nothing.
+    static bool KeyPressed(int key);
 };
 
 }  // namespace velk

@@ -1,7 +1,11 @@
 #include "game/world/items/spawn_points.h"
 
+#include "engine/base/log.h"
 #include "engine/physics/collider.h"
+#include "game/backend/asset_holders.h"
+#include "game/core/velk.h"
 #include "game/core/velk_stream.h"
+#include "game/net/ordane_network.h"
 
 namespace velk {
 
@@ -29,6 +33,21 @@ void TransportRespawnScript::SetupItem() {
     if (!initialized)
         if (auto props = object()->Get<ItemPropsScript>()) id = props->id;
     Init();
+}
+
+void TransportRespawnScript::OrderToCreateTransport(int number) {
+    SetupItem();
+    if (!Velk::ASS3 || Velk::ASS3->transportPrefabs.empty()) {
+        return engine::LogError("The vehicle of spawn point {} is due, but this battle has no vehicles", number);
+    }
+    const std::vector<std::string>& kinds = Velk::ASS3->transportPrefabs;
+    const std::string& name = engine::IsIndexOf(kinds, type) ? kinds[static_cast<std::size_t>(type)] : kinds.front();
+    engine::Ref<engine::Object> vehicle =
+        OrdaneNetwork::InstantiateSceneObject(name, object()->position(), object()->rotation(), 0, {});
+    if (!vehicle) return;
+    vehicle->Send("SetRespawnNum", number);
+    vehicle->Send("SetHealthMultiplier", healthMultiplier);
+    vehicle->Send("SetDamageMultiplier", damageMultiplier);
 }
 
 void BulletsRespawnScript::Describe(engine::Type<BulletsRespawnScript>& type) {

@@ -37,6 +37,10 @@ public:
 
     void Start() override { SetupItem(); }
     void SetupItem();
+    /// Creates this point's vehicle as an object of the room, on the master client, and tells it its spawn point's
+    /// number. `type` picks the kind among the battle's vehicle templates; a kind that the battle lacks takes the
+    /// first.
+    void OrderToCreateTransport(int number);
 };
 
 /// An ammunition spawner: its templates with their weights, the cumulative table that a weighted choice among them

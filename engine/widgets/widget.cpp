@@ -1,5 +1,8 @@
 #include "engine/widgets/widget.h"
 
+#include <array>
+#include <utility>
+
 namespace engine {
 
 void Widget::Describe(Type<Widget>& type) {
@@ -30,15 +33,39 @@ void DrawContext::Quad(const DrawImage& image, Rect units, Rect uv, Color color)
     }
     if (!clip || (softness.x <= 0 && softness.y <= 0)) return list.AddQuad(image, clip, pixels, uv, color);
 
-    // A soft edge fades each corner by its distance inside the clip.
+    // A soft edge fades by the distance inside the clip, linearly across a band along each side. Colours only blend
+    // linearly between corners, so a quad reaching into a band is cut where the bands start and end: otherwise a wide
+    // panel touching the edge would fade as a whole.
     auto fade = [&](Vec2 corner) {
         float x = softness.x > 0 ? Clamp01(std::min(corner.x - clip->x, clip->max().x - corner.x) / softness.x) : 1;
         float y = softness.y > 0 ? Clamp01(std::min(corner.y - clip->y, clip->max().y - corner.y) / softness.y) : 1;
         return color.WithAlpha(color.a * x * y);
     };
-    list.AddQuad(
-        image, clip, pixels, uv,
-        {fade(pixels.min()), fade({pixels.max().x, pixels.y}), fade(pixels.max()), fade({pixels.x, pixels.max().y})});
+    auto cuts = [](float from, float to, float low, float high, float soft) {
+        std::array<float, 4> at{from};
+        std::size_t count = 1;
+        if (soft > 0)
+            for (float band : {low + soft, high - soft})
+                if (band > at[count - 1] && band < to) at[count++] = band;
+        at[count++] = to;
+        return std::pair{at, count};
+    };
+    auto [xs, columns] = cuts(pixels.x, pixels.max().x, clip->x, clip->max().x, softness.x);
+    auto [ys, rows] = cuts(pixels.y, pixels.max().y, clip->y, clip->max().y, softness.y);
+    auto uvAt = [&](float x, float y) {
+        float u = pixels.width > 0 ? (x - pixels.x) / pixels.width : 0;
+        float v = pixels.height > 0 ? (y - pixels.y) / pixels.height : 0;
+        return Vec2{uv.x + u * uv.width, uv.y + v * uv.height};
+    };
+    for (std::size_t row = 0; row + 1 < rows; ++row) {
+        for (std::size_t column = 0; column + 1 < columns; ++column) {
+            Rect piece{xs[column], ys[row], xs[column + 1] - xs[column], ys[row + 1] - ys[row]};
+            Vec2 from = uvAt(piece.x, piece.y), to = uvAt(piece.max().x, piece.max().y);
+            list.AddQuad(image, clip, piece, {from.x, from.y, to.x - from.x, to.y - from.y},
+                         {fade(piece.min()), fade({piece.max().x, piece.y}), fade(piece.max()),
+                          fade({piece.x, piece.max().y})});
+        }
+    }
 }
 
 void DrawContext::Polygon(const DrawImage& image, const std::array<Vec2, 4>& units, const std::array<Vec2, 4>& uv,

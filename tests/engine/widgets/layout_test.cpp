@@ -1,3 +1,5 @@
+#include <algorithm>
+
 #include "engine/widgets/label.h"
 #include "engine/widgets/sprite.h"
 #include "tests/engine/widgets/widget_fixture.h"
@@ -95,6 +97,35 @@ TEST_F(LayoutTest, DepthOrdersPanelsAndWidgetsAndAClipCutsTheQuads) {
     EXPECT_TRUE(list.list()[0].clip);
     EXPECT_EQ(list.list()[1].vertices[0].color, front->color);
     EXPECT_EQ(list.list()[1].vertices[4].color, back->color);
+}
+
+TEST_F(LayoutTest, ASoftClipFadesOnlyTheBandsAlongItsEdgesOfAWideQuad) {
+    Ref<Panel> strip = Make<Panel>("strip", {300, 100}, {0, 0});
+    strip->clipping = Clipping::SoftClip;
+    strip->softness = {10, 0};
+    strip->anchor = AnchorPoint::TopLeft;
+    strip->pivot = {0, 0};
+    Ref<Sprite> tile = Make<Sprite>("tile", {200, 100}, {0, 0}, strip->object());
+    tile->anchor = AnchorPoint::TopLeft;
+    tile->pivot = {0, 0};
+    Layout();
+
+    DrawList list;
+    root->Collect(list);
+    float pixels = root->pixelScale();
+    Rect area = tile->screenRect();
+    std::size_t seen = 0;
+    for (const DrawBatch& batch : list.list()) {
+        for (const Canvas::Vertex& vertex : batch.vertices) {
+            float x = vertex.position.x / pixels;
+            if (x < area.x - 0.01f || x > area.max().x + 0.01f) continue;
+            ++seen;
+            // Full beyond the band, none at the clip's edge, half way through the band.
+            float expected = std::clamp((x - strip->screenRect().x) / 10, 0.f, 1.f);
+            EXPECT_NEAR(vertex.color.a, expected * tile->color.a, 0.02f) << "at x " << x;
+        }
+    }
+    EXPECT_GT(seen, 4u);  // cut where the band ends
 }
 
 }  // namespace

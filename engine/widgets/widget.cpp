@@ -61,9 +61,9 @@ void DrawContext::Quad(const DrawImage& image, Rect units, Rect uv, Color color)
         for (std::size_t column = 0; column + 1 < columns; ++column) {
             Rect piece{xs[column], ys[row], xs[column + 1] - xs[column], ys[row + 1] - ys[row]};
             Vec2 from = uvAt(piece.x, piece.y), to = uvAt(piece.max().x, piece.max().y);
-            list.AddQuad(image, clip, piece, {from.x, from.y, to.x - from.x, to.y - from.y},
-                         {fade(piece.min()), fade({piece.max().x, piece.y}), fade(piece.max()),
-                          fade({piece.x, piece.max().y})});
+            list.AddQuad(
+                image, clip, piece, {from.x, from.y, to.x - from.x, to.y - from.y},
+                {fade(piece.min()), fade({piece.max().x, piece.y}), fade(piece.max()), fade({piece.x, piece.max().y})});
         }
     }
 }

@@ -10,12 +10,16 @@
 #include "game/core/text/localize.h"
 #include "game/core/velk.h"
 #include "game/core/velk_task.h"
+#include "game/platform/i_platform.h"
 #include "game/ui/framework/menu_roots.h"
 #include "game/ui/framework/tools.h"
 #include "game/ui/menus/main_menu.h"
 
 namespace velk {
 namespace {
+
+constexpr std::string_view kUseButton = "use";  // the button of a character-list entry that puts it on
+constexpr std::string_view kPriceLabel = "label";  // the amount on a price button
 
 std::shared_ptr<SkinDescObj> SkinAt(int skin) {
     if (!Velk::IS || skin < 0 || skin >= std::ssize(Velk::IS->skins)) return nullptr;
@@ -67,6 +71,24 @@ std::vector<int> Clothes(int character) {
     const auto& clothes = Velk::GPS->playerCharConfig[character].clothes;
     return {clothes.begin(), clothes.end()};
 }
+
+/// The nearest screen above the object that takes the clicks of character items.
+ICharItemContainer* ContainerAbove(engine::Object& object) {
+    for (engine::Ref<engine::Object> at = &object; at; at = at->parent()) {
+        for (engine::Component* component : at->componentList()) {
+            if (auto* container = dynamic_cast<ICharItemContainer*>(component)) return container;
+        }
+    }
+    return nullptr;
+}
+
+/// The entry whose button is being pressed.
+engine::Ref<CharItem> EntryOfPressedButton() {
+    engine::Ref<engine::Button> pressed = engine::Button::current();
+    return pressed ? pressed->object()->GetInParents<CharItem>() : nullptr;
+}
+
+bool LevelAllows(const SkinDescObj& skin) { return !Velk::GPS || Velk::GPS->playerLevel() >= skin.needLevel; }
 
 /// The character slot of the current loadout set takes the character, and the sets are saved.
 void ChooseCharacter(int character) {
@@ -157,7 +179,7 @@ void CharItem::Enable() {
 }
 
 void CharItem::OnClick() {
-    if (engine::Ref<CharRoomMenu> screen = object()->GetInParents<CharRoomMenu>()) screen->onItemSelect(this);
+    if (ICharItemContainer* screen = ContainerAbove(*object())) screen->onItemSelect(this);
 }
 
 void CharItem::Rebuild() {
@@ -218,14 +240,20 @@ void CharMenu::Describe(engine::Type<CharMenu>& type) {
         .Field("itemTemplate", &CharMenu::itemTemplate)
         .Field("container", &CharMenu::container)
         .Field("currentChar", &CharMenu::currentChar)
+        .Message("onBuyClick", &CharMenu::onBuyClick)
         .Message("onApplyClick", &CharMenu::onApplyClick)
         .Message("UpdateChar", &CharMenu::UpdateChar)
         .Message("onAssetsLoaded", &CharMenu::onAssetsLoaded);
 }
 
+void CharMenu::Wake() { _infoArmor = object()->GetInChildren<InfoArmor>(engine::Search::All); }
+
 void CharMenu::Dress() {
     if (!Velk::GPS) return;
-    ApplyDress(Velk::GPS->GetCurrentCharSkin(currentChar), Clothes(currentChar));
+    int skin = Velk::GPS->GetCurrentCharSkin(currentChar);
+    std::vector<int> clothes = Clothes(currentChar);
+    ApplyDress(skin, clothes);
+    if (_infoArmor) _infoArmor->Show(currentChar, skin, clothes);
 }
 
 void CharMenu::Enable() {
@@ -269,9 +297,29 @@ void CharMenu::Invalidate() {
         entry->SetIsSet(chosen);
         entry->itemId = Velk::GPS->GetCurrentCharSkin(id);
         entry->type = 0;
+        ShowOffer(*entry);
         if (chosen || !_selectedItem) Select(entry);
     }
     container->Reposition();
+}
+
+void CharMenu::ShowOffer(CharItem& entry) {
+    std::shared_ptr<SkinDescObj> skin = SkinAt(entry.itemId);
+    bool owned = skin && SkinOwned(*skin);
+    bool caseOnly = skin && (skin->hidden || skin->inBattlePass) && skin->caseType != CaseType::None;
+    PriceValue cost = SkinPrice(entry.itemId);
+    bool priced = skin && !owned && !caseOnly && cost.amount > 0 && LevelAllows(*skin);
+    for (auto [mark, shown] : {std::pair{entry.bucksSprite, priced && !cost.gold},
+                               std::pair{entry.keysSprite, priced && cost.gold}}) {
+        if (!mark) continue;
+        mark->SetActive(shown);
+        engine::Ref<engine::Object> label = mark->Find(kPriceLabel);
+        if (engine::Ref<engine::Label> amount = label ? label->Get<engine::Label>() : nullptr)
+            amount->SetText(std::to_string(cost.amount));
+    }
+    // TODO(economy): the way to the case that drops a case-only character, once the case dialog exists.
+    if (engine::Ref<engine::Object> use = entry.object()->Find(kUseButton))
+        use->SetActive(owned && entry.idCustom != Velk::GPS->playerChar());
 }
 
 void CharMenu::onItemSelect(const engine::Ref<CharItem>& item) {
@@ -286,10 +334,30 @@ void CharMenu::onItemSelect(const engine::Ref<CharItem>& item) {
     }
 }
 
+void CharMenu::onBuyClick() {
+    engine::Ref<CharItem> entry = EntryOfPressedButton();
+    if (!entry || !Velk::GPS || (Velk::SS && Velk::SS->waitingForAnswer())) return;
+    PriceValue cost = SkinPrice(entry->itemId);
+    // A gold price is held against the gold balance, as the skin screen does, not against the keys.
+    if (CustomCharMenu::ShortOf(cost.amount, cost.gold, Velk::GPS->playerMoney, Velk::GPS->playerMoney3)) {
+        MainMenu::ShowGold();
+        return;
+    }
+    if (Velk::IS) Velk::IS->chosenSkin = entry->itemId;
+    Velk::GPS->BuySkin(entry->idCustom, entry->itemId);
+    if (Velk::SN) Velk::SN->PostSkinOnWall(entry->itemId);
+}
+
 void CharMenu::onApplyClick() {
-    if (!_selectedItem) return;
-    ChooseCharacter(_selectedItem->idCustom);
+    engine::Ref<CharItem> entry = EntryOfPressedButton();
+    if (!entry) return;
+    std::shared_ptr<SkinDescObj> skin = SkinAt(entry->itemId);
+    if (!skin || !SkinOwned(*skin)) return;
+    Select(entry);
+    ChooseCharacter(entry->idCustom);
+    currentChar = entry->idCustom;
     UpdateChar();
+    entry->SetIsSet(true);
 }
 
 void CharMenu::UpdateChar() {
@@ -300,7 +368,10 @@ void CharMenu::UpdateChar() {
         entry->SetIsSet(entry->idCustom == Velk::GPS->playerChar());
         entry->itemId = Velk::GPS->GetCurrentCharSkin(entry->idCustom);
         entry->Rebuild();
+        ShowOffer(*entry);
+        if (entry->selected()) Select(entry);
     }
+    Dress();
 }
 
 // The skin screen.
@@ -548,6 +619,7 @@ void CustomCharMenu::onBuyClick() {
     }
     if (Velk::IS) Velk::IS->chosenSkin = skin;
     Velk::GPS->BuySkin(Character(), skin);
+    if (Velk::SN) Velk::SN->PostSkinOnWall(skin);
 }
 
 void CustomCharMenu::onApplyClick() {

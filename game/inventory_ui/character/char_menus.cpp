@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/base/format.h"
+#include "engine/scene/scene.h"
 #include "engine/scene/time.h"
 #include "game/backend/game_params_script.h"
 #include "game/backend/resource_manager.h"
@@ -13,7 +14,9 @@
 #include "game/platform/i_platform.h"
 #include "game/ui/framework/menu_roots.h"
 #include "game/ui/framework/tools.h"
+#include "game/ui/menus/home_menu.h"
 #include "game/ui/menus/main_menu.h"
+#include "game/ui/widgets/position_controller.h"
 
 namespace velk {
 namespace {
@@ -392,6 +395,8 @@ void CustomCharMenu::Describe(engine::Type<CustomCharMenu>& type) {
         .Field("rareLabel", &CustomCharMenu::rareLabel)
         .Field("_nameLabel", &CustomCharMenu::_nameLabel)
         .Field("levelLabel", &CustomCharMenu::levelLabel)
+        .Field("homeMenu", &CustomCharMenu::homeMenu)
+        .Field("SkinPosition", &CustomCharMenu::SkinPosition)
         .Field("filters", &CustomCharMenu::filters)
         .Message("onFilter", &CustomCharMenu::onFilter)
         .Message("onBuyClick", &CustomCharMenu::onBuyClick)
@@ -421,7 +426,17 @@ void CustomCharMenu::Dress() {
     ApplyDress(playerSkin, tempClothes);
 }
 
+void CustomCharMenu::Start() {
+    if (!homeMenu) homeMenu = engine::FindFirst<HomeMenu>(engine::Search::All);
+    MoveCamera();
+}
+
+void CustomCharMenu::MoveCamera() {
+    if (homeMenu && homeMenu->Cam && SkinPosition) homeMenu->Cam->MoveTo(SkinPosition);
+}
+
 void CustomCharMenu::Enable() {
+    MoveCamera();
     if (engine::Ref<MainMenu> root = MainMenu::meinMenu(); root && camera) root->SetRoomCamera(camera);
     CopyLook(Character());
     if (itemInfo) itemInfo->SetActive(false);
@@ -433,6 +448,7 @@ void CustomCharMenu::Enable() {
 void CustomCharMenu::Disable() {
     newCharRotation = kRestYaw;
     if (engine::Ref<engine::Object> stand = Stand()) stand->SetLocalRotation(engine::Euler({0, kRestYaw, 0}));
+    if (homeMenu && homeMenu->Cam && SkinPosition) homeMenu->Cam->BackToLastPos();
     // The next opening lists the profile's character unless a caller chooses another.
     _currentChar = -1;
     MainMenu::ApplyDressFromProfile();

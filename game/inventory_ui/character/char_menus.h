@@ -17,6 +17,7 @@
 namespace velk {
 
 class CharItem;
+class HomeMenu;
 
 /// A screen whose list entries are character items: a click on one reaches the nearest such parent.
 class ICharItemContainer {
@@ -155,6 +156,8 @@ public:
     engine::Ref<engine::Label> countLabel;
     engine::Ref<engine::Label> rareLabel, _nameLabel;
     engine::Ref<engine::Label> levelLabel;  // the level from which a garment is sold
+    engine::Ref<HomeMenu> homeMenu;
+    engine::Ref<engine::Object> SkinPosition;  // where the home camera stands while the screen is open
     /// The list kinds: skins, then clothes.
     std::vector<engine::Ref<engine::Toggle>> filters;
     int clothesTypeNum = 0;  // 0 lists skins, any other value clothes
@@ -171,6 +174,7 @@ public:
     void UpdateChar();
     void onAssetsLoaded(int id);
 
+    void Start() override;
     void Enable() override;
     void Disable() override;
 
@@ -184,6 +188,7 @@ public:
     static std::optional<Shortfall> ShortOf(int price, bool gold, int silver, double goldBalance);
 
 private:
+    void MoveCamera();
     void CopyLook(int character);
     void Dress();
     void ListSkins(int character);

@@ -41,7 +41,7 @@ class DressItemsScript : public engine::Component {
 public:
     static void Describe(engine::Type<DressItemsScript>& type);
 
-    std::vector<engine::Ref<engine::Object>> items;  // templates
+    std::vector<engine::Ref<engine::Object>> dressItemTemplates;  // the pieces
     std::vector<ClothesPlace> transformToBind;       // one per item
 };
 

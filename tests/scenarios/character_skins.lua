@@ -21,6 +21,11 @@ if phase == "check" then
     click(skins .. "kinds/tabs/second")
     wait_until(function() return find(skins .. "list/D000") end, 2)
     assert(find(skins .. "list/D000/worn"), "the cap is not worn after the restart")
+    click("ui/menu/topbar/home_button")
+    wait_until(function() return find(home .. "menu_buttons/character") end, 2)
+    click(home .. "menu_buttons/character")
+    wait_until(function() return find("ui/menu/tabs/char_menu/armour/head/value") end, 2)
+    assert(text("ui/menu/tabs/char_menu/armour/head/value") == "10%", "the cap's armour is gone after the restart")
     return
 end
 
@@ -154,3 +159,12 @@ screenshot("screenshots/character_short.png")
 click("ui/dialogs/dialog_message/frame/body/yes")
 wait_until(function() return not find("ui/dialogs/dialog_message") end, 2)
 assert(text(skins .. "balances/silver/amount") == "50", "the refused purchase took silver")
+
+-- The scout is not owned: the cap goes on him in the preview, but is neither put on him nor shown in use.
+click(skins .. "kinds/tabs/second")
+wait_until(function() return find(skins .. "list/D000") end, 2)
+click(skins .. "list/D000")
+frame()
+assert(not find(skins .. "info/apply") and not find(skins .. "info/in_use"), "the cap is offered to a character not owned")
+click(skins .. "kinds/tabs/first")
+wait_until(function() return find(skins .. "list/S002") end, 2)

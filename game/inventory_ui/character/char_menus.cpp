@@ -91,6 +91,22 @@ engine::Ref<CharItem> EntryOfPressedButton() {
     return pressed ? pressed->object()->GetInParents<CharItem>() : nullptr;
 }
 
+/// Whether the player may play the character: he owns the skin it wears.
+bool Playable(int character) {
+    if (!Velk::GPS) return false;
+    std::shared_ptr<SkinDescObj> skin = SkinAt(Velk::GPS->GetCurrentCharSkin(character));
+    return skin && SkinOwned(*skin);
+}
+
+/// Sends the look of a character that becomes the one played. The backend keeps one worn skin and one list of clothes,
+/// and gives the clothes back to the character whose skin it holds, so a change of character sends both, or the next
+/// start would dress one character in another's clothes.
+void SendLookOfNewlyPlayed(int character) {
+    if (!Velk::GPS || character == Velk::GPS->playerChar()) return;
+    Velk::GPS->SetSkin(character, Velk::GPS->GetCurrentCharSkin(character));
+    Velk::GPS->SetClothes(character, JoinClothes(Clothes(character)));
+}
+
 bool LevelAllows(const SkinDescObj& skin) { return !Velk::GPS || Velk::GPS->playerLevel() >= skin.needLevel; }
 
 /// The character slot of the current loadout set takes the character, and the sets are saved.
@@ -357,6 +373,7 @@ void CharMenu::onApplyClick() {
     std::shared_ptr<SkinDescObj> skin = SkinAt(entry->itemId);
     if (!skin || !SkinOwned(*skin)) return;
     Select(entry);
+    SendLookOfNewlyPlayed(entry->idCustom);
     ChooseCharacter(entry->idCustom);
     currentChar = entry->idCustom;
     UpdateChar();
@@ -560,7 +577,9 @@ void CustomCharMenu::SelectClothes(const engine::Ref<CharItem>& item) {
     bool locked = Velk::GPS->playerLevel() < dress->needLevel;
     int amount = item->itemId < std::ssize(Velk::GPS->clothesPrice) ? Velk::GPS->clothesPrice[item->itemId] : 0;
     bool caseOnly = dress->hidden && dress->caseType != CaseType::None;
-    ShowOffer(!owned && !caseOnly && !locked && amount > 0, {amount, false}, owned, owned && worn);
+    bool played = Character() == Velk::GPS->playerChar();
+    ShowOffer(!owned && !caseOnly && !locked && amount > 0, {amount, false}, owned && Playable(Character()),
+              owned && worn && played);
     if (countLabel) countLabel->object()->SetActive(false);
     if (levelLabel) {
         levelLabel->object()->SetActive(locked && !owned);
@@ -642,15 +661,22 @@ void CustomCharMenu::onApplyClick() {
     if (!_selectedItem || !Velk::GPS) return;
     if (_selectedItem->type != 0) {
         int place = _selectedItem->type - 1;
-        std::vector<int> worn = Clothes(Character());
+        int character = Character();
+        std::vector<int> worn = Clothes(character);
         if (!ClothesOwned(_selectedItem->itemId) || place < 0 || place >= std::ssize(worn)) return;
+        // Like a skin, a garment is put on the character played, which this one becomes.
+        if (!Playable(character)) return;
+        bool other = character != Velk::GPS->playerChar();
+        SendLookOfNewlyPlayed(character);
         worn[place] = _selectedItem->itemId;
-        Velk::GPS->SetClothes(Character(), JoinClothes(worn));
+        Velk::GPS->SetClothes(character, JoinClothes(worn));
+        if (other) ChooseCharacter(character);
         _selectedItem->SetIsSet(true);
         return;
     }
     if (SkinsHeld(_selectedItem->itemId) < 1) return;
     int character = Character();
+    if (character != Velk::GPS->playerChar()) Velk::GPS->SetClothes(character, JoinClothes(Clothes(character)));
     Velk::GPS->SetSkin(character, _selectedItem->itemId);
     ChooseCharacter(character);
     _selectedItem->SetIsSet(true);

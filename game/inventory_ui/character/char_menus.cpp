@@ -621,8 +621,8 @@ void CustomCharMenu::onItemSelect(const engine::Ref<CharItem>& item) {
         levelLabel->object()->SetActive(locked);
         levelLabel->SetText(Localize::Format("ui_needs_level", skin->needLevel));
     }
-    // TODO(battlepass): the way to the battle pass for a skin of the pass, once "Battlepass_menu" is in the scene.
-    // TODO(cases): the way to the case that drops a case skin, once the case dialog exists.
+    // TODO(economy): findBP, the way to the battle pass for a skin of the pass (onFindInBPClick), and findCase, the way
+    // to the case that drops a case skin (onFindClick), once "Battlepass_menu" and the case dialog exist.
     // Use also makes a character the one played, so a skin worn by another character is used from here too.
     ShowOffer(priced, cost, owned, owned && worn && Character() == Velk::GPS->playerChar());
     playerSkin = item->itemId;
@@ -643,7 +643,8 @@ void CustomCharMenu::onBuyClick() {
     if (clothes) cost = {skin < std::ssize(Velk::GPS->clothesPrice) ? Velk::GPS->clothesPrice[skin] : 0, false};
     if (std::optional<Shortfall> short_ =
             ShortOf(cost.amount, cost.gold, Velk::GPS->playerMoney, Velk::GPS->playerMoney3)) {
-        // TODO(store): open the bank with the message's button, once the store is in the scene.
+        // TODO(economy): the dialog "dialog_notenoughmoney", whose button opens the store's gold or silver page, once
+        // the store has it.
         std::string key = short_->gold ? "ui_notenoughtrubin" : "ui_notenoughtmoney";
         Lox2UI::MessageBox(Localize::Format(key, short_->amount), {});
         return;

@@ -21,7 +21,7 @@
 namespace velk {
 namespace {
 
-constexpr std::string_view kUseButton = "use";  // the button of a character-list entry that puts it on
+constexpr std::string_view kUseButton = "use";     // the button of a character-list entry that puts it on
 constexpr std::string_view kPriceLabel = "label";  // the amount on a price button
 
 std::shared_ptr<SkinDescObj> SkinAt(int skin) {
@@ -328,8 +328,8 @@ void CharMenu::ShowOffer(CharItem& entry) {
     bool caseOnly = skin && (skin->hidden || skin->inBattlePass) && skin->caseType != CaseType::None;
     PriceValue cost = SkinPrice(entry.itemId);
     bool priced = skin && !owned && !caseOnly && cost.amount > 0 && LevelAllows(*skin);
-    for (auto [mark, shown] : {std::pair{entry.bucksSprite, priced && !cost.gold},
-                               std::pair{entry.keysSprite, priced && cost.gold}}) {
+    for (auto [mark, shown] :
+         {std::pair{entry.bucksSprite, priced && !cost.gold}, std::pair{entry.keysSprite, priced && cost.gold}}) {
         if (!mark) continue;
         mark->SetActive(shown);
         engine::Ref<engine::Object> label = mark->Find(kPriceLabel);

@@ -15,10 +15,10 @@ namespace velk {
 struct ArmourShown {
     static constexpr int kPlaces = 3;  // head, body, legs: the first three groups of the drawing order
 
-    float own = 0;                          // the character's own
-    std::array<float, kPlaces> pieces{};    // the garment worn there
+    float own = 0;                                                // the character's own
+    std::array<float, kPlaces> pieces{};                          // the garment worn there
     ArmorDescObj::SetKind setKind = ArmorDescObj::SetKind::None;  // when the three pieces make one set
-    float setBonus = 0;                     // what the set takes off besides, from the weapons of its kind
+    float setBonus = 0;  // what the set takes off besides, from the weapons of its kind
 
     /// The share that both take off together: the character's first, then the garment's of what is left.
     static float Total(float own, float piece);

@@ -34,7 +34,8 @@ int GroupPosition(DressGroup group) {
 }  // namespace
 
 void DressItemsScript::Describe(engine::Type<DressItemsScript>& type) {
-    type.Field("dressItemTemplates", &DressItemsScript::dressItemTemplates).Field("transformToBind", &DressItemsScript::transformToBind);
+    type.Field("dressItemTemplates", &DressItemsScript::dressItemTemplates)
+        .Field("transformToBind", &DressItemsScript::transformToBind);
 }
 
 void DressScript::Describe(engine::Type<DressScript>& type) {

@@ -42,7 +42,7 @@ public:
     static void Describe(engine::Type<DressItemsScript>& type);
 
     std::vector<engine::Ref<engine::Object>> dressItemTemplates;  // the pieces
-    std::vector<ClothesPlace> transformToBind;       // one per item
+    std::vector<ClothesPlace> transformToBind;                    // one per item
 };
 
 /// Dresses a body from a dress text "skin;team;clothes...", one clothes number per group in the drawing order, -1 for

@@ -1,6 +1,6 @@
 -- The character screens from the home tab: the character list, a character's skins, buying and wearing a skin and
--- a garment, one that waits for its level, a skin that the silver does not reach, and after a restart of the game the skin is still worn and the balance
--- still what the backend holds.
+-- a garment, the armour that the garment adds, one that waits for its level, a skin and a character that the silver
+-- does not reach, and after a restart of the game the skin is still worn and the balance still what the backend holds.
 local steps = require "steps"
 local phase = ...
 steps.sign_in()
@@ -21,6 +21,11 @@ if phase == "check" then
     click(skins .. "kinds/tabs/second")
     wait_until(function() return find(skins .. "list/D000") end, 2)
     assert(find(skins .. "list/D000/worn"), "the cap is not worn after the restart")
+    click("ui/menu/topbar/home_button")
+    wait_until(function() return find(home .. "menu_buttons/character") end, 2)
+    click(home .. "menu_buttons/character")
+    wait_until(function() return find("ui/menu/tabs/char_menu/armour/head/value") end, 2)
+    assert(text("ui/menu/tabs/char_menu/armour/head/value") == "10%", "the cap's armour is gone after the restart")
     return
 end
 
@@ -99,9 +104,39 @@ click(skins .. "kinds/tabs/first")
 wait_until(function() return find(skins .. "list/S001") end, 2)
 
 local back = "ui/menu/topbar/close_button"
--- The urban heavy is sold from level 5: the screen says so and offers no price.
+-- Back on the list, the armour of the recruit counts the cap on his head.
+local armour = "ui/menu/tabs/char_menu/armour/"
 click(back)
 wait_until(function() return find(list .. "C002") end, 2)
+frame()
+for place, shown in pairs({head = "10%", body = "0%", legs = "0%"}) do
+    assert(text(armour .. place .. "/value") == shown, "the armour of the " .. place .. " reads "
+        .. tostring(text(armour .. place .. "/value")))
+end
+assert(text(armour .. "head/increment") == "+10%" and not find(armour .. "body/increment"),
+    "the armour does not say what the cap adds")
+assert(text(armour .. "rarity") == "Uncommon", "the armour panel shows the rarity " .. tostring(text(armour .. "rarity")))
+assert(not find(list .. "C000/use") and not find(list .. "C000/buy"), "the recruit in use is offered again")
+assert(text(list .. "C001/buy/label") == "3000", "the scout's price reads " .. tostring(text(list .. "C001/buy/label")))
+wait(0.5)
+screenshot("screenshots/character_armour.png")
+window_size(1920, 1080)
+wait(0.5)
+screenshot("screenshots/character_armour_1080.png")
+window_size(1280, 720)
+frame()
+-- The scout's price is beyond the silver that is left: the way leads to the store and nothing is bought.
+click(list .. "C001/buy")
+wait(1)
+assert(not find(skins .. "list"), "the price button also opened the skins")
+assert(text("ui/menu/tabs/char_menu/balances/silver/amount") == "50", "the refused character took silver")
+assert(find(list .. "C001/lock"), "the scout was bought")
+if find("ui/menu/tabs/Shop_menu_QD2") then
+    click(back)
+    wait_until(function() return find(list .. "C002") end, 2)
+end
+
+-- The urban heavy is sold from level 5: the screen says so and offers no price.
 click(list .. "C002")
 wait_until(function() return find(skins .. "list/S005") end, 2)
 click(skins .. "list/S005")
@@ -124,3 +159,12 @@ screenshot("screenshots/character_short.png")
 click("ui/dialogs/dialog_message/frame/body/yes")
 wait_until(function() return not find("ui/dialogs/dialog_message") end, 2)
 assert(text(skins .. "balances/silver/amount") == "50", "the refused purchase took silver")
+
+-- The scout is not owned: the cap goes on him in the preview, but is neither put on him nor shown in use.
+click(skins .. "kinds/tabs/second")
+wait_until(function() return find(skins .. "list/D000") end, 2)
+click(skins .. "list/D000")
+frame()
+assert(not find(skins .. "info/apply") and not find(skins .. "info/in_use"), "the cap is offered to a character not owned")
+click(skins .. "kinds/tabs/first")
+wait_until(function() return find(skins .. "list/S002") end, 2)

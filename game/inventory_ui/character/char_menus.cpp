@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/base/format.h"
+#include "engine/scene/scene.h"
 #include "engine/scene/time.h"
 #include "game/backend/game_params_script.h"
 #include "game/backend/resource_manager.h"
@@ -10,12 +11,18 @@
 #include "game/core/text/localize.h"
 #include "game/core/velk.h"
 #include "game/core/velk_task.h"
+#include "game/platform/i_platform.h"
 #include "game/ui/framework/menu_roots.h"
 #include "game/ui/framework/tools.h"
+#include "game/ui/menus/home_menu.h"
 #include "game/ui/menus/main_menu.h"
+#include "game/ui/widgets/position_controller.h"
 
 namespace velk {
 namespace {
+
+constexpr std::string_view kUseButton = "use";     // the button of a character-list entry that puts it on
+constexpr std::string_view kPriceLabel = "label";  // the amount on a price button
 
 std::shared_ptr<SkinDescObj> SkinAt(int skin) {
     if (!Velk::IS || skin < 0 || skin >= std::ssize(Velk::IS->skins)) return nullptr;
@@ -67,6 +74,40 @@ std::vector<int> Clothes(int character) {
     const auto& clothes = Velk::GPS->playerCharConfig[character].clothes;
     return {clothes.begin(), clothes.end()};
 }
+
+/// The nearest screen above the object that takes the clicks of character items.
+ICharItemContainer* ContainerAbove(engine::Object& object) {
+    for (engine::Ref<engine::Object> at = &object; at; at = at->parent()) {
+        for (engine::Component* component : at->componentList()) {
+            if (auto* container = dynamic_cast<ICharItemContainer*>(component)) return container;
+        }
+    }
+    return nullptr;
+}
+
+/// The entry whose button is being pressed.
+engine::Ref<CharItem> EntryOfPressedButton() {
+    engine::Ref<engine::Button> pressed = engine::Button::current();
+    return pressed ? pressed->object()->GetInParents<CharItem>() : nullptr;
+}
+
+/// Whether the player may play the character: he owns the skin it wears.
+bool Playable(int character) {
+    if (!Velk::GPS) return false;
+    std::shared_ptr<SkinDescObj> skin = SkinAt(Velk::GPS->GetCurrentCharSkin(character));
+    return skin && SkinOwned(*skin);
+}
+
+/// Sends the look of a character that becomes the one played. The backend keeps one worn skin and one list of clothes,
+/// and gives the clothes back to the character whose skin it holds, so a change of character sends both, or the next
+/// start would dress one character in another's clothes.
+void SendLookOfNewlyPlayed(int character) {
+    if (!Velk::GPS || character == Velk::GPS->playerChar()) return;
+    Velk::GPS->SetSkin(character, Velk::GPS->GetCurrentCharSkin(character));
+    Velk::GPS->SetClothes(character, JoinClothes(Clothes(character)));
+}
+
+bool LevelAllows(const SkinDescObj& skin) { return !Velk::GPS || Velk::GPS->playerLevel() >= skin.needLevel; }
 
 /// The character slot of the current loadout set takes the character, and the sets are saved.
 void ChooseCharacter(int character) {
@@ -157,7 +198,7 @@ void CharItem::Enable() {
 }
 
 void CharItem::OnClick() {
-    if (engine::Ref<CharRoomMenu> screen = object()->GetInParents<CharRoomMenu>()) screen->onItemSelect(this);
+    if (ICharItemContainer* screen = ContainerAbove(*object())) screen->onItemSelect(this);
 }
 
 void CharItem::Rebuild() {
@@ -218,14 +259,20 @@ void CharMenu::Describe(engine::Type<CharMenu>& type) {
         .Field("itemTemplate", &CharMenu::itemTemplate)
         .Field("container", &CharMenu::container)
         .Field("currentChar", &CharMenu::currentChar)
+        .Message("onBuyClick", &CharMenu::onBuyClick)
         .Message("onApplyClick", &CharMenu::onApplyClick)
         .Message("UpdateChar", &CharMenu::UpdateChar)
         .Message("onAssetsLoaded", &CharMenu::onAssetsLoaded);
 }
 
+void CharMenu::Wake() { _infoArmor = object()->GetInChildren<InfoArmor>(engine::Search::All); }
+
 void CharMenu::Dress() {
     if (!Velk::GPS) return;
-    ApplyDress(Velk::GPS->GetCurrentCharSkin(currentChar), Clothes(currentChar));
+    int skin = Velk::GPS->GetCurrentCharSkin(currentChar);
+    std::vector<int> clothes = Clothes(currentChar);
+    ApplyDress(skin, clothes);
+    if (_infoArmor) _infoArmor->Show(currentChar, skin, clothes);
 }
 
 void CharMenu::Enable() {
@@ -269,9 +316,29 @@ void CharMenu::Invalidate() {
         entry->SetIsSet(chosen);
         entry->itemId = Velk::GPS->GetCurrentCharSkin(id);
         entry->type = 0;
+        ShowOffer(*entry);
         if (chosen || !_selectedItem) Select(entry);
     }
     container->Reposition();
+}
+
+void CharMenu::ShowOffer(CharItem& entry) {
+    std::shared_ptr<SkinDescObj> skin = SkinAt(entry.itemId);
+    bool owned = skin && SkinOwned(*skin);
+    bool caseOnly = skin && (skin->hidden || skin->inBattlePass) && skin->caseType != CaseType::None;
+    PriceValue cost = SkinPrice(entry.itemId);
+    bool priced = skin && !owned && !caseOnly && cost.amount > 0 && LevelAllows(*skin);
+    for (auto [mark, shown] :
+         {std::pair{entry.bucksSprite, priced && !cost.gold}, std::pair{entry.keysSprite, priced && cost.gold}}) {
+        if (!mark) continue;
+        mark->SetActive(shown);
+        engine::Ref<engine::Object> label = mark->Find(kPriceLabel);
+        if (engine::Ref<engine::Label> amount = label ? label->Get<engine::Label>() : nullptr)
+            amount->SetText(std::to_string(cost.amount));
+    }
+    // TODO(economy): the way to the case that drops a case-only character, once the case dialog exists.
+    if (engine::Ref<engine::Object> use = entry.object()->Find(kUseButton))
+        use->SetActive(owned && entry.idCustom != Velk::GPS->playerChar());
 }
 
 void CharMenu::onItemSelect(const engine::Ref<CharItem>& item) {
@@ -286,10 +353,31 @@ void CharMenu::onItemSelect(const engine::Ref<CharItem>& item) {
     }
 }
 
+void CharMenu::onBuyClick() {
+    engine::Ref<CharItem> entry = EntryOfPressedButton();
+    if (!entry || !Velk::GPS || (Velk::SS && Velk::SS->waitingForAnswer())) return;
+    PriceValue cost = SkinPrice(entry->itemId);
+    // A gold price is held against the gold balance, as the skin screen does, not against the keys.
+    if (CustomCharMenu::ShortOf(cost.amount, cost.gold, Velk::GPS->playerMoney, Velk::GPS->playerMoney3)) {
+        MainMenu::ShowGold();
+        return;
+    }
+    if (Velk::IS) Velk::IS->chosenSkin = entry->itemId;
+    Velk::GPS->BuySkin(entry->idCustom, entry->itemId);
+    if (Velk::SN) Velk::SN->PostSkinOnWall(entry->itemId);
+}
+
 void CharMenu::onApplyClick() {
-    if (!_selectedItem) return;
-    ChooseCharacter(_selectedItem->idCustom);
+    engine::Ref<CharItem> entry = EntryOfPressedButton();
+    if (!entry) return;
+    std::shared_ptr<SkinDescObj> skin = SkinAt(entry->itemId);
+    if (!skin || !SkinOwned(*skin)) return;
+    Select(entry);
+    SendLookOfNewlyPlayed(entry->idCustom);
+    ChooseCharacter(entry->idCustom);
+    currentChar = entry->idCustom;
     UpdateChar();
+    entry->SetIsSet(true);
 }
 
 void CharMenu::UpdateChar() {
@@ -300,7 +388,10 @@ void CharMenu::UpdateChar() {
         entry->SetIsSet(entry->idCustom == Velk::GPS->playerChar());
         entry->itemId = Velk::GPS->GetCurrentCharSkin(entry->idCustom);
         entry->Rebuild();
+        ShowOffer(*entry);
+        if (entry->selected()) Select(entry);
     }
+    Dress();
 }
 
 // The skin screen.
@@ -321,6 +412,8 @@ void CustomCharMenu::Describe(engine::Type<CustomCharMenu>& type) {
         .Field("rareLabel", &CustomCharMenu::rareLabel)
         .Field("_nameLabel", &CustomCharMenu::_nameLabel)
         .Field("levelLabel", &CustomCharMenu::levelLabel)
+        .Field("homeMenu", &CustomCharMenu::homeMenu)
+        .Field("SkinPosition", &CustomCharMenu::SkinPosition)
         .Field("filters", &CustomCharMenu::filters)
         .Message("onFilter", &CustomCharMenu::onFilter)
         .Message("onBuyClick", &CustomCharMenu::onBuyClick)
@@ -350,7 +443,17 @@ void CustomCharMenu::Dress() {
     ApplyDress(playerSkin, tempClothes);
 }
 
+void CustomCharMenu::Start() {
+    if (!homeMenu) homeMenu = engine::FindFirst<HomeMenu>(engine::Search::All);
+    MoveCamera();
+}
+
+void CustomCharMenu::MoveCamera() {
+    if (homeMenu && homeMenu->Cam && SkinPosition) homeMenu->Cam->MoveTo(SkinPosition);
+}
+
 void CustomCharMenu::Enable() {
+    MoveCamera();
     if (engine::Ref<MainMenu> root = MainMenu::meinMenu(); root && camera) root->SetRoomCamera(camera);
     CopyLook(Character());
     if (itemInfo) itemInfo->SetActive(false);
@@ -362,6 +465,7 @@ void CustomCharMenu::Enable() {
 void CustomCharMenu::Disable() {
     newCharRotation = kRestYaw;
     if (engine::Ref<engine::Object> stand = Stand()) stand->SetLocalRotation(engine::Euler({0, kRestYaw, 0}));
+    if (homeMenu && homeMenu->Cam && SkinPosition) homeMenu->Cam->BackToLastPos();
     // The next opening lists the profile's character unless a caller chooses another.
     _currentChar = -1;
     MainMenu::ApplyDressFromProfile();
@@ -473,7 +577,9 @@ void CustomCharMenu::SelectClothes(const engine::Ref<CharItem>& item) {
     bool locked = Velk::GPS->playerLevel() < dress->needLevel;
     int amount = item->itemId < std::ssize(Velk::GPS->clothesPrice) ? Velk::GPS->clothesPrice[item->itemId] : 0;
     bool caseOnly = dress->hidden && dress->caseType != CaseType::None;
-    ShowOffer(!owned && !caseOnly && !locked && amount > 0, {amount, false}, owned, owned && worn);
+    bool played = Character() == Velk::GPS->playerChar();
+    ShowOffer(!owned && !caseOnly && !locked && amount > 0, {amount, false}, owned && Playable(Character()),
+              owned && worn && played);
     if (countLabel) countLabel->object()->SetActive(false);
     if (levelLabel) {
         levelLabel->object()->SetActive(locked && !owned);
@@ -515,8 +621,8 @@ void CustomCharMenu::onItemSelect(const engine::Ref<CharItem>& item) {
         levelLabel->object()->SetActive(locked);
         levelLabel->SetText(Localize::Format("ui_needs_level", skin->needLevel));
     }
-    // TODO(battlepass): the way to the battle pass for a skin of the pass, once "Battlepass_menu" is in the scene.
-    // TODO(cases): the way to the case that drops a case skin, once the case dialog exists.
+    // TODO(economy): findBP, the way to the battle pass for a skin of the pass (onFindInBPClick), and findCase, the way
+    // to the case that drops a case skin (onFindClick), once "Battlepass_menu" and the case dialog exist.
     // Use also makes a character the one played, so a skin worn by another character is used from here too.
     ShowOffer(priced, cost, owned, owned && worn && Character() == Velk::GPS->playerChar());
     playerSkin = item->itemId;
@@ -537,7 +643,8 @@ void CustomCharMenu::onBuyClick() {
     if (clothes) cost = {skin < std::ssize(Velk::GPS->clothesPrice) ? Velk::GPS->clothesPrice[skin] : 0, false};
     if (std::optional<Shortfall> short_ =
             ShortOf(cost.amount, cost.gold, Velk::GPS->playerMoney, Velk::GPS->playerMoney3)) {
-        // TODO(store): open the bank with the message's button, once the store is in the scene.
+        // TODO(economy): the dialog "dialog_notenoughmoney", whose button opens the store's gold or silver page, once
+        // the store has it.
         std::string key = short_->gold ? "ui_notenoughtrubin" : "ui_notenoughtmoney";
         Lox2UI::MessageBox(Localize::Format(key, short_->amount), {});
         return;
@@ -548,21 +655,29 @@ void CustomCharMenu::onBuyClick() {
     }
     if (Velk::IS) Velk::IS->chosenSkin = skin;
     Velk::GPS->BuySkin(Character(), skin);
+    if (Velk::SN) Velk::SN->PostSkinOnWall(skin);
 }
 
 void CustomCharMenu::onApplyClick() {
     if (!_selectedItem || !Velk::GPS) return;
     if (_selectedItem->type != 0) {
         int place = _selectedItem->type - 1;
-        std::vector<int> worn = Clothes(Character());
+        int character = Character();
+        std::vector<int> worn = Clothes(character);
         if (!ClothesOwned(_selectedItem->itemId) || place < 0 || place >= std::ssize(worn)) return;
+        // Like a skin, a garment is put on the character played, which this one becomes.
+        if (!Playable(character)) return;
+        bool other = character != Velk::GPS->playerChar();
+        SendLookOfNewlyPlayed(character);
         worn[place] = _selectedItem->itemId;
-        Velk::GPS->SetClothes(Character(), JoinClothes(worn));
+        Velk::GPS->SetClothes(character, JoinClothes(worn));
+        if (other) ChooseCharacter(character);
         _selectedItem->SetIsSet(true);
         return;
     }
     if (SkinsHeld(_selectedItem->itemId) < 1) return;
     int character = Character();
+    if (character != Velk::GPS->playerChar()) Velk::GPS->SetClothes(character, JoinClothes(Clothes(character)));
     Velk::GPS->SetSkin(character, _selectedItem->itemId);
     ChooseCharacter(character);
     _selectedItem->SetIsSet(true);

@@ -9,6 +9,7 @@
 #include "engine/widgets/sprite.h"
 #include "engine/widgets/toggle.h"
 #include "game/backend/game_params_script.h"
+#include "game/inventory_ui/character/info_armor.h"
 
 /// The character screens of the menu: the list of characters ("char_menu") and the skins of one character
 /// ("customizechar_menu"), both showing the character that stands in the menu room. They keep no state of their own:
@@ -16,6 +17,14 @@
 namespace velk {
 
 class CharItem;
+class HomeMenu;
+
+/// A screen whose list entries are character items: a click on one reaches the nearest such parent.
+class ICharItemContainer {
+public:
+    virtual ~ICharItemContainer() = default;
+    virtual void onItemSelect(const engine::Ref<CharItem>& item) = 0;
+};
 
 /// What the character screens share: they dress the room character and turn it towards a target yaw.
 class CharRoomMenu : public engine::Component {
@@ -33,8 +42,6 @@ public:
 
     /// Dresses the room character with the skin and clothes; empty places take the skin's default dress.
     void ApplyDress(int playerSkin, const std::vector<int>& tempClothes);
-    /// An entry of this screen's list was clicked.
-    virtual void onItemSelect(const engine::Ref<CharItem>& item) { static_cast<void>(item); }
 
     void CharRight() { newCharRotation -= kTurnStep; }
     void CharLeft() { newCharRotation += kTurnStep; }
@@ -100,32 +107,39 @@ public:
     void UpdateChar() { Rebuild(); }
 };
 
-/// The character list, the tab "char_menu".
-class CharMenu : public CharRoomMenu {
+/// The character list, the tab "char_menu". An entry sells or puts on its character with its own buttons.
+class CharMenu : public CharRoomMenu, public ICharItemContainer {
 public:
     static void Describe(engine::Type<CharMenu>& type);
 
     engine::Ref<engine::Object> itemTemplate;
     engine::Ref<engine::Grid> container;
+    engine::Ref<InfoArmor> _infoArmor;
     int currentChar = 0;
     int playerSkin = 0;
     int __charid = 0;
 
     void Invalidate();
     void onItemSelect(const engine::Ref<CharItem>& item) override;
+    /// Buys the skin of the entry whose button was pressed; too little of its currency opens the store instead.
+    void onBuyClick();
+    /// Makes the entry whose button was pressed the character played.
     void onApplyClick();
     void UpdateChar();
     void onAssetsLoaded(int id);
 
+    void Wake() override;
     void Enable() override;
     void Disable() override;
 
 private:
     void Dress();
+    /// The buttons of an entry: the price of a character that is for sale, Use for one owned and not in use.
+    void ShowOffer(CharItem& entry);
 };
 
 /// The skins of one character, the tab "customizechar_menu" (also named "CUSTOMIZECHAR_QD").
-class CustomCharMenu : public CharRoomMenu {
+class CustomCharMenu : public CharRoomMenu, public ICharItemContainer {
 public:
     static void Describe(engine::Type<CustomCharMenu>& type);
 
@@ -142,6 +156,8 @@ public:
     engine::Ref<engine::Label> countLabel;
     engine::Ref<engine::Label> rareLabel, _nameLabel;
     engine::Ref<engine::Label> levelLabel;  // the level from which a garment is sold
+    engine::Ref<HomeMenu> homeMenu;
+    engine::Ref<engine::Object> SkinPosition;  // where the home camera stands while the screen is open
     /// The list kinds: skins, then clothes.
     std::vector<engine::Ref<engine::Toggle>> filters;
     int clothesTypeNum = 0;  // 0 lists skins, any other value clothes
@@ -158,6 +174,7 @@ public:
     void UpdateChar();
     void onAssetsLoaded(int id);
 
+    void Start() override;
     void Enable() override;
     void Disable() override;
 
@@ -171,6 +188,7 @@ public:
     static std::optional<Shortfall> ShortOf(int price, bool gold, int silver, double goldBalance);
 
 private:
+    void MoveCamera();
     void CopyLook(int character);
     void Dress();
     void ListSkins(int character);

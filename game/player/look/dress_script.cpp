@@ -34,7 +34,8 @@ int GroupPosition(DressGroup group) {
 }  // namespace
 
 void DressItemsScript::Describe(engine::Type<DressItemsScript>& type) {
-    type.Field("items", &DressItemsScript::items).Field("transformToBind", &DressItemsScript::transformToBind);
+    type.Field("dressItemTemplates", &DressItemsScript::dressItemTemplates)
+        .Field("transformToBind", &DressItemsScript::transformToBind);
 }
 
 void DressScript::Describe(engine::Type<DressScript>& type) {
@@ -90,12 +91,12 @@ void DressScript::HangPiece(int number, int& armour) {
     }
     engine::Ref<DressItemsScript> items = piece->go ? piece->go->Get<DressItemsScript>() : nullptr;
     if (!items) return;
-    for (std::size_t j = 0; j < items->items.size() && j < items->transformToBind.size(); ++j) {
+    for (std::size_t j = 0; j < items->dressItemTemplates.size() && j < items->transformToBind.size(); ++j) {
         auto at = static_cast<std::size_t>(items->transformToBind[j]);
         if (at >= clothesTypeGO.size()) continue;
         if (clothesTypeGO[at]) engine::Destroy(clothesTypeGO[at]);
         clothesTypeGO[at] = nullptr;
-        FindTransformToBind(*object(), items->transformToBind[j], items->items[j]);
+        FindTransformToBind(*object(), items->transformToBind[j], items->dressItemTemplates[j]);
     }
 }
 

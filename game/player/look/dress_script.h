@@ -41,8 +41,8 @@ class DressItemsScript : public engine::Component {
 public:
     static void Describe(engine::Type<DressItemsScript>& type);
 
-    std::vector<engine::Ref<engine::Object>> items;  // templates
-    std::vector<ClothesPlace> transformToBind;       // one per item
+    std::vector<engine::Ref<engine::Object>> dressItemTemplates;  // the pieces
+    std::vector<ClothesPlace> transformToBind;                    // one per item
 };
 
 /// Dresses a body from a dress text "skin;team;clothes...", one clothes number per group in the drawing order, -1 for

@@ -28,5 +28,14 @@ TEST(CustomCharMenuTest, APriceIsShortOnlyOfItsOwnCurrency) {
     }
 }
 
+// The armour shown for a place is what the damage rules take off a hit of 100 there: the character's own share first,
+// then the garment's share of what is left.
+TEST(ArmourShownTest, TheTotalIsWhatAHitOfAHundredLoses) {
+    const struct {
+        float own, piece, taken;
+    } cases[] = {{0, 0, 0}, {0, 10, 10}, {10, 0, 10}, {10, 20, 28}, {50, 50, 75}, {100, 30, 100}};
+    for (const auto& c : cases) EXPECT_FLOAT_EQ(ArmourShown::Total(c.own, c.piece), c.taken) << c.own << " " << c.piece;
+}
+
 }  // namespace
 }  // namespace velk

@@ -195,6 +195,41 @@ TEST_F(PurchasesTest, ClothesAreBoughtOnceFromTheirLevel) {
     EXPECT_EQ(row[24].AsText(), "0;-1");
 }
 
+// What one player owns another cannot wear, nor can anyone wear a number outside the catalogue; a refusal leaves the
+// worn look and the holdings of both as they were.
+TEST_F(PurchasesTest, LooksAreWornOnlyFromTheWearersOwnHoldings) {
+    ASSERT_EQ(Fields(SendAs(player, 10, {{"skinnum", "3"}, {"c", "1"}}))[0], "0");
+    ASSERT_EQ(Fields(SendAs(player, 30, {{"clothesnum", "0"}}))[0], "0");
+    engine::Value before = RowOf("mob@other", "secret");
+    Login other = SignIn("mob@other", "secret");
+    const struct {
+        std::string_view what;
+        int code;
+        wire::RequestFields fields;
+    } refused[] = {
+        {"another player's skin", 26, {{"c", "1"}, {"skinnum", "3"}}},
+        {"another player's cap", 31, {{"c", "0"}, {"clothes", "0;-1"}}},
+        {"a negative skin", 26, {{"c", "0"}, {"skinnum", "-1"}}},
+        {"a skin of a negative character", 26, {{"c", "-1"}, {"skinnum", "0"}}},
+        {"a skin past the catalogue", 26, {{"c", "0"}, {"skinnum", "2147483647"}}},
+        {"a negative garment", 31, {{"c", "0"}, {"clothes", "-7"}}},
+        {"a garment past the catalogue", 31, {{"c", "0"}, {"clothes", "2147483647"}}},
+        {"more places than a body has", 31, {{"c", "0"}, {"clothes", "-1;-1;-1;-1;-1;-1;-1;-1;-1"}}},
+    };
+    for (const auto& [what, code, fields] : refused) EXPECT_EQ(SendAs(other, code, fields).body, "0") << what;
+    for (std::string_view huge : {"99999999999", "x"}) {
+        EXPECT_EQ(SendAs(other, 26, {{"c", "0"}, {"skinnum", std::string(huge)}}).body, "error") << huge;
+        EXPECT_EQ(SendAs(other, 31, {{"c", "0"}, {"clothes", std::string(huge)}}).body, "error") << huge;
+    }
+    engine::Value after = RowOf("mob@other", "secret");
+    for (int column : {5, 18, 24, 39}) EXPECT_EQ(after[column].ToString(), before[column].ToString()) << column;
+    EXPECT_EQ(SendAs(player, 26, {{"c", "1"}, {"skinnum", "3"}}).body, "1");
+    EXPECT_EQ(SendAs(player, 31, {{"c", "0"}, {"clothes", "0;-1"}}).body, "1");
+    engine::Value owner = RowOf("mob@buyer", "secret");
+    EXPECT_EQ(owner[5].AsInt(), 850);
+    EXPECT_EQ(owner[39].AsInt(), 850);
+}
+
 TEST_F(PurchasesTest, WeaponsAreBoughtOnceAndWithoutEnd) {
     SetLevel(3);  // weapon 12 is sold from level 4
     std::vector<std::string> fields = Fields(SendAs(player, 27, {{"weaponnum", "12"}, {"tarif", "0"}}));

@@ -3,7 +3,7 @@
 -- left button, which heats the gun; he takes the wheel again with 1, and F lets him out beside the car. Asking for
 -- the driver's seat while in it tells him there is no free seat. Then he shoots the empty jeep until it blows up, and
 -- a new one comes back at its spawn point. Pictures at 1280x720 of the offer, the drive, the gun, the way out, the
--- blast and the new jeep.
+-- blast and the new jeep, and at 1920x1080 of the drive, the gun and the blast.
 local steps = require "steps"
 steps.sign_in()
 local modes = require "modes"
@@ -52,6 +52,11 @@ wait(1)
 key("d", false)
 wait(0.5)
 screenshot("screenshots/vehicle_drive.png")
+window_size(1920, 1080)
+frame()
+screenshot("screenshots/vehicle_drive_1080.png")
+window_size(1280, 720)
+frame()
 key("w", false)
 wait(2.5)
 local moved = jeep.position
@@ -71,6 +76,11 @@ button(0, true)
 wait(1)
 button(0, false)
 screenshot("screenshots/vehicle_gun.png")
+window_size(1920, 1080)
+frame()
+screenshot("screenshots/vehicle_gun_1080.png")
+window_size(1280, 720)
+frame()
 assert(gun.overHeat > 0.2, "the burst did not heat the gun: " .. gun.overHeat)
 key("1", true) frame() key("1", false)
 wait_until(function() return jeep.seats[1] == pawn.onlineId end, 2)
@@ -109,6 +119,11 @@ wait(1)
 key("s", false)
 steps.look_at({x = wreck_at.x, y = wreck_at.y + 0.8, z = wreck_at.z}, 1)
 screenshot("screenshots/vehicle_blown_up.png")
+window_size(1920, 1080)
+frame()
+screenshot("screenshots/vehicle_blown_up_1080.png")
+window_size(1280, 720)
+frame()
 local wreck = find("jeep_wreck")
 assert(wreck, "the jeep left no wreck")
 assert(math.abs(wreck.position.x - wreck_at.x) < 1 and math.abs(wreck.position.z - wreck_at.z) < 1,

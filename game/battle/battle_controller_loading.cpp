@@ -518,7 +518,7 @@ void BattleControllerScript::FPSStats() {
         Velk::SS->Request(static_cast<int>(ServerRequestCode::FPSStats),
                           {{"fps", fps}, {"l", std::to_string(level)}, {"m", model}}, ServerCallback{}, false);
     }
-    engine::Log("FPSStats '{}/{}' {}", model, level, fps);
+    engine::Log("FPSStats '{0}/{1}' {2}", model, level, fps);
     engine::Preferences::SetInt("FPSStats", level);
 }
 

@@ -360,7 +360,12 @@ void PlayerScript::SetFogMode(int mode) {
     using Settings = engine::RenderSettings;
     if (!defaultFog) defaultFog = DefaultFog{Settings::fog, Settings::fogColor, Settings::fogStart, Settings::fogEnd};
     PlayerScript* own = Velk::BCS ? Velk::BCS->ps.get() : nullptr;
-    if (mode == 1 && own) {
+    if (mode == 2 && own) {
+        Settings::fog = true;
+        Settings::fogColor = own->damageZoneColor;
+        Settings::fogStart = own->damageZoneFog.x;
+        Settings::fogEnd = own->damageZoneFog.y;
+    } else if (mode == 1 && own) {
         Settings::fog = true;
         Settings::fogColor = own->waterColor;
         Settings::fogStart = own->waterFog.x;

@@ -233,6 +233,7 @@ public:
     /// The own camera in water turns the water fog on.
     void UpdateUnderwater();
     bool isUnderwater = false;
+    bool isDamageZone = false;  // outside the royale zone, as its last tick found
 
     // Camera, look and aim (player_camera.cpp).
 
@@ -519,6 +520,8 @@ public:
     std::vector<std::shared_ptr<engine::AudioClip>> stepClips;
     engine::Color waterColor{0, 0.4f, 0.7f, 0.6f};
     engine::Vec2 waterFog{0, 12};  // start and end of the fog under water, units
+    engine::Color damageZoneColor{0.55f, 0.12f, 0.16f, 1};
+    engine::Vec2 damageZoneFog{0, 36};  // start and end of the fog outside the royale zone, units
 
     // Controls.
 

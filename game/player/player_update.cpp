@@ -148,7 +148,7 @@ void PlayerScript::UpdateUnderwater() {
     }
     isUnderwater = water;
     FadeFlash();
-    SetFogMode(water ? 1 : 0);
+    SetFogMode(isDamageZone ? 2 : water ? 1 : 0);
 }
 
 void PlayerScript::PlayerInput() {

@@ -49,6 +49,7 @@ void MountedGun::Describe(engine::Type<MountedGun>& type) {
         .Field("distance", &MountedGun::distance)
         .Field("shootDeltaTime", &MountedGun::shootDeltaTime)
         .Property("overHeat", [](const MountedGun& self) { return self.overHeat; })
+        .Property("lastShootTime", [](const MountedGun& self) { return self.lastShootTime; })
         .Remote("_CreateShot", &MountedGun::_CreateShot)
         .Remote("_GunState", &MountedGun::_GunState);
 }

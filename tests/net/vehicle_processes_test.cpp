@@ -1,6 +1,6 @@
 // Three players on one velk-server around the battle's jeep: one drives, two ask for the gunner's place at once and
-// the server's order seats one of them, and every client sees the same car, riders and gun. Each player runs
-// tests/net/vehicle_role.lua; the roles tell one another how far they are through the marks.
+// the server's order seats one of them, and every client sees the same car, riders, gun and the gunner's shots. Each
+// player runs tests/net/vehicle_role.lua; the roles tell one another how far they are through the marks.
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -15,16 +15,17 @@ constexpr double kRoleSeconds = 480;
 struct View {
     float x = 0, z = 0, heat = -1;
     int driver = -1, gunner = -1;
-    std::string driverIn, gunnerIn;
+    std::string driverIn, gunnerIn, shot;
 };
 
 View ReadView(const std::string& line) {
     View view;
-    char driverIn[8] = {}, gunnerIn[8] = {};
-    std::sscanf(line.c_str(), "%f %f %d %d %f %7s %7s", &view.x, &view.z, &view.driver, &view.gunner, &view.heat,
-                driverIn, gunnerIn);
+    char driverIn[8] = {}, gunnerIn[8] = {}, shot[8] = {};
+    std::sscanf(line.c_str(), "%f %f %d %d %f %7s %7s %7s", &view.x, &view.z, &view.driver, &view.gunner, &view.heat,
+                driverIn, gunnerIn, shot);
     view.driverIn = driverIn;
     view.gunnerIn = gunnerIn;
+    view.shot = shot;
     return view;
 }
 
@@ -57,6 +58,7 @@ TEST_F(VehicleProcessesTest, ADriverAndAGunnerRideTheJeepAndAThirdClientSeesThem
         EXPECT_EQ(view.driverIn, "true");
         EXPECT_EQ(view.gunnerIn, "true");
         EXPECT_GT(view.heat, 0) << "the gun's burst did not show";
+        EXPECT_EQ(view.shot, "true") << "the gunner's shot did not reach every client";
         // Driven off from its spawn point beside the middle lane, to the same place on every screen.
         EXPECT_GT(std::abs(view.z - 46), 6);
         EXPECT_NEAR(view.x, views[0].x, 1.5f);

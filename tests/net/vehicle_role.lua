@@ -70,13 +70,15 @@ local jeep = wait_until(function()
 end, 120)
 local start = jeep.position
 
--- What this player sees of the jeep: where it is, who sits where, how hot its gun is, and whether each rider is in.
+-- What this player sees of the jeep: where it is, who sits where, how hot its gun is, whether each rider is in, and
+-- whether the gunner's shot reached this client.
+local gun = all("MountedGun")[1]
 local function view()
     local p = jeep.position
     local driver, gunner = pawn_of(jeep.seats[1]), pawn_of(jeep.seats[2])
-    return string.format("%.1f %.1f %d %d %.2f %s %s", p.x, p.z, jeep.seats[1], jeep.seats[2],
-                         all("MountedGun")[1].overHeat, tostring(driver and driver.isDriveTransport),
-                         tostring(gunner and gunner.isDriveTransport))
+    return string.format("%.1f %.1f %d %d %.2f %s %s %s", p.x, p.z, jeep.seats[1], jeep.seats[2], gun.overHeat,
+                         tostring(driver and driver.isDriveTransport), tostring(gunner and gunner.isDriveTransport),
+                         tostring(gun.lastShootTime > 0))
 end
 
 if role == "a" then
@@ -127,6 +129,14 @@ elseif role == gunner then
     wait(1.2)
     button(0, false)
     marks.set(role .. ".fired")
+else
+    -- The watcher turns to the car as it stops and takes its picture as the gunner's first rounds fly.
+    wait_until(function() return marks.has("a.drove") end, 60)
+    local p = jeep.position
+    steps.look_at({x = p.x, y = p.y + 0.8, z = p.z}, 2)
+    wait_until(function() return gun.lastShootTime > 0 end, 60)
+    wait(0.1)
+    screenshot(shots .. "/vehicle_gun_seen_by_" .. role .. ".png")
 end
 wait_until(function() return marks.has(gunner .. ".fired") end, 60)
 wait(0.6)

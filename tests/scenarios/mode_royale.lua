@@ -1,8 +1,8 @@
 -- seeds: 1 2
 -- A battle royale from the play menu: everybody drops from the camera high over the highlands with a knife, the
--- loot lies on its places, the bots take it and fight once armed, the zone waits, shrinks and moves stage by stage,
--- hurting whoever stands outside, and the battle ends when at most one is left alive. Then the way leads home. A
--- beginner finds the royale tile locked until its level.
+-- player seeing the whole map below him on the way down; the loot lies on its places, the bots take it and fight
+-- once armed, the zone waits, shrinks and moves stage by stage, hurting whoever stands outside, and the battle ends
+-- when at most one is left alive. Then the way leads home. A beginner finds the royale tile locked until its level.
 local steps = require "steps"
 local modes = require "modes"
 steps.sign_in()
@@ -28,6 +28,11 @@ assert(mode.lootLeft == placed, "loot was gone before anybody landed")
 assert(mode.zoneStages == 5 and mode.zoneStage == 0, "the zone starts at stage " .. mode.zoneStage)
 assert(find("battle_ui/hud/top/royale"), "the HUD shows no royale row")
 assert(pawn.position.y > 30, "the own pawn starts at " .. pawn.position.y .. ", not high above the map")
+assert(pawn.cameraComp.farClip >= 4096, "the drop's camera sees only " .. pawn.cameraComp.farClip .. " units")
+-- On the way down the player looks at the map below him.
+local at = pawn.position
+steps.look_at({x = at.x + 12, y = 0, z = at.z}, 4)
+screenshot("screenshots/mode_royale_drop.png")
 
 local seen = {stages = 0, shrunk = false, warned = false, shot = false, zoneShot = false}
 local radius = mode.zoneRadius

@@ -46,6 +46,7 @@ constexpr float kMaxStepOfRadius = 0.1f;  // of the radius: how far the zone shi
 constexpr float kMinScale = 0.01f;
 constexpr float kDropSpread = 0.8f;  // of half the map: where a bot may land
 constexpr float kDropRay = 200;
+constexpr float kDropFarClip = 4096;
 constexpr float kLandingReach = 8;            // m from the ground below the drop point to walkable ground
 constexpr engine::LayerMask kDropMask = 273;  // Default, Water and Cubes
 constexpr int kHealthKind = 10;
@@ -139,6 +140,7 @@ void BattleroyaleController::Describe(engine::Type<BattleroyaleController>& type
             })
         .Property("zoneRadius", [](const BattleroyaleController& self) { return self.zoneRadiusX; })
         .Property("zoneStage", [](const BattleroyaleController& self) { return self._stage; })
+        .Property("zoneCentre", [](const BattleroyaleController& self) { return self._centerStep; })
         .Property("zoneStages",
                   [](const BattleroyaleController&) { return cfg ? static_cast<int>(cfg->zoneMovement.size()) : 0; })
         .Property("initialAliveCount", [](const BattleroyaleController& self) { return self.initialAliveCount; });
@@ -181,6 +183,7 @@ void BattleroyaleController::BeginGame() {
         battle->battleCamera->SetPosition(at);
         battle->battleCamera->SetRotation(engine::Euler(90, 0, 0));
     }
+    if (battle->battleCamera) SetupCamera(battle->battleCamera->Get<engine::Camera>());
     DoLoot(_codeRandom);
     ShowHudTimer(true);
     RealBeginGame();
@@ -237,7 +240,13 @@ RespawnPlace BattleroyaleController::RandomDrop() {
 
 void BattleroyaleController::PlayerSpawned(PlayerScript& pawn) {
     ShooterController::PlayerSpawned(pawn);
+    SetupCamera(pawn.cameraComp);
     pawn.setPhy(kDropPhysics);
+}
+
+void BattleroyaleController::SetupCamera(const engine::Ref<engine::Camera>& camera) {
+    // The drop starts high over the map: all of it stays in view on the way down.
+    if (camera) camera->farClip = kDropFarClip;
 }
 
 std::vector<FastInventar> BattleroyaleController::MakeInventory(std::vector<FastInventar> fi) {
@@ -460,6 +469,7 @@ void BattleroyaleController::DamageTick() {
         if (!pawn) continue;
         if (SimulatedHere(*pawn) && !pawn->dead) {
             bool outside = Horizontal(pawn->object()->position(), zoneAt) > zoneRadiusX;
+            pawn->isDamageZone = outside;
             if (outside) {
                 auto hit = std::make_shared<DamageMessage>(*record);
                 hit->damagePos = pawn->object()->position();

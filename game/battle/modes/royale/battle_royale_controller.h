@@ -15,6 +15,10 @@
 /// the loot spread over it, and fights to be the last one alive while a round safe zone shrinks and moves in stages.
 /// Outside the zone a pawn loses health every second; nobody respawns. Every client derives the zone and the loot
 /// from the room's random code and the battle clock alike; only the pickups travel, as the call "pickupLoot".
+namespace engine {
+class Camera;
+}
+
 namespace velk {
 
 class HUDBattleRoyale;
@@ -117,6 +121,8 @@ public:
     /// The damage of a second outside the zone.
     int zoneDamage() const { return _zoneDamage; }
     void UpdateHUD();
+    /// A camera of this mode, the battle camera's or a pawn's, sees as far as the drop needs.
+    static void SetupCamera(const engine::Ref<engine::Camera>& camera);
 
     const std::vector<engine::Ref<engine::Object>>& lootAll() const { return _lootAll; }
     engine::Vec3 centerStep() const { return _centerStep; }

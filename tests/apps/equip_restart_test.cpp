@@ -1,7 +1,7 @@
 // The game started twice over one data folder: the first run puts a bought gun into the main slot of set 2 by clicks
 // (tests/scenarios/arsenal_road.lua), the second finds set 2 chosen with the gun in it, every other slot of the three
-// sets as it was, and the balance shown that the backend holds. Likewise bought grenades put into the explosive slot
-// of set 1 (tests/scenarios/equip_items.lua) are still there, and still two.
+// sets as it was, and the balance shown that the backend holds. Likewise two bought grenades put into the explosive
+// slot of set 1, one of them thrown in a battle (tests/scenarios/equip_items.lua), leave the other in the slot.
 
 #include <gtest/gtest.h>
 

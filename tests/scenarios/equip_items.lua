@@ -1,7 +1,8 @@
 -- The equipment screen's item slots from the home tab: its ways lead to the arsenal and to the skins and back, the
 -- explosive slot opens the items screen on the grenades alone, two frag grenades are bought for the silver that the
 -- backend charges, one goes into the slot, the healing slot offers only healing, and a battle starts with the
--- grenades in the item row. Started again over the same data folder with "check", the slot still holds them.
+-- grenades in the item row, one of which is thrown. Started again over the same data folder with "check", the slot
+-- still holds the one left.
 -- Pictures: screenshots/equip_items*.png at 1280x720 and 1920x1080.
 local steps = require "steps"
 local phase = ...
@@ -19,7 +20,7 @@ if phase == "check" then
     frame()
     assert(text(explosive) == "Frag Grenade", "after the restart the explosive slot holds " .. tostring(text(explosive)))
     click(equip .. "items/explosive")
-    wait_until(function() return text(items .. "details/amount") == "You have 2" end, 2)
+    wait_until(function() return text(items .. "details/amount") == "You have 1" end, 2)
     assert(find(items .. "used"), "after the restart the grenade is not marked as the slot's")
     click("ui/menu/topbar/close_button")
     frame()
@@ -113,3 +114,12 @@ local row = "battle_ui/hud/alive/items/"
 wait_until(function() return find(row .. "slot1/picture") end, 5)
 assert(text(row .. "slot1/count") == "2", "the item row counts " .. tostring(text(row .. "slot1/count")))
 screenshot("screenshots/equip_items_battle.png")
+
+-- The grenade is in the pawn's hands: G throws it, up and away, and the row counts one left, which the backend keeps.
+local at = pawn.position
+steps.look_at({x = at.x, y = at.y + 30, z = at.z + 60}, 2)
+key("g", true)
+key("g", false)
+wait_until(function() return #all("NetGrenadeScript") > 0 end, 2)
+wait_until(function() return text(row .. "slot1/count") == "1" end, 2)
+wait(1)

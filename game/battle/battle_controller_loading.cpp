@@ -26,6 +26,7 @@
 #include "game/battle/modes/shooter_controllers.h"
 #include "game/battle/modes/team_controllers.h"
 #include "game/battle/spectator.h"
+#include "game/core/items/inventory_script.h"
 #include "game/core/objects_holder_script.h"
 #include "game/core/text/localize.h"
 #include "game/core/velk.h"
@@ -257,6 +258,7 @@ void BattleControllerScript::BeginGame() {
     engine::Preferences::SetInt("battleCount", battleCount + 1);
     if (gameMode != GameMode::teams && voiceChannel) JoinChannel();
     voiceJoinPending = true;
+    if (Velk::IS) Velk::IS->PrepareItems();
     BeginBots();
     engine::Log("Enter Game: master - {}",
                 OrdaneNetwork::masterClient() ? OrdaneNetwork::masterClient()->NickName() : "");

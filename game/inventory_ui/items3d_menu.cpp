@@ -6,7 +6,9 @@
 #include "engine/base/text.h"
 #include "engine/scene/object.h"
 #include "engine/scene/time.h"
+#include "game/backend/content_delivery.h"
 #include "game/backend/game_params_script.h"
+#include "game/backend/server_script.h"
 #include "game/core/items/inventory_script.h"
 #include "game/core/text/localize.h"
 #include "game/core/velk.h"
@@ -27,6 +29,7 @@ namespace {
 constexpr int kOwnedOnlyPage = 3;  // its items are listed only once owned
 constexpr float kTurnFollow = 5;   // of the way to the aimed yaw, per second
 constexpr float kDragTurn = -10;   // degrees per unit of drag and second
+constexpr std::string_view kItemPacks[] = {"Assets3", "Assets6"};
 
 const ItemDescObj* Desc(int item) {
     const InventoryScript* catalogue = Velk::IS.get();
@@ -98,6 +101,14 @@ void Items3DMenu::Wake() {
         for (const engine::Ref<engine::Object>& child : container->object()->children()) engine::Destroy(child);
     }
     if (Velk::IS) items.assign(Velk::IS->itemDesc.size(), {});
+}
+
+void Items3DMenu::Start() {
+    ContentDelivery* content = Velk::SS ? ContentDelivery::Of(*Velk::SS.get()) : nullptr;
+    // Packs that the bundle table lacks ship with the game's own content.
+    for (std::string_view pack : kItemPacks) {
+        if (content && content->findInfo(pack)) content->require(pack);
+    }
 }
 
 bool Items3DMenu::Listed(int item) const {
@@ -236,7 +247,7 @@ void Items3DMenu::ShowChosen() {
     if (Velk::GPS && _fastInvSlot >= 0 && _fastInvSlot < QuickSlotSets::kSlots)
         inSlot = Velk::GPS->fastInventar()[static_cast<std::size_t>(_fastInvSlot)];
     bool used = desc && inSlot == FastInventar(InventarType::Items, id);
-    // TODO(economy): an item that only cases drop offers the cases dialog.
+    // TODO(economy): a find button, onFindClick, opens the cases that drop the chosen item (CasesDialog.ShowDialog).
     Show(buyBtn, desc && !levelShort && (desc->price > 0 || desc->goldPrice > 0));
     Show(useBtn, desc && held > 0 && !used && _fastInvSlot >= 0);
     Show(usedMark, used);

@@ -57,6 +57,8 @@ public:
     void OnDrag(engine::Vec2 delta);
 
     void Wake() override;
+    /// Asks for the packs of the battle's item objects and of the menu's models.
+    void Start() override;
     void Enable() override;
     void Disable() override;
     void Update() override;

@@ -1,6 +1,7 @@
 // The game started twice over one data folder: the first run puts a bought gun into the main slot of set 2 by clicks
-// (tests/scenarios/arsenal_road.lua), the second finds set 2 chosen with the gun in it, and the balance shown that
-// the backend holds.
+// (tests/scenarios/arsenal_road.lua), the second finds set 2 chosen with the gun in it, every other slot of the three
+// sets as it was, and the balance shown that the backend holds. Likewise two bought grenades put into the explosive
+// slot of set 1, one of them thrown in a battle (tests/scenarios/equip_items.lua), leave the other in the slot.
 
 #include <gtest/gtest.h>
 
@@ -29,6 +30,15 @@ TEST(EquipRestartTest, TheChosenSetAndItsSlotsComeBackAfterARestart) {
     EXPECT_EQ(profile.Int(1), 1);
     database.reset();
 
+    BackgroundProgram check("velk-drive", {"--data-dir", data.path().string(), script, "check"});
+    EXPECT_EQ(check.Wait(kRunSeconds), 0) << check.Output();
+}
+
+TEST(EquipRestartTest, TheItemSlotsComeBackAfterARestart) {
+    engine::TemporaryFolder data;
+    std::string script = TestScript("scenarios/equip_items.lua");
+    BackgroundProgram road("velk-drive", {"--data-dir", data.path().string(), script});
+    ASSERT_EQ(road.Wait(kRunSeconds), 0) << road.Output();
     BackgroundProgram check("velk-drive", {"--data-dir", data.path().string(), script, "check"});
     EXPECT_EQ(check.Wait(kRunSeconds), 0) << check.Output();
 }

@@ -21,9 +21,22 @@ if phase == "check" then
     click(home .. "menu_buttons/loadout")
     frame()
     assert(text(main) == "Submachine Gun", "after the restart the main slot holds " .. tostring(text(main)))
-    click(equip .. "sets/set3")
-    frame()
-    assert(text(main) ~= "Submachine Gun", "set 3 holds the gun after the restart")
+    -- Every slot of every set as the road left it: set 2 differs from the others only in its main slot.
+    local left = {
+        set2 = {main = "Submachine Gun", secondary = "Pistol", melee = "Combat Knife"},
+        set3 = {main = "Assault Rifle", secondary = "Pistol", melee = "Combat Knife"},
+        set1 = {main = "Assault Rifle", secondary = "Pistol", melee = "Combat Knife"},
+    }
+    for _, set in ipairs({"set2", "set3", "set1"}) do
+        click(equip .. "sets/" .. set)
+        frame()
+        for slot, name in pairs(left[set]) do
+            local held = text(equip .. "weapons/" .. slot .. "/item/name")
+            assert(held == name, "after the restart " .. set .. "'s " .. slot .. " slot holds " .. tostring(held))
+        end
+        local character = text(equip .. "items/character/item/name")
+        assert(character == "Recruit", "after the restart " .. set .. "'s character is " .. tostring(character))
+    end
     return
 end
 

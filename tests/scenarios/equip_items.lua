@@ -1,14 +1,34 @@
--- The equipment screen's item slots from the home tab: the explosive slot opens the items screen on the grenades
--- alone, two frag grenades are bought for the silver that the backend charges, one goes into the slot, the healing
--- slot offers only healing, and a battle starts with the grenades in the item row. Pictures:
--- screenshots/equip_items*.png at 1280x720 and 1920x1080.
+-- The equipment screen's item slots from the home tab: its ways lead to the arsenal and to the skins and back, the
+-- explosive slot opens the items screen on the grenades alone, two frag grenades are bought for the silver that the
+-- backend charges, one goes into the slot, the healing slot offers only healing, and a battle starts with the
+-- grenades in the item row, one of which is thrown. Started again over the same data folder with "check", the slot
+-- still holds the one left.
+-- Pictures: screenshots/equip_items*.png at 1280x720 and 1920x1080.
 local steps = require "steps"
+local phase = ...
 steps.sign_in()
 local home = "ui/menu/tabs/home/"
 local equip = "ui/menu/tabs/inventory_menu/"
 local items = "ui/menu/tabs/items3d_menu/"
 local grid = items .. "products/list/grid/"
 local dialog = "ui/dialogs/dialog_buy_item/frame/body/"
+local explosive = equip .. "items/explosive/item/name"
+
+if phase == "check" then
+    wait_until(function() return find(home .. "menu_buttons/loadout") end, 5)
+    click(home .. "menu_buttons/loadout")
+    frame()
+    assert(text(explosive) == "Frag Grenade", "after the restart the explosive slot holds " .. tostring(text(explosive)))
+    click(equip .. "items/explosive")
+    wait_until(function() return text(items .. "details/amount") == "You have 1" end, 2)
+    assert(find(items .. "used"), "after the restart the grenade is not marked as the slot's")
+    click("ui/menu/topbar/close_button")
+    frame()
+    click(equip .. "sets/set2")
+    frame()
+    assert(text(explosive) ~= "Frag Grenade", "set 2 holds the grenade after the restart")
+    return
+end
 
 local function picture(name)
     wait(0.5)
@@ -30,6 +50,16 @@ for _, slot in ipairs({"weapons/main", "weapons/melee", "items/explosive", "item
     assert(place.y >= header.y + header.height and place.y + place.height <= 720, slot .. " leaves the window")
 end
 picture("slots")
+
+-- Below the weapons, the ways to the arsenal and to the character's skins; closing either comes back here.
+for way, tab in pairs({arsenal = "ARSENAL_QD", skins = "customizechar_menu"}) do
+    click(equip .. "ways/" .. way)
+    frame()
+    assert(find("ui/menu/tabs/" .. tab) and not find(equip .. "ways"), way .. " did not open " .. tab)
+    click("ui/menu/topbar/close_button")
+    frame()
+    assert(find(equip .. "ways/" .. way), "closing " .. tab .. " did not come back to the loadout")
+end
 
 click(equip .. "items/explosive")
 wait_until(function() return find(grid .. "i6") end, 2)
@@ -62,8 +92,7 @@ assert(find(items .. "used") and find(items .. "use") == nil, "the grenade is no
 picture("items")
 click("ui/menu/topbar/close_button")
 frame()
-assert(text(equip .. "items/explosive/item/name") == "Frag Grenade",
-    "the explosive slot holds " .. tostring(text(equip .. "items/explosive/item/name")))
+assert(text(explosive) == "Frag Grenade", "the explosive slot holds " .. tostring(text(explosive)))
 
 -- The healing slot: only the healing page, on which the grenade is not offered.
 click(equip .. "items/healing")
@@ -85,3 +114,12 @@ local row = "battle_ui/hud/alive/items/"
 wait_until(function() return find(row .. "slot1/picture") end, 5)
 assert(text(row .. "slot1/count") == "2", "the item row counts " .. tostring(text(row .. "slot1/count")))
 screenshot("screenshots/equip_items_battle.png")
+
+-- The grenade is in the pawn's hands: G throws it, up and away, and the row counts one left, which the backend keeps.
+local at = pawn.position
+steps.look_at({x = at.x, y = at.y + 30, z = at.z + 60}, 2)
+key("g", true)
+key("g", false)
+wait_until(function() return #all("NetGrenadeScript") > 0 end, 2)
+wait_until(function() return text(row .. "slot1/count") == "1" end, 2)
+wait(1)

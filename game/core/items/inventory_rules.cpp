@@ -2,8 +2,10 @@
 #include <algorithm>
 
 #include "game/backend/game_params_script.h"
+#include "game/backend/resource_manager.h"
 #include "game/core/items/inventory_script.h"
 #include "game/core/velk.h"
+#include "game/weapons/magic_items.h"
 
 namespace velk {
 
@@ -105,6 +107,14 @@ bool InventoryScript::UseItem(int itemNum, bool modeSpends) {
         if (slots[place] == FastInventar(InventarType::Items, itemNum)) slots[place] = FastInventar::NONE;
     }
     return false;
+}
+
+void InventoryScript::PrepareItems() const {
+    for (int id = 0; id < std::ssize(itemDesc); ++id) {
+        if (!std::dynamic_pointer_cast<GrenadeItemDesc>(itemDesc[static_cast<std::size_t>(id)])) continue;
+        engine::Ref<engine::Object> go = Velk::RM.gameItemsGO[id];
+        if (engine::Ref<MagicGrenade> grenade = go ? go->Get<MagicGrenade>() : nullptr) grenade->Prepare(id);
+    }
 }
 
 }  // namespace velk

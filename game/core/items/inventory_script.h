@@ -175,6 +175,8 @@ public:
     /// Spends one owned item in a battle whose mode spends items (`modeSpends`) and tells the backend; the last one
     /// also leaves the profile's quick slots 0 to 9. False unless an item is left.
     bool UseItem(int itemNum, bool modeSpends);
+    /// Gives the grenade of every grenade item's battle object the damage of its item, before a battle begins.
+    void PrepareItems() const;
 
     // The menu's body.
 

@@ -19,6 +19,7 @@
 #include "game/core/velk.h"
 #include "game/ui/framework/hot_marker.h"
 #include "game/ui/framework/menu_roots.h"
+#include "game/weapons/magic_items.h"
 #include "game/weapons/weapon_params_obj.h"
 #include "services/wire/signature.h"
 #include "tests/support/scene_test.h"
@@ -462,6 +463,36 @@ TEST_F(RulesTest, QuickSlotsLoseRepeatsAndUnavailableWeapons) {
     EXPECT_EQ(held[7], grenade);
     EXPECT_FALSE(InventoryScript::clearDublicate(grenade, held));
     EXPECT_TRUE(InventoryScript::clearDublicate(grenade, held));
+}
+
+// Before a battle each grenade item's thrown object takes the damage of its item; an object of another kind of
+// item keeps its own.
+TEST_F(RulesTest, GrenadeObjectsTakeTheirItemsDamage) {
+    auto grenadeOf = [](int number, bool isGrenade) {
+        std::shared_ptr<ItemDescObj> item;
+        if (isGrenade) {
+            auto grenade = std::make_shared<GrenadeItemDesc>();
+            grenade->damage = 90;
+            grenade->damageType = 7;
+            item = grenade;
+        } else {
+            item = std::make_shared<ItemDescObj>();
+        }
+        item->go = engine::Object::Create("item" + std::to_string(number));
+        item->go->Add<MagicGrenade>();
+        return item;
+    };
+    inventory->itemDesc.push_back(grenadeOf(4, true));
+    inventory->itemDesc.push_back(grenadeOf(5, false));
+    engine::Ref<MagicGrenade> prepared = inventory->itemDesc[4]->go->Get<MagicGrenade>();
+    engine::Ref<MagicGrenade> other = inventory->itemDesc[5]->go->Get<MagicGrenade>();
+    const float ownDamage = other->damage;
+    Velk::RM.gameItemsGO.Clear();
+    inventory->PrepareItems();
+    EXPECT_EQ(prepared->damage, 90);
+    EXPECT_EQ(prepared->damageType, static_cast<WeaponType>(7));
+    EXPECT_EQ(other->damage, ownDamage);
+    Velk::RM.gameItemsGO.Clear();
 }
 
 TEST_F(RulesTest, ABottleCharacterSkinBringsTheBottle) {

@@ -7,6 +7,7 @@
 #include "game/inventory_ui/items3d_menu.h"
 #include "game/inventory_ui/weapons_menu.h"
 #include "game/weapons/weapon_params_obj.h"
+#include "tests/game/backend/backend_client_fixture.h"
 #include "tests/support/scene_test.h"
 
 namespace velk {
@@ -148,6 +149,40 @@ TEST_F(EquipScreensTest, OwnedWeaponsAndItemsAreFilteredBySlotKind) {
     EXPECT_TRUE(EquipMenu::filterKind({0}, SlotKind::GUN).empty());
     EXPECT_EQ(EquipMenu::filterItemKind({0, 1, 2, 3, 9}, SlotKind::ITEM), (std::vector<int>{0, 1}));
     EXPECT_EQ(EquipMenu::filterItemKind({0, 1, 2, 3}, SlotKind::EXPLOSIVE), std::vector<int>{2});
+}
+
+// A set's toggle switched on tells the server of the new choice once; the toggle of the set already chosen, or one
+// switched off, sends nothing.
+class SetTogglesTest : public BackendClientTest {};
+
+TEST_F(SetTogglesTest, OnlyANewChoiceOfSetIsSent) {
+    ScriptedBackend backend;
+    PointAt(backend.address());
+    profile->playerId = 9;
+    std::vector<engine::Ref<SetItem>> sets;
+    std::vector<engine::Ref<engine::Toggle>> toggles;
+    for (int index = 0; index < 3; ++index) {
+        engine::Ref<engine::Object> made = engine::Object::Create("set" + std::to_string(index));
+        made->SetActive(false);
+        toggles.push_back(made->Add<engine::Toggle>());
+        sets.push_back(made->Add<SetItem>());
+        sets.back()->index = index;
+        made->SetActive(true);
+    }
+    EXPECT_TRUE(toggles[0]->value());
+    EXPECT_FALSE(toggles[2]->value());
+    sets[0]->onChange();  // the set already chosen
+    toggles[1]->SetValue(false);
+    sets[1]->onChange();  // switched off
+    toggles[2]->SetValue(true);
+    sets[2]->onChange();
+    EXPECT_EQ(profile->quickSlots.selected(), 2);  // at once, before the answer
+    sets[2]->onChange();
+    RunSeconds(1);
+    std::vector<httplib::Params> posts = backend.posts();
+    ASSERT_EQ(posts.size(), 1u);
+    EXPECT_EQ(posts[0].find("requestCode")->second, "669");
+    EXPECT_EQ(posts[0].find("set")->second, "2");
 }
 
 }  // namespace

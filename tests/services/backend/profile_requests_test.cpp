@@ -1,4 +1,6 @@
 #include "engine/base/json.h"
+#include "services/backend/database.h"
+#include "services/backend/holdings.h"
 #include "services/wire/server_code.h"
 #include "tests/services/backend/backend_fixture.h"
 
@@ -153,6 +155,45 @@ TEST_F(ProfileHandlersTest, LoadoutsHoldOnlyWhatThePlayerMayCarry) {
         if (answer == "1") kept = slots;
         player = SignIn("mob@me", "secret");
         EXPECT_EQ(player.reply["r"][2].AsText(), kept) << what;
+    }
+}
+
+// A weapon above the player's level that another player holds, a set out of range, a number that is no int and a
+// text of the wrong length are refused, and the stored sets and the chosen one stay as they were.
+TEST_F(ProfileHandlersTest, LoadoutRefusalsKeepTheStoredSets) {
+    Login other = SignIn("mob@other", "x", {{"newname", "Other"}});
+    backend.reset();
+    SetHolding(*Database::Open(options.dataFolder / "backend.sqlite"), other.id, "weapon", 12, 1);
+    Restart();
+    player = SignIn("mob@me", "secret");
+    other = SignIn("mob@other", "x");
+    std::string othersGun = LoadoutWith(4, 12);
+    EXPECT_EQ(SendAs(other, 668, {{"type", "1"}, {"data", othersGun}}).body, "1");
+
+    std::string kept = LoadoutWith(4, 5);
+    ASSERT_EQ(SendAs(player, 668, {{"type", "1"}, {"data", kept}}).body, "1");
+    const struct {
+        std::string_view what;
+        int code;
+        wire::RequestFields fields;
+    } refused[] = {
+        {"another player's weapon", 668, {{"type", "1"}, {"data", othersGun}}},
+        {"a set past the three", 668, {{"type", "3"}, {"data", kept}}},
+        {"a negative set", 668, {{"type", "-1"}, {"data", kept}}},
+        {"a huge set", 668, {{"type", "99999999999"}, {"data", kept}}},
+        {"no set", 668, {{"data", kept}}},
+        {"a slot too many", 668, {{"type", "1"}, {"data", kept + "8A"}}},
+        {"a slot too few", 668, {{"type", "1"}, {"data", kept.substr(0, kept.size() - 2)}}},
+        {"no slots", 668, {{"type", "1"}}},
+        {"a choice past the three", 669, {{"set", "3"}}},
+        {"a negative choice", 669, {{"set", "-1"}}},
+        {"a huge choice", 669, {{"set", "99999999999"}}},
+        {"a choice that is no number", 669, {{"set", "1x"}}},
+    };
+    for (const auto& [what, code, fields] : refused) {
+        EXPECT_EQ(SendAs(player, code, fields).body, "0") << what;
+        EXPECT_EQ(RowOf("mob@me", "secret")[2].AsText(), kept) << what;
+        player = SignIn("mob@me", "secret");
     }
 }
 

@@ -7,6 +7,7 @@
 #include "game/core/velk.h"
 #include "game/ui/widgets/cell_items.h"
 #include "game/weapons/weapon_params_obj.h"
+#include "game/weapons/skin_effects.h"
 #include "game/weapons/weapon_script.h"
 #include "tests/support/scene_test.h"
 
@@ -103,8 +104,9 @@ protected:
         catalogue = app->Add<InventoryScript>();
         catalogue->catalogueFiles = {engine::LoadAsset<Catalogues>("catalogues/weapons"),
                                      engine::LoadAsset<Catalogues>("catalogues/weapon_skins")};
-        app->Add<GameParamsScript>();
+        profile = app->Add<GameParamsScript>();
         app->SetActive(true);
+        profile->Init();
         engine::Ref<engine::Object> rack = engine::Object::Create("rack");
         for (int w : {0, 5}) engine::Object::Create("place" + std::to_string(w), rack)->Add<IndexItem>()->index = w;
         stand = rack->Add<MenuWeaponStand>();
@@ -118,6 +120,7 @@ protected:
 
     engine::Ref<engine::Object> app;
     engine::Ref<InventoryScript> catalogue;
+    engine::Ref<GameParamsScript> profile;
     engine::Ref<MenuWeaponStand> stand;
 };
 
@@ -158,6 +161,25 @@ TEST_F(StandSetupTextsTest, AnotherPlayersStandShowsTheCounterOfAStattrackSkin) 
     stand->UpdateStand(std::vector<std::string>{"2;-1;-1;-1;-1;-1;-1"}, 30);
     RunFrames(2);
     EXPECT_FALSE(Part(0, "counter")->active()) << "the catalogue skin counts no kills";
+    EXPECT_TRUE(TakeErrors().empty());
+}
+
+// The player's own stand: a skin that leaves the holdings comes off the pistol there too.
+TEST_F(StandSetupTextsTest, AWeaponWhoseSkinIsLostStandsPlainAgain) {
+    data::WeaponSkins& registry = *catalogue->allWeaponSkins();
+    registry.SetOwned(2, 1);
+    profile->weaponsCurrentSkin[0][0] = 2;
+    stand->LocalUpdateWeapons();
+    RunFrames(2);
+    engine::Ref<engine::Object> place = stand->object()->FindDescendant("place0");
+    ASSERT_TRUE(place && !place->childList().empty());
+    engine::Ref<SkinnedDisplay> display = place->childList().front()->Get<SkinnedDisplay>();
+    ASSERT_TRUE(display);
+    EXPECT_EQ(display->dressedSkin(), 2);
+    registry.SetOwned(2, 0);
+    profile->CheckWeaponItemSetupValidity(2);
+    RunFrames(2);
+    EXPECT_EQ(display->dressedSkin(), -1);
     EXPECT_TRUE(TakeErrors().empty());
 }
 

@@ -6,8 +6,8 @@
 #include "game/core/items/inventory_script.h"
 #include "game/core/velk.h"
 #include "game/ui/widgets/cell_items.h"
-#include "game/weapons/weapon_params_obj.h"
 #include "game/weapons/skin_effects.h"
+#include "game/weapons/weapon_params_obj.h"
 #include "game/weapons/weapon_script.h"
 #include "tests/support/scene_test.h"
 

@@ -81,7 +81,7 @@ void GameParamsScript::SellItemOnMarket(int skin, float price) {
         engine::LogError("profile: there is no weapon skin {} to sell", skin);
         return;
     }
-    // TODO(arsenal): clear the skin's "new" badge once the badges of item values are there.
+    if (registry->weaponId(skin) >= 0) Lox2UI::ToggleFIMark({InventarType::WeaponSkin, skin}, false);
     Request(ServerRequestCode::MarketSellItem,
             {{"sid", registry->GetCustomCodeById(skin)}, {"price", data::TryConvert::ToString(price)}}, {}, false);
     SetOwnedCount(skin, OwnedCount(skin) - 1);

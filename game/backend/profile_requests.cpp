@@ -12,6 +12,7 @@
 #include "game/core/try_convert.h"
 #include "game/core/velk.h"
 #include "game/economy/offer_box.h"
+#include "game/inventory_ui/menu_weapon_stand.h"
 #include "game/platform/velk_analytics.h"
 #include "game/progression/mission_box.h"
 #include "game/progression/task_box.h"
@@ -380,7 +381,11 @@ void GameParamsScript::CheckWeaponItemSetupValidity(int skin) {
             std::copy_n(slots.begin(), std::min(slots.size(), set.size()), set.begin());
         }
     }
-    // TODO(arsenal): show the weapon again on the menu's weapon rack.
+    if (engine::Ref<MenuWeaponStand> stand = MenuWeaponStand::Instance()) {
+        std::array<int, MenuWeaponStand::kSetupSlots> setup;
+        std::copy_n(weaponsCurrentSkin[weapon].begin(), setup.size(), setup.begin());
+        stand->UpdateWeapon(weapon, setup, playerLevel());
+    }
 }
 
 }  // namespace velk

@@ -9,6 +9,8 @@
 #include "game/backend/resource_manager.h"
 #include "game/core/items/inventory_script.h"
 #include "game/core/items/weapon_skins.h"
+#include "game/core/objects_holder_script.h"
+#include "game/core/try_convert.h"
 #include "game/core/velk.h"
 #include "game/inventory_ui/weapons_room.h"
 #include "game/ui/widgets/cell_items.h"
@@ -63,7 +65,38 @@ void MenuWeaponStand::UpdateWeapon(int weaponId, std::array<int, kSetupSlots> se
     StartRoutine(CUpdateWeapon(weaponId, setup, playerLevel));
 }
 
+void MenuWeaponStand::UpdateStand(std::span<const std::string> str, int playerLevel) {
+    const InventoryScript* catalogue = Velk::IS.get();
+    if (!catalogue) return;
+    for (int w = 0; w < std::ssize(catalogue->weaponParams); ++w) {
+        std::string_view text = w < std::ssize(str) ? std::string_view(str[static_cast<std::size_t>(w)]) : "";
+        UpdateWeapon(w, ReadSetupText(text), playerLevel);
+    }
+}
+
+std::array<int, MenuWeaponStand::kSetupSlots> MenuWeaponStand::ReadSetupText(std::string_view text) {
+    std::array<int, kSetupSlots> setup;
+    setup.fill(-1);
+    data::WeaponSkins* registry = Velk::IS ? Velk::IS->allWeaponSkins() : nullptr;
+    for (int slot = 0; slot < kSetupSlots && !text.empty(); ++slot) {
+        std::size_t end = text.find(';');
+        std::string_view part = text.substr(0, end);
+        if (slot == 0) {
+            std::optional<int> skin = part.empty() || !registry ? std::nullopt : registry->Intern(part);
+            setup[0] = skin.value_or(-1);
+        } else {
+            setup[slot] = data::TryConvert::ToInt32(part, 0);
+        }
+        if (end == std::string_view::npos) break;
+        text.remove_prefix(end + 1);
+    }
+    return setup;
+}
+
 engine::Routine MenuWeaponStand::CUpdateWeapon(int weaponId, std::array<int, kSetupSlots> setup, int playerLevel) {
+    if (Velk::OH) co_await Velk::OH->WaitDownloadingAssets();
+    co_await Velk::RM.WaitPrecacheAsset({InventarType::Weapons, weaponId});
+    if (setup[0] >= 0) co_await Velk::RM.WaitPrecacheAsset({InventarType::WeaponSkin, setup[0]});
     const InventoryScript* catalogue = Velk::IS.get();
     if (!catalogue || weaponId < 0 || weaponId >= std::ssize(catalogue->weaponParams)) co_return;
     const WeaponParamsObj* row = catalogue->weaponParams[weaponId].get();
@@ -79,8 +112,9 @@ engine::Routine MenuWeaponStand::CUpdateWeapon(int weaponId, std::array<int, kSe
     if (!_weaponsArray[weaponId]) InstantiateWeapon(weaponId);
     engine::Ref<engine::Object> model = _weaponsArray[weaponId];
     if (!model) co_return;
-    ChangeWeaponSkin(weaponId, setup);
+    // On the room's layer before it is dressed, so that its kill counter knows itself for a menu's.
     for (engine::Object* child : model->childList()) child->SetLayerInTree(engine::LayerNamed(kRoomLayer).value_or(0));
+    ChangeWeaponSkin(weaponId, setup);
     model->SetActive(playerLevel >= row->needLevel);
 }
 

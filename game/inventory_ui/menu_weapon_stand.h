@@ -2,6 +2,9 @@
 
 #include <array>
 #include <map>
+#include <span>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/scene/component.h"
@@ -26,6 +29,11 @@ public:
     /// Every weapon with the local player's applied setup and level.
     void LocalUpdateWeapons();
     void UpdateWeapon(int weaponId, std::array<int, kSetupSlots> setup, int playerLevel);
+    /// Every weapon from another player's setup texts, by weapon id; a missing or empty text is the plain weapon.
+    void UpdateStand(std::span<const std::string> str, int playerLevel);
+    /// A setup text: the skin's code, then the six modification slots as registry ids, joined by ";"; "-1" is an
+    /// empty slot, and so is a part that is missing or does not read.
+    static std::array<int, kSetupSlots> ReadSetupText(std::string_view text);
 
     void Wake() override;
     void Destroy() override;

@@ -53,11 +53,18 @@ engine::Ref<engine::Object> RenderTextureRoom::GetPreviewRoom(CameraPreviewType 
     return GetPreviewStruct(previewType).PreviewRoom;
 }
 
-std::optional<std::pair<engine::Vec3, engine::Ref<engine::Object>>> RenderTextureRoom::GetPreviewRoomAndCameraPosition(
-    CameraPreviewType previewType) const {
+bool RenderTextureRoom::GetPreviewRoomAndCameraPosition(CameraPreviewType previewType, engine::Vec3& cameraPosition,
+                                                        engine::Ref<engine::Object>& cameraRoom) const {
     CameraPreviewStruct room = GetPreviewStruct(previewType);
-    if (!room.CameraTransform) return std::nullopt;
-    return std::pair{room.CameraTransform->position(), room.PreviewRoom};
+    if (!room.CameraTransform) return false;
+    cameraPosition = room.CameraTransform->position();
+    cameraRoom = room.PreviewRoom;
+    return true;
+}
+
+bool RenderTextureRoom::GetPreviewRoomAndCameraPosition(int roomIndex, engine::Vec3& cameraPosition,
+                                                        engine::Ref<engine::Object>& cameraRoom) const {
+    return GetPreviewRoomAndCameraPosition(static_cast<CameraPreviewType>(roomIndex), cameraPosition, cameraRoom);
 }
 
 }  // namespace velk

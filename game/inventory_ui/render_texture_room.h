@@ -1,7 +1,6 @@
 #pragma once
 
 #include <memory>
-#include <optional>
 #include <vector>
 
 #include "engine/render/camera.h"
@@ -42,9 +41,13 @@ public:
     /// The same look-up: the number is a kind, not a place in the list.
     CameraPreviewStruct GetPreviewStruct(int previewIndex) const;
     engine::Ref<engine::Object> GetPreviewRoom(CameraPreviewType previewType) const;
-    /// Where the camera stands for that kind and the room that holds its model; nothing without such a room.
-    std::optional<std::pair<engine::Vec3, engine::Ref<engine::Object>>> GetPreviewRoomAndCameraPosition(
-        CameraPreviewType previewType) const;
+    /// Where the camera stands for that kind and the room that holds its model; false, with both left as they
+    /// were, without such a room.
+    bool GetPreviewRoomAndCameraPosition(CameraPreviewType previewType, engine::Vec3& cameraPosition,
+                                         engine::Ref<engine::Object>& cameraRoom) const;
+    /// The same look-up by a kind's number.
+    bool GetPreviewRoomAndCameraPosition(int roomIndex, engine::Vec3& cameraPosition,
+                                         engine::Ref<engine::Object>& cameraRoom) const;
     /// What the camera draws.
     std::shared_ptr<engine::Texture> picture() const;
 

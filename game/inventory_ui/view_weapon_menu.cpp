@@ -284,7 +284,7 @@ void ViewWeaponMenu::ShowSkin(int skinId, bool showApplyBtn) {
         if (fullNameLabel) fullNameLabel->SetText(name);
         if (weaponName) weaponName->SetText(name);
         newWpnRotation = kCharmYaw;
-        if (roomWeapon) roomWeapon->ShowItemObject(skinId, WeaponsRoom::ItemPreviewType::Breloque);
+        if (roomWeapon) roomWeapon->OnSelectBreloque(skinId);
         fieldOfView = kCharmFieldOfView;
         showApplyBtn = false;
     }

@@ -5,10 +5,13 @@
 #include "engine/render/renderer.h"
 #include "engine/scene/layers.h"
 #include "engine/scene/object.h"
+#include "game/backend/content_delivery.h"
 #include "game/backend/game_params_script.h"
 #include "game/backend/resource_manager.h"
+#include "game/backend/server_script.h"
 #include "game/core/items/inventory_script.h"
 #include "game/core/items/weapon_skins.h"
+#include "game/core/objects_holder_script.h"
 #include "game/core/velk.h"
 #include "game/ui/widgets/cell_items.h"
 #include "game/weapons/mod_markers.h"
@@ -22,7 +25,7 @@ namespace {
 engine::Ref<WeaponsRoom> liveRoom;
 
 constexpr std::string_view kRoomLayer = "MenuRoom";
-constexpr float kBreloqueMul = 10;  // how much livelier a charm swings in the room
+constexpr std::string_view kItemsPack = "Assets3";  // what an item may need of the battle's effects
 
 /// An item's display model is its template's child "model", without the item's behaviour.
 engine::Ref<engine::Object> ItemModelOf(int itemId) {
@@ -63,7 +66,11 @@ void FitOnTurntable(engine::Object& model) {
 }  // namespace
 
 void WeaponsRoom::Describe(engine::Type<WeaponsRoom>& type) {
-    type.Field("turntable", &WeaponsRoom::turntable).Needed().Field("camera", &WeaponsRoom::camera).Needed();
+    type.Field("turntable", &WeaponsRoom::turntable)
+        .Needed()
+        .Field("camera", &WeaponsRoom::camera)
+        .Needed()
+        .Field("breloqueMul", &WeaponsRoom::breloqueMul);
 }
 
 engine::Ref<WeaponsRoom> WeaponsRoom::Instance() { return liveRoom; }
@@ -83,8 +90,20 @@ void WeaponsRoom::HideMuzzleFlashes(engine::Object& model) {
     }
 }
 
+std::string WeaponsRoom::GetProcessAlias(ItemPreviewType type) {
+    switch (type) {
+        case ItemPreviewType::Weapon: return "weaponInstantiation";
+        case ItemPreviewType::Item: return "itemInstantiation";
+        case ItemPreviewType::Breloque: return "breloqueInstantiation";
+        default: return {};
+    }
+}
+
 void WeaponsRoom::Wake() {
     liveRoom = this;
+    for (int kind = 0; kind < kKinds; ++kind) {
+        _cachedObjects[kind] = {static_cast<ItemPreviewType>(kind), -1, {}};
+    }
     _picture = std::make_shared<engine::RenderTexture>(engine::Vec2Int{kPictureSize, kPictureSize});
     if (camera) camera->targetTexture = _picture;
 }
@@ -94,6 +113,21 @@ void WeaponsRoom::Destroy() {
 }
 
 std::shared_ptr<engine::Texture> WeaponsRoom::picture() const { return _picture ? _picture->texture() : nullptr; }
+
+WeaponsRoom::CachedObjectsStruct& WeaponsRoom::GetCachedStruct(ItemPreviewType type) {
+    for (CachedObjectsStruct& record : _cachedObjects) {
+        if (record.previewType == type) return record;
+    }
+    engine::LogError("Weapons room cached struct is not initialized: {}", static_cast<int>(type));
+    _noRecord = {type, -1, {}};
+    return _noRecord;
+}
+
+engine::Ref<engine::Object> WeaponsRoom::CachedModel(ItemPreviewType type, int id) {
+    CachedObjectsStruct& record = GetCachedStruct(type);
+    auto found = record.gameObjects.find(id);
+    return found == record.gameObjects.end() ? nullptr : found->second;
+}
 
 void WeaponsRoom::CopyPlayerSetup(int weaponId) {
     GameParamsScript* profile = Velk::GPS.get();
@@ -128,13 +162,14 @@ void WeaponsRoom::ChangeSkin(engine::Ref<engine::Object> currentGO) {
     int w = CurrentWeaponId();
     if (!currentGO) {
         if (w < 0) return;
-        auto found = _models[static_cast<int>(ItemPreviewType::Weapon)].find(w);
-        if (found == _models[static_cast<int>(ItemPreviewType::Weapon)].end() || !found->second) return;
-        currentGO = found->second;
+        // A model still being made is dressed by its routine.
+        currentGO = CachedModel(ItemPreviewType::Weapon, w);
+        if (!currentGO) return;
+        currentGO->SetActive(true);
     }
     currentGO->GetOrAdd<SkinnedDisplay>()->Dress(w, CurrentWeaponSkinId);
     ActivateModifications(*currentGO);
-    currentGO->SendDown("BreloqueVelocityMul", kBreloqueMul);
+    currentGO->SendDown("BreloqueVelocityMul", breloqueMul);
     currentGO->SendDown("PrepareMenu", w);
     currentGO->SetActive(false);
     currentGO->SetActive(true);
@@ -146,33 +181,97 @@ void WeaponsRoom::ActivateModifications(engine::Object& weaponGO) {
                       registry && CurrentWeaponSkinId > 0 && registry->IsStattrackSkin(CurrentWeaponSkinId));
 }
 
-void WeaponsRoom::ShowItemObject(int id, ItemPreviewType type) {
-    int kind = static_cast<int>(type);
-    for (int other = 0; other < std::ssize(_current); ++other) {
-        int shown = _current[other];
-        bool same = other == kind;
-        if (same && shown == id) break;
-        if (shown >= 0) {
-            if (auto found = _models[other].find(shown); found != _models[other].end() && found->second) {
-                found->second->SetActive(false);
+void WeaponsRoom::MapPrefab(engine::Object& roomWeapon) {
+    const data::WeaponSkins* registry = Velk::IS ? Velk::IS->allWeaponSkins() : nullptr;
+    if (!registry) return;
+    for (const engine::Ref<IndexItem>& marker : roomWeapon.GetAllInChildren<IndexItem>(engine::Search::All)) {
+        for (const std::shared_ptr<WSkinDescObj>& d : registry->all()) {
+            if (d && d->go && d->go->name() == marker->object()->name()) {
+                marker->index = d->id;
+                break;
             }
         }
-        _current[other] = -1;
     }
-    if (id < 0 || _current[kind] == id) {
-        if (id >= 0 && _models[kind][id]) _models[kind][id]->SetActive(true);
-        return;
-    }
-    _current[kind] = id;
-    engine::Ref<engine::Object>& model = _models[kind][id];
-    if (!model) model = MakeModel(type, id);
-    if (model) model->SetActive(true);
 }
 
-engine::Ref<engine::Object> WeaponsRoom::MakeModel(ItemPreviewType type, int id) {
-    engine::Ref<engine::Object> original = type == ItemPreviewType::Weapon ? DisplayModelOf(id)
-                                           : type == ItemPreviewType::Item ? ItemModelOf(id)
-                                                                           : nullptr;
+void WeaponsRoom::ShowItemObject(int id, ItemPreviewType type) {
+    for (CachedObjectsStruct& record : _cachedObjects) {
+        auto model = [&record](int number) {
+            auto found = record.gameObjects.find(number);
+            return found == record.gameObjects.end() ? nullptr : found->second;
+        };
+        if (record.previewType != type) {
+            if (record.currentItemId >= 0) {
+                if (engine::Ref<engine::Object> shown = model(record.currentItemId)) shown->SetActive(false);
+            }
+            record.currentItemId = -1;
+            continue;
+        }
+        if (id == record.currentItemId) {
+            // While it is still being made its routine shows it.
+            if (engine::Ref<engine::Object> shown = model(id)) shown->SetActive(true);
+            continue;
+        }
+        if (engine::Ref<engine::Object> shown = model(record.currentItemId)) shown->SetActive(false);
+        record.currentItemId = id;
+        if (id < 0) continue;
+        if (engine::Ref<engine::Object> made = model(id)) {
+            made->SetActive(true);
+        } else {
+            InstantiateObject(type, id);
+        }
+    }
+}
+
+void WeaponsRoom::InstantiateObject(ItemPreviewType type, int id) {
+    std::string alias = GetProcessAlias(type);
+    // A newer request of the same kind cancels the older one; one of another kind runs on and keeps its model.
+    if (_instantiateProcess.Alive() && _instantiateProcess.alias() == alias) _instantiateProcess.Stop();
+    data::VelkTask::MethodCallback routine;
+    switch (type) {
+        case ItemPreviewType::Weapon: routine = {this, [this, id] { return InstantiateWeapon(id); }}; break;
+        case ItemPreviewType::Item: routine = {this, [this, id] { return InstantiateItem(id); }}; break;
+        case ItemPreviewType::Breloque: routine = {this, [this, id] { return InstantiateBreloque(id); }}; break;
+        default: return;
+    }
+    _instantiateProcess = data::VelkTask::StartCoroutine(*this, std::move(routine), std::move(alias));
+}
+
+engine::Routine WeaponsRoom::WaitForAssets(ItemPreviewType type, int id) {
+    if (Velk::OH) co_await Velk::OH->WaitDownloadingAssets();
+    switch (type) {
+        case ItemPreviewType::Weapon: co_await Velk::RM.WaitPrecacheAsset({InventarType::Weapons, id}); break;
+        case ItemPreviewType::Item: co_await Velk::RM.WaitPrecacheAsset({InventarType::Items, id}); break;
+        case ItemPreviewType::Breloque: co_await Velk::RM.WaitPrecacheAsset({InventarType::WeaponSkin, id}); break;
+        case ItemPreviewType::Dress: co_await Velk::RM.WaitPrecacheAsset({InventarType::Dress, id}); break;
+    }
+}
+
+engine::Routine WeaponsRoom::InstantiateWeapon(int id) {
+    co_await WaitForAssets(ItemPreviewType::Weapon, id);
+    engine::Ref<engine::Object> model = Place(ItemPreviewType::Weapon, id, DisplayModelOf(id));
+    if (!model) co_return;
+    MapPrefab(*model);
+    if (CurrentWeaponId() == id) ChangeSkin(model);
+    model->SetActive(CurrentWeaponId() == id);
+}
+
+engine::Routine WeaponsRoom::InstantiateItem(int id) {
+    ContentDelivery* delivery = Velk::SS ? ContentDelivery::Of(*Velk::SS.get()) : nullptr;
+    // The pack ships with the game's own content where the bundle table lacks it.
+    if (!Velk::ASS3 && delivery && delivery->findInfo(kItemsPack)) delivery->require(kItemsPack);
+    co_await WaitForAssets(ItemPreviewType::Item, id);
+    engine::Ref<engine::Object> model = Place(ItemPreviewType::Item, id, ItemModelOf(id));
+    if (model) model->SetActive(GetCachedStruct(ItemPreviewType::Item).currentItemId == id);
+}
+
+engine::Routine WeaponsRoom::InstantiateBreloque(int id) {
+    co_await WaitForAssets(ItemPreviewType::Breloque, id);
+    engine::Ref<engine::Object> model = Place(ItemPreviewType::Breloque, id, Velk::RM.breloquesGO[id]);
+    if (model) model->SetActive(GetCachedStruct(ItemPreviewType::Breloque).currentItemId == id);
+}
+
+engine::Ref<engine::Object> WeaponsRoom::Place(ItemPreviewType type, int id, engine::Ref<engine::Object> original) {
     if (!original || !turntable) {
         engine::Log("weapons room: no model to show for {} {}", static_cast<int>(type), id);
         return {};
@@ -183,6 +282,7 @@ engine::Ref<engine::Object> WeaponsRoom::MakeModel(ItemPreviewType type, int id)
     HideMuzzleFlashes(*model);
     model->SetLayerInTree(engine::LayerNamed(kRoomLayer).value_or(0));
     FitOnTurntable(*model);
+    GetCachedStruct(type).gameObjects[id] = model;
     return model;
 }
 

@@ -101,6 +101,14 @@ local function room_shows(part)
 end
 wait_until(function() return room_shows("/plasma_edge/") end, 2)
 picture("plasma_edge")
+-- Ember wears its own embers instead, and going back shows the plasma edge again, each without the other's.
+click(grid .. "s3")
+wait_until(function() return room_shows("/ember_glow/") end, 2)
+assert(not room_shows("/plasma_edge/"), "Ember shows the plasma edge")
+picture("ember_glow")
+click(grid .. "s66")
+wait_until(function() return room_shows("/plasma_edge/") end, 2)
+assert(not room_shows("/ember_glow/"), "Plasma Edge shows the embers")
 
 -- The home stand wears the rifle's, and so does the rifle in the battle's hands.
 click("ui/menu/topbar/close_button")

@@ -5,6 +5,8 @@
 #include "game/core/items/weapon_skins.h"
 #include "game/core/text/localize.h"
 #include "game/economy/offer_box.h"
+#include "game/ui/framework/hot_marker.h"
+#include "game/ui/framework/menu_roots.h"
 #include "services/wire/signature.h"
 #include "tests/game/backend/backend_client_fixture.h"
 
@@ -160,11 +162,16 @@ TEST_F(ProfileRequestsTest, MarketAndGiftAnswersChangeOnlyWhatTheyMay) {
     EXPECT_EQ(profile->inventarItems[7], 4);  // one echo differed by a character, the other granted 2, "cx" set 4
     EXPECT_EQ(profile->inventarItems[8], 2);
 
-    // Selling the last copy of a skin takes it off the weapon.
+    // Selling the last copy of a skin takes it off the weapon, and its "new" badge with it.
     profile->weaponsCurrentSkin[4][0] = 1;
+    std::optional<std::string> badge = Lox2UI::BuildURI({InventarType::WeaponSkin, 1});
+    ASSERT_TRUE(badge);
+    Lox2UI::ToggleFIMark({InventarType::WeaponSkin, 1}, true);
+    ASSERT_TRUE(HotMarker::IsMarked(*badge));
     profile->SellItemOnMarket(1, 20);
     EXPECT_EQ(skins.OwnedFor(1, 4), 0);
     EXPECT_EQ(profile->WeaponSetup(4)[0], -1);
+    EXPECT_FALSE(HotMarker::IsMarked(*badge));
 }
 
 TEST_F(ProfileRequestsTest, TheMoneyAnswerSetsEachBalanceAndAForgedOneNothing) {

@@ -30,13 +30,19 @@ TEST_F(RenderTextureRoomTest, RoomsAreFoundByKindAndTheFirstOfAKindWins) {
 
     EXPECT_EQ(rooms->GetPreviewRoom(Kind::item), item);
     EXPECT_EQ(rooms->GetPreviewStruct(2).PreviewRoom, item);  // a kind's number, not a place in the list
-    auto [position, where] = *rooms->GetPreviewRoomAndCameraPosition(Kind::breloque);
+    engine::Vec3 position;
+    engine::Ref<engine::Object> where;
+    EXPECT_TRUE(rooms->GetPreviewRoomAndCameraPosition(Kind::breloque, position, where));
     EXPECT_EQ(position, engine::Vec3(7, 8, 9));
     EXPECT_EQ(where, charm);
+    EXPECT_TRUE(rooms->GetPreviewRoomAndCameraPosition(2, position, where));
+    EXPECT_EQ(position, engine::Vec3(1, 2, 3));
+    EXPECT_EQ(where, item);
     EXPECT_TRUE(TakeErrors().empty());
 
     EXPECT_FALSE(rooms->GetPreviewRoom(Kind::gloves));
-    EXPECT_FALSE(rooms->GetPreviewRoomAndCameraPosition(Kind::character));
+    EXPECT_FALSE(rooms->GetPreviewRoomAndCameraPosition(Kind::character, position, where));
+    EXPECT_EQ(where, item) << "left as it was";
     EXPECT_EQ(TakeErrors().size(), 2u);
 }
 

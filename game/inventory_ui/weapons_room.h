@@ -50,6 +50,8 @@ public:
     void Redraw() { ChangeSkin({}); }
     /// Makes `id` of that kind the only model shown, making it when needed; a negative id shows nothing of it.
     void ShowItemObject(int id, ItemPreviewType type);
+    /// A charm alone.
+    void OnSelectBreloque(int id) { ShowItemObject(id, ItemPreviewType::Breloque); }
 
     void Wake() override;
     void Destroy() override;

@@ -459,8 +459,8 @@ void WeaponsMenu::onBuyWeapon(int w) {
         return;
     }
     if (!price.gold && price.amount > profile->playerMoney) {
-        // TODO(economy): the store's "dialog_notenoughmoney" in place of the page itself.
-        MainMenu::ShowSilver();
+        // TODO(economy): the store's "dialog_notenoughmoney", which leads to its silver page.
+        Lox2UI::MessageBox(Localize::Format("ui_notenoughtmoney", price.amount - profile->playerMoney), {});
         return;
     }
     profile->BuyWeapon(w, kBuyTerm, Velk::IS ? Velk::IS->object() : nullptr, "BuyWeaponDone");

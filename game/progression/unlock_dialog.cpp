@@ -5,7 +5,7 @@
 #include "game/core/text/localize.h"
 #include "game/core/velk.h"
 #include "game/progression/weapon_exp.h"
-#include "game/ui/menus/main_menu.h"
+#include "game/ui/framework/menu_roots.h"
 
 namespace velk {
 
@@ -30,8 +30,9 @@ void UnlockDialog::onUnlock() {
     if (!profile || !Velk::IS) return;
     int cost = Velk::IS->needLevelPrice(needLevel);
     if (profile->playerMoney < cost) {
-        // TODO(economy): the store's "dialog_notenoughmoney" in place of the page itself.
-        MainMenu::ShowSilver();
+        object()->SetActive(false);
+        // TODO(economy): the store's "dialog_notenoughmoney", which leads to its silver page.
+        Lox2UI::MessageBox(Localize::Format("ui_notenoughtmoney", cost - profile->playerMoney), {});
         return;
     }
     data::LevelUnlock::Send(itemCode, Velk::IS->needLevel(_fi), cost);

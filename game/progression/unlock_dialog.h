@@ -22,8 +22,8 @@ public:
     FastInventar fi() const { return _fi; }
     /// Fills the dialog: the level the thing needs and its price.
     void SetFi(FastInventar value);
-    /// The unlock button: without the silver the store opens on its silver page; otherwise the request goes and the
-    /// dialog closes before the answer.
+    /// The unlock button: the dialog closes, and without the silver the shortfall is shown; otherwise the request
+    /// goes before the answer comes.
     void onUnlock();
     /// Applies the backend's answer: "0" refuses, anything else is unlock data, after which the price is paid.
     void onUnlocked(const std::string& answer);

@@ -172,6 +172,15 @@ TEST_F(ArsenalTest, TheWeaponViewShowsASkinOnItsWeaponAndACharmAlone) {
     EXPECT_EQ(view->rareLabel->text(), "Standard");
     EXPECT_TRUE(TakeErrors().empty());
 
+    // Apply puts the shown setup on the starting pistol, weapon 0, as on any other weapon held.
+    profile->SetWeaponOwned(0);
+    registry.SetOwnedFor(2, 0, 1);  // the pistol's carbon skin
+    view->ShowSkin(2, true);
+    ASSERT_EQ(WeaponsRoom::Instance()->CurrentWeaponId(), 0);
+    view->OnApplyClick();
+    EXPECT_EQ(profile->weaponsCurrentSkin[0][0], 2);
+    EXPECT_EQ(TakeErrors().size(), 1u);  // request 702 finds no backend in this scene
+
     Lox2Menu::CloseAndPopTab();
     RunFrames(1);
     EXPECT_FLOAT_EQ(view->camera->fieldOfView, ownFieldOfView);

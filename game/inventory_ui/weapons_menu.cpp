@@ -441,7 +441,8 @@ void WeaponsMenu::onBuyWeapon(int w) {
     GameParamsScript* profile = Velk::GPS.get();
     const WeaponParamsObj* row = Row(w);
     if (!profile || !row || w >= std::ssize(profile->weaponsPrice1)) return;
-    // TODO(cases): a hidden weapon, and a case weapon above the player's level, open the cases dialog.
+    // TODO(cases): a hidden weapon, and a case weapon above the player's level, open the cases dialog
+    // (CasesDialog.ShowDialog), as the find button (onFindClick) does.
     if (row->hidden) return;
     if (data::WeaponRang::needUnlock(w)) {
         if (row->caseType == CaseType::None) Lox2UI::MessageBox(Localize::T("Unlock"), {});

@@ -8,6 +8,8 @@
 
 /// The unlock-by-level dialog "dialog_unlock": the level that something needs and the silver that opens it ahead of
 /// that level (request 36). The opener sets `itemCode`, then `fi`, before it shows the dialog.
+// TODO(missions): UnlockMissionDialog, the same request for a mission ("m" and its id, its price in "needLevel"),
+// with the mission menus.
 namespace velk {
 
 class UnlockDialog : public engine::Component {

@@ -16,8 +16,8 @@
 namespace velk {
 namespace {
 
-constexpr int kBullets = 4;         // the reserve ammunition, which has no level of its own
-constexpr int kUpgradePrice = 0;    // silver: the upgrade is free
+constexpr int kBullets = 4;       // the reserve ammunition, which has no level of its own
+constexpr int kUpgradePrice = 0;  // silver: the upgrade is free
 constexpr int kShownNumbers = 7;
 
 /// The row's level index of a parameter: damage, accuracy, fire interval or clip.

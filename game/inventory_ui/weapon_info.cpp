@@ -10,10 +10,10 @@
 #include "game/core/velk.h"
 #include "game/inventory_ui/upgrade_weapon_dialog.h"
 #include "game/progression/weapon_exp.h"
+#include "game/progression/weapon_upgrade.h"
 #include "game/ui/framework/dialogs.h"
 #include "game/ui/framework/hot_marker.h"
 #include "game/ui/framework/menu_roots.h"
-#include "game/progression/weapon_upgrade.h"
 #include "game/weapons/weapon_params_obj.h"
 
 namespace velk {

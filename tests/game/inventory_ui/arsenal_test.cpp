@@ -1,8 +1,8 @@
 #include <functional>
 #include <optional>
 
-#include "engine/render/camera.h"
 #include "engine/assets/templates.h"
+#include "engine/render/camera.h"
 #include "engine/scene/object.h"
 #include "engine/scene/scene.h"
 #include "engine/widgets/ui_root.h"

@@ -146,6 +146,7 @@ public:
     int ABPlayer() const { return playerId & 1; }
     int clanId() const;
     std::set<int> itemUnlock, specUnlock;  // items and special items opened ahead of their level
+    std::set<int> weaponUnlock;            // weapons opened ahead of their level (request 36)
 
     // Market, gifts and codes.
 

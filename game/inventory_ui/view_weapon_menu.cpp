@@ -4,26 +4,19 @@
 #include <cmath>
 
 #include "engine/base/format.h"
-#include "engine/base/log.h"
-#include "engine/base/text.h"
 #include "engine/scene/object.h"
 #include "engine/scene/time.h"
-#include "engine/widgets/grid.h"
-#include "engine/widgets/scroll_view.h"
+#include "game/backend/asset_holders.h"
 #include "game/backend/game_params_script.h"
 #include "game/core/items/inventory_script.h"
 #include "game/core/items/weapon_skins.h"
 #include "game/core/text/localize.h"
 #include "game/core/velk.h"
 #include "game/inventory_ui/menu_weapon_stand.h"
-#include "game/inventory_ui/upgrade_weapon_dialog.h"
-#include "game/inventory_ui/weapon_upgrade_info.h"
 #include "game/inventory_ui/weapons_room.h"
-#include "game/progression/weapon_upgrade.h"
 #include "game/ui/framework/dialogs.h"
 #include "game/ui/framework/menu_roots.h"
 #include "game/ui/menus/main_menu.h"
-#include "game/ui/widgets/item_desc_icon.h"
 #include "game/weapons/weapon_params_obj.h"
 
 namespace velk {
@@ -34,7 +27,6 @@ constexpr float kDragTurn = -10;         // degrees per unit of drag and second
 constexpr float kCharmYaw = 180;         // a charm faces the camera
 constexpr float kCharmFieldOfView = 15;  // degrees: a charm is small
 constexpr int kSightSlot = 1, kMuzzleSlot = 2;
-constexpr std::string_view kParamsDialog = "dialog_upgrade_params";
 
 const data::WeaponSkins* Registry() { return Velk::IS ? Velk::IS->allWeaponSkins() : nullptr; }
 
@@ -75,14 +67,6 @@ bool Held(int skinId, int weaponId) {
     return registry->OwnedFor(skinId, weaponId) > 0 || registry->Owned(skinId) > 0;
 }
 
-/// A part that the weapon's own list offers: its modifications and the charm it may carry.
-bool Offered(int weaponId, int skinId) {
-    const WeaponParamsObj* row = Row(weaponId);
-    if (!row) return false;
-    return std::ranges::any_of(row->upgrades,
-                               [&](const WSkinDesc& upgrade) { return upgrade.obj && upgrade.obj->id == skinId; });
-}
-
 /// The weapon level that the weapon's record of the modification asks for; 0 when none.
 int NeededWeaponLevel(int weaponId, int skinId) {
     const WeaponParamsObj* row = Row(weaponId);
@@ -116,35 +100,6 @@ void Show(const engine::Ref<engine::Object>& object, bool shown) {
 
 }  // namespace
 
-void WeaponModItem::Describe(engine::Type<WeaponModItem>& type) {
-    type.Field("icon", &WeaponModItem::icon)
-        .Field("stateLabel", &WeaponModItem::stateLabel)
-        .Field("checkmark", &WeaponModItem::checkmark)
-        .Field("skinId", &WeaponModItem::skinId)
-        .Field("weaponId", &WeaponModItem::weaponId)
-        .Message("OnClick", &WeaponModItem::OnClick);
-}
-
-void WeaponModItem::Invalidate(bool chosen) {
-    if (checkmark) checkmark->alpha = chosen ? 1 : 0;
-    if (!stateLabel) return;
-    const WSkinDescObj* desc = Descriptor(skinId);
-    if (!desc) return;
-    if (Applied(weaponId, SlotOf(*desc)) == skinId) {
-        stateLabel->SetText(Localize::T("ui_mod_mounted"));
-    } else if (Held(skinId, weaponId)) {
-        stateLabel->SetText(Localize::T("ui_mod_held"));
-    } else if (LockedByLevel(weaponId, skinId)) {
-        stateLabel->SetText(Localize::Format("ui_weaponlevel", NeededWeaponLevel(weaponId, skinId)));
-    } else {
-        stateLabel->SetText(Localize::Format("ui_price_gold", data::WeaponUpgrade::getPrice(skinId).amount));
-    }
-}
-
-void WeaponModItem::OnClick() {
-    if (engine::Ref<ViewWeaponMenu> view = object()->GetInParents<ViewWeaponMenu>()) view->ShowSkin(skinId, true);
-}
-
 void ViewWeaponMenu::Describe(engine::Type<ViewWeaponMenu>& type) {
     using V = ViewWeaponMenu;
     type.Field("camera", &V::camera)
@@ -153,25 +108,14 @@ void ViewWeaponMenu::Describe(engine::Type<ViewWeaponMenu>& type) {
         .Field("DragObj", &V::DragObj)
         .Field("rareLabel", &V::rareLabel)
         .Field("btn", &V::btn)
+        .Field("icoColection", &V::icoColection)
         .Field("fullNameLabel", &V::fullNameLabel)
         .Field("colectionLabel", &V::colectionLabel)
         .Field("_applyButton", &V::_applyButton)
         .Field("newWpnRotation", &V::newWpnRotation)
         .Field("preview", &V::preview)
-        .Field("info", &V::info)
-        .Field("grid", &V::grid)
-        .Needed()
-        .Field("modTemplate", &V::modTemplate)
-        .Needed()
-        .Field("buyButton", &V::buyButton)
-        .Field("priceLabel", &V::priceLabel)
-        .Field("lockLabel", &V::lockLabel)
         .Message("OnApplyClick", &V::OnApplyClick)
-        .Message("OnBuyClick", &V::OnBuyClick)
-        .Message("CloseTab", &V::CloseTab)
-        .Message("OnParamsClick", &V::OnParamsClick)
-        .Message("ItemsCubesUpdate", &V::Refresh)
-        .Message("WeaponsUpdate", &V::Refresh);
+        .Message("CloseTab", &V::CloseTab);
 }
 
 void ViewWeaponMenu::Wake() {
@@ -206,126 +150,45 @@ void ViewWeaponMenu::OnDrag(engine::Vec2 delta) { newWpnRotation += delta.x * en
 
 void ViewWeaponMenu::CloseTab() { Lox2Menu::CloseAndPopTab(); }
 
-void ViewWeaponMenu::OnParamsClick(int numParam) {
-    if (_weaponId < 0) return;
-    if (engine::Ref<UpgradeWeaponDialog> dialog = Lox2UI::FindAndOpenDialog<UpgradeWeaponDialog>(kParamsDialog)) {
-        dialog->Show(_weaponId, numParam);
-    }
-}
-
-void ViewWeaponMenu::ShowWeapon(int weaponId) {
-    const WeaponParamsObj* row = Row(weaponId);
-    if (!row) return;
-    _weaponId = weaponId;
-    _skinId = -1;
-    _showApply = false;
-    for (const engine::Ref<WeaponModItem>& item : _items) {
-        item->object()->SetActive(false);  // out of the layout now, gone at the end of the frame
-        engine::Destroy(item->object());
-    }
-    _items.clear();
-    std::vector<WSkinDesc> upgrades = row->upgrades;
-    std::ranges::sort(upgrades, {}, &WSkinDesc::needLvl);  // one per level
-    for (const WSkinDesc& upgrade : upgrades) {
-        const WSkinDescObj* desc = upgrade.obj.get();
-        if (!desc || desc->broken || (desc->hidden && !Held(desc->id, weaponId))) continue;
-        engine::Ref<engine::Object> made = engine::Instantiate(modTemplate, grid);
-        made->SetName("m" + std::to_string(desc->id));
-        engine::Ref<WeaponModItem> item = made->Get<WeaponModItem>();
-        if (!item) continue;
-        item->skinId = desc->id;
-        item->weaponId = weaponId;
-        if (item->icon) item->icon->SetFi({InventarType::WeaponSkin, desc->id});
-        _items.push_back(item);
-    }
-    if (engine::Ref<engine::Grid> layout = grid->Get<engine::Grid>()) layout->Reposition();
-    if (engine::Ref<engine::ScrollView> scroll = grid->GetInParents<engine::ScrollView>()) scroll->ResetPosition();
-    newWpnRotation = 0;
-    if (roomWeapon) roomWeapon->onSelectWeapon(weaponId);
-    std::string name = Element("weaponNames", weaponId);
-    if (weaponName) weaponName->SetText(name);
-    if (fullNameLabel) fullNameLabel->SetText(name);
-    int rarity = static_cast<int>(row->rareType);
-    if (rareLabel) {
-        rareLabel->SetText(Element("ui_rarelabel", rarity));
-        if (Velk::IS) rareLabel->color = Velk::IS->getRareColor(rarity);
-    }
-    if (colectionLabel) colectionLabel->object()->SetActive(false);
-    if (camera) camera->fieldOfView = _defFieldOfView;
-    if (info && roomWeapon) info->onSelectWeapon(weaponId, roomWeapon->setup(), -1, -1);
-    Show(btn, false);
-    Show(lockLabel ? lockLabel->object() : nullptr, false);
-    for (const engine::Ref<WeaponModItem>& item : _items) item->Invalidate(false);
-}
-
 void ViewWeaponMenu::ShowSkin(int skinId, bool showApplyBtn) {
     // A negative number names no descriptor: it is looked at only once it is known to be one.
     const WSkinDescObj* desc = Descriptor(skinId);
     const data::WeaponSkins* registry = Registry();
     Show(btn, showApplyBtn);
     float fieldOfView = _defFieldOfView;
-    int slot = -1;
+    bool apply = showApplyBtn;
     std::string name = desc && registry ? Element("weaponSkinNames", registry->GetBaseSkinid(skinId)) : std::string();
-    // A part that the shown weapon offers is previewed on it, a charm too; a charm alone turns to face the camera.
-    bool onWeapon = desc && (desc->weapon >= 0 || (_weaponId >= 0 && Offered(_weaponId, skinId)));
-    if (onWeapon) {
-        int weapon = desc->weapon >= 0 ? desc->weapon : _weaponId;
+    if (desc && desc->weapon >= 0) {
         bool stattrack = registry->IsStattrackSkin(skinId);
         if (fullNameLabel) {
-            fullNameLabel->SetText(fmt::format("{0} \"{1}\" {2}", Element("weaponNames", weapon), name,
+            fullNameLabel->SetText(fmt::format("{0} \"{1}\" {2}", Element("weaponNames", desc->weapon), name,
                                                stattrack ? "[D9C736]Stattrack[-]" : ""));
         }
         if (weaponName) weaponName->SetText(name);
-        // A modification is previewed in its own slot, a skin in the first.
-        slot = SlotOf(*desc);
-        _weaponId = weapon;
-        if (roomWeapon) roomWeapon->ChangeUpgrade(weapon, slot, skinId);
+        if (roomWeapon) roomWeapon->ChangeUpgrade(desc->weapon, 0, skinId);
     } else if (desc && desc->group == WeaponUpgradeGroup::Dec) {
         if (fullNameLabel) fullNameLabel->SetText(name);
         if (weaponName) weaponName->SetText(name);
         newWpnRotation = kCharmYaw;
         if (roomWeapon) roomWeapon->OnSelectBreloque(skinId);
         fieldOfView = kCharmFieldOfView;
-        showApplyBtn = false;
+        apply = false;
     }
+    Show(_applyButton, apply);
     int rarity = desc ? static_cast<int>(desc->rareType) : 0;
     if (rareLabel) {
         rareLabel->SetText(Element("ui_rarelabel", rarity));
         if (Velk::IS) rareLabel->color = Velk::IS->getRareColor(rarity);
     }
     int collection = desc ? static_cast<int>(desc->marketCaseType) : 0;
-    if (colectionLabel) {
-        colectionLabel->object()->SetActive(collection >= 1);
-        colectionLabel->SetText(Element("ui_colectionlabel", collection));
+    if (colectionLabel) colectionLabel->SetText(Element("ui_colectionlabel", collection));
+    if (icoColection) {
+        const AssetsScript2* holder = Velk::ASS2.get();
+        bool known = holder && collection >= 0 && collection < std::ssize(holder->collectionIcon);
+        icoColection->texture = known ? holder->collectionIcon[collection] : nullptr;
+        icoColection->object()->SetActive(icoColection->texture != nullptr);
     }
     if (camera) camera->fieldOfView = fieldOfView;
-    _skinId = skinId;
-    _showApply = showApplyBtn;
-    if (info && roomWeapon && slot >= 0) info->onSelectWeapon(_weaponId, roomWeapon->setup(), slot, skinId);
-    ShowActions(showApplyBtn);
-    for (const engine::Ref<WeaponModItem>& item : _items) item->Invalidate(item->skinId == skinId);
-}
-
-void ViewWeaponMenu::ShowActions(bool showApplyBtn) {
-    const WSkinDescObj* desc = Descriptor(_skinId);
-    // Skins are bought on the skin screen; here the parts that the weapon offers.
-    bool isModification = desc && desc->group != WeaponUpgradeGroup::Skin && Offered(_weaponId, _skinId);
-    bool held = Held(_skinId, _weaponId);
-    bool applied = desc && Applied(_weaponId, SlotOf(*desc)) == _skinId;
-    bool locked = desc && LockedByLevel(_weaponId, _skinId);
-    int price = desc ? data::WeaponUpgrade::getPrice(_skinId).amount : 0;
-    bool weaponHeld = Velk::GPS && Velk::GPS->WeaponOwned(_weaponId);
-    Show(_applyButton, showApplyBtn && weaponHeld && held && !applied && !locked);
-    Show(buyButton, showApplyBtn && isModification && !held && price > 0);
-    if (priceLabel) {
-        std::string currency = engine::ToLower(Localize::T("ui_shoptitlecoins"));
-        priceLabel->SetText(Localize::Format("ui_buy_for", std::to_string(price), currency));
-    }
-    if (lockLabel) {
-        lockLabel->object()->SetActive(locked);
-        lockLabel->SetText(Localize::Format("ui_needlvlforupgrade", NeededWeaponLevel(_weaponId, _skinId),
-                                            Element("weaponNames", _weaponId)));
-    }
 }
 
 bool ViewWeaponMenu::CheckValidity(int weaponId) {
@@ -353,29 +216,6 @@ void ViewWeaponMenu::OnApplyClick() {
     Velk::GPS->UseWeaponUpgrade(w, setup, Velk::IS ? Velk::IS->object() : nullptr, "UseWeaponSkinDone");
     if (engine::Ref<MenuWeaponStand> stand = MenuWeaponStand::Instance()) {
         stand->UpdateWeapon(w, setup, Velk::GPS->playerLevel());
-    }
-    Refresh();
-}
-
-void ViewWeaponMenu::OnBuyClick() {
-    GameParamsScript* profile = Velk::GPS.get();
-    if (!profile || !Descriptor(_skinId)) return;
-    int price = data::WeaponUpgrade::getPrice(_skinId).amount;
-    int balance = static_cast<int>(std::floor(profile->playerMoney3));
-    if (price > balance) {
-        // TODO(store): open the bank at its gold page.
-        Lox2UI::MessageBox(Localize::Format("ui_notenoughtrubin", price - balance), {});
-        return;
-    }
-    profile->BuyWeaponSkin(_skinId, [] {});
-}
-
-void ViewWeaponMenu::Refresh() {
-    if (!object()->active() || _weaponId < 0) return;
-    if (_skinId >= 0) {
-        ShowSkin(_skinId, _showApply);
-    } else {
-        for (const engine::Ref<WeaponModItem>& item : _items) item->Invalidate(false);
     }
 }
 

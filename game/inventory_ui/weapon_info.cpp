@@ -8,8 +8,12 @@
 #include "game/core/items/inventory_script.h"
 #include "game/core/text/localize.h"
 #include "game/core/velk.h"
+#include "game/inventory_ui/upgrade_weapon_dialog.h"
 #include "game/progression/weapon_exp.h"
 #include "game/progression/weapon_upgrade.h"
+#include "game/ui/framework/dialogs.h"
+#include "game/ui/framework/hot_marker.h"
+#include "game/ui/framework/menu_roots.h"
 #include "game/weapons/weapon_params_obj.h"
 
 namespace velk {
@@ -43,9 +47,12 @@ void WeaponParams::SetValue(float x) {
 void WeaponInfo::Describe(engine::Type<WeaponInfo>& type) {
     type.Field("rangLock", &WeaponInfo::rangLock)
         .Field("prms", &WeaponInfo::prms)
+        .Field("skinBtn", &WeaponInfo::skinBtn)
         .Field("weaponId", &WeaponInfo::weaponId)
         .Message("WeaponUpgradeEvent", &WeaponInfo::WeaponUpgradeEvent)
-        .Message("WeaponsUpdate", &WeaponInfo::WeaponsUpdate);
+        .Message("WeaponsUpdate", &WeaponInfo::WeaponsUpdate)
+        .Message("onSkinSetup", &WeaponInfo::onSkinSetup)
+        .Message("OnParamsClick", &WeaponInfo::OnParamsClick);
 }
 
 std::vector<float> WeaponInfo::ToScreen(std::span<const float> v) {
@@ -81,6 +88,14 @@ void WeaponInfo::ShowWeapon(int id, bool current) {
     const InventoryScript* catalogue = Velk::IS.get();
     if (!catalogue || id < 0 || id >= std::ssize(catalogue->weaponParams) || !catalogue->weaponParams[id]) return;
     const WeaponParamsObj& row = *catalogue->weaponParams[id];
+    if (skinBtn) {
+        if (engine::Ref<HotMarker> badge = skinBtn->GetInChildren<HotMarker>()) {
+            badge->prefix = fmt::format("w{:03}", id);
+            badge->Disable();  // looked at again under the new prefix
+            badge->Enable();
+        }
+        skinBtn->SetActive(!row.upgrades.empty());
+    }
     auto raw = data::WeaponUpgrade::getUpgradeData(id, std::nullopt, -1, -1).upgradeValue;
     std::vector<float> values = ToScreen(raw);
     for (std::size_t i = 0; i < prms.size() && i < values.size(); ++i) {
@@ -102,6 +117,15 @@ void WeaponInfo::ShowWeapon(int id, bool current) {
             rows->RequestReposition();
     }
 }
+
+void WeaponInfo::OnParamsClick(int numParam) {
+    if (weaponId < 0) return;
+    if (engine::Ref<UpgradeWeaponDialog> dialog = Lox2UI::FindDialog<UpgradeWeaponDialog>("dialog_upgrade_params")) {
+        dialog->Show(weaponId, numParam);
+    }
+}
+
+void WeaponInfo::onSkinSetup() { Lox2Menu::OpenTab("WSKINS_QD", true); }
 
 void WeaponInfo::WeaponUpgradeEvent() {
     if (weaponId >= 0) ShowWeapon(weaponId, _current);

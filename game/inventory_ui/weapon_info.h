@@ -42,12 +42,17 @@ public:
 
     engine::Ref<engine::Label> rangLock;
     std::vector<engine::Ref<WeaponParams>> prms;
+    engine::Ref<engine::Object> skinBtn;  // optional: to the weapon-skin screen, with its badge
     int weaponId = -1;
 
     void ShowWeapon(int weaponId, bool current);
     /// The broadcasts "WeaponUpgradeEvent" and "WeaponsUpdate": the same weapon again.
     void WeaponUpgradeEvent();
     void WeaponsUpdate() { WeaponUpgradeEvent(); }
+    /// A statistic's row: the weapon parameter dialog for damage, accuracy, fire interval or clip.
+    void OnParamsClick(int numParam);
+    /// Opens the weapon-skin screen, the tab "WSKINS_QD", on the weapon of the preview room.
+    void onSkinSetup();
 
 private:
     bool _current = false;

@@ -20,8 +20,10 @@
 #include "game/inventory_ui/weapon_info.h"
 #include "game/inventory_ui/weapons_room.h"
 #include "game/platform/i_platform.h"
+#include "game/progression/unlock_dialog.h"
 #include "game/progression/weapon_exp.h"
 #include "game/progression/weapon_progress.h"
+#include "game/ui/framework/dialogs.h"
 #include "game/ui/framework/menu_roots.h"
 #include "game/ui/menus/main_menu.h"
 #include "game/ui/widgets/item_desc_icon.h"
@@ -114,6 +116,7 @@ void WeaponsMenu::Describe(engine::Type<WeaponsMenu>& type) {
         .Field("itemTemplate", &WeaponsMenu::itemTemplate)
         .Needed()
         .Field("info", &WeaponsMenu::info)
+        .Field("infoItem", &WeaponsMenu::infoItem)
         .Field("weaponNameSimple", &WeaponsMenu::weaponNameSimple)
         .Field("filters", &WeaponsMenu::filters)
         .Needed()
@@ -123,17 +126,19 @@ void WeaponsMenu::Describe(engine::Type<WeaponsMenu>& type) {
         .Field("useButton", &WeaponsMenu::useButton)
         .Field("usedMark", &WeaponsMenu::usedMark)
         .Field("reviewButton", &WeaponsMenu::reviewButton)
-        .Field("viewButton", &WeaponsMenu::viewButton)
-        .Field("skinsButton", &WeaponsMenu::skinsButton)
+        .Field("_customizeButton", &WeaponsMenu::_customizeButton)
+        .Field("unlockButton", &WeaponsMenu::unlockButton)
+        .Field("unlockMoney", &WeaponsMenu::unlockMoney)
         .Field("selectedSlot", &WeaponsMenu::selectedSlot)
         .Field("newWpnRotation", &WeaponsMenu::newWpnRotation)
         .Message("onFilter", &WeaponsMenu::onFilter)
         .Message("onBuyClick", &WeaponsMenu::onBuyClick)
         .Message("onUseClick", &WeaponsMenu::onUseClick)
         .Message("OnReviewClick", &WeaponsMenu::OnReviewClick)
-        .Message("onViewClick", &WeaponsMenu::onViewClick)
+        .Message("onUnlockClick", &WeaponsMenu::onUnlockClick)
         .Message("WeaponsUpdate", &WeaponsMenu::WeaponsUpdate)
-        .Message("ItemsCubesUpdate", &WeaponsMenu::WeaponsUpdate);
+        .Message("ItemsCubesUpdate", &WeaponsMenu::WeaponsUpdate)
+        .Message("UnlockEvent", &WeaponsMenu::WeaponsUpdate);
 }
 
 engine::Ref<WeaponsMenu> WeaponsMenu::Instance() { return liveMenu; }
@@ -297,21 +302,22 @@ void WeaponsMenu::SelectItems(int filter) {
     } else {
         onSelectWeapon(first);
     }
+    if (filter == Grenades) Show(_customizeButton, false);
     if (_grid) _grid->Reposition();
 }
 
 void WeaponsMenu::onSelectWeapon(const engine::Ref<WeaponItem>& entry) {
     if (selectedWeapon) selectedWeapon->SetSelected(false);
     selectedWeapon = entry;
-    Show(skinsButton, entry != nullptr);
     if (!entry) {
+        Show(_customizeButton, false);
         if (info) info->object()->SetActive(false);
         Show(buyButton, false);
+        Show(unlockButton, false);
         Show(ownedMark, false);
         Show(useButton, false);
         Show(usedMark, false);
         Show(reviewButton, false);
-        Show(viewButton, false);
         return;
     }
     // Melee and special weapons gain no experience, as their tiles show no level.
@@ -320,16 +326,17 @@ void WeaponsMenu::onSelectWeapon(const engine::Ref<WeaponItem>& entry) {
     if (_selectedEquipItem) _selectedEquipItem->SetSelected(false);
     _selectedEquipItem = {};
     Lox2UI::ToggleFIMark({InventarType::Weapons, entry->weaponId}, false);
-    if (info) {
-        info->object()->SetActive(true);
-        info->ShowWeapon(entry->weaponId, false);
-    }
-    if (weaponNameSimple) weaponNameSimple->SetText(entry->GetName());
+    if (info) info->object()->SetActive(true);
+    // A weapon with modifications is named in its own label.
+    bool mods = row && row->HasMods();
+    engine::Ref<engine::Label> name = mods ? infoItem : weaponNameSimple;
+    if (name) name->SetText(entry->GetName());
+    Show(infoItem ? infoItem->object() : nullptr, mods);
+    Show(weaponNameSimple ? weaponNameSimple->object() : nullptr, !mods || !infoItem);
+    if (info) info->ShowWeapon(entry->weaponId, entry->weaponId == SlotWeapon());
     entry->SetSelected(true);
     newWpnRotation = 0;
     if (roomWeapon) roomWeapon->onSelectWeapon(entry->weaponId);
-    const WeaponParamsObj* shown = Row(entry->weaponId);
-    Show(viewButton, shown && !shown->upgrades.empty());  // a weapon without modifications has nothing to view
     ShowPurchase();
 }
 
@@ -340,16 +347,18 @@ void WeaponsMenu::onSelectItem(const engine::Ref<EquipItem>& entry) {
     if (entry) entry->SetSelected(true);
     newWpnRotation = 0;
     if (roomWeapon) roomWeapon->ShowItemObject(id, WeaponsRoom::ItemPreviewType::Item);
+    Show(infoItem ? infoItem->object() : nullptr, false);
+    Show(weaponNameSimple ? weaponNameSimple->object() : nullptr, true);
     if (weaponNameSimple)
         weaponNameSimple->SetText(Localize::TT("gameItemsNames").size() > static_cast<size_t>(id)
                                       ? Localize::TT("gameItemsNames")[id]
                                       : std::string());
     // Items are bought and put into their slots on the items screen.
     Show(buyButton, false);
+    Show(unlockButton, false);
     Show(ownedMark, false);
     Show(useButton, false);
     Show(usedMark, false);
-    Show(viewButton, false);
 }
 
 void WeaponsMenu::onUseClick() {
@@ -369,26 +378,41 @@ void WeaponsMenu::ShowPurchase() {
     PriceValue price =
         profile && id >= 0 && id < std::ssize(profile->weaponsPrice1) ? profile->weaponsPrice1[id] : PriceValue{};
     // Hidden and case weapons come only from cases.
-    // TODO(store): offer the cases dialog for them.
+    // TODO(cases): the find button and the cases dialog for them.
     bool forSale = row && !row->hidden && row->caseType == CaseType::None && price.amount > 0;
     bool filling = profile && _currentFISlot >= 0 && _currentFISlot < QuickSlotSets::kSlots;
-    bool used = filling && profile->fastInventar()[_currentFISlot] == FastInventar(InventarType::Weapons, id);
+    bool used = filling && SlotWeapon() == id;
     Show(ownedMark, owned && !filling);
     Show(buyButton, !owned && forSale);
+    Show(unlockButton, forSale && data::WeaponRang::needUnlock(id));
     Show(useButton, filling && owned && !used);
     Show(usedMark, used);
     if (priceLabel) {
         std::string currency = Localize::T(price.gold ? "ui_shoptitlecoins" : "ui_shoptitlebucks");
         priceLabel->SetText(Localize::Format("ui_buy_for", std::to_string(price.amount), engine::ToLower(currency)));
     }
+    if (unlockMoney && Velk::IS) {
+        int cost = Velk::IS->needLevelPrice(Velk::IS->needLevel({InventarType::Weapons, id}));
+        unlockMoney->SetText(Localize::Format("ui_unlock_for", cost));
+    }
+}
+
+int WeaponsMenu::SlotWeapon() const {
+    GameParamsScript* profile = Velk::GPS.get();
+    if (!profile || _currentFISlot < 0 || _currentFISlot >= QuickSlotSets::kSlots) return -1;
+    FastInventar held = profile->fastInventar()[_currentFISlot];
+    return held.type == InventarType::Weapons ? held.num : -1;
 }
 
 void WeaponsMenu::WeaponsUpdate() {
+    int num = SlotWeapon();
     for (const engine::Ref<WeaponItem>& entry : weaponItems) {
-        if (entry) entry->Invalidate();
+        if (!entry) continue;
+        entry->Invalidate();
+        entry->SetIsSet(num >= 0 && entry->weaponId == num);
     }
     if (selectedWeapon) {
-        if (info) info->ShowWeapon(selectedWeapon->weaponId, false);
+        if (info) info->ShowWeapon(selectedWeapon->weaponId, selectedWeapon->weaponId == num);
         ShowPurchase();
     }
 }
@@ -404,10 +428,12 @@ void WeaponsMenu::onBuyClick() {
     if (selectedWeapon) onBuyWeapon(selectedWeapon->weaponId);
 }
 
-void WeaponsMenu::onViewClick() {
-    if (!selectedWeapon) return;
-    if (engine::Ref<ViewWeaponMenu> view = Lox2Menu::OpenTab<ViewWeaponMenu>("ViewWeaponMenu", true)) {
-        view->ShowWeapon(selectedWeapon->weaponId);
+void WeaponsMenu::onUnlockClick() {
+    int id = selectedWeapon ? selectedWeapon->weaponId : -1;
+    if (!Row(id) || !data::WeaponRang::needUnlock(id)) return;
+    if (engine::Ref<UnlockDialog> dialog = Lox2UI::FindAndOpenDialog<UnlockDialog>("dialog_unlock")) {
+        dialog->itemCode = "w" + std::to_string(id);
+        dialog->SetFi({InventarType::Weapons, id});
     }
 }
 
@@ -415,23 +441,27 @@ void WeaponsMenu::onBuyWeapon(int w) {
     GameParamsScript* profile = Velk::GPS.get();
     const WeaponParamsObj* row = Row(w);
     if (!profile || !row || w >= std::ssize(profile->weaponsPrice1)) return;
-    bool owned = profile->WeaponOwned(w);
-    bool levelShort = data::WeaponRang::needParamsUpgrade(w);
-    if (row->hidden || row->caseType != CaseType::None) return;  // the buy button is hidden for them
-    if (!owned && levelShort) {
-        Lox2UI::MessageBox(Localize::T("Unlock"), {});
+    // TODO(cases): a hidden weapon, and a case weapon above the player's level, open the cases dialog
+    // (CasesDialog.ShowDialog), as the find button (onFindClick) does.
+    if (row->hidden) return;
+    if (data::WeaponRang::needUnlock(w)) {
+        if (row->caseType == CaseType::None) Lox2UI::MessageBox(Localize::T("Unlock"), {});
         return;
     }
-    if (levelShort) {
-        Lox2UI::MessageBox(Localize::Format("need_level", row->needLevel), {});
+    if (data::WeaponRang::needParamsUpgrade(w)) {
+        int level = Velk::IS ? Velk::IS->needLevel({InventarType::Weapons, w}) : row->needLevel;
+        Lox2UI::MessageBox(Localize::Format("need_level", level), {});
         return;
     }
+    // The flag of a weapon's price marks a price in keys.
     PriceValue price = profile->weaponsPrice1[w];
-    int balance = price.gold ? static_cast<int>(std::floor(profile->playerMoney3)) : profile->playerMoney;
-    if (price.amount > balance) {
-        // TODO(store): open the bank at the page of that currency.
-        Lox2UI::MessageBox(
-            Localize::Format(price.gold ? "ui_notenoughtrubin" : "ui_notenoughtmoney", price.amount - balance), {});
+    if (price.gold && price.amount > profile->playerKeys()) {
+        engine::Log("Not enough keys");
+        return;
+    }
+    if (!price.gold && price.amount > profile->playerMoney) {
+        // TODO(economy): the store's "dialog_notenoughmoney", which leads to its silver page.
+        Lox2UI::MessageBox(Localize::Format("ui_notenoughtmoney", price.amount - profile->playerMoney), {});
         return;
     }
     profile->BuyWeapon(w, kBuyTerm, Velk::IS ? Velk::IS->object() : nullptr, "BuyWeaponDone");

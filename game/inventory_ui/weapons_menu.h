@@ -59,15 +59,17 @@ public:
     engine::Ref<engine::Grid> _grid;
     engine::Ref<engine::Object> weaponTemplate, itemTemplate;
     engine::Ref<WeaponInfo> info;
-    engine::Ref<engine::Label> weaponNameSimple;
+    engine::Ref<engine::Label> infoItem;          // the name of a weapon with modifications
+    engine::Ref<engine::Label> weaponNameSimple;  // the name of anything else
     std::vector<engine::Ref<engine::Toggle>> filters;
     engine::Ref<engine::Object> buyButton;
     engine::Ref<engine::Label> priceLabel;
     engine::Ref<engine::Object> ownedMark;
     engine::Ref<engine::Object> useButton, usedMark;  // shown while a quick slot is being filled
     engine::Ref<engine::Object> reviewButton;         // the chosen weapon's progress
-    engine::Ref<engine::Object> viewButton;           // to the weapon view
-    engine::Ref<engine::Object> skinsButton;          // opens the chosen weapon's skins
+    engine::Ref<engine::Object> _customizeButton;     // the chosen weapon's skins, hidden for grenades
+    engine::Ref<engine::Object> unlockButton;         // opens a weapon above the player's level early
+    engine::Ref<engine::Label> unlockMoney;           // the silver that it costs
     int selectedSlot = 0;
     int _currentFISlot = -1;   // the quick slot being filled, -1 when the arsenal was opened for itself
     float newWpnRotation = 0;  // degrees
@@ -85,9 +87,9 @@ public:
     void onUseClick();
     /// Opens the chosen weapon's progress.
     void OnReviewClick();
-    /// Opens the weapon view on the chosen weapon.
-    void onViewClick();
-    /// The broadcast "WeaponsUpdate".
+    /// Opens the chosen weapon ahead of the player's level: the unlock dialog, priced by the weapon's level.
+    void onUnlockClick();
+    /// The broadcasts "WeaponsUpdate", "ItemsCubesUpdate" and "UnlockEvent".
     void WeaponsUpdate();
     void OnDrag(engine::Vec2 delta);
 
@@ -101,8 +103,10 @@ private:
     void MakeWeaponEntries();
     void MakeItemEntries();
     void RepositionFilters();
-    /// The price and the buy button of the chosen weapon.
+    /// The price and the buy and unlock buttons of the chosen weapon.
     void ShowPurchase();
+    /// The weapon in the quick slot being filled; -1 for none.
+    int SlotWeapon() const;
 
     std::vector<engine::Ref<WeaponItem>> weaponItems;
     std::vector<engine::Ref<EquipItem>> equipItems;

@@ -516,8 +516,9 @@ void WSkinsMenu::onSelectWeapon(const engine::Ref<WSkinItem>& item) {
             if (Velk::IS) rareLabel->color = Velk::IS->getRareColor(rarity);
         }
     } else {
-        Show(useButton, weaponOwned && !item->LockedByLvl() && !isApplied);
-        Show(buyBtn, false);
+        // A modification is bought once for its gold, and goes on once held: the backend keeps no part not held.
+        Show(useButton, owned && weaponOwned && !item->LockedByLvl() && !isApplied);
+        Show(buyBtn, !owned && s >= 0 && price > 0);
         if (rareLabel) rareLabel->object()->SetActive(false);
     }
     Show(appliedMark, isApplied);

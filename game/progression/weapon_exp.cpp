@@ -89,13 +89,17 @@ float WeaponExp::GetFillCount(int weaponId) const {
 
 namespace velk::data {
 
-void ItemUnlock::Parse(const engine::Value& unl, WeaponExp& store) {
+void ItemUnlock::Parse(const engine::Value& unl, WeaponExp& store, std::set<int>* opened) {
     if (!unl.isTable()) return;
     for (const auto& [key, value] : unl.AsTable()) {
         std::string name = key.ToString();
-        if (name.size() < 2 || !name.starts_with("Lw")) continue;
+        if (name.size() < 2) continue;
         std::string weapon = engine::Split(name.substr(2), '_').front();
-        store.SetWeaponExp(TryConvert::ToInt32(weapon, 0), TryConvert::ToInt32(value));
+        if (name.starts_with("Lw")) {
+            store.SetWeaponExp(TryConvert::ToInt32(weapon, 0), TryConvert::ToInt32(value));
+        } else if (name.starts_with("Uw") && opened && TryConvert::ToInt32(value) > 0) {
+            opened->insert(TryConvert::ToInt32(weapon, 0));
+        }
     }
 }
 
@@ -104,7 +108,8 @@ bool WeaponRang::needParamsUpgrade(int weaponId) {
         !Velk::IS->weaponParams[weaponId]) {
         return false;
     }
-    return Velk::GPS->playerLevel() < Velk::IS->weaponParams[weaponId]->needLevel;
+    return Velk::GPS->playerLevel() < Velk::IS->weaponParams[weaponId]->needLevel &&
+           !Velk::GPS->weaponUnlock.contains(weaponId);
 }
 
 bool WeaponRang::needUnlock(int weaponId) {
@@ -131,7 +136,7 @@ bool LevelUnlock::Apply(std::string_view answer, int price) {
         engine::LogError("level unlock: the answer is no unlock data");
         return false;
     }
-    ItemUnlock::Parse(*data, profile->weaponExp);
+    ItemUnlock::Parse(*data, profile->weaponExp, &profile->weaponUnlock);
     profile->playerMoney -= price;
     Velk::SendMonoMessage("UnlockEvent");
     return true;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <set>
 #include <span>
 #include <vector>
 
@@ -46,13 +47,14 @@ private:
 namespace velk::data {
 
 namespace ItemUnlock {
-/// The keys "Lw" weapon ["_" ...] of an object set each weapon's experience; other keys are passed over.
-void Parse(const engine::Value& unl, WeaponExp& store);
+/// The keys "Lw" weapon ["_" ...] of an object set each weapon's experience, and the keys "Uw" weapon with a value
+/// above 0 name a weapon opened ahead of the player's level; other keys are passed over.
+void Parse(const engine::Value& unl, WeaponExp& store, std::set<int>* opened = nullptr);
 }  // namespace ItemUnlock
 
 /// Whether the player's level allows a weapon.
 namespace WeaponRang {
-/// The level shown is below the weapon's required level.
+/// The level shown is below the weapon's required level, and the weapon was not opened early.
 bool needParamsUpgrade(int weaponId);
 /// Not owned and still above the player's level.
 bool needUnlock(int weaponId);

@@ -99,14 +99,11 @@ LevelUpPreview PreviewLevelUp(const WeaponExp& curve, int stored, int added) {
 // A level's tile.
 
 void WeaponUpgradeItem::Describe(engine::Type<WeaponUpgradeItem>& type) {
-    type.Field("tx", &WeaponUpgradeItem::tx)
-        .Field("nameLabel", &WeaponUpgradeItem::nameLabel)
-        .Field("rareSprite", &WeaponUpgradeItem::rareSprite)
+    type.Base<MenuDefaultItem>()
         .Field("requiredLevelLabel", &WeaponUpgradeItem::requiredLevelLabel)
         .Field("_contentObject", &WeaponUpgradeItem::_contentObject)
         .Field("closedItem", &WeaponUpgradeItem::closedItem)
         .Field("_plainObject", &WeaponUpgradeItem::_plainObject)
-        .Field("itemId", &WeaponUpgradeItem::itemId)
         .Field("requiredLvl", &WeaponUpgradeItem::requiredLvl)
         .Message("WeaponsExpUpdate", &WeaponUpgradeItem::WeaponsExpUpdate);
 }
@@ -119,9 +116,7 @@ void WeaponUpgradeItem::Bind(int weaponId, int skinId, int level) {
 }
 
 void WeaponUpgradeItem::Invalidate() {
-    LoadTexture();
-    LoadRarity();
-    if (nameLabel) nameLabel->SetText(GetName());
+    MenuDefaultItem::Invalidate();
     const GameParamsScript* profile = Velk::GPS.get();
     bool closed = _weaponId >= 0 && profile && profile->weaponExp.GetWeaponLevel(_weaponId) + 1 < requiredLvl;
     Show(closedItem, closed);
@@ -131,15 +126,7 @@ void WeaponUpgradeItem::Invalidate() {
 }
 
 void WeaponUpgradeItem::LoadTexture() {
-    if (tx && itemId >= 0) tx->texture = Velk::RM.inventarWeaponsSkinTex[itemId];
-}
-
-void WeaponUpgradeItem::LoadRarity() {
-    if (!rareSprite || !Velk::IS) return;
-    const auto& skins = Velk::IS->weaponSkins;
-    int rarity =
-        itemId >= 0 && itemId < std::ssize(skins) && skins[itemId] ? static_cast<int>(skins[itemId]->rareType) : 0;
-    rareSprite->color = Velk::IS->getRareColor(rarity);
+    if (itemTexture && itemId >= 0) itemTexture->texture = Velk::RM.inventarWeaponsSkinTex[itemId];
 }
 
 std::string WeaponUpgradeItem::GetName() const {

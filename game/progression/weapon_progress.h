@@ -9,6 +9,7 @@
 #include "engine/widgets/label.h"
 #include "engine/widgets/scroll_view.h"
 #include "engine/widgets/sprite.h"
+#include "game/ui/framework/menu_default_item.h"
 
 /// The weapon's progress: one tile per level up to its last modification, each with the modification that the level
 /// opens, the line of the weapon's experience under them, the turning weapon and the player's experience cards; and
@@ -48,30 +49,26 @@ LevelUpPreview PreviewLevelUp(const WeaponExp& curve, int stored, int added);
 }  // namespace data
 
 /// A level's tile: the level, the modification's picture and name, and the lock while the weapon is below it.
-class WeaponUpgradeItem : public engine::Component {
+class WeaponUpgradeItem : public MenuDefaultItem {
 public:
     static void Describe(engine::Type<WeaponUpgradeItem>& type);
 
-    engine::Ref<engine::UiTexture> tx;
-    engine::Ref<engine::Label> nameLabel;
-    engine::Ref<engine::Sprite> rareSprite;
     engine::Ref<engine::Label> requiredLevelLabel;
     engine::Ref<engine::Object> _contentObject;  // shown when the level opens a modification
     engine::Ref<engine::Object> closedItem;      // the lock
     engine::Ref<engine::Object> _plainObject;    // shown when the level opens none
-    int itemId = -1;                             // the weapon skin, -1 for a level without one
-    int requiredLvl = 0;                         // shown level
+    // `itemId`: the weapon skin, -1 for a level without one.
+    int requiredLvl = 0;  // shown level
     int _weaponId = -1;
 
     void Bind(int weaponId, int skinId, int level);
-    void Invalidate();
-    std::string GetName() const;
+    /// Also the lock, the level and which of the two contents shows.
+    void Invalidate() override;
+    void LoadTexture() override;
+    /// The skin's base name, else the weapon's; empty without a skin.
+    std::string GetName() const override;
     /// The broadcast "WeaponsExpUpdate".
     void WeaponsExpUpdate() { Invalidate(); }
-
-private:
-    void LoadTexture();
-    void LoadRarity();
 };
 
 /// The tab "WSKINSPROGRESS_QD", for the weapon of the preview room.

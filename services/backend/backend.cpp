@@ -108,6 +108,7 @@ void Backend::Running::Route() {
     AddFriendHandlers(dispatcher);
     AddExperienceCardHandlers(dispatcher);
     AddPlayerReportHandlers(dispatcher);
+    AddLevelUnlockHandlers(dispatcher);
     AddRefusalHandlers(dispatcher);
 }
 

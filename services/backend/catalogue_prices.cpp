@@ -159,6 +159,8 @@ void ReadCatalogues(Reader& reader, PriceList& prices) {
     if (!service) return;
     const engine::Value& files = (*service)["components"]["InventoryScript"]["catalogues"];
     if (!files.isArray()) reader.Fault(files, "templates/services/inventory.yaml", "it names no catalogues");
+    prices.needLevelPrice = reader.Amount((*service)["components"]["InventoryScript"], "needLevelPrice",
+                                          "templates/services/inventory.yaml");
     std::size_t counts[std::size(kKinds)] = {};
     int profileItems = 0;
     int characters = 0;

@@ -22,12 +22,18 @@ engine::Value LosePointsOf(const LosePoints& points) {
         engine::Array{points.endGameAccrue, points.kdAccrue, points.botMatchThreshold, points.maximum});
 }
 
-/// {"Lw" + weapon: experience}, as the battle reports gathered it.
+/// {"Lw" + weapon: experience}, as the battle reports gathered it, and {"Uw" + weapon: 1} for each weapon opened
+/// ahead of the player's level.
 engine::Value WeaponExperience(Database& database, std::int64_t account) {
     engine::Table experience;
     std::vector<std::int64_t> amounts = Holdings(database, account, "wexp");
     for (std::size_t weapon = 0; weapon < amounts.size(); ++weapon) {
         if (amounts[weapon] > 0) experience.Set(fmt::format("Lw{}", weapon), engine::Value(amounts[weapon]));
+    }
+    // The weapons opened ahead of the player's level.
+    std::vector<std::int64_t> opened = Holdings(database, account, "wunlock");
+    for (std::size_t weapon = 0; weapon < opened.size(); ++weapon) {
+        if (opened[weapon] > 0) experience.Set(fmt::format("Uw{}", weapon), engine::Value(1));
     }
     return engine::Value(std::move(experience));
 }

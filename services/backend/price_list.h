@@ -46,7 +46,8 @@ struct PriceList {
     std::map<int, ProfileItem> profileItems;  // by id, without hidden rows
     std::map<int, int> experienceCards;       // item to the weapon experience that one card adds
     std::map<int, int> skinCharacter;         // character skin to the character that wears it
-    int keyItem = -1;  // the item whose count is the player's keys, -1 when the catalogue has none
+    int keyItem = -1;                 // the item whose count is the player's keys, -1 when the catalogue has none
+    std::int64_t needLevelPrice = 0;  // silver for each level that an early unlock skips, the item catalogue's own
     // Battle-pass seasons follow each other from the first one's start; without a length "nextBP" is left as it is.
     std::int64_t firstSeasonDay = 0;  // days since 1970-01-01
     std::int64_t seasonDays = 0;

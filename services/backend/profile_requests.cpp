@@ -10,6 +10,7 @@
 #include "services/backend/backend.h"
 #include "services/backend/database.h"
 #include "services/backend/holdings.h"
+#include "services/backend/level_unlock.h"
 #include "services/backend/profile.h"
 #include "services/backend/request.h"
 #include "services/backend/text_rules.h"
@@ -154,6 +155,7 @@ bool MayCarry(RequestContext& request, int kind, int number) {
         case kWeaponSlotKind: {
             if (std::ranges::find(kStarterWeapons, number) != std::end(kStarterWeapons)) return true;
             if (Holding(database, request.playerId, "weapon", number) > 0) return true;
+            if (OpenedEarly(database, request.playerId, number)) return true;
             const RowPrice* row = prices ? prices->Find("weapon", number) : nullptr;
             return row && row->needLevel <= PlayerLevel(database, request.playerId);
         }

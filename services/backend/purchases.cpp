@@ -11,6 +11,7 @@
 #include "services/backend/backend.h"
 #include "services/backend/database.h"
 #include "services/backend/holdings.h"
+#include "services/backend/level_unlock.h"
 #include "services/backend/request.h"
 #include "services/wire/server_code.h"
 
@@ -178,7 +179,7 @@ Answer BuyWeapon(RequestContext& request) {
     bool done = false;
     if (!cost) {
         purchase.Refuse("no such weapon for sale");
-    } else if (!purchase.LevelAllows(*row)) {
+    } else if (!OpenedEarly(purchase.database(), purchase.player(), *weapon) && !purchase.LevelAllows(*row)) {
     } else if (Holding(purchase.database(), purchase.player(), "weapon", *weapon) == kWithoutEnd) {
         purchase.Refuse("the weapon is owned without end");
     } else if (purchase.Pay(*cost)) {

@@ -30,7 +30,6 @@ constexpr Refusal kRefusals[] = {
     {832, R"({"price":0})", "a clan"},    // without "info": the player has no clan, nor does it exist
     {8381, "0", "a clan chat probe"},     // no newer message
     {8382, "[]", "a clan task probe"},    // no task progress
-    {36, "0", "an unlock by level"},      // early unlocks are not sold yet
     {3, "0^0^0^", "a battle-pass card"},  // field 2 is not "1": no valid card, as no season is held
 };
 

@@ -87,6 +87,7 @@ void AddMatchmakingHandlers(Dispatcher& dispatcher);
 void AddFriendHandlers(Dispatcher& dispatcher);
 void AddExperienceCardHandlers(Dispatcher& dispatcher);
 void AddPlayerReportHandlers(Dispatcher& dispatcher);
+void AddLevelUnlockHandlers(Dispatcher& dispatcher);
 void AddRefusalHandlers(Dispatcher& dispatcher);
 
 }  // namespace services

@@ -1,5 +1,7 @@
 -- The arsenal from the home tab: its filters list each group, a drag turns the preview, a gun above the player's
--- level answers with its unlock message, and the balance on the screen is the backend's.
+-- level answers with its unlock message and is opened early for silver, then bought with the rest; what is left falls
+-- short of the next unlock; the gun's sight is bought on the skin screen and its numbers change, and the balances on
+-- the screen are the backend's. Pictures: shots/arsenal_*.png at 1280x720 and 1920x1080.
 local steps = require "steps"
 steps.sign_in()
 local home = "ui/menu/tabs/home/"
@@ -41,4 +43,74 @@ assert(find(arsenal .. "stats/lock"), "the level note is missing")
 click(arsenal .. "buy")
 frame()
 assert(text("ui/dialogs/dialog_message/frame/body/text") == "Unlock", "no unlock message: " .. tostring(text("ui/dialogs/dialog_message/frame/body/text")))
-screenshot("shots/arsenal_unlock.png")
+local function picture(name)
+    screenshot("shots/arsenal_" .. name .. ".png")
+    window_size(1920, 1080)
+    frame()
+    screenshot("shots/arsenal_" .. name .. "_1080.png")
+    window_size(1280, 720)
+    frame()
+end
+picture("unlock")
+local message = "ui/dialogs/dialog_message/frame/body/"
+click(message .. "yes")
+frame()
+
+-- Opening it early costs its level, 4, times 25 silver.
+local silver = arsenal .. "balances/silver/amount"
+assert(text(silver) == "1000", "a fresh account holds " .. tostring(text(silver)))
+assert(text(arsenal .. "unlock/label") == "Unlock for 100", "the unlock reads " .. tostring(text(arsenal .. "unlock/label")))
+click(arsenal .. "unlock")
+local dialog = "ui/dialogs/dialog_unlock/frame/body/"
+wait_until(function() return find(dialog .. "unlock") end, 2)
+assert(text(dialog .. "level") == "You need level 4", "the dialog reads " .. tostring(text(dialog .. "level")))
+assert(text(dialog .. "unlock/price/amount") == "100", "the dialog's price reads " .. tostring(text(dialog .. "unlock/price/amount")))
+picture("unlock_dialog")
+click(dialog .. "unlock")
+wait_until(function() return text(silver) == "900" end, 5)
+wait_until(function() return not find(arsenal .. "unlock") end, 2)
+assert(not find(arsenal .. "stats/lock"), "the level note stays on a gun opened early")
+assert(not find(grid .. "w12/lock"), "the tile stays locked")
+assert(text(arsenal .. "buy/label") == "Buy for 900 silver", "the price reads " .. tostring(text(arsenal .. "buy/label")))
+click(arsenal .. "buy")
+wait_until(function() return find(arsenal .. "owned") end, 5)
+wait_until(function() return text(silver) ~= "900" end, 2)
+assert(text(silver) == "0", "after the gun the silver reads " .. tostring(text(silver)))
+picture("unlocked")
+
+-- The burst rifle, of level 5, would cost 125 to open: all of it is missing.
+click(grid .. "w2")
+frame()
+assert(text(arsenal .. "weapon_name") == "Burst Rifle", "the tile chose " .. tostring(text(arsenal .. "weapon_name")))
+click(arsenal .. "unlock")
+wait_until(function() return find(dialog .. "unlock") end, 2)
+click(dialog .. "unlock")
+wait_until(function() return find(message .. "text") end, 2)
+assert(text(message .. "text") == "You need 125 more silver.", "the shortfall reads " .. tostring(text(message .. "text")))
+assert(not find(dialog .. "unlock"), "the unlock dialog stays open")
+click(message .. "yes")
+frame()
+assert(text(silver) == "0", "the refused unlock took silver")
+
+-- The gun's holographic sight, bought for 15 of the 20 gold and put on: 10% off a spread of 2.8 reads 48, not 20.
+click(grid .. "w12")
+frame()
+assert(text(arsenal .. "stats/rows/stat1/value") == "20", "the accuracy reads " .. tostring(text(arsenal .. "stats/rows/stat1/value")))
+assert(text(arsenal .. "stats/rows/stat2/value") == "14.3", "the fire rate reads " .. tostring(text(arsenal .. "stats/rows/stat2/value")))
+click(arsenal .. "skins")
+local skins = "ui/menu/tabs/WSKINS_QD/"
+wait_until(function() return find(skins .. "slots/sight") end, 2)
+click(skins .. "slots/sight")
+wait_until(function() return find(skins .. "products/list/grid/s40") end, 2)
+click(skins .. "products/list/grid/s40")
+frame()
+click(skins .. "buy")
+wait_until(function() return find(skins .. "use") end, 5)
+assert(text(skins .. "balances/gold/amount") == "5", "the sight left " .. tostring(text(skins .. "balances/gold/amount")) .. " gold")
+click(skins .. "use")
+wait_until(function() return find(skins .. "applied") end, 5)
+click("ui/menu/topbar/close_button")
+frame()
+assert(text(arsenal .. "stats/rows/stat1/value") == "48", "with the sight the accuracy reads " .. tostring(text(arsenal .. "stats/rows/stat1/value")))
+assert(text(arsenal .. "stats/rows/stat2/value") == "14.3", "the sight changed the fire rate")
+picture("sight")

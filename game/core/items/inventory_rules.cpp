@@ -18,7 +18,7 @@ bool InventoryScript::IsWeaponAvailable(int weaponId) const {
     if (!profile->inventarSpecItems.empty() && profile->inventarSpecItems[0] > 0) return true;
     const WeaponParamsObj& weapon = *weaponParams[weaponId];
     if (weapon.weaponGroup == WeaponGroup::Melee) return IsWeaponHasSkin(weaponId);
-    return profile->playerLevel() >= weapon.needLevel;
+    return profile->playerLevel() >= weapon.needLevel || profile->weaponUnlock.contains(weaponId);
 }
 
 bool InventoryScript::IsWeaponHasSkin(int weaponId) const {

@@ -49,6 +49,7 @@ void InventoryScript::Describe(engine::Type<InventoryScript>& type) {
     type.Field("catalogues", &InventoryScript::catalogueFiles)
         .Field("defaultAva", &InventoryScript::defaultAva)
         .Field("defaultTitul", &InventoryScript::defaultTitul)
+        .Field("needLevelPrice", &InventoryScript::needLevelPricePerLevel)
         .Field("craftPrice", &InventoryScript::craftPrice)
         .Field("rareCaseConfig", &InventoryScript::rareCaseConfig)
         .Field("rareColorsConfig", &InventoryScript::rareColorsConfig)

@@ -74,6 +74,7 @@ public:
     int defaultAva = 0;                                 // owned by every player
     int chosenSkin = -1;                                // the character skin that the skin screen is buying
     int defaultTitul = 24;                              // likewise
+    int needLevelPricePerLevel = 0;                     // silver per level that an early unlock skips
 
     /// Null before it wakes.
     data::WeaponSkins* allWeaponSkins() const { return registry.get(); }
@@ -190,7 +191,8 @@ public:
 
     // Economy.
 
-    int needLevelPrice(int needLevel) const { return needLevel * _needLevelPrice; }
+    /// The silver that opening something of that required level early costs.
+    int needLevelPrice(int needLevel) const { return needLevel * needLevelPricePerLevel; }
     std::vector<int> craftPrice;
 
     bool initialized = false;
@@ -213,7 +215,6 @@ private:
 
     static std::string_view UpgradeClassName(const WSkinDescObj& skin);
 
-    int _needLevelPrice = 1000;  // gold per level skipped
     ItemUnlockStruct _itemUnlockStruct;
     std::unique_ptr<data::WeaponSkins> registry;
     std::vector<std::shared_ptr<WeaponParamsObj>> _availableWeapons;

@@ -159,9 +159,11 @@ void WeaponItem::ShowLock() {
         lockLvlLabel->SetText(melee ? std::string()
                                     : Localize::T("needParamsToBuyLevel") + std::to_string(row->needLevel));
     }
+    // A weapon opened early counts as reached.
     int level = profile ? profile->playerLevel() : 1;
-    ShowObject(lvl, level >= row->needLevel && !melee && row->weaponGroup != WeaponGroup::Special);
-    if (tx) tx->color = level < row->needLevel ? lockTxColor : engine::kWhite;
+    bool reached = level >= row->needLevel || (profile && profile->weaponUnlock.contains(weaponId));
+    ShowObject(lvl, reached && !melee && row->weaponGroup != WeaponGroup::Special);
+    if (tx) tx->color = reached ? engine::kWhite : lockTxColor;
 }
 
 void WeaponItem::OnClick() {

@@ -258,7 +258,8 @@ TEST_F(ProfileDecodingTest, TheBlocksOfOtherSubsystemsReachTheirOwners) {
                    "type": 4, "params": "5", "money": 1, "gold": 0, "bonus": null}])");
     set("mss", R"([{"id": 3, "mapname": "Dock", "desc": "", "ico": "", "score": null, "wave": null, "map_id": "dock",
                    "maxscore": 10, "type": 1, "params": null, "money": 1, "gold": 0, "online": 1, "bonus": null}])");
-    set("unlock", R"({"Lw5": 2600})");
+    set("unlock", R"({"Lw5": 2600, "Uw12": 1})");
+    profile->weaponUnlock = {3};  // another account's, from before a relogin
     set("clan", R"({"id": 41, "name": "Owls", "sname": "OWL", "players": 1, "level": 0, "frags": 0, "kills": 0,
                     "wins": 0, "loses": 0, "owner": 77, "home": "", "type": 1, "rating": 0, "minrank": 0})");
     set("pcs", R"([{"id": 6, "price": 99, "value": "i12;1", "type": 2, "icon": null, "other": null}])");
@@ -279,6 +280,7 @@ TEST_F(ProfileDecodingTest, TheBlocksOfOtherSubsystemsReachTheirOwners) {
     EXPECT_EQ(holder->tasks[0]->id, 8);
     EXPECT_EQ(data::MissionBox::FindMissionById(3).title, "Dock");
     EXPECT_EQ(profile->weaponExp.GetWeaponLevel(5), 5);
+    EXPECT_EQ(profile->weaponUnlock, std::set<int>{12});
     ASSERT_TRUE(profile->clan());
     EXPECT_TRUE(profile->clan()->isOwnedByCurrentPlayer());
     EXPECT_EQ(data::PackBox::FindPack(6).price, 99);

@@ -102,9 +102,15 @@ TEST_F(WeaponProgressTest, ALevelUnlockPaysOnlyWhenTheBackendAgrees) {
     profile->playerMoney = 1500;
     EXPECT_FALSE(data::LevelUnlock::Apply("0", 1200));
     EXPECT_EQ(profile->playerMoney, 1500);
-    EXPECT_TRUE(data::LevelUnlock::Apply(R"({"Lw2": 700})", 1200));
+    EXPECT_TRUE(data::WeaponRang::needUnlock(2));
+    EXPECT_TRUE(data::LevelUnlock::Apply(R"({"Lw2": 700, "Uw2": 1, "Uw1": 0})", 1200));
     EXPECT_EQ(profile->playerMoney, 300);
     EXPECT_EQ(profile->weaponExp.GetWeaponExp(2), 700);
+    // Weapon 2 is open now: sold, carried and shown as if the level were reached.
+    EXPECT_FALSE(data::WeaponRang::needUnlock(2));
+    EXPECT_FALSE(data::WeaponRang::needParamsUpgrade(2));
+    EXPECT_TRUE(catalogue->IsWeaponAvailable(2));
+    EXPECT_EQ(profile->weaponUnlock, std::set<int>{2});
     EXPECT_FALSE(data::LevelUnlock::Send("i12", 12, 1200));  // 300 silver does not cover it
 }
 

@@ -279,10 +279,12 @@ void ReadFixed(Reader& reader, PriceList& prices) {
     if (exchange.size() != kExchangeRows) reader.Fault(exchange, "exchange", "expected the six bank rows");
     for (int k = 0; k < kExchangeRows; ++k) {
         const engine::Value& row = exchange[k];
+        BankRow bank{.price = reader.Amount(row, "price", "exchange"),
+                     .gold = reader.Amount(row, "gold", "exchange"),
+                     .bonus = reader.Amount(row, "bonus", "exchange")};
+        prices.bank.push_back(bank);
         members.Set(fmt::format("exchangeSpec{}", k),
-                    engine::Value(fmt::format("{};{};{}", reader.Amount(row, "price", "exchange"),
-                                              reader.Amount(row, "gold", "exchange"),
-                                              reader.Amount(row, "bonus", "exchange"))));
+                    engine::Value(fmt::format("{};{};{}", bank.price, bank.gold, bank.bonus)));
     }
     members.Set("dailyBonuses", engine::Value(Rows(reader, (*root)["dailyBonuses"], "silver", "gold", "dailyBonuses")));
     members.Set("vip", engine::Value(Rows(reader, (*root)["vip"], "price", "days", "vip")));

@@ -1,0 +1,180 @@
+#include "services/backend/payments.h"
+
+#include <optional>
+
+#include "engine/base/clock.h"
+#include "engine/base/crypto.h"
+#include "engine/base/json.h"
+#include "engine/base/log.h"
+#include "engine/base/text.h"
+#include "services/backend/accounts.h"
+#include "services/backend/backend.h"
+#include "services/backend/channel.h"
+#include "services/backend/database.h"
+#include "services/backend/holdings.h"
+
+namespace services {
+namespace {
+
+constexpr int kReceipt = 903;
+constexpr std::string_view kRefusedOrder = "-1";
+constexpr std::string_view kCounted = "1";
+constexpr std::string_view kNotCounted = "0";
+constexpr std::size_t kReferenceBytes = 12;
+constexpr std::int64_t kOrderLifetime = 3600;  // seconds an unpaid order is kept
+constexpr std::int64_t kMostOpenOrders = 16;   // unpaid orders of one account at a time
+constexpr std::string_view kBankProduct = ".gold.coins";
+
+// An order's life: issued open, paid by the publisher's notice, then counted by the game's receipt.
+constexpr std::string_view kOpen = "open";
+constexpr std::string_view kPaid = "paid";
+constexpr std::string_view kDone = "counted";
+
+/// A product that this backend sells for real money: its price in whole units of the store's money and the gold
+/// that it grants.
+struct Product {
+    std::int64_t price = 0;
+    std::int64_t gold = 0;
+};
+
+/// The bank's rows are "<gold>.gold.coins". The bank's offers are not held here, so "<gold>.gold.offer" is unknown.
+std::optional<Product> FindProduct(const PriceList* prices, std::string_view id) {
+    if (!prices || !id.ends_with(kBankProduct)) return std::nullopt;
+    std::optional<std::int64_t> gold = engine::ParseInt64(id.substr(0, id.size() - kBankProduct.size()));
+    if (!gold) return std::nullopt;
+    for (const BankRow& row : prices->bank) {
+        if (row.gold == *gold) return Product{row.price, row.gold + row.bonus};
+    }
+    return std::nullopt;
+}
+
+struct Order {
+    std::int64_t account = 0;
+    std::string product;
+    std::int64_t price = 0;
+    std::string state;
+};
+
+std::optional<Order> FindOrder(Database& database, std::string_view reference) {
+    Statement query = database.Prepare("SELECT account_id, product, price, state FROM orders WHERE reference = ?");
+    query.Bind(1, std::string(reference));
+    if (!query.Step()) return std::nullopt;
+    return Order{query.Int(0), query.Text(1), query.Int(2), query.Text(3)};
+}
+
+void SetState(Database& database, std::string_view reference, std::string_view state) {
+    database.Prepare("UPDATE orders SET state = ? WHERE reference = ?")
+        .Bind(1, std::string(state))
+        .Bind(2, std::string(reference))
+        .Run();
+}
+
+Answer Text(std::string_view text) { return {std::string(text)}; }
+
+Answer RefuseOrder(std::string_view why) {
+    engine::LogWarning("backend: order refused: {}", why);
+    return Text(kRefusedOrder);
+}
+
+Answer RefuseNotice(std::string_view why) {
+    engine::LogWarning("backend: payment notice refused: {}", why);
+    return Text(kNotCounted);
+}
+
+std::int64_t Now() { return static_cast<std::int64_t>(engine::Clock::Unix()); }
+
+/// The receipt's order reference: the "TransactionID" of its JSON object.
+std::optional<std::string> ReferenceOf(std::string_view receipt) {
+    std::optional<engine::Value> parsed = engine::ParseJson(receipt);
+    if (!parsed || !parsed->isTable() || !(*parsed)["TransactionID"].isText()) return std::nullopt;
+    return (*parsed)["TransactionID"].AsText();
+}
+
+/// Request 903: "1" when the receipt's order was this player's, for this product, and paid but not yet counted; then
+/// its gold is granted. "0" for anything else, with nothing changed.
+Answer CountReceipt(RequestContext& request) {
+    Database& database = request.backend.database;
+    auto refuse = [&](std::string_view why) {
+        engine::Log("backend: receipt of player {} not counted: {}", request.playerId, why);
+        return Text(kNotCounted);
+    };
+    std::optional<std::string> reference = ReferenceOf(FieldOf(request.fields, "object"));
+    if (!reference) return refuse("the receipt names no order");
+    std::optional<Order> order = FindOrder(database, *reference);
+    if (!order) return refuse("no such order");
+    if (order->account != request.playerId) return refuse("the order is another player's");
+    if (order->product != FieldOf(request.fields, "item")) return refuse("the order is for another product");
+    if (order->state != kPaid) return refuse(order->state == kOpen ? "the order is not paid" : "the order is counted");
+    std::optional<Product> product = FindProduct(request.backend.options.prices.get(), order->product);
+    if (!product) return refuse("the product is no longer sold");
+    Balances balances = ReadBalances(database, request.playerId);
+    balances.gold += product->gold;
+    WriteBalances(database, request.playerId, balances);
+    SetState(database, *reference, kDone);
+    engine::Log("backend: order {} of player {} counted: {} gold", *reference, request.playerId, product->gold);
+    return Text(kCounted);
+}
+
+}  // namespace
+
+Answer IssueOrder(BackendContext& backend, const wire::RequestFields* fields) {
+    if (!fields) return RefuseOrder("a field comes twice");
+    std::string_view productId = FieldOf(*fields, "pack");
+    std::optional<Product> product = FindProduct(backend.options.prices.get(), productId);
+    if (!product) return RefuseOrder("no such product");
+    Database& database = backend.database;
+    return InTransaction(database, "an order", [&] {
+        std::optional<std::int64_t> account = FindAccount(database, FieldOf(*fields, "uid"));
+        if (!account || !HasSecret(database, *account, FieldOf(*fields, "token"))) {
+            return RefuseOrder("the account or its secret does not match");
+        }
+        std::int64_t now = Now();
+        database.Prepare("DELETE FROM orders WHERE account_id = ? AND state = ? AND made < ?")
+            .Bind(1, *account)
+            .Bind(2, std::string(kOpen))
+            .Bind(3, now - kOrderLifetime)
+            .Run();
+        Statement open = database.Prepare("SELECT COUNT(*) FROM orders WHERE account_id = ? AND state = ?");
+        open.Bind(1, *account).Bind(2, std::string(kOpen));
+        if (open.Step() && open.Int(0) >= kMostOpenOrders) return RefuseOrder("too many unpaid orders");
+        std::string reference = engine::ToHex(engine::RandomBytes(kReferenceBytes));
+        database
+            .Prepare(
+                "INSERT INTO orders (reference, account_id, product, price, state, made) VALUES (?, ?, ?, ?, ?, ?)")
+            .Bind(1, reference)
+            .Bind(2, *account)
+            .Bind(3, std::string(productId))
+            .Bind(4, product->price)
+            .Bind(5, std::string(kOpen))
+            .Bind(6, now)
+            .Run();
+        return Text(reference);
+    });
+}
+
+Answer NoticePayment(BackendContext& backend, const wire::RequestFields* fields) {
+    if (!fields) return RefuseNotice("a field comes twice");
+    if (!wire::HasValidSignature(*fields, backend.signingKey)) return RefuseNotice("the signature does not match");
+    std::string reference(FieldOf(*fields, "order")), uid(FieldOf(*fields, "uid")), ext(FieldOf(*fields, "ext"));
+    Database& database = backend.database;
+    return InTransaction(database, "a payment notice", [&] {
+        Statement proof = database.Prepare("SELECT ext_hash FROM channel_accounts WHERE uid = ?");
+        proof.Bind(1, uid);
+        if (uid.empty() || !proof.Step() || !engine::SecretsEqual(proof.Text(0), engine::Sha256Hex(ext))) {
+            return RefuseNotice("the channel account is not proven");
+        }
+        std::optional<Order> order = FindOrder(database, reference);
+        if (!order) return RefuseNotice("no such order");
+        if (FindAccount(database, ChannelAccountUid(uid)) != order->account) {
+            return RefuseNotice("the order is another account's");
+        }
+        if (FieldOf(*fields, "price") != std::to_string(order->price)) return RefuseNotice("another price was paid");
+        if (order->state != kOpen) return RefuseNotice("the order is paid already");
+        SetState(database, reference, kPaid);
+        return Text(kCounted);
+    });
+}
+
+void AddPaymentHandlers(Dispatcher& dispatcher) { dispatcher.Add(kReceipt, Access::Player, CountReceipt); }
+
+}  // namespace services

@@ -112,6 +112,7 @@ public:
     bool checkGroupLink(std::string_view) override { return true; }
     void openURL(std::string_view url) override;
     void BuyPack(const data::PackInfo& info) override;
+    void BuyProduct(std::string productId, PurchaseResult result) override;
     std::optional<std::string> MoneyNameForPack(const data::PackInfo& info) override;
     bool canPostOnWall() const override { return false; }
     void PostWeaponSkinOnWall(int) override {}
@@ -153,6 +154,19 @@ private:
     /// Anything but a vk or Apple kind signs in as a guest.
     void Init();
     const StoreProduct* FindProduct(std::string_view id) const;
+
+    /// Where a purchase's result goes: the message to the receiver (to the item catalogue when the receiver has
+    /// gone), and the result callback.
+    struct PurchaseReceiver {
+        engine::Ref<engine::Object> go;
+        std::string message;  // empty: no message
+        PurchaseResult result;
+    };
+    void StartPurchase(std::string productId, PurchaseReceiver receiver);
+    /// The paid purchase is reported to the backend with its receipt (request 903).
+    void ProcessPurchase(const StoreProduct& product, const std::string& transactionId, PurchaseReceiver receiver);
+    void PurchaseFailed(std::string_view productId, std::string_view reason, const PurchaseReceiver& receiver);
+    static void Deliver(const StoreProduct& product, const PurchaseReceiver& receiver);
     /// Gives the backend client its address and configures it; without one registered it does nothing.
     void initPlatform();
     /// Once per installation: the graphics quality that the machine's model calls for.

@@ -19,9 +19,11 @@
 #include "game/core/velk.h"
 #include "game/economy/pack_box.h"
 #include "game/platform/pub_sdk.h"
+#include "game/platform/x_channel_login.h"
 #include "game/ui/framework/dialogs.h"
 #include "game/ui/framework/menu_roots.h"
 #include "services/backend/backend.h"
+#include "services/publisher/simulated_sdk.h"
 #include "services/wire/signature.h"
 #include "tests/game/platform/data_folder_scope.h"
 #include "tests/support/scene_test.h"
@@ -304,6 +306,64 @@ TEST_F(PlatformMobileTest, ThePricesAreReadyOnceTheStoreHasPricedTheBanksRows) {
     EXPECT_EQ(platform->MoneyNameFor("vip", 2), "0 USD");
     EXPECT_EQ(platform->MoneyNameFor("gold", 0), "0 USD");
     data::PackBox::Reset();
+}
+
+TEST_F(PlatformMobileTest, APurchaseThatCannotBePaidReportsItselfFailedAndClaimsNothing) {
+    std::optional<services::PriceList> prices = services::ReadPriceList(engine::ProgramFolder() / "content");
+    ASSERT_TRUE(prices);
+    backend.reset();
+    backend = services::Backend::Start({.dataFolder = device.path() / "backend",
+                                        .prices = std::make_shared<const services::PriceList>(std::move(*prices))});
+    engine::Ref<GameParamsScript> profile = engine::Object::Create("profile")->Add<GameParamsScript>();
+    profile->exchangeSpec[0] = {6, 100, 0, 100};  // sold by the backend
+    profile->exchangeSpec[1] = {6, 60, 0, 60};    // not sold by it
+    engine::Ref<PlatformMobile> platform = StartPlatform();
+    WaitForLogin();
+    ASSERT_EQ(afterLogins, 1);
+    services::publisher::SimulatedSdk& sdk = PubSDKApi::client()->sdk();
+    std::optional<bool> result;
+    auto buy = [&](std::string product) {
+        result.reset();
+        platform->BuyProduct(std::move(product), [&result](bool counted) { result = counted; });
+        for (int frame = 0; frame < 200 && !result && !sdk.offeredPayment(); ++frame) RunFrames(1);
+    };
+
+    // A store that has not started sells nothing and asks nobody.
+    buy("100.gold.coins");
+    EXPECT_EQ(result, false);
+    platform->InitPayments();
+    buy("2.vip");  // listed, but the store has no price for it
+    EXPECT_EQ(result, false);
+
+    const struct {
+        std::string_view what;
+        std::string product;
+        std::string server;
+        bool signedIn;
+    } failing[] = {
+        {"a refused order", "60.gold.coins", backend->address(), true},
+        {"an order request without an answer", "100.gold.coins", "http://127.0.0.1:1/", true},
+        {"no channel login", "100.gold.coins", backend->address(), false},
+    };
+    for (const auto& [what, product, server, signedIn] : failing) {
+        Velk::SS->phpServer = server;
+        User::IsLoginSuccess = signedIn;
+        buy(product);
+        EXPECT_EQ(result, false) << what;
+        EXPECT_FALSE(sdk.offeredPayment()) << what;
+    }
+    TakeErrors();
+
+    // The player's cancel fails it too, and the bank's gold stays where it was.
+    Velk::SS->phpServer = backend->address();
+    User::IsLoginSuccess = true;
+    buy("100.gold.coins");
+    ASSERT_TRUE(sdk.offeredPayment());
+    EXPECT_EQ(sdk.offeredPayment()->product, "100 gold");
+    EXPECT_EQ(sdk.offeredPayment()->price, "6");
+    sdk.CancelPayment();
+    for (int frame = 0; frame < 10 && !result; ++frame) RunFrames(1);
+    EXPECT_EQ(result, false);
 }
 
 }  // namespace

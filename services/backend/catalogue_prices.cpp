@@ -331,12 +331,39 @@ const RowPrice* PriceList::Find(std::string_view kind, int number) const {
     return found == rows.end() ? nullptr : &found->second;
 }
 
+/// The key packs, which the key shop sells for the store's money: each a pack of one item, the key, and its count.
+void ReadKeyPacks(Reader& reader, PriceList& prices) {
+    constexpr std::string_view kFile = "catalogues/key_packs.yaml";
+    constexpr int kItemPack = 2;
+    // A content folder without the file sells no key packs.
+    if (!std::filesystem::exists(reader.content / kFile)) return;
+    std::optional<engine::Value> root = reader.File(kFile);
+    if (!root) return;
+    engine::Array packs = prices.packs.isArray() ? prices.packs.AsArray() : engine::Array{};
+    for (const engine::Value& pack : (*root)["packs"].AsArray()) {
+        std::int64_t id = reader.Whole(pack["id"], kFile, "id");
+        std::int64_t count = reader.Whole(pack["keys"], kFile, "keys");
+        if (count < 1) reader.Fault(pack, kFile, "a key pack holds at least one key");
+        if (prices.keyItem < 0) reader.Fault(pack, kFile, "the catalogue has no key item");
+        packs.push_back(
+            engine::Value(engine::Table{{"id", id},
+                                        {"price", reader.Whole(pack["price"], kFile, "price")},
+                                        {"value", engine::Value(fmt::format("i{};{}", prices.keyItem, count))},
+                                        {"order", reader.Amount(pack, "order", kFile)},
+                                        {"type", kItemPack},
+                                        {"icon", engine::Value()},
+                                        {"other", engine::Value()}}));
+    }
+    prices.packs = engine::Value(std::move(packs));
+}
+
 std::optional<PriceList> ReadPriceList(const std::filesystem::path& contentFolder) {
     Reader reader{contentFolder};
     PriceList prices;
     ReadCatalogues(reader, prices);
     ReadFixed(reader, prices);
     ReadSeasons(reader, prices);
+    ReadKeyPacks(reader, prices);
     if (!reader.ok) return std::nullopt;
     return prices;
 }

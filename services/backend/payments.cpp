@@ -25,27 +25,60 @@ constexpr std::int64_t kOrderLifetime = 3600;  // seconds an unpaid order is kep
 constexpr std::int64_t kMostOpenOrders = 16;   // unpaid orders of one account at a time
 constexpr std::string_view kBankProduct = ".gold.coins";
 
-// An order's life: issued open, paid by the publisher's notice, then counted by the game's receipt.
+// An order's life: issued open, paid by the publisher's notice, counted by the game's receipt, which grants a bank
+// row at once; a pack is granted by the pack request that follows.
 constexpr std::string_view kOpen = "open";
 constexpr std::string_view kPaid = "paid";
-constexpr std::string_view kDone = "counted";
+constexpr std::string_view kCountedPack = "counted";
+constexpr std::string_view kGranted = "granted";
+constexpr int kPackRequest = 1001;
+constexpr std::int64_t kWithoutEnd = 1;  // a weapon's expiry
 
-/// A product that this backend sells for real money: its price in whole units of the store's money and the gold
-/// that it grants.
+/// A product that this backend sells for real money: its price in whole units of the store's money, and what it
+/// grants: gold for a bank row, the things of a pack's list for a pack.
 struct Product {
     std::int64_t price = 0;
     std::int64_t gold = 0;
+    std::optional<engine::Value> pack;  // the pack list's entry
 };
 
-/// The bank's rows are "<gold>.gold.coins". The bank's offers are not held here, so "<gold>.gold.offer" is unknown.
+constexpr std::string_view kPackProduct = ".pack";
+
+/// The bank's rows are "<gold>.gold.coins", the packs "<id>.pack". The bank's offers are not held here, so
+/// "<gold>.gold.offer" is unknown.
 std::optional<Product> FindProduct(const PriceList* prices, std::string_view id) {
-    if (!prices || !id.ends_with(kBankProduct)) return std::nullopt;
+    if (!prices) return std::nullopt;
+    if (id.ends_with(kPackProduct)) {
+        std::optional<std::int64_t> number = engine::ParseInt64(id.substr(0, id.size() - kPackProduct.size()));
+        if (!number || !prices->packs.isArray()) return std::nullopt;
+        for (const engine::Value& pack : prices->packs.AsArray()) {
+            if (pack["id"].AsInt64() == *number) return Product{.price = pack["price"].AsInt64(), .pack = pack};
+        }
+        return std::nullopt;
+    }
+    if (!id.ends_with(kBankProduct)) return std::nullopt;
     std::optional<std::int64_t> gold = engine::ParseInt64(id.substr(0, id.size() - kBankProduct.size()));
     if (!gold) return std::nullopt;
     for (const BankRow& row : prices->bank) {
-        if (row.gold == *gold) return Product{row.price, row.gold + row.bonus};
+        if (row.gold == *gold) return Product{.price = row.price, .gold = row.gold + row.bonus};
     }
     return std::nullopt;
+}
+
+/// The pack's things as codes with counts; the codes alone, joined by ";", are how the game names the pack.
+std::vector<std::pair<std::string, std::int64_t>> ThingsOf(const engine::Value& pack) {
+    std::vector<std::string> parts = engine::Split(pack["value"].ToString(), ';');
+    std::vector<std::pair<std::string, std::int64_t>> things;
+    for (std::size_t i = 0; i + 1 < parts.size(); i += 2) {
+        things.emplace_back(parts[i], engine::ParseInt64(parts[i + 1]).value_or(0));
+    }
+    return things;
+}
+
+std::string CodesOf(const engine::Value& pack) {
+    std::string codes;
+    for (const auto& [code, count] : ThingsOf(pack)) codes += (codes.empty() ? "" : ";") + code;
+    return codes;
 }
 
 struct Order {
@@ -107,12 +140,87 @@ Answer CountReceipt(RequestContext& request) {
     if (order->state != kPaid) return refuse(order->state == kOpen ? "the order is not paid" : "the order is counted");
     std::optional<Product> product = FindProduct(request.backend.options.prices.get(), order->product);
     if (!product) return refuse("the product is no longer sold");
+    if (product->pack) {
+        SetState(database, *reference, kCountedPack);
+        engine::Log("backend: order {} of player {} counted: pack {}", *reference, request.playerId, order->product);
+        return Text(kCounted);
+    }
     Balances balances = ReadBalances(database, request.playerId);
     balances.gold += product->gold;
     WriteBalances(database, request.playerId, balances);
-    SetState(database, *reference, kDone);
+    SetState(database, *reference, kGranted);
     engine::Log("backend: order {} of player {} counted: {} gold", *reference, request.playerId, product->gold);
     return Text(kCounted);
+}
+
+void GrantThing(Database& database, std::int64_t player, std::string_view code, std::int64_t count) {
+    std::optional<int> number = code.size() > 1 ? engine::ParseInt(code.substr(1)) : std::nullopt;
+    auto add = [&](std::string_view kind, int at) {
+        SetHolding(database, player, kind, at, Holding(database, player, kind, at) + count);
+    };
+    switch (code.empty() ? ' ' : code.front()) {
+        case '*':
+        case '$': {
+            Balances balances = ReadBalances(database, player);
+            (code.front() == '*' ? balances.gold : balances.silver) += count;
+            WriteBalances(database, player, balances);
+            return;
+        }
+        case 'i':
+            if (number) add("item", *number);
+            return;
+        case 'k':
+            if (number) add("skin", *number);
+            return;
+        case 'c':
+            if (number) SetHolding(database, player, "clothes", *number, 1);
+            return;
+        case 'w':
+            if (number) SetHolding(database, player, "weapon", *number, kWithoutEnd);
+            return;
+        case 'q':
+            if (std::optional<int> skin = WeaponSkinNumber(code.substr(1))) add("wskin", *skin);
+            return;
+        default: engine::LogWarning("backend: a pack holds {}, which is granted nowhere", code);
+    }
+}
+
+engine::Array Numbers(const std::vector<std::int64_t>& amounts) {
+    engine::Array numbers;
+    for (std::int64_t amount : amounts) numbers.push_back(engine::Value(amount));
+    return numbers;
+}
+
+/// Request 1001: the pack whose things the game names, of the player's packs that are counted and not yet granted,
+/// the oldest first. The answer is the pack answer of the player's holdings after it; "{}" when there is none.
+Answer GrantPack(RequestContext& request) {
+    Database& database = request.backend.database;
+    const PriceList* prices = request.backend.options.prices.get();
+    std::string_view named = FieldOf(request.fields, "items");
+    Statement counted = database.Prepare(
+        "SELECT reference, product FROM orders WHERE account_id = ? AND state = ? ORDER BY made, rowid");
+    counted.Bind(1, request.playerId).Bind(2, std::string(kCountedPack));
+    std::optional<std::pair<std::string, engine::Value>> chosen;
+    while (!chosen && counted.Step()) {
+        std::optional<Product> product = FindProduct(prices, counted.Text(1));
+        if (product && product->pack && CodesOf(*product->pack) == named)
+            chosen.emplace(counted.Text(0), *product->pack);
+    }
+    if (!chosen) {
+        engine::Log("backend: pack of player {} not granted: no counted order holds {}", request.playerId, named);
+        return Text("{}");
+    }
+    for (const auto& [code, count] : ThingsOf(chosen->second)) GrantThing(database, request.playerId, code, count);
+    SetState(database, chosen->first, kGranted);
+    Balances balances = ReadBalances(database, request.playerId);
+    engine::Table answer{{"t", engine::Value(std::to_string(request.now))},
+                         {"m1", balances.silver},
+                         {"m3", balances.gold},
+                         {"i", Numbers(Holdings(database, request.playerId, "item"))},
+                         {"w", Numbers(Holdings(database, request.playerId, "weapon"))},
+                         {"s", Numbers(Holdings(database, request.playerId, "skin"))},
+                         {"c", Numbers(Holdings(database, request.playerId, "clothes"))}};
+    return Text(engine::WriteJson(engine::Value(std::move(answer))));
 }
 
 }  // namespace
@@ -175,6 +283,9 @@ Answer NoticePayment(BackendContext& backend, const wire::RequestFields* fields)
     });
 }
 
-void AddPaymentHandlers(Dispatcher& dispatcher) { dispatcher.Add(kReceipt, Access::Player, CountReceipt); }
+void AddPaymentHandlers(Dispatcher& dispatcher) {
+    dispatcher.Add(kReceipt, Access::Player, CountReceipt);
+    dispatcher.Add(kPackRequest, Access::Player, GrantPack);
+}
 
 }  // namespace services

@@ -27,7 +27,7 @@ TEST(BankRestartTest, BoughtGoldIsAddedOnceAndKeptAcrossARestart) {
     EXPECT_EQ(gold.Int(0), 340);
     services::Statement orders = database->Prepare("SELECT state, COUNT(*) FROM orders GROUP BY state ORDER BY state");
     ASSERT_TRUE(orders.Step());
-    EXPECT_EQ(orders.Text(0), "counted");
+    EXPECT_EQ(orders.Text(0), "granted");
     EXPECT_EQ(orders.Int(1), 1);
     ASSERT_TRUE(orders.Step());
     EXPECT_EQ(orders.Text(0), "open");

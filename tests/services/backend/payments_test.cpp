@@ -123,5 +123,36 @@ TEST_F(PaymentsTest, OrdersAndNoticesAreRefusedWithoutTheirProof) {
     EXPECT_NE(Order(other, "100.gold.coins"), "-1");
 }
 
+// The key shop's first pack, 201, gives ten of the key item 105 for 6.
+TEST_F(PaymentsTest, APaidPackIsGrantedOnceByThePackRequestThatNamesIt) {
+    Buyer buyer = Channel("p6"), other = Channel("p7");
+    auto grant = [this](const Buyer& who, std::string_view items) {
+        return SendAs(who.login, 1001, {{"items", std::string(items)}}).body;
+    };
+    auto keys = [](const std::string& answer) {
+        std::optional<engine::Value> parsed = engine::ParseJson(answer);
+        return parsed && (*parsed)["i"].size() > 105 ? (*parsed)["i"][105].AsInt64() : -1;
+    };
+    EXPECT_EQ(grant(buyer, "i105"), "{}");  // nothing bought
+    std::string order = Order(buyer, "201.pack");
+    ASSERT_EQ(Pay(buyer, order, "6"), "1");
+    EXPECT_EQ(grant(buyer, "i105"), "{}");  // paid, but its receipt has not come
+    ASSERT_EQ(Receipt(buyer, order, "201.pack"), "1");
+    EXPECT_EQ(grant(other, "i105"), "{}");  // another player's pack
+    EXPECT_EQ(grant(buyer, "i12"), "{}");   // another pack's things
+    std::string answer = grant(buyer, "i105");
+    EXPECT_EQ(keys(answer), 10) << answer;
+    EXPECT_EQ((*engine::ParseJson(answer))["m3"].AsInt64(), 7);
+    EXPECT_EQ(grant(buyer, "i105"), "{}");  // once
+    EXPECT_EQ(Receipt(buyer, order, "201.pack"), "0");
+    EXPECT_EQ(Order(buyer, "299.pack"), "-1");
+    // The login's pack list names the key packs, each with its price and its things.
+    const engine::Value& packs = buyer.login.reply["pcs"];
+    ASSERT_TRUE(packs.isArray() && packs.size() >= 3);
+    EXPECT_EQ(packs[0]["id"].AsInt64(), 201);
+    EXPECT_EQ(packs[0]["price"].AsInt64(), 6);
+    EXPECT_EQ(packs[0]["value"].AsText(), "i105;10");
+}
+
 }  // namespace
 }  // namespace services

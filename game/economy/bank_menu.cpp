@@ -59,9 +59,11 @@ void StrikeOut::Describe(engine::Type<StrikeOut>& type) { type.Field("line", &St
 
 void StrikeOut::LateUpdate() {
     engine::Ref<engine::Label> label = object()->Get<engine::Label>();
-    if (!label || !line) return;
+    if (!label || !line || label->text() == struck) return;
     constexpr float kOverhang = 4;  // units on both ends
-    line->size.x = label->layout().size.x + kOverhang;
+    struck = label->text();
+    // Measured in units, as the line is sized; a frame that is not drawn lays nothing out.
+    line->size.x = label->LayoutNow(1).size.x + kOverhang;
 }
 
 void BankMenu::Describe(engine::Type<BankMenu>& type) {

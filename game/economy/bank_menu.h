@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "engine/scene/component.h"
@@ -34,6 +35,9 @@ public:
     engine::Ref<engine::Sprite> line;
 
     void LateUpdate() override;
+
+private:
+    std::string struck;  // the text that the line was measured for
 };
 
 class BankMenu : public engine::Component {

@@ -39,7 +39,8 @@ void VIPDialog30::Describe(engine::Type<VIPDialog30>& type) {
 
 std::string VIPDialog30::ExpriteTime(float end) {
     if (end == kWithoutEnd) return {};
-    double left = static_cast<double>(end) - Now();
+    // Whole seconds: the end is a float, whose rounding would put a VIP of exactly 30 days a fraction beyond them.
+    double left = std::floor(static_cast<double>(end) - Now());
     auto days = static_cast<int>(std::ceil(left / kDay));
     auto hours = static_cast<int>(std::floor(left / kHour));
     auto minutes = static_cast<int>(std::floor(std::fmod(left, kHour) / kMinute));
@@ -88,7 +89,10 @@ void VIPDialog30::onBuyClick(bool store) {
 }
 
 void KeyCounter::Describe(engine::Type<KeyCounter>& type) {
-    type.Field("label", &KeyCounter::label).Message("ItemsCubesUpdate", &KeyCounter::ItemsCubesUpdate);
+    // The VIP answer sets the key count too, and says so only by its own broadcast.
+    type.Field("label", &KeyCounter::label)
+        .Message("ItemsCubesUpdate", &KeyCounter::ItemsCubesUpdate)
+        .Message("EventBuyVIPDone", &KeyCounter::ItemsCubesUpdate);
 }
 
 void KeyCounter::Wake() {
@@ -115,8 +119,9 @@ void RealPriceButton::Start() {
     if (!gold) return;
     gold->object()->SetActive(icon != nullptr);
     // The platform keeps its icon for the whole run; the widget only borrows it.
-    if (icon) gold->texture = std::shared_ptr<engine::Texture>(std::shared_ptr<engine::Texture>(),
-                                                               const_cast<engine::Texture*>(icon));
+    if (icon)
+        gold->texture =
+            std::shared_ptr<engine::Texture>(std::shared_ptr<engine::Texture>(), const_cast<engine::Texture*>(icon));
 }
 
 void RealPriceButton::Update() {

@@ -13,9 +13,9 @@ namespace {
 class VipDialogTest : public SceneTest {
 protected:
     VipDialogTest() {
-        Localize::table().Load(engine::AsBytes(
-            "en_US\nis_unlimit;Forever\nis_time_left;\"\"\nis_days_left;Days left: {0}.\n"
-            "is_hours_left;{0} h {1} min left\n"));
+        Localize::table().Load(
+            engine::AsBytes("en_US\nis_unlimit;Forever\nis_time_left;\"\"\nis_days_left;Days left: {0}.\n"
+                            "is_hours_left;{0} h {1} min left\n"));
         profile = engine::Object::Create("app")->Add<GameParamsScript>();
     }
 
@@ -31,7 +31,7 @@ TEST_F(VipDialogTest, TheTimeLeftReadsInDaysOrInHoursAndMinutes) {
     } cases[] = {
         {40 * 86400.0, "Forever"},
         {10 * 86400.0, "Days left: 10."},
-        {20 * 3600.0, "20 h 0 min left"},        // one day by its ceiling: hours and minutes
+        {20 * 3600.0, "20 h 0 min left"},  // one day by its ceiling: hours and minutes
         {2 * 3600.0 + 30 * 60, "2 h 30 min left"},
         {86400.0 + 3600, "Days left: 2."},
     };

@@ -294,6 +294,9 @@ void ReadFixed(Reader& reader, PriceList& prices) {
                               .keys = row["currency"].ToString() == "keys"});
     }
     members.Set("vipbonus", engine::Value(reader.Amount(*root, "vipBonus", "vipBonus")));
+    const engine::Value& free = (*root)["freeGold"];
+    prices.freeGold = reader.Amount(free, "gold", "freeGold");
+    prices.freeGoldEvery = reader.Amount(free, "hours", "freeGold") * 3600;
 }
 
 }  // namespace

@@ -334,29 +334,33 @@ const RowPrice* PriceList::Find(std::string_view kind, int number) const {
     return found == rows.end() ? nullptr : &found->second;
 }
 
-/// The key packs, which the key shop sells for the store's money: each a pack of one item, the key, and its count.
-void ReadKeyPacks(Reader& reader, PriceList& prices) {
-    constexpr std::string_view kFile = "catalogues/key_packs.yaml";
+/// The currency packs, which the key shop and the gold page sell for the store's money: each a pack of one thing,
+/// the key item or gold, with its count.
+void ReadCurrencyPacks(Reader& reader, PriceList& prices) {
+    constexpr std::string_view kFile = "catalogues/currency_packs.yaml";
     constexpr int kItemPack = 2;
-    // A content folder without the file sells no key packs.
+    // A content folder without the file sells no currency packs.
     if (!std::filesystem::exists(reader.content / kFile)) return;
     std::optional<engine::Value> root = reader.File(kFile);
     if (!root) return;
     engine::Array packs = prices.packs.isArray() ? prices.packs.AsArray() : engine::Array{};
-    for (const engine::Value& pack : (*root)["packs"].AsArray()) {
-        std::int64_t id = reader.Whole(pack["id"], kFile, "id");
-        std::int64_t count = reader.Whole(pack["keys"], kFile, "keys");
-        if (count < 1) reader.Fault(pack, kFile, "a key pack holds at least one key");
-        if (prices.keyItem < 0) reader.Fault(pack, kFile, "the catalogue has no key item");
-        packs.push_back(
-            engine::Value(engine::Table{{"id", id},
-                                        {"price", reader.Whole(pack["price"], kFile, "price")},
-                                        {"value", engine::Value(fmt::format("i{};{}", prices.keyItem, count))},
-                                        {"order", reader.Amount(pack, "order", kFile)},
-                                        {"type", kItemPack},
-                                        {"icon", engine::Value()},
-                                        {"other", engine::Value()}}));
-    }
+    auto read = [&](std::string_view list, std::string_view countField, const std::string& thing) {
+        for (const engine::Value& pack : (*root)[list].AsArray()) {
+            std::int64_t count = reader.Whole(pack[countField], kFile, countField);
+            if (count < 1) reader.Fault(pack, kFile, "a currency pack holds at least one");
+            packs.push_back(engine::Value(engine::Table{{"id", reader.Whole(pack["id"], kFile, "id")},
+                                                        {"price", reader.Whole(pack["price"], kFile, "price")},
+                                                        {"value", engine::Value(fmt::format("{};{}", thing, count))},
+                                                        {"order", reader.Amount(pack, "order", kFile)},
+                                                        {"type", kItemPack},
+                                                        {"icon", engine::Value()},
+                                                        {"other", engine::Value()}}));
+        }
+    };
+    if (prices.keyItem < 0 && (*root)["keyPacks"].size() > 0)
+        reader.Fault(*root, kFile, "the catalogue has no key item");
+    read("keyPacks", "keys", fmt::format("i{}", prices.keyItem));
+    read("goldPacks", "gold", "*0");
     prices.packs = engine::Value(std::move(packs));
 }
 
@@ -366,7 +370,7 @@ std::optional<PriceList> ReadPriceList(const std::filesystem::path& contentFolde
     ReadCatalogues(reader, prices);
     ReadFixed(reader, prices);
     ReadSeasons(reader, prices);
-    ReadKeyPacks(reader, prices);
+    ReadCurrencyPacks(reader, prices);
     if (!reader.ok) return std::nullopt;
     return prices;
 }

@@ -50,6 +50,7 @@ constexpr std::string_view kNoPrice = "?";
 constexpr std::string_view kNoVipPrice = "0 USD";
 constexpr float kAgreementPoll = 1;  // seconds
 constexpr int kViralEvents = 1;
+constexpr int kGoldItem = 39;  // the item that a pack of gold may hold instead of gold itself
 
 /// A text as it stands, a number in decimal; nothing else.
 std::string TextOf(const engine::Value& value) {
@@ -499,11 +500,23 @@ void PlatformMobile::ProcessPurchase(const StoreProduct& product, const std::str
                            if (answer == "0") {
                                return PurchaseFailed(product.id, "the backend did not count it", receiver);
                            }
+                           ReportPayment(product);
                            VelkAnalytics::RevenueEvent(product.id, product.price, product.currency);
                            Deliver(product, receiver);
                        }),
         true);
     ++Velk::GPS->playerVoices;
+}
+
+void PlatformMobile::ReportPayment(const StoreProduct& product) const {
+    auto content = inapIdTypeById.find(product.id);
+    auto kind = InappTypeById.find(product.id);
+    VelkAnalytics::SendStat(
+        "payment_succeed",
+        engine::Table{{"inapp_id", engine::Value(content != inapIdTypeById.end() ? content->second : product.id)},
+                      {"currency", engine::Value(product.currency)},
+                      {"price", product.price},
+                      {"inapp_type", engine::Value(kind != InappTypeById.end() ? kind->second : "pack")}});
 }
 
 void PlatformMobile::Deliver(const StoreProduct& product, const PurchaseReceiver& receiver) {
@@ -535,6 +548,23 @@ std::optional<std::string> PlatformMobile::MoneyNameForPack(const data::PackInfo
 
 void PlatformMobile::InitPayments() {
     products.clear();
+    inapIdTypeById.clear();
+    InappTypeById.clear();
+    if (Velk::GPS) {
+        const GameParamsScript& profile = *Velk::GPS.get();
+        for (int row = 0; row < std::ssize(profile.exchangeSpec); ++row) {
+            std::string id = BankProductId(profile, row, data::OfferBox::InBank(row));
+            inapIdTypeById[id] = fmt::format("{:.0f}.gold.coins", profile.exchangeSpec[row][3]);
+            InappTypeById[id] = "soft_currency";
+        }
+        for (const data::PackInfo& pack : data::PackBox::packs()) {
+            const FastInventar* first = pack.items.empty() ? nullptr : &pack.items.front();
+            bool gold = first && (first->type == InventarType::Coin ||
+                                  (first->type == InventarType::Items && first->num == kGoldItem));
+            InappTypeById[PackProductId(pack.id)] = gold ? "hard_currency" : "pack";
+        }
+        for (std::size_t i = 0; i < profile.vipPrice.size(); ++i) InappTypeById[fmt::format("{}.vip", i)] = "vip";
+    }
     if (Velk::GPS) {
         std::vector<StoreProduct> priced = BuildPrices(*Velk::GPS.get());
         // The store answers for the products asked for, in their order, and leaves out those it has no price for.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -167,6 +168,8 @@ private:
     void ProcessPurchase(const StoreProduct& product, const std::string& transactionId, PurchaseReceiver receiver);
     void PurchaseFailed(std::string_view productId, std::string_view reason, const PurchaseReceiver& receiver);
     static void Deliver(const StoreProduct& product, const PurchaseReceiver& receiver);
+    /// The purchase report of a counted purchase, with its content id and purchase type.
+    void ReportPayment(const StoreProduct& product) const;
     /// Gives the backend client its address and configures it; without one registered it does nothing.
     void initPlatform();
     /// Once per installation: the graphics quality that the machine's model calls for.
@@ -183,6 +186,9 @@ private:
     std::unique_ptr<SocialNetBase> _po;  // the login adapter
     bool _isPriceReady = false;
     std::vector<StoreProduct> products;  // what the store sells, once its prices are ready
+    // The purchase report's content id and purchase type of each product, filled with the catalogue; a product
+    // without an entry reports its own id and "pack".
+    std::map<std::string, std::string, std::less<>> inapIdTypeById, InappTypeById;
     std::array<bool, kMissions> _missions{};
     bool _q = false;
     SocialQuest _socialQuest;

@@ -493,19 +493,20 @@ void PlatformMobile::ProcessPurchase(const StoreProduct& product, const std::str
     if (Velk::GPS->playerVoices == 0) VelkAnalytics::Event("unique_pu");
     Velk::SS->Request(
         static_cast<int>(ServerRequestCode::Purchase), {{"object", receipt}, {"rp", "Android"}, {"item", product.id}},
-        ServerCallback(this,
-                       [this, product, receiver](const std::string& answer) {
-                           engine::Log("purchase report answered {}", answer);
-                           // Not counted: nothing was granted, so nothing is claimed.
-                           if (answer == "0") {
-                               return PurchaseFailed(product.id, "the backend did not count it", receiver);
-                           }
-                           ReportPayment(product);
-                           VelkAnalytics::RevenueEvent(product.id, product.price, product.currency);
-                           Deliver(product, receiver);
-                       }),
+        ServerCallback(
+            this, [this, product, receiver](const std::string& answer) { ReceiptAnswered(answer, product, receiver); }),
         true);
     ++Velk::GPS->playerVoices;
+}
+
+void PlatformMobile::ReceiptAnswered(const std::string& answer, const StoreProduct& product,
+                                     const PurchaseReceiver& receiver) {
+    engine::Log("purchase report answered {}", answer);
+    // Not counted: nothing was granted, so nothing is claimed.
+    if (answer == "0") return PurchaseFailed(product.id, "the backend did not count it", receiver);
+    ReportPayment(product);
+    VelkAnalytics::RevenueEvent(product.id, product.price, product.currency);
+    Deliver(product, receiver);
 }
 
 void PlatformMobile::ReportPayment(const StoreProduct& product) const {

@@ -137,6 +137,18 @@ public:
     void ShowRateApp() override;
     void ShowAppHomepage() override;
 
+    // The store's answers.
+
+    /// Where a purchase's result goes: the message to the receiver (to the item catalogue when the receiver has
+    /// gone), and the result callback.
+    struct PurchaseReceiver {
+        engine::Ref<engine::Object> go;
+        std::string message;  // empty: no message
+        PurchaseResult result;
+    };
+    /// The backend's answer to a paid purchase's receipt: "0" did not count it, and nothing is claimed.
+    void ReceiptAnswered(const std::string& answer, const StoreProduct& product, const PurchaseReceiver& receiver);
+
     /// Fired once, after the first successful login of the run.
     engine::Signal<> afterLogin;
     bool gdprShown = false;
@@ -156,13 +168,6 @@ private:
     void Init();
     const StoreProduct* FindProduct(std::string_view id) const;
 
-    /// Where a purchase's result goes: the message to the receiver (to the item catalogue when the receiver has
-    /// gone), and the result callback.
-    struct PurchaseReceiver {
-        engine::Ref<engine::Object> go;
-        std::string message;  // empty: no message
-        PurchaseResult result;
-    };
     void StartPurchase(std::string productId, PurchaseReceiver receiver);
     /// The paid purchase is reported to the backend with its receipt (request 903).
     void ProcessPurchase(const StoreProduct& product, const std::string& transactionId, PurchaseReceiver receiver);

@@ -366,5 +366,46 @@ TEST_F(PlatformMobileTest, APurchaseThatCannotBePaidReportsItselfFailedAndClaims
     EXPECT_EQ(result, false);
 }
 
+/// Takes the purchase messages that the platform sends.
+class PurchaseProbe : public engine::Component {
+public:
+    static void Describe(engine::Type<PurchaseProbe>& type) {
+        type.Message("PaymentAnswer", &PurchaseProbe::PaymentAnswer).Message("PackAnswer", &PurchaseProbe::PackAnswer);
+    }
+    void PaymentAnswer() { messages.push_back("PaymentAnswer"); }
+    void PackAnswer(data::PackInfo pack) { messages.push_back("PackAnswer " + std::to_string(pack.id)); }
+
+    std::vector<std::string> messages;
+};
+
+TEST_F(PlatformMobileTest, OnlyAReceiptThatTheBackendCountedClaimsThePurchase) {
+    ASSERT_TRUE(data::PackBox::parse(engine::ParseJson(R"([{"id": "7", "price": 30, "value": "i12;3", "order": 0,
+                                                            "type": 2, "icon": null, "other": "f0;g0"}])")
+                                         .value()));
+    engine::Ref<PlatformMobile> platform = StartPlatform();
+    engine::Ref<PurchaseProbe> probe = engine::Object::Create("receiver")->Add<PurchaseProbe>();
+    const struct {
+        std::string_view answer;
+        std::string product, message;
+        bool counted;
+    } cases[] = {
+        {"0", "100.gold.coins", "PaymentAnswer", false},
+        {"0", "7.pack", "PackAnswer", false},
+        {"1", "100.gold.coins", "PaymentAnswer", true},
+        {"1", "7.pack", "PackAnswer", true},
+    };
+    for (const auto& [answer, product, message, counted] : cases) {
+        probe->messages.clear();
+        std::optional<bool> result;
+        platform->ReceiptAnswered(std::string(answer), StoreProduct{.id = product},
+                                  {probe->object(), message, [&result](bool got) { result = got; }});
+        EXPECT_EQ(result, counted) << answer << " " << product;
+        std::vector<std::string> sent;
+        if (counted) sent.push_back(product == "7.pack" ? "PackAnswer 7" : "PaymentAnswer");
+        EXPECT_EQ(probe->messages, sent) << answer << " " << product;
+    }
+    data::PackBox::Reset();
+}
+
 }  // namespace
 }  // namespace velk

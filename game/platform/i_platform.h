@@ -31,6 +31,8 @@ class PackInfo;
 using VoidCallback = engine::Callback<void()>;
 }  // namespace data
 using IntCallback = engine::Callback<void(int)>;
+/// Whether the purchase was paid and the backend counted it.
+using PurchaseResult = engine::Callback<void(bool counted)>;
 
 enum class platformType : std::int32_t { editor = 0, steam = 1, mobile = 6, web = 7 };
 
@@ -150,6 +152,9 @@ public:
     virtual void openURL(std::string_view url) = 0;
     /// Answers "PackAnswer".
     virtual void BuyPack(const data::PackInfo& info) = 0;
+    /// A real-money purchase of the store product ("100.gold.coins", "7.pack") through the publisher's payment,
+    /// with its result and no message: for screens that apply what was bought themselves.
+    virtual void BuyProduct(std::string productId, PurchaseResult result) = 0;
     /// None while the store is not ready.
     virtual std::optional<std::string> MoneyNameForPack(const data::PackInfo& info) = 0;
     virtual bool canPostOnWall() const = 0;

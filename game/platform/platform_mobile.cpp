@@ -5,6 +5,7 @@
 #include "engine/assets/content.h"
 #include "engine/base/bytes.h"
 #include "engine/base/crypto.h"
+#include "engine/base/json.h"
 #include "engine/base/log.h"
 #include "engine/base/text.h"
 #include "engine/host/credentials.h"
@@ -16,15 +17,18 @@
 #include "game/backend/game_params_script.h"
 #include "game/backend/load_params_script.h"
 #include "game/backend/server_script.h"
+#include "game/core/items/inventory_script.h"
 #include "game/core/objects_holder_script.h"
 #include "game/core/text/localize.h"
 #include "game/core/try_convert.h"
 #include "game/core/velk.h"
 #include "game/economy/offer_box.h"
 #include "game/economy/pack_box.h"
+#include "game/platform/cn1_store.h"
 #include "game/platform/gdrp_cn.h"
 #include "game/platform/mobile_base.h"
 #include "game/platform/quality_detection.h"
+#include "game/platform/velk_analytics.h"
 #include "game/platform/x_channel_login.h"
 #include "game/ui/framework/menu_roots.h"
 
@@ -46,6 +50,7 @@ constexpr std::string_view kNoPrice = "?";
 constexpr std::string_view kNoVipPrice = "0 USD";
 constexpr float kAgreementPoll = 1;  // seconds
 constexpr int kViralEvents = 1;
+constexpr int kGoldItem = 39;  // the item that a pack of gold may hold instead of gold itself
 
 /// A text as it stands, a number in decimal; nothing else.
 std::string TextOf(const engine::Value& value) {
@@ -429,20 +434,110 @@ std::string PlatformMobile::MoneyNameFor(std::string_view v, int i) {
     return product ? product->priceText : std::string(kNoVipPrice);
 }
 
-void PlatformMobile::BuyVIP(int, engine::Ref<engine::Object>, std::string) {
-    // TODO(store): the VIP purchase through the custom store.
+void PlatformMobile::BuyVIP(int index, engine::Ref<engine::Object> gameObject, std::string v) {
+    StartPurchase(fmt::format("{}.vip", index), {gameObject, std::move(v), {}});
+    VelkAnalytics::SendStat("inapp", engine::Table{{"t", "vip"}, {"i", index}});
 }
 
-void PlatformMobile::ShowPayment(int, engine::Ref<engine::Object>, std::string) {
-    // TODO(store): the gold purchase through the custom store.
+void PlatformMobile::ShowPayment(int id, engine::Ref<engine::Object> go, std::string func) {
+    // The products are listed bank rows first, so the bank's row is the product's position.
+    std::string productId = id >= 0 && id < std::ssize(products) ? products[id].id : fmt::format("product {}", id);
+    StartPurchase(productId, {go, std::move(func), {}});
+    VelkAnalytics::SendStat("inapp", engine::Table{{"t", "any"}, {"i", engine::Value(productId)}});
 }
 
 void PlatformMobile::OnOrderSuccess() {
-    // TODO(store): send the remembered completion message.
+    // Only a hosting web page reports orders; the phone's purchases report through the store.
 }
 
-void PlatformMobile::BuyPack(const data::PackInfo&) {
-    // TODO(store): the pack purchase through the custom store.
+void PlatformMobile::BuyPack(const data::PackInfo& info) {
+    StartPurchase(PackProductId(info.id), {Velk::IS ? Velk::IS->object() : nullptr, "PackAnswer", {}});
+    VelkAnalytics::SendStat("inapp", engine::Table{{"t", "pack"}, {"i", info.id}});
+}
+
+void PlatformMobile::BuyProduct(std::string productId, PurchaseResult result) {
+    StartPurchase(std::move(productId), {nullptr, {}, std::move(result)});
+}
+
+void PlatformMobile::StartPurchase(std::string productId, PurchaseReceiver receiver) {
+    // A store that failed to start sells nothing, and a product it does not list cannot be bought.
+    if (products.empty()) return PurchaseFailed(productId, "the store is not initialised", receiver);
+    const StoreProduct* product = FindProduct(productId);
+    if (!product) return PurchaseFailed(productId, "the store has no such product", receiver);
+    StoreProduct bought = *product;
+    std::string server = Velk::SS ? Velk::SS->phpServer : phpServer;
+    StartRoutine(Cn1Store::Purchase(bought, server, playerUID(), _secret,
+                                    {this, [this, bought, receiver](bool paid, const std::string& transactionId) {
+                                         if (paid) {
+                                             ProcessPurchase(bought, transactionId, receiver);
+                                         } else {
+                                             PurchaseFailed(bought.id, "the order was refused or not paid", receiver);
+                                         }
+                                     }}));
+}
+
+void PlatformMobile::PurchaseFailed(std::string_view productId, std::string_view reason,
+                                    const PurchaseReceiver& receiver) {
+    engine::Log("Purchase failed: {}", productId);
+    engine::Log("{}", reason);
+    receiver.result(false);
+}
+
+void PlatformMobile::ProcessPurchase(const StoreProduct& product, const std::string& transactionId,
+                                     PurchaseReceiver receiver) {
+    std::string receipt = engine::WriteJson(
+        engine::Table{{"Store", "Cn1Store"}, {"TransactionID", engine::Value(transactionId)}, {"Payload", "receipt"}});
+    engine::Log("Purchase OK: {}", product.id);
+    engine::Log("Receipt: {}", receipt);
+    if (!Velk::GPS || !Velk::SS) return PurchaseFailed(product.id, "there is no profile to report it to", receiver);
+    if (Velk::GPS->playerVoices == 0) VelkAnalytics::Event("unique_pu");
+    Velk::SS->Request(
+        static_cast<int>(ServerRequestCode::Purchase), {{"object", receipt}, {"rp", "Android"}, {"item", product.id}},
+        ServerCallback(
+            this, [this, product, receiver](const std::string& answer) { ReceiptAnswered(answer, product, receiver); }),
+        true);
+    ++Velk::GPS->playerVoices;
+}
+
+void PlatformMobile::ReceiptAnswered(const std::string& answer, const StoreProduct& product,
+                                     const PurchaseReceiver& receiver) {
+    engine::Log("purchase report answered {}", answer);
+    // Not counted: nothing was granted, so nothing is claimed.
+    if (answer == "0") return PurchaseFailed(product.id, "the backend did not count it", receiver);
+    ReportPayment(product);
+    VelkAnalytics::RevenueEvent(product.id, product.price, product.currency);
+    Deliver(product, receiver);
+}
+
+void PlatformMobile::ReportPayment(const StoreProduct& product) const {
+    auto content = inapIdTypeById.find(product.id);
+    auto kind = InappTypeById.find(product.id);
+    VelkAnalytics::SendStat(
+        "payment_succeed",
+        engine::Table{{"inapp_id", engine::Value(content != inapIdTypeById.end() ? content->second : product.id)},
+                      {"currency", engine::Value(product.currency)},
+                      {"price", product.price},
+                      {"inapp_type", engine::Value(kind != InappTypeById.end() ? kind->second : "pack")}});
+}
+
+void PlatformMobile::Deliver(const StoreProduct& product, const PurchaseReceiver& receiver) {
+    std::vector<std::string> parts = engine::Split(product.id, '.');
+    std::optional<data::PackInfo> pack;
+    if (parts.size() >= 2 && parts[1] == "pack") pack = data::PackBox::FindPack(engine::ParseInt(parts[0]).value_or(0));
+    if (!receiver.message.empty()) {
+        engine::Ref<engine::Object> target = receiver.go;
+        std::string message = receiver.message;
+        if (!target) {
+            target = Velk::IS ? Velk::IS->object() : nullptr;
+            message = pack ? "PackAnswer" : "PaymentAnswer";
+        }
+        if (target && pack) {
+            target->Send(message, *pack);
+        } else if (target) {
+            target->Send(message);
+        }
+    }
+    receiver.result(true);
 }
 
 std::optional<std::string> PlatformMobile::MoneyNameForPack(const data::PackInfo& info) {
@@ -454,6 +549,23 @@ std::optional<std::string> PlatformMobile::MoneyNameForPack(const data::PackInfo
 
 void PlatformMobile::InitPayments() {
     products.clear();
+    inapIdTypeById.clear();
+    InappTypeById.clear();
+    if (Velk::GPS) {
+        const GameParamsScript& profile = *Velk::GPS.get();
+        for (int row = 0; row < std::ssize(profile.exchangeSpec); ++row) {
+            std::string id = BankProductId(profile, row, data::OfferBox::InBank(row));
+            inapIdTypeById[id] = fmt::format("{:.0f}.gold.coins", profile.exchangeSpec[row][3]);
+            InappTypeById[id] = "soft_currency";
+        }
+        for (const data::PackInfo& pack : data::PackBox::packs()) {
+            const FastInventar* first = pack.items.empty() ? nullptr : &pack.items.front();
+            bool gold = first && (first->type == InventarType::Coin ||
+                                  (first->type == InventarType::Items && first->num == kGoldItem));
+            InappTypeById[PackProductId(pack.id)] = gold ? "hard_currency" : "pack";
+        }
+        for (std::size_t i = 0; i < profile.vipPrice.size(); ++i) InappTypeById[fmt::format("{}.vip", i)] = "vip";
+    }
     if (Velk::GPS) {
         std::vector<StoreProduct> priced = BuildPrices(*Velk::GPS.get());
         // The store answers for the products asked for, in their order, and leaves out those it has no price for.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -112,6 +113,7 @@ public:
     bool checkGroupLink(std::string_view) override { return true; }
     void openURL(std::string_view url) override;
     void BuyPack(const data::PackInfo& info) override;
+    void BuyProduct(std::string productId, PurchaseResult result) override;
     std::optional<std::string> MoneyNameForPack(const data::PackInfo& info) override;
     bool canPostOnWall() const override { return false; }
     void PostWeaponSkinOnWall(int) override {}
@@ -135,6 +137,18 @@ public:
     void ShowRateApp() override;
     void ShowAppHomepage() override;
 
+    // The store's answers.
+
+    /// Where a purchase's result goes: the message to the receiver (to the item catalogue when the receiver has
+    /// gone), and the result callback.
+    struct PurchaseReceiver {
+        engine::Ref<engine::Object> go;
+        std::string message;  // empty: no message
+        PurchaseResult result;
+    };
+    /// The backend's answer to a paid purchase's receipt: "0" did not count it, and nothing is claimed.
+    void ReceiptAnswered(const std::string& answer, const StoreProduct& product, const PurchaseReceiver& receiver);
+
     /// Fired once, after the first successful login of the run.
     engine::Signal<> afterLogin;
     bool gdprShown = false;
@@ -153,6 +167,14 @@ private:
     /// Anything but a vk or Apple kind signs in as a guest.
     void Init();
     const StoreProduct* FindProduct(std::string_view id) const;
+
+    void StartPurchase(std::string productId, PurchaseReceiver receiver);
+    /// The paid purchase is reported to the backend with its receipt (request 903).
+    void ProcessPurchase(const StoreProduct& product, const std::string& transactionId, PurchaseReceiver receiver);
+    void PurchaseFailed(std::string_view productId, std::string_view reason, const PurchaseReceiver& receiver);
+    static void Deliver(const StoreProduct& product, const PurchaseReceiver& receiver);
+    /// The purchase report of a counted purchase, with its content id and purchase type.
+    void ReportPayment(const StoreProduct& product) const;
     /// Gives the backend client its address and configures it; without one registered it does nothing.
     void initPlatform();
     /// Once per installation: the graphics quality that the machine's model calls for.
@@ -169,6 +191,9 @@ private:
     std::unique_ptr<SocialNetBase> _po;  // the login adapter
     bool _isPriceReady = false;
     std::vector<StoreProduct> products;  // what the store sells, once its prices are ready
+    // The purchase report's content id and purchase type of each product, filled with the catalogue; a product
+    // without an entry reports its own id and "pack".
+    std::map<std::string, std::string, std::less<>> inapIdTypeById, InappTypeById;
     std::array<bool, kMissions> _missions{};
     bool _q = false;
     SocialQuest _socialQuest;

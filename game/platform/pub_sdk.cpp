@@ -10,7 +10,10 @@
 #include "engine/host/http.h"
 #include "engine/scene/frame.h"
 #include "engine/scene/scene.h"
+#include "game/backend/server_script.h"
+#include "game/core/velk.h"
 #include "services/publisher/simulated_sdk.h"
+#include "services/wire/signature.h"
 
 namespace velk {
 namespace {
@@ -125,11 +128,39 @@ struct PubSDKClient::Store : services::publisher::AccountStore {
     std::string method;
 };
 
+namespace {
+
+/// The payment service's notice to the game's backend that an order is paid, signed as the game signs its forms.
+engine::Routine SendPaymentNotice(std::string url, std::function<void(bool)> done) {
+    std::shared_ptr<engine::HttpRequest> request = engine::HttpGet(url);
+    co_await request;
+    const engine::HttpAnswer& answer = request->answer();
+    done(answer.ok() && answer.body == "1");
+}
+
+void NoticePayment(const services::publisher::PaymentNotice& notice, std::function<void(bool)> done) {
+    if (!Velk::SS || !PubCallbackHolder::Instance) {
+        DemoUtil::Log("the payment notice has no backend to go to");
+        done(false);
+        return;
+    }
+    services::wire::RequestFields fields{
+        {"order", notice.order}, {"uid", notice.uid}, {"ext", notice.ext}, {"price", notice.price}};
+    std::string url = Velk::SS->phpServer + "pubpay.php?";
+    for (const auto& [key, value] : fields) url += key + "=" + DemoUtil::UrlEncode(value) + "&";
+    url += "sig=" + services::wire::SignFields(fields, Velk::SS->signingKey());
+    PubCallbackHolder::Instance->StartRoutine(SendPaymentNotice(std::move(url), std::move(done)));
+}
+
+}  // namespace
+
 PubSDKClient::PubSDKClient()
     : store(std::make_unique<Store>()),
       sdk_(std::make_unique<services::publisher::SimulatedSdk>(*store, [this](std::string answer) {
           Pending().push_back({store->object, store->method, std::move(answer)});
-      })) {}
+      })) {
+    sdk_->SetNotify(&NoticePayment);
+}
 
 PubSDKClient::~PubSDKClient() = default;
 

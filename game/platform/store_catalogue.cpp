@@ -96,7 +96,8 @@ std::vector<StoreProduct> BuildPrices(const GameParamsScript& profile) {
         products.push_back({
             .id = BankProductId(profile, row, IsOfferRow(row)),
             .priceText = YuanText(spec[kPriceColumn]),
-            .title = ShortestDecimal(spec[kAmountColumn]) + " " + Localize::T("qd_silver"),
+            // The row sells gold, and its title names it so.
+            .title = ShortestDecimal(spec[kAmountColumn]) + " " + Localize::T("qd_gold"),
             .description = Localize::T("s_goldDesc"),
             .currency = std::string(kCurrency),
             .price = spec[kPriceColumn],

@@ -6,6 +6,7 @@
 #include "services/backend/channel.h"
 #include "services/backend/database.h"
 #include "services/backend/keys.h"
+#include "services/backend/payments.h"
 #include "services/backend/request.h"
 
 namespace services {
@@ -13,6 +14,8 @@ namespace {
 
 constexpr std::string_view kEntryScript = "/mainScript.php";
 constexpr std::string_view kChannelScript = "/pubapi.php";
+constexpr std::string_view kOrderScript = "/cn1_order.php";
+constexpr std::string_view kPaymentNoticeScript = "/pubpay.php";
 constexpr int kPresenceCode = 32;  // the one request that also comes as a GET
 
 /// Nothing when a field comes twice: which copy was signed is unclear.
@@ -78,6 +81,15 @@ Answer Backend::Running::Dispatch(const wire::RequestFields& fields, bool presen
 
 HttpOutgoing Backend::Running::Serve(const HttpIncoming& request) {
     bool entry = request.path == kEntryScript, channel = request.path == kChannelScript && request.method == "GET";
+    bool order = request.path == kOrderScript && request.method == "GET";
+    bool notice = request.path == kPaymentNoticeScript && request.method == "GET";
+    if (order || notice) {
+        std::optional<wire::RequestFields> fields = FieldsOf(request);
+        BackendContext context{options, *database, *serverKey, signingKey};
+        std::lock_guard lock(requestLock);
+        const wire::RequestFields* given = fields ? &*fields : nullptr;
+        return Reply(order ? IssueOrder(context, given) : NoticePayment(context, given), "text/plain");
+    }
     if (!entry && !channel) {
         auto page = request.method == "GET" && request.path.starts_with('/')
                         ? options.pages.find(request.path.substr(1))
@@ -110,6 +122,7 @@ void Backend::Running::Route() {
     AddPlayerReportHandlers(dispatcher);
     AddLevelUnlockHandlers(dispatcher);
     AddRefusalHandlers(dispatcher);
+    AddPaymentHandlers(dispatcher);
 }
 
 std::unique_ptr<Backend> Backend::Start(BackendOptions options) {

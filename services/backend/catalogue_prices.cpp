@@ -281,10 +281,12 @@ void ReadFixed(Reader& reader, PriceList& prices) {
     if (exchange.size() != kExchangeRows) reader.Fault(exchange, "exchange", "expected the six bank rows");
     for (int k = 0; k < kExchangeRows; ++k) {
         const engine::Value& row = exchange[k];
+        BankRow bank{.price = reader.Amount(row, "price", "exchange"),
+                     .gold = reader.Amount(row, "gold", "exchange"),
+                     .bonus = reader.Amount(row, "bonus", "exchange")};
+        prices.bank.push_back(bank);
         members.Set(fmt::format("exchangeSpec{}", k),
-                    engine::Value(fmt::format("{};{};{}", reader.Amount(row, "price", "exchange"),
-                                              reader.Amount(row, "gold", "exchange"),
-                                              reader.Amount(row, "bonus", "exchange"))));
+                    engine::Value(fmt::format("{};{};{}", bank.price, bank.gold, bank.bonus)));
     }
     members.Set("dailyBonuses", engine::Value(Rows(reader, (*root)["dailyBonuses"], "silver", "gold", "dailyBonuses")));
     members.Set("vip", engine::Value(Rows(reader, (*root)["vip"], "price", "days", "vip")));
@@ -294,6 +296,9 @@ void ReadFixed(Reader& reader, PriceList& prices) {
                               .keys = row["currency"].ToString() == "keys"});
     }
     members.Set("vipbonus", engine::Value(reader.Amount(*root, "vipBonus", "vipBonus")));
+    const engine::Value& free = (*root)["freeGold"];
+    prices.freeGold = reader.Amount(free, "gold", "freeGold");
+    prices.freeGoldEvery = reader.Amount(free, "hours", "freeGold") * 3600;
 }
 
 }  // namespace
@@ -331,12 +336,43 @@ const RowPrice* PriceList::Find(std::string_view kind, int number) const {
     return found == rows.end() ? nullptr : &found->second;
 }
 
+/// The currency packs, which the key shop and the gold page sell for the store's money: each a pack of one thing,
+/// the key item or gold, with its count.
+void ReadCurrencyPacks(Reader& reader, PriceList& prices) {
+    constexpr std::string_view kFile = "catalogues/currency_packs.yaml";
+    constexpr int kItemPack = 2;
+    // A content folder without the file sells no currency packs.
+    if (!std::filesystem::exists(reader.content / kFile)) return;
+    std::optional<engine::Value> root = reader.File(kFile);
+    if (!root) return;
+    engine::Array packs = prices.packs.isArray() ? prices.packs.AsArray() : engine::Array{};
+    auto read = [&](std::string_view list, std::string_view countField, const std::string& thing) {
+        for (const engine::Value& pack : (*root)[list].AsArray()) {
+            std::int64_t count = reader.Whole(pack[countField], kFile, countField);
+            if (count < 1) reader.Fault(pack, kFile, "a currency pack holds at least one");
+            packs.push_back(engine::Value(engine::Table{{"id", reader.Whole(pack["id"], kFile, "id")},
+                                                        {"price", reader.Whole(pack["price"], kFile, "price")},
+                                                        {"value", engine::Value(fmt::format("{};{}", thing, count))},
+                                                        {"order", reader.Amount(pack, "order", kFile)},
+                                                        {"type", kItemPack},
+                                                        {"icon", engine::Value()},
+                                                        {"other", engine::Value()}}));
+        }
+    };
+    if (prices.keyItem < 0 && (*root)["keyPacks"].size() > 0)
+        reader.Fault(*root, kFile, "the catalogue has no key item");
+    read("keyPacks", "keys", fmt::format("i{}", prices.keyItem));
+    read("goldPacks", "gold", "*0");
+    prices.packs = engine::Value(std::move(packs));
+}
+
 std::optional<PriceList> ReadPriceList(const std::filesystem::path& contentFolder) {
     Reader reader{contentFolder};
     PriceList prices;
     ReadCatalogues(reader, prices);
     ReadFixed(reader, prices);
     ReadSeasons(reader, prices);
+    ReadCurrencyPacks(reader, prices);
     if (!reader.ok) return std::nullopt;
     return prices;
 }

@@ -69,6 +69,11 @@ std::string OnlineThresholds(const BackendOptions& options) {
 }
 
 /// `firstVisit`: the account's first login, which the client answers with the tutorial.
+/// The packs that the store sells, "pcs".
+engine::Value PackList(const PriceList* prices) {
+    return prices && prices->packs.isArray() ? prices->packs : engine::Value(engine::Array{});
+}
+
 engine::Value ProfileMembers(RequestContext& request, std::int64_t account, const std::string& token, bool firstVisit) {
     const BackendSettings& settings = request.backend.options.settings;
     engine::Value tasks = settings.tasks.isArray() ? settings.tasks : engine::Value(engine::Array{});
@@ -83,6 +88,7 @@ engine::Value ProfileMembers(RequestContext& request, std::int64_t account, cons
         {"unlock", WeaponExperience(request.backend.database, account)},
         {"wpu", WeaponSkinsAndSetups(request.backend.database, account, request.backend.options.prices.get())},
         {"bot3", OnlineThresholds(request.backend.options)},
+        {"pcs", PackList(request.backend.options.prices.get())},
     });
 }
 

@@ -32,6 +32,13 @@ struct VipOption {
     bool keys = false;
 };
 
+/// A bank row: gold, and bonus gold on top, for a price in the store's money.
+struct BankRow {
+    std::int64_t price = 0;
+    std::int64_t gold = 0;
+    std::int64_t bonus = 0;
+};
+
 /// A row of the avatar and title list, which players may choose when they own it or it is free.
 struct ProfileItem {
     bool title = false;  // else an avatar
@@ -43,6 +50,10 @@ struct PriceList {
     /// Every row that is not hidden, by its member name ("weapon5", "item12", "specitem4", "skin0", "wskin3").
     std::map<std::string, RowPrice, std::less<>> rows;
     std::vector<VipOption> vip;
+    std::vector<BankRow> bank;       // the six rows of the exchange table, in order
+    std::int64_t freeGold = 0;       // the gold page's free gold
+    std::int64_t freeGoldEvery = 0;  // seconds between two of it
+    engine::Value packs;  // the login's pack list, "pcs", each {"id", "price", "value", "order", "type", "icon"}
     std::map<int, ProfileItem> profileItems;  // by id, without hidden rows
     std::map<int, int> experienceCards;       // item to the weapon experience that one card adds
     std::map<int, int> skinCharacter;         // character skin to the character that wears it

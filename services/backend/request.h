@@ -89,5 +89,6 @@ void AddExperienceCardHandlers(Dispatcher& dispatcher);
 void AddPlayerReportHandlers(Dispatcher& dispatcher);
 void AddLevelUnlockHandlers(Dispatcher& dispatcher);
 void AddRefusalHandlers(Dispatcher& dispatcher);
+void AddPaymentHandlers(Dispatcher& dispatcher);
 
 }  // namespace services

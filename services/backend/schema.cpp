@@ -114,6 +114,26 @@ CREATE TABLE form_answers (
     PRIMARY KEY (account_id, number)
 );
 )sql",
+    // The orders of real-money purchases: issued to an account for one product, paid by the publisher's notice,
+    // counted by the receipt, and for a pack granted by the pack request; each step once. And when each player last
+    // took each gift that comes only so often.
+    R"sql(
+CREATE TABLE orders (
+    reference TEXT PRIMARY KEY,
+    account_id INTEGER NOT NULL REFERENCES accounts(id),
+    product TEXT NOT NULL,
+    price INTEGER NOT NULL,
+    state TEXT NOT NULL,
+    made INTEGER NOT NULL
+);
+CREATE INDEX orders_by_account ON orders (account_id, state, made);
+CREATE TABLE gift_claims (
+    account_id INTEGER NOT NULL REFERENCES accounts(id),
+    reason INTEGER NOT NULL,
+    claimed INTEGER NOT NULL,
+    PRIMARY KEY (account_id, reason)
+);
+)sql",
 };
 
 }  // namespace

@@ -123,8 +123,51 @@ void SimulatedSdk::Pay(const Call& call, std::string_view parameters) {
         Answer(call, kFailed, "nobody is signed in");
     } else if (TextOf(product["productId"]).empty()) {
         Answer(call, kFailed, "the payment names no product");
+    } else if (payment) {
+        Answer(call, kFailed, "another payment is under way");
     } else {
+        payment = Payment{.call = call,
+                          .offer = {.product = TextOf(product["productName"]),
+                                    .price = TextOf(product["price"]),
+                                    .coinName = TextOf(product["coinName"])},
+                          .order = TextOf(product["callbackInfo"])};
+    }
+}
+
+std::optional<OfferedPayment> SimulatedSdk::offeredPayment() const {
+    if (!payment || payment->confirmed) return std::nullopt;
+    return payment->offer;
+}
+
+void SimulatedSdk::ConfirmPayment() {
+    if (!payment || payment->confirmed) return;
+    if (!notify || !signedIn) {
+        Paid(false);
+        return;
+    }
+    payment->confirmed = true;
+    Account paying = TheAccount();
+    notify({.order = payment->order, .uid = paying.uid, .ext = paying.ext, .price = payment->offer.price},
+           [this, living = std::weak_ptr<int>(alive)](bool taken) {
+               if (!living.expired()) Paid(taken);
+           });
+}
+
+void SimulatedSdk::CancelPayment() {
+    if (!payment || payment->confirmed) return;
+    Call call = payment->call;
+    payment.reset();
+    Answer(call, kFailed, "the player cancelled the payment");
+}
+
+void SimulatedSdk::Paid(bool taken) {
+    if (!payment) return;
+    Call call = payment->call;
+    payment.reset();
+    if (taken) {
         Answer(call, kSucceeded, "simulated payment: nothing was charged");
+    } else {
+        Answer(call, kFailed, "the payment service could not confirm the payment");
     }
 }
 

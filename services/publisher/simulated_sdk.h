@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -10,7 +11,9 @@
 /// JSON parameter object and answering later with one JSON object each, which echoes the call's "_id_". Its account
 /// is the device's own: made on the first sign-in, kept in the device's protected store, and signed in without asking
 /// at every start. After a logout the next sign-in offers the account to choose, or to cancel. Payments are simulated:
-/// nothing is charged, and the answer says so.
+/// the SDK's own payment screen says that nothing is charged and offers to pay or to cancel; a payment made tells the
+/// game's backend, through the notice that the game wires in, that the order is paid, and only once the backend has
+/// taken the notice does the answer report success.
 namespace services::publisher {
 
 /// The device's protected store, owner-only and never logged. The SDK keeps its account's credential there.
@@ -33,10 +36,28 @@ inline constexpr int kSucceeded = 1;
 inline constexpr int kNoUpdate = 1;
 inline constexpr int kFailed = -1;
 
+/// What the payment service tells the game's backend of a payment made: the order, the account that paid it and
+/// that account's credential, and the price paid.
+struct PaymentNotice {
+    std::string order;
+    std::string uid;
+    std::string ext;
+    std::string price;
+};
+
+/// The payment on offer, as the SDK's payment screen shows it.
+struct OfferedPayment {
+    std::string product;  // the product's name
+    std::string price;    // whole units of the store's money
+    std::string coinName;
+};
+
 class SimulatedSdk {
 public:
     /// Takes an answer's JSON text; the caller delivers it to the game later, on its main thread, one at a time.
     using Post = std::function<void(std::string answer)>;
+    /// Sends the notice and calls back, later, with whether the backend took it.
+    using Notify = std::function<void(const PaymentNotice& notice, std::function<void(bool taken)> done)>;
 
     SimulatedSdk(AccountStore& store, Post post) : store(store), post(std::move(post)) {}
 
@@ -55,6 +76,15 @@ public:
     void ChooseAccount(int index);
     void CancelChoice();
 
+    // The payment screen, the SDK's own, which a payment opens until it is paid or cancelled.
+
+    /// Without it a payment can only fail.
+    void SetNotify(Notify notify) { this->notify = std::move(notify); }
+    std::optional<OfferedPayment> offeredPayment() const;
+    /// Pays the offered payment: the notice goes out, and the answer follows the backend's.
+    void ConfirmPayment();
+    void CancelPayment();
+
 private:
     struct Call {
         std::string api;
@@ -69,6 +99,7 @@ private:
     void Login();
     void Logout();
     void Pay(const Call& call, std::string_view parameters);
+    void Paid(bool taken);
     void SignIn();
     void AnswerLoginState(int code, std::string_view message, bool withAccount);
     void Answer(const Call& call, int code, std::string_view message, std::string_view dataJson = {},
@@ -83,6 +114,15 @@ private:
     bool loggedOut = false;  // in this run: the next sign-in asks
     bool choosing = false;
     std::optional<Account> account;  // read from the store on first use
+    Notify notify;
+    struct Payment {
+        Call call;
+        OfferedPayment offer;
+        std::string order;
+        bool confirmed = false;  // the notice is under way
+    };
+    std::optional<Payment> payment;                         // the one on offer or under way
+    std::shared_ptr<int> alive = std::make_shared<int>(0);  // a notice's answer after the SDK has gone is dropped
 };
 
 }  // namespace services::publisher

@@ -409,6 +409,34 @@ void InventoryScript::BuySpecItemDone(const std::string& answer) {
     Velk::SendMonoMessage("ItemsCubesUpdate");
 }
 
+void InventoryScript::PaymentAnswer() {
+    ShowPaid("ui_paymentsucc");
+    GameParamsScript* profile = Velk::GPS.get();
+    if (!profile) return;
+    ++profile->playerVoices;
+    engine::Log("InventoryScript PaymentAnswer");
+    // The counters redraw on "ItemsCubesUpdate", so the new gold shows as soon as it is read.
+    profile->GetPlayerMoney(object(), "PaymentMoneyDone");
+}
+
+void InventoryScript::PaymentMoneyDone(const std::string& answer) {
+    if (Velk::GPS && Velk::GPS->GetPlayerMoneyDone(answer)) Velk::SendMonoMessage("ItemsCubesUpdate");
+}
+
+void InventoryScript::PackAnswer(data::PackInfo pack) {
+    if (!Velk::SS) return;
+    Velk::SS->Request(static_cast<int>(ServerRequestCode::PackAnswer), {{"items", FastInventar::Serialize(pack.items)}},
+                      ServerCallback(this, &InventoryScript::CbBuyPackDone), false);
+    ShowPaid("ui_paymentsucc");
+    engine::Log("InventoryScript PackAnswer");
+}
+
+void InventoryScript::BuyVIPDone() {
+    if (!Velk::SS) return;
+    Velk::SS->Request(static_cast<int>(ServerRequestCode::BuyVIP), {}, ServerCallback(this, &InventoryScript::onBuyVIP),
+                      false);
+}
+
 void InventoryScript::CbBuyPackDone(const std::string& json) {
     GameParamsScript* profile = Velk::GPS.get();
     if (json.empty() || !profile) return;

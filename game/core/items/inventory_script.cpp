@@ -62,6 +62,10 @@ void InventoryScript::Describe(engine::Type<InventoryScript>& type) {
         .Message("BuySpecItemDone", &InventoryScript::BuySpecItemDone)
         .Message("onBuyVIP", &InventoryScript::onBuyVIP)
         .Message("GoldToMoneyDone", &InventoryScript::GoldToMoneyDone)
+        .Message("PaymentAnswer", &InventoryScript::PaymentAnswer)
+        .Message("PackAnswer", &InventoryScript::PackAnswer)
+        .Message("BuyVIPDone", &InventoryScript::BuyVIPDone)
+        .Message("PaymentMoneyDone", &InventoryScript::PaymentMoneyDone)
         .Message("AddItemDone", &InventoryScript::AddItemDone)
         .Message("UseWeaponSkinDone", &InventoryScript::UseWeaponSkinDone)
         .Message("CMD_wskin", &InventoryScript::CMD_wskin);

@@ -10,6 +10,7 @@
 #include "game/core/items/fast_inventar.h"
 #include "game/core/items/item_descriptors.h"
 #include "game/core/items/weapon_skins.h"
+#include "game/economy/pack_box.h"
 #include "game/weapons/weapon_table.h"
 
 namespace engine {
@@ -131,6 +132,16 @@ public:
     void onBuyVIP(const std::string& answer);
     /// "status^tag^silver".
     void GoldToMoneyDone(const std::string& answer);
+
+    // The results of real-money purchases, which the platform sends once the backend has counted them.
+
+    /// Bank gold: the message, the payment count, and the balances asked for again.
+    void PaymentAnswer();
+    /// A pack: the backend is asked for its contents (request 1001), whose answer is applied as a pack answer.
+    void PackAnswer(data::PackInfo pack);
+    /// A VIP offer: the backend is asked for the VIP state (request 23 without an option).
+    void BuyVIPDone();
+    void PaymentMoneyDone(const std::string& answer);
     /// "status^tag^counts"; applied only for status 0.
     void AddItemDone(const std::string& answer);
 

@@ -19,9 +19,11 @@
 #include "game/core/velk.h"
 #include "game/economy/pack_box.h"
 #include "game/platform/pub_sdk.h"
+#include "game/platform/x_channel_login.h"
 #include "game/ui/framework/dialogs.h"
 #include "game/ui/framework/menu_roots.h"
 #include "services/backend/backend.h"
+#include "services/publisher/simulated_sdk.h"
 #include "services/wire/signature.h"
 #include "tests/game/platform/data_folder_scope.h"
 #include "tests/support/scene_test.h"
@@ -303,6 +305,105 @@ TEST_F(PlatformMobileTest, ThePricesAreReadyOnceTheStoreHasPricedTheBanksRows) {
     EXPECT_EQ(platform->MoneyValueStr(-1), "?");
     EXPECT_EQ(platform->MoneyNameFor("vip", 2), "0 USD");
     EXPECT_EQ(platform->MoneyNameFor("gold", 0), "0 USD");
+    data::PackBox::Reset();
+}
+
+TEST_F(PlatformMobileTest, APurchaseThatCannotBePaidReportsItselfFailedAndClaimsNothing) {
+    std::optional<services::PriceList> prices = services::ReadPriceList(engine::ProgramFolder() / "content");
+    ASSERT_TRUE(prices);
+    backend.reset();
+    backend = services::Backend::Start({.dataFolder = device.path() / "backend",
+                                        .prices = std::make_shared<const services::PriceList>(std::move(*prices))});
+    engine::Ref<GameParamsScript> profile = engine::Object::Create("profile")->Add<GameParamsScript>();
+    profile->exchangeSpec[0] = {6, 100, 0, 100};  // sold by the backend
+    profile->exchangeSpec[1] = {6, 60, 0, 60};    // not sold by it
+    engine::Ref<PlatformMobile> platform = StartPlatform();
+    WaitForLogin();
+    ASSERT_EQ(afterLogins, 1);
+    services::publisher::SimulatedSdk& sdk = PubSDKApi::client()->sdk();
+    std::optional<bool> result;
+    auto buy = [&](std::string product) {
+        result.reset();
+        platform->BuyProduct(std::move(product), [&result](bool counted) { result = counted; });
+        for (int frame = 0; frame < 200 && !result && !sdk.offeredPayment(); ++frame) RunFrames(1);
+    };
+
+    // A store that has not started sells nothing and asks nobody.
+    buy("100.gold.coins");
+    EXPECT_EQ(result, false);
+    platform->InitPayments();
+    buy("2.vip");  // listed, but the store has no price for it
+    EXPECT_EQ(result, false);
+
+    const struct {
+        std::string_view what;
+        std::string product;
+        std::string server;
+        bool signedIn;
+    } failing[] = {
+        {"a refused order", "60.gold.coins", backend->address(), true},
+        {"an order request without an answer", "100.gold.coins", "http://127.0.0.1:1/", true},
+        {"no channel login", "100.gold.coins", backend->address(), false},
+    };
+    for (const auto& [what, product, server, signedIn] : failing) {
+        Velk::SS->phpServer = server;
+        User::IsLoginSuccess = signedIn;
+        buy(product);
+        EXPECT_EQ(result, false) << what;
+        EXPECT_FALSE(sdk.offeredPayment()) << what;
+    }
+    TakeErrors();
+
+    // The player's cancel fails it too, and the bank's gold stays where it was.
+    Velk::SS->phpServer = backend->address();
+    User::IsLoginSuccess = true;
+    buy("100.gold.coins");
+    ASSERT_TRUE(sdk.offeredPayment());
+    EXPECT_EQ(sdk.offeredPayment()->product, "100 gold");
+    EXPECT_EQ(sdk.offeredPayment()->price, "6");
+    sdk.CancelPayment();
+    for (int frame = 0; frame < 10 && !result; ++frame) RunFrames(1);
+    EXPECT_EQ(result, false);
+}
+
+/// Takes the purchase messages that the platform sends.
+class PurchaseProbe : public engine::Component {
+public:
+    static void Describe(engine::Type<PurchaseProbe>& type) {
+        type.Message("PaymentAnswer", &PurchaseProbe::PaymentAnswer).Message("PackAnswer", &PurchaseProbe::PackAnswer);
+    }
+    void PaymentAnswer() { messages.push_back("PaymentAnswer"); }
+    void PackAnswer(data::PackInfo pack) { messages.push_back("PackAnswer " + std::to_string(pack.id)); }
+
+    std::vector<std::string> messages;
+};
+
+TEST_F(PlatformMobileTest, OnlyAReceiptThatTheBackendCountedClaimsThePurchase) {
+    ASSERT_TRUE(data::PackBox::parse(engine::ParseJson(R"([{"id": "7", "price": 30, "value": "i12;3", "order": 0,
+                                                            "type": 2, "icon": null, "other": "f0;g0"}])")
+                                         .value()));
+    engine::Ref<PlatformMobile> platform = StartPlatform();
+    engine::Ref<PurchaseProbe> probe = engine::Object::Create("receiver")->Add<PurchaseProbe>();
+    const struct {
+        std::string_view answer;
+        std::string product, message;
+        bool counted;
+    } cases[] = {
+        {"0", "100.gold.coins", "PaymentAnswer", false},
+        {"0", "7.pack", "PackAnswer", false},
+        {"1", "100.gold.coins", "PaymentAnswer", true},
+        {"1", "7.pack", "PackAnswer", true},
+    };
+    for (const auto& [answer, product, message, counted] : cases) {
+        probe->messages.clear();
+        std::optional<bool> result;
+        platform->ReceiptAnswered(std::string(answer), StoreProduct{.id = product},
+                                  {probe->object(), message, [&result](bool got) { result = got; }});
+        EXPECT_EQ(result, counted) << answer << " " << product;
+        std::vector<std::string> sent;
+        if (counted) sent.push_back(product == "7.pack" ? "PackAnswer 7" : "PaymentAnswer");
+        EXPECT_EQ(probe->messages, sent) << answer << " " << product;
+    }
     data::PackBox::Reset();
 }
 

@@ -19,6 +19,7 @@ protected:
 };
 
 TEST_F(StoreCatalogueTest, TheBankRowsArePricedInYuanAndVipOffersAreListedWithoutAPrice) {
+    Localize::table().Load(engine::AsBytes("en_US\nqd_gold;gold\nqd_silver;silver\n"));
     profile->exchangeSpec[0] = {6, 60, 0, 600};
     profile->exchangeSpec[1] = {6.5f, 2.5f, 0, 25};
     EXPECT_EQ(BankProductId(*profile, 0, false), "60.gold.coins");
@@ -36,6 +37,7 @@ TEST_F(StoreCatalogueTest, TheBankRowsArePricedInYuanAndVipOffersAreListedWithou
     EXPECT_EQ(priced[0].priceText, "6.00 元");
     EXPECT_EQ(priced[0].price, 6);
     EXPECT_EQ(priced[0].currency, "CNY");
+    EXPECT_EQ(priced[0].title, "600 gold");  // the row's total, in gold
     EXPECT_EQ(priced[1].priceText, "6.50 元");
     EXPECT_TRUE(std::ranges::none_of(priced, [](const StoreProduct& product) { return product.id.ends_with(".vip"); }));
 }

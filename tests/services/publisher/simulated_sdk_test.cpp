@@ -81,7 +81,7 @@ TEST_F(SimulatedSdkTest, EachCallGetsItsAnswer) {
     const Case cases[] = {
         {"setCallbackInitState", R"({"_id_":"1"})", false, 1, "initialised"},
         {"checkUpdate", R"({"_id_":"2"})", false, 1, "no update"},
-        {"pay", R"({"productId":"gold_1","price":"0.99","_id_":"3"})", true, 1, "simulated payment"},
+        {"pay", R"({"productId":"gold_1","price":"1","_id_":"3"})", true, std::nullopt, ""},  // the screen asks
         {"pay", R"({"price":"0.99","_id_":"4"})", true, -1, "no product"},
         {"pay", R"({"productId":"gold_1","_id_":"5"})", false, -1, "nobody is signed in"},
         {"setCallbackInitState", "{}", false, std::nullopt, ""},  // no callback, so no answer
@@ -223,6 +223,65 @@ TEST_F(SimulatedSdkTest, NoLogLineHoldsTheCredentialOrTheLoginSecret) {
     }
     // The credential is kept in the device's protected store.
     EXPECT_THAT(store.values, testing::Contains(testing::Pair(testing::_, ext)));
+}
+
+TEST_F(SimulatedSdkTest, APaymentIsMadeOnlyOnThePlayersWordAndTheBackendsNotice) {
+    engine::Value data = SignInAnswer()["data"];
+    std::string secret = Check(data)["secret"].AsText();
+    std::string account = "chn@" + data["uid"].AsText();
+    Login login = SignIn(account, secret);
+    auto order = [&] {
+        return Get("cn1_order.php", {{"pack", "100.gold.coins"}, {"uid", account}, {"token", secret}}).body;
+    };
+    auto receipt = [&](const std::string& reference) {
+        std::string object = engine::WriteJson(engine::Table{{"TransactionID", engine::Value(reference)}});
+        return SendAs(login, 903, {{"object", object}, {"item", "100.gold.coins"}}).body;
+    };
+    sdk->SetNotify([&](const PaymentNotice& notice, std::function<void(bool)> done) {
+        wire::RequestFields query{
+            {"order", notice.order}, {"uid", notice.uid}, {"ext", notice.ext}, {"price", notice.price}};
+        query["sig"] = wire::SignFields(query, kTestKey);
+        done(Get("pubpay.php", query).body == "1");
+    });
+    auto pay = [&](const std::string& reference, std::string_view id) {
+        engine::Table record{{"productId", "15362"},
+                             {"productName", "100 gold"},
+                             {"price", "6"},
+                             {"coinName", "100 gold"},
+                             {"callbackInfo", engine::Value(reference)},
+                             {"_id_", engine::Value(id)}};
+        sdk->Invoke("pay", engine::WriteJson(engine::Value(std::move(record))));
+    };
+
+    std::string cancelled = order();
+    pay(cancelled, "p1");
+    ASSERT_TRUE(sdk->offeredPayment());
+    EXPECT_EQ(sdk->offeredPayment()->price, "6");
+    EXPECT_EQ(sdk->offeredPayment()->product, "100 gold");
+    EXPECT_TRUE(Take().empty());
+    pay(cancelled, "p2");  // one payment at a time
+    ASSERT_EQ(Take().at(0)["code"].AsInt(), kFailed);
+    sdk->CancelPayment();
+    std::vector<engine::Value> answers = Take();
+    ASSERT_EQ(answers.size(), 1u);
+    EXPECT_EQ(answers[0]["code"].AsInt(), kFailed);
+    EXPECT_EQ(answers[0]["_id_"].AsText(), "p1");
+    EXPECT_FALSE(sdk->offeredPayment());
+    EXPECT_EQ(receipt(cancelled), "0");
+
+    std::string paid = order();
+    pay(paid, "p3");
+    sdk->ConfirmPayment();
+    answers = Take();
+    ASSERT_EQ(answers.size(), 1u);
+    EXPECT_EQ(answers[0]["code"].AsInt(), kSucceeded);
+    EXPECT_THAT(answers[0]["msg"].AsText(), HasSubstr("nothing was charged"));
+    EXPECT_EQ(receipt(paid), "1");
+
+    // The backend refuses an order paid already: the payment is reported failed.
+    pay(paid, "p4");
+    sdk->ConfirmPayment();
+    EXPECT_EQ(Take().at(0)["code"].AsInt(), kFailed);
 }
 
 }  // namespace

@@ -92,17 +92,19 @@ Shape Coin(engine::Color metal, engine::Vec2 centre, float radius) {
     };
 }
 
-// Piles of one to five silver coins, for rewards that grow.
-Shape Pile(int coins) {
-    return [coins](engine::Vec2 p) {
+// Piles of coins of one metal: silver for rewards that grow, gold for the bank's rows.
+Shape Pile(int coins, engine::Color metal) {
+    return [coins, metal](engine::Vec2 p) {
         engine::Vec4 color{0};
         for (int i = coins - 1; i >= 0; --i) {
             engine::Vec2 centre{0.5f + (i % 2 == 0 ? -0.12f : 0.12f) * (coins > 1), 0.66f - 0.09f * i};
-            color = Over(Coin(Metal("silver"), centre, 0.22f)(p), color);
+            color = Over(Coin(metal, centre, 0.22f)(p), color);
         }
         return color;
     };
 }
+
+constexpr int kBankRows = 6;
 
 // A five-pointed star of the accent's colour, for experience.
 Shape Star() {
@@ -137,7 +139,9 @@ void BakeBadges(const std::string& name) {
     WriteBaked(folder + "coin_gold.png", Draw(Coin(Metal("gold"), {0.5f, 0.5f}, 0.4f)));
     WriteBaked(folder + "experience.png", Draw(Star()));
     for (int coins = 1; coins <= 5; ++coins)
-        WriteBaked(fmt::format("{}money_{}.png", folder, coins - 1), Draw(Pile(coins)));
+        WriteBaked(fmt::format("{}money_{}.png", folder, coins - 1), Draw(Pile(coins, Metal("silver"))));
+    for (int coins = 1; coins <= kBankRows; ++coins)
+        WriteBaked(fmt::format("{}bank_{}.png", folder, coins - 1), Draw(Pile(coins, Metal("gold"))));
 }
 
 const BakeStep kBadges(Stage::Icons, "catalogues", &BakeBadges);

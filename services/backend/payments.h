@@ -1,0 +1,21 @@
+#pragma once
+
+#include <string>
+
+#include "services/backend/request.h"
+
+/// Real-money purchases. Before each payment the game asks "cn1_order.php" for an order of one product, proving the
+/// account with its login secret; the publisher's payment service tells "pubpay.php" once the player has paid it,
+/// proving the channel account as its login check does; the game's receipt (request 903) then counts the order, and
+/// the bank's gold is granted with it. An order is paid once, counted once, and only for the account it was issued
+/// to, so neither a second receipt nor another player's order grants anything.
+namespace services {
+
+/// The order reference, or "-1" when the account, its secret or the product is unknown, or the account holds too
+/// many unpaid orders.
+Answer IssueOrder(BackendContext& backend, const wire::RequestFields* fields);
+/// "1" when the order is now paid, "0" when refused: unsigned, a wrong credential, another account's order, another
+/// price, or an order that is not open.
+Answer NoticePayment(BackendContext& backend, const wire::RequestFields* fields);
+
+}  // namespace services

@@ -1,0 +1,46 @@
+-- The gold page from a fresh account, through the bank: its two gold packs with their prices and the second's sale,
+-- the free gold that the backend gives once and then counts down to, and a gold pack paid through the publisher's
+-- simulated payment and granted once. Pictures: screenshots/gold_page*.png at 1280x720 and 1920x1080.
+local steps = require "steps"
+steps.sign_in()
+local page = "ui/menu/tabs/GOLD_PAGE/"
+local held = page .. "balances/gold/amount"
+local payment = "ui/simulated_payment/panel/frame/"
+local message = "ui/dialogs/dialog_message/frame/body/"
+
+click("ui/menu/topbar/balances/gold/add")
+wait_until(function() return find("ui/menu/tabs/BANK_MENU/gold") end, 2)
+click("ui/menu/tabs/BANK_MENU/gold")
+wait_until(function() return find(page .. "packs/pack1") end, 2)
+assert(text(page .. "packs/pack0/count") == "250" and text(page .. "packs/pack1/count") == "1000", "the packs hold " ..
+       tostring(text(page .. "packs/pack0/count")) .. " and " .. tostring(text(page .. "packs/pack1/count")))
+assert(text(page .. "packs/pack0/buy/price") == "12.00 元", "the first pack costs " ..
+       tostring(text(page .. "packs/pack0/buy/price")))
+assert(not find(page .. "packs/pack0/sale") and text(page .. "packs/pack1/sale") == "+20%", "the sale is wrong")
+assert(text(held) == "20", "a fresh player holds " .. tostring(text(held)) .. " gold")
+
+-- The free gold: the backend's amount, then the countdown, during which the button rests.
+click(page .. "free/take")
+wait_until(function() return text(held) == "40" end, 5)
+wait_until(function() return find(page .. "free/timer") and text(page .. "free/timer") ~= "" end, 2)
+assert(text(page .. "free/timer"):match("^Next gift in [56] h %d+ min$"), "the countdown reads " ..
+       tostring(text(page .. "free/timer")))
+click(page .. "free/take")
+wait(1)
+assert(text(held) == "40", "a second free gold came at once")
+frame()
+screenshot("screenshots/gold_page.png")
+
+click(page .. "packs/pack0")
+wait_until(function() return find(payment .. "pay") end, 5)
+assert(text(payment .. "product") == "250 gold", "the payment names " .. tostring(text(payment .. "product")))
+click(payment .. "pay")
+wait_until(function() return find(message .. "text") end, 5)
+wait_until(function() return text(held) == "290" end, 5)
+click(message .. "yes")
+wait(1)
+assert(text(held) == "290", "the pack gave more than once: " .. tostring(text(held)))
+
+window_size(1920, 1080)
+frame()
+screenshot("screenshots/gold_page_1080.png")

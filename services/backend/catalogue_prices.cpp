@@ -335,6 +335,7 @@ std::optional<PriceList> ReadPriceList(const std::filesystem::path& contentFolde
     ReadCatalogues(reader, prices);
     ReadFixed(reader, prices);
     ReadSeasons(reader, prices);
+    if (!ReadStoreCatalogue(contentFolder, prices)) reader.ok = false;
     if (!reader.ok) return std::nullopt;
     return prices;
 }

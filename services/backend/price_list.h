@@ -32,6 +32,13 @@ struct VipOption {
     bool keys = false;
 };
 
+/// A promo code: what it gives once to each player, and to how many players at most.
+struct PromoCode {
+    std::string code;
+    std::optional<std::int64_t> uses;                          // players in all; none without a limit
+    std::vector<std::pair<std::string, std::int64_t>> give;  // thing codes ("*0", "i3", "w7") with their counts
+};
+
 /// A row of the avatar and title list, which players may choose when they own it or it is free.
 struct ProfileItem {
     bool title = false;  // else an avatar
@@ -52,6 +59,7 @@ struct PriceList {
     std::int64_t seasonDays = 0;
     std::map<int, double> passDividers;  // by season index: battle experience per point of battle-pass experience
     double firstPassDivider = 0;         // of the first season listed, for a season that no file names
+    std::vector<PromoCode> promoCodes;   // from config/store.yaml
 
     /// The Unix seconds at which the season under way at `now` began and ends; nothing without a season length.
     std::optional<std::pair<std::int64_t, std::int64_t>> SeasonAt(std::int64_t now) const;
@@ -72,5 +80,8 @@ struct PriceList {
 /// members, under the content folder. Hidden rows get no entry. Nothing, with each fault logged at its file and line,
 /// for a missing or malformed file, a price that is no whole number of at least 0, or a fixed member that is missing.
 std::optional<PriceList> ReadPriceList(const std::filesystem::path& contentFolder);
+/// The store's own catalogue, `config/store.yaml`: its promo codes. False, with each fault logged, when it is
+/// malformed; a content without the file has none.
+bool ReadStoreCatalogue(const std::filesystem::path& contentFolder, PriceList& prices);
 
 }  // namespace services

@@ -1,0 +1,38 @@
+#include "game/economy/not_enough_money_dialog.h"
+
+#include "engine/scene/object.h"
+#include "game/core/text/localize.h"
+#include "game/ui/framework/dialogs.h"
+#include "game/ui/menus/main_menu.h"
+
+namespace velk {
+
+void DialogNotEnoughMoney::Describe(engine::Type<DialogNotEnoughMoney>& type) {
+    type.Field("label", &DialogNotEnoughMoney::label)
+        .Field("label2", &DialogNotEnoughMoney::label2)
+        .Message("onClickOK", &DialogNotEnoughMoney::onClickOK)
+        .Message("onClickNO", &DialogNotEnoughMoney::onClickNO);
+}
+
+void DialogNotEnoughMoney::onClickOK() {
+    engine::Action action = std::move(cb);
+    onClickNO();
+    if (action) action();
+}
+
+void DialogNotEnoughMoney::onClickNO() {
+    cb = {};
+    object()->SetActive(false);
+}
+
+void DialogNotEnoughMoney::OpenFor(bool gold, double missing) {
+    engine::Ref<DialogNotEnoughMoney> dialog = Lox2UI::FindAndOpenDialog<DialogNotEnoughMoney>("dialog_notenoughmoney");
+    if (!dialog) return;
+    dialog->cb = engine::Action(gold ? &MainMenu::ShowGold : &MainMenu::ShowSilver);
+    if (dialog->label) {
+        dialog->label->SetText(
+            Localize::Format(gold ? "ui_notenoughtrubin" : "ui_notenoughtmoney", static_cast<float>(missing)));
+    }
+}
+
+}  // namespace velk

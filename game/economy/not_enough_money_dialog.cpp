@@ -25,14 +25,15 @@ void DialogNotEnoughMoney::onClickNO() {
     object()->SetActive(false);
 }
 
-void DialogNotEnoughMoney::OpenFor(bool gold, double missing) {
+engine::Ref<DialogNotEnoughMoney> DialogNotEnoughMoney::OpenFor(bool gold, double missing) {
     engine::Ref<DialogNotEnoughMoney> dialog = Lox2UI::FindAndOpenDialog<DialogNotEnoughMoney>("dialog_notenoughmoney");
-    if (!dialog) return;
+    if (!dialog) return dialog;
     dialog->cb = engine::Action(gold ? &MainMenu::ShowGold : &MainMenu::ShowSilver);
     if (dialog->label) {
         dialog->label->SetText(
             Localize::Format(gold ? "ui_notenoughtrubin" : "ui_notenoughtmoney", static_cast<float>(missing)));
     }
+    return dialog;
 }
 
 }  // namespace velk

@@ -22,7 +22,7 @@ public:
     void onClickNO();
 
     /// Opens the dialog for a shortfall in gold or silver, whose confirmation opens the store on that currency.
-    static void OpenFor(bool gold, double missing);
+    static engine::Ref<DialogNotEnoughMoney> OpenFor(bool gold, double missing);
 };
 
 }  // namespace velk

@@ -13,6 +13,8 @@ protected:
     StoreTest() {
         auto prices = std::make_shared<PriceList>(*GamePrices());
         prices->promoCodes.push_back({.code = "TWICE", .uses = 2, .give = {{"$0", 300}, {"w12", 1}}});
+        // A market of three skins of the group "other": on 2027-01-15 it offers skins 1 and 2, on the 16th 3 and 2.
+        prices->marketPacks = {{1, 3}, {2, 3}, {3, 3}};
         options.prices = prices;
         options.settings.newPlayer.silver = 1000;
         options.settings.newPlayer.gold = 1000;
@@ -77,6 +79,25 @@ TEST_F(StoreTest, ACodeOfLimitedUsesIsUsedUpByItsLastPlayer) {
     Held given = HeldBy(b);
     EXPECT_EQ(given.balances.silver, 1300);
     EXPECT_EQ(given.weapon12, 1);
+}
+
+TEST_F(StoreTest, TheBlackMarketSellsOnlyTheDaysSkins) {
+    Login player = SignIn("mob@market", "secret");
+    auto buy = [&](std::string_view skin) { return SendAs(player, 701, {{"index", std::string(skin)}}).body; };
+    auto held = [&](int skin) {
+        backend.reset();
+        std::int64_t count = Holding(*Database::Open(options.dataFolder / "backend.sqlite"), player.id, "wskin", skin);
+        Restart();
+        return count;
+    };
+    EXPECT_EQ(buy("2"), R"({"count":1,"gold":800})");
+    // Skin 3 waits for its day, also under a code with a serial; the stattrack copy of skin 73, which only the market
+    // would sell, is never offered here.
+    for (std::string_view refused : {"3", "ABAD", "73", "ARJ"}) EXPECT_NE(buy(refused).find("error"), std::string::npos) << refused;
+    EXPECT_EQ(held(3), 0);
+    engine::Clock::Advance(86'400);
+    EXPECT_EQ(buy("3"), R"({"count":1,"gold":300})");
+    EXPECT_EQ(held(3), 1);
 }
 
 }  // namespace

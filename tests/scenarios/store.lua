@@ -34,6 +34,24 @@ local function answer()
     return said
 end
 
+-- The home tab's packs: the weapon of a weapon pack stands large above the rest, and a later pack without a weapon is
+-- laid out in rows again.
+local pack = "ui/dialogs/dialog_pack/frame/"
+click(home .. "packs/pack1")
+wait_until(function() return find(pack .. "body/things/thing2") end, 2)
+assert(text(pack .. "title") == "Assault set", "the pack is called " .. tostring(text(pack .. "title")))
+local weapon, rest = rect(pack .. "body/things/thing0"), rect(pack .. "body/things/thing1")
+assert(weapon.width > rest.width * 1.5 and rest.y > weapon.y + weapon.height - 1, "the weapon does not stand out")
+picture("dialog_pack")
+click(pack .. "close")
+wait(0.3)
+click(home .. "packs/pack2")
+wait_until(function() return find(pack .. "body/things/thing2") and text(pack .. "title") == "Field medic kit" end, 2)
+local first, second = rect(pack .. "body/things/thing0"), rect(pack .. "body/things/thing1")
+assert(first.width == second.width and first.y == second.y, "the medic kit is laid out as a weapon pack")
+click(pack .. "close")
+wait(0.3)
+
 -- Promo codes, typed into the options' dialog.
 assert(text(gold) == "20", "a fresh player holds " .. tostring(text(gold)) .. " gold")
 click(home .. "menu_buttons/options")

@@ -23,6 +23,15 @@ std::string TitleOf(const data::PackInfo& pack) {
     return own != key ? own : Localize::T("st_pack");
 }
 
+/// The tile's mark by the kind of the pack's first thing: a weapon pack, an item pack or any other.
+std::string_view MarkOf(const FastInventar& first) {
+    switch (first.type) {
+        case InventarType::Weapons: return "style";
+        case InventarType::Items: return "inventory_2";
+        default: return "redeem";
+    }
+}
+
 }  // namespace
 
 void PackDialog::Describe(engine::Type<PackDialog>& type) {
@@ -118,13 +127,13 @@ void PackDialog::OnButton() {
 // The home tab's tiles.
 
 void UIPackItem::Describe(engine::Type<UIPackItem>& type) {
-    type.Field("icon", &UIPackItem::icon).Field("label", &UIPackItem::label).Message("OnClick", &UIPackItem::OnClick);
+    type.Field("sprite", &UIPackItem::sprite).Field("label", &UIPackItem::label).Message("OnClick", &UIPackItem::OnClick);
 }
 
 void UIPackItem::Bind(const data::PackInfo& pack) {
     info = pack;
     if (label) label->SetText(TitleOf(info));
-    if (icon && !info.items.empty()) icon->SetFi(info.items.front());
+    if (sprite && !info.items.empty()) sprite->SetText(std::string(MarkOf(info.items.front())));
     Validate();
 }
 

@@ -12,8 +12,6 @@
 /// things include a weapon shows the weapon large above the rest.
 namespace velk {
 
-class ItemDescIcon;
-
 class PackDialog : public engine::Component {
 public:
     static void Describe(engine::Type<PackDialog>& type);
@@ -39,13 +37,13 @@ private:
     std::vector<engine::Ref<engine::Object>> icons;  // of the pack shown
 };
 
-/// A pack's tile on the home tab: the picture of its first thing, its name, and a press that opens the pack. It shows
-/// while the player may still be offered the pack.
+/// A pack's tile on the home tab: the mark of its first thing's kind, its name, and a press that opens the pack. It
+/// shows while the player may still be offered the pack.
 class UIPackItem : public engine::Component {
 public:
     static void Describe(engine::Type<UIPackItem>& type);
 
-    engine::Ref<ItemDescIcon> icon;  // the first thing's picture
+    engine::Ref<engine::Label> sprite;  // the mark, a glyph of the icon font
     engine::Ref<engine::Label> label;
     data::PackInfo info;
 

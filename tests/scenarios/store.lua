@@ -37,6 +37,8 @@ end
 -- The home tab's packs: the weapon of a weapon pack stands large above the rest, and a later pack without a weapon is
 -- laid out in rows again.
 local pack = "ui/dialogs/dialog_pack/frame/"
+wait_until(function() return find(home .. "packs/pack2") end, 2)
+picture("home_packs")
 click(home .. "packs/pack1")
 wait_until(function() return find(pack .. "body/things/thing2") end, 2)
 assert(text(pack .. "title") == "Assault set", "the pack is called " .. tostring(text(pack .. "title")))

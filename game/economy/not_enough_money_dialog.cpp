@@ -2,6 +2,7 @@
 
 #include "engine/scene/object.h"
 #include "game/core/text/localize.h"
+#include "game/core/try_convert.h"
 #include "game/ui/framework/dialogs.h"
 #include "game/ui/menus/main_menu.h"
 
@@ -31,7 +32,9 @@ engine::Ref<DialogNotEnoughMoney> DialogNotEnoughMoney::OpenFor(bool gold, doubl
     dialog->cb = engine::Action(gold ? &MainMenu::ShowGold : &MainMenu::ShowSilver);
     if (dialog->label) {
         dialog->label->SetText(
-            Localize::Format(gold ? "ui_notenoughtrubin" : "ui_notenoughtmoney", static_cast<float>(missing)));
+            // As the balances write gold: 12.50, and a whole amount without decimals.
+            Localize::Format(gold ? "ui_notenoughtrubin" : "ui_notenoughtmoney",
+                             data::TryConvert::ToStringMarketPrice(static_cast<float>(missing))));
     }
     return dialog;
 }

@@ -1,9 +1,12 @@
+#include "engine/base/bytes.h"
 #include "engine/scene/object.h"
 #include "engine/widgets/button.h"
 #include "game/backend/game_params_script.h"
+#include "game/core/text/localize.h"
 #include "game/economy/black_market.h"
 #include "game/economy/buy_item_dialog.h"
 #include "game/economy/not_enough_money_dialog.h"
+#include "game/ui/framework/dialogs.h"
 #include "game/ui/widgets/price_widgets.h"
 #include "tests/support/scene_test.h"
 
@@ -90,6 +93,28 @@ TEST_F(StoreDialogsTest, TheShortfallsActionRunsOnlyOnConfirmationAndOnce) {
     dialog->onClickNO();
     EXPECT_EQ(runs, 1);
     EXPECT_FALSE(dialog->cb);
+}
+
+TEST_F(StoreDialogsTest, TheShortfallWritesGoldAsTheBalancesDo) {
+    data::LocalizeUtils::Load(engine::AsBytes("header\nui_notenoughtrubin;gold {0}\nui_notenoughtmoney;silver {0}\n"));
+    engine::Ref<engine::Object> ui = engine::Object::Create("ui");
+    ui->Add<Lox2UI>();
+    engine::Ref<engine::Object> object = engine::Object::Create("dialog_notenoughmoney", ui);
+    object->SetActive(false);
+    object->Add<ModalChild>();
+    engine::Ref<DialogNotEnoughMoney> dialog = object->Add<DialogNotEnoughMoney>();
+    dialog->label = engine::Object::Create("text", object)->Add<engine::Label>();
+    const struct {
+        bool gold;
+        double missing;
+        std::string_view text;
+    } cases[] = {{true, 37.5, "gold 37.50"}, {true, 80, "gold 80"}, {false, 14150, "silver 14150"}};
+    for (const auto& [gold, missing, text] : cases) {
+        ASSERT_EQ(DialogNotEnoughMoney::OpenFor(gold, missing), dialog);
+        EXPECT_EQ(dialog->label->text(), text);
+        EXPECT_TRUE(dialog->cb);
+        dialog->onClickNO();
+    }
 }
 
 TEST_F(StoreDialogsTest, AMarketWithoutCandidatesShowsSixEmptySlots) {

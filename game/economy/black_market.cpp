@@ -15,6 +15,7 @@
 #include "game/economy/not_enough_money_dialog.h"
 #include "game/inventory_ui/view_weapon_menu.h"
 #include "game/progression/weapon_upgrade.h"
+#include "game/ui/framework/hot_marker.h"
 #include "game/ui/framework/menu_roots.h"
 #include "game/ui/menus/main_menu.h"
 
@@ -22,6 +23,7 @@ namespace velk {
 namespace {
 
 constexpr std::int64_t kDaySeconds = 86400;
+const std::string kMarker = "black_market";  // the home tile's badge
 
 std::int64_t expire = 0;  // Unix seconds: the UTC midnight that ends the selection's day; 0 until first asked
 std::vector<std::optional<data::PackInfo>> packs;
@@ -206,5 +208,45 @@ void BlackMarket::OnTimerExpired() {
         _timerLabel->SetText(Localize::Format("ui_timerformathours", left / 3600, left % 3600 / 60));
     }
 }
+
+// The home tab's tile.
+
+void UIBlackMarketItem::Describe(engine::Type<UIBlackMarketItem>& type) {
+    type.Field("_timerLabel", &UIBlackMarketItem::_timerLabel).Message("OnClick", &UIBlackMarketItem::OnClick);
+}
+
+void UIBlackMarketItem::Start() {
+    SetTimer();
+    UpdateMinutes();
+    CallRepeatedly(1, 1, [this] { UpdateMinutes(); });
+}
+
+void UIBlackMarketItem::Enable() {
+    if (_expire != 0 && _expire <= ServerNow()) OnTimerExpired();
+    CheckMarker();
+}
+
+void UIBlackMarketItem::SetTimer() { _expire = NextMidnight(ServerNow()); }
+
+void UIBlackMarketItem::UpdateMinutes() {
+    std::int64_t left = _expire - ServerNow();
+    if (left > 0 && left < kDaySeconds) {
+        if (_timerLabel) _timerLabel->SetText(fmt::format("{:02}:{:02}:{:02}", left / 3600, left % 3600 / 60, left % 60));
+        return;
+    }
+    OnTimerExpired();
+}
+
+void UIBlackMarketItem::OnTimerExpired() {
+    if (!object()->active()) return;
+    SetTimer();
+    CheckMarker();
+}
+
+void UIBlackMarketItem::CheckMarker() {
+    HotMarker::ToggleMark(kMarker, engine::Preferences::GetText(BlackMarket::kTodayKey) != DayText(ServerNow()));
+}
+
+void UIBlackMarketItem::OnClick() { MainMenu::ShowBlackMarket(); }
 
 }  // namespace velk

@@ -58,4 +58,25 @@ private:
     void ShowSkin(int skinId);
 };
 
+/// The black market's tile on the home tab: the time until the next six, and a badge lit until the player has opened
+/// the market on the server's UTC day. A press opens the market.
+class UIBlackMarketItem : public engine::Component {
+public:
+    static void Describe(engine::Type<UIBlackMarketItem>& type);
+
+    engine::Ref<engine::Label> _timerLabel;
+
+    void SetTimer();
+    void UpdateMinutes();
+    void OnTimerExpired();
+    void CheckMarker();
+    void OnClick();
+
+    void Start() override;
+    void Enable() override;
+
+private:
+    std::int64_t _expire = 0;  // Unix seconds
+};
+
 }  // namespace velk

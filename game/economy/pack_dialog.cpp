@@ -23,13 +23,9 @@ std::string TitleOf(const data::PackInfo& pack) {
     return own != key ? own : Localize::T("st_pack");
 }
 
-/// The tile's mark by the kind of the pack's first thing: a weapon pack, an item pack or any other.
+/// The tile's mark by the kind of the pack's first thing: a pack of items or any other.
 std::string_view MarkOf(const FastInventar& first) {
-    switch (first.type) {
-        case InventarType::Weapons: return "style";
-        case InventarType::Items: return "inventory_2";
-        default: return "redeem";
-    }
+    return first.type == InventarType::Items ? "inventory_2" : "redeem";
 }
 
 }  // namespace

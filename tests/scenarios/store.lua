@@ -1,4 +1,4 @@
--- The store from a fresh account: a wrong promo code from the options shows its error, the good one gives its gold
+-- The store from a fresh account: the home tab's packs open their dialog; a wrong promo code from the options shows its error, the good one gives its gold
 -- once and is refused the second time; the home tab's store button opens the store, whose black market shows the
 -- day's six skins; one above the gold names the shortfall and leads to the gold page, one within it is bought and
 -- shows as owned; at UTC midnight (a virtual clock) the next day's six take the slots. The item purchase's slider at
@@ -80,7 +80,11 @@ click("ui/menu/topbar/close_button")
 wait(0.3)
 assert(text(gold) == "70", "the codes left " .. tostring(text(gold)) .. " gold, not 20 and 50 once")
 
--- The store from the home tab, and its black market.
+-- The store from the home tab, and its black market, whose tile on the home tab counts down to UTC midnight and
+-- keeps its badge until the market has been opened today.
+local tile = home .. "packs/black_market/"
+assert(find(tile .. "badge/dot"), "the market's badge is dark on a new day")
+assert(text(tile .. "timer"):match("^1%d:%d%d:%d%d$"), "the tile's timer reads " .. tostring(text(tile .. "timer")))
 click(home .. "menu_buttons/shop")
 wait_until(function() return find(shop .. "pages/black_market") end, 2)
 assert(find(shop .. "Gold") and not find(market), "the store button does not open the gold page")
@@ -97,6 +101,11 @@ end
 assert(text(market .. "header/timer"):match("^New goods in %d+ h %d+ min$"), "the timer reads " ..
        tostring(text(market .. "header/timer")))
 picture("black_market")
+click("ui/menu/topbar/close_button")
+wait(0.3)
+assert(not find(tile .. "badge/dot"), "the market's badge stays lit once it was opened")
+click(tile:sub(1, -2))
+wait_until(function() return find(market .. "slots/slot5/tile") end, 2)
 
 -- Dearer than the gold: the shortfall, and the way to the gold page.
 local dear, cheap

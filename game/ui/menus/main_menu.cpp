@@ -76,6 +76,7 @@ void MainMenu::SetRoomCamera(const engine::Ref<engine::Camera>& camera) {
 
 void MainMenu::ShowGold() { OpenShop(&EpicShopMenu::ShowGold); }
 void MainMenu::ShowSilver() { OpenShop(&EpicShopMenu::ShowSilver); }
+void MainMenu::ShowBlackMarket() { OpenShop(&EpicShopMenu::ShowBlackMarket); }
 
 void MainMenu::OpenClanMenu() {
     bool inClan = Velk::GPS && Velk::GPS->clan() && Velk::GPS->clan()->id != 0;

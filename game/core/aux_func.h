@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "engine/base/bytes.h"
+#include "services/wire/black_market.h"
 
 /// Texts, digests, server signatures and weighted choices. The seeded operations here give every client that starts
 /// from the same code the same order and values, so that clients agree on them without sending them.
@@ -64,16 +65,7 @@ namespace velk::RandomExtensions {
 /// whole length, as all clients do.
 template <class T>
 std::span<T> ShuffleCode(std::span<T> elements, std::uint32_t code) {
-    std::size_t count = elements.size();
-    if (count < 2) return elements;
-    std::size_t pick = static_cast<std::size_t>(
-        std::abs(static_cast<std::int64_t>(static_cast<std::int32_t>(code)) % static_cast<std::int64_t>(count)));
-    std::uint32_t next = code;
-    for (std::size_t i = count - 1; i >= 1; --i) {
-        std::swap(elements[i], elements[pick]);
-        next = (next * 45 + 21) & 0xFFFF;
-        pick = next % count;
-    }
+    services::wire::ShuffleByCode(elements, code);
     return elements;
 }
 

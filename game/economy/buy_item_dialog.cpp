@@ -2,21 +2,18 @@
 
 #include <cmath>
 
+#include "engine/base/text.h"
 #include "engine/scene/object.h"
 #include "game/backend/game_params_script.h"
 #include "game/backend/resource_manager.h"
 #include "game/core/items/inventory_script.h"
-#include "game/core/text/localize.h"
 #include "game/core/velk.h"
+#include "game/economy/not_enough_money_dialog.h"
 #include "game/platform/i_platform.h"
-#include "game/ui/framework/menu_roots.h"
 #include "game/ui/widgets/price_widgets.h"
 
 namespace velk {
 namespace {
-
-// The backend sells at most this many of an item at once.
-constexpr int kMostAtOnce = 1000;
 
 PriceValue PriceOf(int item) {
     const GameParamsScript* profile = Velk::GPS.get();
@@ -30,10 +27,13 @@ void BuyItemDialog::Describe(engine::Type<BuyItemDialog>& type) {
     type.Field("title", &BuyItemDialog::title)
         .Field("tx", &BuyItemDialog::tx)
         .Field("cnt", &BuyItemDialog::cnt)
+        .Field("slider", &BuyItemDialog::slider)
         .Field("btn", &BuyItemDialog::btn)
         .Field("silverIcon", &BuyItemDialog::silverIcon)
         .Field("goldIcon", &BuyItemDialog::goldIcon)
         .Property("itemId", &BuyItemDialog::itemId, &BuyItemDialog::SetItemId)
+        .Message("onSlider", &BuyItemDialog::onSlider)
+        .Message("onEditCount", &BuyItemDialog::onEditCount)
         .Message("onInc", &BuyItemDialog::onInc)
         .Message("onDec", &BuyItemDialog::onDec)
         .Message("onBuy", &BuyItemDialog::onBuy);
@@ -42,44 +42,61 @@ void BuyItemDialog::Describe(engine::Type<BuyItemDialog>& type) {
 void BuyItemDialog::Enable() {
     if (title && Velk::IS) title->SetText(Velk::IS->getLocaleByFI({InventarType::Items, _itemId}));
     if (tx) tx->texture = Velk::RM.getTextureByFI({InventarType::Items, _itemId}, 0);
+    _changing = true;
+    if (slider) slider->SetValue(0);
+    _changing = false;
     PriceValue price = PriceOf(_itemId);
     Price = price.amount;
-    // The item is charged in the currency of its price, as the backend charges it.
+    _gold = price.gold;
     if (btn) btn->SetIsGold(true);
-    if (silverIcon) silverIcon->SetActive(!price.gold);
-    if (goldIcon) goldIcon->SetActive(price.gold);
+    if (silverIcon) silverIcon->SetActive(!_gold);
+    if (goldIcon) goldIcon->SetActive(_gold);
     itemCount = 1;
-    UpdateText();
+    UpdateText(true);
 }
 
-void BuyItemDialog::UpdateText() {
-    if (cnt) cnt->SetText(std::to_string(itemCount));
-    if (btn) btn->SetValue(itemCount * Price);
+void BuyItemDialog::UpdateText(bool flag) {
+    if (_changing) return;
+    _changing = true;
+    if (flag && cnt) cnt->SetValue(std::to_string(itemCount));
+    // The label takes the whole total, which the price widget's int would not hold.
+    if (btn && btn->textLabel()) btn->textLabel()->SetText(std::to_string(cost()));
+    if (slider) slider->SetValue(std::min(1.0f, static_cast<float>(itemCount - 1) / kSliderCounts));
+    _changing = false;
+}
+
+void BuyItemDialog::onSlider() {
+    if (_changing || !slider) return;
+    itemCount = static_cast<int>(std::nearbyint(slider->value() * kSliderCounts)) + 1;
+    UpdateText(true);
+}
+
+void BuyItemDialog::onEditCount() {
+    if (_changing || !cnt) return;
+    std::optional<int> typed = engine::ParseInt(cnt->value());
+    itemCount = typed && *typed >= 1 ? *typed : 1;
+    UpdateText(false);
 }
 
 void BuyItemDialog::onInc() {
-    if (itemCount >= kMostAtOnce) return;
+    if (_changing || itemCount == std::numeric_limits<int>::max()) return;
     ++itemCount;
-    UpdateText();
+    UpdateText(true);
 }
 
 void BuyItemDialog::onDec() {
-    if (itemCount <= 1) return;
+    if (_changing || itemCount <= 1) return;
     --itemCount;
-    UpdateText();
+    UpdateText(true);
 }
 
 void BuyItemDialog::onBuy() {
     GameParamsScript* profile = Velk::GPS.get();
     if (!profile) return;
-    PriceValue price = PriceOf(_itemId);
-    int balance = price.gold ? static_cast<int>(std::floor(profile->playerMoney3)) : profile->playerMoney;
-    int cost = itemCount * Price;
-    if (cost > balance) {
-        // TODO(store): the message's button opens the bank at the page of that currency.
-        Lox2UI::MessageBox(Localize::Format(price.gold ? "ui_notenoughtrubin" : "ui_notenoughtmoney",
-                                            static_cast<float>(cost - balance)),
-                           {});
+    bool gold = _gold;
+    std::int64_t balance = gold ? static_cast<std::int64_t>(std::floor(profile->playerMoney3)) : profile->playerMoney;
+    if (balance < cost()) {
+        DialogNotEnoughMoney::OpenFor(gold, static_cast<double>(cost() - balance));
         return;
     }
     profile->BuyItem(_itemId, itemCount, Velk::IS ? Velk::IS->object() : nullptr, "BuyItemDone");

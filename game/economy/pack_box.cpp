@@ -11,6 +11,8 @@
 #include "game/core/try_convert.h"
 #include "game/core/velk.h"
 #include "game/platform/i_platform.h"
+#include "game/weapons/weapon_params_obj.h"
+#include "services/wire/black_market.h"
 
 namespace velk::data {
 
@@ -99,6 +101,23 @@ std::optional<bool> Owned(FastInventar thing) {
 
 bool StoreKnows(const PackInfo& pack) { return Velk::SN && Velk::SN->MoneyNameForPack(pack).has_value(); }
 
+/// The black market's group of a candidate: special by its token, else by the weapon skin that it sells. A skin that
+/// belongs to no weapon, or a first thing that is no known skin, is of the group "other".
+services::wire::MarketGroup MarketGroupOf(const PackInfo& pack, const WeaponSkins* skins) {
+    using services::wire::MarketGroup;
+    if (pack.isScpecial) return MarketGroup::Special;
+    const FastInventar& first = pack.items.front();
+    if (first.type != InventarType::WeaponSkin || !skins || !skins->Contains(first.num)) return MarketGroup::Other;
+    const std::shared_ptr<WSkinDescObj>& skin = skins->all()[first.num];
+    const std::vector<std::shared_ptr<WeaponParamsObj>>& weapons = Velk::IS->weaponParams;
+    int weapon = skin ? skin->weapon : -1;
+    if (weapon >= 0 && weapon < std::ssize(weapons) && weapons[weapon] &&
+        weapons[weapon]->weaponGroup == WeaponGroup::Melee) {
+        return MarketGroup::PlainWeapons;
+    }
+    return skins->IsStattrackSkin(first.num) ? MarketGroup::Stattrack : MarketGroup::Other;
+}
+
 }  // namespace
 
 bool PackBox::parse(const engine::Value& data) {
@@ -181,8 +200,15 @@ std::vector<PackInfo> PackBox::list(std::optional<std::span<const int>> onlyType
         if (validate && !Validate(pack)) continue;
         chosen.push_back(pack);
     }
-    std::sort(chosen.begin(), chosen.end(), sortPacks);
-    return chosen;
+    // Packs of one order keep the catalogue's order, as the backend lists them for the black market.
+    std::vector<std::size_t> places(chosen.size());
+    for (std::size_t i = 0; i < places.size(); ++i) places[i] = i;
+    std::sort(places.begin(), places.end(), [&](std::size_t a, std::size_t b) {
+        return sortPacks(chosen[a], chosen[b]) || (!sortPacks(chosen[b], chosen[a]) && a < b);
+    });
+    std::vector<PackInfo> sorted;
+    for (std::size_t place : places) sorted.push_back(std::move(chosen[place]));
+    return sorted;
 }
 
 std::string X2Int(std::string_view moneyName) {
@@ -204,6 +230,21 @@ PackInfo PackBox::FindPackOfItem(FastInventar fi) {
         return p.type == kItemPack && !p.items.empty() && p.items[0] == fi;
     });
     return found == packs_.end() ? PackInfo{} : *found;
+}
+
+std::vector<std::optional<PackInfo>> PackBox::SelectBlackMarketPacks(std::int64_t utcNow) {
+    static constexpr int kPermanentOnly[] = {kPermanent};
+    std::vector<PackInfo> candidates = list(std::span<const int>(kPermanentOnly), false);
+    if (candidates.empty()) return {};
+    const WeaponSkins* skins = Velk::IS ? Velk::IS->allWeaponSkins() : nullptr;
+    std::vector<services::wire::MarketGroup> groups;
+    for (const PackInfo& pack : candidates) groups.push_back(MarketGroupOf(pack, skins));
+    auto [month, day] = services::wire::UtcMonthAndDay(utcNow);
+    std::vector<std::optional<PackInfo>> day_packs;
+    for (int slot : services::wire::SelectMarketDay(groups, month, day)) {
+        day_packs.push_back(slot >= 0 ? std::optional(candidates[slot]) : std::nullopt);
+    }
+    return day_packs;
 }
 
 }  // namespace velk::data

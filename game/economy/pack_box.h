@@ -53,6 +53,9 @@ public:
     /// The first item pack whose first thing has that number, whatever its kind.
     static PackInfo FindPackOfItem(FastInventar fi);
     static bool sortPacks(const PackInfo& x, const PackInfo& y) { return y.order < x.order; }
+    /// The black market's six for the UTC day of `utcNow` (Unix seconds), drawn from the permanent packs as the
+    /// backend draws them; a position that no group fills is empty. No candidate at all gives no positions.
+    static std::vector<std::optional<PackInfo>> SelectBlackMarketPacks(std::int64_t utcNow);
 
     static const std::vector<PackInfo>& packs() { return packs_; }
     static void Reset() { packs_.clear(); }

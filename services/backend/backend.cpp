@@ -123,6 +123,7 @@ void Backend::Running::Route() {
     AddLevelUnlockHandlers(dispatcher);
     AddRefusalHandlers(dispatcher);
     AddPaymentHandlers(dispatcher);
+    AddStoreHandlers(dispatcher);
 }
 
 std::unique_ptr<Backend> Backend::Start(BackendOptions options) {

@@ -59,6 +59,7 @@ std::string WeaponEntry(Reader& reader, const engine::Value& row, std::size_t n,
     price.silver = reader.Amount(row, "price", where);
     price.gold = reader.Amount(row, "goldPrice", where);
     price.needLevel = reader.Amount(row, "needLevel", where);
+    price.melee = row["weaponGroup"].ToString() == "melee";
     // Seven fields, or the client reads no price; field 2 exactly "0" marks a silver price.
     return fmt::format("{};{};{};0;0;0;0", n, price.silver, price.gold);
 }
@@ -175,11 +176,19 @@ void ReadCatalogues(Reader& reader, PriceList& prices) {
                 std::optional<engine::Value> row = Row(reader, entry);
                 std::size_t n = counts[k]++;
                 if (kKinds[k].list == "skins" && entry.isText()) skinByFile[entry.AsText()] = static_cast<int>(n);
-                if (!row || (*row)["hidden"].AsBool()) continue;
+                if (!row) continue;
+                bool hidden = (*row)["hidden"].AsBool();
+                // A hidden weapon skin is kept aside: the store's catalogue prices those that the black market sells.
+                if (hidden && kKinds[k].list != "weaponSkins") continue;
                 std::string member = fmt::format("{}{}", kKinds[k].prefix, n);
                 RowPrice price;
                 price.needLevel = static_cast<int>(reader.Amount(*row, "needLevel", member));
-                prices.members.Set(member, engine::Value(kKinds[k].entry(reader, *row, n, price)));
+                std::string text = kKinds[k].entry(reader, *row, n, price);
+                if (hidden) {
+                    prices.hiddenSkins[static_cast<int>(n)] = {price, std::move(text)};
+                    continue;
+                }
+                prices.members.Set(member, engine::Value(std::move(text)));
                 prices.rows[member] = price;
                 if (kKinds[k].list == "itemDesc") ReadItemRules(reader, *row, static_cast<int>(n), prices);
             }
@@ -372,6 +381,7 @@ std::optional<PriceList> ReadPriceList(const std::filesystem::path& contentFolde
     ReadCatalogues(reader, prices);
     ReadFixed(reader, prices);
     ReadSeasons(reader, prices);
+    if (!ReadStoreCatalogue(contentFolder, prices)) reader.ok = false;
     ReadCurrencyPacks(reader, prices);
     if (!reader.ok) return std::nullopt;
     return prices;

@@ -68,15 +68,17 @@ std::string OnlineThresholds(const BackendOptions& options) {
            wire::ServerCode(static_cast<int>(online.pvpKillRatio * 64), 2);
 }
 
-/// `firstVisit`: the account's first login, which the client answers with the tutorial.
 /// The packs that the store sells, "pcs".
 engine::Value PackList(const PriceList* prices) {
     return prices && prices->packs.isArray() ? prices->packs : engine::Value(engine::Array{});
 }
 
+/// `firstVisit`: the account's first login, which the client answers with the tutorial.
+
 engine::Value ProfileMembers(RequestContext& request, std::int64_t account, const std::string& token, bool firstVisit) {
     const BackendSettings& settings = request.backend.options.settings;
     engine::Value tasks = settings.tasks.isArray() ? settings.tasks : engine::Value(engine::Array{});
+    const PriceList* prices = request.backend.options.prices.get();
     return engine::Value(engine::Table{
         {"token", engine::Value(token)},
         {"id", engine::Value(account)},
@@ -86,7 +88,7 @@ engine::Value ProfileMembers(RequestContext& request, std::int64_t account, cons
         {"tss", std::move(tasks)},
         {"lp", LosePointsOf(settings.losePoints)},
         {"unlock", WeaponExperience(request.backend.database, account)},
-        {"wpu", WeaponSkinsAndSetups(request.backend.database, account, request.backend.options.prices.get())},
+        {"wpu", WeaponSkinsAndSetups(request.backend.database, account, prices)},
         {"bot3", OnlineThresholds(request.backend.options)},
         {"pcs", PackList(request.backend.options.prices.get())},
     });

@@ -23,6 +23,13 @@ struct RowPrice {
     std::int64_t stattrackGold = 0;          // weapon skins
     std::int64_t needLevel = 0;              // the player level, counted from 1, from which it is sold
     int weapon = -1;                         // weapon skins: the weapon it belongs to, -1 for one that fits any
+    bool melee = false;                      // weapons of the melee group
+};
+
+/// A pack that the black market may sell: the holding number of its first thing, a weapon skin, and its group.
+struct MarketPack {
+    int skin = 0;  // with the stattrack flag for a stattrack copy
+    int group = 0;  // a wire::MarketGroup
 };
 
 /// A VIP option: its price in gold, or in keys, for a number of days.
@@ -39,6 +46,13 @@ struct BankRow {
     std::int64_t bonus = 0;
 };
 
+/// A promo code: what it gives once to each player, and to how many players at most.
+struct PromoCode {
+    std::string code;
+    std::optional<std::int64_t> uses;                          // players in all; none without a limit
+    std::vector<std::pair<std::string, std::int64_t>> give;  // thing codes ("*0", "i3", "w7") with their counts
+};
+
 /// A row of the avatar and title list, which players may choose when they own it or it is free.
 struct ProfileItem {
     bool title = false;  // else an avatar
@@ -53,7 +67,9 @@ struct PriceList {
     std::vector<BankRow> bank;       // the six rows of the exchange table, in order
     std::int64_t freeGold = 0;       // the gold page's free gold
     std::int64_t freeGoldEvery = 0;  // seconds between two of it
-    engine::Value packs;  // the login's pack list, "pcs", each {"id", "price", "value", "order", "type", "icon"}
+    // The login's pack list, "pcs", each {"id", "price", "value", "order", "type", "icon"}: the store's own packs
+    // (config/store.yaml), then the currency packs.
+    engine::Value packs;
     std::map<int, ProfileItem> profileItems;  // by id, without hidden rows
     std::map<int, int> experienceCards;       // item to the weapon experience that one card adds
     std::map<int, int> skinCharacter;         // character skin to the character that wears it
@@ -64,6 +80,17 @@ struct PriceList {
     std::int64_t seasonDays = 0;
     std::map<int, double> passDividers;  // by season index: battle experience per point of battle-pass experience
     double firstPassDivider = 0;         // of the first season listed, for a season that no file names
+    std::vector<PromoCode> promoCodes;   // from config/store.yaml
+    /// Hidden weapon skins by id, with their price list entries: only those that the black market sells are priced.
+    std::map<int, std::pair<RowPrice, std::string>> hiddenSkins;
+    /// The black market's candidates in the order the game lists them (highest "order" first), and the skins that
+    /// only the market sells.
+    std::vector<MarketPack> marketPacks;
+
+    /// Whether the skin (a holding number) is one that the black market sells (any copy of a hidden skin is), and
+    /// whether it is among the day's six at `now` (Unix seconds, UTC).
+    bool MarketSkin(int skin) const;
+    bool OnMarketToday(int skin, std::int64_t now) const;
 
     /// The Unix seconds at which the season under way at `now` began and ends; nothing without a season length.
     std::optional<std::pair<std::int64_t, std::int64_t>> SeasonAt(std::int64_t now) const;
@@ -81,8 +108,12 @@ struct PriceList {
 };
 
 /// Reads the catalogue files that the item catalogue's template names, and `config/prices.yaml` for the fixed
-/// members, under the content folder. Hidden rows get no entry. Nothing, with each fault logged at its file and line,
-/// for a missing or malformed file, a price that is no whole number of at least 0, or a fixed member that is missing.
+/// members, under the content folder. Hidden rows get no entry; hidden weapon skins wait in `hiddenSkins` for the
+/// black market to price them. Nothing, with each fault logged at its file and line, for a missing or malformed file, a price that is no
+/// whole number of at least 0, or a fixed member that is missing.
 std::optional<PriceList> ReadPriceList(const std::filesystem::path& contentFolder);
+/// The store's own catalogue, `config/store.yaml`: its packs and promo codes. False, with each fault logged, when it is
+/// malformed; a content without the file has none.
+bool ReadStoreCatalogue(const std::filesystem::path& contentFolder, PriceList& prices);
 
 }  // namespace services

@@ -309,10 +309,15 @@ Answer BuyWeaponSkin(RequestContext& request) {
     if (!purchase.LevelAllows(*row)) {
         return {engine::WriteJson(engine::Value(engine::Table{{"error", "the player's level is too low"}}))};
     }
+    int number = stattrack ? (id | kStattrackFlag) : id;
+    // The black market sells its skins only on the days they are among its six.
+    if (purchase.prices()->MarketSkin(number) && !purchase.prices()->OnMarketToday(number, request.now)) {
+        purchase.Refuse("the skin is not on today's black market");
+        return {engine::WriteJson(engine::Value(engine::Table{{"error", "not on today's black market"}}))};
+    }
     if (!purchase.Pay({price, Currency::Gold})) {
         return {engine::WriteJson(engine::Value(engine::Table{{"error", "the balance is short"}}))};
     }
-    int number = stattrack ? (id | kStattrackFlag) : id;
     std::int64_t count = Holding(purchase.database(), purchase.player(), "wskin", number) + 1;
     SetHolding(purchase.database(), purchase.player(), "wskin", number, count);
     Balances balances = ReadBalances(purchase.database(), purchase.player());

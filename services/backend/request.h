@@ -80,6 +80,7 @@ void AddLoginHandlers(Dispatcher& dispatcher);
 void AddPresenceHandlers(Dispatcher& dispatcher);
 void AddMoneyHandlers(Dispatcher& dispatcher);
 void AddPurchaseHandlers(Dispatcher& dispatcher);
+void AddStoreHandlers(Dispatcher& dispatcher);
 void AddProfileHandlers(Dispatcher& dispatcher);
 void AddBattleHandlers(Dispatcher& dispatcher);
 void AddTextCheckHandlers(Dispatcher& dispatcher);

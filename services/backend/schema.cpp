@@ -134,6 +134,15 @@ CREATE TABLE gift_claims (
     PRIMARY KEY (account_id, reason)
 );
 )sql",
+    // The promo codes that each player has used: a code gives once to a player.
+    R"sql(
+CREATE TABLE promo_uses (
+    code TEXT NOT NULL,
+    account_id INTEGER NOT NULL REFERENCES accounts(id),
+    used_at INTEGER NOT NULL,
+    PRIMARY KEY (code, account_id)
+);
+)sql",
 };
 
 }  // namespace

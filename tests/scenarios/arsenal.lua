@@ -42,7 +42,7 @@ assert(text(arsenal .. "weapon_name") == "Compact SMG", "the tile chose " .. tos
 assert(find(arsenal .. "stats/lock"), "the level note is missing")
 click(arsenal .. "buy")
 frame()
-assert(text("ui/dialogs/dialog_message/frame/body/text") == "Unlock", "no unlock message: " .. tostring(text("ui/dialogs/dialog_message/frame/body/text")))
+assert(text("ui/dialogs/dialog_message/frame/body/text") == "Reach the level of this weapon, or unlock it early, before you buy it.", "no unlock message: " .. tostring(text("ui/dialogs/dialog_message/frame/body/text")))
 local function picture(name)
     screenshot("shots/arsenal_" .. name .. ".png")
     window_size(1920, 1080)

@@ -75,7 +75,7 @@ click(items .. "buy")
 wait_until(function() return find(dialog .. "buy") end, 2)
 click(dialog .. "inc")
 frame()
-assert(text(dialog .. "count") == "2", "the dialog counts " .. tostring(text(dialog .. "count")))
+assert(text(dialog .. "count/text") == "2", "the dialog counts " .. tostring(text(dialog .. "count/text")))
 assert(text(dialog .. "buy/price/amount") == "300" and find(dialog .. "buy/price/silver") and not find(dialog .. "buy/price/gold"),
        "two grenades cost " .. tostring(text(dialog .. "buy/price/amount")))
 picture("buy_item")

@@ -23,7 +23,7 @@ assert(text(held) == "20", "a fresh player holds " .. tostring(text(held)) .. " 
 click(page .. "free/take")
 wait_until(function() return text(held) == "40" end, 5)
 wait_until(function() return find(page .. "free/timer") and text(page .. "free/timer") ~= "" end, 2)
-assert(text(page .. "free/timer"):match("^Next gift in [56] h %d+ min$"), "the countdown reads " ..
+assert(text(page .. "free/timer"):match("^[56] h %d+ min left$"), "the countdown reads " ..
        tostring(text(page .. "free/timer")))
 click(page .. "free/take")
 wait(1)

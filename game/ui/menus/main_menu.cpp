@@ -19,6 +19,7 @@
 #include "game/core/text/localize.h"
 #include "game/core/try_convert.h"
 #include "game/core/velk.h"
+#include "game/economy/epic_shop_menu.h"
 #include "game/net/chat/chat_manager.h"
 #include "game/net/kelvor_player.h"
 #include "game/net/ordane_network.h"
@@ -44,10 +45,11 @@ int ownerId = 0;
 int squadMasterId = 0;
 MainMenu::ExpectedTeamInRoom expectedTeam;
 
-void OpenShop() {
+/// Opens the store's tab on one of its pages.
+void OpenShop(void (EpicShopMenu::*page)()) {
     Lox2UI::CloseAllDialogs();
-    // TODO(store): call the store's page of the same name once the store tab is in the scene.
     Lox2Menu::OpenTab(kShopTab, true);
+    if (engine::Ref<EpicShopMenu> shop = EpicShopMenu::Instance()) (shop.get()->*page)();
 }
 
 }  // namespace
@@ -72,8 +74,9 @@ void MainMenu::SetRoomCamera(const engine::Ref<engine::Camera>& camera) {
     if (_roomCamera) _roomCamera->object()->SetActive(true);
 }
 
-void MainMenu::ShowGold() { OpenShop(); }
-void MainMenu::ShowSilver() { OpenShop(); }
+void MainMenu::ShowGold() { OpenShop(&EpicShopMenu::ShowGold); }
+void MainMenu::ShowSilver() { OpenShop(&EpicShopMenu::ShowSilver); }
+void MainMenu::ShowBlackMarket() { OpenShop(&EpicShopMenu::ShowBlackMarket); }
 
 void MainMenu::OpenClanMenu() {
     bool inClan = Velk::GPS && Velk::GPS->clan() && Velk::GPS->clan()->id != 0;

@@ -66,6 +66,7 @@ public:
 
     static void ShowGold();
     static void ShowSilver();
+    static void ShowBlackMarket();
     static void OpenClanMenu();
 
     // The room character.

@@ -92,6 +92,7 @@ void OptionsMenu::Describe(engine::Type<OptionsMenu>& type) {
         .Message("onFilterChange", &OptionsMenu::onFilterChange)
         .Message("onVolumeChange", &OptionsMenu::onVolumeChange)
         .Message("onMusicChange", &OptionsMenu::onMusicChange)
+        .Message("onPromoClick", &OptionsMenu::onPromoClick)
         .Message("onLogout", &OptionsMenu::onLogout)
         .Message("onSetupControls", &OptionsMenu::onSetupControls)
         .Message("onSensivityClick", &OptionsMenu::onSensivityClick)
@@ -293,6 +294,8 @@ void OptionsMenu::onVolumeChange() {
 void OptionsMenu::onMusicChange() {
     if (music && Velk::MM) Velk::MM->musicVolume = music->value();
 }
+
+void OptionsMenu::onPromoClick() { Lox2UI::FindAndOpenDialog("dialog_code"); }
 
 void OptionsMenu::onLogout() {
     if (Velk::SN) Velk::SN->Logout();

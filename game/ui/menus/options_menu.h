@@ -63,6 +63,8 @@ public:
     void onVolumeChange();
     void onMusicChange();
     void onLogout();
+    /// Opens the promo-code dialog.
+    void onPromoClick();
     /// The touch controls' editor "controls_menu".
     void onSetupControls();
     /// The sensitivity page "OPTIONS_SENSITIVITY_QD".

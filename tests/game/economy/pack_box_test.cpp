@@ -135,6 +135,17 @@ TEST_F(PackBoxTest, ADropOfferDoublesRewardsUntilItsEndOnly) {
     EXPECT_FALSE(OfferBox::DropRunning());
 }
 
+TEST_F(PackBoxTest, NothingToOfferIsNeverOffered) {
+    ASSERT_TRUE(Parse({Pack(1, 0, "w5;1")}));
+    EXPECT_FALSE(PackBox::ValidateType0({}));
+    EXPECT_FALSE(PackBox::Validate(PackBox::FindPack(9))) << "an unknown pack";
+    OfferBox::Reset();
+    ASSERT_TRUE(OfferBox::init(Json(R"([{"type": 4, "id": 1, "expire": "2030-01-01", "params": "9;30;60"},
+                                        {"type": 1, "id": 2, "expire": "2030-01-01", "params": "x9"}])")));
+    EXPECT_TRUE(OfferBox::list(true).empty()) << "a pack offer of an unknown pack, or a discount of nothing";
+    OfferBox::Reset();
+}
+
 TEST(X2IntTest, TheFirstRunOfDigitsIsDoubledWhereverItStands) {
     EXPECT_EQ(X2Int("149 coins"), "298 coins");
     EXPECT_EQ(X2Int("$1.49, was 1"), "$2.49, was 2");

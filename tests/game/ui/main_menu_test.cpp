@@ -255,7 +255,9 @@ TEST_F(MainMenuTest, TheMenuColumnShowsTheButtonsThatWorkAndTheBurgerListsTheSet
     engine::Ref<engine::Object> loadout = Find("ui/menu/tabs/home/menu_buttons/loadout");
     engine::Ref<engine::Object> options = Find("ui/menu/tabs/home/menu_buttons/options");
     ASSERT_TRUE(loadout && options);
-    EXPECT_FALSE(Find("ui/menu/tabs/home/menu_buttons/shop")) << "the store is not in the scene yet";
+    engine::Ref<engine::Object> shop = Find("ui/menu/tabs/home/menu_buttons/shop");
+    ASSERT_TRUE(shop) << "the store leads the column";
+    EXPECT_LT(shop->localPosition().y, loadout->localPosition().y);
     EXPECT_NEAR(options->localPosition().y - loadout->localPosition().y, 56, 0.01);
 
     engine::Ref<MainMenu> root = MainMenu::meinMenu();

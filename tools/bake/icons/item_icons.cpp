@@ -117,7 +117,9 @@ void BakeWeaponSkinIcons(const engine::Value& catalogue) {
     for (const WeaponRow& row : Weapons()) models[row.id] = row.model;
     for (const engine::Value& skin : catalogue["weaponSkins"].AsArray()) {
         const std::string& title = skin["title"].AsText();
-        if (skin["hidden"].AsBool() || title.empty()) continue;
+        // A hidden skin with a paint of its own is drawn too: the black market sells it.
+        bool painted = !title.empty() && engine::FindContent("materials/weapons/skins/" + title);
+        if (title.empty() || (skin["hidden"].AsBool() && !painted)) continue;
         std::string group = skin["group"].isText() ? engine::ToLower(skin["group"].AsText()) : "skin";
         std::string output = std::string(kItemIconFolder) + "wskin_" + title;
         if (group == "skin") {

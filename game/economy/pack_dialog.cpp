@@ -1,0 +1,187 @@
+#include "game/economy/pack_dialog.h"
+
+#include <algorithm>
+
+#include "engine/scene/object.h"
+#include "engine/widgets/grid.h"
+#include "game/core/text/localize.h"
+#include "game/core/velk.h"
+#include "game/platform/i_platform.h"
+#include "game/ui/framework/dialogs.h"
+#include "game/ui/widgets/item_desc_icon.h"
+
+namespace velk {
+namespace {
+
+constexpr std::string_view kPackDialog = "dialog_pack";
+constexpr float kWeaponScale = 1.5f, kRestScale = 0.8f;
+
+/// The pack's own title ("<id>_pack"), else the store's word for a pack.
+std::string TitleOf(const data::PackInfo& pack) {
+    std::string key = fmt::format("{}_pack", pack.id);
+    std::string own = Localize::T(key);
+    return own != key ? own : Localize::T("st_pack");
+}
+
+/// The tile's mark by the kind of the pack's first thing: a pack of items or any other.
+std::string_view MarkOf(const FastInventar& first) {
+    return first.type == InventarType::Items ? "inventory_2" : "redeem";
+}
+
+}  // namespace
+
+void PackDialog::Describe(engine::Type<PackDialog>& type) {
+    type.Field("iconTemplate", &PackDialog::iconTemplate)
+        .Field("cont", &PackDialog::cont)
+        .Field("btn", &PackDialog::btn)
+        .Field("btnLabel", &PackDialog::btnLabel)
+        .Field("title", &PackDialog::title)
+        .Field("isWeapon", &PackDialog::isWeapon)
+        .Message("OnButton", &PackDialog::OnButton);
+}
+
+void PackDialog::ShowPack(const data::PackInfo& pack) {
+    engine::Ref<engine::Object> found = Lox2UI::FindObjectNamed(kPackDialog);
+    engine::Ref<PackDialog> dialog = found ? found->Get<PackDialog>() : engine::Ref<PackDialog>();
+    if (!dialog) return;
+    dialog->info = pack;
+    if (found->activeSelf()) {
+        dialog->PackInit();
+        return;
+    }
+    Lox2UI::FindAndOpenDialog(kPackDialog);
+}
+
+void PackDialog::Enable() { PackInit(); }
+
+void PackDialog::PackInit() {
+    if (!cont) return;
+    for (const engine::Ref<engine::Object>& old : icons) {
+        if (!old) continue;
+        old->SetActive(false);
+        engine::Destroy(old);
+    }
+    icons.clear();
+    if (title) title->SetText(TitleOf(info));
+    // Each opening decides afresh, so that a weapon pack shown before lays out no later pack.
+    isWeapon = false;
+    for (std::size_t i = 0; i < info.items.size() && iconTemplate; ++i) {
+        const FastInventar& thing = info.items[i];
+        engine::Ref<engine::Object> made = engine::Instantiate(iconTemplate, cont);
+        made->SetActive(true);
+        made->SetName(fmt::format("thing{}", i));
+        icons.push_back(made);
+        engine::Ref<ItemDescIcon> icon = made->Get<ItemDescIcon>();
+        if (!icon) continue;
+        icon->SetFi(thing);
+        int count = i < info.cnt.size() ? info.cnt[i] : 0;
+        if (thing.type == InventarType::WeaponSkin || thing.type == InventarType::Weapons) {
+            icon->SetCountText(Localize::T("is_unlimit"));
+            if (thing.type == InventarType::Weapons) isWeapon = true;
+        } else {
+            icon->SetCountText(std::to_string(count));
+        }
+    }
+    std::optional<std::string> price = Velk::SN ? Velk::SN->MoneyNameForPack(info) : std::nullopt;
+    if (btnLabel) btnLabel->SetText(Localize::Format("ui_buy_for", price.value_or(""), ""));
+    // TODO(economy): the purchase through the publisher's payment, which grants only against a paid order; until it
+    // lands the button stays hidden.
+    if (btn) btn->object()->SetActive(false);
+    engine::Ref<engine::Grid> grid = cont->Get<engine::Grid>();
+    if (grid) grid->SetEnabled(!isWeapon);
+    if (isWeapon) {
+        WeaponReposition();
+    } else if (grid) {
+        grid->Reposition();
+    }
+}
+
+void PackDialog::WeaponReposition() {
+    engine::Ref<engine::Widget> panel = cont->Get<engine::Widget>();
+    engine::Ref<engine::Widget> first = icons.empty() || !icons.front() ? engine::Ref<engine::Widget>()
+                                                                       : icons.front()->Get<engine::Widget>();
+    if (!panel || !first) return;
+    engine::Vec2 area = panel->size, cell = first->size;
+    float z = icons.front()->localPosition().z;
+    // The weapon large at the top, the rest small in a row below it.
+    icons.front()->SetLocalPosition({(area.x - cell.x * kWeaponScale) / 2, 0, z});
+    icons.front()->SetLocalScale(engine::Vec3(kWeaponScale));
+    float step = cell.x * kRestScale + 8;
+    float row = static_cast<float>(icons.size() - 1) * step - 8;
+    for (std::size_t k = 1; k < icons.size(); ++k) {
+        icons[k]->SetLocalPosition({(area.x - row) / 2 + step * static_cast<float>(k - 1),
+                                    cell.y * kWeaponScale + 8, z});
+        icons[k]->SetLocalScale(engine::Vec3(kRestScale));
+    }
+}
+
+void PackDialog::OnButton() {
+    object()->SetActive(false);
+    if (Velk::SN) Velk::SN->BuyPack(info);
+}
+
+// The home tab's tiles.
+
+void UIPackItem::Describe(engine::Type<UIPackItem>& type) {
+    type.Field("sprite", &UIPackItem::sprite).Field("label", &UIPackItem::label).Message("OnClick", &UIPackItem::OnClick);
+}
+
+void UIPackItem::Bind(const data::PackInfo& pack) {
+    info = pack;
+    if (label) label->SetText(TitleOf(info));
+    if (sprite && !info.items.empty()) sprite->SetText(std::string(MarkOf(info.items.front())));
+    Validate();
+}
+
+void UIPackItem::Validate() {
+    if (info.items.empty()) return;
+    std::span<const FastInventar> first(info.items.data(), 1);
+    bool offered = info.type == data::PackBox::kOneTime ? data::PackBox::ValidateType0(first)
+                                                        : data::PackBox::ValidateAll(first, false);
+    object()->SetActive(offered);
+}
+
+void UIPackItem::OnClick() {
+    if (!info.items.empty()) PackDialog::ShowPack(info);
+}
+
+void HomePackTiles::Describe(engine::Type<HomePackTiles>& type) {
+    type.Field("tileTemplate", &HomePackTiles::tileTemplate)
+        .Message("NotifyUpdate", &HomePackTiles::NotifyUpdate)
+        .Message("ItemsCubesUpdate", &HomePackTiles::ItemsCubesUpdate);
+}
+
+void HomePackTiles::Start() { Build(); }
+
+void HomePackTiles::Build() {
+    if (!tileTemplate) return;
+    std::vector<data::PackInfo> packs;
+    for (data::PackInfo& pack : data::PackBox::list(false)) {
+        if (pack.type == data::PackBox::kOneTime) packs.push_back(std::move(pack));
+    }
+    std::sort(packs.begin(), packs.end(), [](const data::PackInfo& a, const data::PackInfo& b) {
+        return a.price != b.price ? a.price > b.price : a.id < b.id;
+    });
+    if (std::ssize(packs) > kMostTiles) packs.resize(kMostTiles);
+    for (const data::PackInfo& pack : packs) {
+        engine::Ref<engine::Object> made = engine::Instantiate(tileTemplate, object());
+        made->SetName(fmt::format("pack{}", pack.id));
+        made->SetActive(true);
+        if (engine::Ref<UIPackItem> tile = made->Get<UIPackItem>()) tile->Bind(pack);
+    }
+    built = true;
+    if (engine::Ref<engine::Grid> grid = object()->Get<engine::Grid>()) grid->Reposition();
+}
+
+void HomePackTiles::NotifyUpdate() {
+    if (!built) return;
+    for (engine::Object* child : object()->childList()) {
+        if (engine::Ref<UIPackItem> tile = child->Get<UIPackItem>(); tile && !tile->info.items.empty()) {
+            child->SetActive(true);
+            tile->Validate();
+        }
+    }
+    if (engine::Ref<engine::Grid> grid = object()->Get<engine::Grid>()) grid->Reposition();
+}
+
+}  // namespace velk

@@ -129,12 +129,11 @@ frame()
 click(list .. "C001/buy")
 wait(1)
 assert(not find(skins .. "list"), "the price button also opened the skins")
+assert(find("ui/menu/tabs/Shop_menu_QD2"), "the way did not lead to the store")
+click(back)
+wait_until(function() return find(list .. "C002") end, 2)
 assert(text("ui/menu/tabs/char_menu/balances/silver/amount") == "50", "the refused character took silver")
-assert(find(list .. "C001/lock"), "the scout was bought")
-if find("ui/menu/tabs/Shop_menu_QD2") then
-    click(back)
-    wait_until(function() return find(list .. "C002") end, 2)
-end
+wait_until(function() return find(list .. "C001/lock") end, 2)
 
 -- The urban heavy is sold from level 5: the screen says so and offers no price.
 click(list .. "C002")

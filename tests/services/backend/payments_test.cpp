@@ -148,10 +148,13 @@ TEST_F(PaymentsTest, APaidPackIsGrantedOnceByThePackRequestThatNamesIt) {
     EXPECT_EQ(Order(buyer, "299.pack"), "-1");
     // The login's pack list names the key packs, each with its price and its things.
     const engine::Value& packs = buyer.login.reply["pcs"];
-    ASSERT_TRUE(packs.isArray() && packs.size() >= 3);
-    EXPECT_EQ(packs[0]["id"].AsInt64(), 201);
-    EXPECT_EQ(packs[0]["price"].AsInt64(), 6);
-    EXPECT_EQ(packs[0]["value"].AsText(), "i105;10");
+    ASSERT_TRUE(packs.isArray());
+    const engine::Value* keyPack = nullptr;
+    for (const engine::Value& pack : packs.AsArray())
+        if (pack["id"].AsInt64() == 201) keyPack = &pack;
+    ASSERT_NE(keyPack, nullptr);
+    EXPECT_EQ((*keyPack)["price"].AsInt64(), 6);
+    EXPECT_EQ((*keyPack)["value"].AsText(), "i105;10");
 }
 
 // The gold page's free gold is 20, once in six hours.

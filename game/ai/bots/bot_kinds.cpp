@@ -1,5 +1,7 @@
 #include "game/ai/bots/bot_kinds.h"
 
+#include <cmath>
+
 #include "engine/base/log.h"
 #include "engine/base/random.h"
 #include "engine/scene/scene.h"
@@ -163,6 +165,25 @@ void BombBotScript::InternalRespawn() {
 
 void BombBotScript::BombDetected(BombScript& bomb) {
     if (!_bomb) _bomb = engine::Ref<BombScript>(&bomb);
+    _bombTr = bomb.object();
+}
+
+BombScript* BombBotScript::ModeBomb() const {
+    BombController* mode = BombController::controller();
+    return mode && mode->bps && mode->bps->object()->activeSelf() ? mode->bps.get() : nullptr;
+}
+
+bool BombBotScript::Carrying() const {
+    BombScript* bomb = ModeBomb();
+    return bomb && _ps && bomb->carrier() == _ps.get();
+}
+
+bool BombBotScript::AtTargetPlant() const {
+    BombController* mode = BombController::controller();
+    std::optional<engine::Vec3> plant = mode ? mode->targetPlant() : std::nullopt;
+    if (!plant || !_ps) return false;
+    engine::Vec3 offset = object()->position() - *plant;
+    return std::hypot(offset.x, offset.z) < kAtPlant && mode->canPlant(object()->position());
 }
 
 bool BombBotScript::CheckDistanceToBomb() const {
@@ -175,13 +196,25 @@ void BombBotScript::InternalUpdate() {
         _bomb = {};
         return;
     }
-    if (!_ps || _ps->dead || !_bomb || !_bomb->object()->activeSelf()) return;
+    if (!_ps || _ps->dead) return;
+    // The carrier plants once he stands at the round's bomb site.
+    if (Carrying()) {
+        if (AtTargetPlant()) ModeBomb()->ActivateByPlayer(*_ps);
+        return;
+    }
+    if (!_bomb || !_bomb->object()->activeSelf() || !_bomb->planted()) return;
     if (CheckDistanceToBomb() && velocity() == engine::Vec3(0)) _bomb->ActivateByPlayer(*_ps);
 }
 
 engine::Ref<Pawn> BombBotScript::FindTarget() {
     // The sapper keeps to the bomb and leaves the fighting to the others.
-    if (_bomb && _ps && _ps->team == 1 && _bomb->object()->activeSelf() && _bomb->GetPossibleSapper() == _ps.get()) {
+    if (_bomb && _ps && _ps->team == 1 && _bomb->object()->activeSelf() && _bomb->planted() &&
+        _bomb->GetPossibleSapper() == _ps.get()) {
+        _target = {};
+        return {};
+    }
+    // So does the carrier once he is at the site, until the bomb is down.
+    if (Carrying() && AtTargetPlant()) {
         _target = {};
         return {};
     }
@@ -189,7 +222,9 @@ engine::Ref<Pawn> BombBotScript::FindTarget() {
 }
 
 void BombBotScript::NonTargetMovement() {
-    if (!_bomb || !_ps || _ps->team != 1 || !_bomb->object()->activeSelf()) return BotScript::NonTargetMovement();
+    if (_ps && _ps->team == 0) return AttackerMovement();
+    if (!_bomb || !_ps || _ps->team != 1 || !_bomb->object()->activeSelf() || !_bomb->planted())
+        return BotScript::NonTargetMovement();
     engine::Vec3 bomb = _bomb->object()->position();
     PlayerScript* sapper = _bomb->GetPossibleSapper();
     if (sapper == _ps.get() && CheckDistanceToBomb()) return StopMovement();
@@ -197,6 +232,26 @@ void BombBotScript::NonTargetMovement() {
         WalkingFollowTarget(bomb);
     } else {
         GoToPointWithOffset(bomb, kCoverOffset);
+    }
+    RotationByPFMSVelocity();
+}
+
+void BombBotScript::AttackerMovement() {
+    BombScript* bomb = ModeBomb();
+    BombController* mode = BombController::controller();
+    std::optional<engine::Vec3> plant = mode ? mode->targetPlant() : std::nullopt;
+    if (!bomb || !plant) return BotScript::NonTargetMovement();
+    if (Carrying()) {
+        // To the site, and still there while planting.
+        if (AtTargetPlant()) return StopMovement();
+        WalkingFollowTarget(*plant);
+    } else if (bomb->state() == BombState::lying && !bomb->disarmed()) {
+        // A bomb on the ground is taken up by whoever reaches it first.
+        WalkingFollowTarget(bomb->object()->position());
+    } else if (bomb->planted()) {
+        GoToPointWithOffset(bomb->object()->position(), kCoverOffset);
+    } else {
+        GoToPointWithOffset(*plant, kCoverOffset);
     }
     RotationByPFMSVelocity();
 }

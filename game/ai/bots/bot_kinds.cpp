@@ -135,6 +135,7 @@ namespace velk {
 namespace {
 
 constexpr float kCoverOffset = 10;  // units from the bomb within which the others cover the sapper
+constexpr float kStill = 0.01f;     // units per second
 
 }  // namespace
 
@@ -203,7 +204,8 @@ void BombBotScript::InternalUpdate() {
         return;
     }
     if (!_bomb || !_bomb->object()->activeSelf() || !_bomb->planted()) return;
-    if (CheckDistanceToBomb() && velocity() == engine::Vec3(0)) _bomb->ActivateByPlayer(*_ps);
+    // The engine's vector equality: a bot counts as standing still below a hundredth of a unit per second.
+    if (CheckDistanceToBomb() && glm::length(velocity()) < kStill) _bomb->ActivateByPlayer(*_ps);
 }
 
 engine::Ref<Pawn> BombBotScript::FindTarget() {
@@ -213,8 +215,9 @@ engine::Ref<Pawn> BombBotScript::FindTarget() {
         _target = {};
         return {};
     }
-    // So does the carrier once he is at the site, until the bomb is down.
-    if (Carrying() && AtTargetPlant()) {
+    // So does the carrier once he is at the site, until the bomb is down, and the one of team 0 who goes to fetch a
+    // bomb on the ground.
+    if ((Carrying() && AtTargetPlant()) || Fetching()) {
         _target = {};
         return {};
     }
@@ -234,6 +237,21 @@ void BombBotScript::NonTargetMovement() {
         GoToPointWithOffset(bomb, kCoverOffset);
     }
     RotationByPFMSVelocity();
+}
+
+bool BombBotScript::Fetching() const {
+    BombScript* bomb = ModeBomb();
+    if (!bomb || !_ps || _ps->team != 0 || _ps->dead || bomb->state() != BombState::lying || bomb->disarmed())
+        return false;
+    // The nearest of the living bots of team 0 that this client runs.
+    engine::Vec3 at = bomb->object()->position();
+    float own = glm::distance(object()->position(), at);
+    for (const engine::Ref<BombBotScript>& other : engine::FindAll<BombBotScript>()) {
+        PlayerScript* pawn = other->pawn();
+        if (other.get() == this || !pawn || pawn->dead || pawn->team != 0) continue;
+        if (glm::distance(pawn->object()->position(), at) < own) return false;
+    }
+    return true;
 }
 
 void BombBotScript::AttackerMovement() {

@@ -82,6 +82,8 @@ private:
     bool Carrying() const;
     /// Within planting reach of the round's bomb site.
     bool AtTargetPlant() const;
+    /// The bomb lies on the ground and this is the nearest living bot of team 0 to it.
+    bool Fetching() const;
     /// Team 0 without a target: the carrier to the site, the others to a bomb on the ground or round the site.
     void AttackerMovement();
 

@@ -341,7 +341,7 @@ void BombController::RespawnBomb(std::uint32_t code) {
     // The bomb lies where the first of team 0 stands at the round's start, so that he takes it up at once.
     const std::vector<engine::Ref<engine::Object>>& spawns = TeamSpawns(kAttackers);
     engine::Vec3 start = spawns.empty() ? plant->position() : PlaceOf(*spawns.front()).position;
-    bps->object()->SetPosition(start + engine::kUp * 0.5f);
+    bps->object()->SetPosition(start);
     bps->object()->SetActive(true);
     bps->Respawn();
     bomber = {};

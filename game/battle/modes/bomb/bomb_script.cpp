@@ -3,18 +3,18 @@
 #include <cmath>
 
 #include "engine/physics/collider.h"
+#include "engine/physics/physics.h"
 #include "engine/physics/rigid_body.h"
 #include "engine/scene/object.h"
-#include "engine/scene/routine.h"
 #include "engine/scene/time.h"
 #include "game/battle/battle_controller_script.h"
+#include "game/battle/game_layers.h"
 #include "game/battle/modes/bomb/bomb_controller.h"
 #include "game/core/objects_holder_script.h"
 #include "game/core/text/localize.h"
 #include "game/core/velk.h"
 #include "game/hud/hud_values.h"
 #include "game/hud/ui_hud.h"
-#include "game/net/kelvor_view.h"
 #include "game/player/player_script.h"
 #include "game/progression/task_box.h"
 
@@ -24,12 +24,12 @@ namespace {
 
 constexpr float kForgetSapper = 1.5f;  // seconds without a touch after which the sapper is forgotten
 constexpr float kTouchGap = 0.5f;      // seconds without a touch that lose a running defuse or plant
-constexpr float kFallTime = 1;         // seconds the respawned bomb falls before it lies still
 constexpr float kTakeReach = 1.5f;     // units from the lying bomb at which a pawn of team 0 takes it
 constexpr float kTakeRetry = 0.5f;     // seconds between two requests of one client to take it
 constexpr float kPlantReach = 2.2f;    // units that the planter may stray from where he began
 constexpr float kCarriedScale = 0.6f;  // the bomb on its carrier's back
 constexpr int kAttackers = 0;          // the team that carries and plants the bomb
+constexpr float kGroundProbe = 1;      // units above a place from which the ground under it is looked for
 
 PlayerScript* PawnOfOnlineId(int onlineId) {
     if (!Velk::BCS || onlineId == 0) return nullptr;
@@ -41,8 +41,7 @@ PlayerScript* PawnOfOnlineId(int onlineId) {
 
 /// The pawn is played on this client: the own pawn or a bot hosted here.
 bool PlayedHere(PlayerScript& pawn) {
-    engine::Ref<KelvorView> view = pawn.kelvorView();
-    return !view || view->isMine();
+    return pawn.localBot || (Velk::BCS && Velk::BCS->ps.get() == &pawn);
 }
 
 bool Finite(engine::Vec3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
@@ -171,7 +170,6 @@ bool BombScript::ApplyTaken(int playerId) {
     _carrier = engine::Ref<PlayerScript>(pawn);
     _lastCarrierPos = pawn->object()->position();
     _dropAsked = false;
-    _settling.Stop();
     if (engine::Ref<engine::RigidBody> body = object()->Get<engine::RigidBody>()) body->SetKinematic(true);
     if (engine::Ref<engine::Collider> collider = object()->Get<engine::Collider>()) collider->SetEnabled(false);
     object()->SetLocalScale(engine::Vec3(kCarriedScale));
@@ -200,6 +198,11 @@ bool BombScript::ApplyPlanted(int playerId, engine::Vec3 position) {
 }
 
 void BombScript::LieAt(engine::Vec3 position) {
+    // On the ground under the place, where every pawn's feet can reach it.
+    std::optional<engine::RaycastHit> ground =
+        engine::Physics::Raycast({position + engine::kUp * kGroundProbe, -engine::kUp}, kGroundProbe * 3,
+                                 GameLayerMask::solid);
+    if (ground) position = ground->point;
     _state = BombState::lying;
     _carrier = {};
     _planting = false;
@@ -208,8 +211,8 @@ void BombScript::LieAt(engine::Vec3 position) {
     object()->SetPosition(position);
     object()->SetActive(true);
     if (engine::Ref<engine::Collider> collider = object()->Get<engine::Collider>()) collider->SetEnabled(true);
-    _settling.Stop();
-    _settling = StartRoutine(_Settle());
+    // It rests on the ground found above; a falling body would sink through the blocks of the world.
+    if (engine::Ref<engine::RigidBody> body = object()->Get<engine::RigidBody>()) body->SetKinematic(true);
 }
 
 void BombScript::StopPlanting() { _planting = false; }
@@ -270,12 +273,5 @@ void BombScript::Respawn() {
     LieAt(object()->position());
 }
 
-engine::Routine BombScript::_Settle() {
-    engine::Ref<engine::RigidBody> body = object()->Get<engine::RigidBody>();
-    if (!body) co_return;
-    body->SetKinematic(false);
-    co_await engine::Seconds(kFallTime);
-    if (body) body->SetKinematic(true);
-}
 
 }  // namespace velk

@@ -5,7 +5,7 @@
 
 /// The bomb of the bomb mode as it lies in the world, rides on its carrier's back or sits planted at a bomb site: who
 /// carries it, the planting of its carrier, who is defusing it and since when, the progress bar of the local planter or
-/// defuser, the report of a finished defuse to the mode, and its fall into place where it is dropped. A plant and a
+/// defuser, the report of a finished defuse to the mode, and its place on the ground where it is dropped. A plant and a
 /// defuse are timed on the client of the one who does it, from the touches it receives there; a gap of more than half a
 /// second loses them. Who takes it, where it falls and where it was planted are battle calls that the realtime server
 /// hands to every client in one order, and a change that does not follow from the bomb's state is dropped, so a bomb
@@ -28,7 +28,7 @@ public:
     /// The player defusing, else the expected sapper while he lives, else null.
     PlayerScript* GetPossibleSapper() const;
     void SetPossibleSapper(PlayerScript* player);
-    /// Back to idle, lying where it was put, not defused, falling into place.
+    /// Back to idle, not defused, lying on the ground under where it was put.
     void Respawn();
     /// The local planter's or defuser's progress bar.
     void UpdateHUD();
@@ -55,7 +55,6 @@ public:
     static constexpr float plantTime = 5;
 
 private:
-    engine::Routine _Settle();
     /// Puts the bomb in the world at a position, with its body and collider on.
     void LieAt(engine::Vec3 position);
     void StopPlanting();
@@ -69,7 +68,6 @@ private:
     float rechargingWeaponTick = 0;   // game seconds of the last touch
     engine::Ref<PlayerScript> _sapper;
     engine::Ref<PlayerScript> _possibleSapper;
-    engine::RoutineHandle _settling;
 
     BombState _state = BombState::lying;
     int _carrierId = 0;

@@ -65,13 +65,17 @@ local function plant()
     wait_until(function() return bomb.planted end, 1)
     key("e", false)
     assert(mode.bomber == nil, "the bomb is still carried once planted")
-    -- The countdown runs on the HUD's clock and the marker floats over the bomb.
-    wait(1)
+    -- The countdown runs on the HUD's clock and the marker floats over the bomb: he steps back to see them.
+    key("s", true)
+    wait(1.5)
+    key("s", false)
+    steps.look_at(bomb.position, 2)
     screenshot("screenshots/bomb_planted.png")
     battle.damegeDelay = 3
     wait_until(function() return mode.round ~= round end, 70)
     print("after the own plant the round ended as " .. mode.lastRoundEnd)
-    assert(mode.lastRoundEnd == 1 or mode.lastRoundEnd == 2, "the planted bomb neither exploded nor was defused")
+    -- It explodes, is defused or the blue side falls; the round's clock no longer ends it.
+    assert(mode.lastRoundEnd ~= 3, "the clock ended a round with the bomb planted")
 end
 
 -- In the freeze time the round money buys: the start money, at the battle's start or given back by the side swap,

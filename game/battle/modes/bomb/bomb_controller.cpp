@@ -52,6 +52,7 @@ constexpr int kWinColour = 2, kLoseColour = 3;  // system-message colours
 constexpr int kCloseFromRound = 2;
 constexpr float kPlantedMessage = 5;  // seconds
 constexpr int kMarkerBomb = 0;        // the HUD's marker over the bomb
+constexpr float kMarkerHidden = 4;    // units from the bomb within which its marker is not shown
 constexpr int kAttackers = 0, kDefenders = 1;
 
 engine::Color MessageColour(int index) {
@@ -449,8 +450,10 @@ void BombController::UpdateHUD() {
     if (map) map->customPoints.clear();
     bool shows = bombFound() && bps && bps->object()->activeSelf() && !bps->disarmed();
     if (shows && map) map->customPoints.emplace_back(MINIMAP_BOMB, bps->object()->position(), engine::kWhite);
-    // The marker floats over the bomb for those who know where it is, but not over the own back.
-    if (shows && bps->carrier() != battle->ps.get()) {
+    // The marker floats over the bomb for those who know where it is, to find it by: not over the own back, nor
+    // once the bomb itself is near.
+    bool near = glm::distance(battle->ps->object()->position(), bps->object()->position()) < kMarkerHidden;
+    if (shows && bps->carrier() != battle->ps.get() && !near) {
         DisplayPoint(bps->object()->position() + engine::kUp, kMarkerBomb);
     } else if (shown && shown->points) {
         shown->points->ClearPoints();

@@ -68,7 +68,7 @@ while battle.gameProcess ~= 3 do
         carried_by_bot = true
     end
     if not shot and bomb and bomb.planted and mode.bombFound and battle.gameProcess == 1 and own and not own.dead then
-        steps.look_at(bomb.position, 2)
+        steps.look_at(bomb.position, 0.5)
         -- The timer counts the bomb down, its mark is on the minimap and its marker floats over it.
         screenshot("screenshots/mode_bomb_" .. map .. ".png")
         shot = true

@@ -32,6 +32,7 @@
 #include "game/hud/mini_map.h"
 #include "game/hud/ui_hud.h"
 #include "game/net/kelvor_player.h"
+#include "game/net/kelvor_view.h"
 #include "game/net/ordane_network.h"
 #include "game/player/player_script.h"
 #include "game/progression/task_box.h"
@@ -124,20 +125,20 @@ std::vector<BattleCall> BombController::BattleCalls() const {
         {"_BombTaken",
          CallOwner::Mode,
          {A::Int},
-         [mode](const engine::Array& a, const KelvorMessageInfo&) {
-             if (BombController* self = mode()) self->_BombTaken(a[0].AsInt());
+         [mode](const engine::Array& a, const KelvorMessageInfo& info) {
+             if (BombController* self = mode()) self->_BombTaken(a[0].AsInt(), info.sender);
          }},
         {"_BombDropped",
          CallOwner::Mode,
          {A::Int, A::Vector3},
-         [mode](const engine::Array& a, const KelvorMessageInfo&) {
-             if (BombController* self = mode()) self->_BombDropped(a[0].AsInt(), a[1].AsVec3());
+         [mode](const engine::Array& a, const KelvorMessageInfo& info) {
+             if (BombController* self = mode()) self->_BombDropped(a[0].AsInt(), a[1].AsVec3(), info.sender);
          }},
         {"_BombPlanted",
          CallOwner::Mode,
          {A::Int, A::Vector3},
-         [mode](const engine::Array& a, const KelvorMessageInfo&) {
-             if (BombController* self = mode()) self->_BombPlanted(a[0].AsInt(), a[1].AsVec3());
+         [mode](const engine::Array& a, const KelvorMessageInfo& info) {
+             if (BombController* self = mode()) self->_BombPlanted(a[0].AsInt(), a[1].AsVec3(), info.sender);
          }},
     };
 }
@@ -165,6 +166,22 @@ float BombController::bombSecondsLeft() const {
 
 namespace {
 
+/// The sender plays the pawn of that online id: he owns its view, or, for a view whose owner is gone (the room's
+/// bots), he is the master. A change made here has no sender.
+bool SpeaksFor(const std::shared_ptr<KelvorPlayer>& sender, int playerId) {
+    if (!sender) return true;
+    if (!Velk::BCS) return false;
+    for (const std::shared_ptr<PlayerInfo>& row : Velk::BCS->playersInfo) {
+        if (!row->ps || row->ps->onlineId != playerId) continue;
+        engine::Ref<KelvorView> view = row->ps->kelvorView();
+        if (!view) return false;
+        if (!view->isOwnerActive()) return sender->IsMasterClient();
+        std::shared_ptr<KelvorPlayer> owner = view->owner();
+        return owner && owner->ID() == sender->ID();
+    }
+    return false;
+}
+
 void SendBombCall(std::string_view name, const engine::Array& args, const std::function<void()>& here) {
     BattleControllerScript* battle = Velk::BCS.get();
     if (!battle || !battle->NO || !OrdaneNetwork::room()) return here();
@@ -187,18 +204,18 @@ void BombController::SendBombPlanted(int playerId, engine::Vec3 position) {
                  [this, playerId, position] { _BombPlanted(playerId, position); });
 }
 
-void BombController::_BombTaken(int playerId) {
-    if (!bps || !bps->ApplyTaken(playerId)) return;
+void BombController::_BombTaken(int playerId, const std::shared_ptr<KelvorPlayer>& sender) {
+    if (!bps || !SpeaksFor(sender, playerId) || !bps->ApplyTaken(playerId)) return;
     bomber = engine::Ref<PlayerScript>(bps->carrier());
 }
 
-void BombController::_BombDropped(int playerId, engine::Vec3 position) {
-    if (!bps || !bps->ApplyDropped(playerId, position)) return;
+void BombController::_BombDropped(int playerId, engine::Vec3 position, const std::shared_ptr<KelvorPlayer>& sender) {
+    if (!bps || !SpeaksFor(sender, playerId) || !bps->ApplyDropped(playerId, position)) return;
     bomber = {};
 }
 
-void BombController::_BombPlanted(int playerId, engine::Vec3 position) {
-    if (!bps || !bps->ApplyPlanted(playerId, position)) return;
+void BombController::_BombPlanted(int playerId, engine::Vec3 position, const std::shared_ptr<KelvorPlayer>& sender) {
+    if (!bps || !SpeaksFor(sender, playerId) || !bps->ApplyPlanted(playerId, position)) return;
     bomber = {};
     ++_bombPlantedCnt;
     _bombExplodeTime = engine::Time::now() + static_cast<float>(bombCountdownTime);

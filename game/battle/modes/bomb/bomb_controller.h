@@ -19,6 +19,7 @@
 namespace velk {
 
 class BombScript;
+class KelvorPlayer;
 
 struct BombConfigObj : GameTypeConfigObj {
     static void Describe(engine::Type<BombConfigObj>& type);
@@ -99,9 +100,11 @@ public:
     void SendBombTaken(int playerId);
     void SendBombDropped(int playerId, engine::Vec3 position);
     void SendBombPlanted(int playerId, engine::Vec3 position);
-    void _BombTaken(int playerId);
-    void _BombDropped(int playerId, engine::Vec3 position);
-    void _BombPlanted(int playerId, engine::Vec3 position);
+    /// A received change; `sender` is the client that sent it, null for one made here. Only the client that plays the
+    /// pawn named may speak for it.
+    void _BombTaken(int playerId, const std::shared_ptr<KelvorPlayer>& sender = nullptr);
+    void _BombDropped(int playerId, engine::Vec3 position, const std::shared_ptr<KelvorPlayer>& sender = nullptr);
+    void _BombPlanted(int playerId, engine::Vec3 position, const std::shared_ptr<KelvorPlayer>& sender = nullptr);
 
     /// The round number has reached the rounds of a battle, or a team has won more than half of them.
     bool IsLastRound() const;

@@ -614,6 +614,21 @@ TEST_F(BombTest, APlantedBombTakesFiveSecondsOfDefusingAndAPauseStartsItAgain) {
     EXPECT_EQ(bomb->state(), BombState::lying);
 }
 
+TEST_F(BombTest, ACallSpeaksOnlyForAPawnThatItsSenderPlays) {
+    PlayerScript& own = *battle->ps;
+    RunFrames(2);
+    ASSERT_EQ(bomb->carrier(), &own);
+    engine::Ref<KelvorView> view = own.kelvorView();
+    ASSERT_TRUE(view && view->owner());
+    auto stranger = std::make_shared<KelvorPlayer>(false, view->owner()->ID() + 7, "stranger");
+    mode->_BombPlanted(own.onlineId, kSite, stranger);
+    EXPECT_FALSE(bomb->planted()) << "nobody plants for another's pawn";
+    mode->_BombDropped(own.onlineId, own.object()->position(), stranger);
+    EXPECT_EQ(bomb->carrier(), &own) << "nor drops his bomb";
+    mode->_BombPlanted(own.onlineId, kSite, view->owner());
+    EXPECT_TRUE(bomb->planted()) << "his own client does";
+}
+
 TEST_F(BombTest, OnlyChangesThatFollowFromTheBombsStateApply) {
     PlayerScript& own = *battle->ps;
     RunFrames(2);

@@ -40,9 +40,7 @@ PlayerScript* PawnOfOnlineId(int onlineId) {
 }
 
 /// The pawn is played on this client: the own pawn or a bot hosted here.
-bool PlayedHere(PlayerScript& pawn) {
-    return pawn.localBot || (Velk::BCS && Velk::BCS->ps.get() == &pawn);
-}
+bool PlayedHere(PlayerScript& pawn) { return pawn.localBot || (Velk::BCS && Velk::BCS->ps.get() == &pawn); }
 
 bool Finite(engine::Vec3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
 
@@ -117,7 +115,8 @@ void BombScript::Update() {
                 // His own client tells where it fell; the others show it there at once.
                 if (PlayedHere(*pawn) && !_dropAsked) {
                     _dropAsked = true;
-                    if (BombController* mode = BombController::controller()) mode->SendBombDropped(_carrierId, _lastCarrierPos);
+                    if (BombController* mode = BombController::controller())
+                        mode->SendBombDropped(_carrierId, _lastCarrierPos);
                 }
                 LieAt(_lastCarrierPos);
                 return;
@@ -199,9 +198,8 @@ bool BombScript::ApplyPlanted(int playerId, engine::Vec3 position) {
 
 void BombScript::LieAt(engine::Vec3 position) {
     // On the ground under the place, where every pawn's feet can reach it.
-    std::optional<engine::RaycastHit> ground =
-        engine::Physics::Raycast({position + engine::kUp * kGroundProbe, -engine::kUp}, kGroundProbe * 3,
-                                 GameLayerMask::solid);
+    std::optional<engine::RaycastHit> ground = engine::Physics::Raycast(
+        {position + engine::kUp * kGroundProbe, -engine::kUp}, kGroundProbe * 3, GameLayerMask::solid);
     if (ground) position = ground->point;
     _state = BombState::lying;
     _carrier = {};
@@ -272,6 +270,5 @@ void BombScript::Respawn() {
     _nextTakeRequest = 0;
     LieAt(object()->position());
 }
-
 
 }  // namespace velk

@@ -162,6 +162,7 @@ void BombBotScript::InternalAwake() {
 void BombBotScript::InternalRespawn() {
     BotScript::InternalRespawn();
     _bomb = {};
+    _bombTr = {};
 }
 
 void BombBotScript::BombDetected(BombScript& bomb) {
@@ -189,12 +190,14 @@ bool BombBotScript::AtTargetPlant() const {
 
 bool BombBotScript::CheckDistanceToBomb() const {
     if (!_bomb || !_ps) return false;
-    return glm::distance(object()->position(), _bomb->object()->position()) < BotConfig::botConfig().distantionDifuse;
+    engine::Vec3 bomb = _bombTr ? _bombTr->position() : _bomb->object()->position();
+    return glm::distance(object()->position(), bomb) < BotConfig::botConfig().distantionDifuse;
 }
 
 void BombBotScript::InternalUpdate() {
     if (!Velk::BCS || Velk::BCS->gameProcess != GameProcess::game) {
         _bomb = {};
+        _bombTr = {};
         return;
     }
     if (!_ps || _ps->dead) return;
@@ -228,7 +231,7 @@ void BombBotScript::NonTargetMovement() {
     if (_ps && _ps->team == 0) return AttackerMovement();
     if (!_bomb || !_ps || _ps->team != 1 || !_bomb->object()->activeSelf() || !_bomb->planted())
         return BotScript::NonTargetMovement();
-    engine::Vec3 bomb = _bomb->object()->position();
+    engine::Vec3 bomb = _bombTr ? _bombTr->position() : _bomb->object()->position();
     PlayerScript* sapper = _bomb->GetPossibleSapper();
     if (sapper == _ps.get() && CheckDistanceToBomb()) return StopMovement();
     if (!sapper || sapper->dead || sapper == _ps.get()) {

@@ -6,6 +6,7 @@
 
 #include "engine/audio/audio_source.h"
 #include "engine/base/log.h"
+#include "engine/render/camera.h"
 #include "engine/scene/scene.h"
 #include "engine/scene/time.h"
 #include "game/backend/game_params_script.h"
@@ -18,6 +19,7 @@
 #include "game/core/velk.h"
 #include "game/hud/hud_dead_tab.h"
 #include "game/hud/hud_events.h"
+#include "game/hud/hud_panels.h"
 #include "game/hud/hud_values.h"
 #include "game/hud/menus/battle_shop.h"
 #include "game/hud/menus/battle_shop_menu.h"
@@ -526,6 +528,17 @@ void GameTypeControllerBase::TransportRespawnTick() {
         if (now - lastDie > static_cast<float>(point->secToRespawn[static_cast<std::size_t>(point->respawnTime)]))
             Battle()->NO->RequestToRespawnTransport(static_cast<int>(id));
     }
+}
+
+void GameTypeControllerBase::DisplayPoint(engine::Vec3 pos, int index) {
+    UIHUD* shown = Hud();
+    if (!shown || !shown->points) return;
+    std::optional<std::vector<PrefabPoint>>& list = shown->points->list;
+    if (!list) list.emplace();
+    list->clear();
+    engine::Ref<engine::Camera> camera = BattleCamera();
+    if (!camera) return;
+    list->emplace_back(pos, camera->WorldToScreenPoint(pos), index);
 }
 
 RespawnPlace GameTypeControllerBase::PlaceOf(const engine::Object& place) {

@@ -153,6 +153,8 @@ public:
     void ShowSystemMessage(const std::string& text, engine::Color color, float seconds);
     /// The battle's HUD, or null.
     UIHUD* Hud();
+    /// The HUD's markers become one, of template `index`, over a world position.
+    void DisplayPoint(engine::Vec3 pos, int index);
     /// A clip of the mode's news, as loud wherever the listener stands; nothing without one.
     static void PlayClip(const std::shared_ptr<engine::AudioClip>& clip);
 

@@ -97,6 +97,15 @@ bool NetworkObject::InRoom() const { return OrdaneNetwork::room() != nullptr; }
 void NetworkObject::RPC(std::string_view name, KelvorTargets tt, const Array& args) {
     int index = IndexOf(name);
     if (index < 0) return engine::LogError("No battle call named {}", name);
+    if (tt == KelvorTargets::AllViaServer) {
+        // The server hands the call back to this client in its own order, so that of two calls made at once every
+        // client runs the same one first.
+        if (OrdaneNetwork::offlineMode()) return Execute(index, args, OrdaneNetwork::player()->ID());
+        RaiseEventOptions options;
+        options.Receivers = ReceiverGroup::All;
+        OrdaneNetwork::RaiseEvent(RPCEVENT, Value(Array{index, Value(args)}), true, options);
+        return;
+    }
     OrdaneNetwork::RaiseEvent(RPCEVENT, Value(Array{index, Value(args)}), true, {});
     if (tt != KelvorTargets::Others) Execute(index, args, OrdaneNetwork::player()->ID());
 }

@@ -62,6 +62,7 @@ bool KeyHeld(int code) {
 }
 
 constexpr std::string_view kUsePrompt = "hud_use", kDefusePrompt = "BCS_touch_disarm";
+constexpr std::string_view kPlantPrompt = "BCS_touch_plant";
 constexpr float kUsePromptWidth = 120, kDefusePromptWidth = 184;
 
 /// The use prompt reads "use", or what the use key does to the thing in sight; its pill fits the words.
@@ -350,8 +351,22 @@ void PlayerScript::UsePrompt(const std::optional<engine::RaycastHit>& hit) {
             }
         }
     }
+    // The bomb's carrier plants it at a bomb site for as long as the use key is held.
+    BombController* bombMode = BombController::controller();
+    BombScript* carried = bombMode && bombMode->bps ? bombMode->bps.get() : nullptr;
+    if (carried && carried->carrier() == this && bombMode->canPlant(object()->position())) {
+        if (UIHUD* hud = ownHud(); hud && hud->useActivity) {
+            SetUsePrompt(*hud, kPlantPrompt, kDefusePromptWidth);
+            hud->useActivity->object()->SetActive(true);
+        }
+        if (KeyHeld('e')) {
+            carried->ActivateByPlayer(*this);
+            _activity = PlayerActivity::Disarm;
+        }
+        return;
+    }
     engine::Ref<BombScript> bomb = item ? item->GetInParents<BombScript>() : engine::Ref<BombScript>{};
-    if (bomb && !bomb->disarmed() && BombController::canDisarm(bomb.get())) {
+    if (bomb && bomb->planted() && !bomb->disarmed() && BombController::canDisarm(bomb.get())) {
         if (UIHUD* hud = ownHud(); hud && hud->useActivity) {
             SetUsePrompt(*hud, kDefusePrompt, kDefusePromptWidth);
             hud->useActivity->object()->SetActive(true);

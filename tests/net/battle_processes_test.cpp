@@ -16,6 +16,7 @@
 #include <functional>
 #include <memory>
 #include <random>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -468,6 +469,40 @@ TEST_F(BattleProcessesTest, TwoPlayersOnOppositeTeamsOfAFlagBattleAgreeOnEveryCa
               std::to_string(red) + ":" + std::to_string(blue));
     const std::string expected = red > blue ? "Victory Defeat" : red < blue ? "Defeat Victory" : "Draw Draw";
     EXPECT_EQ(std::string(aTitle) + " " + bTitle, expected);
+}
+
+// A bomb battle between two processes, the bots carrying, planting and defusing the bomb: both see the same carrier
+// of each round, the bomb planted at the same place, each round end alike, and the same result on their end screens.
+TEST_F(BattleProcessesTest, TwoPlayersOfABombBattleAgreeOnTheCarrierThePlantAndTheResultOfEveryRound) {
+    // Six rounds on the wall clock, each up to the round's clock and a planted bomb's countdown after it.
+    constexpr double kBombRoleSeconds = 780;
+    std::string script = TestScript("net/bomb_role.lua");
+    a = Drive(script, {"a", marks.path().string(), shots.string()}, first);
+    b = Drive(script, {"b", marks.path().string(), shots.string()}, second);
+    EXPECT_EQ(a->Wait(kBombRoleSeconds), 0) << a->Output();
+    EXPECT_EQ(b->Wait(kBombRoleSeconds), 0) << b->Output();
+    ASSERT_TRUE(BothMarked("menus")) << Outputs();
+    std::string rounds = marks.Read("a.rounds");
+    EXPECT_EQ(rounds, marks.Read("b.rounds"));
+    EXPECT_FALSE(rounds.empty()) << "no round was played";
+    // Each line: the round, its first carrier, where the bomb was planted ("-" for nowhere), how it ended, the scores.
+    int carried = 0, plants = 0;
+    std::istringstream lines(rounds);
+    for (std::string line; std::getline(lines, line);) {
+        char carrier[16] = {}, place[64] = {};
+        int round = 0, end = 0;
+        ASSERT_EQ(std::sscanf(line.c_str(), "%d %15s %63s %d", &round, carrier, place, &end), 4) << line;
+        carried += std::string(carrier) != "-";
+        plants += std::string(place) != "-";
+    }
+    EXPECT_GT(carried, 0) << "nobody carried the bomb";
+    EXPECT_GT(plants, 0) << "the bomb was never planted";
+    char aTitle[16] = {}, bTitle[16] = {};
+    int red = -1, blue = -1, bRed = -1, bBlue = -1;
+    ASSERT_EQ(std::sscanf(marks.Read("a.result").c_str(), "%15s %d %d", aTitle, &red, &blue), 3);
+    ASSERT_EQ(std::sscanf(marks.Read("b.result").c_str(), "%15s %d %d", bTitle, &bRed, &bBlue), 3);
+    EXPECT_EQ(bRed, red);
+    EXPECT_EQ(bBlue, blue);
 }
 
 // A land mine that one player sets down lies where he set it for the other too; it goes off when the other steps onto

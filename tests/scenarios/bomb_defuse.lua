@@ -1,68 +1,163 @@
--- The own player defuses the bomb as a newcomer would: once he plays the blue side, he walks to the bomb with W and
--- the mouse, aims at it and holds E. The bar counts the five seconds down; letting go for 0.6 s loses the defuse, and
--- holding E again starts the count from the beginning. The defuse wins the round for the blue side. The bots' brains
--- are switched off first, so that nobody else reaches the bomb or shoots on the way.
+-- seeds: 2
+-- The own player plants and defuses the bomb as a newcomer would, with the keys and the mouse.
+-- In a round in which he has taken up the bomb on the red side, he walks to the round's bomb site and holds E: the bar
+-- counts the five seconds of the plant down, letting go for 0.6 s loses it, and holding E again plants the bomb from
+-- the beginning. In a round on the blue side, once a red bot has planted the bomb, he walks to it, aims at it and holds
+-- E: the bar counts the five seconds down, a pause of 0.6 s loses the defuse, and holding E again defuses it, which
+-- wins the round for the blue side; the blue bots stand by from the start of that round, and all bots once the bomb
+-- is down. On the blue side he also buys a revolver with the start money in the freeze time.
+-- Nobody's shots wound him, and he is put a few steps from where he goes; the HUD is shot at each step.
 local steps = require "steps"
 local modes = require "modes"
 steps.sign_in()
 local pawn, battle = modes.start("bomb")
 local mode = modes.controller("BombController")
 modes.after_warmup(mode)
--- The player defuses on the blue side: the first half when the menu put him there, else the second.
-local round = mode.round
-wait_until(function()
-    pawn = steps.own_pawn()
-    return pawn and pawn.team == 1 and mode.round ~= round and battle.gameProcess == 1
-end, 400)
-round = mode.round
-for _, brain in ipairs(all("BombBotScript")) do brain.enabled = false end
-local bomb = mode.bomb
--- In the freeze time the round money buys: the side swap gave the start money back, which pays for the revolver,
--- not for a rifle.
-local shop = "battle_ui/battle_menus/battle_shop/frame/"
--- The pawn's restart at its spawn comes back from the server.
-wait(1)
-key("b", true)
-frame()
-key("b", false)
-frame()
-assert(find(shop .. "products/grid"), "B does not open the shop")
-assert(text(shop .. "money") == "800$", "the shop shows the money as " .. tostring(text(shop .. "money")))
-click(shop .. "slots/main")
-frame()
-assert(find(shop .. "products/grid/w2/lock"), "the burst rifle is not locked at 800")
-click(shop .. "slots/secondary")
-frame()
-print("revolver: " .. tostring(text(shop .. "products/grid/w19/count")))
-click(shop .. "products/grid/w19")
-frame()
-assert(text(shop .. "money") == "100$", "the revolver left " .. tostring(text(shop .. "money")))
-screenshot("screenshots/bomb_shop.png")
-click(shop .. "done")
-frame()
-assert(text("battle_ui/hud/alive/shop_money/value") == "100$", "the HUD shows the money as " ..
-       tostring(text("battle_ui/hud/alive/shop_money/value")))
--- The round's freeze time holds everybody at the spawn.
-wait_until(function() return not mode.isPreparing end, 15)
-steps.walk_to(bomb.position, 0.9)
-steps.look_at(bomb.position, 2)
+window_size(1280, 720)
 local hud = "battle_ui/hud/alive/"
-assert(find(hud .. "use"), "no use prompt over the bomb")
-key("e", true)
-wait(2)
-assert(bomb.defusing, "holding E does not defuse")
-assert(find(hud .. "activity/progress"), "no defuse bar")
-print("defusing: " .. tostring(text(hud .. "activity")))
-assert(text(hud .. "activity"):find("^3 seconds left$"), "the bar reads " .. tostring(text(hud .. "activity")))
-screenshot("screenshots/bomb_defuse.png")
-key("e", false)
-wait(0.6)
-assert(not bomb.defusing, "a pause of 0.6 s keeps the defuse")
-key("e", true)
-wait(4.6)
-assert(not bomb.disarmed, "the count did not start again after the pause")
-wait_until(function() return bomb.disarmed end, 1)
-key("e", false)
-wait_until(function() return mode.round ~= round end, 5)
-assert(mode.lastRoundEnd == 1, "the round ended as " .. mode.lastRoundEnd)
+
+-- Switches off the bots' brains, of one team or of all.
+local function stand_by(team)
+    for _, brain in ipairs(all("BombBotScript")) do
+        if team == nil or brain.team == team then brain.enabled = false end
+    end
+end
+
+-- Puts the own pawn a few steps short of the point, on the navigation mesh's way to it, and walks the rest with W and
+-- the mouse: the way across the map is not what is tried here.
+local function go(point, near)
+    local own = steps.own_pawn()
+    local world = all("WorldHolderScript")[1]
+    local path = nav_path(own.position, point, world and world.mapName ~= "" and world.mapName or nil)
+    local from = path and #path >= 2 and path[#path - 1] or own.position
+    local span = math.sqrt((point.x - from.x) ^ 2 + (point.z - from.z) ^ 2)
+    local part = math.max(0, 1 - 4 / math.max(span, 0.001))
+    own.position = {x = from.x + (point.x - from.x) * part, y = math.max(from.y, point.y) + 0.3,
+                    z = from.z + (point.z - from.z) * part}
+    wait(0.5)
+    steps.walk_to(point, near)
+end
+
+-- Holds E for a while; the bar reads the seconds left of the plant or the defuse.
+local function hold(seconds)
+    key("e", true)
+    wait(seconds)
+end
+
+local function plant()
+    local round = mode.round
+    battle.damegeDelay = 100000
+    wait_until(function() return not mode.isPreparing end, 15)
+    go(mode.targetPlant, 0.6)
+    assert(find(hud .. "use"), "no plant prompt at the bomb site")
+    print("prompt: " .. tostring(text(hud .. "use/text")))
+    local bomb = mode.bomb
+    hold(2)
+    assert(bomb.planting, "holding E at the site does not plant")
+    assert(find(hud .. "activity/progress"), "no plant bar")
+    assert(text(hud .. "activity"):find("^3 seconds left$"), "the bar reads " .. tostring(text(hud .. "activity")))
+    screenshot("screenshots/bomb_plant.png")
+    key("e", false)
+    wait(0.6)
+    assert(not bomb.planting, "a pause of 0.6 s keeps the plant")
+    hold(4.6)
+    assert(not bomb.planted, "the count did not start again after the pause")
+    wait_until(function() return bomb.planted end, 1)
+    key("e", false)
+    assert(mode.bomber == nil, "the bomb is still carried once planted")
+    -- The countdown runs on the HUD's clock and the marker floats over the bomb: he steps back to see them.
+    key("s", true)
+    wait(1.5)
+    key("s", false)
+    steps.look_at(bomb.position, 2)
+    screenshot("screenshots/bomb_planted.png")
+    battle.damegeDelay = 3
+    wait_until(function() return mode.round ~= round end, 70)
+    print("after the own plant the round ended as " .. mode.lastRoundEnd)
+    -- It explodes, is defused or the blue side falls; the round's clock no longer ends it.
+    assert(mode.lastRoundEnd ~= 3, "the clock ended a round with the bomb planted")
+end
+
+-- In the freeze time the round money buys: the start money, at the battle's start or given back by the side swap,
+-- pays for the revolver, not for a rifle.
+local function shop()
+    local shop = "battle_ui/battle_menus/battle_shop/frame/"
+    key("b", true)
+    frame()
+    key("b", false)
+    frame()
+    assert(find(shop .. "products/grid"), "B does not open the shop")
+    assert(text(shop .. "money") == "800$", "the shop shows the money as " .. tostring(text(shop .. "money")))
+    click(shop .. "slots/main")
+    frame()
+    assert(find(shop .. "products/grid/w2/lock"), "the burst rifle is not locked at 800")
+    click(shop .. "slots/secondary")
+    frame()
+    print("revolver: " .. tostring(text(shop .. "products/grid/w19/count")))
+    click(shop .. "products/grid/w19")
+    frame()
+    assert(text(shop .. "money") == "100$", "the revolver left " .. tostring(text(shop .. "money")))
+    screenshot("screenshots/bomb_shop.png")
+    click(shop .. "done")
+    frame()
+    assert(text(hud .. "shop_money/value") == "100$", "the HUD shows the money as " ..
+           tostring(text(hud .. "shop_money/value")))
+end
+
+local function defuse()
+    local round = mode.round
+    battle.damegeDelay = 100000
+    local bomb = mode.bomb
+    -- The own side stands by while the red bots carry the bomb to its site and plant it.
+    stand_by(1)
+    wait_until(function() return bomb.planted or mode.round ~= round end, 90)
+    if not bomb.planted then return false end
+    -- The planter steps away from the bomb to cover it before the brains stop.
+    wait(3)
+    stand_by()
+    assert(mode.bombFound, "the blue side does not know where the planted bomb is")
+    go(bomb.position, 0.9)
+    steps.look_at(bomb.position, 2)
+    assert(find(hud .. "use"), "no use prompt over the bomb")
+    hold(2)
+    assert(bomb.defusing, "holding E does not defuse")
+    assert(find(hud .. "activity/progress"), "no defuse bar")
+    assert(text(hud .. "activity"):find("^3 seconds left$"), "the bar reads " .. tostring(text(hud .. "activity")))
+    screenshot("screenshots/bomb_defuse.png")
+    key("e", false)
+    wait(0.6)
+    assert(not bomb.defusing, "a pause of 0.6 s keeps the defuse")
+    hold(4.6)
+    assert(not bomb.disarmed, "the count did not start again after the pause")
+    wait_until(function() return bomb.disarmed end, 1)
+    key("e", false)
+    wait_until(function() return mode.round ~= round end, 5)
+    assert(mode.lastRoundEnd == 1, "the round ended as " .. mode.lastRoundEnd)
+    battle.damegeDelay = 3
+    return true
+end
+
+local planted, defused, shopped = false, false, false
+local round = nil
+while battle.gameProcess ~= 3 and not (planted and defused) do
+    wait_until(function() return mode.round ~= round and battle.gameProcess == 1 or battle.gameProcess == 3 end, 120)
+    if battle.gameProcess == 3 then break end
+    round = mode.round
+    -- The pawn's restart at its spawn comes back from the server, and the bomb is taken up there.
+    wait(1)
+    pawn = steps.own_pawn()
+    if pawn and pawn.team == 0 and not planted and mode.bomber == pawn then
+        plant()
+        planted = true
+    elseif pawn and pawn.team == 1 and not defused then
+        if not shopped and mode.isPreparing and text(hud .. "shop_money/value") == "800$" then
+            shop()
+            shopped = true
+        end
+        defused = defuse()
+    end
+end
+assert(planted, "the player never had the bomb on the red side")
+assert(defused, "the player never defused the bomb on the blue side")
+assert(shopped, "the player never shopped with the start money on the blue side")
 modes.leave()

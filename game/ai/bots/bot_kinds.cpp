@@ -1,5 +1,7 @@
 #include "game/ai/bots/bot_kinds.h"
 
+#include <cmath>
+
 #include "engine/base/log.h"
 #include "engine/base/random.h"
 #include "engine/scene/scene.h"
@@ -133,6 +135,7 @@ namespace velk {
 namespace {
 
 constexpr float kCoverOffset = 10;  // units from the bomb within which the others cover the sapper
+constexpr float kStill = 0.01f;     // units per second
 
 }  // namespace
 
@@ -159,29 +162,65 @@ void BombBotScript::InternalAwake() {
 void BombBotScript::InternalRespawn() {
     BotScript::InternalRespawn();
     _bomb = {};
+    _bombTr = {};
 }
 
 void BombBotScript::BombDetected(BombScript& bomb) {
     if (!_bomb) _bomb = engine::Ref<BombScript>(&bomb);
+    _bombTr = bomb.object();
+}
+
+BombScript* BombBotScript::ModeBomb() const {
+    BombController* mode = BombController::controller();
+    return mode && mode->bps && mode->bps->object()->activeSelf() ? mode->bps.get() : nullptr;
+}
+
+bool BombBotScript::Carrying() const {
+    BombScript* bomb = ModeBomb();
+    return bomb && _ps && bomb->carrier() == _ps.get();
+}
+
+bool BombBotScript::AtTargetPlant() const {
+    BombController* mode = BombController::controller();
+    std::optional<engine::Vec3> plant = mode ? mode->targetPlant() : std::nullopt;
+    if (!plant || !_ps) return false;
+    engine::Vec3 offset = object()->position() - *plant;
+    return std::hypot(offset.x, offset.z) < kAtPlant && mode->canPlant(object()->position());
 }
 
 bool BombBotScript::CheckDistanceToBomb() const {
     if (!_bomb || !_ps) return false;
-    return glm::distance(object()->position(), _bomb->object()->position()) < BotConfig::botConfig().distantionDifuse;
+    engine::Vec3 bomb = _bombTr ? _bombTr->position() : _bomb->object()->position();
+    return glm::distance(object()->position(), bomb) < BotConfig::botConfig().distantionDifuse;
 }
 
 void BombBotScript::InternalUpdate() {
     if (!Velk::BCS || Velk::BCS->gameProcess != GameProcess::game) {
         _bomb = {};
+        _bombTr = {};
         return;
     }
-    if (!_ps || _ps->dead || !_bomb || !_bomb->object()->activeSelf()) return;
-    if (CheckDistanceToBomb() && velocity() == engine::Vec3(0)) _bomb->ActivateByPlayer(*_ps);
+    if (!_ps || _ps->dead) return;
+    // The carrier plants once he stands at the round's bomb site.
+    if (Carrying()) {
+        if (AtTargetPlant()) ModeBomb()->ActivateByPlayer(*_ps);
+        return;
+    }
+    if (!_bomb || !_bomb->object()->activeSelf() || !_bomb->planted()) return;
+    // The engine's vector equality: a bot counts as standing still below a hundredth of a unit per second.
+    if (CheckDistanceToBomb() && glm::length(velocity()) < kStill) _bomb->ActivateByPlayer(*_ps);
 }
 
 engine::Ref<Pawn> BombBotScript::FindTarget() {
     // The sapper keeps to the bomb and leaves the fighting to the others.
-    if (_bomb && _ps && _ps->team == 1 && _bomb->object()->activeSelf() && _bomb->GetPossibleSapper() == _ps.get()) {
+    if (_bomb && _ps && _ps->team == 1 && _bomb->object()->activeSelf() && _bomb->planted() &&
+        _bomb->GetPossibleSapper() == _ps.get()) {
+        _target = {};
+        return {};
+    }
+    // So does the carrier once he is at the site, until the bomb is down, and the one of team 0 who goes to fetch a
+    // bomb on the ground.
+    if ((Carrying() && AtTargetPlant()) || Fetching()) {
         _target = {};
         return {};
     }
@@ -189,14 +228,51 @@ engine::Ref<Pawn> BombBotScript::FindTarget() {
 }
 
 void BombBotScript::NonTargetMovement() {
-    if (!_bomb || !_ps || _ps->team != 1 || !_bomb->object()->activeSelf()) return BotScript::NonTargetMovement();
-    engine::Vec3 bomb = _bomb->object()->position();
+    if (_ps && _ps->team == 0) return AttackerMovement();
+    if (!_bomb || !_ps || _ps->team != 1 || !_bomb->object()->activeSelf() || !_bomb->planted())
+        return BotScript::NonTargetMovement();
+    engine::Vec3 bomb = _bombTr ? _bombTr->position() : _bomb->object()->position();
     PlayerScript* sapper = _bomb->GetPossibleSapper();
     if (sapper == _ps.get() && CheckDistanceToBomb()) return StopMovement();
     if (!sapper || sapper->dead || sapper == _ps.get()) {
         WalkingFollowTarget(bomb);
     } else {
         GoToPointWithOffset(bomb, kCoverOffset);
+    }
+    RotationByPFMSVelocity();
+}
+
+bool BombBotScript::Fetching() const {
+    BombScript* bomb = ModeBomb();
+    if (!bomb || !_ps || _ps->team != 0 || _ps->dead || bomb->state() != BombState::lying || bomb->disarmed())
+        return false;
+    // The nearest of the living bots of team 0 that this client runs.
+    engine::Vec3 at = bomb->object()->position();
+    float own = glm::distance(object()->position(), at);
+    for (const engine::Ref<BombBotScript>& other : engine::FindAll<BombBotScript>()) {
+        PlayerScript* pawn = other->pawn();
+        if (other.get() == this || !pawn || pawn->dead || pawn->team != 0) continue;
+        if (glm::distance(pawn->object()->position(), at) < own) return false;
+    }
+    return true;
+}
+
+void BombBotScript::AttackerMovement() {
+    BombScript* bomb = ModeBomb();
+    BombController* mode = BombController::controller();
+    std::optional<engine::Vec3> plant = mode ? mode->targetPlant() : std::nullopt;
+    if (!bomb || !plant) return BotScript::NonTargetMovement();
+    if (Carrying()) {
+        // To the site, and still there while planting.
+        if (AtTargetPlant()) return StopMovement();
+        WalkingFollowTarget(*plant);
+    } else if (bomb->state() == BombState::lying && !bomb->disarmed()) {
+        // A bomb on the ground is taken up by whoever reaches it first.
+        WalkingFollowTarget(bomb->object()->position());
+    } else if (bomb->planted()) {
+        GoToPointWithOffset(bomb->object()->position(), kCoverOffset);
+    } else {
+        GoToPointWithOffset(*plant, kCoverOffset);
     }
     RotationByPFMSVelocity();
 }

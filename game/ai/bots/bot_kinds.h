@@ -50,8 +50,9 @@ namespace velk {
 
 class BombScript;
 
-/// The bomb mode's brain: it buys its weapons with the round money, and once team 1 has spotted the bomb its nearest
-/// bot makes for it and defuses it without stopping to fight while the others cover him.
+/// The bomb mode's brain: it buys its weapons with the round money. In team 0 the carrier takes the bomb to the round's
+/// bomb site and plants it, the others take up a dropped bomb and cover the site; once team 1 knows where the planted
+/// bomb is, its nearest bot makes for it and defuses it without stopping to fight while the others cover him.
 class BombBotScript : public BotScript {
 public:
     static void Describe(engine::Type<BombBotScript>& type);
@@ -76,9 +77,21 @@ public:
 
 private:
     int Price(int weaponId) const;
+    /// The round's bomb while it is in play, known or not.
+    BombScript* ModeBomb() const;
+    bool Carrying() const;
+    /// Within planting reach of the round's bomb site.
+    bool AtTargetPlant() const;
+    /// The bomb lies on the ground and this is the nearest living bot of team 0 to it.
+    bool Fetching() const;
+    /// Team 0 without a target: the carrier to the site, the others to a bomb on the ground or round the site.
+    void AttackerMovement();
+
+    static constexpr float kAtPlant = 1;  // units from the site's centre where the carrier stops
 
     int _shopMoney = 0;
     engine::Ref<BombScript> _bomb;
+    engine::Ref<engine::Object> _bombTr;
 };
 
 }  // namespace velk

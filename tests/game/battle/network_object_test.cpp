@@ -261,6 +261,10 @@ TEST_F(NetworkObjectTest, EachTargetRunsACallHereAtMostOnce) {
     ASSERT_THAT(sent, SizeIs(2));
     EXPECT_EQ(sent[0], "2 {\"0\":" + index + ",\"1\":[\"d\"],\"2\":\"d\"} to 1 cache 4");
     EXPECT_EQ(sent[1], "2 {\"0\":" + index + ",\"2\":\"d\"} to 1 cache 6");
+    // So does a call to all through the server, which the server's order decides between two clients.
+    channel().RPC("_RemoveBot", KelvorTargets::AllViaServer, {"e"});
+    EXPECT_THAT(Heard(), IsEmpty());
+    EXPECT_THAT(Sent(), ElementsAre("2 [" + index + ",[\"e\"]] to 1 cache 0"));
 }
 
 TEST_F(NetworkObjectTest, TheLobbysTeamChoiceReachesOnlyTheAddressedPlayer) {

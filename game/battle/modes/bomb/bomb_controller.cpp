@@ -26,11 +26,13 @@
 #include "game/core/text/localize.h"
 #include "game/core/velk.h"
 #include "game/hud/hud_events.h"
+#include "game/hud/hud_panels.h"
 #include "game/hud/menus/battle_shop.h"
 #include "game/hud/menus/battle_shop_menu.h"
 #include "game/hud/mini_map.h"
 #include "game/hud/ui_hud.h"
 #include "game/net/kelvor_player.h"
+#include "game/net/kelvor_view.h"
 #include "game/net/ordane_network.h"
 #include "game/player/player_script.h"
 #include "game/progression/task_box.h"
@@ -40,7 +42,6 @@ namespace velk {
 namespace {
 
 constexpr const char* kBombTemplate = "battle/bomb";
-constexpr const char* kMinimapBomb = "BombIcon";
 constexpr float kGuardTime = 5;         // seconds after a round's set-up in which no round end is taken
 constexpr float kBetweenRounds = 5;     // seconds
 constexpr float kFoundMessage = 5;      // seconds
@@ -50,6 +51,10 @@ constexpr float kBotBalanceBlock = 5;  // seconds
 constexpr int kSwapped = 99;
 constexpr int kWinColour = 2, kLoseColour = 3;  // system-message colours
 constexpr int kCloseFromRound = 2;
+constexpr float kPlantedMessage = 5;  // seconds
+constexpr int kMarkerBomb = 0;        // the HUD's marker over the bomb
+constexpr float kMarkerHidden = 4;    // units from the bomb within which its marker is not shown
+constexpr int kAttackers = 0, kDefenders = 1;
 
 engine::Color MessageColour(int index) {
     UIHUD* hud = Velk::BCS ? Velk::BCS->hud.get() : nullptr;
@@ -104,7 +109,123 @@ void BombController::Describe(engine::Type<BombController>& type) {
         .Property("roundsCount", [](const BombController&) { return config ? config->roundsCount : 0; })
         .Property("redScore", [](const BombController&) { return Velk::BCS ? Velk::BCS->teamScore[0] : 0; })
         .Property("blueScore", [](const BombController&) { return Velk::BCS ? Velk::BCS->teamScore[1] : 0; })
-        .Property("bomb", [](const BombController& self) { return self.bps; });
+        .Property("bomb", [](const BombController& self) { return self.bps; })
+        .Property("bomber", [](const BombController& self) { return self.bomber; })
+        .Property("bombPlantedCnt", [](const BombController& self) { return self._bombPlantedCnt; })
+        .Property("bombSecondsLeft", &BombController::bombSecondsLeft)
+        .Property("targetPlant", [](const BombController& self) {
+            return self._targetPlant ? engine::Value(*self._targetPlant) : engine::Value();
+        });
+}
+
+std::vector<BattleCall> BombController::BattleCalls() const {
+    using A = CallArg;
+    auto mode = [] { return controller(); };
+    return {
+        {"_BombTaken",
+         CallOwner::Mode,
+         {A::Int},
+         [mode](const engine::Array& a, const KelvorMessageInfo& info) {
+             if (BombController* self = mode()) self->_BombTaken(a[0].AsInt(), info.sender);
+         }},
+        {"_BombDropped",
+         CallOwner::Mode,
+         {A::Int, A::Vector3},
+         [mode](const engine::Array& a, const KelvorMessageInfo& info) {
+             if (BombController* self = mode()) self->_BombDropped(a[0].AsInt(), a[1].AsVec3(), info.sender);
+         }},
+        {"_BombPlanted",
+         CallOwner::Mode,
+         {A::Int, A::Vector3},
+         [mode](const engine::Array& a, const KelvorMessageInfo& info) {
+             if (BombController* self = mode()) self->_BombPlanted(a[0].AsInt(), a[1].AsVec3(), info.sender);
+         }},
+    };
+}
+
+bool BombController::canPlant(engine::Vec3 pos) const {
+    if (!Velk::BCS || Velk::BCS->gameProcess != GameProcess::game || _warmup) return false;
+    for (const engine::Ref<engine::Object>& plant : _bombPlants) {
+        if (plant && glm::distance(plant->position(), pos) < kPlantReach) return true;
+    }
+    return false;
+}
+
+bool BombController::canSyncTime() const {
+    return OrdaneNetwork::isMasterClient() || (Velk::BCS && Velk::BCS->IsCoMaster(OrdaneNetwork::player()));
+}
+
+std::optional<engine::Vec3> BombController::targetPlant() const { return _targetPlant; }
+
+float BombController::bombSecondsLeft() const {
+    if (!bps || !bps->planted() || bps->disarmed()) return 0;
+    return std::max(_bombExplodeTime - engine::Time::now(), 0.f);
+}
+
+// The bomb's calls. Outside a room there is nobody to agree with, and the change applies at once.
+
+namespace {
+
+/// The sender plays the pawn of that online id: he owns its view, or, for a view whose owner is gone (the room's
+/// bots), he is the master. A change made here has no sender.
+bool SpeaksFor(const std::shared_ptr<KelvorPlayer>& sender, int playerId) {
+    if (!sender) return true;
+    if (!Velk::BCS) return false;
+    for (const std::shared_ptr<PlayerInfo>& row : Velk::BCS->playersInfo) {
+        if (!row->ps || row->ps->onlineId != playerId) continue;
+        engine::Ref<KelvorView> view = row->ps->kelvorView();
+        if (!view) return false;
+        if (!view->isOwnerActive()) return sender->IsMasterClient();
+        std::shared_ptr<KelvorPlayer> owner = view->owner();
+        return owner && owner->ID() == sender->ID();
+    }
+    return false;
+}
+
+void SendBombCall(std::string_view name, const engine::Array& args, const std::function<void()>& here) {
+    BattleControllerScript* battle = Velk::BCS.get();
+    if (!battle || !battle->NO || !OrdaneNetwork::room()) return here();
+    battle->NO->ViaServerRPC(name, EventCaching::DoNotCache, args);
+}
+
+}  // namespace
+
+void BombController::SendBombTaken(int playerId) {
+    SendBombCall("_BombTaken", {playerId}, [this, playerId] { _BombTaken(playerId); });
+}
+
+void BombController::SendBombDropped(int playerId, engine::Vec3 position) {
+    SendBombCall("_BombDropped", {playerId, engine::Value(position)},
+                 [this, playerId, position] { _BombDropped(playerId, position); });
+}
+
+void BombController::SendBombPlanted(int playerId, engine::Vec3 position) {
+    SendBombCall("_BombPlanted", {playerId, engine::Value(position)},
+                 [this, playerId, position] { _BombPlanted(playerId, position); });
+}
+
+void BombController::_BombTaken(int playerId, const std::shared_ptr<KelvorPlayer>& sender) {
+    if (!bps || !SpeaksFor(sender, playerId) || !bps->ApplyTaken(playerId)) return;
+    bomber = engine::Ref<PlayerScript>(bps->carrier());
+}
+
+void BombController::_BombDropped(int playerId, engine::Vec3 position, const std::shared_ptr<KelvorPlayer>& sender) {
+    if (!bps || !SpeaksFor(sender, playerId) || !bps->ApplyDropped(playerId, position)) return;
+    bomber = {};
+}
+
+void BombController::_BombPlanted(int playerId, engine::Vec3 position, const std::shared_ptr<KelvorPlayer>& sender) {
+    if (!bps || !SpeaksFor(sender, playerId) || !bps->ApplyPlanted(playerId, position)) return;
+    bomber = {};
+    ++_bombPlantedCnt;
+    _bombExplodeTime = engine::Time::now() + static_cast<float>(bombCountdownTime);
+    // Everybody hears of a plant: both teams know where the bomb is.
+    _bombFoundTeamFlag = 3;
+    for (const engine::Ref<BombBotScript>& bot : LocalBombBots()) {
+        if (!bot->pawn()->dead) bot->BombDetected(*bps);
+    }
+    if (UIHUD* shown = Hud(); shown && shown->sm && Velk::BCS && Velk::BCS->ps)
+        shown->sm->ShowMessage(Localize::T("bombPlanted"), MessageColour(kLoseColour), kPlantedMessage);
 }
 
 BombController* BombController::controller() {
@@ -234,13 +355,20 @@ void BombController::RespawnBomb(std::uint32_t code) {
         return;
     }
     const engine::Ref<engine::Object>& plant = _bombPlants[PlantIndexOfRound(code, _round, _bombPlants.size())];
-    bps->object()->SetPosition(plant->position());
+    _targetPlant = plant->position();
+    // The bomb lies where the first of team 0 stands at the round's start, so that he takes it up at once.
+    const std::vector<engine::Ref<engine::Object>>& spawns = TeamSpawns(kAttackers);
+    engine::Vec3 start = spawns.empty() ? plant->position() : PlaceOf(*spawns.front()).position;
+    bps->object()->SetPosition(start);
     bps->object()->SetActive(true);
     bps->Respawn();
+    bomber = {};
+    _bombExplodeTime = 0;
 }
 
 void BombController::UpdateTick() {
     TeamShooterController::UpdateTick();
+    bomber = engine::Ref<PlayerScript>(bps ? bps->carrier() : nullptr);
     BattleControllerScript* battle = Velk::BCS.get();
     if (!battle || battle->gameProcess != GameProcess::game || _warmup) return;
     if (engine::Time::now() < _endroundTimeout) return;
@@ -253,8 +381,12 @@ void BombController::UpdateTick() {
         EndGame(false, EndGameType::exit);
         return;
     }
-    if (battle->teamDeadPlayers[1] >= 1 && battle->teamDeadPlayers[1] >= battle->playersInTeam[1])
-        EndRoundV3(static_cast<int>(EndBombType::killAll), 0);
+    if (battle->teamDeadPlayers[1] >= 1 && battle->teamDeadPlayers[1] >= battle->playersInTeam[1]) {
+        EndRoundV3(static_cast<int>(EndBombType::killAll), kAttackers);
+        return;
+    }
+    if (bps && bps->planted() && !bps->disarmed() && engine::Time::now() >= _bombExplodeTime)
+        EndRoundV3(static_cast<int>(EndBombType::exploded), kAttackers);
 }
 
 void BombController::OnPreparingEnd() {
@@ -322,15 +454,27 @@ void BombController::UpdateHUD() {
     int left = static_cast<int>(std::floor(battle->gameEndTime - modes::SinceStartUp()));
     float freeze = PlayerConfig::playerConfig() ? PlayerConfig::playerConfig()->freezeTime : 10.f;
     int preparing = static_cast<int>(freeze) + left - battle->_gameMaxTime;
-    SetHudTimer(_isPreparingStage && preparing >= 1 ? preparing : std::max(left, 0));
+    // Once planted the bomb's countdown is the round's clock.
+    if (bps && bps->planted() && !bps->disarmed()) {
+        SetHudTimer(static_cast<int>(std::ceil(bombSecondsLeft())));
+    } else {
+        SetHudTimer(_isPreparingStage && preparing >= 1 ? preparing : std::max(left, 0));
+    }
     if (bps) bps->UpdateHUD();
     if (!battle->ps) return;
     UIHUD* shown = Hud();
     MiniMap* map = shown ? shown->miniMapScript() : nullptr;
-    if (!map) return;
-    map->customPoints.clear();
-    if (bombFound() && bps && bps->object()->activeSelf())
-        map->customPoints.emplace_back(kMinimapBomb, bps->object()->position(), engine::kWhite);
+    if (map) map->customPoints.clear();
+    bool shows = bombFound() && bps && bps->object()->activeSelf() && !bps->disarmed();
+    if (shows && map) map->customPoints.emplace_back(MINIMAP_BOMB, bps->object()->position(), engine::kWhite);
+    // The marker floats over the bomb for those who know where it is, to find it by: not over the own back, nor
+    // once the bomb itself is near.
+    bool near = glm::distance(battle->ps->object()->position(), bps->object()->position()) < kMarkerHidden;
+    if (shows && bps->carrier() != battle->ps.get() && !near) {
+        DisplayPoint(bps->object()->position() + engine::kUp, kMarkerBomb);
+    } else if (shown && shown->points) {
+        shown->points->ClearPoints();
+    }
 }
 
 void BombController::HudDisplay(bool dead) {
@@ -350,12 +494,14 @@ void BombController::HudDisplay(bool dead) {
 
 // Round ends.
 
-void BombController::EndRoundV2(int winnerTeam) {
+void BombController::EndRoundV2(int) {
     if (engine::Time::now() < _endroundTimeout) {
         engine::Log("Cannot explode bomb. endroundtimeout {} > time {}", _endroundTimeout, engine::Time::now());
         return;
     }
-    EndRoundV3(static_cast<int>(EndBombType::exploded), winnerTeam);
+    // A planted bomb outlasts the round's clock: its countdown decides. Without a plant the defenders have held.
+    if (bps && bps->planted()) return;
+    EndRoundV3(static_cast<int>(EndBombType::timeOut), kDefenders);
     _bombFoundTeamFlag = 0;
 }
 
@@ -387,7 +533,7 @@ void BombController::UpdateStateV2(const engine::Table& changed) {
     int winner = won->AsInt();
     const engine::Value* ended = changed.FindText("@endt");
     int endType = ended && ended->isNumber() ? ended->AsInt() : -1;
-    if (endType < static_cast<int>(EndBombType::killAll) || endType > static_cast<int>(EndBombType::exploded))
+    if (endType < static_cast<int>(EndBombType::killAll) || endType > static_cast<int>(EndBombType::timeOut))
         endType = -1;
     BattleControllerScript* battle = Velk::BCS.get();
     if (!battle) return;
@@ -411,6 +557,9 @@ void BombController::UpdateStateV2(const engine::Table& changed) {
             if (engine::IsIndexOf(texts, LocalTeam())) text = texts[static_cast<std::size_t>(LocalTeam())];
         } else if (endType == static_cast<int>(EndBombType::disarmed)) {
             const std::vector<std::string>& texts = Localize::TT("bomb_end_disarmed");
+            if (engine::IsIndexOf(texts, LocalTeam())) text = texts[static_cast<std::size_t>(LocalTeam())];
+        } else if (endType == static_cast<int>(EndBombType::timeOut)) {
+            const std::vector<std::string>& texts = Localize::TT("bomb_end_timeout");
             if (engine::IsIndexOf(texts, LocalTeam())) text = texts[static_cast<std::size_t>(LocalTeam())];
         } else {
             const std::vector<std::string>& texts = Localize::TT("bomb_teamkilled");
@@ -439,6 +588,7 @@ engine::Routine BombController::_BetweenRounds() {
     _isRestarting = true;
     battle->gameProcess = GameProcess::restart;
     if (bps) bps->object()->SetActive(false);
+    bomber = {};
     Room* room = OrdaneNetwork::room();
     bool sync = OrdaneNetwork::isMasterClient() || battle->IsCoMaster(OrdaneNetwork::player());
     if (room && sync) room->SetCustomProperties(engine::Table{{"endRoundTime", engine::Value()}});

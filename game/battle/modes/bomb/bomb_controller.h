@@ -9,15 +9,17 @@
 #include "game/battle/modes/game_type_config_obj.h"
 #include "game/battle/modes/team_controllers.h"
 
-/// The bomb mode: rounds in which a bomb lies at one of the map's plant points. Team 0 guards it; team 1 has to find
-/// it and defuse it. A defuse wins the round for team 1; the round clock running out (the bomb explodes) or the whole
-/// of team 1 dead wins it for team 0. The dead wait for the next round. After half of the rounds the teams swap
-/// sides, and the battle ends when a team has won more than half of them or when all have been played. Every client
-/// places the bomb and the players alike from the room's code and the round number; the end of a round is one
-/// sequenced change of the room's state.
+/// The bomb mode: rounds in which team 0 carries a bomb from its spawn to one of the map's plant points and plants it,
+/// and team 1 has to stop it or defuse it. The planted bomb explodes at the end of its countdown and wins the round for
+/// team 0, as does the whole of team 1 dead; a defuse, or the round clock running out before a plant, wins it for team
+/// 1. The dead wait for the next round. After half of the rounds the teams swap sides, and the battle ends when a team
+/// has won more than half of them or when all have been played. Every client places the bomb and the players alike
+/// from the room's code and the round number; who takes the bomb, where it falls and where it is planted are battle
+/// calls in the realtime server's order, and the end of a round is one sequenced change of the room's state.
 namespace velk {
 
 class BombScript;
+class KelvorPlayer;
 
 struct BombConfigObj : GameTypeConfigObj {
     static void Describe(engine::Type<BombConfigObj>& type);
@@ -43,7 +45,14 @@ struct BombConfigObj : GameTypeConfigObj {
 
 class BombController : public TeamShooterController {
 public:
-    enum class EndBombType { killAll = 0, disarmed = 1, exploded = 2 };
+    enum class EndBombType { killAll = 0, disarmed = 1, exploded = 2, timeOut = 3 };
+    /// Seconds from a plant to the explosion.
+    static constexpr int bombCountdownTime = 60;
+    static constexpr const char* MINIMAP_BOMB = "BombIcon";
+    /// Units between a plant point and where the bomb may be planted.
+    static constexpr float kPlantReach = 2;
+    /// Units between where a client last saw the carrier and where his own client may say the bomb fell.
+    static constexpr float kDropReach = 3;
 
     static void Describe(engine::Type<BombController>& type);
 
@@ -57,6 +66,7 @@ public:
     void TeamKillOther(int, int) override {}
     void EndRoundV2(int winnerTeam) override;
     void EndRoundV3(int endType, int winnerTeam) override;
+    std::vector<BattleCall> BattleCalls() const override;
     void PlayerInstantiated(PlayerScript& pawn) override;
     void PlayerDeadByMe(PlayerScript& victim) override;
     void KillAssistByMe(PlayerScript& victim) override;
@@ -77,6 +87,24 @@ public:
     static bool canDisarm(const BombScript* bomb);
     /// A defuse has completed on this client.
     void BombDisarm();
+    /// The battle is in its game phase and a plant point lies within reach of the position.
+    bool canPlant(engine::Vec3 pos) const;
+    /// This client publishes the round clock: the master client or a co-master.
+    bool canSyncTime() const;
+    /// The plant point that the bots of team 0 make for in this round, if the map has any.
+    std::optional<engine::Vec3> targetPlant() const;
+    /// Seconds left before the planted bomb explodes; 0 when it is not planted.
+    float bombSecondsLeft() const;
+
+    /// The bomb's battle calls, sent in the realtime server's order.
+    void SendBombTaken(int playerId);
+    void SendBombDropped(int playerId, engine::Vec3 position);
+    void SendBombPlanted(int playerId, engine::Vec3 position);
+    /// A received change; `sender` is the client that sent it, null for one made here. Only the client that plays the
+    /// pawn named may speak for it.
+    void _BombTaken(int playerId, const std::shared_ptr<KelvorPlayer>& sender = nullptr);
+    void _BombDropped(int playerId, engine::Vec3 position, const std::shared_ptr<KelvorPlayer>& sender = nullptr);
+    void _BombPlanted(int playerId, engine::Vec3 position, const std::shared_ptr<KelvorPlayer>& sender = nullptr);
 
     /// The round number has reached the rounds of a battle, or a team has won more than half of them.
     bool IsLastRound() const;
@@ -108,6 +136,8 @@ public:
 
     static inline std::shared_ptr<BombConfigObj> config;
     engine::Ref<BombScript> bps;
+    /// The pawn that carries the bomb, while one does.
+    engine::Ref<PlayerScript> bomber;
 
 private:
     engine::Routine _BetweenRounds();
@@ -122,6 +152,9 @@ private:
     int _nextRoundToChangeTeam = 0;
     float _endroundTimeout = 0;  // game seconds
     int _bombFoundTeamFlag = 0;  // bit team + 1 for each team that has spotted the bomb
+    int _bombPlantedCnt = 0;     // plants in this battle
+    float _bombExplodeTime = 0;  // game seconds at which the planted bomb explodes
+    std::optional<engine::Vec3> _targetPlant;
     std::vector<engine::Ref<engine::Object>> _bombPlants;
     std::optional<std::vector<FastInventar>> _cachedInventory;
     engine::RoutineHandle _endRoundTask;

@@ -1,3 +1,4 @@
+#include <cmath>
 #include <memory>
 
 #include "engine/assets/templates.h"
@@ -536,34 +537,123 @@ TEST_F(ModesTest, ARoundEndFromAPeerCountsOnlyWithATeamAndARoundOfTheBattle) {
     EXPECT_EQ(battle->teamScore[1], 1) << "the same round end again is no new one";
 }
 
-TEST_F(ModesTest, ADefuseTakesFiveSecondsOfTouchesAndAPauseStartsItAgain) {
-    Begin<PracticeController>();
-    RunFrames(2);
-    ASSERT_TRUE(battle->ps);
-    PlayerScript& sapper = *battle->ps;
-    auto bombObject = engine::Object::Create("bomb");
-    engine::Ref<BombScript> bomb = bombObject->Add<BombScript>();
-    auto touchFor = [&](double seconds) {
+/// A bomb battle past its warm-up, with one bomb site, the own pawn in team 0 standing on the bomb.
+class BombTest : public ModesTest {
+protected:
+    void SetUp() override {
+        site = engine::Object::Create("site");
+        site->SetTag("BombPlant");
+        site->SetPosition(kSite);
+        mode = Begin<BombController>();
+        RunFrames(2);
+        ASSERT_TRUE(battle->ps);
+        battle->ps->team = 0;
+        mode->EndWarmUp();
+        mode->_warmup = false;
+        battle->gameProcess = GameProcess::game;
+        ASSERT_TRUE(mode->bps);
+        bomb = mode->bps;
+    }
+
+    void TouchFor(PlayerScript& who, double seconds) {
         for (double t = 0; t < seconds; t += 1.0 / 60) {
-            bomb->ActivateByPlayer(sapper);
+            bomb->ActivateByPlayer(who);
             RunFrames(1);
         }
-    };
+    }
+
+    static constexpr Vec3 kSite{10, 0, 10};
+    engine::Ref<engine::Object> site;
+    engine::Ref<BombController> mode;
+    engine::Ref<BombScript> bomb;
+};
+
+TEST_F(BombTest, TheCarrierPlantsAtASiteByFiveSecondsOfHoldingAndAPauseStartsItAgain) {
+    PlayerScript& carrier = *battle->ps;
+    RunFrames(2);
+    ASSERT_EQ(bomb->carrier(), &carrier) << "the first of team 0 takes up the bomb at his spawn";
+    EXPECT_EQ(mode->bomber.get(), &carrier);
+    TouchFor(carrier, 1);
+    EXPECT_FALSE(bomb->planting()) << "nothing is planted away from a site";
+    carrier.object()->SetPosition(kSite + Vec3{1, 0, 0});
+    TouchFor(carrier, 2);
+    EXPECT_TRUE(bomb->planting());
+    RunSeconds(0.6);
+    EXPECT_FALSE(bomb->planting()) << "a pause of 0.6 s loses the plant";
+    TouchFor(carrier, 4.8);
+    EXPECT_FALSE(bomb->planted()) << "the count started again at the next touch";
+    TouchFor(carrier, 0.3);
+    ASSERT_TRUE(bomb->planted());
+    EXPECT_FALSE(mode->bomber);
+    EXPECT_NEAR(mode->bombSecondsLeft(), BombController::bombCountdownTime, 1);
+    EXPECT_NEAR(glm::distance(bomb->object()->position(), kSite), 1, 0.5f) << "it lies where it was planted";
+    EXPECT_TRUE(mode->bombFound()) << "a plant tells everybody where the bomb is";
+}
+
+TEST_F(BombTest, APlantedBombTakesFiveSecondsOfDefusingAndAPauseStartsItAgain) {
+    PlayerScript& sapper = *battle->ps;
+    RunFrames(2);
+    ASSERT_EQ(bomb->carrier(), &sapper);
+    mode->_BombPlanted(sapper.onlineId, kSite);
+    ASSERT_TRUE(bomb->planted());
     sapper.team = 0;
-    touchFor(1);
+    TouchFor(sapper, 1);
     EXPECT_FALSE(bomb->defusing()) << "a guard's touch starts no defuse";
     sapper.team = 1;
-    touchFor(2);
+    TouchFor(sapper, 2);
     EXPECT_TRUE(bomb->defusing());
     RunSeconds(0.6);
     EXPECT_FALSE(bomb->defusing()) << "a pause of 0.6 s loses the defuse";
-    touchFor(4.8);
+    TouchFor(sapper, 4.8);
     EXPECT_FALSE(bomb->disarmed()) << "the count started again at the next touch";
-    touchFor(0.3);
+    TouchFor(sapper, 0.3);
     EXPECT_TRUE(bomb->disarmed());
     bomb->Respawn();
     EXPECT_FALSE(bomb->disarmed());
     EXPECT_FALSE(bomb->defusing());
+    EXPECT_EQ(bomb->state(), BombState::lying);
+}
+
+TEST_F(BombTest, ACallSpeaksOnlyForAPawnThatItsSenderPlays) {
+    PlayerScript& own = *battle->ps;
+    RunFrames(2);
+    ASSERT_EQ(bomb->carrier(), &own);
+    engine::Ref<KelvorView> view = own.kelvorView();
+    ASSERT_TRUE(view && view->owner());
+    auto stranger = std::make_shared<KelvorPlayer>(false, view->owner()->ID() + 7, "stranger");
+    mode->_BombPlanted(own.onlineId, kSite, stranger);
+    EXPECT_FALSE(bomb->planted()) << "nobody plants for another's pawn";
+    mode->_BombDropped(own.onlineId, own.object()->position(), stranger);
+    EXPECT_EQ(bomb->carrier(), &own) << "nor drops his bomb";
+    mode->_BombPlanted(own.onlineId, kSite, view->owner());
+    EXPECT_TRUE(bomb->planted()) << "his own client does";
+}
+
+TEST_F(BombTest, OnlyChangesThatFollowFromTheBombsStateApply) {
+    PlayerScript& own = *battle->ps;
+    RunFrames(2);
+    ASSERT_EQ(bomb->carrier(), &own);
+    const int id = own.onlineId, stranger = id + 1000;
+    Vec3 at = own.object()->position();
+    EXPECT_FALSE(bomb->ApplyTaken(stranger)) << "a carried bomb is not taken again";
+    EXPECT_FALSE(bomb->ApplyDropped(stranger, at)) << "only the carrier drops it";
+    EXPECT_FALSE(bomb->ApplyPlanted(stranger, kSite)) << "only the carrier plants it";
+    EXPECT_FALSE(bomb->ApplyPlanted(id, at)) << "nor away from a site";
+    EXPECT_FALSE(bomb->ApplyDropped(id, Vec3{std::nanf(""), 0, 0})) << "nor at no place";
+    EXPECT_TRUE(bomb->ApplyDropped(id, at + Vec3{200, 0, 0}));
+    EXPECT_LT(glm::distance(bomb->object()->position(), at), BombController::kDropReach)
+        << "a fall far from where the carrier was seen lands where he was";
+    own.team = 1;
+    EXPECT_FALSE(bomb->ApplyTaken(id)) << "team 1 does not carry the bomb";
+    own.team = 0;
+    own.dead = true;
+    EXPECT_FALSE(bomb->ApplyTaken(id)) << "nor does the dead";
+    own.dead = false;
+    EXPECT_TRUE(bomb->ApplyTaken(id));
+    own.dead = true;
+    RunFrames(2);
+    EXPECT_EQ(bomb->state(), BombState::lying) << "the carrier's death drops it";
+    EXPECT_FALSE(mode->bomber);
 }
 
 TEST_F(ModesTest, ABombBotBuysWhatItsRoundMoneyReachesAndPaysForIt) {

@@ -335,7 +335,9 @@ std::optional<PriceList> ReadPriceList(const std::filesystem::path& contentFolde
     ReadCatalogues(reader, prices);
     ReadFixed(reader, prices);
     ReadSeasons(reader, prices);
-    if (!reader.ok) return std::nullopt;
+    std::optional<VideoRewards> videoRewards = ReadVideoRewards(contentFolder);
+    if (!reader.ok || !videoRewards) return std::nullopt;
+    prices.videoRewards = std::move(*videoRewards);
     return prices;
 }
 

@@ -1,5 +1,4 @@
-// Requests that ask the backend to grant what only the client vouches for (gifts of videos, daily rewards, starter
-// packs, rating rewards), and those of the market, promo codes, clans, missions and battle-pass seasons, which this
+// Requests that ask the backend to grant what only the client vouches for (gifts, rating rewards), and those of the market, promo codes, clans, missions and battle-pass seasons, which this
 // backend does not hold yet. Each answers in the refusal form that its client reads, and changes nothing, so that the
 // client's run goes on.
 
@@ -20,7 +19,6 @@ struct Refusal {
 
 constexpr Refusal kRefusals[] = {
     {7, "0", "a gift"},                   // the gift echo, which alone grants
-    {1002, "{}", "a gift"},               // no "cx": nothing is applied
     {1701, "{}", "a rating reward"},      // no "give"
     {3100, "0", "a promo code"},          // the code is unknown
     {1801, "0", "a market sale"},         // nothing is put up for sale

@@ -114,6 +114,17 @@ CREATE TABLE form_answers (
     PRIMARY KEY (account_id, number)
 );
 )sql",
+    // The last take of each rewarded video's reason, and for the gifts in turn the player's day and the gifts taken.
+    R"sql(
+CREATE TABLE video_takes (
+    account_id INTEGER NOT NULL REFERENCES accounts(id),
+    reason INTEGER NOT NULL,
+    taken INTEGER NOT NULL,
+    day INTEGER NOT NULL,
+    step INTEGER NOT NULL,
+    PRIMARY KEY (account_id, reason)
+);
+)sql",
 };
 
 }  // namespace

@@ -10,7 +10,8 @@
 /// JSON parameter object and answering later with one JSON object each, which echoes the call's "_id_". Its account
 /// is the device's own: made on the first sign-in, kept in the device's protected store, and signed in without asking
 /// at every start. After a logout the next sign-in offers the account to choose, or to cancel. Payments are simulated:
-/// nothing is charged, and the answer says so.
+/// nothing is charged, and the answer says so. Its rewarded video is a placeholder clip of its own, always loaded,
+/// which the game's interface plays for it: watched to the end it answers success, closed early a failure.
 namespace services::publisher {
 
 /// The device's protected store, owner-only and never logged. The SDK keeps its account's credential there.
@@ -55,6 +56,16 @@ public:
     void ChooseAccount(int index);
     void CancelChoice();
 
+    // The placeholder clip of a rewarded video, shown by the game's interface while it plays.
+
+    bool playingVideo() const { return video.has_value(); }
+    /// The clip ran to its end.
+    void FinishVideo();
+    /// The player closed the clip before its end: no reward.
+    void CloseVideo();
+
+    static constexpr float kVideoSeconds = 5;  // the clip's length
+
 private:
     struct Call {
         std::string api;
@@ -69,6 +80,9 @@ private:
     void Login();
     void Logout();
     void Pay(const Call& call, std::string_view parameters);
+    void HasLoadedVideo(const Call& call);
+    void ShowVideo(const Call& call);
+    void EndVideo(int code, std::string_view message);
     void SignIn();
     void AnswerLoginState(int code, std::string_view message, bool withAccount);
     void Answer(const Call& call, int code, std::string_view message, std::string_view dataJson = {},
@@ -83,6 +97,7 @@ private:
     bool loggedOut = false;  // in this run: the next sign-in asks
     bool choosing = false;
     std::optional<Account> account;  // read from the store on first use
+    std::optional<Call> video;       // the show call of the clip that plays
 };
 
 }  // namespace services::publisher

@@ -19,10 +19,12 @@
 #include "game/core/text/localize.h"
 #include "game/core/try_convert.h"
 #include "game/core/velk.h"
+#include "game/economy/revarded_or_free_staff.h"
 #include "game/net/chat/chat_manager.h"
 #include "game/net/kelvor_player.h"
 #include "game/net/ordane_network.h"
 #include "game/platform/velk_analytics.h"
+#include "game/platform/xads.h"
 #include "game/progression/mission_box.h"
 #include "game/social/clans.h"
 #include "game/ui/framework/dialogs.h"
@@ -318,14 +320,12 @@ void MainMenu::OfferAfterBattle(const ObjectsHolderScript::TempMap& previous) {
         facts.deaths = result->deadTimes;
     }
     switch (ChooseAfterBattle(facts)) {
-        case AfterBattle::RateAppRefresh: prefs::SetInt("rateappt", now); break;
-        case AfterBattle::VideoOffer:
-            // TODO(videos): "dialog_video" joins the menu scene once XADS can play a rewarded video.
-            Lox2UI::FindAndOpenDialog("dialog_video");
+        case AfterBattle::RateAppRefresh:
+            prefs::SetInt("rateappt", now);
+            Lox2UI::FindAndOpenDialog(RateappDialog::kName);
             break;
-        case AfterBattle::Interstitial:
-            // TODO(videos): XADS.PlaySkip with 300 s between interstitials, once the publisher's SDK shows them.
-            break;
+        case AfterBattle::VideoOffer: Lox2UI::FindAndOpenDialog("dialog_video"); break;
+        case AfterBattle::Interstitial: XADS::PlaySkip(kInterstitialPause, ""); break;
     }
 }
 

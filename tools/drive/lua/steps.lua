@@ -139,6 +139,23 @@ function steps.leave_end_screens()
         end
         wait(0.5)
     end, 120)
+    steps.close_video_offers()
+end
+
+--- Back on the home tab after a battle, the game may offer a video: closes the rewards-for-a-video dialog and ends the
+--- video between screens early.
+function steps.close_video_offers()
+    wait(0.2)
+    wait_until(function()
+        if find("ui/video_clip/panel/frame/close") then
+            click("ui/video_clip/panel/frame/close")
+        elseif find("ui/dialogs/dialog_video/frame/close") then
+            click("ui/dialogs/dialog_video/frame/close")
+        else
+            return true
+        end
+        wait(0.2)
+    end, 10)
 end
 
 --- The marks through which the processes of one test tell one another how far they are: a file each in `folder`,

@@ -169,6 +169,7 @@ void WeaponPackVideo::Redraw() {
         return;
     }
     Show(_alreadyOpenField, false);
+    if (_watchLabel) _watchLabel->SetText(Localize::Format("ui_watchvideocount", _step, viewsNumber));
     if (_step >= viewsNumber) {
         _needShowAdBtn = false;
         Show(_watchBtn, false);
@@ -176,7 +177,6 @@ void WeaponPackVideo::Redraw() {
         Show(_rewardBtn, true);
         return;
     }
-    if (_watchLabel) _watchLabel->SetText(Localize::Format("ui_watchvideocount", _step, viewsNumber));
     Show(_rewardBtn, false);
     _needShowAdBtn = true;
 }

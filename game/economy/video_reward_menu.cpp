@@ -132,7 +132,8 @@ void EverydayVideoReward::UpdateTimer() {
         }
     }
     if (!resetLabel || !resetLabel->object()->activeSelf()) return;
-    auto seconds = static_cast<long long>(std::ceil(remaining));
+    // A card just taken shows its whole day less a second, rather than a day's hours of 0.
+    auto seconds = std::min(static_cast<long long>(std::ceil(remaining)), static_cast<long long>(kTimeSpan) - 1);
     resetLabel->SetText(fmt::format("{}:{:02}:{:02}", seconds / 3600 % 24, seconds / 60 % 60, seconds % 60));
 }
 

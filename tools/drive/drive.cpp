@@ -73,6 +73,14 @@ void Drive::Frame() {
     if (options_.window) engine::Window::Instance().Present();
 }
 
+void Drive::Skip(double seconds) {
+    engine::Clock::WaitUntilIdle();
+    engine::Clock::Advance(seconds + kFrameLength);
+    lastFrame = engine::Clock::Monotonic();
+    engine::RunFrame(seconds + kFrameLength, options_.window);
+    if (options_.window) engine::Window::Instance().Present();
+}
+
 bool Drive::Screenshot(const std::string& file) {
     if (!engine::Window::Instance().isOpen() && !OpenWindow(false)) return false;
     engine::DrawFrame();

@@ -26,6 +26,8 @@ public:
     bool Start();
     /// One frame of 1/60 s, or of the time that has really passed.
     void Frame();
+    /// A virtual clock moves on by `seconds` in one frame, as a game left open that long finds it.
+    void Skip(double seconds);
     /// Seconds of the clock that frames follow.
     double Now() const;
 

@@ -37,6 +37,18 @@ int WaitUntilCall(lua_State* state) {
     }
 }
 
+/// Moves a virtual clock on at once, as a game left open that long would find it, runs a frame, and answers the
+/// clock's Unix seconds.
+int SkipCall(lua_State* state) {
+    double seconds = luaL_checknumber(state, 1);
+    if (!engine::Clock::IsVirtual()) return luaL_error(state, "skip: the clock is not virtual");
+    if (seconds < 0) return luaL_error(state, "skip: time only moves on");
+    Script::Current().drive().Skip(seconds);
+    Script::Current().Frame(state);
+    lua_pushnumber(state, engine::Clock::Unix());
+    return 1;
+}
+
 int WallCall(lua_State* state) {
     lua_pushnumber(state, engine::Clock::Wall());
     return 1;
@@ -48,6 +60,7 @@ void AddTimeCalls(lua_State* state) {
     AddCall<FrameCall>(state, "frame");
     AddCall<WaitCall>(state, "wait");
     AddCall<WaitUntilCall>(state, "wait_until");
+    AddCall<SkipCall>(state, "skip");
     AddCall<WallCall>(state, "wall");
 }
 

@@ -100,9 +100,9 @@ end
 
 --- From a running battle to the home tab: the battle's clock runs out, the result screens are walked through (a
 --- reward card is chosen and opened when the battle offers cards), and leaving them comes back to the home tab.
-function steps.finish_battle()
+function steps.finish_battle(keep_offers)
     steps.end_battle()
-    steps.leave_end_screens()
+    steps.leave_end_screens(keep_offers)
 end
 
 --- The running battle's clock runs out, once its warm-up is over; the step ends when the battle has ended.
@@ -122,8 +122,9 @@ function steps.end_battle()
     end, 30)
 end
 
---- Once the battle has ended: through the end screens, choosing and opening a reward card, back to the home tab.
-function steps.leave_end_screens()
+--- Once the battle has ended: through the end screens, choosing and opening a reward card, back to the home tab,
+--- where the video offers are closed unless `keep_offers` is set.
+function steps.leave_end_screens(keep_offers)
     local menu = "battle_ui/end_screens/EndBattleMenu_NEW/"
     local cards = menu .. "frame/pages/cards/"
     wait_until(function()
@@ -139,7 +140,7 @@ function steps.leave_end_screens()
         end
         wait(0.5)
     end, 120)
-    steps.close_video_offers()
+    if not keep_offers then steps.close_video_offers() end
 end
 
 --- Back on the home tab after a battle, the game may offer a video: closes the rewards-for-a-video dialog and ends the

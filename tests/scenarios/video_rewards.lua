@@ -1,9 +1,10 @@
 -- The rewarded videos of the store from a fresh account (tests/content/scenes/test/video_rewards.yaml holds the
 -- pieces until the store's pages do): a gold card's video watched to the end steps every open card of the page and
 -- pays once taken, after which the card rests a day; a video closed early counts nothing; a resting card counts no
--- other card's video; a silver card steps alone; the day's gifts come one by one and come back the next day; the
--- weapon pack pays after its three videos. Pictures: screenshots/videos_*.png at 1280x720 and 1920x1080.
--- Started again with "check" over the same data folder, the cards keep their steps and the taken card still rests.
+-- other card's video; a silver card steps alone; the day's gifts come one by one; the weapon pack pays after its
+-- three videos. Pictures: screenshots/videos_*.png at 1280x720 and 1920x1080. Started again with "check" over the
+-- same data folder, the cards keep their steps, the taken card still rests and pays only after a video once its day
+-- is over, and the day's gifts come back the next day.
 local steps = require "steps"
 local phase = ...
 steps.sign_in()
@@ -56,9 +57,14 @@ if phase == "check" then
     expect(gold .. "card1", "2/3 videos")
     expect(gold .. "card2", "2/5 videos")
     expect(silver .. "card0", "0/1 videos")
+    assert(not find("ui/gift"), "a restart gives more gifts on the same day")
     -- Each run's clock starts at the same second, and this one has run a little less far than the first had when
     -- it took the card.
     skip(86400)
+    load_scene("test/video_rewards")
+    wait(0.5)
+    wait_until(function() return find("ui/gift/video") end, 8)
+    assert(text("ui/gift/count") == "100", "the next day starts from " .. text("ui/gift/count"))
     wait_until(function() return find(gold .. "card0/watch") or find(gold .. "card0/take") end, 20)
     assert(not find(gold .. "card0/take"), "after its rest the card pays without a video")
     expect(gold .. "card0", "0/1 videos")
@@ -123,11 +129,6 @@ for _, amount in ipairs({"100", "1", "3"}) do
 end
 wait(0.5)
 assert(not find(gift), "a fourth gift is offered on one day")
-skip(86400)
-load_scene("test/video_rewards")
-wait(0.5)
-wait_until(function() return find(gift .. "/video") end, 8)
-assert(text(gift .. "/count") == "100", "the next day starts from " .. text(gift .. "/count"))
 
 -- The weapon pack: three videos, then its reward.
 local pack = "ui/weapon_pack"

@@ -85,8 +85,10 @@ end
 --- From the home tab into a battle of that mode's tile ("teams", "shooter"...) of the play menu: the room is joined,
 --- the battle scene loads the map beside it, and the step ends once the own pawn is alive in it.
 function steps.start_battle(mode)
-    -- Coming back from a battle, the menu keeps its loading overlay until the item pictures are cached.
+    -- Coming back from a battle, the menu keeps its loading overlay until the item pictures are cached, and may
+    -- offer a video.
     wait_until(function() return not find("ui/Loading") end, 10)
+    steps.close_video_offers()
     click("ui/menu/tabs/home/play")
     wait_until(function() return find("ui/menu/tabs/PLAY_MENU_QD") end, 2)
     -- The menu connects to the game server under its wait popup first.

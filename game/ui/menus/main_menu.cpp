@@ -29,6 +29,7 @@
 #include "game/social/clans.h"
 #include "game/ui/framework/dialogs.h"
 #include "game/ui/framework/head_panel.h"
+#include "game/ui/framework/hot_marker.h"
 #include "game/ui/menus/menu_player_folow.h"
 
 namespace velk {
@@ -295,6 +296,8 @@ void MainMenu::AfterMenuLoaded() {
     if ((Velk::GPS && Velk::GPS->playerName.empty()) || afterTutorial) Lox2UI::FindAndOpenDialog(kNameDialog);
     SendClosedGame();
     if (Velk::GPS) Velk::GPS->battleCount = engine::Preferences::GetInt("battleCount", 1);
+    // The store's badge for the day's gift, while none was taken today.
+    HotMarker::ToggleMark(std::string(RevardedOrFreeStaff::kBadge), RevardedOrFreeStaff::hasFree());
 }
 
 MainMenu::AfterBattle MainMenu::ChooseAfterBattle(const AfterBattleFacts& facts) {

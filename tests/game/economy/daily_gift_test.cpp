@@ -42,7 +42,7 @@ constexpr double kHour = 3600;
 TEST(DailyGiftTest, TheDaysTurnAtTheDevicesOwnMidnight) {
     DataFolderScope device;
     engine::Clock::Keeper clock;
-    ZoneScope zone("UTC+5");  // five hours west: local midnight is 05:00 UTC
+    ZoneScope zone("UTC+5");                               // five hours west: local midnight is 05:00 UTC
     engine::Clock::MakeVirtual(kMidnightUtc - 4 * kHour);  // 15:00 local on the 13th
     EXPECT_TRUE(RevardedOrFreeStaff::hasFree()) << "nothing was taken yet";
 

@@ -52,7 +52,47 @@ void ClanWarConfig::Describe(engine::Type<ClanWarConfig>& type) {
     type.Field("LoopMinutes", &ClanWarConfig::LoopMinutes).Field("BattleMinutes", &ClanWarConfig::BattleMinutes);
 }
 
-void RewardConfig::Describe(engine::Type<RewardConfig>&) {}
+namespace {
+
+std::vector<std::string> ItemTexts(const std::vector<FastInventarCnt>& items) {
+    std::vector<std::string> texts;
+    for (const FastInventarCnt& item : items) texts.push_back(item.ToString());
+    return texts;
+}
+
+std::vector<FastInventarCnt> ParseItems(const std::vector<std::string>& texts) {
+    std::vector<FastInventarCnt> items;
+    for (const std::string& text : texts) {
+        std::vector<FastInventarCnt> parsed = FastInventar::ParseMultiple(text, true);
+        if (parsed.size() != 1) engine::LogError("rewarded videos: \"{}\" is not one item with its count", text);
+        if (!parsed.empty()) items.push_back(parsed.front());
+    }
+    return items;
+}
+
+template <std::vector<FastInventarCnt> RevarderVideoConfig::* list>
+void ItemList(engine::Type<RevarderVideoConfig>& type, std::string_view name) {
+    type.Property(
+        name, [](const RevarderVideoConfig& config) { return ItemTexts(config.*list); },
+        [](RevarderVideoConfig& config, std::vector<std::string> texts) { config.*list = ParseItems(texts); });
+}
+
+}  // namespace
+
+void RevarderVideoConfig::Describe(engine::Type<RevarderVideoConfig>& type) {
+    ItemList<&RevarderVideoConfig::fis>(type, "fis");
+    ItemList<&RevarderVideoConfig::free>(type, "free");
+    ItemList<&RevarderVideoConfig::starterPack>(type, "starterPack");
+    ItemList<&RevarderVideoConfig::allWeaponPack>(type, "allWeaponPack");
+    ItemList<&RevarderVideoConfig::videoGoldRewards>(type, "videoGoldRewards");
+    ItemList<&RevarderVideoConfig::videoSilverRewards>(type, "videoSilverRewards");
+    type.Property(
+        "maxGoldReward", [](const RevarderVideoConfig& config) { return config.maxGoldReward.ToString(); },
+        [](RevarderVideoConfig& config, std::string text) {
+            std::vector<FastInventarCnt> parsed = ParseItems({text});
+            config.maxGoldReward = parsed.empty() ? FastInventarCnt{} : parsed.front();
+        });
+}
 
 void GameParamsScript::Describe(engine::Type<GameParamsScript>& type) {
     type.Field("pointsToMoney", &GameParamsScript::pointsToMoney)
@@ -71,6 +111,7 @@ void GameParamsScript::Describe(engine::Type<GameParamsScript>& type) {
         .Field("builtInMaps", &GameParamsScript::builtInMaps)
         .Field("matchmakeConfig", &GameParamsScript::matchmakeConfig)
         .Field("clanWarConfig", &GameParamsScript::clanWarConfig)
+        .Field("rewardConfig", &GameParamsScript::rewardConfig)
         .Message("GetPlayerMoneyDone", &GameParamsScript::GetPlayerMoneyDone)
         .Message("TaskEnd", &GameParamsScript::TaskEnd)
         .Message("MissionEnd", &GameParamsScript::MissionEnd);

@@ -67,10 +67,17 @@ struct ClanWarConfig {
     int BattleMinutes = 15;
 };
 
-/// The rewards of the end-of-battle cards that every player may take.
-struct RewardConfig {
-    static void Describe(engine::Type<RewardConfig>& type);
-    std::vector<FastInventarCnt> free;
+/// What rewarded videos pay, each list of items with their counts; content writes an entry as an item text and its
+/// count ("*;5"), as the backend reads the same file to check each grant.
+struct RevarderVideoConfig {
+    static void Describe(engine::Type<RevarderVideoConfig>& type);
+    std::vector<FastInventarCnt> fis;   // the main page video dialog's pool
+    std::vector<FastInventarCnt> free;  // the day's video gifts, in order; never empty
+    std::vector<FastInventarCnt> starterPack;
+    std::vector<FastInventarCnt> allWeaponPack;
+    std::vector<FastInventarCnt> videoGoldRewards;    // by the position of the gold page's card
+    std::vector<FastInventarCnt> videoSilverRewards;  // by the position of the silver page's card
+    FastInventarCnt maxGoldReward;                    // of the gold page's card that counts every video
 };
 
 class GameParamsScript : public engine::Component {
@@ -179,8 +186,9 @@ public:
     void giveGold(GiveGoldEnum cs, int gold);
     /// Granted only when the answer echoes the reason and the item exactly.
     void giveFree(int cs, FastInventarCnt item, engine::Callback<void()> done);
-    /// The answer's "cx" sets the counts.
-    void giveItems(GiveGoldEnum cs, std::span<const FastInventarCnt> items, engine::Callback<void()> cb);
+    /// The answer's "cx" sets the counts; `cb` hears only a grant. `more` are the fields that the reason's rule reads.
+    void giveItems(GiveGoldEnum cs, std::span<const FastInventarCnt> items, engine::Callback<void()> cb,
+                   services::wire::RequestFields more = {});
     void giveItem1002(int item, int count);
     /// "0" shows "ui_promoerror"; any other answer is the items the code gives.
     void SendSupportCode(std::string code);
@@ -221,7 +229,7 @@ public:
 
     std::shared_ptr<MatchmakeConfig> matchmakeConfig = std::make_shared<MatchmakeConfig>();
     std::shared_ptr<ClanWarConfig> clanWarConfig = std::make_shared<ClanWarConfig>();
-    std::shared_ptr<RewardConfig> rewardConfig = std::make_shared<RewardConfig>();
+    std::shared_ptr<RevarderVideoConfig> rewardConfig = std::make_shared<RevarderVideoConfig>();
     std::vector<int> parts;  // the daily bonus: the next piece, then the pieces held
 
     // Game types and on-screen messages.

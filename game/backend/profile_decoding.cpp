@@ -360,7 +360,8 @@ void ApplyTrailingMembers(const engine::Value& reply, GameParamsScript& profile)
         profile.matchmakeConfig = std::move(copy);
     }
     if (reply["rwcfgf"].isText()) {
-        auto copy = std::make_shared<RewardConfig>(profile.rewardConfig ? *profile.rewardConfig : RewardConfig{});
+        auto copy =
+            std::make_shared<RevarderVideoConfig>(profile.rewardConfig ? *profile.rewardConfig : RevarderVideoConfig{});
         copy->free = FastInventar::ParseMultiple(reply["rwcfgf"].AsText(), true);
         profile.rewardConfig = std::move(copy);
     }

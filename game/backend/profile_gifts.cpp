@@ -107,12 +107,14 @@ void GameParamsScript::giveFree(int cs, FastInventarCnt item, engine::Callback<v
             false);
 }
 
-void GameParamsScript::giveItems(GiveGoldEnum cs, std::span<const FastInventarCnt> items, engine::Callback<void()> cb) {
+void GameParamsScript::giveItems(GiveGoldEnum cs, std::span<const FastInventarCnt> items, engine::Callback<void()> cb,
+                                 services::wire::RequestFields more) {
     std::vector<std::string> parts;
     for (const FastInventarCnt& item : items) parts.push_back(item.fi.ToString() + ";" + std::to_string(item.cnt));
     bool several = items.size() > 1;
-    Request(ServerRequestCode::giveItem1002,
-            {{"give", engine::Join(parts, ";")}, {"cs", std::to_string(static_cast<int>(cs))}},
+    more["give"] = engine::Join(parts, ";");
+    more["cs"] = std::to_string(static_cast<int>(cs));
+    Request(ServerRequestCode::giveItem1002, std::move(more),
             ServerCallback(this,
                            [cb, several](const std::string& answer) {
                                if (!ApplyGift(answer)) return;

@@ -35,6 +35,7 @@
 #include "game/net/ordane_network.h"
 #include "game/platform/i_platform.h"
 #include "game/platform/velk_analytics.h"
+#include "game/platform/xads.h"
 #include "game/player/player_script.h"
 #include "game/ui/framework/menu_roots.h"
 #include "game/weapons/projectiles/net_grenade.h"
@@ -253,7 +254,7 @@ void BattleControllerScript::BeginGame() {
                             {engine::Value("level_name"), engine::Value(map->mapName)},
                             {engine::Value("level_count"), engine::Value(std::to_string(battleCount))}};
         GameParamsScript::SendAnalyticsMobile("level_start", start);
-        // TODO(videos): XADS.SetUpGameInfo(mapName, _gameTypeStr), once the rewarded videos come.
+        XADS::SetUpGameInfo(map->mapName, _gameTypeStr);
     }
     engine::Preferences::SetInt("battleCount", battleCount + 1);
     if (gameMode != GameMode::teams && voiceChannel) JoinChannel();

@@ -18,7 +18,6 @@ namespace {
 
 constexpr std::chrono::hours kOfferPeriod{6};
 constexpr float kAdsCheckPause = 5;  // seconds of game time between two questions to the video service
-constexpr int kFreeGold = 700;       // what the button asks for; the backend gives its own amount
 
 std::chrono::sys_seconds ServerNow() { return Velk::SS ? Velk::SS->getUTC() : std::chrono::sys_seconds{}; }
 
@@ -124,7 +123,10 @@ void GoldCurrencyPage::FillProducts() {
 
 void GoldCurrencyPage::OnFreeGoldBtnClick() {
     if (!Velk::GPS) return;
-    const FastInventarCnt gold[] = {{{InventarType::Coin, 0}, kFreeGold}};
+    // The reward of this reason is the video rewards' second gold card, the only goods that the backend pays for it.
+    const std::vector<FastInventarCnt>& cards = Velk::GPS->rewardConfig->videoGoldRewards;
+    if (cards.size() < 2) return;
+    const FastInventarCnt gold[] = {cards[1]};
     // The countdown starts once the backend has given the gold.
     Velk::GPS->giveItems(GameParamsScript::GiveGoldEnum::everyday3VideoGold, gold, {this, [this] { SetTimer(); }});
 }

@@ -124,6 +124,7 @@ void Backend::Running::Route() {
     AddRefusalHandlers(dispatcher);
     AddPaymentHandlers(dispatcher);
     AddStoreHandlers(dispatcher);
+    AddVideoRewardHandlers(dispatcher);
 }
 
 std::unique_ptr<Backend> Backend::Start(BackendOptions options) {

@@ -305,9 +305,6 @@ void ReadFixed(Reader& reader, PriceList& prices) {
                               .keys = row["currency"].ToString() == "keys"});
     }
     members.Set("vipbonus", engine::Value(reader.Amount(*root, "vipBonus", "vipBonus")));
-    const engine::Value& free = (*root)["freeGold"];
-    prices.freeGold = reader.Amount(free, "gold", "freeGold");
-    prices.freeGoldEvery = reader.Amount(free, "hours", "freeGold") * 3600;
 }
 
 }  // namespace
@@ -383,7 +380,9 @@ std::optional<PriceList> ReadPriceList(const std::filesystem::path& contentFolde
     ReadSeasons(reader, prices);
     if (!ReadStoreCatalogue(contentFolder, prices)) reader.ok = false;
     ReadCurrencyPacks(reader, prices);
-    if (!reader.ok) return std::nullopt;
+    std::optional<VideoRewards> videoRewards = ReadVideoRewards(contentFolder);
+    if (!reader.ok || !videoRewards) return std::nullopt;
+    prices.videoRewards = std::move(*videoRewards);
     return prices;
 }
 

@@ -17,8 +17,6 @@ namespace services {
 namespace {
 
 constexpr int kReceipt = 903;
-constexpr int kGift = 1002;
-constexpr int kFreeGoldReason = 7;  // the gold page's free gold
 constexpr std::string_view kRefusedOrder = "-1";
 constexpr std::string_view kCounted = "1";
 constexpr std::string_view kNotCounted = "0";
@@ -285,36 +283,7 @@ Answer NoticePayment(BackendContext& backend, const wire::RequestFields* fields)
     });
 }
 
-/// Request 1002: of the gifts, the gold page's free gold (the reason "cs" 7), whatever goods the request names: the
-/// backend's amount, once in its period. The answer gives the new gold in "cx"; "{}" when it gives nothing.
-Answer GiveGift(RequestContext& request) {
-    Database& database = request.backend.database;
-    const PriceList* prices = request.backend.options.prices.get();
-    std::optional<int> reason = engine::ParseInt(FieldOf(request.fields, "cs"));
-    auto refuse = [&](std::string_view why) {
-        engine::Log("backend: gift of player {} refused: {}", request.playerId, why);
-        return Text("{}");
-    };
-    if (reason != kFreeGoldReason || !prices || prices->freeGold <= 0) return refuse("the reason gives nothing here");
-    Statement last = database.Prepare("SELECT claimed FROM gift_claims WHERE account_id = ? AND reason = ?");
-    last.Bind(1, request.playerId).Bind(2, *reason);
-    if (last.Step() && request.now - last.Int(0) < prices->freeGoldEvery) return refuse("it was taken too recently");
-    database
-        .Prepare(
-            "INSERT INTO gift_claims (account_id, reason, claimed) VALUES (?, ?, ?) "
-            "ON CONFLICT (account_id, reason) DO UPDATE SET claimed = excluded.claimed")
-        .Bind(1, request.playerId)
-        .Bind(2, *reason)
-        .Bind(3, request.now)
-        .Run();
-    Balances balances = ReadBalances(database, request.playerId);
-    balances.gold += prices->freeGold;
-    WriteBalances(database, request.playerId, balances);
-    return Text(engine::WriteJson(engine::Table{{"cx", engine::Value(fmt::format("*0;{}", balances.gold))}}));
-}
-
 void AddPaymentHandlers(Dispatcher& dispatcher) {
-    dispatcher.Add(kGift, Access::Player, GiveGift);
     dispatcher.Add(kReceipt, Access::Player, CountReceipt);
     dispatcher.Add(kPackRequest, Access::Player, GrantPack);
 }

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/base/value.h"
+#include "services/backend/video_rewards.h"
 
 /// The price list of the login reply: member names such as "weapon5" or "item12" to entries in the text forms that the
 /// client's price decoding reads, with the economy's fixed members beside them. It is read from the same catalogue
@@ -65,8 +66,6 @@ struct PriceList {
     std::map<std::string, RowPrice, std::less<>> rows;
     std::vector<VipOption> vip;
     std::vector<BankRow> bank;       // the six rows of the exchange table, in order
-    std::int64_t freeGold = 0;       // the gold page's free gold
-    std::int64_t freeGoldEvery = 0;  // seconds between two of it
     // The login's pack list, "pcs", each {"id", "price", "value", "order", "type", "icon"}: the store's own packs
     // (config/store.yaml), then the currency packs.
     engine::Value packs;
@@ -91,6 +90,7 @@ struct PriceList {
     /// whether it is among the day's six at `now` (Unix seconds, UTC).
     bool MarketSkin(int skin) const;
     bool OnMarketToday(int skin, std::int64_t now) const;
+    VideoRewards videoRewards;
 
     /// The Unix seconds at which the season under way at `now` began and ends; nothing without a season length.
     std::optional<std::pair<std::int64_t, std::int64_t>> SeasonAt(std::int64_t now) const;

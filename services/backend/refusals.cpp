@@ -1,5 +1,5 @@
-// Requests that ask the backend to grant what only the client vouches for (the gifts of request 1002 beyond the
-// store's free gold, daily rewards, starter packs, rating rewards), and those of the market, clans, missions and battle-pass seasons, which this
+// Requests that ask the backend to grant what only the client vouches for (daily rewards, rating rewards), and those
+// of the market, clans, missions and battle-pass seasons, which this
 // backend does not hold yet. Each answers in the refusal form that its client reads, and changes nothing, so that the
 // client's run goes on.
 

@@ -115,8 +115,7 @@ CREATE TABLE form_answers (
 );
 )sql",
     // The orders of real-money purchases: issued to an account for one product, paid by the publisher's notice,
-    // counted by the receipt, and for a pack granted by the pack request; each step once. And when each player last
-    // took each gift that comes only so often.
+    // counted by the receipt, and for a pack granted by the pack request; each step once.
     R"sql(
 CREATE TABLE orders (
     reference TEXT PRIMARY KEY,
@@ -127,12 +126,6 @@ CREATE TABLE orders (
     made INTEGER NOT NULL
 );
 CREATE INDEX orders_by_account ON orders (account_id, state, made);
-CREATE TABLE gift_claims (
-    account_id INTEGER NOT NULL REFERENCES accounts(id),
-    reason INTEGER NOT NULL,
-    claimed INTEGER NOT NULL,
-    PRIMARY KEY (account_id, reason)
-);
 )sql",
     // The promo codes that each player has used: a code gives once to a player.
     R"sql(
@@ -141,6 +134,17 @@ CREATE TABLE promo_uses (
     account_id INTEGER NOT NULL REFERENCES accounts(id),
     used_at INTEGER NOT NULL,
     PRIMARY KEY (code, account_id)
+);
+)sql",
+    // The last take of each rewarded video's reason, and for the gifts in turn the player's day and the gifts taken.
+    R"sql(
+CREATE TABLE video_takes (
+    account_id INTEGER NOT NULL REFERENCES accounts(id),
+    reason INTEGER NOT NULL,
+    taken INTEGER NOT NULL,
+    day INTEGER NOT NULL,
+    step INTEGER NOT NULL,
+    PRIMARY KEY (account_id, reason)
 );
 )sql",
 };

@@ -18,7 +18,7 @@ constexpr std::size_t kUidBytes = 8;
 constexpr std::size_t kExtBytes = 16;
 constexpr std::size_t kNameDigits = 4;
 
-// The APIs that this SDK answers. The rewarded-video ones are not among them, so the game shows no video.
+// The APIs that this SDK answers.
 constexpr std::array kSupported = {
     std::string_view("setCallbackInitState"),
     std::string_view("checkUpdate"),
@@ -33,6 +33,8 @@ constexpr std::array kSupported = {
     std::string_view("logCreateRole"),
     std::string_view("logEnterGame"),
     std::string_view("logRoleLevel"),
+    std::string_view("pubadv_hasLoadedVideo"),
+    std::string_view("pubadv_showVideoAD"),
 };
 
 engine::Value ParseObject(std::string_view text) {
@@ -41,6 +43,9 @@ engine::Value ParseObject(std::string_view text) {
 }
 
 std::string TextOf(const engine::Value& value) { return value.isNull() ? std::string() : value.ToString(); }
+
+// The clip advertises nothing, so nothing in it can be clicked.
+std::string IsAdClicked() { return engine::WriteJson(engine::Table{{"isAdClicked", engine::Value("false")}}); }
 
 }  // namespace
 
@@ -59,6 +64,10 @@ std::string SimulatedSdk::Invoke(std::string_view api, std::string_view paramete
         Logout();
     } else if (api == "pay") {
         Pay(call, parameters);
+    } else if (api == "pubadv_hasLoadedVideo") {
+        HasLoadedVideo(call);
+    } else if (api == "pubadv_showVideoAD") {
+        ShowVideo(call);
     } else if (!IsSupport(api)) {
         engine::LogWarning("pubsdk: {} is not supported", api);
     }
@@ -169,6 +178,33 @@ void SimulatedSdk::Paid(bool taken) {
     } else {
         Answer(call, kFailed, "the payment service could not confirm the payment");
     }
+}
+
+void SimulatedSdk::FinishVideo() { EndVideo(kSucceeded, "the simulated video was watched to the end"); }
+
+void SimulatedSdk::CloseVideo() { EndVideo(kFailed, "the simulated video was closed before its end"); }
+
+void SimulatedSdk::HasLoadedVideo(const Call& call) {
+    if (video) {
+        Answer(call, kFailed, "a simulated video is playing");
+    } else {
+        Answer(call, kSucceeded, "a simulated video is loaded");
+    }
+}
+
+void SimulatedSdk::ShowVideo(const Call& call) {
+    if (video) {
+        Answer(call, kFailed, "a simulated video is playing", IsAdClicked());
+        return;
+    }
+    video = call;
+}
+
+void SimulatedSdk::EndVideo(int code, std::string_view message) {
+    if (!video) return;
+    Call call = *video;
+    video.reset();
+    Answer(call, code, message, IsAdClicked());
 }
 
 void SimulatedSdk::SignIn() {

@@ -13,7 +13,8 @@
 /// at every start. After a logout the next sign-in offers the account to choose, or to cancel. Payments are simulated:
 /// the SDK's own payment screen says that nothing is charged and offers to pay or to cancel; a payment made tells the
 /// game's backend, through the notice that the game wires in, that the order is paid, and only once the backend has
-/// taken the notice does the answer report success.
+/// taken the notice does the answer report success. Its rewarded video is a placeholder clip of its own, always loaded,
+/// which the game's interface plays for it: watched to the end it answers success, closed early a failure.
 namespace services::publisher {
 
 /// The device's protected store, owner-only and never logged. The SDK keeps its account's credential there.
@@ -85,6 +86,16 @@ public:
     void ConfirmPayment();
     void CancelPayment();
 
+    // The placeholder clip of a rewarded video, shown by the game's interface while it plays.
+
+    bool playingVideo() const { return video.has_value(); }
+    /// The clip ran to its end.
+    void FinishVideo();
+    /// The player closed the clip before its end: no reward.
+    void CloseVideo();
+
+    static constexpr float kVideoSeconds = 5;  // the clip's length
+
 private:
     struct Call {
         std::string api;
@@ -100,6 +111,10 @@ private:
     void Logout();
     void Pay(const Call& call, std::string_view parameters);
     void Paid(bool taken);
+
+    void HasLoadedVideo(const Call& call);
+    void ShowVideo(const Call& call);
+    void EndVideo(int code, std::string_view message);
     void SignIn();
     void AnswerLoginState(int code, std::string_view message, bool withAccount);
     void Answer(const Call& call, int code, std::string_view message, std::string_view dataJson = {},
@@ -123,6 +138,8 @@ private:
     };
     std::optional<Payment> payment;                         // the one on offer or under way
     std::shared_ptr<int> alive = std::make_shared<int>(0);  // a notice's answer after the SDK has gone is dropped
+
+    std::optional<Call> video;       // the show call of the clip that plays
 };
 
 }  // namespace services::publisher

@@ -19,15 +19,15 @@ assert(text(page .. "packs/pack0/buy/price") == "12.00 元", "the first pack cos
 assert(not find(page .. "packs/pack0/sale") and text(page .. "packs/pack1/sale") == "+20%", "the sale is wrong")
 assert(text(held) == "20", "a fresh player holds " .. tostring(text(held)) .. " gold")
 
--- The free gold: the backend's amount, then the countdown, during which the button rests.
+-- The free gold: the second video card's gold, then the countdown, during which the button rests.
 click(page .. "free/take")
-wait_until(function() return text(held) == "40" end, 5)
+wait_until(function() return text(held) == "28" end, 5)
 wait_until(function() return find(page .. "free/timer") and text(page .. "free/timer") ~= "" end, 2)
 assert(text(page .. "free/timer"):match("^[56] h %d+ min left$"), "the countdown reads " ..
        tostring(text(page .. "free/timer")))
 click(page .. "free/take")
 wait(1)
-assert(text(held) == "40", "a second free gold came at once")
+assert(text(held) == "28", "a second free gold came at once")
 frame()
 screenshot("screenshots/gold_page.png")
 
@@ -36,7 +36,7 @@ wait_until(function() return find(payment .. "pay") end, 5)
 assert(text(payment .. "product") == "250 gold", "the payment names " .. tostring(text(payment .. "product")))
 click(payment .. "pay")
 wait_until(function() return find(message .. "text") end, 5)
-wait_until(function() return text(held) == "290" end, 5)
+wait_until(function() return text(held) == "278" end, 5)
 click(message .. "yes")
 wait(1)
 assert(text(held) == "290", "the pack gave more than once: " .. tostring(text(held)))

@@ -90,7 +90,9 @@ void EndBattlePageCards::CheckAdReady() {
         [page = engine::Ref<EndBattlePageCards>(this)](bool ready) {
             if (!page) return;
             if (page->_notReadyBtn) page->_notReadyBtn->SetActive(!ready);
-            if (page->_cardsAdvButton) page->_cardsAdvButton->SetActive(ready && page->_exp > 0);
+            // TODO(videos): offer every card for a video (ready and experience above 0) once the backend pays
+            // every card of a battle (request 1502 with -1); until then it would open cards that pay nothing.
+            if (page->_cardsAdvButton) page->_cardsAdvButton->SetActive(false);
         },
         kPlacement);
 }

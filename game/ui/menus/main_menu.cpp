@@ -20,14 +20,17 @@
 #include "game/core/try_convert.h"
 #include "game/core/velk.h"
 #include "game/economy/epic_shop_menu.h"
+#include "game/economy/revarded_or_free_staff.h"
 #include "game/net/chat/chat_manager.h"
 #include "game/net/kelvor_player.h"
 #include "game/net/ordane_network.h"
 #include "game/platform/velk_analytics.h"
+#include "game/platform/xads.h"
 #include "game/progression/mission_box.h"
 #include "game/social/clans.h"
 #include "game/ui/framework/dialogs.h"
 #include "game/ui/framework/head_panel.h"
+#include "game/ui/framework/hot_marker.h"
 #include "game/ui/menus/menu_player_folow.h"
 
 namespace velk {
@@ -296,6 +299,8 @@ void MainMenu::AfterMenuLoaded() {
     if ((Velk::GPS && Velk::GPS->playerName.empty()) || afterTutorial) Lox2UI::FindAndOpenDialog(kNameDialog);
     SendClosedGame();
     if (Velk::GPS) Velk::GPS->battleCount = engine::Preferences::GetInt("battleCount", 1);
+    // The store's badge for the day's gift, while none was taken today.
+    HotMarker::ToggleMark(std::string(RevardedOrFreeStaff::kBadge), RevardedOrFreeStaff::hasFree());
 }
 
 MainMenu::AfterBattle MainMenu::ChooseAfterBattle(const AfterBattleFacts& facts) {
@@ -321,14 +326,12 @@ void MainMenu::OfferAfterBattle(const ObjectsHolderScript::TempMap& previous) {
         facts.deaths = result->deadTimes;
     }
     switch (ChooseAfterBattle(facts)) {
-        case AfterBattle::RateAppRefresh: prefs::SetInt("rateappt", now); break;
-        case AfterBattle::VideoOffer:
-            // TODO(videos): "dialog_video" joins the menu scene once XADS can play a rewarded video.
-            Lox2UI::FindAndOpenDialog("dialog_video");
+        case AfterBattle::RateAppRefresh:
+            prefs::SetInt("rateappt", now);
+            Lox2UI::FindAndOpenDialog(RateappDialog::kName);
             break;
-        case AfterBattle::Interstitial:
-            // TODO(videos): XADS.PlaySkip with 300 s between interstitials, once the publisher's SDK shows them.
-            break;
+        case AfterBattle::VideoOffer: Lox2UI::FindAndOpenDialog("dialog_video"); break;
+        case AfterBattle::Interstitial: XADS::PlaySkip(kInterstitialPause, ""); break;
     }
 }
 

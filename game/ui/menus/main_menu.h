@@ -48,7 +48,8 @@ public:
     static AfterBattle ChooseAfterBattle(const AfterBattleFacts& facts);
 
     static constexpr std::string_view kRoomLayer = "MenuRoom";
-    static constexpr int kRateAppEvery = 57600;  // seconds
+    static constexpr int kRateAppEvery = 57600;       // seconds
+    static constexpr float kInterstitialPause = 300;  // seconds between videos between screens
     static constexpr int kRateAppAfterGames = 3;
     static constexpr float kSquadJoinWait = 5;  // seconds for the squad's chat channel to open
     static constexpr int kSquadChannel = 2;     // the chat's slot for the squad

@@ -135,7 +135,7 @@ TEST_F(PubSdkTest, TheSimulatedSdkAnswersAsAMessageToTheCallbackObjectInTheNextF
     RunFrames(1);
     ASSERT_EQ(heard.size(), 1u);
     EXPECT_EQ(heard[0].code, 1);
-    EXPECT_FALSE(PubSDKApi::isSupport("pubadv_showVideoAD"));
+    EXPECT_FALSE(PubSDKApi::isSupport("switchUser"));
 
     // A world that was torn down takes the holder with it; the next call makes another.
     engine::ResetWorld();

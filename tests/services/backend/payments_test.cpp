@@ -157,22 +157,5 @@ TEST_F(PaymentsTest, APaidPackIsGrantedOnceByThePackRequestThatNamesIt) {
     EXPECT_EQ((*keyPack)["value"].AsText(), "i105;10");
 }
 
-// The gold page's free gold is 20, once in six hours.
-TEST_F(PaymentsTest, AGiftGivesOnlyWhatItsReasonAllowsAndOnlySoOften) {
-    Buyer buyer = Channel("p8");
-    auto gift = [&](wire::RequestFields fields) { return SendAs(buyer.login, 1002, std::move(fields)).body; };
-    // The goods that the request names count for nothing.
-    EXPECT_EQ(gift({{"give", "*0;700"}, {"cs", "7"}}), R"({"cx":"*0;27"})");
-    EXPECT_EQ(gift({{"give", "*0;700"}, {"cs", "7"}}), "{}");
-    for (std::string_view reason : {"5", "1", "", "x"}) {
-        EXPECT_EQ(gift({{"give", "*0;700"}, {"cs", std::string(reason)}}), "{}") << reason;
-    }
-    engine::Clock::Advance(6 * 3600 - 10);
-    EXPECT_EQ(gift({{"cs", "7"}}), "{}");
-    engine::Clock::Advance(10);
-    EXPECT_EQ(gift({{"cs", "7"}}), R"({"cx":"*0;47"})");
-    EXPECT_EQ(Gold(buyer), 47);
-}
-
 }  // namespace
 }  // namespace services

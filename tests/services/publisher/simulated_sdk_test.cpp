@@ -110,12 +110,39 @@ TEST_F(SimulatedSdkTest, EachCallGetsItsAnswer) {
         EXPECT_FALSE(answer.Has("_keep_"));
         EXPECT_FALSE(answer.Has("data"));
     }
-    // The rewarded video is not offered, so the game shows none; an unknown API is answered by nothing.
-    for (std::string_view api : {"pubadv_hasLoadedVideo", "pubadv_showVideoAD", "switchUser", ""}) {
-        EXPECT_FALSE(sdk->IsSupport(api)) << api;
-    }
-    sdk->Invoke("pubadv_showVideoAD", R"({"_id_":"9"})");
+    // An unknown API is answered by nothing.
+    for (std::string_view api : {"switchUser", ""}) EXPECT_FALSE(sdk->IsSupport(api)) << api;
+    sdk->Invoke("switchUser", R"({"_id_":"9"})");
     EXPECT_TRUE(Take().empty());
+}
+
+TEST_F(SimulatedSdkTest, TheVideoIsAlwaysLoadedAndPaysOnlyWhenItRanToItsEnd) {
+    StartSdk();
+    auto answer = [&](std::string_view api, std::string_view id) {
+        sdk->Invoke(api, fmt::format(R"({{"_id_":"{}"}})", id));
+        std::vector<engine::Value> taken = Take();
+        return taken.empty() ? engine::Value() : taken[0];
+    };
+    EXPECT_EQ(answer("pubadv_hasLoadedVideo", "1")["code"].AsInt(), 1);
+    EXPECT_TRUE(answer("pubadv_showVideoAD", "2").isNull()) << "the clip answered before it ended";
+    ASSERT_TRUE(sdk->playingVideo());
+    EXPECT_EQ(answer("pubadv_hasLoadedVideo", "3")["code"].AsInt(), -1) << "a second clip is ready while one plays";
+    EXPECT_EQ(answer("pubadv_showVideoAD", "4")["code"].AsInt(), -1) << "a second clip started over the first";
+    sdk->FinishVideo();
+    std::vector<engine::Value> finished = Take();
+    ASSERT_EQ(finished.size(), 1u);
+    EXPECT_EQ(finished[0]["_id_"].AsText(), "2");
+    EXPECT_EQ(finished[0]["code"].AsInt(), 1);
+    EXPECT_EQ(finished[0]["data"]["isAdClicked"].AsText(), "false") << "the placeholder has nothing to click";
+    EXPECT_FALSE(sdk->playingVideo());
+
+    EXPECT_TRUE(answer("pubadv_showVideoAD", "5").isNull());
+    sdk->CloseVideo();
+    std::vector<engine::Value> closed = Take();
+    ASSERT_EQ(closed.size(), 1u);
+    EXPECT_EQ(closed[0]["code"].AsInt(), -1);
+    sdk->FinishVideo();
+    EXPECT_TRUE(Take().empty()) << "a closed clip was finished after all";
 }
 
 TEST_F(SimulatedSdkTest, AFreshDeviceIsSignedInWithoutAskingAndTheNextStartKeepsItsAccount) {

@@ -85,8 +85,10 @@ end
 --- From the home tab into a battle of that mode's tile ("teams", "shooter"...) of the play menu: the room is joined,
 --- the battle scene loads the map beside it, and the step ends once the own pawn is alive in it.
 function steps.start_battle(mode)
-    -- Coming back from a battle, the menu keeps its loading overlay until the item pictures are cached.
+    -- Coming back from a battle, the menu keeps its loading overlay until the item pictures are cached, and may
+    -- offer a video.
     wait_until(function() return not find("ui/Loading") end, 10)
+    steps.close_video_offers()
     click("ui/menu/tabs/home/play")
     wait_until(function() return find("ui/menu/tabs/PLAY_MENU_QD") end, 2)
     -- The menu connects to the game server under its wait popup first.
@@ -100,9 +102,9 @@ end
 
 --- From a running battle to the home tab: the battle's clock runs out, the result screens are walked through (a
 --- reward card is chosen and opened when the battle offers cards), and leaving them comes back to the home tab.
-function steps.finish_battle()
+function steps.finish_battle(keep_offers)
     steps.end_battle()
-    steps.leave_end_screens()
+    steps.leave_end_screens(keep_offers)
 end
 
 --- The running battle's clock runs out, once its warm-up is over; the step ends when the battle has ended.
@@ -122,8 +124,9 @@ function steps.end_battle()
     end, 30)
 end
 
---- Once the battle has ended: through the end screens, choosing and opening a reward card, back to the home tab.
-function steps.leave_end_screens()
+--- Once the battle has ended: through the end screens, choosing and opening a reward card, back to the home tab,
+--- where the video offers are closed unless `keep_offers` is set.
+function steps.leave_end_screens(keep_offers)
     local menu = "battle_ui/end_screens/EndBattleMenu_NEW/"
     local cards = menu .. "frame/pages/cards/"
     wait_until(function()
@@ -139,6 +142,23 @@ function steps.leave_end_screens()
         end
         wait(0.5)
     end, 120)
+    if not keep_offers then steps.close_video_offers() end
+end
+
+--- Back on the home tab after a battle, the game may offer a video: closes the rewards-for-a-video dialog and ends the
+--- video between screens early.
+function steps.close_video_offers()
+    wait(0.2)
+    wait_until(function()
+        if find("ui/video_clip/panel/frame/close") then
+            click("ui/video_clip/panel/frame/close")
+        elseif find("ui/dialogs/dialog_video/frame/close") then
+            click("ui/dialogs/dialog_video/frame/close")
+        else
+            return true
+        end
+        wait(0.2)
+    end, 10)
 end
 
 --- The marks through which the processes of one test tell one another how far they are: a file each in `folder`,

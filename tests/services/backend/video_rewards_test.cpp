@@ -1,0 +1,94 @@
+#include "engine/base/clock.h"
+#include "engine/base/json.h"
+#include "tests/services/backend/backend_fixture.h"
+
+namespace services {
+namespace {
+
+// From the game's catalogues/video_rewards.yaml: gold card 1 (reason 7) pays "*;8" and rests a day, the main page
+// dialog (reason 2) pays any one entry of its pool, the day's gifts (reason 5) are "$;100", "i0;1", "*;3" in turn,
+// and the starter pack (reason 1) pays once.
+class VideoRewardsTest : public BackendTest {
+protected:
+    VideoRewardsTest() { player = SignIn("mob@viewer", "secret"); }
+
+    std::string Give(std::string_view give, int cs, wire::RequestFields more = {}) {
+        more["give"] = std::string(give);
+        more["cs"] = std::to_string(cs);
+        return SendAs(player, 1002, more).body;
+    }
+
+    std::string Cx(const std::string& answer) {
+        std::optional<engine::Value> json = engine::ParseJson(answer);
+        return json && (*json)["cx"].isText() ? (*json)["cx"].AsText() : "";
+    }
+
+    static constexpr std::int64_t kToday = static_cast<std::int64_t>(kTestStart) / 86400;
+
+    Login player;
+};
+
+TEST_F(VideoRewardsTest, AReasonPaysOnlyItsOwnRewardAndRestsADay) {
+    engine::Value before = RowOf("mob@viewer", "secret");
+    player = SignIn("mob@viewer", "secret");
+    const struct {
+        std::string_view give;
+        int cs;
+    } refused[] = {
+        {"*0;700", 7},         // the free-gold button's old ask
+        {"*0;8;*0;8", 7},      // the right reward twice over
+        {"$0;8", 7},           // the right count in silver
+        {"*0;8", 4},           // a reason that pays nothing
+        {"*0;8", 99},          // no reason at all
+        {"*0;50", 2},          // not in the dialog's pool
+        {"w5;1", 3},           // a weapon, which no video pays
+        {"i0;-5", 2},          // a negative count
+        {"*0;50;$0;2000", 1},  // part of the starter pack
+        {"", 6},
+        {"*0", 6},
+    };
+    for (const auto& [give, cs] : refused) EXPECT_EQ(Give(give, cs), "{}") << give << " for " << cs;
+    EXPECT_EQ(RowOf("mob@viewer", "secret"), before) << "a refused reward changed the holdings";
+
+    player = SignIn("mob@viewer", "secret");
+    EXPECT_EQ(Cx(Give("*0;15", 8)), "*0;22");  // 7 gold to start with
+    EXPECT_EQ(Give("*0;15", 8), "{}") << "a card paid twice in a day";
+    engine::Clock::Advance(86400 - 1);
+    EXPECT_EQ(Give("*0;15", 8), "{}") << "a card paid before its rest was over";
+    EXPECT_EQ(Cx(Give("*0;2", 6)), "*0;24") << "another card waits for this one";
+    engine::Clock::Advance(1);
+    EXPECT_EQ(Cx(Give("*0;15", 8)), "*0;39");
+    // The second card's reason is also the gold page's free gold, whose countdown is six hours.
+    EXPECT_EQ(Cx(Give("*0;8", 7)), "*0;47");
+    engine::Clock::Advance(6 * 3600 - 1);
+    EXPECT_EQ(Give("*0;8", 7), "{}") << "the free gold paid before its six hours";
+    engine::Clock::Advance(1);
+    EXPECT_EQ(Cx(Give("*0;8", 7)), "*0;55");
+}
+
+TEST_F(VideoRewardsTest, TheDialogWaitsBetweenVideosAndTheStarterPackPaysOnce) {
+    EXPECT_EQ(Cx(Give("i0;2", 2)), "i0;2");
+    EXPECT_EQ(Give("$0;150", 2), "{}") << "a second video's reward came before the wait";
+    engine::Clock::Advance(300);
+    EXPECT_EQ(Cx(Give("$0;150", 2)), "$0;450");
+    EXPECT_EQ(Cx(Give("*0;50;$0;2000;i0;5;i6;5;i13;3", 1)), "*0;57;$0;2450;i0;7;i6;5;i13;3");
+    engine::Clock::Advance(86400 * 30);
+    EXPECT_EQ(Give("*0;50;$0;2000;i0;5;i6;5;i13;3", 1), "{}");
+}
+
+TEST_F(VideoRewardsTest, TheDaysGiftsComeInTurnOnThePlayersOwnDay) {
+    auto gift = [&](std::string_view give, std::int64_t day) { return Give(give, 5, {{"day", std::to_string(day)}}); };
+    EXPECT_EQ(gift("i0;1", kToday), "{}") << "the second gift came first";
+    EXPECT_EQ(Cx(gift("$0;100", kToday)), "$0;400");
+    EXPECT_EQ(gift("$0;100", kToday), "{}") << "the first gift came twice";
+    EXPECT_EQ(Cx(gift("i0;1", kToday)), "i0;1");
+    EXPECT_EQ(Cx(gift("*0;3", kToday)), "*0;10");
+    EXPECT_EQ(gift("$0;100", kToday), "{}") << "a fourth gift came on one day";
+    EXPECT_EQ(gift("$0;100", kToday - 1), "{}") << "an earlier day came back";
+    EXPECT_EQ(gift("$0;100", kToday + 2), "{}") << "a day beyond tomorrow counted";
+    EXPECT_EQ(Give("$0;100", 5), "{}") << "a gift without a day counted";
+    EXPECT_EQ(Cx(gift("$0;100", kToday + 1)), "$0;500") << "the next day does not start again";
+}
+
+}  // namespace
+}  // namespace services

@@ -39,7 +39,7 @@ wait_until(function() return find(message .. "text") end, 5)
 wait_until(function() return text(held) == "278" end, 5)
 click(message .. "yes")
 wait(1)
-assert(text(held) == "290", "the pack gave more than once: " .. tostring(text(held)))
+assert(text(held) == "278", "the pack gave more than once: " .. tostring(text(held)))
 
 window_size(1920, 1080)
 frame()

@@ -2,6 +2,7 @@
 
 #include "engine/physics/bullet.h"
 #include "engine/physics/physics_world.h"
+#include "engine/physics/rigid_body.h"
 #include "engine/physics/solid.h"
 #include "engine/scene/time.h"
 
@@ -141,7 +142,7 @@ std::optional<CharacterController::Contact> CharacterController::Cast(Vec3 from,
     return contact;
 }
 
-// Pushes the capsule out of whatever it was left inside, by code or by a moving collider.
+// Pushes the capsule out of whatever it was left inside, by code or by a collider that code moves.
 Vec3 CharacterController::Depenetrate(Vec3 position) const {
     struct Deepest final : btCollisionWorld::ContactResultCallback {
         Deepest(const CharacterController& self, const btCollisionObject& query) : self(self), query(query) {}
@@ -155,6 +156,9 @@ Vec3 CharacterController::Depenetrate(Vec3 position) const {
             const btCollisionObject* other = (queryFirst ? second : first)->getCollisionObject();
             Collider* collider = PhysicsWorld::Instance().Resolve(other, queryFirst ? secondIndex : firstIndex);
             if (!collider || collider->isTrigger() || !PhysicsWorld::Instance().MayMeet(self, *collider)) return 0;
+            // The simulation puts a body that it moves out of the capsule; the capsule making way as well would let
+            // a light body that appears inside it, a case thrown from a gun, shove it along.
+            if (const RigidBody* body = collider->state().body; body && !body->isKinematic()) return 0;
             if (point.getDistance() < depth) {
                 depth = point.getDistance();
                 normal = queryFirst ? point.m_normalWorldOnB : -point.m_normalWorldOnB;

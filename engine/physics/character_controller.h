@@ -19,8 +19,9 @@ constexpr bool Has(CollisionFlags flags, CollisionFlags flag) {
 /// An upright capsule that code moves and the world stops: it slides along walls, climbs steps up to `stepOffset` and
 /// slopes up to `slopeLimit`, and keeps `skinWidth` away from what it touches. It goes only where it is sent: it never
 /// snaps down to the ground, and a move that starts upward leaves the ground at once. It pushes no rigid body; they
-/// meet it as a kinematic shape. Each surface that a move touches is reported afterwards as "OnControllerColliderHit"
-/// to its object.
+/// meet it as a kinematic shape, and one that the simulation moves into it is put out by the simulation, never the
+/// capsule out of it. Each surface that a move touches is reported afterwards as "OnControllerColliderHit" to its
+/// object.
 class CharacterController : public Collider {
 public:
     static void Describe(Type<CharacterController>& type);

@@ -10,7 +10,7 @@ modes.after_warmup(modes.controller("TeamShooterController"))
 -- The duels take longer than one battle's clock; only they score, and fewer than the score limit.
 battle.gameEndTime = battle.gameEndTime + 1200
 local me = wait_until(steps.own_pawn, 10)
-math.randomseed(7)
+math.randomseed(10)
 
 local kReaction = 0.25     -- seconds from a duel's start until the player reacts
 local kTurnRate = 300      -- degrees a second, a quick hand's

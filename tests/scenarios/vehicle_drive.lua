@@ -113,10 +113,6 @@ for shot = 1, 150 do
     end
 end
 assert(jeep.dead, "the jeep stands after 150 rounds at " .. jeep.health)
--- A step back from the flames for the picture.
-key("s", true)
-wait(1)
-key("s", false)
 steps.look_at({x = wreck_at.x, y = wreck_at.y + 0.8, z = wreck_at.z}, 1)
 screenshot("screenshots/vehicle_blown_up.png")
 window_size(1920, 1080)

@@ -44,9 +44,12 @@ while battle.gameProcess ~= 3 do
     end
     if target then
         steps.look_at({x = target.position.x, y = target.position.y + 1.3, z = target.position.z}, 1)
+        -- Walking nearer while the enemy is far off.
+        if nearest > 25 * 25 then key("w", true) end
         button(0, true)
         wait(0.3)
         button(0, false)
+        key("w", false)
     end
     wait(0.2)
 end

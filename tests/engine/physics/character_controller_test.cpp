@@ -190,6 +190,29 @@ TEST_F(CharacterControllerTest, FallsOntoThinFloorsAtAnySpeedAndPushesNoBody) {
     EXPECT_NEAR(walker->object()->position().z, 2 - 0.9f - kSkin, 0.01);
 }
 
+// A body that the simulation moves is put out of the capsule by the simulation, never the capsule out of it: a light
+// case thrown from inside it flies off and leaves the walker where it stood. A wall that code moves into it still
+// puts it out.
+TEST_F(CharacterControllerTest, ABodyThrownFromInsideLeavesItWhereItStoodAndAMovedWallPutsItOut) {
+    Ground();
+    Ref<CharacterController> walker = Walker({});
+    Vec3 stood = walker->object()->position();
+    for (int shot = 0; shot < 30; ++shot) {
+        Ref<BoxCollider> shell = Box("shell", {0.2f, 1.5f, 0.1f}, {0.06f, 0.06f, 0.13f});
+        Ref<RigidBody> body = shell->object()->Add<RigidBody>();
+        body->SetMass(0.05f);
+        body->AddForce({0.05f, 0.02f, 0}, ForceMode::Impulse);
+        Stride(*walker, {}, 3);
+        RunFrames(1);
+    }
+    EXPECT_NEAR(glm::distance(walker->object()->position(), stood), 0, 1e-3);
+
+    Ref<BoxCollider> wall = Box("wall", {3, 1.5f, 0}, {1, 3, 4});
+    wall->object()->SetPosition({0.6f, 1.5f, 0});
+    Stride(*walker, {}, 1);
+    EXPECT_NEAR(walker->object()->position().x, 0.1f - 0.4f - kSkin, 2e-3);
+}
+
 TEST_F(CharacterControllerTest, SetsOffTriggersOnTheWay) {
     Ground();
     Box("gate", {0, 1, 3}, Vec3(2))->SetTrigger(true);

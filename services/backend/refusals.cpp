@@ -1,5 +1,5 @@
 // Requests that ask the backend to grant what only the client vouches for (gifts of videos, daily rewards, starter
-// packs, rating rewards), and those of the market, promo codes, clans, missions and battle-pass seasons, which this
+// packs, rating rewards), and those of the market, promo codes, clans and missions, which this
 // backend does not hold yet. Each answers in the refusal form that its client reads, and changes nothing, so that the
 // client's run goes on.
 
@@ -31,7 +31,6 @@ constexpr Refusal kRefusals[] = {
     {8381, "0", "a clan chat probe"},     // no newer message
     {8382, "[]", "a clan task probe"},    // no task progress
     {36, "0", "an unlock by level"},      // early unlocks are not sold yet
-    {3, "0^0^0^", "a battle-pass card"},  // field 2 is not "1": no valid card, as no season is held
 };
 
 constexpr int kMissionEnd = 667;

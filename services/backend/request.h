@@ -88,5 +88,13 @@ void AddFriendHandlers(Dispatcher& dispatcher);
 void AddExperienceCardHandlers(Dispatcher& dispatcher);
 void AddPlayerReportHandlers(Dispatcher& dispatcher);
 void AddRefusalHandlers(Dispatcher& dispatcher);
+void AddBattlePassHandlers(Dispatcher& dispatcher);
+
+/// The battle pass of the season under way at `now` is bought.
+bool PassBought(BackendContext& backend, std::int64_t account, std::int64_t now);
+/// Starts the pass experience and the collected marks anew when the season has changed since they were earned.
+void SettlePassSeason(BackendContext& backend, std::int64_t account, std::int64_t now);
+/// "free;vip": the thresholds of the last cards collected on the two lines.
+std::string PassMarks(Database& database, std::int64_t account);
 
 }  // namespace services

@@ -178,14 +178,18 @@ bool BattlePass::ApplyCollectAnswer(const std::string& answer) {
     return true;
 }
 
-void BattlePass::CollectBPCard(engine::Callback<void()> onCollected, int cardExperience, bool isVip) {
+void BattlePass::CollectBPCard(engine::Callback<void()> onCollected, int cardExperience, bool isVip,
+                               engine::Callback<void()> onRefused) {
     profile.Request(ServerRequestCode::CollectBattlepass,
                     {{"exp", std::to_string(cardExperience)}, {"vip", isVip ? "1" : "0"}},
                     ServerCallback(&profile,
-                                   [onCollected](const std::string& answer) {
+                                   [onCollected, onRefused](const std::string& answer) {
                                        if (!Velk::GPS) return;
                                        BattlePass pass(*Velk::GPS.get());
-                                       if (!pass.ApplyCollectAnswer(answer)) return;
+                                       if (!pass.ApplyCollectAnswer(answer)) {
+                                           if (onRefused) onRefused();
+                                           return;
+                                       }
                                        onCollected();
                                        pass.RefreshBattlepassCards();
                                        Velk::SendMonoMessage("ItemsCubesUpdate");

@@ -233,8 +233,8 @@ BattlePassCardTemplate::BattlePassCardTemplate(BattlePassCard& card, const BPCar
     : _cardStruct(cardStruct), experience(card.Experience), cardLvl(card.cardLvl()), vip(vip) {
     if (_cardStruct.stattrackLabel) _cardStruct.stattrackLabel->object()->SetActive(false);
     if (reward.fi.type == InventarType::None) {
-        // A line without a reward shows nothing and cannot be clicked.
-        ShowParent(_cardStruct.descriptionLabel, false);
+        // A line without a reward is not shown.
+        if (_cardStruct._clickButton) _cardStruct._clickButton->object()->SetActive(false);
         return;
     }
     _cardProduct = BPCardContentTemplate::Create(_cardStruct, reward);
@@ -245,7 +245,9 @@ BattlePassCardTemplate::BattlePassCardTemplate(BattlePassCard& card, const BPCar
 void BattlePassCardTemplate::SetHighlight(bool on) {
     if (_cardStruct.collectableHighlight) {
         engine::TweenScale& tween = *_cardStruct.collectableHighlight;
-        if (on && !tween.enabled()) tween.Play();
+        bool shown = tween.object()->activeSelf() && tween.enabled();
+        tween.object()->SetActive(on);
+        if (on && !shown) tween.Play();
         if (!on) {
             tween.SetEnabled(false);
             tween.object()->SetLocalScale({1, 1, 1});
@@ -291,6 +293,7 @@ void BattlePassCardTemplate::OnCardClick() {
                                          if (tween) {
                                              tween->SetEnabled(false);
                                              tween->object()->SetLocalScale({1, 1, 1});
+                                             tween->object()->SetActive(false);
                                          }
                                      }
                                      if (button) button->SetIsEnabled(true);

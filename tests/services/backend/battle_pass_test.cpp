@@ -5,8 +5,8 @@
 namespace services {
 namespace {
 
-// From the game's first season: card 1 needs 20 pass experience and pays 300 silver (VIP: 5 gold), card 2 needs 50
-// and pays three of item 0, card 4 needs 140; the season has 31 cards above the first, and the pass costs 300 gold.
+// From the game's first season: card 1 needs 2 pass experience and pays 300 silver (VIP: 5 gold), card 2 needs 20
+// and pays three of item 0, card 5 needs 140; the season has 31 cards above the first, and the pass costs 300 gold.
 class PassRequestsTest : public BackendTest {
 protected:
     PassRequestsTest() {
@@ -33,31 +33,31 @@ protected:
 };
 
 TEST_F(PassRequestsTest, ACardPaysOnceOnEachLineWhenReached) {
-    EXPECT_EQ(Collect(20, false), "0^0^0^") << "not reached yet";
+    EXPECT_EQ(Collect(2, false), "0^0^0^") << "not reached yet";
     EXPECT_EQ(BuyLevels("100"), "100;900");
 
-    EXPECT_EQ(Collect(20, false), "20^0^1^$;300");
-    EXPECT_EQ(Collect(20, false), "20^0^0^") << "collected already";
-    EXPECT_EQ(Collect(140, false), "20^0^0^") << "above the player's pass experience";
-    EXPECT_EQ(Collect(21, false), "20^0^0^") << "no card needs 21";
-    EXPECT_EQ(Collect(0, false), "20^0^0^") << "the first card pays nothing";
-    EXPECT_EQ(Collect(50, false), "50^0^1^i0;3");
-    EXPECT_EQ(Collect(20, true), "0^1^0^") << "the VIP line needs the pass";
-    for (auto [experience, line] : {std::pair{"x", "0"}, {"20", "2"}, {"", "1"}, {"20", ""}}) {
+    EXPECT_EQ(Collect(2, false), "2^0^1^$;300");
+    EXPECT_EQ(Collect(2, false), "2^0^0^") << "collected already";
+    EXPECT_EQ(Collect(140, false), "2^0^0^") << "above the player's pass experience";
+    EXPECT_EQ(Collect(21, false), "2^0^0^") << "no card needs 21";
+    EXPECT_EQ(Collect(0, false), "2^0^0^") << "the first card pays nothing";
+    EXPECT_EQ(Collect(20, false), "20^0^1^i0;3");
+    EXPECT_EQ(Collect(2, true), "0^1^0^") << "the VIP line needs the pass";
+    for (auto [experience, line] : {std::pair{"x", "0"}, {"2", "2"}, {"", "1"}, {"2", ""}}) {
         EXPECT_EQ(SendAs(player, 3, {{"exp", experience}, {"vip", line}}).body, "error") << experience << line;
     }
     engine::Value refusedRow = Row();
     EXPECT_EQ(refusedRow[5].AsInt(), 1300);  // silver: only card 1 paid
     EXPECT_EQ(refusedRow[39].AsInt(), 900);
-    EXPECT_EQ(refusedRow[15].ToString(), "50;0");
+    EXPECT_EQ(refusedRow[15].ToString(), "20;0");
 
     std::string bought = SendAs(player, 28, {{"specitemnum", "1"}, {"tarif", "4"}}).body;
     EXPECT_EQ(engine::Split(bought, '^')[3], "600") << bought;
-    EXPECT_EQ(Collect(20, true), "20^1^1^*;5");
-    EXPECT_EQ(Collect(20, true), "20^1^0^");
+    EXPECT_EQ(Collect(2, true), "2^1^1^*;5");
+    EXPECT_EQ(Collect(2, true), "2^1^0^");
     engine::Value row = Row();
     EXPECT_EQ(row[39].AsInt(), 605);
-    EXPECT_EQ(row[15].ToString(), "50;20");
+    EXPECT_EQ(row[15].ToString(), "20;2");
     EXPECT_EQ(row[40].AsInt(), 100);
 }
 
@@ -79,17 +79,17 @@ TEST_F(PassRequestsTest, LevelsAreSoldWholeWithinTheSeasonAndTheGold) {
 
 TEST_F(PassRequestsTest, ANewSeasonStartsThePassAnew) {
     EXPECT_EQ(BuyLevels("100"), "100;900");
-    EXPECT_EQ(Collect(20, false), "20^0^1^$;300");
+    EXPECT_EQ(Collect(2, false), "2^0^1^$;300");
     SendAs(player, 28, {{"specitemnum", "1"}, {"tarif", "4"}});
-    EXPECT_EQ(Collect(20, true), "20^1^1^*;5");
+    EXPECT_EQ(Collect(2, true), "2^1^1^*;5");
 
     engine::Clock::Advance(31 * 86400);
     engine::Value row = Row();
     EXPECT_EQ(row[40].AsInt(), 0);
     EXPECT_EQ(row[15].ToString(), "0;0");
     EXPECT_EQ(BuyLevels("100"), "100;505");
-    EXPECT_EQ(Collect(20, false), "20^0^1^$;300");
-    EXPECT_EQ(Collect(20, true), "0^1^0^") << "last season's pass";
+    EXPECT_EQ(Collect(2, false), "2^0^1^$;300");
+    EXPECT_EQ(Collect(2, true), "0^1^0^") << "last season's pass";
 }
 
 }  // namespace

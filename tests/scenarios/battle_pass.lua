@@ -78,6 +78,9 @@ if phase == "buy" then
     picture("buy")
     click(buy .. "buy")
     wait_until(function() return not find(screen .. "preview/buy_pass") end, 5)
+    wait_until(function() return find(message .. "text") end, 2)
+    assert(text(message .. "text") == "Purchase complete!", "the purchase says " .. tostring(text(message .. "text")))
+    click(message .. "yes")
     frame()
     assert(balance("gold") == gold - 300, "the pass left " .. tostring(balance("gold")) .. " gold of " .. gold)
     assert(not find(row .. "card1/vip/lock"), "the VIP line is still locked with the pass")
@@ -179,12 +182,14 @@ assert(text(screen .. "preview/description") == "Submachine Gun\n\"Jungle\"", "t
 picture("skin")
 
 -- The pass and the levels cost more gold than a fresh account holds.
+local gold = balance("gold")
 click(screen .. "preview/buy_pass")
 wait_until(function() return find(buy .. "buy") end, 2)
 picture("buy_dialog")
 click(buy .. "buy")
 wait_until(function() return find(message .. "text") end, 2)
-assert(text(message .. "text") == "You need 280 more gold.", "the pass's shortfall reads " .. tostring(text(message .. "text")))
+assert(text(message .. "text") == "You need " .. (300 - gold) .. " more gold.", "the pass's shortfall reads "
+    .. tostring(text(message .. "text")))
 click(message .. "yes")
 frame()
 click("ui/dialogs/dialog_battlepassBuy/frame/close")
@@ -195,7 +200,8 @@ assert(text(levels .. "buy/price/amount") == "100", "a level costs " .. tostring
 picture("levels_dialog")
 click(levels .. "buy")
 wait_until(function() return find(message .. "text") end, 2)
-assert(text(message .. "text") == "You need 80 more gold.", "the levels' shortfall reads " .. tostring(text(message .. "text")))
+assert(text(message .. "text") == "You need " .. (100 - gold) .. " more gold.", "the levels' shortfall reads "
+    .. tostring(text(message .. "text")))
 click(message .. "yes")
 frame()
 click("ui/dialogs/dialog_battlepasslvlup/frame/close")

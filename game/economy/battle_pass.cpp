@@ -170,7 +170,7 @@ bool BattlePass::ApplyCollectAnswer(const std::string& answer) {
     std::vector<std::string> fields = engine::Split(answer, '^');
     std::optional<int> mark = fields.empty() ? std::nullopt : engine::ParseInt(fields[0]);
     if (fields.size() < 4 || fields[2] != "1" || !mark) {
-        engine::Log("battle pass: the card was not collected: {}", answer);
+        engine::Log("Not valid card.Server answer {}", answer);
         return false;
     }
     if (Velk::IS) Velk::IS->giveMultiple(FastInventar::ParseMultiple(fields[3], true));

@@ -133,11 +133,13 @@ void BattlepassLvlUpDialog::OnLevelUpClick() {
     if (_buyButton) _buyButton->SetIsEnabled(false);
     services::wire::RequestFields fields{
         {"deltaexp", fmt::format("{}", static_cast<float>(_additionalLevels * kLevelExperience))}};
-    profile->Request(ServerRequestCode::LvlUpBattlepass, fields, ServerCallback(profile, [](const std::string& answer) {
-                         if (!ApplyAnswer(answer) || !Velk::GPS) return;
-                         BattlePass(*Velk::GPS.get()).RefreshBattlepassCards();
-                         Velk::SendMonoMessage("ItemsCubesUpdate");
-                     }),
+    profile->Request(ServerRequestCode::LvlUpBattlepass, fields,
+                     ServerCallback(profile,
+                                    [](const std::string& answer) {
+                                        if (!ApplyAnswer(answer) || !Velk::GPS) return;
+                                        BattlePass(*Velk::GPS.get()).RefreshBattlepassCards();
+                                        Velk::SendMonoMessage("ItemsCubesUpdate");
+                                    }),
                      false);
 }
 

@@ -104,7 +104,7 @@ void BPCardStruct::Describe(engine::Type<BPCardStruct>& type) {
 // The contents of a line.
 
 std::shared_ptr<BPCardContentTemplate> BPCardContentTemplate::Create(const BPCardStruct& cardStruct,
-                                                                      FastInventarCnt fic) {
+                                                                     FastInventarCnt fic) {
     switch (fic.fi.type) {
         case InventarType::Avatar: {
             const ProfileItemDescObj* item = ProfileItem(fic.fi.num);
@@ -121,9 +121,8 @@ std::shared_ptr<BPCardContentTemplate> BPCardContentTemplate::Create(const BPCar
 }
 
 ProductPreviewType BPCardContentTemplate::GetItemProductTypeById(int itemId) {
-    const ItemDescObj* desc = Velk::IS && itemId >= 0 && itemId < std::ssize(Velk::IS->itemDesc)
-                                  ? Velk::IS->itemDesc[itemId].get()
-                                  : nullptr;
+    const ItemDescObj* desc =
+        Velk::IS && itemId >= 0 && itemId < std::ssize(Velk::IS->itemDesc) ? Velk::IS->itemDesc[itemId].get() : nullptr;
     if (dynamic_cast<const GrenadeItemDesc*>(desc)) return ProductPreviewType::Grenades;
     if (dynamic_cast<const ExpCardObj*>(desc)) return ProductPreviewType::ExpCards;
     return ProductPreviewType::Cases;
@@ -642,7 +641,8 @@ void BattlePassMenu::PreviewNextHighlightedItem() {
     if (!view) return;
     float right = view->screenRect().max().x;
     auto beyond = [right](const engine::Ref<BattlePassCard>& card) {
-        engine::Ref<engine::Widget> widget = card ? card->object()->Get<engine::Widget>() : engine::Ref<engine::Widget>();
+        engine::Ref<engine::Widget> widget =
+            card ? card->object()->Get<engine::Widget>() : engine::Ref<engine::Widget>();
         return widget ? widget->screenRect().center().x - right : -1.f;
     };
     engine::Ref<BattlePassCard> candidate;
@@ -733,11 +733,10 @@ void BattlePassMenu::Preview(BPCardContentTemplate& content) {
         } else {
             picture(type, Velk::RM.getTextureByFI(content.fic.fi, 0));
         }
-        std::string name = content.fic.fi.type == InventarType::Items ? Element("gameItemsNames", num)
-                           : content.fic.fi.type == InventarType::Weapons
-                               ? Element("weaponNames", num)
-                               : content.fic.fi.type == InventarType::Dress ? Element("clothesName", num)
-                                                                            : Localize::T("ui_endbattlepass");
+        std::string name = content.fic.fi.type == InventarType::Items     ? Element("gameItemsNames", num)
+                           : content.fic.fi.type == InventarType::Weapons ? Element("weaponNames", num)
+                           : content.fic.fi.type == InventarType::Dress   ? Element("clothesName", num)
+                                                                          : Localize::T("ui_endbattlepass");
         text(count < 2 ? name : fmt::format("{}\nx{}", name, count));
         if (type == ProductPreviewType::Cases && content.fic.fi.type == InventarType::Items) {
             _currentItem = content.fic.fi;

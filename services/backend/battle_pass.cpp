@@ -18,9 +18,9 @@ namespace {
 
 constexpr int kCollectCard = 3;
 constexpr int kBuyLevels = 4;
-constexpr int kPassItem = 1;              // the special item whose amount is the Unix second of the purchase
-constexpr std::int64_t kLevelExperience = 100;  // what one bought level adds
-constexpr std::string_view kMarks = "bpmark";    // number 0 the free line, 1 the VIP line
+constexpr int kPassItem = 1;                        // the special item whose amount is the Unix second of the purchase
+constexpr std::int64_t kLevelExperience = 100;      // what one bought level adds
+constexpr std::string_view kMarks = "bpmark";       // number 0 the free line, 1 the VIP line
 constexpr std::string_view kSeasonOf = "bpseason";  // number 0: the start of the season that the marks belong to
 constexpr std::int64_t kDaySeconds = 86400;
 constexpr int kStattrackBit = 0x400, kFirstSerialBit = 0x800;  // a stattrack skin's code as the client reads it
@@ -58,8 +58,8 @@ std::string RewardText(const PassReward& reward) {
         int skin = reward.number & (kStattrackFlag - 1);
         return fmt::format("q{};{}", wire::ServerCode(skin | kStattrackBit | kFirstSerialBit), reward.count);
     }
-    static constexpr std::pair<std::string_view, char> kLetters[] = {
-        {"item", 'i'}, {"weapon", 'w'}, {"wskin", 'q'}, {"skin", 'k'}, {"clothes", 'c'}, {"avatar", 'a'}};
+    static constexpr std::pair<std::string_view, char> kLetters[] = {{"item", 'i'}, {"weapon", 'w'},  {"wskin", 'q'},
+                                                                     {"skin", 'k'}, {"clothes", 'c'}, {"avatar", 'a'}};
     for (const auto& [kind, letter] : kLetters) {
         if (reward.kind == kind) return fmt::format("{}{};{}", letter, reward.number, reward.count);
     }

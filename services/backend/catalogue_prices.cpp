@@ -257,9 +257,9 @@ PassReward ReadPassReward(Reader& reader, const engine::Value& item, std::string
         int number;
         std::string_view holding;
     };
-    static constexpr Kind kKinds[] = {{"none", -1, ""},      {"avatar", 2, "avatar"},    {"items", 3, "item"},
-                                      {"weapons", 4, "weapon"}, {"weaponskin", 6, "wskin"}, {"spec", 7, "spec"},
-                                      {"skin", 8, "skin"},      {"dress", 9, "clothes"},    {"money", 10, "silver"},
+    static constexpr Kind kKinds[] = {{"none", -1, ""},         {"avatar", 2, "avatar"},      {"items", 3, "item"},
+                                      {"weapons", 4, "weapon"}, {"weaponskin", 6, "wskin"},   {"spec", 7, "spec"},
+                                      {"skin", 8, "skin"},      {"dress", 9, "clothes"},      {"money", 10, "silver"},
                                       {"coin", 11, "gold"},     {"experience", 13, "passexp"}};
     const engine::Value& type = item["typeItem"];
     std::string name;

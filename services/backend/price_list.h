@@ -47,8 +47,8 @@ struct PassCard {
 
 /// A battle-pass season as the backend charges and pays it.
 struct PassSeason {
-    double divider = 50;             // battle experience per point of pass experience
-    double expPriceMultiplier = 1;   // gold per point of pass experience bought
+    double divider = 50;            // battle experience per point of pass experience
+    double expPriceMultiplier = 1;  // gold per point of pass experience bought
     std::vector<PassCard> cards;
 };
 

@@ -1,10 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <set>
+
+#include "engine/assets/assets.h"
 #include "engine/base/bytes.h"
 #include "engine/scene/object.h"
 #include "game/backend/game_params_script.h"
 #include "game/core/text/localize.h"
 #include "game/core/velk.h"
+#include "game/economy/battle_pass.h"
 #include "game/economy/battle_pass_dialogs.h"
 #include "game/economy/battle_pass_menu.h"
 #include "tests/support/scene_test.h"
@@ -69,10 +73,40 @@ TEST_F(BattlePassMenuTest, EachRewardKindHasItsContent) {
     EXPECT_TRUE(dynamic_cast<MoneyBPCard*>(&kind(InventarType::Money)));
     EXPECT_TRUE(dynamic_cast<CoinBPCard*>(&kind(InventarType::Coin)));
     EXPECT_TRUE(dynamic_cast<AvatarBPCard*>(&kind(InventarType::Avatar))) << "without a catalogue, an avatar";
-    for (InventarType other : {InventarType::Items, InventarType::Weapons, InventarType::Dress, InventarType::Experience}) {
+    for (InventarType other :
+         {InventarType::Items, InventarType::Weapons, InventarType::Dress, InventarType::Experience}) {
         EXPECT_TRUE(dynamic_cast<ItemBPCard*>(&kind(other))) << static_cast<int>(other);
     }
     EXPECT_EQ(BPCardContentTemplate::GetItemProductTypeById(9999), ProductPreviewType::Cases);
+}
+
+// The season of the game: at least 30 cards from one that needs nothing and pays nothing, thresholds rising, and
+// both lines paying every kind of reward at least once.
+TEST_F(BattlePassMenuTest, TheSeasonPaysEveryKindOnBothLines) {
+    std::shared_ptr<SeasonConfigObj> season = engine::LoadAsset<SeasonConfigObj>("catalogues/season0");
+    ASSERT_TRUE(season);
+    ASSERT_GE(season->cards.size(), 30u);
+    ASSERT_TRUE(season->cards[0]);
+    EXPECT_EQ(season->cards[0]->experience, 0);
+    EXPECT_EQ(season->cards[0]->item.typeItem, InventarType::None);
+    EXPECT_EQ(season->cards[0]->itemVIP.typeItem, InventarType::None);
+    const std::set<InventarType> every = {InventarType::Avatar,     InventarType::Items, InventarType::Weapons,
+                                          InventarType::WeaponSkin, InventarType::Spec,  InventarType::Skin,
+                                          InventarType::Dress,      InventarType::Money, InventarType::Coin,
+                                          InventarType::Experience};
+    std::set<InventarType> free, vip;
+    for (std::size_t i = 1; i < season->cards.size(); ++i) {
+        const BPCardParamsObj& card = *season->cards[i];
+        EXPECT_GT(card.experience, season->cards[i - 1]->experience) << "card " << i;
+        for (const ItemStruct* reward : {&card.item, &card.itemVIP}) {
+            EXPECT_NE(reward->typeItem, InventarType::None) << "card " << i << " leaves a line empty";
+            EXPECT_GE(reward->count, 1) << "card " << i;
+        }
+        free.insert(card.item.typeItem);
+        vip.insert(card.itemVIP.typeItem);
+    }
+    EXPECT_EQ(free, every);
+    EXPECT_EQ(vip, every);
 }
 
 }  // namespace

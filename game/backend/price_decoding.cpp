@@ -120,6 +120,9 @@ void ApplySpecItems(const engine::Value& price, GameParamsScript& profile, const
         auto& tariffs = profile.specItemsPrice1[n];
         if (entry.isNull()) {
             tariffs[3] = {desc->goldPrice, false};
+            if (const auto* pass = dynamic_cast<const SpecialItemBPPrice*>(desc); pass && tariffs.size() > 4) {
+                tariffs[4] = {pass->bpPrice, true};
+            }
             continue;
         }
         std::vector<std::string> fields = Fields(entry);

@@ -170,7 +170,7 @@ bool BattlePass::ApplyCollectAnswer(const std::string& answer) {
     std::vector<std::string> fields = engine::Split(answer, '^');
     std::optional<int> mark = fields.empty() ? std::nullopt : engine::ParseInt(fields[0]);
     if (fields.size() < 4 || fields[2] != "1" || !mark) {
-        engine::Log("battle pass: the card was not collected: {}", answer);
+        engine::Log("Not valid card.Server answer {}", answer);
         return false;
     }
     if (Velk::IS) Velk::IS->giveMultiple(FastInventar::ParseMultiple(fields[3], true));
@@ -178,14 +178,18 @@ bool BattlePass::ApplyCollectAnswer(const std::string& answer) {
     return true;
 }
 
-void BattlePass::CollectBPCard(engine::Callback<void()> onCollected, int cardExperience, bool isVip) {
+void BattlePass::CollectBPCard(engine::Callback<void()> onCollected, int cardExperience, bool isVip,
+                               engine::Callback<void()> onRefused) {
     profile.Request(ServerRequestCode::CollectBattlepass,
                     {{"exp", std::to_string(cardExperience)}, {"vip", isVip ? "1" : "0"}},
                     ServerCallback(&profile,
-                                   [onCollected](const std::string& answer) {
+                                   [onCollected, onRefused](const std::string& answer) {
                                        if (!Velk::GPS) return;
                                        BattlePass pass(*Velk::GPS.get());
-                                       if (!pass.ApplyCollectAnswer(answer)) return;
+                                       if (!pass.ApplyCollectAnswer(answer)) {
+                                           if (onRefused) onRefused();
+                                           return;
+                                       }
                                        onCollected();
                                        pass.RefreshBattlepassCards();
                                        Velk::SendMonoMessage("ItemsCubesUpdate");

@@ -74,8 +74,9 @@ public:
     int GetBattlepassLevelFromExp(int exp) const;
     /// Pass experience for a battle's experience: at most 20.
     int PassExpForBattle(int battleExp) const;
-    /// Request 3. A refused answer changes nothing and `onCollected` does not run.
-    void CollectBPCard(engine::Callback<void()> onCollected, int cardExperience, bool isVip);
+    /// Request 3. A refused answer changes nothing and `onCollected` does not run; `onRefused` does.
+    void CollectBPCard(engine::Callback<void()> onCollected, int cardExperience, bool isVip,
+                       engine::Callback<void()> onRefused = {});
     /// The card collect answer "mark^line^accepted^rewards". False when refused or unreadable.
     bool ApplyCollectAnswer(const std::string& answer);
 

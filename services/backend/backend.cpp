@@ -125,6 +125,7 @@ void Backend::Running::Route() {
     AddPaymentHandlers(dispatcher);
     AddStoreHandlers(dispatcher);
     AddVideoRewardHandlers(dispatcher);
+    AddBattlePassHandlers(dispatcher);
 }
 
 std::unique_ptr<Backend> Backend::Start(BackendOptions options) {

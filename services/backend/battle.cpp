@@ -35,7 +35,6 @@ constexpr std::string_view kNoBattle = "1^15";  // not begun: the client shows n
 constexpr int kWin = 2;                         // end types that give prizes: win, lose, draw
 constexpr int kDraw = 4;
 constexpr int kHighestLevelIndex = 100;
-constexpr int kBattlePassItem = 1;  // the special item whose amount is the Unix second at which the pass was bought
 constexpr std::size_t kLongestNote = 256;  // bytes of a model name or player list that are kept
 
 Database& DatabaseOf(RequestContext& request) { return request.backend.database; }
@@ -211,14 +210,13 @@ bool PrivateRoom(std::string_view room) {
 void AddBattlePassExperience(RequestContext& request, std::int64_t experience) {
     const PriceList* catalogue = request.backend.options.prices.get();
     if (!catalogue || PrivateRoom(FieldOf(request.fields, "room"))) return;
+    SettlePassSeason(request.backend, request.playerId, request.now);
     Database& database = DatabaseOf(request);
     Statement profile = database.Prepare("SELECT season FROM profiles WHERE account_id = ?");
     profile.Bind(1, request.playerId);
     if (!profile.Step()) return;
     double divider = catalogue->PassDivider(static_cast<int>(profile.Int(0)));
-    std::int64_t bought = Holding(database, request.playerId, "spec", kBattlePassItem);
-    auto season = catalogue->SeasonAt(request.now);
-    if (season && bought >= season->first && bought <= season->second) divider *= wire::kBoughtDividerShare;
+    if (PassBought(request.backend, request.playerId, request.now)) divider *= wire::kBoughtDividerShare;
     int gain = wire::BattlePassGain(experience, divider);
     if (gain <= 0) return;
     database.Prepare("UPDATE profiles SET battlepass_exp = battlepass_exp + ? WHERE account_id = ?")

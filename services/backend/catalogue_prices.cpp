@@ -1,10 +1,12 @@
 // The login's price list from the catalogue files and the economy's fixed numbers.
 
+#include <cctype>
 #include <chrono>
 
 #include "engine/base/log.h"
 #include "engine/base/text.h"
 #include "engine/base/yaml.h"
+#include "services/backend/holdings.h"
 #include "services/backend/price_list.h"
 
 namespace services {
@@ -79,9 +81,12 @@ std::string SpecialItemEntry(Reader& reader, const engine::Value& row, std::size
     price.termGold = {reader.Amount(row, "goldPrice1", where), reader.Amount(row, "goldPrice7", where),
                       reader.Amount(row, "goldPrice30", where)};
     price.gold = reader.Amount(row, "goldPrice", where);
+    price.passGold = reader.Amount(row, "bpPrice", where);
     auto gold = [](std::int64_t amount) { return amount > 0 ? fmt::format("*{}", amount) : std::string("0"); };
-    return fmt::format("{};{};{};{};*{}", n, gold(price.termGold[0]), gold(price.termGold[1]), gold(price.termGold[2]),
-                       price.gold);
+    std::string entry = fmt::format("{};{};{};{};*{}", n, gold(price.termGold[0]), gold(price.termGold[1]),
+                                    gold(price.termGold[2]), price.gold);
+    // The battle pass has a price of its own, the fifth tariff.
+    return price.passGold > 0 ? fmt::format("{};*{}", entry, price.passGold) : entry;
 }
 
 std::string ClothesEntry(Reader& reader, const engine::Value& row, std::size_t n, RowPrice& price) {
@@ -255,21 +260,67 @@ std::string Numbers(Reader& reader, const engine::Value& root, std::string_view 
     return engine::Join(fields, ";");
 }
 
-/// The seasons that the profile lists, for the divider that turns battle experience into battle-pass experience.
+/// A reward line of a season's card, by the item kind's name or number as the game reads it.
+PassReward ReadPassReward(Reader& reader, const engine::Value& item, std::string_view where) {
+    if (item.isNull()) return {};
+    struct Kind {
+        std::string_view name;
+        int number;
+        std::string_view holding;
+    };
+    static constexpr Kind kKinds[] = {{"none", -1, ""},         {"avatar", 2, "avatar"},      {"items", 3, "item"},
+                                      {"weapons", 4, "weapon"}, {"weaponskin", 6, "wskin"},   {"spec", 7, "spec"},
+                                      {"skin", 8, "skin"},      {"dress", 9, "clothes"},      {"money", 10, "silver"},
+                                      {"coin", 11, "gold"},     {"experience", 13, "passexp"}};
+    const engine::Value& type = item["typeItem"];
+    std::string name;
+    for (char c : type.ToString()) {
+        if (c != '_') name += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    }
+    const Kind* kind = nullptr;
+    for (const Kind& candidate : kKinds) {
+        if (name == candidate.name || (type.isInteger() && type.AsInt64() == candidate.number)) kind = &candidate;
+    }
+    if (!kind) {
+        reader.Fault(type, where, "typeItem names no kind that a card can pay");
+        return {};
+    }
+    PassReward reward{.kind = std::string(kind->holding),
+                      .number = static_cast<int>(reader.Amount(item, "indexItem", where)),
+                      .count = item["count"].isNull() ? 1 : reader.Whole(item["count"], where, "count")};
+    if (reward.kind == "wskin" && item["isStattrack"].AsBool()) reward.number |= kStattrackFlag;
+    if (!reward.kind.empty() && reward.count < 1) reader.Fault(item, where, "a reward's count must be at least 1");
+    return reward;
+}
+
+/// The seasons that the profile lists: the divider that turns battle experience into battle-pass experience, the
+/// price of its levels and the rewards of its cards.
 void ReadSeasons(Reader& reader, PriceList& prices) {
-    constexpr double kDefaultDivider = 50;
     constexpr std::string_view kProfile = "templates/services/profile.yaml";
     if (!std::filesystem::exists(reader.content / kProfile)) return;  // a content without seasons fills no pass
     std::optional<engine::Value> profile = reader.File(kProfile);
     if (!profile) return;
     for (const engine::Value& name : (*profile)["components"]["GameParamsScript"]["seasonItems"].AsArray()) {
-        std::optional<engine::Value> season = reader.File(name.ToString() + ".yaml");
-        if (!season) continue;
-        const engine::Value& divider = (*season)["matchExpDivider"];
-        double value = divider.isNull() ? kDefaultDivider : divider.AsDouble();
-        if (!(value > 0)) reader.Fault(divider, name.ToString(), "matchExpDivider must be above 0");
-        if (prices.passDividers.empty()) prices.firstPassDivider = value;
-        prices.passDividers[static_cast<int>((*season)["SeasonIndex"].AsInt64())] = value;
+        std::optional<engine::Value> file = reader.File(name.ToString() + ".yaml");
+        if (!file) continue;
+        PassSeason season;
+        const engine::Value& divider = (*file)["matchExpDivider"];
+        if (!divider.isNull()) season.divider = divider.AsDouble();
+        if (!(season.divider > 0)) reader.Fault(divider, name.ToString(), "matchExpDivider must be above 0");
+        const engine::Value& multiplier = (*file)["expPriceMultiplier"];
+        if (!multiplier.isNull()) season.expPriceMultiplier = multiplier.AsDouble();
+        if (!(season.expPriceMultiplier > 0)) {
+            reader.Fault(multiplier, name.ToString(), "expPriceMultiplier must be above 0");
+        }
+        for (const engine::Value& card : (*file)["cards"].AsArray()) {
+            std::string where = fmt::format("{} card {}", name.ToString(), season.cards.size());
+            season.cards.push_back({.experience = reader.Amount(card, "experience", where),
+                                    .free = ReadPassReward(reader, card["item"], where),
+                                    .vip = ReadPassReward(reader, card["itemVIP"], where)});
+        }
+        int index = static_cast<int>((*file)["SeasonIndex"].AsInt64());
+        if (prices.passSeasons.empty()) prices.firstPassSeason = index;
+        prices.passSeasons[index] = std::move(season);
     }
 }
 
@@ -327,9 +378,15 @@ std::optional<std::pair<std::int64_t, std::int64_t>> PriceList::SeasonAt(std::in
     return std::pair{start, start + seasonDays * kDaySeconds};
 }
 
+const PassSeason* PriceList::Season(int season) const {
+    auto found = passSeasons.find(season);
+    if (found == passSeasons.end()) found = passSeasons.find(firstPassSeason);
+    return found == passSeasons.end() ? nullptr : &found->second;
+}
+
 double PriceList::PassDivider(int season) const {
-    auto found = passDividers.find(season);
-    return found != passDividers.end() ? found->second : firstPassDivider;
+    const PassSeason* found = Season(season);
+    return found ? found->divider : 0;
 }
 
 bool PriceList::IsSkinOf(int skin, int character) const {

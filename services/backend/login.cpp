@@ -128,6 +128,7 @@ Answer Login(RequestContext& request) {
     std::optional<std::int64_t> account = SignIn(request, uid, secret);
     if (!account) return ErrorAnswer(kLoginCode, "the login secret does not match");
     bool firstVisit = !HasLoggedIn(request.backend.database, *account);
+    SettlePassSeason(request.backend, *account, request.now);
     std::string token = IssueToken(request.backend.database, *account);
     return {LoginReply(request, *account, token, firstVisit)};
 }

@@ -22,6 +22,7 @@ struct RowPrice {
     std::int64_t gold = 0;
     std::array<std::int64_t, 3> termGold{};  // special items rented for 1, 7 and 30 days
     std::int64_t stattrackGold = 0;          // weapon skins
+    std::int64_t passGold = 0;               // the battle pass: its price in gold, the fifth tariff
     std::int64_t needLevel = 0;              // the player level, counted from 1, from which it is sold
     int weapon = -1;                         // weapon skins: the weapon it belongs to, -1 for one that fits any
     bool melee = false;                      // weapons of the melee group
@@ -52,6 +53,25 @@ struct PromoCode {
     std::string code;
     std::optional<std::int64_t> uses;                          // players in all; none without a limit
     std::vector<std::pair<std::string, std::int64_t>> give;  // thing codes ("*0", "i3", "w7") with their counts
+};
+
+/// One reward line of a battle-pass card: the holding it adds and its text in the client's item lists.
+struct PassReward {
+    std::string kind;  // a holding kind, or "silver", "gold" or "passexp"; empty: the line has no reward
+    int number = 0;
+    std::int64_t count = 1;
+};
+
+struct PassCard {
+    std::int64_t experience = 0;  // the pass experience at which it is reached
+    PassReward free, vip;
+};
+
+/// A battle-pass season as the backend charges and pays it.
+struct PassSeason {
+    double divider = 50;            // battle experience per point of pass experience
+    double expPriceMultiplier = 1;  // gold per point of pass experience bought
+    std::vector<PassCard> cards;
 };
 
 /// A row of the avatar and title list, which players may choose when they own it or it is free.
@@ -91,11 +111,15 @@ struct PriceList {
     bool MarketSkin(int skin) const;
     bool OnMarketToday(int skin, std::int64_t now) const;
     VideoRewards videoRewards;
+    std::map<int, PassSeason> passSeasons;  // by season index
+    int firstPassSeason = -1;               // the first season listed, for a season index that no file names
 
     /// The Unix seconds at which the season under way at `now` began and ends; nothing without a season length.
     std::optional<std::pair<std::int64_t, std::int64_t>> SeasonAt(std::int64_t now) const;
     /// The divider of a season's battle pass, 0 when no season is read.
     double PassDivider(int season) const;
+    /// A season by its index, else the first listed; none when no season is read.
+    const PassSeason* Season(int season) const;
 
     /// The members, with "nextBP" the end of the season under way at `now` (Unix seconds), so that a backend that
     /// runs for weeks still names the current season.

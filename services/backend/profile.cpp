@@ -7,6 +7,7 @@
 
 #include "services/backend/database.h"
 #include "services/backend/holdings.h"
+#include "services/backend/request.h"
 #include "services/backend/text_rules.h"
 #include "services/wire/profile_row.h"
 
@@ -59,7 +60,7 @@ engine::Value ProfileRow(Database& database, std::int64_t account) {
 
     // Kept by the requests of later topics; a new profile starts them at zero.
     row[kRating] = engine::Value("0;0");
-    row[kBonusCollected] = engine::Value("0;0");
+    row[kBonusCollected] = engine::Value(PassMarks(database, account));
     row[kPayer] = engine::Value(0);
     row[kVipEnd] = number(17);
     row[kQuickSlots] = engine::Value(query.Text(15));

@@ -34,6 +34,7 @@ constexpr std::int64_t kDaySeconds = 86400;
 constexpr int kMostAtOnce = 1000;  // items of one purchase, so that no price times count overflows
 constexpr int kTermDays[] = {1, 7, 30};
 constexpr int kSinglePriceTariff = 3;
+constexpr int kPassTariff = 4;
 constexpr int kBattlePassItem = 1;  // its amount is the Unix second at which the pass was bought
 
 enum class Currency { Silver, Gold, Keys };
@@ -210,13 +211,17 @@ Answer BuyClothes(RequestContext& request) {
     return purchase.BalancesAnd(done, HoldingText(purchase.database(), purchase.player(), "clothes"));
 }
 
-/// Tariffs 0 to 2 add their days to the rent, from now or from its end when it still runs; the single price buys the
-/// battle pass at this second, and any other item once.
+/// Tariffs 0 to 2 add their days to the rent, from now or from its end when it still runs; the single price, and the
+/// battle pass's own price (tariff 4), buy the battle pass at this second, and the single price any other item once.
 std::optional<std::int64_t> SpecialItemAfter(Purchase& purchase, int item, int tariff, const RowPrice& row) {
     std::int64_t held = Holding(purchase.database(), purchase.player(), "spec", item);
     if (tariff >= 0 && tariff < std::ssize(kTermDays)) {
         if (!purchase.Pay({row.termGold[tariff], Currency::Gold})) return std::nullopt;
         return std::max(held, purchase.request.now) + kTermDays[tariff] * kDaySeconds;
+    }
+    if (tariff == kPassTariff && item == kBattlePassItem) {
+        if (!purchase.Pay({row.passGold, Currency::Gold})) return std::nullopt;
+        return purchase.request.now;
     }
     if (tariff != kSinglePriceTariff) {
         purchase.Refuse("no such tariff");

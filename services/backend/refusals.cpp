@@ -1,5 +1,5 @@
 // Requests that ask the backend to grant what only the client vouches for (daily rewards, rating rewards), and those
-// of the market, clans, missions and battle-pass seasons, which this
+// of the market, clans and missions, which this
 // backend does not hold yet. Each answers in the refusal form that its client reads, and changes nothing, so that the
 // client's run goes on.
 
@@ -28,7 +28,6 @@ constexpr Refusal kRefusals[] = {
     {832, R"({"price":0})", "a clan"},    // without "info": the player has no clan, nor does it exist
     {8381, "0", "a clan chat probe"},     // no newer message
     {8382, "[]", "a clan task probe"},    // no task progress
-    {3, "0^0^0^", "a battle-pass card"},  // field 2 is not "1": no valid card, as no season is held
 };
 
 constexpr int kMissionEnd = 667;

@@ -92,5 +92,13 @@ void AddLevelUnlockHandlers(Dispatcher& dispatcher);
 void AddRefusalHandlers(Dispatcher& dispatcher);
 void AddPaymentHandlers(Dispatcher& dispatcher);
 void AddVideoRewardHandlers(Dispatcher& dispatcher);
+void AddBattlePassHandlers(Dispatcher& dispatcher);
+
+/// The battle pass of the season under way at `now` is bought.
+bool PassBought(BackendContext& backend, std::int64_t account, std::int64_t now);
+/// Starts the pass experience and the collected marks anew when the season has changed since they were earned.
+void SettlePassSeason(BackendContext& backend, std::int64_t account, std::int64_t now);
+/// "free;vip": the thresholds of the last cards collected on the two lines.
+std::string PassMarks(Database& database, std::int64_t account);
 
 }  // namespace services

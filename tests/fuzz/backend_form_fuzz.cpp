@@ -34,10 +34,10 @@ constexpr std::uint8_t kPickCode = 8;
 constexpr std::uint8_t kReportCheck = 16;
 constexpr int kInternalError = 500;
 // Every request that the backend answers, so that most inputs reach a handler.
-constexpr int kCodes[] = {1,    3,    6,    7,    8,    10,   12,   14,   15,   17,   23,   26,   27,
-                          28,   29,   30,   31,   32,   36,   200,  325,  332,  667,  668,  669,  701,
-                          702,  703,  832,  905,  906,  908,  911,  1002, 1314, 1315, 1401, 1502, 1601,
-                          1701, 1801, 1802, 2100, 2404, 3100, 8341, 8351, 8381, 8382};
+constexpr int kCodes[] = {1,    3,    4,    6,    7,    8,    10,   12,   14,   15,   17,   23,   26,
+                          27,   28,   29,   30,   31,   32,   36,   200,  325,  332,  667,  668,  669,
+                          701,  702,  703,  832,  905,  906,  908,  911,  1002, 1314, 1315, 1401, 1502,
+                          1601, 1701, 1801, 1802, 2100, 2404, 3100, 8341, 8351, 8381, 8382};
 constexpr int kRich = 1'000'000'000;
 
 class Service {

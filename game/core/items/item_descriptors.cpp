@@ -59,6 +59,10 @@ void SpecialItemThreePrices::Describe(engine::Type<SpecialItemThreePrices>& type
         .Field("goldPrice30", &SpecialItemThreePrices::goldPrice30);
 }
 
+void SpecialItemBPPrice::Describe(engine::Type<SpecialItemBPPrice>& type) {
+    type.Base<ItemDescObj>().Field("bpPrice", &SpecialItemBPPrice::bpPrice);
+}
+
 void DressDescObj::Describe(engine::Type<DressDescObj>& type) {
     type.Field("skinDescObj", &DressDescObj::skinDescObj)
         .Field("id", &DressDescObj::id)

@@ -114,6 +114,13 @@ struct SpecialItemThreePrices : ItemDescObj {
     int goldPrice30 = 0;
 };
 
+/// The battle pass: its price in gold, for a price list that has none.
+struct SpecialItemBPPrice : ItemDescObj {
+    static void Describe(engine::Type<SpecialItemBPPrice>& type);
+
+    int bpPrice = 0;
+};
+
 /// The clothes groups, and the slots of a dressed character.
 enum class DressGroup { Head = 0, Hand = 1, Shoulder = 3, Foot = 5, Spine = 7, Body = 8, Forearm = 9, Nimb = 11 };
 

@@ -71,6 +71,7 @@ void HomeMenu::Describe(engine::Type<HomeMenu>& type) {
         .Field("rank", &HomeMenu::rank)
         .Field("version", &HomeMenu::version)
         .Field("rightMenuButtons", &HomeMenu::rightMenuButtons)
+        .Field("_battlepassButton", &HomeMenu::_battlepassButton)
         .Field("DragObj", &HomeMenu::DragObj)
         .Field("roomCharacter", &HomeMenu::roomCharacter)
         .Field("newCharRotation", &HomeMenu::newCharRotation)
@@ -228,6 +229,7 @@ void HomeMenu::Enable() {
 void HomeMenu::Show() {
     if (Cam) Cam->BackToLastPos();
     if (engine::Ref<MainMenu> root = MainMenu::meinMenu(); root && camera) root->SetRoomCamera(camera);
+    if (_battlepassButton && Velk::GPS) _battlepassButton->SetActive(BattlePass(*Velk::GPS.get()).IsBattlepassActive());
     InvalidateTasks();
     MainMenu::ApplyDressFromProfile();
     if (engine::Ref<MenuWeaponStand> stand = MenuWeaponStand::Instance()) stand->LocalUpdateWeapons();

@@ -57,6 +57,7 @@ public:
     engine::Ref<engine::Label> version;
     /// The column of menu buttons, laid out again whenever the task badges change.
     engine::Ref<engine::Grid> rightMenuButtons;
+    engine::Ref<engine::Object> _battlepassButton;  // shown while the season runs
     engine::Ref<engine::Object> DragObj;
     engine::Ref<engine::Object> roomCharacter;
     float newCharRotation = 0;  // degrees of yaw that the stand turns to

@@ -80,6 +80,22 @@ TEST_F(BattleTest, ABegunBattlePaysOnceWithinItsBounds) {
     EXPECT_EQ(RowOf("mob@fighter", "secret")[40].AsInt(), 16);
 }
 
+// With the pass of the season bought the divider is a quarter less: 430 experience fills 12, not 9.
+TEST_F(BattleTest, ABoughtPassFillsFaster) {
+    options.settings.newPlayer.gold = 300;
+    Restart();
+    Login holder = SignIn("mob@holder", "secret");
+    std::string bought = SendAs(holder, 28, {{"specitemnum", "1"}, {"tarif", "4"}}).body;
+    ASSERT_EQ(engine::Split(bought, '^')[0], "0") << bought;
+    for (Login* login : {&player, &holder}) SendAs(*login, 14, {{"room", "CEAFxyAB"}, {"gt", "2"}});
+    engine::Clock::Advance(kFullLength);
+    for (Login* login : {&player, &holder}) {
+        ASSERT_EQ(engine::Split(SendAs(*login, 15, Report("CEAFxyAB", 430, 1, 0)).body, '^')[0], "0");
+    }
+    EXPECT_EQ(RowOf("mob@fighter", "secret")[40].AsInt(), 9);
+    EXPECT_EQ(RowOf("mob@holder", "secret")[40].AsInt(), 12);
+}
+
 TEST_F(BattleTest, AReportWithoutABegunBattleOrWithAWrongCheckPaysNothing) {
     EXPECT_EQ(SendAs(player, 15, Report("never", 100, 1, 100)).body, "1^15");
     SendAs(player, 14, {{"room", "r"}, {"gt", "2"}});

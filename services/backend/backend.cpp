@@ -125,6 +125,7 @@ void Backend::Running::Route() {
     AddPaymentHandlers(dispatcher);
     AddStoreHandlers(dispatcher);
     AddVideoRewardHandlers(dispatcher);
+    AddDailyBonusHandlers(dispatcher);
 }
 
 std::unique_ptr<Backend> Backend::Start(BackendOptions options) {

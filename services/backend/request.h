@@ -92,5 +92,6 @@ void AddLevelUnlockHandlers(Dispatcher& dispatcher);
 void AddRefusalHandlers(Dispatcher& dispatcher);
 void AddPaymentHandlers(Dispatcher& dispatcher);
 void AddVideoRewardHandlers(Dispatcher& dispatcher);
+void AddDailyBonusHandlers(Dispatcher& dispatcher);
 
 }  // namespace services

@@ -86,9 +86,14 @@ void BonusDayDialog::onTakeClick() {
 bool BonusDayDialog::ApplyTake(const std::string& answer) {
     GameParamsScript* profile = Velk::GPS.get();
     std::vector<std::string> fields = engine::Split(answer, '^');
-    std::optional<int> silver = fields.size() == kTakeFields ? engine::ParseInt(fields[2]) : std::nullopt;
-    std::optional<int> gold = fields.size() == kTakeFields ? engine::ParseInt(fields[3]) : std::nullopt;
-    if (!profile || !Velk::SS || fields[0] != "0" || !silver || !gold ||
+    if (answer == "1") {
+        engine::Log("The daily bonus is taken already or not yet due");
+        return false;
+    }
+    bool whole = fields.size() == kTakeFields && fields[0] == "0";
+    std::optional<int> silver = whole ? engine::ParseInt(fields[2]) : std::nullopt;
+    std::optional<int> gold = whole ? engine::ParseInt(fields[3]) : std::nullopt;
+    if (!profile || !Velk::SS || !silver || !gold ||
         !services::wire::HasValidAnswerSignature(answer, profile->playerId, Velk::SS->signingKey())) {
         engine::LogError("The daily bonus was not paid: \"{}\"", answer);
         return false;

@@ -231,6 +231,7 @@ public:
     std::shared_ptr<ClanWarConfig> clanWarConfig = std::make_shared<ClanWarConfig>();
     std::shared_ptr<RevarderVideoConfig> rewardConfig = std::make_shared<RevarderVideoConfig>();
     std::vector<int> parts;  // the daily bonus: the next piece, then the pieces held
+    int bonusDay = -1;       // the daily bonus track's day to take today, from the login; -1 once taken
 
     // Game types and on-screen messages.
 

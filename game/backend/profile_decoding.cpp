@@ -385,6 +385,7 @@ bool DecodeProfile(const engine::Value& reply, GameParamsScript& profile, Server
         profile.parts.clear();
         for (const engine::Value& piece : pieces.AsArray()) profile.parts.push_back(convert::ToInt32(piece));
     }
+    profile.bonusDay = reply.Has("bd") ? Int(reply["bd"]) : -1;
     profile.Init();
     profile.playerId = static_cast<int>(required->id);
     engine::Log("id = {}", required->id);

@@ -82,6 +82,7 @@ enum class ServerRequestCode : int {
     WeaponExpCard = 911,
     PackAnswer = 1001,
     giveItem1002 = 1002,
+    DailyBonus = 1003,
     BanPlayer = 1314,
     KickPlayer = 1315,
     Matchmake = 1401,

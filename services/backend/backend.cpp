@@ -126,6 +126,7 @@ void Backend::Running::Route() {
     AddStoreHandlers(dispatcher);
     AddVideoRewardHandlers(dispatcher);
     AddBattlePassHandlers(dispatcher);
+    AddDailyBonusHandlers(dispatcher);
 }
 
 std::unique_ptr<Backend> Backend::Start(BackendOptions options) {

@@ -6,6 +6,7 @@
 // shortest battle could have been played, and a battle shorter than a full one earns its share of the bounds.
 
 #include <algorithm>
+#include <limits>
 #include <map>
 
 #include "engine/base/crypto.h"
@@ -108,6 +109,23 @@ BattleRewards BoundsFor(const BattleRewards& full, std::int64_t seconds) {
     bounds.maxExperience = share(full.maxExperience);
     bounds.maxSilver = share(full.maxSilver);
     bounds.maxKills = share(full.maxKills);
+    return bounds;
+}
+
+/// A player whose VIP runs earns the price list's VIP share more experience and silver, so the bounds grow by it.
+BattleRewards WithVip(RequestContext& request, BattleRewards bounds) {
+    const PriceList* prices = request.backend.options.prices.get();
+    const engine::Value* share = prices ? prices->members.FindText("vipbonus") : nullptr;
+    if (!share || share->AsInt64() <= 0) return bounds;
+    Statement query = DatabaseOf(request).Prepare("SELECT vip_end FROM profiles WHERE account_id = ?");
+    query.Bind(1, request.playerId);
+    if (!query.Step() || query.Int(0) <= request.now) return bounds;
+    auto grown = [&](int bound) {
+        std::int64_t more = std::int64_t{bound} * share->AsInt64() / 100;
+        return static_cast<int>(std::min<std::int64_t>(bound + more, std::numeric_limits<int>::max()));
+    };
+    bounds.maxExperience = grown(bounds.maxExperience);
+    bounds.maxSilver = grown(bounds.maxSilver);
     return bounds;
 }
 
@@ -235,7 +253,7 @@ Answer EndBattle(RequestContext& request) {
     std::optional<std::int64_t> lasted;
     if (battle.Step()) lasted = request.now - battle.Int(2);
     BattleRewards bounds = BoundsFor(full, lasted.value_or(0));
-    std::optional<Result> result = ResultOf(request, bounds);
+    std::optional<Result> result = ResultOf(request, WithVip(request, bounds));
     if (!result) return ErrorAnswer(kEndBattle, "the report lacks a number or its check does not match");
     if (!lasted) return {std::string(kNoBattle)};
     std::int64_t id = battle.Int(0);

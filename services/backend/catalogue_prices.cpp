@@ -349,6 +349,10 @@ void ReadFixed(Reader& reader, PriceList& prices) {
                     engine::Value(fmt::format("{};{};{}", bank.price, bank.gold, bank.bonus)));
     }
     members.Set("dailyBonuses", engine::Value(Rows(reader, (*root)["dailyBonuses"], "silver", "gold", "dailyBonuses")));
+    for (const engine::Value& row : (*root)["dailyBonuses"].AsArray()) {
+        prices.dailyBonuses.push_back(
+            {.silver = reader.Amount(row, "silver", "dailyBonuses"), .gold = reader.Amount(row, "gold", "dailyBonuses")});
+    }
     members.Set("vip", engine::Value(Rows(reader, (*root)["vip"], "price", "days", "vip")));
     for (const engine::Value& row : (*root)["vip"].AsArray()) {
         prices.vip.push_back({.price = reader.Amount(row, "price", "vip"),

@@ -4,6 +4,7 @@
 #include "services/backend/accounts.h"
 #include "services/backend/backend.h"
 #include "services/backend/channel.h"
+#include "services/backend/daily_bonus.h"
 #include "services/backend/database.h"
 #include "services/backend/holdings.h"
 #include "services/backend/keys.h"
@@ -91,6 +92,7 @@ engine::Value ProfileMembers(RequestContext& request, std::int64_t account, cons
         {"wpu", WeaponSkinsAndSetups(request.backend.database, account, prices)},
         {"bot3", OnlineThresholds(request.backend.options)},
         {"pcs", PackList(request.backend.options.prices.get())},
+        {"bd", DailyBonusDay(request.backend.database, prices, account, request.now).value_or(-1)},
     });
 }
 

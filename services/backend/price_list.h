@@ -80,12 +80,19 @@ struct ProfileItem {
     bool free = false;
 };
 
+/// What one day of the daily bonus pays.
+struct DailyBonus {
+    std::int64_t silver = 0;
+    std::int64_t gold = 0;
+};
+
 struct PriceList {
     engine::Table members;
     /// Every row that is not hidden, by its member name ("weapon5", "item12", "specitem4", "skin0", "wskin3").
     std::map<std::string, RowPrice, std::less<>> rows;
     std::vector<VipOption> vip;
     std::vector<BankRow> bank;       // the six rows of the exchange table, in order
+    std::vector<DailyBonus> dailyBonuses;  // the days of the daily bonus track, in order
     // The login's pack list, "pcs", each {"id", "price", "value", "order", "type", "icon"}: the store's own packs
     // (config/store.yaml), then the currency packs.
     engine::Value packs;

@@ -100,5 +100,6 @@ bool PassBought(BackendContext& backend, std::int64_t account, std::int64_t now)
 void SettlePassSeason(BackendContext& backend, std::int64_t account, std::int64_t now);
 /// "free;vip": the thresholds of the last cards collected on the two lines.
 std::string PassMarks(Database& database, std::int64_t account);
+void AddDailyBonusHandlers(Dispatcher& dispatcher);
 
 }  // namespace services

@@ -147,6 +147,11 @@ CREATE TABLE video_takes (
     PRIMARY KEY (account_id, reason)
 );
 )sql",
+    // The daily bonus: the UTC day of the player's last take and the day of the track that it paid.
+    R"sql(
+ALTER TABLE profiles ADD COLUMN bonus_taken INTEGER NOT NULL DEFAULT -1;
+ALTER TABLE profiles ADD COLUMN bonus_track INTEGER NOT NULL DEFAULT -1;
+)sql",
 };
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "engine/base/clock.h"
 #include "engine/base/json.h"
 #include "engine/base/text.h"
+#include "services/backend/database.h"
 #include "services/wire/battle_report.h"
 #include "tests/services/backend/backend_fixture.h"
 
@@ -142,6 +143,42 @@ TEST_F(BattleTest, ReportsPayOnlyForTheTimeThatTheBackendMeasuredOneBattleAtATim
     EXPECT_EQ(fields[4], std::to_string(silverBefore + 50)) << "a tenth of the silver bound";
     Login again = SignIn("mob@fighter", "secret");
     EXPECT_EQ(engine::WriteJson(again.reply["unlock"]), R"({"Lw5":100})");
+}
+
+// The client adds the VIP share to its report; while VIP runs the bounds grow by the same share, and not after.
+TEST_F(BattleTest, AVipPlayersBattleEarnsTheVipShareAboveTheBounds) {
+    int share = GamePrices()->members["vipbonus"].AsInt();
+    ASSERT_GT(share, 0);
+    backend.reset();
+    Database::Open(options.dataFolder / "backend.sqlite")
+        ->Prepare("UPDATE profiles SET vip_end = ? WHERE account_id = ?")
+        .Bind(1, static_cast<std::int64_t>(kTestStart) + 2 * kFullLength)
+        .Bind(2, player.id)
+        .Run();
+    Restart();
+    player = SignIn("mob@fighter", "secret");
+    engine::Value row = RowOf("mob@fighter", "secret");
+    std::int64_t experience = row[10].AsInt(), silver = row[5].AsInt();
+    player = SignIn("mob@fighter", "secret");
+    struct Case {
+        const char* room;
+        int experience, silver;  // reported
+        int paidExperience, paidSilver;
+    };
+    int vipExperience = 1000 + 1000 * share / 100, vipSilver = 500 + 500 * share / 100;
+    for (const Case& battle : {Case{"vip", 5000, 9000, vipExperience, vipSilver},  // the grown bounds
+                               Case{"modest", 700, 300, 700, 300},                // within them: as reported
+                               Case{"ended", 5000, 9000, 1000, 500}}) {           // VIP has run out
+        SendAs(player, 14, {{"room", battle.room}, {"gt", "2"}});
+        engine::Clock::Advance(kFullLength);
+        std::vector<std::string> fields =
+            engine::Split(SendAs(player, 15, Report(battle.room, battle.experience, 3, battle.silver)).body, '^');
+        ASSERT_EQ(fields.size(), 10u) << battle.room;
+        experience += battle.paidExperience;
+        silver += battle.paidSilver;
+        EXPECT_EQ(fields[2], std::to_string(experience)) << battle.room;
+        EXPECT_EQ(fields[4], std::to_string(silver)) << battle.room;
+    }
 }
 
 TEST_F(BattleTest, TheOtherReportsAreTaken) {

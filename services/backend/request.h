@@ -91,5 +91,6 @@ void AddPlayerReportHandlers(Dispatcher& dispatcher);
 void AddLevelUnlockHandlers(Dispatcher& dispatcher);
 void AddRefusalHandlers(Dispatcher& dispatcher);
 void AddPaymentHandlers(Dispatcher& dispatcher);
+void AddMarketHandlers(Dispatcher& dispatcher);
 
 }  // namespace services

@@ -9,6 +9,7 @@
 #include "engine/scene/object.h"
 #include "engine/scene/scene.h"
 #include "engine/widgets/grid.h"
+#include "engine/widgets/widget.h"
 #include "game/backend/game_params_script.h"
 #include "game/backend/server_script.h"
 #include "game/core/items/inventory_script.h"
@@ -94,6 +95,11 @@ void MarketplaceMenu::Start() {
     // TODO(economy): the cases page of the market, once the store's case pages are built; its switch stays hidden.
     std::size_t cases = static_cast<std::size_t>(Tabs::cases);
     if (cases < toggle.size() && toggle[cases]) toggle[cases]->object()->SetActive(false);
+}
+
+void MarketplaceMenu::Enable() {
+    // The home tab's button opens the market on the player's own skins.
+    if (!current) ToggleTab(Tabs::inventory);
 }
 
 void MarketplaceMenu::onToggle() {
@@ -464,6 +470,9 @@ void HistoryPage::Describe(engine::Type<HistoryPage>& type) {
 }
 
 void HistoryPage::Enable() {
+    // The orders of the last opening go at once: none of them is pressed while the new answer is on its way.
+    ClearChildren(grid);
+    _items.clear();
     if (!marketplace) marketplace = engine::FindAbove<MarketplaceMenu>(object());
     if (marketplace) marketplace->ShowLoading(true);
     if (!Velk::SS) return;
@@ -586,6 +595,14 @@ void UIPopupInventory::Enable() {
     // TODO(economy): the craft action, once the crafting tab "Craft_menuQD" is in the scene.
     SetShown(craftButton, false);
     Reposition(grid);
+    // The frame takes the height of the buttons shown.
+    if (grid) {
+        engine::Ref<engine::Grid> layout = grid->Get<engine::Grid>();
+        int shown = 0;
+        for (const engine::Ref<engine::Object>& child : grid->children()) shown += child->activeSelf() ? 1 : 0;
+        engine::Ref<engine::Widget> frame = object()->Get<engine::Widget>();
+        if (frame && layout) frame->size.y = std::ceil(static_cast<float>(shown) * layout->cellHeight) + 5;
+    }
     UIPopupMenu::Enable();
 }
 

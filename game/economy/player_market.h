@@ -39,6 +39,7 @@ public:
     static void Open();
 
     void Start() override;
+    void Enable() override;
 };
 
 /// The inventory page: every weapon skin and charm that the player owns, rarest first, with its count.

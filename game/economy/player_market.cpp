@@ -444,7 +444,10 @@ void ItemSellDialog::OnSetPrice() {
     price = b;
     if (sellButton) sellButton->SetIsEnabled(b > 0);
     double commission = Velk::GPS ? Velk::GPS->marketComission : 0;
-    if (finalPrice) finalPrice->SetText(data::TryConvert::ToString(price / (1 + commission)));
+    // The backend pays the seller whole gold, rounded down, so that is what the dialog promises.
+    double received = price / (1 + commission);
+    if (inputPrice->validation == engine::TextInput::Validation::Integer) received = std::floor(received + 1e-6);
+    if (finalPrice) finalPrice->SetText(data::TryConvert::ToString(received));
     canSell = price > 0;
 }
 

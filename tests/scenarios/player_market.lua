@@ -56,7 +56,7 @@ click(tile .. "/rarity")
 frame()
 assert(not shown(market .. "InventoryPopup"), "a second press left the popup open")
 
--- The sale: a price of 4 gold, of which the seller receives 4 / 1.1.
+-- The sale: a price of 4 gold, of which the seller receives 4 / 1.1 in whole gold.
 click(tile)
 frame()
 click(popup .. "grid/sell")
@@ -66,7 +66,7 @@ assert(text(sell .. "tile/name") == "Assault Rifle: Arctic", "the dialog shows "
 click(sell .. "input")
 type_text("4")
 frame()
-assert(text(sell .. "final/amount") == "3.64", "the seller would receive " .. tostring(text(sell .. "final/amount")))
+assert(text(sell .. "final/amount") == "3.00", "the seller would receive " .. tostring(text(sell .. "final/amount")))
 picture("sell")
 click(sell .. "sell")
 wait_until(function() return not shown("ui/dialogs/dialog_sell_item") end, 2)

@@ -105,3 +105,11 @@ frame()
 assert(not shown(market .. "History/list/grid/o0"), "the withdrawn order still shows")
 click(market .. "pages/inventory")
 wait_until(function() return shown(market .. "Inventory/list/grid/s" .. arctic) end, 5)
+
+-- The equipment screen's way to the market opens it too.
+click("ui/menu/topbar/home_button")
+frame()
+click(home .. "menu_buttons/loadout")
+wait_until(function() return shown("ui/menu/tabs/inventory_menu/ways/market") end, 5)
+click("ui/menu/tabs/inventory_menu/ways/market")
+wait_until(function() return shown(market .. "Inventory/list/grid/s" .. arctic) end, 5)

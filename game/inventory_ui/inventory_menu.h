@@ -3,7 +3,7 @@
 #include "engine/scene/component.h"
 
 /// The equipment screen's ways to the screens that fill what its slots offer: the arsenal, where weapons are bought,
-/// and the skins of the player's character. It only opens tabs.
+/// the player market and the skins of the player's character. It only opens tabs.
 namespace velk {
 
 class InventoryMenu : public engine::Component {
@@ -14,7 +14,8 @@ public:
     void OpenArsenalMenu();
     /// The tab "CUSTOMIZECHAR_QD", on the character the player plays.
     void OpenCharMenu();
-    // TODO(economy): OpenMarketMenu, the tab "MARKET_QD" of the player market, with its button.
+    /// The tab "MARKET_QD" of the player market, on the player's own skins.
+    void OpenMarketMenu();
 };
 
 }  // namespace velk

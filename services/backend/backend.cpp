@@ -123,6 +123,7 @@ void Backend::Running::Route() {
     AddLevelUnlockHandlers(dispatcher);
     AddRefusalHandlers(dispatcher);
     AddPaymentHandlers(dispatcher);
+    AddMarketHandlers(dispatcher);
     AddStoreHandlers(dispatcher);
     AddVideoRewardHandlers(dispatcher);
     AddBattlePassHandlers(dispatcher);

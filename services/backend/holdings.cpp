@@ -20,6 +20,11 @@ std::optional<int> WeaponSkinNumber(std::string_view text) {
     return code ? std::optional<int>(*code & kWeaponSkinNumberBits) : std::nullopt;
 }
 
+std::string WeaponSkinCode(int number) {
+    constexpr int kCodeWidth = 3;  // left-padded with "A", so that no code starts like a decimal id
+    return number & kStattrackFlag ? wire::ServerCode(number, kCodeWidth) : std::to_string(number);
+}
+
 Balances ReadBalances(Database& database, std::int64_t account) {
     Statement query = database.Prepare("SELECT silver, gold FROM profiles WHERE account_id = ?");
     query.Bind(1, account);

@@ -22,6 +22,9 @@ inline constexpr int kWeaponSkinNumberBits = (kStattrackFlag << 1) - 1;
 /// (a server-code numeral) whose serial is dropped. Nothing for any other text, a negative number below -1 among them.
 std::optional<int> WeaponSkinNumber(std::string_view text);
 
+/// The reverse, as answers name a held skin: a catalogue id in decimal, a stattrack copy by its three-digit numeral.
+std::string WeaponSkinCode(int number);
+
 struct Balances {
     std::int64_t silver = 0;
     std::int64_t gold = 0;

@@ -43,13 +43,12 @@ engine::Value WeaponExperience(Database& database, std::int64_t account) {
 /// that request 702 chose. A skin that belongs to a weapon is also held for it, "s" + skin + ":" + weapon, which is
 /// what lets the client keep it on that weapon's setup.
 engine::Value WeaponSkinsAndSetups(Database& database, std::int64_t account, const PriceList* prices) {
-    constexpr int kCodeWidth = 3;  // left-padded with "A", so that no code starts like a decimal id
     engine::Table members;
     std::vector<std::int64_t> counts = Holdings(database, account, "wskin");
     for (std::size_t skin = 0; skin < counts.size(); ++skin) {
         if (counts[skin] < 1) continue;
         int number = static_cast<int>(skin);
-        std::string name = number & kStattrackFlag ? wire::ServerCode(number, kCodeWidth) : std::to_string(number);
+        std::string name = WeaponSkinCode(number);
         members.Set("s" + name, engine::Value(counts[skin]));
         const RowPrice* row = prices ? prices->Find("wskin", number & (kStattrackFlag - 1)) : nullptr;
         if (row && row->weapon >= 0) members.Set(fmt::format("s{}:{}", name, row->weapon), engine::Value(counts[skin]));
@@ -93,6 +92,8 @@ engine::Value ProfileMembers(RequestContext& request, std::int64_t account, cons
         {"bot3", OnlineThresholds(request.backend.options)},
         {"pcs", PackList(request.backend.options.prices.get())},
         {"bd", DailyBonusDay(request.backend.database, prices, account, request.now).value_or(-1)},
+        {"market_com", settings.market.commission},
+        {"mincopy", settings.market.copyLevel},
     });
 }
 

@@ -1,5 +1,5 @@
 // Requests that ask the backend to grant what only the client vouches for (daily rewards, rating rewards), and those
-// of the market, clans and missions, which this
+// of clans and missions, which this
 // backend does not hold yet. Each answers in the refusal form that its client reads, and changes nothing, so that the
 // client's run goes on.
 
@@ -21,8 +21,6 @@ struct Refusal {
 constexpr Refusal kRefusals[] = {
     {7, "0", "a gift"},                   // the gift echo, which alone grants
     {1701, "{}", "a rating reward"},      // no "give"
-    {1801, "0", "a market sale"},         // nothing is put up for sale
-    {1802, "0", "a market purchase"},     // not bought, and no own offer to withdraw
     {8341, "0", "a clan upgrade"},        // the answer is not read
     {8351, "0", "a clan role"},           // likewise
     {832, R"({"price":0})", "a clan"},    // without "info": the player has no clan, nor does it exist

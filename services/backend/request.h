@@ -101,5 +101,6 @@ void SettlePassSeason(BackendContext& backend, std::int64_t account, std::int64_
 /// "free;vip": the thresholds of the last cards collected on the two lines.
 std::string PassMarks(Database& database, std::int64_t account);
 void AddDailyBonusHandlers(Dispatcher& dispatcher);
+void AddMarketHandlers(Dispatcher& dispatcher);
 
 }  // namespace services

@@ -151,6 +151,24 @@ CREATE TABLE video_takes (
     R"sql(
 ALTER TABLE profiles ADD COLUMN bonus_taken INTEGER NOT NULL DEFAULT -1;
 ALTER TABLE profiles ADD COLUMN bonus_track INTEGER NOT NULL DEFAULT -1;
+);
+)sql",
+    // The player market's order book: an offer of one weapon-skin copy for a whole price in gold, on sale (0) until
+    // it is sold (1) to its buyer or withdrawn (2), when `done` is set.
+    R"sql(
+CREATE TABLE market_orders (
+    id INTEGER PRIMARY KEY,
+    seller INTEGER NOT NULL REFERENCES accounts(id),
+    skin INTEGER NOT NULL,
+    price INTEGER NOT NULL,
+    state INTEGER NOT NULL,
+    made INTEGER NOT NULL,
+    buyer INTEGER NOT NULL DEFAULT 0,
+    done INTEGER NOT NULL DEFAULT 0
+);
+CREATE INDEX market_orders_on_sale ON market_orders (state, skin, price);
+CREATE INDEX market_orders_by_seller ON market_orders (seller);
+CREATE INDEX market_orders_by_buyer ON market_orders (buyer);
 )sql",
 };
 

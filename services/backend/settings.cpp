@@ -126,6 +126,19 @@ struct Reader {
         return read;
     }
 
+    MarketRules ReadMarketRules(const engine::Value& market) {
+        if (market.isNull()) return {};
+        if (!market["commission"].isNumber()) Fault(market, "expected a commission");
+        MarketRules read{
+            .commission = market["commission"].AsDouble(),
+            .copyLevel = Count(market["copyLevel"]),
+            .highestPrice = Count(market["highestPrice"]),
+        };
+        if (!(read.commission >= 0 && read.commission < 10)) Fault(market["commission"], "expected 0 to 10");
+        if (read.highestPrice < 1) Fault(market["highestPrice"], "the highest price must be at least 1");
+        return read;
+    }
+
     LosePoints ReadLosePoints(const engine::Value& points) {
         LosePoints read{
             .endGameAccrue = Number(points["endGameAccrue"]),
@@ -153,6 +166,7 @@ std::optional<BackendSettings> ReadBackendSettings(const std::filesystem::path& 
         .tasks = (*root)["tasks"],
         .battle = reader.ReadBattleRewards((*root)["battle"]),
         .online = reader.ReadOnlinePlay((*root)["online"]),
+        .market = reader.ReadMarketRules((*root)["market"]),
         .badWords = reader.Texts((*root)["badWords"]),
     };
     if (!settings.tasks.isNull() && !settings.tasks.isArray()) reader.Fault(settings.tasks, "expected a list of tasks");

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <map>
 #include <optional>
@@ -53,12 +54,27 @@ struct OnlinePlay {
     float pvpKillRatio = 0;
 };
 
+/// The player market: the commission that a sale pays, as every login tells the client ("market_com"), the copy
+/// level that the client's skin lists allow ("mincopy"), and the dearest price an offer may ask, in whole gold.
+/// Without them the market takes no offers.
+struct MarketRules {
+    double commission = 0;
+    int copyLevel = 0;
+    int highestPrice = 0;  // 0: nothing may be offered
+
+    /// What the seller is paid for a price: the price over one plus the commission, in whole gold rounded down.
+    std::int64_t SellerShare(std::int64_t price) const {
+        return static_cast<std::int64_t>(static_cast<double>(price) / (1.0 + commission) + 1e-6);
+    }
+};
+
 struct BackendSettings {
     NewPlayer newPlayer;
     LosePoints losePoints;
     engine::Value tasks;  // the task list of the login reply, as content writes it
     BattleRewards battle;
     OnlinePlay online;
+    MarketRules market;
     std::vector<std::string> badWords;  // lower case; masked in checked texts and refused in names
 };
 

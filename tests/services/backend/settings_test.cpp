@@ -33,6 +33,8 @@ TEST(BackendSettingsTest, FaultySettingsAreRefused) {
         "newPlayer: {}\n" + std::string(kLosePoints) + "battle: {cards: 1, prizes: [\"w5;1\"]}\n",
         "newPlayer: {}\n" + std::string(kLosePoints) + "battle: {cards: 1, prizes: [\"$;-100\"]}\n",
         "newPlayer: {}\n" + std::string(kLosePoints) + "badWords: [1]\n",
+        "newPlayer: {}\n" + std::string(kLosePoints) + "market: {commission: -1, highestPrice: 10}\n",
+        "newPlayer: {}\n" + std::string(kLosePoints) + "market: {commission: 0.1, highestPrice: 0}\n",
         "[1, 2]\n",
     };
     engine::TemporaryFolder folder;

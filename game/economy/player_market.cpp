@@ -1,0 +1,647 @@
+#include "game/economy/player_market.h"
+
+#include <algorithm>
+#include <climits>
+#include <cmath>
+
+#include "engine/base/log.h"
+#include "engine/base/text.h"
+#include "engine/scene/object.h"
+#include "engine/scene/scene.h"
+#include "engine/widgets/grid.h"
+#include "engine/widgets/widget.h"
+#include "game/backend/game_params_script.h"
+#include "game/backend/server_script.h"
+#include "game/core/items/inventory_script.h"
+#include "game/core/text/localize.h"
+#include "game/core/try_convert.h"
+#include "game/core/velk.h"
+#include "game/inventory_ui/view_weapon_menu.h"
+#include "game/ui/framework/dialogs.h"
+#include "game/ui/framework/menu_roots.h"
+
+namespace velk {
+namespace {
+
+constexpr int kMarketList = 1800;
+constexpr int kMarketItemList = 1803;
+constexpr int kMarketHistory = 1804;
+
+data::WeaponSkins* Registry() { return Velk::IS ? Velk::IS->allWeaponSkins() : nullptr; }
+
+const WSkinDescObj* SkinOf(int skinId) {
+    data::WeaponSkins* skins = Registry();
+    return skins && skins->Contains(skinId) ? skins->all()[skinId].get() : nullptr;
+}
+
+void Reposition(const engine::Ref<engine::Object>& grid) {
+    if (!grid) return;
+    if (engine::Ref<engine::Grid> layout = grid->Get<engine::Grid>()) layout->Reposition();
+}
+
+void ClearChildren(const engine::Ref<engine::Object>& parent) {
+    if (!parent) return;
+    for (const engine::Ref<engine::Object>& child : parent->children()) {
+        child->SetActive(false);
+        engine::Destroy(child);
+    }
+}
+
+void SetShown(const engine::Ref<engine::Object>& object, bool shown) {
+    if (object) object->SetActive(shown);
+}
+template <class T>
+void SetShown(const engine::Ref<T>& component, bool shown) {
+    if (component) component->object()->SetActive(shown);
+}
+
+/// A new tile from the template under the grid.
+engine::Ref<MarketItem> NewTile(const engine::Ref<engine::Object>& prefab, const engine::Ref<engine::Object>& grid) {
+    if (!prefab || !grid) return {};
+    engine::Ref<engine::Object> made = engine::Instantiate(prefab, grid);
+    made->SetActive(true);
+    return made->Get<MarketItem>();
+}
+
+float Number(const engine::Value& value) {
+    return value.isText() ? data::TryConvert::ToFloat(value.AsText(), 0) : value.AsFloat();
+}
+std::int64_t Int64(const engine::Value& value) {
+    if (value.isText()) return engine::ParseInt64(engine::Trim(value.AsText())).value_or(0);
+    return value.isInteger() ? value.AsInt64() : 0;
+}
+
+/// The registry id of a skin code that an answer names; none for one that cannot be interned.
+std::optional<int> Intern(const engine::Value& code) {
+    data::WeaponSkins* skins = Registry();
+    return skins ? skins->Intern(code.ToString()) : std::nullopt;
+}
+
+std::string PriceText(float price) { return data::TryConvert::ToStringMarketPrice(price); }
+
+}  // namespace
+
+// The menu.
+
+void MarketplaceMenu::Describe(engine::Type<MarketplaceMenu>& type) {
+    type.Field("toggle", &MarketplaceMenu::toggle)
+        .Field("tab", &MarketplaceMenu::tab)
+        .Field("loadingGO", &MarketplaceMenu::loadingGO)
+        .Field("current", &MarketplaceMenu::current)
+        .Message("onToggle", &MarketplaceMenu::onToggle);
+}
+
+void MarketplaceMenu::Start() {
+    // TODO(economy): the cases page of the market, once the store's case pages are built; its switch stays hidden.
+    std::size_t cases = static_cast<std::size_t>(Tabs::cases);
+    if (cases < toggle.size() && toggle[cases]) toggle[cases]->object()->SetActive(false);
+}
+
+void MarketplaceMenu::Enable() {
+    // The home tab's button opens the market on the player's own skins.
+    if (!current) ToggleTab(Tabs::inventory);
+}
+
+void MarketplaceMenu::onToggle() {
+    engine::Ref<engine::Toggle> changed = engine::Toggle::current();
+    if (!changed || !changed->value()) return;
+    for (std::size_t i = 0; i < toggle.size(); ++i) {
+        if (toggle[i] != changed) continue;
+        SetShown(current, false);
+        current = i < tab.size() ? tab[i] : engine::Ref<engine::Object>();
+        SetShown(current, true);
+    }
+}
+
+void MarketplaceMenu::ToggleTab(Tabs which) {
+    auto index = static_cast<std::size_t>(which);
+    SetShown(current, false);
+    current = index < tab.size() ? tab[index] : engine::Ref<engine::Object>();
+    SetShown(current, true);
+    if (index < toggle.size() && toggle[index]) toggle[index]->SetValue(true);
+}
+
+void MarketplaceMenu::ShowLoading(bool shown) { SetShown(loadingGO, shown); }
+
+void MarketplaceMenu::Open() {
+    if (engine::Ref<MarketplaceMenu> menu = Lox2Menu::OpenTab<MarketplaceMenu>("MARKET_QD", true)) {
+        menu->ToggleTab(Tabs::inventory);
+    }
+}
+
+// The inventory page.
+
+void InventoryPage::Describe(engine::Type<InventoryPage>& type) {
+    type.Field("grid", &InventoryPage::grid)
+        .Field("inventoryItemPrefab", &InventoryPage::inventoryItemPrefab)
+        .Field("emptyInventoryLabel", &InventoryPage::emptyInventoryLabel)
+        .Message("WeaponsUpdate", &InventoryPage::WeaponsUpdate)
+        .Message("Present", &InventoryPage::Present);
+}
+
+void InventoryPage::Wake() {
+    if (!grid) return;
+    if (engine::Ref<engine::Grid> layout = grid->Get<engine::Grid>()) {
+        layout->sorting = engine::ChildSorting::Custom;
+        // Rarest first; a stable sort keeps the registry's order within a rarity.
+        layout->customSort = [](engine::Object& x, engine::Object& y) {
+            engine::Ref<MarketItem> a = x.Get<MarketItem>(), b = y.Get<MarketItem>();
+            if (!a || !b) return !a && b;
+            return a->rareType > b->rareType;
+        };
+    }
+}
+
+void InventoryPage::Enable() { Present(); }
+
+void InventoryPage::Present() {
+    ClearChildren(grid);
+    data::WeaponSkins* skins = Registry();
+    bool any = false;
+    for (int id = 0; skins && id < skins->Count(); ++id) {
+        const WSkinDescObj* skin = skins->all()[id].get();
+        if (!skin || skin->broken) continue;
+        if (skin->group != WeaponUpgradeGroup::Skin && skin->group != WeaponUpgradeGroup::Dec) continue;
+        int owned = skin->weapon >= 0 ? skins->OwnedFor(id, skin->weapon) : skins->Owned(id);
+        if (owned <= 0) continue;
+        engine::Ref<MarketItem> tile = NewTile(inventoryItemPrefab, grid);
+        if (!tile) break;
+        tile->object()->SetName(fmt::format("s{}", id));
+        tile->cnt = owned;
+        tile->Bind(id);
+        tile->Show();
+        any = true;
+    }
+    SetShown(emptyInventoryLabel, !any);
+    Reposition(grid);
+}
+
+void InventoryPage::onItemClick(MarketItem& item) { UIPopupInventory::Show(item, UIPopupInventory::INVENTORY); }
+
+// The market page.
+
+void MarketPage::Describe(engine::Type<MarketPage>& type) {
+    type.Field("grid", &MarketPage::grid)
+        .Field("sortButton", &MarketPage::sortButton)
+        .Field("sortArrow", &MarketPage::sortArrow)
+        .Field("inventoryItemPrefab", &MarketPage::inventoryItemPrefab)
+        .Field("emptyLabel", &MarketPage::emptyLabel)
+        .Message("onButtonClick", &MarketPage::onButtonClick);
+}
+
+void MarketPage::Wake() {
+    _sortMode.assign(sortButton.size(), 0);
+    if (!grid) return;
+    if (engine::Ref<engine::Grid> layout = grid->Get<engine::Grid>()) {
+        layout->sorting = engine::ChildSorting::Custom;
+        layout->customSort = [this](engine::Object& x, engine::Object& y) { return CustomSort(x, y); };
+    }
+}
+
+bool MarketPage::CustomSort(engine::Object& x, engine::Object& y) const {
+    engine::Ref<MarketItem> a = x.Get<MarketItem>(), b = y.Get<MarketItem>();
+    if (!a || !b) return !a && b;
+    bool reversed = _sort < std::ssize(_sortMode) && _sortMode[_sort] == 1;
+    switch (_sort) {
+        case 0: return reversed ? a->time < b->time : a->time > b->time;  // newest first
+        case 1: return reversed ? a->price > b->price : a->price < b->price;  // cheapest first
+        case 2: return reversed ? a->rareType > b->rareType : a->rareType < b->rareType;  // lowest rarity first
+        default: return false;
+    }
+}
+
+engine::Ref<MarketItem> MarketPage::AddTile(int skinId) {
+    engine::Ref<MarketItem> tile = NewTile(inventoryItemPrefab, grid);
+    if (!tile) return {};
+    tile->object()->SetName(fmt::format("s{}", skinId));
+    tile->Bind(skinId);
+    if (const WSkinDescObj* skin = SkinOf(skinId)) tile->rareType = static_cast<int>(skin->rareType);
+    _xref[skinId] = tile;
+    return tile;
+}
+
+void MarketPage::Enable() {
+    if (!marketplace) marketplace = engine::FindAbove<MarketplaceMenu>(object());
+    if (marketplace) marketplace->ShowLoading(true);
+    if (!Velk::SS) return;
+    Velk::SS->Request(kMarketList, {}, JSONServerCallback(this, [this](const engine::Value& json) {
+        onMarketList(json);
+    }));
+}
+
+void MarketPage::onMarketList(const engine::Value& json) {
+    for (auto& [id, tile] : _xref) {
+        if (tile) tile->cnt = 0;
+    }
+    for (const engine::Value& record : json.AsArray()) {
+        std::optional<int> skin = Intern(record["item"]);
+        if (!skin || !SkinOf(*skin)) continue;
+        engine::Ref<MarketItem> tile = _xref.contains(*skin) && _xref[*skin] ? _xref[*skin] : AddTile(*skin);
+        if (!tile) continue;
+        tile->price = Number(record["mp"]);
+        tile->cnt = static_cast<int>(Int64(record["cnt"]));
+        tile->time = data::DataUtils::ParseDateTime(record["mxt"].ToString()).value_or(0);
+    }
+    Present();
+    if (marketplace) marketplace->ShowLoading(false);
+}
+
+void MarketPage::Present() {
+    bool any = false;
+    for (auto& [id, tile] : _xref) {
+        if (!tile) continue;
+        tile->Show();
+        tile->object()->SetActive(tile->cnt > 0);
+        any = any || tile->cnt > 0;
+    }
+    SetShown(emptyLabel, !any);
+    Reposition(grid);
+}
+
+void MarketPage::onButtonClick() {
+    engine::Ref<engine::Button> pressed = engine::Button::current();
+    for (int k = 0; k < std::ssize(sortButton); ++k) {
+        if (sortButton[k] != pressed) continue;
+        if (k == _sort && k < std::ssize(_sortMode)) _sortMode[k] ^= 1;
+        _sort = k;
+        if (k < std::ssize(sortArrow) && sortArrow[k]) {
+            float angle = k < std::ssize(_sortMode) && _sortMode[k] == 1 ? 180.0f : 0.0f;
+            sortArrow[k]->SetLocalRotation(engine::Euler(0, 0, angle));
+        }
+    }
+    Reposition(grid);
+}
+
+void MarketPage::onItemClick(MarketItem& item) {
+    if (engine::Ref<ViewItemMarketplaceMenu> view =
+            Lox2Menu::OpenTab<ViewItemMarketplaceMenu>("MARKET_VIEV_QD", true)) {
+        view->Show(item.skinId());
+    }
+}
+
+// One offer.
+
+void MarketplaceSellItem::Describe(engine::Type<MarketplaceSellItem>& type) {
+    type.Field("nameLabel", &MarketplaceSellItem::nameLabel)
+        .Field("priceLabel", &MarketplaceSellItem::priceLabel)
+        .Field("buyButton", &MarketplaceSellItem::buyButton)
+        .Field("price", &MarketplaceSellItem::price)
+        .Field("id", &MarketplaceSellItem::id)
+        .Message("onBuyClick", &MarketplaceSellItem::onBuyClick);
+}
+
+void MarketplaceSellItem::Show() {
+    if (priceLabel) priceLabel->SetText(PriceText(price));
+}
+
+void MarketplaceSellItem::onBuyClick() {
+    // A second press waits for the answer to the first.
+    if (buyButton && !buyButton->isEnabled()) return;
+    if (engine::Ref<ViewItemMarketplaceMenu> menu = engine::FindAbove<ViewItemMarketplaceMenu>(object())) {
+        menu->onItemClick(*this);
+    }
+}
+
+void MarketplaceSellItem::FinalizeBuy(bool shouldHide, bool shouldEnable) {
+    if (!buyButton) return;
+    buyButton->SetIsEnabled(shouldEnable);
+    if (shouldHide) buyButton->object()->SetActive(false);
+}
+
+// The offers of one skin.
+
+void ViewItemMarketplaceMenu::Describe(engine::Type<ViewItemMarketplaceMenu>& type) {
+    type.Field("grid", &ViewItemMarketplaceMenu::grid)
+        .Field("viewButton", &ViewItemMarketplaceMenu::viewButton)
+        .Field("sellButton", &ViewItemMarketplaceMenu::sellButton)
+        .Field("titleLabel", &ViewItemMarketplaceMenu::titleLabel)
+        .Field("minPriceLabel", &ViewItemMarketplaceMenu::minPriceLabel)
+        .Field("middlePriceLabel", &ViewItemMarketplaceMenu::middlePriceLabel)
+        .Field("noSalesLabel", &ViewItemMarketplaceMenu::noSalesLabel)
+        .Field("loadingGO", &ViewItemMarketplaceMenu::loadingGO)
+        .Field("tile", &ViewItemMarketplaceMenu::tile)
+        .Field("marketplaceSellItemPrefab", &ViewItemMarketplaceMenu::marketplaceSellItemPrefab)
+        .Message("onViewClick", &ViewItemMarketplaceMenu::onViewClick)
+        .Message("onSellClick", &ViewItemMarketplaceMenu::onSellClick)
+        .Message("ItemsCubesUpdate", &ViewItemMarketplaceMenu::ItemsCubesUpdate);
+}
+
+void ViewItemMarketplaceMenu::Show(int id) {
+    SetShown(loadingGO, true);
+    _skinId = id;
+    SetShown(sellButton, false);
+    ClearChildren(grid);
+    if (tile) {
+        tile->Bind(id);
+        tile->Show();
+        if (titleLabel && tile->nameLabel) titleLabel->SetText(tile->nameLabel->text());
+    }
+    data::WeaponSkins* skins = Registry();
+    if (!Velk::SS || !skins || !skins->Contains(id)) return;
+    Velk::SS->Request(kMarketItemList, {{"sid", skins->GetCustomCodeById(id)}},
+                      JSONServerCallback(this, [this](const engine::Value& json) { onItemsLoaded(json); }));
+}
+
+void ViewItemMarketplaceMenu::onItemsLoaded(const engine::Value& json) {
+    ClearChildren(grid);
+    float lowest = static_cast<float>(1u << 31), sum = 0;
+    int count = 0;
+    for (const engine::Value& record : json.AsArray()) {
+        if (!marketplaceSellItemPrefab || !grid) break;
+        engine::Ref<engine::Object> made = engine::Instantiate(marketplaceSellItemPrefab, grid);
+        made->SetActive(true);
+        engine::Ref<MarketplaceSellItem> row = made->Get<MarketplaceSellItem>();
+        if (!row) continue;
+        row->price = Number(record["price"]);
+        row->id = Int64(record["id"]);
+        made->SetName(fmt::format("offer{}", count));
+        if (record.Has("seller") && row->nameLabel) row->nameLabel->SetText(record["seller"].ToString());
+        row->Show();
+        lowest = std::min(lowest, row->price);
+        sum += row->price;
+        ++count;
+    }
+    SetShown(noSalesLabel, count == 0);
+    if (count > 0) {
+        if (minPriceLabel) {
+            minPriceLabel->SetText(Localize::T("ui_minimumPrice") + " " + engine::Value(lowest).ToString());
+        }
+        if (middlePriceLabel) {
+            middlePriceLabel->SetText(Localize::T("ui_middlePrice") + " " + engine::Value(sum / count).ToString());
+        }
+    }
+    Reposition(grid);
+    SetShown(loadingGO, false);
+}
+
+void ViewItemMarketplaceMenu::onItemClick(MarketplaceSellItem& row) {
+    if (!Velk::GPS) return;
+    engine::Ref<MarketplaceSellItem> kept(&row);
+    if (row.price > Velk::GPS->playerMoney3) {
+        Lox2UI::MessageBox(Localize::T("ui_noruby"), {});
+        row.FinalizeBuy(false, true);
+        return;
+    }
+    if (row.buyButton) row.buyButton->SetIsEnabled(false);
+    Velk::GPS->BuyItemOnMarket(row.id, _skinId, row.price, ServerCallback(this, [kept](const std::string& answer) {
+                                   if (kept) kept->FinalizeBuy(answer != "0", answer != "-1");
+                               }));
+}
+
+void ViewItemMarketplaceMenu::onViewClick() {
+    if (engine::Ref<ViewWeaponMenu> view = Lox2Menu::OpenTab<ViewWeaponMenu>("ViewWeaponMenu", true)) {
+        view->ShowSkin(_skinId, false);
+    }
+}
+
+void ViewItemMarketplaceMenu::onSellClick() {
+    if (engine::Ref<ItemSellDialog> dialog = Lox2UI::FindAndOpenDialog<ItemSellDialog>("dialog_sell_item")) {
+        dialog->SetMarketItem(_skinId);
+    }
+}
+
+void ViewItemMarketplaceMenu::ItemsCubesUpdate() {
+    if (object()->active() && _skinId >= 0) Show(_skinId);
+}
+
+// The sale.
+
+void ItemSellDialog::Describe(engine::Type<ItemSellDialog>& type) {
+    type.Field("sellButton", &ItemSellDialog::sellButton)
+        .Field("inputPrice", &ItemSellDialog::inputPrice)
+        .Field("finalPrice", &ItemSellDialog::finalPrice)
+        .Field("marketItem", &ItemSellDialog::marketItem)
+        .Field("canSell", &ItemSellDialog::canSell)
+        .Field("price", &ItemSellDialog::price)
+        .Field("_minPrice", &ItemSellDialog::_minPrice)
+        .Message("OnSetPrice", &ItemSellDialog::OnSetPrice)
+        .Message("onSellButton", &ItemSellDialog::onSellButton);
+}
+
+void ItemSellDialog::Enable() { ResetPrice(); }
+
+void ItemSellDialog::ResetPrice() {
+    if (inputPrice) inputPrice->SetValue("");
+    price = 0;
+    canSell = false;
+    if (finalPrice) finalPrice->SetText("0");
+    if (sellButton) sellButton->SetIsEnabled(false);
+}
+
+void ItemSellDialog::SetMarketItem(int id) {
+    if (!marketItem) return;
+    marketItem->Bind(id);
+    marketItem->Show();
+}
+
+void ItemSellDialog::OnSetPrice() {
+    if (!inputPrice || inputPrice->value().empty()) return;
+    float a = data::TryConvert::ToFloat(inputPrice->value(), 1);
+    float b = std::max(std::fabs(a), _minPrice);
+    if (a != b) inputPrice->SetValue(data::TryConvert::ToString(b));
+    // The backend trades whole gold, so the field takes digits only and a price is rounded up.
+    if (inputPrice->validation == engine::TextInput::Validation::Integer) b = std::ceil(b);
+    price = b;
+    if (sellButton) sellButton->SetIsEnabled(b > 0);
+    double commission = Velk::GPS ? Velk::GPS->marketComission : 0;
+    // The backend pays the seller whole gold, rounded down, so that is what the dialog promises.
+    double received = price / (1 + commission);
+    if (inputPrice->validation == engine::TextInput::Validation::Integer) received = std::floor(received + 1e-6);
+    if (finalPrice) finalPrice->SetText(data::TryConvert::ToString(received));
+    canSell = price > 0;
+}
+
+void ItemSellDialog::onSellButton() {
+    if (!inputPrice || inputPrice->value().empty() || price <= 0) {
+        canSell = false;
+        return MessadgeNoSell();
+    }
+    if (Velk::GPS && marketItem) Velk::GPS->SellItemOnMarket(marketItem->skinId(), price);
+    object()->SetActive(false);
+}
+
+void ItemSellDialog::MessadgeNoSell() { Lox2UI::MessageBox(Localize::T("ui_noSellMarketItem"), {}); }
+
+// The history page.
+
+void HistoryPage::Describe(engine::Type<HistoryPage>& type) {
+    type.Field("grid", &HistoryPage::grid)
+        .Field("sortButton", &HistoryPage::sortButton)
+        .Field("inventoryItemPrefab", &HistoryPage::inventoryItemPrefab)
+        .Field("emptyLabel", &HistoryPage::emptyLabel)
+        .Message("onToggleClick", &HistoryPage::onToggleClick);
+}
+
+void HistoryPage::Enable() {
+    // The orders of the last opening go at once: none of them is pressed while the new answer is on its way.
+    ClearChildren(grid);
+    _items.clear();
+    if (!marketplace) marketplace = engine::FindAbove<MarketplaceMenu>(object());
+    if (marketplace) marketplace->ShowLoading(true);
+    if (!Velk::SS) return;
+    Velk::SS->Request(kMarketHistory, {{"m3", "1"}, {"sid", std::to_string(_sid)}},
+                      JSONServerCallback(this, [this](const engine::Value& json) { onItemsLoaded(json); }));
+}
+
+void HistoryPage::onItemsLoaded(const engine::Value& json) {
+    if (json.Has("prow") && Velk::GPS) {
+        // An unreadable balance leaves the one the player has.
+        const engine::Value& gold = json["prow"]["money3"];
+        std::optional<double> read = gold.isNumber() ? std::optional<double>(gold.AsDouble())
+                                                     : engine::ParseDouble(engine::Trim(gold.ToString()));
+        if (read && std::isfinite(*read)) {
+            Velk::GPS->playerMoney3 = static_cast<float>(*read);
+            engine::Broadcast("ItemsCubesUpdate");
+        }
+    }
+    ClearChildren(grid);
+    _items.clear();
+    _sid = kNoOrder;
+    int serverId = Velk::SS ? Velk::SS->serverId() : 0;
+    for (const engine::Value& record : json["items"].AsArray()) {
+        std::optional<int> skin = Intern(record["item"]);
+        if (!skin || !SkinOf(*skin)) continue;
+        engine::Ref<MarketItem> tile = NewTile(inventoryItemPrefab, grid);
+        if (!tile) break;
+        tile->object()->SetName(fmt::format("o{}", std::ssize(_items)));
+        tile->price = Number(record["price"]);
+        tile->state = static_cast<int>(Int64(record["state"]));
+        tile->id = Int64(record["id"]);
+        if (_sid == kNoOrder && tile->state == 0) _sid = tile->id;
+        tile->isMine = Int64(record["p0"]) == serverId;
+        tile->Bind(*skin);
+        tile->Show();
+        if (!tile->isMine && tile->countLabel) tile->countLabel->SetText(record["seller"].ToString());
+        _items.push_back(tile);
+    }
+    PostFilter();
+    if (marketplace) marketplace->ShowLoading(false);
+}
+
+void HistoryPage::onToggleClick() {
+    engine::Ref<engine::Toggle> changed = engine::Toggle::current();
+    if (!changed || !changed->value()) return;
+    for (int i = 0; i < std::ssize(sortButton); ++i) {
+        if (sortButton[i] == changed) _subselect = i;
+    }
+    PostFilter();
+}
+
+void HistoryPage::PostFilter() {
+    bool any = false;
+    for (const engine::Ref<MarketItem>& tile : _items) {
+        if (!tile) continue;
+        bool shown = _subselect == 0   ? tile->state == 0
+                     : _subselect == 1 ? tile->state != 0 && tile->isMine
+                                       : tile->state != 0 && !tile->isMine;
+        tile->object()->SetActive(shown);
+        any = any || shown;
+    }
+    SetShown(emptyLabel, !any);
+    Reposition(grid);
+}
+
+void HistoryPage::onItemClick(MarketItem& item) {
+    UIPopupInventory::Show(item, _subselect == 0 ? UIPopupInventory::REVERT : 0);
+}
+
+void HistoryPage::onItemRevert(MarketItem& item) {
+    std::erase_if(_items, [&](const engine::Ref<MarketItem>& tile) { return tile.get() == &item; });
+    item.object()->SetActive(false);
+    engine::Destroy(engine::Ref<engine::Object>(item.object()));
+    PostFilter();
+}
+
+// The popup.
+
+void UIPopupInventory::Describe(engine::Type<UIPopupInventory>& type) {
+    type.Base<UIPopupMenu>()
+        .Field("viewButton", &UIPopupInventory::viewButton)
+        .Field("marketButton", &UIPopupInventory::marketButton)
+        .Field("sellButton", &UIPopupInventory::sellButton)
+        .Field("craftButton", &UIPopupInventory::craftButton)
+        .Field("revertSellButton", &UIPopupInventory::revertSellButton)
+        .Field("grid", &UIPopupInventory::grid)
+        .Message("onViewClick", &UIPopupInventory::onViewClick)
+        .Message("onMarketClick", &UIPopupInventory::onMarketClick)
+        .Message("onSellClick", &UIPopupInventory::onSellClick)
+        .Message("onRevertSellClick", &UIPopupInventory::onRevertSellClick)
+        .Message("onvCraftClick", &UIPopupInventory::onvCraftClick);
+}
+
+void UIPopupInventory::Show(MarketItem& item, int flags) {
+    if (const WSkinDescObj* skin = SkinOf(item.skinId())) {
+        if (skin->rareType > RareType::Epic || skin->group == WeaponUpgradeGroup::Dec) flags &= ~CRAFT;
+    }
+    engine::Ref<UIPopupInventory> popup = Lox2UI::Find<UIPopupInventory>("InventoryPopup");
+    if (!popup) return;
+    if (!popup->object()->activeSelf() && popup->hideFrame != engine::Time::frame()) {
+        popup->InternalShow(item, flags);
+    } else {
+        popup->Hide();
+    }
+}
+
+void UIPopupInventory::InternalShow(MarketItem& item, int flags) {
+    _marketItem = engine::Ref<MarketItem>(&item);
+    _flags = flags;
+    if (object()->activeSelf()) Enable();
+    Popup(engine::Ref<engine::Object>(item.object()));
+}
+
+void UIPopupInventory::Enable() {
+    // The actions that the tile's page offers: a sale and the market from the inventory, the withdrawal of an order
+    // on sale from the history.
+    SetShown(sellButton, (_flags & SELL) != 0);
+    SetShown(marketButton, (_flags & SELL) != 0);
+    SetShown(revertSellButton, (_flags & REVERT) != 0);
+    // TODO(economy): the craft action, once the crafting tab "Craft_menuQD" is in the scene.
+    SetShown(craftButton, false);
+    Reposition(grid);
+    // The frame takes the height of the buttons shown.
+    if (grid) {
+        engine::Ref<engine::Grid> layout = grid->Get<engine::Grid>();
+        int shown = 0;
+        for (const engine::Ref<engine::Object>& child : grid->children()) shown += child->activeSelf() ? 1 : 0;
+        engine::Ref<engine::Widget> frame = object()->Get<engine::Widget>();
+        if (frame && layout) frame->size.y = std::ceil(static_cast<float>(shown) * layout->cellHeight) + 5;
+    }
+    UIPopupMenu::Enable();
+}
+
+void UIPopupInventory::onViewClick() {
+    int skin = _marketItem ? _marketItem->skinId() : -1;
+    Hide();
+    if (engine::Ref<ViewWeaponMenu> view = Lox2Menu::OpenTab<ViewWeaponMenu>("ViewWeaponMenu", true)) {
+        view->ShowSkin(skin, false);
+    }
+}
+
+void UIPopupInventory::onMarketClick() {
+    int skin = _marketItem ? _marketItem->skinId() : -1;
+    Hide();
+    if (engine::Ref<ViewItemMarketplaceMenu> view =
+            Lox2Menu::OpenTab<ViewItemMarketplaceMenu>("MARKET_VIEV_QD", true)) {
+        view->Show(skin);
+    }
+}
+
+void UIPopupInventory::onSellClick() {
+    int skin = _marketItem ? _marketItem->skinId() : -1;
+    Hide();
+    if (engine::Ref<ItemSellDialog> dialog = Lox2UI::FindAndOpenDialog<ItemSellDialog>("dialog_sell_item")) {
+        dialog->SetMarketItem(skin);
+    }
+}
+
+void UIPopupInventory::onRevertSellClick() {
+    engine::Ref<MarketItem> tile = _marketItem;
+    Hide();
+    if (!tile || !Velk::GPS) return;
+    Velk::GPS->CancelItemOnMarket(tile->id, tile->skinId());
+    if (engine::Ref<HistoryPage> history = engine::FindAbove<HistoryPage>(tile->object())) history->onItemRevert(*tile);
+}
+
+void UIPopupInventory::onvCraftClick() { Hide(); }
+
+}  // namespace velk

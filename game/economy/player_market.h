@@ -1,0 +1,214 @@
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "engine/base/value.h"
+#include "engine/scene/component.h"
+#include "engine/widgets/button.h"
+#include "engine/widgets/label.h"
+#include "engine/widgets/text_input.h"
+#include "engine/widgets/toggle.h"
+#include "game/hud/menus/item_tiles.h"
+#include "game/ui/widgets/popup_menu.h"
+
+/// The player market, the tab "MARKET_QD": players sell their weapon skins and charms to each other for gold. Its
+/// pages are the player's inventory, the skins on offer and the history of the player's orders; one skin's offers are
+/// the tab "MARKET_VIEV_QD", where they are bought, and a sale is priced in "dialog_sell_item". The backend keeps the
+/// order book; the client keeps nothing between openings.
+namespace velk {
+
+class MarketplaceMenu : public engine::Component {
+public:
+    static void Describe(engine::Type<MarketplaceMenu>& type);
+
+    enum class Tabs { inventory = 0, cases = 1, market = 2, history = 3 };
+
+    std::vector<engine::Ref<engine::Toggle>> toggle;  // one per tab, in the order of Tabs
+    std::vector<engine::Ref<engine::Object>> tab;     // the page of each tab
+    engine::Ref<engine::Object> loadingGO;
+    engine::Ref<engine::Object> current;
+
+    void ToggleTab(Tabs which);
+    void ShowLoading(bool shown);
+    void onToggle();
+
+    /// Opens the tab on the inventory page, as the home tab's market button does.
+    static void Open();
+
+    void Start() override;
+    void Enable() override;
+};
+
+/// The inventory page: every weapon skin and charm that the player owns, rarest first, with its count.
+class InventoryPage : public engine::Component, public IMarketItemList {
+public:
+    static void Describe(engine::Type<InventoryPage>& type);
+
+    engine::Ref<engine::Object> grid;
+    engine::Ref<engine::Object> inventoryItemPrefab;
+    engine::Ref<engine::Object> emptyInventoryLabel;
+
+    void Present();
+    void onItemClick(MarketItem& item) override;
+    void WeaponsUpdate() { Present(); }
+
+    void Wake() override;
+    void Enable() override;
+};
+
+/// The market page: each skin on offer with its cheapest price and its number of offers, sorted by time, price or
+/// rarity. A press opens the skin's offers.
+class MarketPage : public engine::Component, public IMarketItemList {
+public:
+    static void Describe(engine::Type<MarketPage>& type);
+
+    engine::Ref<engine::Object> grid;
+    std::vector<engine::Ref<engine::Button>> sortButton;  // 0 time, 1 price, 2 rarity
+    std::vector<engine::Ref<engine::Object>> sortArrow;   // the arrow of each sort button
+    engine::Ref<engine::Object> inventoryItemPrefab;
+    engine::Ref<engine::Object> emptyLabel;
+    int _sort = 0;
+    std::vector<int> _sortMode;  // per sort key: 0 or 1, the direction
+
+    void onMarketList(const engine::Value& json);
+    void Present();
+    void onButtonClick();
+    void onItemClick(MarketItem& item) override;
+    /// True when x goes before y.
+    bool CustomSort(engine::Object& x, engine::Object& y) const;
+
+    void Wake() override;
+    void Enable() override;
+
+private:
+    engine::Ref<MarketItem> AddTile(int skinId);
+    std::map<int, engine::Ref<MarketItem>> _xref;
+    engine::Ref<MarketplaceMenu> marketplace;
+};
+
+/// One offer of a skin on the tab "MARKET_VIEV_QD": the seller, the price and the buy button.
+class MarketplaceSellItem : public engine::Component {
+public:
+    static void Describe(engine::Type<MarketplaceSellItem>& type);
+
+    engine::Ref<engine::Label> nameLabel;
+    engine::Ref<engine::Label> priceLabel;
+    engine::Ref<engine::Button> buyButton;
+    float price = 0;
+    std::int64_t id = 0;
+
+    void Show();
+    void onBuyClick();
+    void FinalizeBuy(bool shouldHide, bool shouldEnable);
+};
+
+/// The offers of one skin, cheapest first, with the lowest and the average price.
+class ViewItemMarketplaceMenu : public engine::Component {
+public:
+    static void Describe(engine::Type<ViewItemMarketplaceMenu>& type);
+
+    engine::Ref<engine::Object> grid;
+    engine::Ref<engine::Button> viewButton;
+    engine::Ref<engine::Button> sellButton;
+    engine::Ref<engine::Label> titleLabel;
+    engine::Ref<engine::Label> minPriceLabel;
+    engine::Ref<engine::Label> middlePriceLabel;
+    engine::Ref<engine::Object> noSalesLabel;
+    engine::Ref<engine::Object> loadingGO;
+    engine::Ref<MarketItem> tile;  // the skin shown
+    engine::Ref<engine::Object> marketplaceSellItemPrefab;
+    int _skinId = -1;
+
+    void Show(int id);
+    void onItemsLoaded(const engine::Value& json);
+    void onItemClick(MarketplaceSellItem& row);
+    void onViewClick();
+    void onSellClick();
+    void ItemsCubesUpdate();
+};
+
+/// "dialog_sell_item": the price of one copy, and what the seller receives of it after the commission.
+class ItemSellDialog : public engine::Component {
+public:
+    static void Describe(engine::Type<ItemSellDialog>& type);
+
+    engine::Ref<engine::Button> sellButton;
+    engine::Ref<engine::TextInput> inputPrice;
+    engine::Ref<engine::Label> finalPrice;
+    engine::Ref<MarketItem> marketItem;
+    bool canSell = false;
+    float price = 0;
+    float _minPrice = 0.02f;
+
+    void SetMarketItem(int id);
+    void OnSetPrice();
+    void onSellButton();
+    void ResetPrice();
+    void MessadgeNoSell();
+
+    void Enable() override;
+};
+
+/// The history page: the player's orders on sale, its finished orders and the orders of others that it bought.
+class HistoryPage : public engine::Component, public IMarketItemList {
+public:
+    static void Describe(engine::Type<HistoryPage>& type);
+
+    static constexpr std::int64_t kNoOrder = INT64_MAX;
+
+    engine::Ref<engine::Object> grid;
+    std::vector<engine::Ref<engine::Toggle>> sortButton;  // 0 on sale, 1 finished own, 2 finished others'
+    engine::Ref<engine::Object> inventoryItemPrefab;
+    engine::Ref<engine::Object> emptyLabel;
+    int _subselect = 0;
+    std::vector<engine::Ref<MarketItem>> _items;
+    std::int64_t _sid = kNoOrder;
+
+    void onItemsLoaded(const engine::Value& json);
+    void onToggleClick();
+    void PostFilter();
+    void onItemClick(MarketItem& item) override;
+    void onItemRevert(MarketItem& item);
+
+    void Enable() override;
+
+private:
+    engine::Ref<MarketplaceMenu> marketplace;
+};
+
+/// "InventoryPopup": the actions on a pressed tile of the inventory or the history, at the pointer.
+class UIPopupInventory : public UIPopupMenu {
+public:
+    static void Describe(engine::Type<UIPopupInventory>& type);
+
+    static constexpr int CRAFT = 2;
+    static constexpr int SELL = 4;
+    static constexpr int REVERT = 8;
+    static constexpr int HISTORY = 8;
+    static constexpr int INVENTORY = 6;
+
+    engine::Ref<engine::Button> viewButton;
+    engine::Ref<engine::Button> marketButton;
+    engine::Ref<engine::Button> sellButton;
+    engine::Ref<engine::Button> craftButton;
+    engine::Ref<engine::Button> revertSellButton;
+    engine::Ref<engine::Object> grid;
+    engine::Ref<MarketItem> _marketItem;
+    int _flags = 0;
+
+    /// Opens the popup for the tile, or closes it when it is open.
+    static void Show(MarketItem& item, int flags);
+    void InternalShow(MarketItem& item, int flags);
+    void onViewClick();
+    void onMarketClick();
+    void onSellClick();
+    void onRevertSellClick();
+    void onvCraftClick();
+
+    void Enable() override;
+};
+
+}  // namespace velk

@@ -1,0 +1,115 @@
+-- The player market from the home tab: a fresh account buys the Arctic rifle skin, finds it among its own skins,
+-- puts it on the market, sees the order on sale and its own offer, withdraws it and has the skin back.
+-- Pictures: screenshots/market_*.png at 1280x720 and 1920x1080.
+local steps = require "steps"
+steps.sign_in()
+local home = "ui/menu/tabs/home/"
+local arsenal = "ui/menu/tabs/ARSENAL_QD/"
+local skins = "ui/menu/tabs/WSKINS_QD/"
+local market = "ui/menu/tabs/MARKET_QD/"
+local view = "ui/menu/tabs/MARKET_VIEV_QD/"
+local popup = market .. "InventoryPopup/"
+local sell = "ui/dialogs/dialog_sell_item/frame/body/"
+local rifle, arctic = 5, 58
+
+local function picture(name)
+    frame()
+    screenshot("screenshots/market_" .. name .. ".png")
+    window_size(1920, 1080)
+    frame()
+    screenshot("screenshots/market_" .. name .. "_1080.png")
+    window_size(1280, 720)
+    frame()
+end
+local function shown(path) return find(path) ~= nil end
+
+-- A skin to sell, bought with the start's gold.
+click(home .. "menu_buttons/arsenal")
+wait_until(function() return find(arsenal .. "products/list/grid/w" .. rifle) end, 2)
+click(arsenal .. "products/list/grid/w" .. rifle)
+frame()
+click(arsenal .. "skins")
+wait_until(function() return find(skins .. "products/list/grid/s" .. arctic) end, 2)
+click(skins .. "products/list/grid/s" .. arctic)
+frame()
+click(skins .. "buy")
+wait_until(function() return find(skins .. "use") end, 5)
+click("ui/menu/topbar/home_button")
+frame()
+
+-- The market opens on the player's own skins, rarest first.
+click(home .. "menu_buttons/market")
+wait_until(function() return shown(market .. "Inventory/list/grid/s" .. arctic) end, 5)
+local tile = market .. "Inventory/list/grid/s" .. arctic
+assert(text(tile .. "/name") == "Assault Rifle: Arctic", "the tile reads " .. tostring(text(tile .. "/name")))
+assert(text(tile .. "/count") == "", "one copy shows a count")
+assert(not shown(market .. "Inventory/empty"), "the inventory says it is empty")
+picture("inventory")
+
+-- Its popup, at the pointer, offers a look, the market and a sale; a second press on the tile closes it.
+click(tile)
+frame()
+assert(shown(popup .. "grid/sell") and shown(popup .. "grid/market") and shown(popup .. "grid/view"), "the popup lacks its actions")
+assert(not shown(popup .. "grid/revert"), "an owned skin offers a withdrawal")
+picture("popup")
+click(tile .. "/rarity")
+frame()
+assert(not shown(market .. "InventoryPopup"), "a second press left the popup open")
+
+-- The sale: a price of 4 gold, of which the seller receives 4 / 1.1 in whole gold.
+click(tile)
+frame()
+click(popup .. "grid/sell")
+frame()
+assert(shown("ui/dialogs/dialog_sell_item"), "the sale dialog did not open")
+assert(text(sell .. "tile/name") == "Assault Rifle: Arctic", "the dialog shows " .. tostring(text(sell .. "tile/name")))
+click(sell .. "input")
+type_text("4")
+frame()
+assert(text(sell .. "final/amount") == "3.00", "the seller would receive " .. tostring(text(sell .. "final/amount")))
+picture("sell")
+click(sell .. "sell")
+wait_until(function() return not shown("ui/dialogs/dialog_sell_item") end, 2)
+wait_until(function() return not shown(market .. "Inventory/list/grid/s" .. arctic) end, 5)
+assert(shown(market .. "Inventory/empty"), "the last copy is still listed")
+
+-- The order is on sale in the history, and the skin is on the market with its price.
+click(market .. "pages/history")
+wait_until(function() return shown(market .. "History/list/grid/o0") end, 5)
+assert(text(market .. "History/list/grid/o0/price") == "4", "the order's price reads " .. tostring(text(market .. "History/list/grid/o0/price")))
+picture("history")
+click(market .. "pages/market")
+wait_until(function() return shown(market .. "Market/list/grid/s" .. arctic) end, 5)
+assert(text(market .. "Market/list/grid/s" .. arctic .. "/price") == "4", "the market's price reads "
+    .. tostring(text(market .. "Market/list/grid/s" .. arctic .. "/price")))
+picture("offers")
+click(market .. "Market/list/grid/s" .. arctic)
+wait_until(function() return shown(view .. "offers/list/grid/offer0") end, 5)
+assert(text(view .. "offers/list/grid/offer0/price") == "4", "the offer's price reads " .. tostring(text(view .. "offers/list/grid/offer0/price")))
+picture("view")
+-- One's own offer is not bought: the backend refuses it and the row stays buyable.
+click(view .. "offers/list/grid/offer0/buy")
+wait(0.5)
+assert(shown(view .. "offers/list/grid/offer0/buy"), "the own offer was bought")
+click("ui/menu/topbar/close_button")
+frame()
+
+-- Withdrawn from the history, the order leaves it at once and the skin is back among the player's own.
+click(market .. "pages/history")
+wait_until(function() return shown(market .. "History/list/grid/o0") end, 5)
+click(market .. "History/list/grid/o0")
+frame()
+assert(shown(popup .. "grid/revert") and not shown(popup .. "grid/sell"), "an order on sale offers no withdrawal")
+click(popup .. "grid/revert")
+frame()
+assert(not shown(market .. "History/list/grid/o0"), "the withdrawn order still shows")
+click(market .. "pages/inventory")
+wait_until(function() return shown(market .. "Inventory/list/grid/s" .. arctic) end, 5)
+
+-- The equipment screen's way to the market opens it too.
+click("ui/menu/topbar/home_button")
+frame()
+click(home .. "menu_buttons/loadout")
+wait_until(function() return shown("ui/menu/tabs/inventory_menu/ways/market") end, 5)
+click("ui/menu/tabs/inventory_menu/ways/market")
+wait_until(function() return shown(market .. "Inventory/list/grid/s" .. arctic) end, 5)

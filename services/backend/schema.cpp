@@ -151,7 +151,6 @@ CREATE TABLE video_takes (
     R"sql(
 ALTER TABLE profiles ADD COLUMN bonus_taken INTEGER NOT NULL DEFAULT -1;
 ALTER TABLE profiles ADD COLUMN bonus_track INTEGER NOT NULL DEFAULT -1;
-);
 )sql",
     // The player market's order book: an offer of one weapon-skin copy for a whole price in gold, on sale (0) until
     // it is sold (1) to its buyer or withdrawn (2), when `done` is set.

@@ -228,6 +228,7 @@ void SpecItem::Describe(engine::Type<SpecItem>& type) {
         .Field("silverIcon", &SpecItem::silverIcon)
         .Field("goldIcon", &SpecItem::goldIcon)
         .Field("expire", &SpecItem::expire)
+        .Field("noPicture", &SpecItem::noPicture)
         .Message("OnBuyClick", &SpecItem::OnBuyClick)
         .Message("OnClick", &SpecItem::OnClick)
         .Message("ItemsCubesUpdate", &SpecItem::Invalidate)
@@ -246,6 +247,7 @@ void SpecItem::Invalidate() {
         Velk::IS ? Desc(items ? Velk::IS->itemDesc : Velk::IS->specItemDesc, fi.num) : nullptr;
     if (title) title->SetText(Named(items ? "gameItemsNames" : "specItemsName", fi.num));
     if (tx && !tx->texture) tx->texture = Velk::RM.getTextureByFI(fi, -1);
+    Show(noPicture, !tx || !tx->texture);
     int shown = 0;
     bool hasPrice = false, gold = false;
     if (items) {
@@ -299,6 +301,7 @@ void RentItemDialog::Describe(engine::Type<RentItemDialog>& type) {
         .Field("tx", &RentItemDialog::tx)
         .Field("buttons", &RentItemDialog::buttons)
         .Field("title", &RentItemDialog::title)
+        .Field("noPicture", &RentItemDialog::noPicture)
         .Message("onBuyClick", &RentItemDialog::onBuyClick);
 }
 
@@ -312,6 +315,7 @@ void RentItemDialog::Open(int item) {
 
 void RentItemDialog::Enable() {
     if (tx) tx->texture = Velk::RM.getTextureByFI({InventarType::Spec, itemId}, -1);
+    Show(noPicture, !tx || !tx->texture);
     for (int term = 0; term < std::ssize(buttons); ++term) {
         const engine::Ref<engine::Object>& button = buttons[static_cast<std::size_t>(term)];
         int amount = TermPrice(itemId, term);

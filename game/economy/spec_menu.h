@@ -80,6 +80,7 @@ public:
     engine::Ref<engine::Label> price;
     engine::Ref<engine::Object> silverIcon, goldIcon;
     engine::Ref<ExpireTimer> expire;
+    engine::Ref<engine::Object> noPicture;  // shown in place of a picture that the game lacks
     FastInventar fi{InventarType::None, 0};
 
     /// A special item is held while its rent runs, or for good.
@@ -110,6 +111,7 @@ public:
     engine::Ref<engine::UiTexture> tx;
     std::vector<engine::Ref<engine::Object>> buttons;  // one per term
     engine::Ref<engine::Label> title;
+    engine::Ref<engine::Object> noPicture;  // shown in place of a picture that the game lacks
 
     static void Open(int item);
 

@@ -12,6 +12,7 @@
 #include "engine/widgets/sprite.h"
 #include "game/backend/game_params_script.h"
 #include "game/backend/resource_manager.h"
+#include "game/backend/server_script.h"
 #include "game/core/items/inventory_script.h"
 #include "game/core/items/item_descriptors.h"
 #include "game/core/text/localize.h"
@@ -29,6 +30,11 @@ constexpr int kTerms = 3;  // one day, one week, thirty days
 constexpr std::string_view kTermNames[kTerms] = {"is_one_day", "is_one_week", "ui_rent_month"};
 constexpr int kForGood = 1;
 constexpr std::int64_t kDay = 86400, kLongestTerm = 30;  // days
+
+/// The server's clock, which the rents' ends are on.
+std::int64_t Now() {
+    return Velk::SS ? Velk::SS->UnixTime() : static_cast<std::int64_t>(engine::Clock::Unix());
+}
 
 void Show(const engine::Ref<engine::Object>& object, bool shown) {
     if (object && object->activeSelf() != shown) object->SetActive(shown);
@@ -84,7 +90,7 @@ void ExpireTimer::Update() {
         label->SetText({});
         return;
     }
-    std::int64_t left = std::max<std::int64_t>(_end - static_cast<std::int64_t>(engine::Clock::Unix()), 0);
+    std::int64_t left = std::max<std::int64_t>(_end - Now(), 0);
     std::int64_t days = (left + kDay - 1) / kDay;
     if (days > kLongestTerm) {
         label->SetText(Localize::T("is_unlimit"));
@@ -237,7 +243,7 @@ void SpecItem::Describe(engine::Type<SpecItem>& type) {
 
 bool SpecItem::SpecHeld(int number) {
     std::int64_t value = SpecValue(number);
-    return value == kForGood || value > static_cast<std::int64_t>(engine::Clock::Unix());
+    return value == kForGood || value > Now();
 }
 
 void SpecItem::Invalidate() {

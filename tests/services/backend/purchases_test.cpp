@@ -315,7 +315,16 @@ TEST_F(PurchasesTest, SpecialItemsAreRentedByTheDayOrBoughtOnce) {
     std::vector<std::string> once = buy("0", "3");
     EXPECT_EQ(once[3], "380");
     EXPECT_EQ(buy("0", "3")[0], "1");  // owned
-    EXPECT_EQ(RowOf("mob@buyer", "secret")[19].AsText(), "B;A;A;A;" + end);
+    // Thirty days more for 300 of the 380 gold; a second month is more than the rest, and changes nothing.
+    std::vector<std::string> month = buy("4", "2");
+    EXPECT_EQ(month[0], "0");
+    EXPECT_EQ(month[3], "80");
+    std::vector<std::string> unpaid = buy("4", "2");
+    EXPECT_EQ(unpaid[0], "1");
+    EXPECT_EQ(unpaid[3], "80");
+    EXPECT_EQ(unpaid[4], month[4]);
+    EXPECT_EQ(engine::Split(month[4], ';')[4], std::to_string(now + 38 * 86400));
+    EXPECT_EQ(RowOf("mob@buyer", "secret")[19].AsText(), "B;A;A;A;" + std::to_string(now + 38 * 86400));
 }
 
 TEST_F(PurchasesTest, VipAndWeaponSkinsAreChargedInGold) {

@@ -109,6 +109,7 @@ void Backend::Running::Route() {
     AddExperienceCardHandlers(dispatcher);
     AddPlayerReportHandlers(dispatcher);
     AddRefusalHandlers(dispatcher);
+    AddCaseHandlers(dispatcher);
 }
 
 std::unique_ptr<Backend> Backend::Start(BackendOptions options) {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/base/value.h"
+#include "services/backend/case_tables.h"
 
 /// The price list of the login reply: member names such as "weapon5" or "item12" to entries in the text forms that the
 /// client's price decoding reads, with the economy's fixed members beside them. It is read from the same catalogue
@@ -52,6 +53,7 @@ struct PriceList {
     std::int64_t seasonDays = 0;
     std::map<int, double> passDividers;  // by season index: battle experience per point of battle-pass experience
     double firstPassDivider = 0;         // of the first season listed, for a season that no file names
+    CaseTables caseTables;
 
     /// The Unix seconds at which the season under way at `now` began and ends; nothing without a season length.
     std::optional<std::pair<std::int64_t, std::int64_t>> SeasonAt(std::int64_t now) const;

@@ -88,5 +88,6 @@ void AddFriendHandlers(Dispatcher& dispatcher);
 void AddExperienceCardHandlers(Dispatcher& dispatcher);
 void AddPlayerReportHandlers(Dispatcher& dispatcher);
 void AddRefusalHandlers(Dispatcher& dispatcher);
+void AddCaseHandlers(Dispatcher& dispatcher);
 
 }  // namespace services

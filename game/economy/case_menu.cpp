@@ -17,6 +17,7 @@
 #include "game/core/text/localize.h"
 #include "game/core/velk.h"
 #include "game/economy/case_data.h"
+#include "game/economy/craft_menu.h"
 #include "game/inventory_ui/view_weapon_menu.h"
 #include "game/ui/framework/menu_roots.h"
 #include "game/ui/widgets/price_widgets.h"
@@ -103,6 +104,7 @@ void CaseMenu::Describe(engine::Type<CaseMenu>& type) {
         .Field("OpenCaseClip", &C::OpenCaseClip)
         .Message("onOpenBtn", &C::onOpenBtn)
         .Message("SkipSpin", &C::SkipSpin)
+        .Message("onCraftClick", &C::onCraftClick)
         .Message("ItemsCubesUpdate", &C::ItemsCubesUpdate);
 }
 
@@ -268,6 +270,16 @@ void CaseMenu::onItemClick(MarketItem& item) {
     if (_spin) return;
     engine::Ref<ViewWeaponMenu> view = Lox2Menu::OpenTab<ViewWeaponMenu>("ViewWeaponMenu", true);
     if (view) view->ShowSkin(item.skinId(), false);
+}
+
+// TODO(market): the market's inventory popup opens the crafting screen for the skin it shows.
+void CaseMenu::onCraftClick() {
+    data::WeaponSkins* registry = Registry();
+    if (_spin || !registry || listNums.empty()) return;
+    // The contents run rarest first, so the commonest held skin is the last one held.
+    auto held = std::ranges::find_if(listNums.rbegin(), listNums.rend(),
+                                     [&](FastInventar item) { return registry->Owned(item.num) > 0; });
+    CraftMenu::ShowFor(held != listNums.rend() ? held->num : listNums.back().num);
 }
 
 void CaseMenu::onOpenBtn() {

@@ -37,6 +37,8 @@ public:
     void Open();
     void onOpenBtn();
     void SkipSpin() { ShowGift(); }
+    /// Opens the crafting screen on the commonest skin of the case that the player holds.
+    void onCraftClick();
     void onItemClick(MarketItem& item) override;
     void ShowGift();
     /// The broadcast "ItemsCubesUpdate": the buttons follow the holdings.

@@ -542,6 +542,7 @@ void CaseMenu::ShowGift() {
         }
         object()->SetActive(false);
     } else {
+        // TODO(economy): a prize of another kind shows in the dialog "dialog_casegift", once a case can give one.
         ShowObject(spinRoot, false);
         ShowObject(previewRoot, true);
         ShowButtons();

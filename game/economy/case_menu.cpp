@@ -85,6 +85,7 @@ void CaseMenu::Describe(engine::Type<CaseMenu>& type) {
         .Field("_goldButton", &C::_goldButton)
         .Field("_silverButton", &C::_silverButton)
         .Field("_skipSpinButton", &C::_skipSpinButton)
+        .Field("craftButton", &C::craftButton)
         .Field("container", &C::container)
         .Field("inventoryItemPrefabSpin", &C::inventoryItemPrefabSpin)
         .Field("caseType", &C::caseType)
@@ -175,6 +176,7 @@ void CaseMenu::ShowButtons() {
     int owned = Owned(fi);
     EnableButton(_openButton, true);
     EnableButton(_currentButton, true);
+    ShowObject(craftButton, true);
     const CaseDescObj* box = Case();
     if (box && box->PriceCaseType == static_cast<int>(RareCaseConfigObj::Cases::freeCase)) {
         ShowObject(_openButton, false);
@@ -427,6 +429,7 @@ void CaseMenu::DisplayContentSpin() {
     ShowObject(spinRoot, true);
     ShowObject(_openButton, false);
     ShowObject(_currentButton, false);
+    ShowObject(craftButton, false);
     if (caseCountLabel) caseCountLabel->object()->SetActive(false);
 }
 

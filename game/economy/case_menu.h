@@ -58,6 +58,7 @@ public:
     engine::Ref<engine::Object> _openButton;
     engine::Ref<engine::Object> _goldButton, _silverButton;  // each carries a PriceButton
     engine::Ref<engine::Object> _skipSpinButton;
+    engine::Ref<engine::Object> craftButton;  // hidden while the strip runs
     engine::Ref<engine::Object> container;  // the clipped window of the strip; its middle is the stop point
     engine::Ref<engine::Object> inventoryItemPrefabSpin;
     MarketCaseType caseType = MarketCaseType::None;

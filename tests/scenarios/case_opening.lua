@@ -61,6 +61,7 @@ while find(strip .. "case_strip_tile" .. tiles) do tiles = tiles + 1 end
 assert(tiles >= 27 and tiles <= 30, "the strip holds " .. tiles .. " tiles")
 wait(1)
 assert(find(screen .. "roulette/skip"), "the skip button is gone while the strip runs")
+assert(find(screen .. "side/craft") == nil, "the way to crafting shows while the strip runs")
 picture("spin")
 
 -- The strip stops on the prize and names it; the weapon view follows half a second later.

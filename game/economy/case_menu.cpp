@@ -395,6 +395,8 @@ void CaseMenu::PrepareSpin() {
     strip->size = {0, 0};
     const CaseDescObj* box = Case();
     listNumsSpin = box ? data::CaseBox::SelectSpinItems(*box) : std::vector<FastInventar>{};
+    // A draw that found no skin is no tile.
+    std::erase_if(listNumsSpin, [](FastInventar item) { return item.type != InventarType::WeaponSkin; });
     DisplayContentSpin();
     _spin = !listNumsSpin.empty();
     placeToStop = {};
@@ -414,13 +416,8 @@ void CaseMenu::DisplayContentSpin() {
         tile->SetName(inventoryItemPrefabSpin->name() + std::to_string(i));
         SetLocalX(tile, static_cast<float>(i) * width);
         if (engine::Ref<MarketItem> market = tile->Get<MarketItem>()) {
-            // A draw that found no skin shows an empty tile.
-            if (listNumsSpin[i].type == InventarType::WeaponSkin) {
-                market->Bind(listNumsSpin[i].num);
-                market->Show();
-            } else {
-                market->ClearSlot();
-            }
+            market->Bind(listNumsSpin[i].num);
+            market->Show();
         }
     }
     _stripX = -width;

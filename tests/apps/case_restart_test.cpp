@@ -1,5 +1,5 @@
-// A case opened by clicks from a fresh account (tests/scenarios/case_opening.lua): the backend holds one skin of the
-// case's collection and the silver less the case's price, and the game started again over the same data folder shows
+// Two cases opened by clicks from a fresh account (tests/scenarios/case_opening.lua): the backend holds two skins of the
+// case's collection and the silver less two prices, and the game started again over the same data folder shows
 // that silver.
 
 #include <gtest/gtest.h>
@@ -14,7 +14,7 @@ namespace {
 
 constexpr double kRunSeconds = 180;
 
-TEST(CaseRestartTest, TheSkinOfAnOpenedCaseIsHeldAfterARestart) {
+TEST(CaseRestartTest, TheSkinsOfOpenedCasesAreHeldAfterARestart) {
     engine::TemporaryFolder data;
     std::string script = TestScript("scenarios/case_opening.lua");
     BackgroundProgram road("velk-drive", {"--data-dir", data.path().string(), script});
@@ -24,12 +24,12 @@ TEST(CaseRestartTest, TheSkinOfAnOpenedCaseIsHeldAfterARestart) {
     ASSERT_TRUE(database);
     services::Statement profile = database->Prepare("SELECT silver FROM profiles");
     ASSERT_TRUE(profile.Step());
-    EXPECT_EQ(profile.Int(0), 1000 - 350);
+    EXPECT_EQ(profile.Int(0), 1000 - 2 * 350);
     // The first collection's skins, standard to legendary, are 73 to 77.
     services::Statement skins =
         database->Prepare("SELECT SUM(amount) FROM holdings WHERE kind = 'wskin' AND number BETWEEN 73 AND 77");
     ASSERT_TRUE(skins.Step());
-    EXPECT_EQ(skins.Int(0), 1);
+    EXPECT_EQ(skins.Int(0), 2);
     database.reset();
 
     BackgroundProgram check("velk-drive", {"--data-dir", data.path().string(), script, "check"});

@@ -1,6 +1,7 @@
 -- A case opened from a fresh account: the cases page, the first collection's case with its contents and chances,
 -- bought for its silver; the strip of up to 30 skins runs past the pointer, stops on the prize, and half a second
--- later the weapon view shows it. After a restart the silver is still what the backend holds. Pictures:
+-- later the weapon view shows it; a second case's strip is skipped. After a restart the silver is still what the
+-- backend holds. Pictures:
 -- screenshots/cases_*.png at 1280x720 and 1920x1080.
 local steps = require "steps"
 local phase = ...
@@ -15,7 +16,7 @@ local silver = "ui/menu/topbar/balances/silver/amount"
 
 if phase == "check" then
     wait_until(function() return find(home .. "menu_buttons/cases") end, 5)
-    assert(text(silver) == "650", "after the restart the silver reads " .. tostring(text(silver)))
+    assert(text(silver) == "300", "after the restart the silver reads " .. tostring(text(silver)))
     return
 end
 
@@ -76,3 +77,21 @@ assert(text(view .. "full_name"):find(prize, 1, true), "the view shows " .. tost
     .. " for the prize " .. prize)
 wait(0.5)
 picture("prize")
+
+-- A second case, whose strip is skipped at once: the prize shows without waiting for the stop.
+click("ui/menu/topbar/home_button")
+frame()
+wait_until(function() return find(home .. "menu_buttons/cases") end, 2)
+click(home .. "menu_buttons/cases")
+frame()
+wait_until(function() return find(page .. "case" .. vanguard) end, 2)
+click(page .. "case" .. vanguard)
+frame()
+wait_until(function() return find(screen .. "side/buy_silver") end, 2)
+click(screen .. "side/buy_silver")
+wait_until(function() return find(strip .. "case_strip_tile0") end, 5)
+click(screen .. "roulette/skip")
+frame()
+assert(find(view), "the skip button did not show the prize")
+assert(text(view .. "balances/silver/amount") == "300", "the silver after two cases reads "
+    .. tostring(text(view .. "balances/silver/amount")))

@@ -66,6 +66,9 @@ assert(text(params .. "body/param") == "Accuracy - level 1" and text(params .. "
 screenshot("screenshots/weapon_mods_params.png")
 click(params .. "close")
 wait_until(function() return not find(params .. "body/param") end, 2)
+-- The skins come first in the list; it scrolls up to the sight.
+drag(view .. "mods/list", 0, -720)
+wait(0.5)
 click(view .. "mods/list/grid/m" .. holo)
 frame()
 -- The sight gives 12% of the spread of 2: 1.76 reads 124.

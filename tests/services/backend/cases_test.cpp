@@ -131,6 +131,9 @@ TEST_F(CasesTest, AnOwnedCaseOpensFirstThenOneIsBoughtAtItsPrice) {
         if (key.ToString().find(':') == std::string::npos) skins += count.AsInt64();
     }
     EXPECT_EQ(skins, 3);
+    // Only cases and crafting give the skins of a collection.
+    std::optional<engine::Value> sale = engine::ParseJson(SendAs(again, 701, {{"index", "73"}}).body);
+    EXPECT_TRUE(sale && sale->Has("error"));
 }
 
 TEST_F(CasesTest, AnOpenThatIsNotPaidForChangesNothing) {

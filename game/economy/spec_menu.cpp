@@ -84,6 +84,10 @@ void ExpireTimer::SetValue(std::int64_t end) {
     Update();
 }
 
+// The game's clock and the backend's may differ by a little, so that a rent of one day may begin a few seconds
+// above it: it still reads in hours.
+constexpr std::int64_t kClockSlack = 60;
+
 void ExpireTimer::Update() {
     if (!label) return;
     if (_end == kForGood) {
@@ -94,7 +98,7 @@ void ExpireTimer::Update() {
     std::int64_t days = (left + kDay - 1) / kDay;
     if (days > kLongestTerm) {
         label->SetText(Localize::T("is_unlimit"));
-    } else if (days > 1) {
+    } else if (left > kDay + kClockSlack) {
         label->SetText(Localize::T("is_time_left") + Localize::Format("is_days_left", days));
     } else {
         label->SetText(Localize::T("is_time_left") + Localize::Format("is_hours_left", left / 3600, left % 3600 / 60));

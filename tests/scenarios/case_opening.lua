@@ -41,10 +41,10 @@ picture("page")
 
 click(page .. "case" .. vanguard)
 frame()
-wait_until(function() return find(screen .. "contents/list/grid/s77") end, 2)
+wait_until(function() return find(screen .. "contents/list/grid/s85") end, 2)
 assert(text(screen .. "title") == "Vanguard Case", "the screen is titled " .. tostring(text(screen .. "title")))
 -- Rarest first: the legendary skin leads, the standard one closes the list; the gold case's mythic skin is absent.
-assert(find(screen .. "contents/list/grid/s78") == nil, "the silver case lists the gold case's mythic skin")
+assert(find(screen .. "contents/list/grid/s86") == nil, "the silver case lists the gold case's mythic skin")
 local chances = text(screen .. "side/chances")
 assert(chances:find("legendary 2%%"), "the chances read " .. chances)
 assert(find(screen .. "side/open") == nil, "an open button shows for a case that is not held")

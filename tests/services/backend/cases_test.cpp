@@ -183,8 +183,8 @@ TEST_F(CasesTest, TenSkinsOfOneRarityAndCollectionCraftIntoOneOfTheNext) {
     EXPECT_EQ((*made)["sid"].AsText(), "82");
     EXPECT_EQ((*made)["m1"].AsInt(), 1000 - 100);
     Login again = SignIn("mob@opener", "secret");
-    EXPECT_EQ(again.reply["wpu"]["s73"].AsInt(), 2);
-    EXPECT_EQ(again.reply["wpu"]["s74"].AsInt(), 4);
+    EXPECT_EQ(again.reply["wpu"]["s81"].AsInt(), 2);
+    EXPECT_EQ(again.reply["wpu"]["s82"].AsInt(), 4);
     EXPECT_EQ(again.reply["r"][5].AsInt(), 900);
 }
 

@@ -57,6 +57,7 @@ void RewardConfig::Describe(engine::Type<RewardConfig>&) {}
 void GameParamsScript::Describe(engine::Type<GameParamsScript>& type) {
     type.Field("pointsToMoney", &GameParamsScript::pointsToMoney)
         .Field("playerConfig", &GameParamsScript::playerConfig)
+        .Field("defaultBomb", &GameParamsScript::defaultBomb)
         .Field("bonusParams", &GameParamsScript::bonusParams)
         .Field("rewardBattleConfig", &GameParamsScript::rewardBattleConfig)
         .Field("botConfig", &GameParamsScript::botConfig)

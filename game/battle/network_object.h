@@ -90,6 +90,9 @@ public:
     /// The table form: 0 the index, 1 the arguments.
     void ExecuteRpc(const engine::Table& rpcData, int senderId);
     static std::shared_ptr<KelvorPlayer> GetPlayerWithId(int actorNumber);
+    /// The sender plays the pawn of that online id: he owns its view, or, for a view whose owner is gone (the room's
+    /// bots), he is the master. A change made here has no sender.
+    static bool SpeaksFor(const std::shared_ptr<KelvorPlayer>& sender, int playerId);
 
     // The mode's state in the room's properties.
 
@@ -148,7 +151,7 @@ private:
     void _TryChangeState(PropertyTable st, const KelvorMessageInfo& info);
     void _SpawnMonster(const std::string& name, engine::Vec3 position);
     void _ChangeDominatingPointState(int pointId, int newTeam, const KelvorMessageInfo& info);
-    void _ChangeFlagState(int team, int flagState, int playerId);
+    void _ChangeFlagState(int team, int flagState, int playerId, const KelvorMessageInfo& info = {});
     void _FlagCaptured(int playerId, int team, int loseTeam);
     void _MonsterAlifeYet(int id);
     void _MonsterDead(int id);

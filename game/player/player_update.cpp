@@ -351,17 +351,13 @@ void PlayerScript::UsePrompt(const std::optional<engine::RaycastHit>& hit) {
             }
         }
     }
-    // The bomb's carrier plants it at a bomb site for as long as the use key is held.
+    // At a bomb site the bomb's carrier is told to plant it: he holds fire with the bomb in hand.
     BombController* bombMode = BombController::controller();
     BombScript* carried = bombMode && bombMode->bps ? bombMode->bps.get() : nullptr;
     if (carried && carried->carrier() == this && bombMode->canPlant(object()->position())) {
         if (UIHUD* hud = ownHud(); hud && hud->useActivity) {
             SetUsePrompt(*hud, kPlantPrompt, kDefusePromptWidth);
             hud->useActivity->object()->SetActive(true);
-        }
-        if (KeyHeld('e')) {
-            carried->ActivateByPlayer(*this);
-            _activity = PlayerActivity::Disarm;
         }
         return;
     }

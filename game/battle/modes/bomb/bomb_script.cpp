@@ -42,6 +42,23 @@ PlayerScript* PawnOfOnlineId(int onlineId) {
 /// The pawn is played on this client: the own pawn or a bot hosted here.
 bool PlayedHere(PlayerScript& pawn) { return pawn.localBot || (Velk::BCS && Velk::BCS->ps.get() == &pawn); }
 
+/// The own pawn takes the bomb in hand, in its quick slot; a bot carries it on its back alone.
+void HandOut(PlayerScript& pawn) {
+    if (pawn.bot || !PlayedHere(pawn)) return;
+    std::vector<FastInventar> slots(pawn.fastInventar().begin(), pawn.fastInventar().end());
+    slots[BombController::kBombSlot] = FastInventar(InventarType::Weapons, BombController::BOMB_ID());
+    pawn.SetFastInventar(slots);
+    pawn.ChoseFastInventar(BombController::kBombSlot);
+}
+
+/// The bomb leaves its carrier's hand: dropped with him or planted.
+void TakeBack(PlayerScript* pawn) {
+    if (!pawn || pawn->bot || !PlayedHere(*pawn)) return;
+    bool inHand = pawn->currentWeapon == BombController::BOMB_ID();
+    pawn->RemoveWeapon(BombController::BOMB_ID());
+    if (inHand) pawn->ChoseFirstAvailWeapon();
+}
+
 bool Finite(engine::Vec3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
 
 }  // namespace
@@ -173,6 +190,7 @@ bool BombScript::ApplyTaken(int playerId) {
     if (engine::Ref<engine::Collider> collider = object()->Get<engine::Collider>()) collider->SetEnabled(false);
     object()->SetLocalScale(engine::Vec3(kCarriedScale));
     Follow(*pawn);
+    HandOut(*pawn);
     return true;
 }
 
@@ -201,6 +219,7 @@ void BombScript::LieAt(engine::Vec3 position) {
     std::optional<engine::RaycastHit> ground = engine::Physics::Raycast(
         {position + engine::kUp * kGroundProbe, -engine::kUp}, kGroundProbe * 3, GameLayerMask::solid);
     if (ground) position = ground->point;
+    TakeBack(_carrier.get());
     _state = BombState::lying;
     _carrier = {};
     _planting = false;

@@ -68,6 +68,11 @@ constexpr float kUsePromptWidth = 120, kDefusePromptWidth = 184;
 /// The use prompt reads "use", or what the use key does to the thing in sight; its pill fits the words.
 void SetUsePrompt(UIHUD& hud, std::string_view key, float width) {
     if (!hud.useActivity) return;
+    // The plant is done with fire, not with the use key, so its prompt shows no key.
+    for (const char* badge : {"key", "letter"}) {
+        if (engine::Ref<engine::Object> part = hud.useActivity->object()->Find(badge))
+            part->SetActive(key != kPlantPrompt);
+    }
     engine::Ref<engine::Object> words = hud.useActivity->object()->Find("text");
     engine::Ref<LoxLocalize> text = words ? words->Get<LoxLocalize>() : engine::Ref<LoxLocalize>{};
     if (!text || text->key == key) return;

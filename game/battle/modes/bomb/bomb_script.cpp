@@ -10,6 +10,7 @@
 #include "game/battle/battle_controller_script.h"
 #include "game/battle/game_layers.h"
 #include "game/battle/modes/bomb/bomb_controller.h"
+#include "game/battle/modes/ground.h"
 #include "game/core/objects_holder_script.h"
 #include "game/core/text/localize.h"
 #include "game/core/velk.h"
@@ -29,7 +30,6 @@ constexpr float kTakeRetry = 0.5f;     // seconds between two requests of one cl
 constexpr float kPlantReach = 2.2f;    // units that the planter may stray from where he began
 constexpr float kCarriedScale = 0.6f;  // the bomb on its carrier's back
 constexpr int kAttackers = 0;          // the team that carries and plants the bomb
-constexpr float kGroundProbe = 1;      // units above a place from which the ground under it is looked for
 
 PlayerScript* PawnOfOnlineId(int onlineId) {
     if (!Velk::BCS || onlineId == 0) return nullptr;
@@ -216,9 +216,7 @@ bool BombScript::ApplyPlanted(int playerId, engine::Vec3 position) {
 
 void BombScript::LieAt(engine::Vec3 position) {
     // On the ground under the place, where every pawn's feet can reach it.
-    std::optional<engine::RaycastHit> ground = engine::Physics::Raycast(
-        {position + engine::kUp * kGroundProbe, -engine::kUp}, kGroundProbe * 3, GameLayerMask::solid);
-    if (ground) position = ground->point;
+    position = modes::GroundUnder(position);
     TakeBack(_carrier.get());
     _state = BombState::lying;
     _carrier = {};

@@ -316,7 +316,7 @@ void NetworkObject::_ChangeDominatingPointState(int pointId, int newTeam, const 
     }
 }
 
-bool NetworkObject::SpeaksFor(const std::shared_ptr<KelvorPlayer>& sender, int playerId) {
+bool NetworkObject::SpeaksFor(const std::shared_ptr<KelvorPlayer>& sender, int playerId, bool unknownByMaster) {
     if (!sender) return true;
     if (!Velk::BCS) return false;
     for (const std::shared_ptr<PlayerInfo>& row : Velk::BCS->playersInfo) {
@@ -327,7 +327,7 @@ bool NetworkObject::SpeaksFor(const std::shared_ptr<KelvorPlayer>& sender, int p
         std::shared_ptr<KelvorPlayer> owner = view->owner();
         return owner && owner->ID() == sender->ID();
     }
-    return false;
+    return unknownByMaster && sender->IsMasterClient();
 }
 
 void NetworkObject::ChangeFlagState(int team, int flagState, int playerId) {
@@ -339,9 +339,9 @@ void NetworkObject::ChangeFlagState(int team, int flagState, int playerId) {
 void NetworkObject::_ChangeFlagState(int team, int flagState, int playerId, const KelvorMessageInfo& info) {
     if (!IsTeam(team)) return;
     // A change names the player who makes it, and only his client may; a flag's return by its timer names nobody and
-    // comes from every client.
+    // comes from every client. A player whose pawn is not known here still changes the flag, from the master.
     bool byTimer = playerId == 0 && flagState == 0;
-    if (!byTimer && !SpeaksFor(info.sender, playerId)) return;
+    if (!byTimer && !SpeaksFor(info.sender, playerId, true)) return;
     for (const engine::Ref<engine::Object>& flag : engine::FindTagged("Flag"))
         flag->Send("ChangeFlagState", team, flagState, playerId);
 }

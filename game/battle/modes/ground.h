@@ -6,8 +6,8 @@
 /// bomb or flag is put straight onto the solid ground under it instead.
 namespace velk::modes {
 
-/// The point of the solid ground under `position`, looked for from a unit above it down to two units below; the
-/// position itself when there is none so near.
+/// The point of the solid ground under `position`, looked for from a unit above it down to a fall from the highest
+/// roof; the position itself when there is none.
 engine::Vec3 GroundUnder(engine::Vec3 position);
 
 }  // namespace velk::modes

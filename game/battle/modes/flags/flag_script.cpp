@@ -208,7 +208,8 @@ void FlagScript::ChangeFlagState(int forTeam, int state, int playerId) {
             SetTouchable(true);
             flagState.droppedTime = engine::Time::now();
             StopCarrying(playerId);
-            CallLater(kFallDelay, [this] { MakeFlagRigidbody(); }, "fall");
+            CallLater(
+                kFallDelay, [this] { MakeFlagRigidbody(); }, "fall");
             break;
         }
     }

@@ -97,6 +97,7 @@ void RevarderVideoConfig::Describe(engine::Type<RevarderVideoConfig>& type) {
 void GameParamsScript::Describe(engine::Type<GameParamsScript>& type) {
     type.Field("pointsToMoney", &GameParamsScript::pointsToMoney)
         .Field("playerConfig", &GameParamsScript::playerConfig)
+        .Field("defaultBomb", &GameParamsScript::defaultBomb)
         .Field("bonusParams", &GameParamsScript::bonusParams)
         .Field("rewardBattleConfig", &GameParamsScript::rewardBattleConfig)
         .Field("botConfig", &GameParamsScript::botConfig)

@@ -435,6 +435,8 @@ public:
     // Game parameters: defaults that the login reply may replace.
 
     float pointsToMoney = 0.4f;
+    static constexpr int kDefaultBomb = 61;
+    int defaultBomb = kDefaultBomb;  // the weapon row of the bomb that the bomb mode hands to its carrier
     int levelMaxAvail = 100;
     int SecondsToStartNewRound = 5;
     int DefaultResolutionLevel = 3;

@@ -90,6 +90,12 @@ public:
     /// The table form: 0 the index, 1 the arguments.
     void ExecuteRpc(const engine::Table& rpcData, int senderId);
     static std::shared_ptr<KelvorPlayer> GetPlayerWithId(int actorNumber);
+    /// The sender plays the pawn of that online id: he owns its view, or, for a view whose owner is gone (the room's
+    /// bots), he is the master. A change made here has no sender.
+    /// With `unknownByMaster`, a player whose pawn this client does not know is spoken for by the master alone.
+    static bool SpeaksFor(const std::shared_ptr<KelvorPlayer>& sender, int playerId, bool unknownByMaster = false);
+    /// A flag's change as every client receives it; see `SpeaksFor` for who may name whom.
+    void _ChangeFlagState(int team, int flagState, int playerId, const KelvorMessageInfo& info = {});
 
     // The mode's state in the room's properties.
 
@@ -148,7 +154,6 @@ private:
     void _TryChangeState(PropertyTable st, const KelvorMessageInfo& info);
     void _SpawnMonster(const std::string& name, engine::Vec3 position);
     void _ChangeDominatingPointState(int pointId, int newTeam, const KelvorMessageInfo& info);
-    void _ChangeFlagState(int team, int flagState, int playerId);
     void _FlagCaptured(int playerId, int team, int loseTeam);
     void _MonsterAlifeYet(int id);
     void _MonsterDead(int id);

@@ -84,7 +84,7 @@ std::vector<BattleCall> NetworkObject::ChannelCalls() {
         {"_ChangeFlagState",
          CallOwner::Channel,
          {A::Int, A::Int, A::Int},
-         [this](const Array& a, const KelvorMessageInfo&) { _ChangeFlagState(Int(a, 0), Int(a, 1), Int(a, 2)); }},
+         [this](const Array& a, const KelvorMessageInfo& i) { _ChangeFlagState(Int(a, 0), Int(a, 1), Int(a, 2), i); }},
         {"_FlagCaptured",
          CallOwner::Channel,
          {A::Int, A::Int, A::Int},
@@ -316,14 +316,32 @@ void NetworkObject::_ChangeDominatingPointState(int pointId, int newTeam, const 
     }
 }
 
+bool NetworkObject::SpeaksFor(const std::shared_ptr<KelvorPlayer>& sender, int playerId, bool unknownByMaster) {
+    if (!sender) return true;
+    if (!Velk::BCS) return false;
+    for (const std::shared_ptr<PlayerInfo>& row : Velk::BCS->playersInfo) {
+        if (!row->ps || row->ps->onlineId != playerId) continue;
+        engine::Ref<KelvorView> view = row->ps->kelvorView();
+        if (!view) return false;
+        if (!view->isOwnerActive()) return sender->IsMasterClient();
+        std::shared_ptr<KelvorPlayer> owner = view->owner();
+        return owner && owner->ID() == sender->ID();
+    }
+    return unknownByMaster && sender->IsMasterClient();
+}
+
 void NetworkObject::ChangeFlagState(int team, int flagState, int playerId) {
     if (!InRoom()) return _ChangeFlagState(team, flagState, playerId);
     // The server's order decides between two who take one flag at once.
     RPC("_ChangeFlagState", KelvorTargets::AllViaServer, {team, flagState, playerId});
 }
 
-void NetworkObject::_ChangeFlagState(int team, int flagState, int playerId) {
+void NetworkObject::_ChangeFlagState(int team, int flagState, int playerId, const KelvorMessageInfo& info) {
     if (!IsTeam(team)) return;
+    // A change names the player who makes it, and only his client may; a flag's return by its timer names nobody and
+    // comes from every client. A player whose pawn is not known here still changes the flag, from the master.
+    bool byTimer = playerId == 0 && flagState == 0;
+    if (!byTimer && !SpeaksFor(info.sender, playerId, true)) return;
     for (const engine::Ref<engine::Object>& flag : engine::FindTagged("Flag"))
         flag->Send("ChangeFlagState", team, flagState, playerId);
 }

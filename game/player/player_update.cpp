@@ -68,6 +68,11 @@ constexpr float kUsePromptWidth = 120, kDefusePromptWidth = 184;
 /// The use prompt reads "use", or what the use key does to the thing in sight; its pill fits the words.
 void SetUsePrompt(UIHUD& hud, std::string_view key, float width) {
     if (!hud.useActivity) return;
+    // The plant is done with fire, not with the use key, so its prompt shows no key.
+    for (const char* badge : {"key", "letter"}) {
+        if (engine::Ref<engine::Object> part = hud.useActivity->object()->Find(badge))
+            part->SetActive(key != kPlantPrompt);
+    }
     engine::Ref<engine::Object> words = hud.useActivity->object()->Find("text");
     engine::Ref<LoxLocalize> text = words ? words->Get<LoxLocalize>() : engine::Ref<LoxLocalize>{};
     if (!text || text->key == key) return;
@@ -351,17 +356,13 @@ void PlayerScript::UsePrompt(const std::optional<engine::RaycastHit>& hit) {
             }
         }
     }
-    // The bomb's carrier plants it at a bomb site for as long as the use key is held.
+    // At a bomb site the bomb's carrier is told to plant it: he holds fire with the bomb in hand.
     BombController* bombMode = BombController::controller();
     BombScript* carried = bombMode && bombMode->bps ? bombMode->bps.get() : nullptr;
     if (carried && carried->carrier() == this && bombMode->canPlant(object()->position())) {
         if (UIHUD* hud = ownHud(); hud && hud->useActivity) {
             SetUsePrompt(*hud, kPlantPrompt, kDefusePromptWidth);
             hud->useActivity->object()->SetActive(true);
-        }
-        if (KeyHeld('e')) {
-            carried->ActivateByPlayer(*this);
-            _activity = PlayerActivity::Disarm;
         }
         return;
     }

@@ -1,8 +1,8 @@
 -- seeds: 2
 -- The own player plants and defuses the bomb as a newcomer would, with the keys and the mouse.
--- In a round in which he has taken up the bomb on the red side, he walks to the round's bomb site and holds E: the bar
--- counts the five seconds of the plant down, letting go for 0.6 s loses it, and holding E again plants the bomb from
--- the beginning. In a round on the blue side, once a red bot has planted the bomb, he walks to it, aims at it and holds
+-- In a round in which he has taken up the bomb on the red side, it is in his hands in quick slot 6; he walks to the
+-- round's bomb site and holds fire: the bar counts the five seconds of the plant down, letting go for 0.6 s loses it,
+-- and holding fire again plants the bomb from the beginning, which puts his gun back in his hands. In a round on the blue side, once a red bot has planted the bomb, he walks to it, aims at it and holds
 -- E: the bar counts the five seconds down, a pause of 0.6 s loses the defuse, and holding E again defuses it, which
 -- wins the round for the blue side; the blue bots stand by from the start of that round, and all bots once the bomb
 -- is down. On the blue side he also buys a revolver with the start money in the freeze time.
@@ -44,27 +44,42 @@ local function hold(seconds)
     wait(seconds)
 end
 
+-- Holds fire for a while, with the bomb in hand.
+local function hold_fire(seconds)
+    button(0, true)
+    wait(seconds)
+end
+
+local BOMB = 61  -- the bomb's row of the weapon table
+
 local function plant()
     local round = mode.round
     battle.damegeDelay = 100000
     wait_until(function() return not mode.isPreparing end, 15)
+    local own = steps.own_pawn()
+    assert(own.currentWeapon == BOMB, "the carrier holds weapon " .. own.currentWeapon .. ", not the bomb")
     go(mode.targetPlant, 0.6)
     assert(find(hud .. "use"), "no plant prompt at the bomb site")
     print("prompt: " .. tostring(text(hud .. "use/text")))
+    screenshot("screenshots/bomb_in_hand.png")
     local bomb = mode.bomb
-    hold(2)
-    assert(bomb.planting, "holding E at the site does not plant")
+    hold(1)
+    key("e", false)
+    assert(not bomb.planting, "the use key plants")
+    hold_fire(2)
+    assert(bomb.planting, "holding fire at the site does not plant")
     assert(find(hud .. "activity/progress"), "no plant bar")
     assert(text(hud .. "activity"):find("^3 seconds left$"), "the bar reads " .. tostring(text(hud .. "activity")))
     screenshot("screenshots/bomb_plant.png")
-    key("e", false)
+    button(0, false)
     wait(0.6)
     assert(not bomb.planting, "a pause of 0.6 s keeps the plant")
-    hold(4.6)
+    hold_fire(4.6)
     assert(not bomb.planted, "the count did not start again after the pause")
     wait_until(function() return bomb.planted end, 1)
-    key("e", false)
+    button(0, false)
     assert(mode.bomber == nil, "the bomb is still carried once planted")
+    assert(own.currentWeapon ~= BOMB and own.currentWeapon >= 0, "the planter holds " .. own.currentWeapon)
     -- The countdown runs on the HUD's clock and the marker floats over the bomb: he steps back to see them.
     key("s", true)
     wait(1.5)

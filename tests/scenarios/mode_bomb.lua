@@ -30,6 +30,7 @@ window_size(1280, 720)
 local KILL_ALL, DISARMED, EXPLODED, TIME_OUT = 0, 1, 2, 3
 local CARRIED = 1
 local ends = {[KILL_ALL] = 0, [DISARMED] = 0, [EXPLODED] = 0, [TIME_OUT] = 0}
+local BOMB = 61  -- the bomb's row of the weapon table
 local rounds, last_round, swapped_team = 0, mode.round, nil
 local start_team = pawn.team
 local own_team = start_team
@@ -52,14 +53,16 @@ while battle.gameProcess ~= 3 do
     if own then own_team = own.team end
     if mode.nextRoundToChangeTeam == 99 and not swapped_team then swapped_team = own_team end
     local bomb = mode.bomb
-    -- When the player himself has the bomb he takes it to the round's site and plants it there, holding E.
+    -- When the player himself has the bomb it is in his hands, and he takes it to the round's site and plants it there,
+    -- holding fire.
     if bomb and own and not own.dead and mode.bomber == own and not mode.isPreparing and mode.targetPlant then
         -- Shots or a wall may stop him on the way; the bots go on with the round then.
         if not pcall(steps.walk_to, mode.targetPlant, 0.8) then key("w", false) end
         if mode.bomber == own then
-            key("e", true)
+            assert(own.currentWeapon == BOMB, "the carrier holds weapon " .. own.currentWeapon)
+            button(0, true)
             wait_until(function() return mode.bomber ~= own end, 8)
-            key("e", false)
+            button(0, false)
             if bomb.planted then player_plants = player_plants + 1 end
         end
     end

@@ -23,8 +23,22 @@ local flags = all("FlagScript")
 assert(#flags == 2, #flags .. " flags on the map")
 
 local ON_BASE, CAPTURED, DROPPED = 0, 1, 2
-local seen = {taken = 0, dropped = 0, returned = 0, captures = 0}
+local seen = {taken = 0, dropped = 0, returned = 0, captures = 0, landed = 0}
 local last = {}
+-- A dropped flag comes to rest on the ground under where it fell, on the navigation mesh's floor there: it is looked at
+-- once it has lain for a second.
+local lying = {}
+local world = all("WorldHolderScript")[1]
+local map = world and world.mapName ~= "" and world.mapName or nil
+local function check_landed(flag)
+    local at = flag.flag.position
+    local path = nav_path(at, at, map)
+    local floor = path and path[1]
+    if not floor or math.abs(floor.x - at.x) + math.abs(floor.z - at.z) > 0.5 then return end
+    assert(math.abs(at.y - floor.y) < 0.6, string.format("a dropped flag rests at height %.2f over a floor at %.2f",
+                                                         at.y, floor.y))
+    seen.landed = seen.landed + 1
+end
 for i, flag in ipairs(flags) do last[i] = {state = flag.state, carrier = flag.carrier} end
 local scores = {mode.redScore, mode.blueScore}
 local shot = false
@@ -39,6 +53,8 @@ while battle.gameProcess ~= 3 do
             if was.state == DROPPED and now.state == ON_BASE then seen.returned = seen.returned + 1 end
             if was.state == CAPTURED and now.state == ON_BASE then homeBy[1 - flag.team] = i end
         end
+        lying[i] = now.state == DROPPED and (lying[i] or 0) + 1 or nil
+        if lying[i] == 10 then check_landed(flag) end
         last[i] = now
     end
     local now = {mode.redScore, mode.blueScore}
@@ -59,10 +75,11 @@ while battle.gameProcess ~= 3 do
     end
     scores = now
 end
-print(string.format("taken %d, dropped %d, returned %d, captures %d, scores %d - %d", seen.taken, seen.dropped,
-                    seen.returned, seen.captures, scores[1], scores[2]))
+print(string.format("taken %d, dropped %d, returned %d, captures %d, landed %d, scores %d - %d", seen.taken,
+                    seen.dropped, seen.returned, seen.captures, seen.landed, scores[1], scores[2]))
 assert(seen.taken > 0 and seen.dropped > 0 and seen.returned > 0, "the flags were not fought over")
 assert(seen.captures > 0, "no flag was captured")
+assert(seen.landed > 0, "no dropped flag was seen on the ground")
 local own, other = modes.team_points()
 assert(own == scores[1] and other == scores[2], "the end screen shows " .. own .. " - " .. other)
 local title = modes.result_title()

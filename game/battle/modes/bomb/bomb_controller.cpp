@@ -166,22 +166,6 @@ float BombController::bombSecondsLeft() const {
 
 namespace {
 
-/// The sender plays the pawn of that online id: he owns its view, or, for a view whose owner is gone (the room's
-/// bots), he is the master. A change made here has no sender.
-bool SpeaksFor(const std::shared_ptr<KelvorPlayer>& sender, int playerId) {
-    if (!sender) return true;
-    if (!Velk::BCS) return false;
-    for (const std::shared_ptr<PlayerInfo>& row : Velk::BCS->playersInfo) {
-        if (!row->ps || row->ps->onlineId != playerId) continue;
-        engine::Ref<KelvorView> view = row->ps->kelvorView();
-        if (!view) return false;
-        if (!view->isOwnerActive()) return sender->IsMasterClient();
-        std::shared_ptr<KelvorPlayer> owner = view->owner();
-        return owner && owner->ID() == sender->ID();
-    }
-    return false;
-}
-
 void SendBombCall(std::string_view name, const engine::Array& args, const std::function<void()>& here) {
     BattleControllerScript* battle = Velk::BCS.get();
     if (!battle || !battle->NO || !OrdaneNetwork::room()) return here();
@@ -205,17 +189,17 @@ void BombController::SendBombPlanted(int playerId, engine::Vec3 position) {
 }
 
 void BombController::_BombTaken(int playerId, const std::shared_ptr<KelvorPlayer>& sender) {
-    if (!bps || !SpeaksFor(sender, playerId) || !bps->ApplyTaken(playerId)) return;
+    if (!bps || !NetworkObject::SpeaksFor(sender, playerId) || !bps->ApplyTaken(playerId)) return;
     bomber = engine::Ref<PlayerScript>(bps->carrier());
 }
 
 void BombController::_BombDropped(int playerId, engine::Vec3 position, const std::shared_ptr<KelvorPlayer>& sender) {
-    if (!bps || !SpeaksFor(sender, playerId) || !bps->ApplyDropped(playerId, position)) return;
+    if (!bps || !NetworkObject::SpeaksFor(sender, playerId) || !bps->ApplyDropped(playerId, position)) return;
     bomber = {};
 }
 
 void BombController::_BombPlanted(int playerId, engine::Vec3 position, const std::shared_ptr<KelvorPlayer>& sender) {
-    if (!bps || !SpeaksFor(sender, playerId) || !bps->ApplyPlanted(playerId, position)) return;
+    if (!bps || !NetworkObject::SpeaksFor(sender, playerId) || !bps->ApplyPlanted(playerId, position)) return;
     bomber = {};
     ++_bombPlantedCnt;
     _bombExplodeTime = engine::Time::now() + static_cast<float>(bombCountdownTime);
@@ -233,6 +217,14 @@ BombController* BombController::controller() {
 }
 
 bool BombController::canDisarm(const BombScript* bomb) { return bomb != nullptr; }
+
+int BombController::BOMB_ID() { return Velk::GPS ? Velk::GPS->defaultBomb : GameParamsScript::kDefaultBomb; }
+
+bool BombController::DropStuff(PlayerScript& pawn) {
+    const FastInventar& held = pawn.fastInventar()[kBombSlot];
+    if (pawn.team == kAttackers && held.type == InventarType::Weapons && held.num == BOMB_ID()) MakeBomb();
+    return false;
+}
 
 int BombController::LocalTeam() const { return Velk::BCS && Velk::BCS->ps ? Velk::BCS->ps->team : 0; }
 

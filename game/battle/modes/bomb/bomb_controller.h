@@ -75,6 +75,8 @@ public:
     bool ValidateDamage(Pawn* killer, int weaponType, int damage, engine::Vec3 fromPos, engine::Vec3 hitPos,
                         double sendTime) override;
     bool CheckActionCurrentRound(double serverTime) const override;
+    /// Nothing is dropped; a bomb is made for a carrier of team 0 who holds it when none exists yet.
+    bool DropStuff(PlayerScript& pawn) override;
     /// From the second round on the loadout kept for the next spawn, else a fresh one.
     std::vector<FastInventar> MakeInventory(std::vector<FastInventar> fi) override;
     void YouDied() override;
@@ -83,6 +85,10 @@ public:
 
     /// The battle's bomb mode controller, or null in any other mode.
     static BombController* controller();
+    /// The weapon row of the bomb in its carrier's hands, from the profile.
+    static int BOMB_ID();
+    /// The quick slot that holds the bomb.
+    static constexpr int kBombSlot = 6;
     /// The bomb exists, so a player may try to defuse it.
     static bool canDisarm(const BombScript* bomb);
     /// A defuse has completed on this client.

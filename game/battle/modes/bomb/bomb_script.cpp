@@ -10,6 +10,7 @@
 #include "game/battle/battle_controller_script.h"
 #include "game/battle/game_layers.h"
 #include "game/battle/modes/bomb/bomb_controller.h"
+#include "game/battle/modes/ground.h"
 #include "game/core/objects_holder_script.h"
 #include "game/core/text/localize.h"
 #include "game/core/velk.h"
@@ -29,7 +30,6 @@ constexpr float kTakeRetry = 0.5f;     // seconds between two requests of one cl
 constexpr float kPlantReach = 2.2f;    // units that the planter may stray from where he began
 constexpr float kCarriedScale = 0.6f;  // the bomb on its carrier's back
 constexpr int kAttackers = 0;          // the team that carries and plants the bomb
-constexpr float kGroundProbe = 1;      // units above a place from which the ground under it is looked for
 
 PlayerScript* PawnOfOnlineId(int onlineId) {
     if (!Velk::BCS || onlineId == 0) return nullptr;
@@ -41,6 +41,23 @@ PlayerScript* PawnOfOnlineId(int onlineId) {
 
 /// The pawn is played on this client: the own pawn or a bot hosted here.
 bool PlayedHere(PlayerScript& pawn) { return pawn.localBot || (Velk::BCS && Velk::BCS->ps.get() == &pawn); }
+
+/// The own pawn takes the bomb in hand, in its quick slot; a bot carries it on its back alone.
+void HandOut(PlayerScript& pawn) {
+    if (pawn.bot || !PlayedHere(pawn)) return;
+    std::vector<FastInventar> slots(pawn.fastInventar().begin(), pawn.fastInventar().end());
+    slots[BombController::kBombSlot] = FastInventar(InventarType::Weapons, BombController::BOMB_ID());
+    pawn.SetFastInventar(slots);
+    pawn.ChoseFastInventar(BombController::kBombSlot);
+}
+
+/// The bomb leaves its carrier's hand: dropped with him or planted.
+void TakeBack(PlayerScript* pawn) {
+    if (!pawn || pawn->bot || !PlayedHere(*pawn)) return;
+    bool inHand = pawn->currentWeapon == BombController::BOMB_ID();
+    pawn->RemoveWeapon(BombController::BOMB_ID());
+    if (inHand) pawn->ChoseFirstAvailWeapon();
+}
 
 bool Finite(engine::Vec3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
 
@@ -173,6 +190,7 @@ bool BombScript::ApplyTaken(int playerId) {
     if (engine::Ref<engine::Collider> collider = object()->Get<engine::Collider>()) collider->SetEnabled(false);
     object()->SetLocalScale(engine::Vec3(kCarriedScale));
     Follow(*pawn);
+    HandOut(*pawn);
     return true;
 }
 
@@ -198,9 +216,8 @@ bool BombScript::ApplyPlanted(int playerId, engine::Vec3 position) {
 
 void BombScript::LieAt(engine::Vec3 position) {
     // On the ground under the place, where every pawn's feet can reach it.
-    std::optional<engine::RaycastHit> ground = engine::Physics::Raycast(
-        {position + engine::kUp * kGroundProbe, -engine::kUp}, kGroundProbe * 3, GameLayerMask::solid);
-    if (ground) position = ground->point;
+    position = modes::GroundUnder(position);
+    TakeBack(_carrier.get());
     _state = BombState::lying;
     _carrier = {};
     _planting = false;

@@ -8,6 +8,7 @@
 #include "game/backend/game_params_script.h"
 #include "game/battle/battle_controller_script.h"
 #include "game/battle/game_layers.h"
+#include "game/battle/modes/ground.h"
 #include "game/battle/network_object.h"
 #include "game/battle/player_info.h"
 #include "game/core/text/localize.h"
@@ -207,9 +208,16 @@ void FlagScript::ChangeFlagState(int forTeam, int state, int playerId) {
             SetTouchable(true);
             flagState.droppedTime = engine::Time::now();
             StopCarrying(playerId);
+            CallLater(
+                kFallDelay, [this] { MakeFlagRigidbody(); }, "fall");
             break;
         }
     }
+}
+
+void FlagScript::MakeFlagRigidbody() {
+    // It falls onto the blocks under where its carrier let go of it, as the bomb does, and rests there.
+    if (flag && flagState.state == FlagState::dropped) flag->SetPosition(modes::GroundUnder(flag->position()));
 }
 
 void FlagScript::AttachTo(const engine::Ref<engine::Object>& holder) {

@@ -56,6 +56,10 @@ public:
     engine::Ref<engine::Object> pointsText;      // the floating text template
     engine::Ref<engine::Object> capturedEffect;  // shown over the base at a capture
 
+    /// Half a second after a drop the flag comes to rest on the ground under it.
+    void MakeFlagRigidbody();
+    static constexpr float kFallDelay = 0.5f;
+
 private:
     void AttachTo(const engine::Ref<engine::Object>& holder);
     void SetTouchable(bool touchable);

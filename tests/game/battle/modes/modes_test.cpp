@@ -154,6 +154,36 @@ TEST_F(ModesTest, AFlagBroughtHomeScoresOnceAndOnlyForTheEnemyFlagItsCarrierTook
     EXPECT_EQ(flags[1]->flagState.state, FlagState::onBase);
 }
 
+TEST_F(ModesTest, AFlagChangeCountsOnlyFromTheClientThatPlaysThePawnItNamesAndADroppedFlagRestsOnTheFloor) {
+    // A battle that puts the own pawn in at once; the flag's calls do not ask for the mode.
+    Begin<PracticeController>();
+    battle->gameType = GameType::captureTheFlag;
+    auto root = engine::Object::Create("blue");
+    root->SetTag("Flag");
+    engine::Ref<FlagScript> flag = root->Add<FlagScript>();
+    flag->team = 1;
+    flag->flag = engine::Object::Create("cloth");
+    RunFrames(3);
+    ASSERT_TRUE(battle->ps);
+    PlayerScript& own = *battle->ps;
+    const KelvorMessageInfo fromOwn{0, OrdaneNetwork::player(), {}};
+    const KelvorMessageInfo fromOther{0, std::make_shared<KelvorPlayer>(false, 9, "other"), {}};
+    NetworkObject& calls = *battle->NO;
+    auto change = [&](FlagState state, int playerId, const KelvorMessageInfo& from) {
+        calls._ChangeFlagState(1, static_cast<int>(state), playerId, from);
+        return flag->flagState.state;
+    };
+    EXPECT_EQ(change(FlagState::captured, own.onlineId, fromOther), FlagState::onBase)
+        << "another client takes no flag in the own pawn's name";
+    EXPECT_EQ(change(FlagState::captured, own.onlineId, fromOwn), FlagState::captured);
+    EXPECT_EQ(change(FlagState::dropped, own.onlineId, fromOther), FlagState::captured) << "nor drops it";
+    own.object()->SetPosition({3, 2.5f, 0});
+    EXPECT_EQ(change(FlagState::dropped, own.onlineId, fromOwn), FlagState::dropped);
+    RunSeconds(0.6);
+    EXPECT_NEAR(flag->flag->position().y, 0, 0.01) << "it fell onto the floor under its carrier";
+    EXPECT_EQ(change(FlagState::onBase, 0, fromOther), FlagState::onBase) << "the clock's return comes from anyone";
+}
+
 TEST_F(ModesTest, AResetOfTheCountersClearsTheAssistsThatTheNextRefreshWouldCopyBack) {
     engine::Ref<PracticeController> mode = Begin<PracticeController>();
     RunFrames(2);

@@ -54,7 +54,7 @@ TEST_F(InventoryTest, TheCatalogueFilesGiveTheFixedNumbers) {
     EXPECT_EQ(FastInventar::context(), inventory->allWeaponSkins());
 
     const auto& weapons = inventory->weaponParams;
-    ASSERT_THAT(weapons, SizeIs(61));
+    ASSERT_THAT(weapons, SizeIs(62));
     EXPECT_EQ(weapons[0]->weaponGroup, WeaponGroup::Pistol);
     EXPECT_EQ(weapons[5]->weaponGroup, WeaponGroup::Assault);
     EXPECT_EQ(weapons[16]->weaponGroup, WeaponGroup::Melee);
@@ -66,6 +66,7 @@ TEST_F(InventoryTest, TheCatalogueFilesGiveTheFixedNumbers) {
         if (filler) EXPECT_EQ(weapons[id]->weaponGroup, WeaponGroup::Special) << id;
     }
     EXPECT_EQ(weapons[60]->title, "bottle");
+    EXPECT_EQ(weapons[61]->title, "bomb");  // the bomb mode's, handed only to its carrier
 
     const auto& items = inventory->itemDesc;
     ASSERT_GE(items.size(), 105u);

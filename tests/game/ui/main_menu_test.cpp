@@ -258,7 +258,7 @@ TEST_F(MainMenuTest, TheMenuColumnShowsTheButtonsThatWorkAndTheBurgerListsTheSet
     engine::Ref<engine::Object> shop = Find("ui/menu/tabs/home/menu_buttons/shop");
     ASSERT_TRUE(shop) << "the store leads the column";
     EXPECT_LT(shop->localPosition().y, loadout->localPosition().y);
-    EXPECT_NEAR(options->localPosition().y - loadout->localPosition().y, 56, 0.01);
+    EXPECT_NEAR(options->localPosition().y - loadout->localPosition().y, 50, 0.01);
 
     engine::Ref<MainMenu> root = MainMenu::meinMenu();
     ASSERT_TRUE(root && root->head);

@@ -25,7 +25,7 @@ std::shared_ptr<WeaponTable> GameTable() {
 TEST_F(WeaponTableTest, EveryRowLoadsFromContentAtItsFixedNumber) {
     std::shared_ptr<WeaponTable> table = GameTable();
     ASSERT_TRUE(table);
-    ASSERT_EQ(table->rows.size(), 61u);
+    ASSERT_EQ(table->rows.size(), 62u);
     for (int id = 0; id < 61; ++id) {
         SCOPED_TRACE(id);
         std::shared_ptr<WeaponParamsObj> row = table->Find(id);
@@ -56,7 +56,7 @@ TEST_F(WeaponTableTest, EveryRowLoadsFromContentAtItsFixedNumber) {
 TEST_F(WeaponTableTest, NumbersOutsideTheTableAreLoggedAndFindNothing) {
     std::shared_ptr<WeaponTable> table = GameTable();
     ASSERT_TRUE(table);
-    for (int id : {-1, 61, 255, 300}) {
+    for (int id : {-1, 62, 255, 300}) {
         EXPECT_FALSE(table->Find(id));
         EXPECT_EQ(TakeErrors().size(), 1u);
     }

@@ -2,7 +2,7 @@
 -- fight over them and bring them home, and the clock's end decides the battle by the captures. On the way every flag
 -- change is watched: taken, dropped, returned, and a point for a team exactly when its carrier sends the enemy flag
 -- home while his own stands on its base.
--- seeds: 2 6
+-- seeds: 1 2
 local steps = require "steps"
 local modes = require "modes"
 steps.sign_in()

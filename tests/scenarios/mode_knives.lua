@@ -14,6 +14,8 @@ wait(1)
 screenshot("screenshots/mode_knives.png")
 local played = modes.play_to_end(battle, 240)
 print("bots' best frags " .. played.bots[1].frags .. ", after " .. played.seconds .. " s")
+-- Knife fighters that keep their targets in sight keep killing: the battle never falls silent while the clock runs.
+assert(played.quiet < 30, "nobody killed anybody for " .. played.quiet .. " s")
 -- The clock's end ranks the players: the idle player, without a kill, is behind the best bot.
 local title = modes.result_title()
 assert(title == modes.title_for(played.own, played.bots[1].frags), "the battle ended as " .. tostring(title))

@@ -68,6 +68,10 @@ void NavAgentMoveScript::WalkingFollowTarget(engine::Vec3 target) {
     float threshold = engine::Clamp(0.1f * glm::distance(object()->position(), target), 1, 10);
     float moved = glm::distance(_lastTargetPos, target);
     if (moved < threshold && _agent->hasPath()) return;
+    // Within the pause after the last destination the agent keeps its way, and the new place is not counted as asked
+    // for: a target that stops moving within the pause is still followed once the pause is over, instead of the bot
+    // standing at the old destination for good.
+    if (now < _nextChangePath && _agent->hasPath()) return;
     _lastTargetPos = target;
     if (moved >= threshold && now >= _nextSampleTime) {
         if (const auto& mesh = engine::ActiveNavMesh()) {
@@ -75,10 +79,8 @@ void NavAgentMoveScript::WalkingFollowTarget(engine::Vec3 target) {
         }
         _nextSampleTime = now + kSampleEvery;
     }
-    if (now >= _nextChangePath) {
-        _targetPos = target;
-        _nextChangePath = now + engine::Rng().Range(0.5f, 1.f);
-    }
+    _targetPos = target;
+    _nextChangePath = now + engine::Rng().Range(0.5f, 1.f);
     CalculateNextWaypointTime(target);
     if (_agent->SetDestination(_targetPos)) return;
     // A destination off the mesh (a back-off point over a drop or inside a wall) would leave the agent without a way:

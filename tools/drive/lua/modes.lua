@@ -57,7 +57,7 @@ end
 --- Lets the battle run to its own end, by its mode's rule, while the own pawn stands idle where it is. On the way
 --- each pawn that appears is under spawn protection for its first seconds, which a bot's body shows. Fails after
 --- `limit` seconds of game time. Returns the frags that the own pawn and the bots had at the end, the bots' highest
---- first, each with its team.
+--- first, each with its team, and as `quiet` the longest stretch in seconds in which nobody's frags changed.
 function modes.play_to_end(battle, limit)
     local frags, protected = {}, 0
     -- Pawns share their objects' names, so each is known by its handle.
@@ -76,14 +76,18 @@ function modes.play_to_end(battle, limit)
         end
     end
     assert(battle.damegeDelay == 3, "the spawn protection lasts " .. battle.damegeDelay .. " s")
-    local waited = 0
+    local waited, quiet, lastTotal, lastChange = 0, 0, nil, 0
     while battle.gameProcess ~= 3 do
         count()
+        local total = 0
+        for _, entry in ipairs(frags) do total = total + entry.frags end
+        if total ~= lastTotal then lastTotal, lastChange = total, waited end
+        quiet = math.max(quiet, waited - lastChange)
         wait(1)
         waited = waited + 1
         assert(waited <= limit, "the battle has not ended after " .. limit .. " s")
     end
-    local result = {own = 0, bots = {}, seconds = waited}
+    local result = {own = 0, bots = {}, seconds = waited, quiet = quiet}
     for _, entry in ipairs(frags) do
         if entry.own then
             result.own = entry.frags

@@ -71,6 +71,19 @@ TEST_F(NavAgentMoveScriptTest, AfterChangePathTheNextTargetIsTakenAtOnce) {
     EXPECT_NEAR(driver->targetPos().z, -10, 0.01);
 }
 
+TEST_F(NavAgentMoveScriptTest, ATargetThatStopsWithinThePauseIsStillReached) {
+    driver->WalkingFollowTarget({10, 0, 0});
+    RunFrames(3);
+    // The target steps aside at once and stands there: the bot asks for it every frame, as a fighting bot does.
+    Vec3 target{-10, 0, 5};
+    for (int frame = 0; frame < 300; ++frame) {
+        driver->WalkingFollowTarget(target);
+        RunFrames(1);
+    }
+    EXPECT_NEAR(glm::distance(driver->targetPos(), target), 0, 0.01f) << "the destination is still the old place";
+    EXPECT_LT(driver->object()->position().x, 0) << "it walks toward the target";
+}
+
 TEST_F(NavAgentMoveScriptTest, ADestinationOffTheMeshLeadsToItsEdgeAndCountsAsUnreachable) {
     Vec3 beyond{0, 0, 36};  // 6 m past the edge, farther than a destination is moved onto the mesh
     driver->WalkingFollowTarget(beyond);

@@ -93,6 +93,7 @@ enum class ServerRequestCode : int {
     MarketBuyItem = 1802,
     MarketItemList = 1803,
     MarketHistoryList = 1804,
+    MarketCraft = 1805,
     SQUAD = 2100,
     CODE = 3100,
     UpgradeClan = 8341,

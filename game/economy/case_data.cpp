@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/base/random.h"
+#include "game/backend/game_params_script.h"
 #include "game/core/items/inventory_script.h"
 #include "game/core/velk.h"
 
@@ -309,6 +310,25 @@ std::vector<FastInventar> CaseBox::SelectSpinItems(const CaseDescObj& box) {
         strip.insert(strip.end(), copies.begin(), copies.end());
     }
     return strip;
+}
+
+std::vector<const CaseDescObj*> CaseBox::GetAllCommonCases(bool held) {
+    std::vector<const CaseDescObj*> cases;
+    InventoryScript* catalogue = Catalogue();
+    const GameParamsScript* profile = Velk::GPS.get();
+    if (!catalogue) return cases;
+    for (std::size_t i = 0; i < catalogue->itemDesc.size(); ++i) {
+        const auto* box = dynamic_cast<const CaseDescObj*>(catalogue->itemDesc[i].get());
+        if (!box || (box->marketCaseType == MarketCaseType::None && box->bpCaseType == BpCaseType::None)) continue;
+        int price = box->price >= 1 ? box->price : box->GoldPrice;
+        if (!held) {
+            if (price > 0) cases.push_back(box);
+            continue;
+        }
+        bool owned = profile && i < profile->inventarItems.size() && profile->inventarItems[i] >= 1;
+        if (price < 1 && owned) cases.push_back(box);
+    }
+    return cases;
 }
 
 }  // namespace data

@@ -107,6 +107,10 @@ std::vector<FastInventar> SelectStattrackItemsFromSkins(std::vector<FastInventar
 /// 27 draws, and three stattrack copies unless the case holds charms.
 std::vector<FastInventar> SelectSpinItems(const CaseDescObj& box);
 
+/// The market and battle-pass cases, in catalogue order: those with a price (a silver price, else a gold one), or,
+/// with `held`, those without one that the player holds.
+std::vector<const CaseDescObj*> GetAllCommonCases(bool held);
+
 inline constexpr int kSpinDraws = 27;
 inline constexpr int kSpinStattracks = 3;
 

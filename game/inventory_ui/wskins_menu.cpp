@@ -13,6 +13,7 @@
 #include "game/core/text/localize.h"
 #include "game/core/velk.h"
 #include "game/economy/battle_pass.h"
+#include "game/economy/case_menu.h"
 #include "game/inventory_ui/menu_weapon_stand.h"
 #include "game/inventory_ui/weapon_info.h"
 #include "game/inventory_ui/weapons_room.h"
@@ -265,6 +266,7 @@ void WSkinsMenu::Describe(engine::Type<WSkinsMenu>& type) {
         .Message("onFilter", &WSkinsMenu::onFilter)
         .Message("onUseClick", &WSkinsMenu::onUseClick)
         .Message("onBuyClick", &WSkinsMenu::onBuyClick)
+        .Message("onFindClick", &WSkinsMenu::onFindClick)
         .Message("cbBuySkin", &WSkinsMenu::cbBuySkin)
         .Message("WeaponsUpdate", &WSkinsMenu::WeaponsUpdate)
         .Message("ItemsCubesUpdate", &WSkinsMenu::WeaponsUpdate);
@@ -499,8 +501,8 @@ void WSkinsMenu::onSelectWeapon(const engine::Ref<WSkinItem>& item) {
     }
     int group = item->SkinGroup();
     bool skinOrCharm = group == kSkinSlot || group == kCharmSlot;
-    // TODO(economy): the cases that drop a skin, the battle pass that rewards it and the market that sells it.
-    Show(findBtn, false);
+    // TODO(economy): the battle pass that rewards a skin and the market that sells it.
+    Show(findBtn, skinOrCharm && !isApplied && inCase);
     Show(findInBpBtn, false);
     Show(marketBtn, false);
     static_cast<void>(inPass);
@@ -535,6 +537,11 @@ void WSkinsMenu::onUseClick() {
     }
     UpdateModToggles();
     WeaponsUpdate();
+}
+
+void WSkinsMenu::onFindClick() {
+    if (_selectedItem && _selectedItem->skinId >= 0)
+        CaseMenu::ShowDialog({InventarType::WeaponSkin, _selectedItem->skinId});
 }
 
 void WSkinsMenu::onBuyClick() {

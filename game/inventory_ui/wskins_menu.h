@@ -114,6 +114,8 @@ public:
     void onFilter();
     void onUseClick();
     void onBuyClick();
+    /// Opens the case that drops the chosen skin.
+    void onFindClick();
     void onBuyWeapon(int weaponId);
     void cbBuySkin();
     void OnDrag(engine::Vec2 delta);

@@ -128,6 +128,7 @@ void Backend::Running::Route() {
     AddVideoRewardHandlers(dispatcher);
     AddBattlePassHandlers(dispatcher);
     AddDailyBonusHandlers(dispatcher);
+    AddCaseHandlers(dispatcher);
 }
 
 std::unique_ptr<Backend> Backend::Start(BackendOptions options) {

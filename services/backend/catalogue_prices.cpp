@@ -141,9 +141,102 @@ engine::Value Entries(Reader& reader, const engine::Value& file, const Kind& kin
     return table ? (*table)["rows"] : engine::Value();
 }
 
+/// A name of an enumeration as the catalogues write it, or a number; `fallback` for anything else.
+int EnumValue(const engine::Value& value, std::initializer_list<std::pair<std::string_view, int>> names, int fallback) {
+    if (value.isInteger()) return static_cast<int>(value.AsInt64());
+    std::string text = engine::ToLower(value.ToString());
+    for (auto [name, number] : names) {
+        if (engine::ToLower(name) == text) return number;
+    }
+    return fallback;
+}
+
+int Rarity(const engine::Value& value) {
+    return EnumValue(
+        value,
+        {{"standart", 0}, {"uncommon", 1}, {"rare", 2}, {"epic", 3}, {"legendary", 4}, {"mythic", 5}, {"secret", 9}},
+        0);
+}
+
+int Collection(const engine::Value& value) {
+    return EnumValue(value,
+                     {{"FirstCollection", 1},
+                      {"SecondCollection", 2},
+                      {"ResonCollection", 3},
+                      {"EagleCollection", 4},
+                      {"ScullCollection", 5},
+                      {"FreeCollection", 6},
+                      {"ToysCollection", 7},
+                      {"PrismCollection", 8},
+                      {"GauntletCollection", 9},
+                      {"SpeedCollection", 10}},
+                     0);
+}
+
+int PassSet(const engine::Value& value) { return EnumValue(value, {{"season0", 1}, {"breloqueBp", 2}}, 0); }
+
+/// A case's row: what it holds, which chances apply and what it costs.
+void ReadCaseRow(Reader& reader, const engine::Value& row, int item, PriceList& prices) {
+    std::string where = fmt::format("item {}", item);
+    CaseRow box{
+        .collection = Collection(row["marketCaseType"]),
+        .passSet = PassSet(row["bpCaseType"]),
+        .fill = static_cast<CaseFill>(EnumValue(row["FillType"], {{"Simple", 1}, {"Gold", 2}, {"All", -1}}, 1)),
+        .chances = static_cast<int>(reader.Amount(row, "PriceCaseType", where)),
+        .caseType = EnumValue(row["caseType"],
+                              {{"none", 0},
+                               {"legacyCase", 1},
+                               {"weaponRentBox", 8},
+                               {"standartBox", 18},
+                               {"legendaryBox", 19},
+                               {"marketCase", 20}},
+                              0),
+        .silver = reader.Amount(row, "price", where),
+        .gold = reader.Amount(row, "GoldPrice", where),
+        .keys = reader.Amount(row, "needKeyCount", where),
+    };
+    if (box.silver > 0 && box.gold > 0) reader.Fault(row, where, "a case has a silver or a gold price, not both");
+    prices.caseTables.cases[item] = box;
+}
+
+/// A plain skin that cases and crafting may hand out; modifications and hidden rows are not.
+void ReadCaseSkin(const engine::Value& row, int id, PriceList& prices) {
+    std::string group = row["group"].isNull() ? "skin" : engine::ToLower(row["group"].ToString());
+    if (group != "skin" || row["hidden"].AsBool()) return;
+    prices.caseTables.skins.push_back({.id = id,
+                                       .rarity = Rarity(row["rareType"]),
+                                       .collection = Collection(row["marketCaseType"]),
+                                       .passSet = PassSet(row["bpCaseType"])});
+}
+
+/// The drop chances of each kind of case, in the order of the kinds.
+void ReadCaseChances(Reader& reader, const engine::Value& service, PriceList& prices) {
+    const engine::Value& name = service["components"]["InventoryScript"]["rareCaseConfig"];
+    if (!name.isText()) return;
+    std::optional<engine::Value> file = reader.File(name.AsText() + ".yaml");
+    if (!file) return;
+    constexpr std::string_view kTables[] = {
+        "keyCase", "rubyCase", "breloqueCase", "battlepassCase", "freeCase", "battlepassBreloqueCase", "glovesCase"};
+    for (int kind = 0; kind < std::ssize(kTables); ++kind) {
+        RarityChances chances{};
+        for (const engine::Value& entry : (*file)[kTables[kind]].AsArray()) {
+            int rarity = Rarity(entry["rareType"]);
+            double share = entry["rarePersent"].AsDouble();
+            if (rarity < 0 || rarity >= kRarities || !(share >= 0)) {
+                reader.Fault(entry, kTables[kind], "a chance needs a rarity and a share of at least 0");
+                continue;
+            }
+            chances[rarity] = share;
+        }
+        prices.caseTables.dropChances[kind] = chances;
+    }
+}
+
 /// The key item is the first of type keys.
 void ReadItemRules(Reader& reader, const engine::Value& row, int item, PriceList& prices) {
     if (prices.keyItem < 0 && row["itemType"].ToString() == "keys") prices.keyItem = item;
+    std::string type = row["type"].ToString();
+    if (type == "CaseDescObj" || type == "BoxDescObj") ReadCaseRow(reader, row, item, prices);
     if (row["type"].ToString() == "ExpCardObj") {
         prices.experienceCards[item] = static_cast<int>(reader.Amount(row, "ExpAmount", fmt::format("item {}", item)));
     }
@@ -167,6 +260,7 @@ void ReadCatalogues(Reader& reader, PriceList& prices) {
     if (!files.isArray()) reader.Fault(files, "templates/services/inventory.yaml", "it names no catalogues");
     prices.needLevelPrice = reader.Amount((*service)["components"]["InventoryScript"], "needLevelPrice",
                                           "templates/services/inventory.yaml");
+    ReadCaseChances(reader, *service, prices);
     std::size_t counts[std::size(kKinds)] = {};
     int profileItems = 0;
     int characters = 0;
@@ -196,6 +290,7 @@ void ReadCatalogues(Reader& reader, PriceList& prices) {
                 prices.members.Set(member, engine::Value(std::move(text)));
                 prices.rows[member] = price;
                 if (kKinds[k].list == "itemDesc") ReadItemRules(reader, *row, static_cast<int>(n), prices);
+                if (kKinds[k].list == "weaponSkins") ReadCaseSkin(*row, static_cast<int>(n), prices);
             }
         }
         // A character names its skins by their files, which the skin list of some catalogue holds.
@@ -334,6 +429,15 @@ void ReadFixed(Reader& reader, PriceList& prices) {
     engine::Table& members = prices.members;
     ReadBattlePass(reader, (*root)["battlePass"], prices);
     members.Set("unboxPrice", engine::Value(Numbers(reader, *root, "unboxPrice")));
+    for (const engine::Value& price : (*root)["unboxPrice"].AsArray()) {
+        prices.caseTables.unboxPrice.push_back(reader.Whole(price, "unboxPrice", "unboxPrice"));
+    }
+    if (root->Has("craft")) {
+        members.Set("craft", engine::Value(Numbers(reader, *root, "craft")));
+        for (const engine::Value& price : (*root)["craft"].AsArray()) {
+            prices.caseTables.craftPrice.push_back(reader.Whole(price, "craft", "craft"));
+        }
+    }
     members.Set("newlevel", engine::Value(reader.Amount(*root, "newLevelBonus", "newLevelBonus")));
     members.Set("ratingConfig", engine::Value(Numbers(reader, *root, "ratingRankLimits")));
     members.Set("ratingConfigPrew", engine::Value(Numbers(reader, *root, "hallOfFameLimits")));

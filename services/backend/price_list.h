@@ -10,6 +10,7 @@
 
 #include "engine/base/value.h"
 #include "services/backend/video_rewards.h"
+#include "services/backend/case_tables.h"
 
 /// The price list of the login reply: member names such as "weapon5" or "item12" to entries in the text forms that the
 /// client's price decoding reads, with the economy's fixed members beside them. It is read from the same catalogue
@@ -120,6 +121,7 @@ struct PriceList {
     VideoRewards videoRewards;
     std::map<int, PassSeason> passSeasons;  // by season index
     int firstPassSeason = -1;               // the first season listed, for a season index that no file names
+    CaseTables caseTables;
 
     /// The Unix seconds at which the season under way at `now` began and ends; nothing without a season length.
     std::optional<std::pair<std::int64_t, std::int64_t>> SeasonAt(std::int64_t now) const;

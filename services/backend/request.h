@@ -102,5 +102,6 @@ void SettlePassSeason(BackendContext& backend, std::int64_t account, std::int64_
 std::string PassMarks(Database& database, std::int64_t account);
 void AddDailyBonusHandlers(Dispatcher& dispatcher);
 void AddMarketHandlers(Dispatcher& dispatcher);
+void AddCaseHandlers(Dispatcher& dispatcher);
 
 }  // namespace services

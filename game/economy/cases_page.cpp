@@ -1,0 +1,174 @@
+#include "game/economy/cases_page.h"
+
+#include <algorithm>
+#include <deque>
+
+#include "engine/scene/object.h"
+#include "engine/widgets/stable_sort.h"
+#include "game/backend/game_params_script.h"
+#include "game/backend/resource_manager.h"
+#include "game/core/items/inventory_script.h"
+#include "game/core/text/localize.h"
+#include "game/core/velk.h"
+#include "game/economy/case_data.h"
+#include "game/economy/case_menu.h"
+#include "game/ui/framework/menu_roots.h"
+
+namespace velk {
+namespace {
+
+constexpr int kOrderWeight = 100;  // a case's place on the page: its row index + 100 x its order
+
+const CaseDescObj* CaseOf(int item) {
+    InventoryScript* catalogue = Velk::IS.get();
+    if (!catalogue || item < 0 || item >= std::ssize(catalogue->itemDesc)) return nullptr;
+    return dynamic_cast<const CaseDescObj*>(catalogue->itemDesc[static_cast<std::size_t>(item)].get());
+}
+
+int Held(int item) {
+    const GameParamsScript* profile = Velk::GPS.get();
+    if (!profile || item < 0 || item >= std::ssize(profile->inventarItems)) return 0;
+    return profile->inventarItems[static_cast<std::size_t>(item)];
+}
+
+void ShowObject(const engine::Ref<engine::Object>& object, bool shown) {
+    if (object) object->SetActive(shown);
+}
+
+}  // namespace
+
+void MarketCaseItem::Describe(engine::Type<MarketCaseItem>& type) {
+    type.Field("icoTx", &MarketCaseItem::icoTx)
+        .Field("nameLabel", &MarketCaseItem::nameLabel)
+        .Field("priceLabel", &MarketCaseItem::priceLabel)
+        .Field("countLabel", &MarketCaseItem::countLabel)
+        .Field("_highlight", &MarketCaseItem::_highlight)
+        .Field("_silverCoin", &MarketCaseItem::_silverCoin)
+        .Field("_goldCoin", &MarketCaseItem::_goldCoin)
+        .Property("CaseId", &MarketCaseItem::CaseId, &MarketCaseItem::Bind)
+        .Message("OnClick", &MarketCaseItem::OnClick);
+}
+
+void MarketCaseItem::Enable() {
+    if (_caseId > 0) SetCnt();
+}
+
+void MarketCaseItem::SetCnt() {
+    int held = Held(_caseId);
+    const CaseDescObj* box = CaseOf(_caseId);
+    bool gold = box && box->FillType != CaseDescObj::CaseFillType::Simple;
+    if (countLabel) {
+        countLabel->object()->SetActive(held >= 1);
+        if (held >= 1) countLabel->SetText(Localize::T("ui_casecount") + " " + std::to_string(held));
+    }
+    if (priceLabel) priceLabel->object()->SetActive(held < 1);
+    ShowObject(_silverCoin, held < 1 && !gold);
+    ShowObject(_goldCoin, held < 1 && gold);
+}
+
+void MarketCaseItem::Show() {
+    if (icoTx) icoTx->texture = Velk::RM.gameItemsTex[_caseId];
+    if (nameLabel && Velk::IS) nameLabel->SetText(Velk::IS->getLocaleByFI({InventarType::Items, _caseId}));
+    SetCnt();
+    const CaseDescObj* box = CaseOf(_caseId);
+    if (!box || !priceLabel) return;
+    int price = box->price >= 1 ? box->price : box->GoldPrice;
+    priceLabel->SetText(price > 0 ? std::to_string(price) : std::string());
+}
+
+void MarketCaseItem::Highlight(bool shown) { ShowObject(_highlight, shown); }
+
+void MarketCaseItem::OnClick() {
+    const CaseDescObj* box = CaseOf(_caseId);
+    engine::Ref<CaseMenu> menu = Lox2Menu::OpenTab<CaseMenu>("CaseMenuQD", true);
+    if (!menu || !box) return;
+    menu->caseType = box->marketCaseType;
+    menu->fi = {InventarType::Items, _caseId};
+    menu->Open();
+}
+
+void CasesPage::Describe(engine::Type<CasesPage>& type) {
+    type.Field("grid", &CasesPage::grid).Field("caseItemPrefab", &CasesPage::caseItemPrefab);
+}
+
+void CasesPage::Start() {
+    InitializeCommonCases();
+    _initialized = true;
+    instance = engine::Ref<CasesPage>(this);
+}
+
+void CasesPage::Enable() {
+    if (!_initialized) return;
+    for (const engine::Ref<MarketCaseItem>& item : _items) {
+        if (item) item->Highlight(false);
+    }
+    AddHaveCases();
+}
+
+void CasesPage::Destroy() {
+    if (instance.get() == this) instance = {};
+}
+
+engine::Ref<MarketCaseItem> CasesPage::AddTile(int prefab, int caseId) {
+    if (!grid || prefab >= std::ssize(caseItemPrefab) || !caseItemPrefab[static_cast<std::size_t>(prefab)]) return {};
+    engine::Ref<engine::Object> made =
+        engine::Instantiate(caseItemPrefab[static_cast<std::size_t>(prefab)], grid->object());
+    made->SetName("case" + std::to_string(caseId));
+    engine::Ref<MarketCaseItem> tile = made->Get<MarketCaseItem>();
+    if (!tile) return {};
+    tile->Bind(caseId);
+    tile->Show();
+    _items.push_back(tile);
+    return tile;
+}
+
+void CasesPage::InitializeCommonCases() {
+    if (_initialized || !_items.empty() || !grid) return;
+    std::vector<engine::Object*> old(grid->object()->childList().begin(), grid->object()->childList().end());
+    for (engine::Object* child : old) engine::Destroy(engine::Ref<engine::Object>(child));
+    std::vector<const CaseDescObj*> cases = data::CaseBox::GetAllCommonCases(false);
+    engine::StableSort(cases, std::less<>{},
+                       [](const CaseDescObj* box) { return box->RowIndex + kOrderWeight * box->order; });
+    for (std::size_t i = 0; i < cases.size(); ++i) AddTile(static_cast<int>(i & 1), cases[i]->id);
+    AddHaveCases();
+}
+
+void CasesPage::AddHaveCases() {
+    for (const engine::Ref<MarketCaseItem>& extra : _extraCasessList) {
+        std::erase(_items, extra);
+        if (!extra) continue;
+        extra->object()->SetActive(false);
+        engine::Destroy(extra->object());
+    }
+    _extraCasessList.clear();
+    std::deque<const CaseDescObj*> simple, other;
+    for (const CaseDescObj* box : data::CaseBox::GetAllCommonCases(true)) {
+        (box->FillType == CaseDescObj::CaseFillType::Simple ? simple : other).push_back(box);
+    }
+    for (int n = 0;; ++n) {
+        int index = n % 2;
+        std::deque<const CaseDescObj*>* from = nullptr;
+        if (other.empty()) {
+            if (simple.empty()) break;
+            from = &simple;
+        } else {
+            from = index == 1 && !simple.empty() ? &simple : &other;
+        }
+        const CaseDescObj* box = from->front();
+        from->pop_front();
+        if (engine::Ref<MarketCaseItem> tile = AddTile(index, box->id)) _extraCasessList.push_back(tile);
+    }
+    if (grid) grid->Reposition();
+}
+
+void CasesPage::HighlightSkinCases(int skinId) {
+    if (_items.empty()) InitializeCommonCases();
+    std::vector<FastInventar> cases = data::CaseBox::FindAllCasesForFI({InventarType::WeaponSkin, skinId});
+    for (const engine::Ref<MarketCaseItem>& item : _items) {
+        if (!item) continue;
+        item->Highlight(std::ranges::any_of(
+            cases, [&](FastInventar fi) { return fi.type == InventarType::Items && fi.num == item->CaseId(); }));
+    }
+}
+
+}  // namespace velk

@@ -1,0 +1,64 @@
+#pragma once
+
+#include <vector>
+
+#include "engine/scene/component.h"
+#include "engine/widgets/grid.h"
+#include "engine/widgets/label.h"
+#include "engine/widgets/sprite.h"
+
+/// The cases page of the store: a tile for each case on sale, then one for each case the player holds that is not
+/// on sale. A tile shows the case's picture, name and price, or how many the player holds; a press opens the case's
+/// screen. A skin screen may ask the page to mark the cases that can drop a skin.
+namespace velk {
+
+class MarketCaseItem : public engine::Component {
+public:
+    static void Describe(engine::Type<MarketCaseItem>& type);
+
+    int CaseId() const { return _caseId; }
+    void Bind(int caseId) { _caseId = caseId; }
+    virtual void Show();
+    void SetCnt();
+    void Highlight(bool shown);
+    void OnClick();
+
+    engine::Ref<engine::UiTexture> icoTx;
+    engine::Ref<engine::Label> nameLabel, priceLabel, countLabel;
+    engine::Ref<engine::Object> _highlight;
+    engine::Ref<engine::Object> _silverCoin, _goldCoin;
+
+    void Enable() override;
+
+private:
+    int _caseId = 0;
+};
+
+class CasesPage : public engine::Component {
+public:
+    static void Describe(engine::Type<CasesPage>& type);
+
+    static engine::Ref<CasesPage> Instance() { return instance; }
+    /// Marks the tiles of the cases that may hold the weapon skin, and only those.
+    void HighlightSkinCases(int skinId);
+    const std::vector<engine::Ref<MarketCaseItem>>& items() const { return _items; }
+
+    engine::Ref<engine::Grid> grid;
+    std::vector<engine::Ref<engine::Object>> caseItemPrefab;  // two tiles that take turns
+
+    void Start() override;
+    void Enable() override;
+    void Destroy() override;
+
+private:
+    void InitializeCommonCases();
+    void AddHaveCases();
+    engine::Ref<MarketCaseItem> AddTile(int prefab, int caseId);
+
+    static inline engine::Ref<CasesPage> instance;
+    std::vector<engine::Ref<MarketCaseItem>> _items;
+    std::vector<engine::Ref<MarketCaseItem>> _extraCasessList;
+    bool _initialized = false;
+};
+
+}  // namespace velk

@@ -1,0 +1,61 @@
+-- The crafting screen from the cases page: the first collection's case leads to it. On a fresh account it lists
+-- nothing and its button stays dark; given ten standard skins of that collection (phase "craft", which the restart
+-- test prepares), picking ten lights the button, and crafting shows a skin of the next rarity in the weapon view.
+-- Pictures: screenshots/craft_*.png at 1280x720 and 1920x1080.
+local steps = require "steps"
+local phase = ...
+steps.sign_in()
+local home = "ui/menu/tabs/home/"
+local page = "ui/menu/tabs/CASES_QD/frame/cases_page/list/grid/"
+local case_screen = "ui/menu/tabs/CaseMenuQD/"
+local screen = "ui/menu/tabs/Craft_menuQD/"
+local grid = screen .. "copies/list/grid/"
+local view = "ui/menu/tabs/ViewWeaponMenu/"
+local slate = 81
+
+local function picture(name)
+    screenshot("screenshots/craft_" .. name .. ".png")
+    window_size(1920, 1080)
+    frame()
+    screenshot("screenshots/craft_" .. name .. "_1080.png")
+    window_size(1280, 720)
+    frame()
+end
+
+click(home .. "menu_buttons/cases")
+frame()
+wait_until(function() return find(page .. "case114") end, 2)
+click(page .. "case114")
+frame()
+click(case_screen .. "side/craft")
+frame()
+wait_until(function() return find(screen) end, 2)
+assert(text(screen .. "side/count") == "0/10", "the count reads " .. tostring(text(screen .. "side/count")))
+assert(text(screen .. "side/craft/price/amount") == "100", "the price reads "
+    .. tostring(text(screen .. "side/craft/price/amount")))
+
+if phase ~= "craft" then
+    assert(find(grid .. "s" .. slate .. "_0") == nil, "a fresh account is offered a copy it does not hold")
+    return
+end
+
+wait_until(function() return find(grid .. "s" .. slate .. "_9") end, 2)
+for copy = 0, 8 do
+    click(grid .. "s" .. slate .. "_" .. copy)
+    wait(0.2)
+end
+assert(text(screen .. "side/count") == "9/10", "after nine picks the count reads " .. tostring(text(screen .. "side/count")))
+click(screen .. "side/craft")
+frame()
+assert(find(view) == nil, "nine copies crafted")
+click(grid .. "s" .. slate .. "_9")
+frame()
+assert(text(screen .. "side/count") == "10/10", "the count reads " .. tostring(text(screen .. "side/count")))
+wait(0.3)
+picture("picked")
+click(screen .. "side/craft")
+wait_until(function() return find(view) end, 5)
+assert(text(view .. "full_name"):find("Submachine Gun \"Moss\"", 1, true), "the craft made " .. tostring(text(view .. "full_name")))
+assert(text(view .. "balances/silver/amount") == "900", "the silver reads " .. tostring(text(view .. "balances/silver/amount")))
+wait(0.5)
+picture("made")

@@ -1,0 +1,192 @@
+#include <cmath>
+#include <functional>
+
+#include "engine/base/json.h"
+#include "engine/base/text.h"
+#include "services/backend/database.h"
+#include "services/backend/holdings.h"
+#include "services/backend/price_list.h"
+#include "tests/services/backend/backend_fixture.h"
+
+namespace services {
+namespace {
+
+// Of the game's catalogue: case 114 is the first collection's silver case (350 silver, standard to legendary skins),
+// 124 its gold case (60 gold, rare to mythic), 105 the key; skins 81 to 86 are that collection's, standard first.
+constexpr int kSilverCase = 114;
+constexpr int kGoldCase = 124;
+constexpr int kSilverCasePrice = 350;
+
+/// The draws, on the game's own catalogue.
+struct CaseDrawTest : BackendTest {};
+
+TEST_F(CaseDrawTest, PrizesFollowTheChancesOfTheCase) {
+    const CaseTables& tables = GamePrices()->caseTables;
+    constexpr int kDraws = 10'000;
+    for (int item : {kSilverCase, kGoldCase, 116, 127}) {
+        const CaseRow* box = tables.Case(item);
+        ASSERT_TRUE(box) << item;
+        std::array<std::vector<int>, kRarities> contents = tables.Contents(*box);
+        const RarityChances& chances = tables.dropChances.at(box->chances);
+        double total = 0;
+        for (int rarity = 0; rarity < kRarities; ++rarity) {
+            // A case gives chances only to rarities that it holds.
+            EXPECT_EQ(chances[rarity] > 0, !contents[rarity].empty()) << item << " rarity " << rarity;
+            total += contents[rarity].empty() ? 0 : chances[rarity];
+        }
+        engine::Random random(static_cast<std::uint64_t>(item));
+        std::array<int, kRarities> drawn{};
+        for (int draw = 0; draw < kDraws; ++draw) {
+            std::optional<int> skin = DrawCaseSkin(tables, *box, random);
+            ASSERT_TRUE(skin);
+            const CaseSkin* row = tables.Skin(*skin);
+            ASSERT_TRUE(row && std::ranges::count(contents[row->rarity], *skin) == 1) << *skin;
+            ++drawn[row->rarity];
+        }
+        for (int rarity = 0; rarity < kRarities; ++rarity) {
+            double p = chances[rarity] / total;
+            double deviation = std::sqrt(kDraws * p * (1 - p));
+            EXPECT_LE(std::abs(drawn[rarity] - kDraws * p), 3 * deviation) << item << " rarity " << rarity;
+        }
+    }
+}
+
+TEST_F(CaseDrawTest, CraftingLeadsToTheNextRarityOfTheSameCollection) {
+    const CaseTables& tables = GamePrices()->caseTables;
+    EXPECT_EQ(CraftTargets(tables, *tables.Skin(81)), std::vector<int>{82});
+    EXPECT_EQ(CraftTargets(tables, *tables.Skin(85)), std::vector<int>{86});  // legendary to mythic
+    EXPECT_TRUE(CraftTargets(tables, *tables.Skin(86)).empty());
+    EXPECT_EQ(tables.UnboxPrice(0), 0);
+    EXPECT_EQ(tables.UnboxPrice(20), 0);
+}
+
+class CasesTest : public BackendTest {
+protected:
+    CasesTest() {
+        options.settings.newPlayer.silver = 1000;
+        options.settings.newPlayer.gold = 70;
+        options.settings.newPlayer.items = {{kSilverCase, 1}};
+        Restart();
+        player = SignIn("mob@opener", "secret");
+        poor = SignIn("mob@poor", "secret");
+    }
+
+    engine::Value Open(const Login& login, std::string_view item) {
+        std::optional<engine::Value> answer =
+            engine::ParseJson(SendAs(login, 910, {{"box_id", std::string(item)}}).body);
+        return answer ? *answer : engine::Value();
+    }
+
+    /// Silver, gold, the count of the silver case and the skins held, as a new login reads them; the login takes the
+    /// place of the player's last.
+    std::string Holdings(std::string_view uid, Login& login) {
+        Login again = SignIn(uid, "secret");
+        login = again;
+        std::vector<std::string> items = engine::Split(again.reply["r"][4].AsText(), ';');
+        return fmt::format("{} {} {} {}", again.reply["r"][5].AsInt(), again.reply["r"][39].AsInt(),
+                           items.size() > kSilverCase ? items[kSilverCase] : "0",
+                           engine::WriteJson(again.reply["wpu"]));
+    }
+
+    /// Changes what a player holds with the backend stopped.
+    void Edit(const std::function<void(Database&)>& edit) {
+        backend.reset();
+        std::unique_ptr<Database> database = Database::Open(options.dataFolder / "backend.sqlite");
+        ASSERT_TRUE(database);
+        edit(*database);
+        database.reset();
+        Restart();
+    }
+
+    void Give(std::int64_t account, std::string_view kind, int number, std::int64_t amount) {
+        Edit([&](Database& database) { SetHolding(database, account, kind, number, amount); });
+    }
+
+    void Impoverish(std::int64_t account) {
+        Edit([&](Database& database) { WriteBalances(database, account, {}); });
+    }
+
+    Login player, poor;
+};
+
+TEST_F(CasesTest, AnOwnedCaseOpensFirstThenOneIsBoughtAtItsPrice) {
+    engine::Value owned = Open(player, "114");
+    std::vector<std::string> prize = engine::Split(owned["arr"].AsText(), ';');
+    ASSERT_EQ(prize.size(), 2u);
+    EXPECT_EQ(prize[1], "1");
+    std::optional<int> skin = engine::ParseInt(prize[0].substr(1));
+    ASSERT_TRUE(prize[0].starts_with('q') && skin && *skin >= 81 && *skin <= 85) << prize[0];
+    EXPECT_EQ(owned["money3"].AsInt(), 70);
+
+    engine::Value bought = Open(player, "114");
+    EXPECT_FALSE(bought["arr"].AsText().empty());
+    engine::Value gold = Open(player, "124");
+    EXPECT_FALSE(gold["arr"].AsText().empty());
+    EXPECT_EQ(gold["money3"].AsInt(), 10);
+
+    Login again = SignIn("mob@opener", "secret");
+    EXPECT_EQ(again.reply["r"][5].AsInt(), 1000 - kSilverCasePrice);
+    std::int64_t skins = 0;
+    for (const auto& [key, count] : again.reply["wpu"].AsTable()) {
+        if (key.ToString().find(':') == std::string::npos) skins += count.AsInt64();
+    }
+    EXPECT_EQ(skins, 3);
+    // Only cases and crafting give the skins of a collection.
+    std::optional<engine::Value> sale = engine::ParseJson(SendAs(again, 701, {{"index", "81"}}).body);
+    EXPECT_TRUE(sale && sale->Has("error"));
+}
+
+TEST_F(CasesTest, AnOpenThatIsNotPaidForChangesNothing) {
+    Impoverish(poor.id);
+    Give(poor.id, "item", kSilverCase, 0);
+    std::string before = Holdings("mob@poor", poor);
+    const std::string_view refused[] = {"124", "114", "105", "999999", "-1"};
+    for (std::string_view item : refused) {
+        engine::Value answer = Open(poor, item);
+        EXPECT_EQ(answer["arr"].AsText(), "") << item;
+    }
+    EXPECT_EQ(SendAs(poor, 910, {{"box_id", "x"}}).body, "error");
+    EXPECT_EQ(Holdings("mob@poor", poor), before);
+}
+
+TEST_F(CasesTest, AnOwnedCaseOpensOnce) {
+    Impoverish(poor.id);
+    std::string before = Holdings("mob@poor", poor);
+    EXPECT_FALSE(Open(poor, "114")["arr"].AsText().empty());
+    std::string after = Holdings("mob@poor", poor);
+    EXPECT_NE(after, before);
+    EXPECT_EQ(Open(poor, "114")["arr"].AsText(), "");  // no second case, and no silver to buy one
+    EXPECT_EQ(Holdings("mob@poor", poor), after);
+}
+
+TEST_F(CasesTest, TenSkinsOfOneRarityAndCollectionCraftIntoOneOfTheNext) {
+    Give(player.id, "wskin", 81, 12);
+    Give(player.id, "wskin", 87, 10);  // the second collection's standard skin
+    Give(player.id, "wskin", 82, 3);
+    std::string before = Holdings("mob@opener", player);
+    const std::string_view refused[] = {
+        "81;81;81;81;81;81;81;81;81",        // nine
+        "81;81;81;81;81;81;81;81;87;87",     // two collections
+        "81;81;81;81;81;81;81;81;81;82",     // two rarities
+        "83;83;83;83;83;83;83;83;83;83",     // not owned
+        "81;81;81;81;81;81;81;81;81;48",     // no plain skin
+        "81;81;81;81;81;81;81;81;81;81;81",  // eleven
+        "1024;81;81;81;81;81;81;81;81;81",   // a stattrack copy is no catalogue skin
+    };
+    for (std::string_view sids : refused)
+        EXPECT_EQ(SendAs(player, 1805, {{"sids", std::string(sids)}}).body, "{}") << sids;
+    EXPECT_EQ(Holdings("mob@opener", player), before);
+
+    std::optional<engine::Value> made =
+        engine::ParseJson(SendAs(player, 1805, {{"sids", "81;81;81;81;81;81;81;81;81;81"}}).body);
+    ASSERT_TRUE(made);
+    EXPECT_EQ((*made)["sid"].AsText(), "82");
+    EXPECT_EQ((*made)["m1"].AsInt(), 1000 - 100);
+    Login again = SignIn("mob@opener", "secret");
+    EXPECT_EQ(again.reply["wpu"]["s81"].AsInt(), 2);
+    EXPECT_EQ(again.reply["wpu"]["s82"].AsInt(), 4);
+    EXPECT_EQ(again.reply["r"][5].AsInt(), 900);
+}
+
+}  // namespace
+}  // namespace services

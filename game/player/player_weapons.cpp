@@ -46,8 +46,8 @@ int PlayerScript::invSlotOfWeapon(int weaponId) {
     std::shared_ptr<const WeaponParamsObj> row = Row(weaponId);
     if (!row) return 0;
     if (row->weaponGroup == WeaponGroup::Melee) return 2;
-    // The bomb of the bomb battle is held apart from the guns, in its own quick slot.
-    if (row->weaponGroup == WeaponGroup::Special) return 6;
+    // The bomb of the bomb battle is held apart from the guns, in its own quick slot; other special weapons are guns.
+    if (Velk::GPS && weaponId == Velk::GPS->defaultBomb) return 6;
     return row->weaponGroup == WeaponGroup::Pistol ? 1 : 0;
 }
 

@@ -1,4 +1,4 @@
--- seeds: 1 2
+-- seeds: 2 4
 -- A battle royale from the play menu: everybody drops from the camera high over the highlands with a knife, the
 -- player seeing the whole map below him on the way down; the loot lies on its places, the bots take it and fight
 -- once armed, the zone waits, shrinks and moves stage by stage, hurting whoever stands outside, and the battle ends

@@ -17,6 +17,7 @@ void EpicShopMenu::Describe(engine::Type<EpicShopMenu>& type) {
         .Message("OnToggle", &EpicShopMenu::OnToggle)
         .Message("ShowGold", &EpicShopMenu::ShowGold)
         .Message("ShowSilver", &EpicShopMenu::ShowSilver)
+        .Message("ShowCases", &EpicShopMenu::ShowCases)
         .Message("ShowBlackMarket", &EpicShopMenu::ShowBlackMarket)
         .Message("ShowBoostX2", &EpicShopMenu::ShowBoostX2);
 }

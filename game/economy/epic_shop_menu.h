@@ -26,6 +26,7 @@ public:
     void ShowPage(Page page);
     void ShowSilver() { ShowPage(Page::Silver); }
     void ShowGold() { ShowPage(Page::Gold); }
+    void ShowCases() { ShowPage(Page::Cases); }
     void ShowBlackMarket() { ShowPage(Page::BlackMarket); }
     void ShowBoostX2() { ShowPage(Page::WeaponExp); }
     /// The page of the toggle that was switched on.

@@ -3,6 +3,9 @@
 #include "game/core/items/inventory_script.h"
 #include "game/core/items/weapon_skins.h"
 #include "game/economy/case_data.h"
+#include "game/economy/open_boxes_dialog.h"
+#include "game/ui/framework/dialogs.h"
+#include "game/ui/framework/menu_roots.h"
 #include "tests/game/backend/backend_client_fixture.h"
 
 namespace velk {
@@ -83,6 +86,33 @@ TEST_F(CasesDialogTest, AHeldBoxOfNoCaseTypeCostsNoUnpackingSilver) {
     ASSERT_EQ(backend.posts().size(), 1u);
     EXPECT_EQ(profile->inventarItems[kBox], 0);
     EXPECT_EQ(profile->playerMoney, 150);
+}
+
+TEST_F(CasesDialogTest, ABoxThatAnAnswerGrantsOpensAtOnceIntoItsCards) {
+    engine::Ref<engine::Object> ui = engine::Object::Create("ui", app);
+    ui->Add<Lox2UI>();
+    engine::Ref<engine::Object> cards = engine::Object::Create("dialog_openbox", ui);
+    cards->SetActive(false);
+    cards->Add<ModalChild>();
+    engine::Ref<OpenBoxesDialog> result = cards->Add<OpenBoxesDialog>();
+    dialog->object()->SetParent(ui);
+    dialog->object()->Add<ModalChild>();
+    dialog->object()->SetName("dialog_box");
+
+    backend.Script({{200, R"({"arr": "$0;150;i3;1;q0;1", "money3": 20})"}});
+    catalogue->GiveItem({InventarType::Items, kBox}, 1);
+    EXPECT_EQ(profile->inventarItems[kBox], 0);
+    RunSeconds(0.5);
+    ASSERT_EQ(backend.posts().size(), 1u);
+    EXPECT_EQ(Field(backend.posts()[0], "box_id"), "5");
+    EXPECT_TRUE(cards->activeSelf());
+    EXPECT_EQ(result->_gifts.size(), 3u);
+    EXPECT_EQ(profile->inventarItems[kKey], 1);
+
+    catalogue->GiveItem({InventarType::Items, kKey}, 2);  // no case: nothing is opened
+    RunSeconds(0.5);
+    EXPECT_EQ(backend.posts().size(), 1u);
+    EXPECT_EQ(profile->inventarItems[kKey], 3);
 }
 
 }  // namespace

@@ -20,6 +20,7 @@
 #include "game/core/text/localize.h"
 #include "game/core/try_convert.h"
 #include "game/core/velk.h"
+#include "game/economy/craft_menu.h"
 #include "game/inventory_ui/view_weapon_menu.h"
 #include "game/ui/framework/dialogs.h"
 #include "game/ui/framework/menu_roots.h"
@@ -915,8 +916,8 @@ void UIPopupInventory::Enable() {
     SetShown(sellButton, (_flags & SELL) != 0);
     SetShown(marketButton, (_flags & SELL) != 0);
     SetShown(revertSellButton, (_flags & REVERT) != 0);
-    // TODO(economy): the craft action, once the crafting tab "Craft_menuQD" is in the scene.
-    SetShown(craftButton, false);
+    // Crafting takes skins up to epic, and no charms; `Show` has taken the bit off for those.
+    SetShown(craftButton, (_flags & CRAFT) != 0);
     Reposition(grid);
     // The frame takes the height of the buttons shown.
     if (grid) {
@@ -962,6 +963,10 @@ void UIPopupInventory::onRevertSellClick() {
     if (engine::Ref<HistoryPage> history = engine::FindAbove<HistoryPage>(tile->object())) history->onItemRevert(*tile);
 }
 
-void UIPopupInventory::onvCraftClick() { Hide(); }
+void UIPopupInventory::onvCraftClick() {
+    int skin = _marketItem ? _marketItem->skinId() : -1;
+    Hide();
+    if (skin >= 0) CraftMenu::ShowFor(skin);
+}
 
 }  // namespace velk

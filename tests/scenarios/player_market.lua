@@ -56,6 +56,15 @@ click(tile .. "/rarity")
 frame()
 assert(not shown(market .. "InventoryPopup"), "a second press left the popup open")
 
+-- An uncommon skin may be crafted: the popup's craft action opens the crafting screen, and the market is back after.
+click(tile)
+frame()
+assert(shown(popup .. "grid/craft"), "the popup offers no crafting")
+click(popup .. "grid/craft")
+wait_until(function() return shown("ui/menu/tabs/Craft_menuQD") end, 2)
+click("ui/menu/topbar/close_button")
+wait_until(function() return shown(tile) end, 5)
+
 -- The sale: a price of 4 gold, of which the seller receives 4 / 1.1 in whole gold.
 click(tile)
 frame()

@@ -703,7 +703,7 @@ void BattlePassMenu::Preview(BPCardContentTemplate& content) {
     } else if (dynamic_cast<CoinBPCard*>(&content) || dynamic_cast<MoneyBPCard*>(&content)) {
         bool gold = dynamic_cast<CoinBPCard*>(&content) != nullptr;
         picture(ProductPreviewType::Money, gold ? Velk::RM.goldCoinIcon : Velk::RM.silverCoinIcon);
-        text(fmt::format("{}\nx{}", Localize::T(gold ? "qd_gold" : "qd_silver"), count));
+        text(fmt::format("{0}\nx{1}", Localize::T(gold ? "qd_gold" : "qd_silver"), count));
         type = ProductPreviewType::Money;
     } else if (dynamic_cast<WeaponSkinBPCard*>(&content)) {
         const data::WeaponSkins* registry = Velk::IS ? Velk::IS->allWeaponSkins() : nullptr;
@@ -737,7 +737,7 @@ void BattlePassMenu::Preview(BPCardContentTemplate& content) {
                            : content.fic.fi.type == InventarType::Weapons ? Element("weaponNames", num)
                            : content.fic.fi.type == InventarType::Dress   ? Element("clothesName", num)
                                                                           : Localize::T("ui_endbattlepass");
-        text(count < 2 ? name : fmt::format("{}\nx{}", name, count));
+        text(count < 2 ? name : fmt::format("{0}\nx{1}", name, count));
         if (type == ProductPreviewType::Cases && content.fic.fi.type == InventarType::Items) {
             _currentItem = content.fic.fi;
         }
@@ -818,7 +818,7 @@ void BattlePassMenu::DressPreviewBody() {
     engine::Ref<engine::Object> body = _bodyHolder ? _bodyHolder->child(0) : nullptr;
     if (!body || _characterSkin < 0) return;
     // The skin with none of the player's clothes: each place keeps the character's own piece.
-    body->Send("DressSkin", fmt::format("{};0;{}", _characterSkin, "-1;-1;-1;-1;-1;-1;-1;-1"));
+    body->Send("DressSkin", fmt::format("{0};0;{1}", _characterSkin, "-1;-1;-1;-1;-1;-1;-1;-1"));
     if (std::optional<int> layer = engine::LayerNamed("MenuRoom")) _bodyHolder->SetLayerInTree(*layer);
 }
 

@@ -2,8 +2,10 @@
 #include <cmath>
 
 #include "engine/base/bytes.h"
+#include "engine/base/json.h"
 #include "engine/scene/object.h"
 #include "engine/widgets/grid.h"
+#include "game/backend/game_params_script.h"
 #include "game/core/items/inventory_script.h"
 #include "game/core/text/localize.h"
 #include "game/economy/player_market.h"
@@ -99,6 +101,23 @@ TEST_F(MarketInventoryTest, OwnedSkinsAndCharmsShowRarestFirstWithTheirCopies) {
     RunFrames();
     EXPECT_EQ(Listed(), (std::vector<std::string>{"Rifle: Sun|", "Lucky|", "Pistol: Tiger|x2"}));
     EXPECT_FALSE(page->emptyInventoryLabel->activeSelf());
+}
+
+TEST_F(MarketInventoryTest, AHistoryAnswerWhoseGoldDoesNotReadKeepsTheBalance) {
+    engine::Ref<engine::Object> app = engine::Object::Create("app");
+    engine::Ref<GameParamsScript> profile = app->Add<GameParamsScript>();
+    profile->Init();
+    profile->playerMoney3 = 40;
+    engine::Ref<HistoryPage> history = engine::Object::Create("History")->Add<HistoryPage>();
+    for (const char* unreadable : {R"({"prow": {"money3": "lots"}})", R"({"prow": {}})", R"({"prow": "x"})"}) {
+        history->onItemsLoaded(*engine::ParseJson(unreadable));
+        EXPECT_FLOAT_EQ(profile->playerMoney3, 40) << unreadable;
+    }
+    history->onItemsLoaded(*engine::ParseJson(R"({"prow": {"money3": "12.5"}, "items": []})"));
+    EXPECT_FLOAT_EQ(profile->playerMoney3, 12.5f);
+    history->onItemsLoaded(*engine::ParseJson(R"({"prow": {"money3": 7}})"));
+    EXPECT_FLOAT_EQ(profile->playerMoney3, 7);
+    EXPECT_EQ(history->_sid, HistoryPage::kNoOrder);
 }
 
 }  // namespace

@@ -842,7 +842,8 @@ void BattlePassMenu::OnBoostLvlClick() { Lox2UI::FindAndOpenDialog<engine::Compo
 // TODO(tasks): the tasks tab "Tasks_menuQD"; its button stays hidden until the tab is in the scene.
 void BattlePassMenu::OnTasksClick() { Lox2Menu::OpenTab("Tasks_menuQD", true); }
 
-// TODO(cases): hand `_currentItem` to the case screen once "CaseMenuQD" is in the scene; its button stays hidden.
+// TODO(cases): hand `_currentItem` to the case screen "CaseMenuQD" once a season pays a case; until then the screen
+// has no button for it.
 void BattlePassMenu::OnShowCase() { Lox2Menu::OpenTab("CaseMenuQD", true); }
 
 void BattlePassMenu::ItemsCubesUpdate() {

@@ -181,6 +181,18 @@ assert(text(screen .. "preview/description") == "Submachine Gun\n\"Jungle\"", "t
     .. tostring(text(screen .. "preview/description")))
 picture("skin")
 
+-- A character reward, on card 11, which a window this wide shows, turns in the character room in its skin.
+window_size(3400, 720)
+wait(0.3)
+click(row .. "card10/free")
+wait(0.5)
+assert(text(screen .. "preview/description") == "Character\n\"Desert Recruit\"", "the character's preview reads "
+    .. tostring(text(screen .. "preview/description")))
+window_size(1280, 720)
+wait(0.3)
+assert(find(screen .. "preview/room/picture"), "the character is not shown in 3D")
+picture("character")
+
 -- The pass and the levels cost more gold than a fresh account holds.
 local gold = balance("gold")
 click(screen .. "preview/buy_pass")

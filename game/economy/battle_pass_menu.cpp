@@ -10,6 +10,7 @@
 #include "engine/scene/object.h"
 #include "engine/scene/time.h"
 #include "engine/widgets/spring.h"
+#include "engine/widgets/ui_root.h"
 #include "game/backend/game_params_script.h"
 #include "game/backend/resource_manager.h"
 #include "game/core/items/inventory_script.h"
@@ -641,7 +642,10 @@ void BattlePassMenu::PreviewNextHighlightedItem() {
     }
     engine::Ref<engine::Widget> view = scroll->object()->Get<engine::Widget>();
     if (!view) return;
-    float right = view->screenRect().max().x;
+    // The scroll view moves its panel with the cards, so the row's right edge is that of the panel's clip, which
+    // stays where it is on the screen.
+    engine::Ref<engine::Panel> panel = scroll->object()->Get<engine::Panel>();
+    float right = panel && panel->screenClip() ? panel->screenClip()->max().x : view->screenRect().max().x;
     auto beyond = [right](const engine::Ref<BattlePassCard>& card) {
         engine::Ref<engine::Widget> widget =
             card ? card->object()->Get<engine::Widget>() : engine::Ref<engine::Widget>();

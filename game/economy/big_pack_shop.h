@@ -73,6 +73,8 @@ public:
     void ItemsCubesUpdate() { NotifyUpdate(); }
 
     void Start() override;
+    /// A pack bought while the page was hidden has left it when the page shows again.
+    void Enable() override { NotifyUpdate(); }
 
 private:
     bool built = false;

@@ -11,6 +11,7 @@
 #include "engine/widgets/grid.h"
 #include "game/core/text/localize.h"
 #include "game/core/velk.h"
+#include "game/economy/pack_dialog.h"
 #include "game/economy/vip_dialog.h"
 #include "game/inventory_ui/weapon_info.h"
 #include "game/platform/i_platform.h"
@@ -105,6 +106,7 @@ void BigSpecialEventShop::ShowWeaponStats(const std::vector<FastInventar>& thing
 
 void BigPackShop::Describe(engine::Type<BigPackShop>& type) {
     type.Base<BigSpecialEventShop>()
+        .Field("nameLabel", &BigPackShop::nameLabel)
         .Message("onBuyClick", &BigPackShop::onBuyClick)
         .Message("NotifyUpdate", &BigPackShop::NotifyUpdate)
         .Message("ItemsCubesUpdate", &BigPackShop::ItemsCubesUpdate);
@@ -112,6 +114,7 @@ void BigPackShop::Describe(engine::Type<BigPackShop>& type) {
 
 void BigPackShop::PackInit() {
     ShowTitle();
+    if (nameLabel) nameLabel->SetText(PackDialog::TitleOf(info));
     ShowThings(info.items, info.cnt);
     ShowWeaponStats(info.items);
     std::optional<std::string> price = Velk::SN ? Velk::SN->MoneyNameForPack(info) : std::nullopt;

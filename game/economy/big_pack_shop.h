@@ -45,7 +45,8 @@ class BigPackShop : public BigSpecialEventShop {
 public:
     static void Describe(engine::Type<BigPackShop>& type);
 
-    data::PackInfo info;  // written by the page that places the tile, before it starts
+    data::PackInfo info;                   // written by the page that places the tile, before it starts
+    engine::Ref<engine::Label> nameLabel;  // the pack's own title
 
     void PackInit() override;
     void EnableTimer() override;

@@ -16,19 +16,18 @@ namespace {
 constexpr std::string_view kPackDialog = "dialog_pack";
 constexpr float kWeaponScale = 1.5f, kRestScale = 0.8f;
 
-/// The pack's own title ("<id>_pack"), else the store's word for a pack.
-std::string TitleOf(const data::PackInfo& pack) {
-    std::string key = fmt::format("{}_pack", pack.id);
-    std::string own = Localize::T(key);
-    return own != key ? own : Localize::T("st_pack");
-}
-
 /// The tile's mark by the kind of the pack's first thing: a pack of items or any other.
 std::string_view MarkOf(const FastInventar& first) {
     return first.type == InventarType::Items ? "inventory_2" : "redeem";
 }
 
 }  // namespace
+
+std::string PackDialog::TitleOf(const data::PackInfo& pack) {
+    std::string key = fmt::format("{}_pack", pack.id);
+    std::string own = Localize::T(key);
+    return own != key ? own : Localize::T("st_pack");
+}
 
 void PackDialog::Describe(engine::Type<PackDialog>& type) {
     type.Field("iconTemplate", &PackDialog::iconTemplate)
@@ -127,7 +126,7 @@ void UIPackItem::Describe(engine::Type<UIPackItem>& type) {
 
 void UIPackItem::Bind(const data::PackInfo& pack) {
     info = pack;
-    if (label) label->SetText(TitleOf(info));
+    if (label) label->SetText(PackDialog::TitleOf(info));
     if (sprite && !info.items.empty()) sprite->SetText(std::string(MarkOf(info.items.front())));
     Validate();
 }

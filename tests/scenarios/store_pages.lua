@@ -57,6 +57,7 @@ wait_until(function() return find(tiles .. "pack2/buy") end, 2)
 assert(find(tiles .. "pack1/stats/damage") and text(tiles .. "pack1/stats/damage/value") ~= "",
        "the weapon pack shows no statistics")
 assert(not find(tiles .. "pack2/stats/damage"), "a pack without a weapon shows weapon statistics")
+assert(text(tiles .. "pack1/name") == "Assault set", "the tile names " .. tostring(text(tiles .. "pack1/name")))
 assert(text(tiles .. "pack2/buy/label"):match("^Buy for 12%.00 元 ?$"), "the tile's button reads " ..
        tostring(text(tiles .. "pack2/buy/label")))
 assert(text(tiles .. "pack2/things/thing0/count") == "10", "the kit's first thing counts " ..

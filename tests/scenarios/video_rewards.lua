@@ -71,7 +71,7 @@ if phase == "check" then
     expect(silver .. "card0", "0/1 videos")
     assert(not find(gift), "a restart gives more gifts on the same day")
     -- Each run's clock starts at the same second, and this one has run a little less far than the first had when
-    -- it took the card. The next day's session begins with signing in again.
+    -- it took the card. The next day begins with signing out and in again.
     skip(86400)
     click("ui/menu/topbar/close_button")
     wait(0.3)

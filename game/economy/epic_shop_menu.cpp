@@ -115,8 +115,9 @@ void EpicShopMenu::ShowPage(Page page) {
     if (index < std::ssize(_toggles) && _toggles[index] && !_toggles[index]->value()) _toggles[index]->SetValue(true);
     if (engine::Ref<engine::Object> next = GetTabByPage(page)) next->SetActive(true);
     ResetScrollPage();
-    if (page == Page::Gold) HotMarker::ToggleMark("epicshop/goldAd", false);
-    if (page == Page::Silver) HotMarker::ToggleMark("epicshop/silverAd", false);
+    for (const CurrencyBadge& badge : kCurrencyBadges) {
+        if (badge.page == page) HotMarker::ToggleMark(badge.pageBadge, false);
+    }
     _adsMarkersChecked[static_cast<std::size_t>(index)] = true;
 }
 

@@ -26,6 +26,8 @@ public:
 
     /// Opens the dialog on a pack.
     static void ShowPack(const data::PackInfo& pack);
+    /// The pack's own title ("<id>_pack"), else the store's word for a pack.
+    static std::string TitleOf(const data::PackInfo& pack);
 
     virtual void PackInit();
     void WeaponReposition();

@@ -46,7 +46,6 @@ constexpr int kItemSlotKind = 3;
 constexpr int kWeaponSlotKind = 4;
 constexpr int kSpecialSlotKind = 7;
 constexpr int kEmptySlotKind = 0xF;
-constexpr int kStarterWeapons[] = {0, 5, 16, 18};  // every player may carry them
 
 constexpr int kUseWeaponSkin = 702;
 constexpr std::size_t kSetupSlots = 7;
@@ -153,7 +152,7 @@ bool MayCarry(RequestContext& request, int kind, int number) {
     switch (kind) {
         case kEmptySlotKind: return true;
         case kWeaponSlotKind: {
-            if (std::ranges::find(kStarterWeapons, number) != std::end(kStarterWeapons)) return true;
+            if (IsStarterWeapon(number)) return true;
             if (Holding(database, request.playerId, "weapon", number) > 0) return true;
             if (OpenedEarly(database, request.playerId, number)) return true;
             const RowPrice* row = prices ? prices->Find("weapon", number) : nullptr;

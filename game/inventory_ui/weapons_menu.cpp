@@ -1,4 +1,5 @@
 #include "game/inventory_ui/weapons_menu.h"
+#include "game/economy/not_enough_money_dialog.h"
 
 #include <algorithm>
 #include <cmath>
@@ -460,8 +461,7 @@ void WeaponsMenu::onBuyWeapon(int w) {
         return;
     }
     if (!price.gold && price.amount > profile->playerMoney) {
-        // TODO(economy): the store's "dialog_notenoughmoney", which leads to its silver page.
-        Lox2UI::MessageBox(Localize::Format("ui_notenoughtmoney", price.amount - profile->playerMoney), {});
+        DialogNotEnoughMoney::OpenFor(false, static_cast<double>(price.amount - profile->playerMoney));
         return;
     }
     profile->BuyWeapon(w, kBuyTerm, Velk::IS ? Velk::IS->object() : nullptr, "BuyWeaponDone");

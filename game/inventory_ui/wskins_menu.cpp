@@ -1,4 +1,5 @@
 #include "game/inventory_ui/wskins_menu.h"
+#include "game/economy/not_enough_money_dialog.h"
 
 #include <algorithm>
 #include <cmath>
@@ -561,8 +562,7 @@ void WSkinsMenu::onBuyWeapon(int) {
     int price = data::WeaponUpgrade::getPrice(skin).amount;
     int gold = static_cast<int>(std::floor(profile->playerMoney3));
     if (gold < price) {
-        // TODO(economy): open the store on its gold page.
-        Lox2UI::MessageBox(Localize::Format("ui_notenoughtrubin", price - gold), {});
+        DialogNotEnoughMoney::OpenFor(true, static_cast<double>(price) - profile->playerMoney3);
         return;
     }
     profile->BuyWeaponSkin(skin, {this, &WSkinsMenu::cbBuySkin});

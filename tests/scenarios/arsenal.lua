@@ -53,6 +53,7 @@ local function picture(name)
 end
 picture("unlock")
 local message = "ui/dialogs/dialog_message/frame/body/"
+local short = "ui/dialogs/dialog_notenoughmoney/frame/body/"
 click(message .. "yes")
 frame()
 
@@ -85,10 +86,10 @@ assert(text(arsenal .. "weapon_name") == "Burst Rifle", "the tile chose " .. tos
 click(arsenal .. "unlock")
 wait_until(function() return find(dialog .. "unlock") end, 2)
 click(dialog .. "unlock")
-wait_until(function() return find(message .. "text") end, 2)
-assert(text(message .. "text") == "You need 125 more silver.", "the shortfall reads " .. tostring(text(message .. "text")))
+wait_until(function() return find(short .. "text") end, 2)
+assert(text(short .. "text") == "You need 125 more silver.", "the shortfall reads " .. tostring(text(short .. "text")))
 assert(not find(dialog .. "unlock"), "the unlock dialog stays open")
-click(message .. "yes")
+click(short .. "no")
 frame()
 assert(text(silver) == "0", "the refused unlock took silver")
 

@@ -35,6 +35,20 @@ assert(menu.newWpnRotation < -60, "a drag turned the weapon by " .. menu.newWpnR
 wait(1)
 screenshot("shots/arsenal_turned.png")
 
+-- The pump shotgun's pellets spread wider than the accuracy scale reaches: its accuracy reads 0, never below.
+click(grid .. "w4")
+frame()
+assert(text(arsenal .. "weapon_name") == "Pump Shotgun", "the tile chose " .. tostring(text(arsenal .. "weapon_name")))
+assert(text(arsenal .. "stats/rows/stat1/value") == "0", "the shotgun's accuracy reads " ..
+       tostring(text(arsenal .. "stats/rows/stat1/value")))
+wait(0.5)
+screenshot("shots/arsenal_shotgun.png")
+window_size(1920, 1080)
+wait(0.3)
+screenshot("shots/arsenal_shotgun_1080.png")
+window_size(1280, 720)
+frame()
+
 -- The compact submachine gun opens at level 4.
 click(grid .. "w12")
 frame()

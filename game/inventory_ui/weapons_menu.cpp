@@ -303,6 +303,15 @@ void WeaponsMenu::SelectItems(int filter) {
     } else {
         onSelectWeapon(first);
     }
+    // A filter that lists nothing, as the special weapons that only battles hand out, keeps no name or model of
+    // what another filter showed.
+    if (filter != Grenades && !first) {
+        if (_selectedEquipItem) _selectedEquipItem->SetSelected(false);
+        _selectedEquipItem = {};
+        Show(infoItem ? infoItem->object() : nullptr, false);
+        Show(weaponNameSimple ? weaponNameSimple->object() : nullptr, false);
+        if (roomWeapon) roomWeapon->ShowItemObject(-1, WeaponsRoom::ItemPreviewType::Weapon);
+    }
     if (filter == Grenades) Show(_customizeButton, false);
     if (_grid) _grid->Reposition();
 }

@@ -23,9 +23,13 @@ for filter, entry in pairs(listed) do
     assert(find(grid .. entry), filter .. " does not list " .. entry)
     assert(find(grid .. "w5") == nil, filter .. " lists the rifle")
 end
+click(arsenal .. "filters/grenades")
+frame()
 click(arsenal .. "filters/special")
 frame()
 assert(find(grid .. "w0") == nil, "special lists the pistol")
+-- Only battles hand out the special weapons: the filter lists none, and names nothing that another filter showed.
+assert(not find(arsenal .. "item_name") and not find(arsenal .. "weapon_name"), "special names what grenades showed")
 
 click(arsenal .. "filters/guns")
 frame()

@@ -329,7 +329,7 @@ void CharMenu::ShowOffer(CharItem& entry) {
     bool caseOnly = skin && (skin->hidden || skin->inBattlePass) && skin->caseType != CaseType::None;
     PriceValue cost = SkinPrice(entry.itemId);
     bool priced = skin && !owned && !caseOnly && cost.amount > 0 && LevelAllows(*skin);
-    for (auto [mark, shown] :
+    for (const auto& [mark, shown] :
          {std::pair{entry.bucksSprite, priced && !cost.gold}, std::pair{entry.keysSprite, priced && cost.gold}}) {
         if (!mark) continue;
         mark->SetActive(shown);

@@ -1,12 +1,14 @@
-// Experience cards, request 911: the player spends cards that he holds on one of his weapons, whose experience grows by
-// what the cards add. The answer is the weapon's new experience, or "0" when refused. Every check comes before the
-// first write, so a refusal leaves cards and experience as they were; the request's transaction commits both at once.
+// Experience cards, request 911: the player spends cards that he holds on one weapon that he may carry, whose
+// experience grows by what the cards add. The answer is the weapon's new experience, or "0" when refused. Every check
+// comes before the first write, so a refusal leaves cards and experience as they were; the request's transaction
+// commits both at once.
 
 #include <map>
 
 #include "engine/base/text.h"
 #include "services/backend/backend.h"
 #include "services/backend/holdings.h"
+#include "services/backend/level_unlock.h"
 #include "services/backend/request.h"
 #include "services/wire/weapon_levels.h"
 
@@ -42,9 +44,8 @@ Answer UseCards(RequestContext& request) {
     const PriceList* catalogue = request.backend.options.prices.get();
     if (!catalogue || !catalogue->Find("weapon", *weapon)) return {std::string(kRefused)};
     Database& database = request.backend.database;
-    if (!IsStarterWeapon(*weapon) && Holding(database, request.playerId, "weapon", *weapon) < 1) {
-        return {std::string(kRefused)};
-    }
+    // Cards grow a weapon that the player may take into battle, where its experience comes from.
+    if (!MayCarryWeapon(database, catalogue, request.playerId, *weapon)) return {std::string(kRefused)};
     std::int64_t experience = Holding(database, request.playerId, "wexp", *weapon);
     if (experience >= wire::WeaponLevelStart(wire::kWeaponLevelCount)) return {std::string(kRefused)};
     std::map<int, std::int64_t> spent;  // a card named twice is spent twice

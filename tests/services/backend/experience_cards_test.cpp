@@ -58,7 +58,7 @@ protected:
         backend.reset();
         std::unique_ptr<Database> database = Database::Open(options.dataFolder / "backend.sqlite");
         SetHolding(*database, player.id, "item", 4, 2);
-        SetHolding(*database, other.id, "weapon", 1, 1);  // the other's own gun, which the player does not hold
+        SetHolding(*database, other.id, "weapon", 12, 1);  // the other's gun of level 4, above the player's
         SetHolding(*database, player.id, "wexp", 0,
                    services::wire::WeaponLevelStart(services::wire::kWeaponLevelCount));
         SetHolding(*database, player.id, "wexp", 5, 100);
@@ -88,7 +88,7 @@ TEST_F(CardRefusalsTest, ARefusedUseKeepsTheCardsAndTheExperience) {
         {"cards that add nothing", "i4;2", "5"},
         {"good cards beside more than held", "i3;1;i4;3", "5"},
         {"a weapon at its top level", "i3;1", "0"},
-        {"another player's weapon", "i3;1", "1"},
+        {"another player's gun above his level", "i3;1", "12"},
         {"a negative weapon", "i3;1", "-1"},
         {"a huge count", "i3;2147483647", "5"},
         {"a count past the integers", "i3;99999999999", "5"},
@@ -101,10 +101,10 @@ TEST_F(CardRefusalsTest, ARefusedUseKeepsTheCardsAndTheExperience) {
     }
     EXPECT_EQ(State(), before);
 
-    // The same cards on his own weapon below the top are taken, and the other's weapon is his to grow.
+    // The same cards on his own weapon below the top are taken, and the other's gun is his to grow.
     player = SignIn("mob@cards", "secret");
     EXPECT_EQ(SendAs(player, 911, {{"fi", "i3;2"}, {"wnum", "5"}}).body, "600");
-    EXPECT_EQ(SendAs(other, 911, {{"fi", "i3;1"}, {"wnum", "1"}}).body, "250");
+    EXPECT_EQ(SendAs(other, 911, {{"fi", "i3;1"}, {"wnum", "12"}}).body, "250");
     EXPECT_EQ(State(), R"(0;0;0;2;2 {"Lw0":558750,"Lw5":600})");
 }
 

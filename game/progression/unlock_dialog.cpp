@@ -1,4 +1,5 @@
 #include "game/progression/unlock_dialog.h"
+#include "game/economy/not_enough_money_dialog.h"
 
 #include "game/backend/game_params_script.h"
 #include "game/core/items/inventory_script.h"
@@ -31,8 +32,7 @@ void UnlockDialog::onUnlock() {
     int cost = Velk::IS->needLevelPrice(needLevel);
     if (profile->playerMoney < cost) {
         object()->SetActive(false);
-        // TODO(economy): the store's "dialog_notenoughmoney", which leads to its silver page.
-        Lox2UI::MessageBox(Localize::Format("ui_notenoughtmoney", cost - profile->playerMoney), {});
+        DialogNotEnoughMoney::OpenFor(false, static_cast<double>(cost - profile->playerMoney));
         return;
     }
     data::LevelUnlock::Send(itemCode, Velk::IS->needLevel(_fi), cost);

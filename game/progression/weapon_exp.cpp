@@ -11,18 +11,9 @@
 #include "game/core/items/inventory_script.h"
 #include "game/core/try_convert.h"
 #include "game/core/velk.h"
+#include "services/wire/weapon_levels.h"
 
 namespace velk {
-namespace {
-
-/// Where the curve's square terms begin, and their factors.
-struct Bend {
-    int level;
-    float factor;
-};
-constexpr Bend kBends[] = {{25, 300}, {15, 200}, {5, 50}};
-
-}  // namespace
 
 void WeaponExp::Describe(engine::Type<WeaponExp>& type) {
     type.Field("weaponLevelCount", &WeaponExp::weaponLevelCount).Field("weaponLevelExp", &WeaponExp::weaponLevelExp);
@@ -48,14 +39,7 @@ int WeaponExp::GetWeaponExp(int weaponId) const {
     return weaponId >= 0 && weaponId < count() ? weaponExp[weaponId] : 0;
 }
 
-int WeaponExp::GetExp(int level) const {
-    level = std::max(level, 0);
-    float sum = static_cast<float>(weaponLevelExp * level);
-    for (const Bend& bend : kBends) {
-        if (level >= bend.level) sum += bend.factor * static_cast<float>((level - bend.level) * (level - bend.level));
-    }
-    return static_cast<int>(std::lround(sum));
-}
+int WeaponExp::GetExp(int level) const { return services::wire::WeaponLevelStart(level, weaponLevelExp); }
 
 int WeaponExp::GetLevel(int exp) const {
     exp = std::max(exp, 0);

@@ -7,6 +7,7 @@
 #include "engine/base/value.h"
 #include "engine/scene/type.h"
 #include "game/core/items/fast_inventar.h"
+#include "services/wire/weapon_levels.h"
 
 /// Each weapon's experience and the curve that turns it into a level, which gates the weapon's modifications. The
 /// backend holds the truth: the login's "unlock" object fills it, battles add to it, experience cards replace one
@@ -35,8 +36,8 @@ public:
     float GetFillCount(int weaponId) const;
     int count() const { return static_cast<int>(weaponExp.size()); }
 
-    int weaponLevelCount = 50;  // the highest level index
-    int weaponLevelExp = 500;   // experience per level of the linear term
+    int weaponLevelCount = services::wire::kWeaponLevelCount;  // the highest level index
+    int weaponLevelExp = services::wire::kWeaponLevelExp;      // experience per level of the linear term
 
 private:
     std::vector<int> weaponExp;

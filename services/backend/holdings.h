@@ -36,6 +36,9 @@ void WriteBalances(Database& database, std::int64_t account, const Balances& bal
 /// The player's level, one above the stored level index; 1 for an unknown player.
 std::int64_t PlayerLevel(Database& database, std::int64_t account);
 
+/// The weapons that every player may carry without holding them.
+bool IsStarterWeapon(int weapon);
+
 /// 0 when not held.
 std::int64_t Holding(Database& database, std::int64_t account, std::string_view kind, int number);
 void SetHolding(Database& database, std::int64_t account, std::string_view kind, int number, std::int64_t amount);

@@ -60,6 +60,13 @@ bool OpenedEarly(Database& database, std::int64_t account, int weapon) {
     return Holding(database, account, "wunlock", weapon) > 0;
 }
 
+bool MayCarryWeapon(Database& database, const PriceList* prices, std::int64_t account, int weapon) {
+    if (IsStarterWeapon(weapon) || Holding(database, account, "weapon", weapon) > 0) return true;
+    if (OpenedEarly(database, account, weapon)) return true;
+    const RowPrice* row = prices ? prices->Find("weapon", weapon) : nullptr;
+    return row && row->needLevel <= PlayerLevel(database, account);
+}
+
 void AddLevelUnlockHandlers(Dispatcher& dispatcher) { dispatcher.Add(kUnlock, Access::Player, Unlock); }
 
 }  // namespace services

@@ -67,7 +67,7 @@ assert(text(arsenal .. "stats/rows/stat1/value") == "100", "the pistol's accurac
 local params = "ui/dialogs/dialog_upgrade_params/frame/"
 click(arsenal .. "stats/rows/stat1")
 wait_until(function() return find(params .. "body/param") end, 2)
-assert(text(params .. "body/param") == "Accuracy - уровень 1" and text(params .. "body/value") == "100",
+assert(text(params .. "body/param") == "Accuracy - level 1" and text(params .. "body/value") == "100",
     "the parameter dialog reads " .. tostring(text(params .. "body/param")) .. " " .. tostring(text(params .. "body/value")))
 screenshot("screenshots/weapon_mods_params.png")
 click(params .. "close")

@@ -1,18 +1,14 @@
 #include "game/progression/mission_tab.h"
 
-#include "engine/assets/content.h"
 #include "engine/base/format.h"
 #include "engine/render/texture.h"
-#include "engine/widgets/grid.h"
 #include "engine/widgets/label.h"
-#include "engine/widgets/sprite.h"
 #include "game/core/text/localize.h"
 #include "game/hud/hud_values.h"
 #include "game/net/matchmaking/online_manager.h"
+#include "game/progression/missions_menu.h"
 #include "game/progression/unlock_dialog.h"
 #include "game/ui/framework/dialogs.h"
-#include "game/ui/widgets/item_desc_icon.h"
-#include "services/wire/mission_stars.h"
 
 namespace velk {
 
@@ -20,7 +16,6 @@ namespace {
 
 constexpr float kCounterDelay = 0.1f;  // seconds
 constexpr float kCounterPeriod = 0.5f;
-constexpr std::string_view kTypeSprite = "5_mis_";
 constexpr std::string_view kUnlockDialog = "dialog_unlock_mission";
 constexpr int kMissionGameType = 5;
 
@@ -102,24 +97,12 @@ void MissionTab::display(int at) {
     if (title) title->SetText(Localize::T(mi.title));
     if (desc) desc->SetText(Localize::T(mi.desc));
     if (mission) mission->SetText(data::MissionBox::GetMissionDesc(mi));
-    std::string sprite = fmt::format("{}{}", kTypeSprite, static_cast<int>(mi.type));
-    if (missionType && missionType->atlas && missionType->atlas->Find(sprite)) missionType->sprite = sprite;
+    ShowMissionKind(mi, missionType);
     if (preview) preview->texture = mi.ico.empty() ? nullptr : engine::Texture::Load(mi.ico);
     if (players) players->object()->SetActive(!mi.offline);
-    ShowStars();
+    ShowMissionStars(mi, stars);
     ShowRewards();
     UpdateCounter();
-}
-
-void MissionTab::ShowStars() {
-    int earned = services::wire::MissionStars(mi.score, mi.maxscore);
-    std::optional<engine::Color> on = engine::FindNamedColor("accent");
-    std::optional<engine::Color> off = engine::FindNamedColor("line");
-    for (std::size_t i = 0; i < stars.size(); ++i) {
-        if (!stars[i]) continue;
-        std::optional<engine::Color> color = static_cast<int>(i) < earned ? on : off;
-        if (color) stars[i]->color = *color;
-    }
 }
 
 void MissionTab::ShowRewards() {
@@ -128,24 +111,7 @@ void MissionTab::ShowRewards() {
         gold->SetText(std::to_string(mi.gold));
         if (engine::Ref<engine::Object> parent = gold->object()->parent()) parent->SetActive(mi.gold > 0);
     }
-    if (!rewards) return;
-    for (const engine::Ref<engine::Object>& old : rewards->children()) {
-        old->SetActive(false);
-        engine::Destroy(old);
-    }
-    if (mi.bonus && rewardTemplate) {
-        int made = 0;
-        for (const auto& [thing, count] : *mi.bonus) {
-            engine::Ref<engine::Object> item = engine::Instantiate(rewardTemplate, rewards);
-            item->SetActive(true);
-            item->SetName(fmt::format("reward{}", made++));
-            engine::Ref<ItemDescIcon> icon = item->Get<ItemDescIcon>();
-            if (!icon) continue;
-            icon->SetFi({thing.type == 1 ? InventarType::Weapons : InventarType::Items, thing.id});
-            icon->SetCount(count);
-        }
-    }
-    if (engine::Ref<engine::Grid> grid = rewards->Get<engine::Grid>()) grid->Reposition();
+    ShowMissionRewards(mi, rewardTemplate, rewards);
 }
 
 void MissionTab::UpdateCounter() {

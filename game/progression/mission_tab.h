@@ -56,8 +56,6 @@ public:
     int index = 0;
 
 private:
-    void ShowStars();
-    /// The old items always go, so that a mission without items shows none.
     void ShowRewards();
 };
 

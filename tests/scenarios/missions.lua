@@ -75,3 +75,27 @@ assert(not find("ui/dialogs/dialog_unlock_mission"), "the dialog stays")
 shows("Oasis Stand", "Hold out for 60 seconds ")
 wait_until(function() return text(silver) == "0" end, 5)
 picture("opened")
+
+-- The missions list: ten tiles, one per mission, each opening the play dialog on its mission.
+click(tab .. "list")
+local list = "ui/menu/tabs/MISSIONS_LIST_QD/slots/grid/"
+wait_until(function() return find(list .. "slot9") end, 2)
+assert(find(list .. "slot7/button") and not find(list .. "slot8/button"), "eight missions fill eight tiles")
+assert(text(list .. "slot0/label") == "Dockyard Cleanup")
+assert(not find(list .. "slot1/lock") and find(list .. "slot2/lock"), "the opened second mission is still locked")
+picture("list")
+local play = "ui/dialogs/dialog_mission_play/frame/"
+click(list .. "slot1/button")
+wait_until(function() return find(play .. "body") end, 2)
+assert(text(play .. "title") == "Oasis Stand")
+assert(text(play .. "body/goal") == "Hold out for 60 seconds ")
+assert(text(play .. "body/silver/amount") == "400")
+assert(find(play .. "body/rewards/reward0"), "the second mission pays a grenade")
+picture("play")
+click("ui/dialogs/dialog_mission_play/frame/close")
+wait_until(function() return not find(play .. "body") end, 2)
+-- A mission without items shows none, not those of the mission before.
+click(list .. "slot2/button")
+wait_until(function() return find(play .. "body") end, 2)
+assert(text(play .. "title") == "Snowbase Breakout")
+assert(not find(play .. "body/rewards/reward0"), "the second mission's grenade stayed")

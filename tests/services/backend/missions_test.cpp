@@ -143,9 +143,16 @@ TEST_F(MissionsTest, ForgedEndsAndUnlocksChangeNothing) {
     for (std::string_view score : {"", "many", "9999999999999999999999"}) {
         EXPECT_EQ(End(other, "11", score), engine::Value("error")) << score;
     }
-    // Someone else's battle does not pay for him either.
+    // Someone else's battle does not pay for him either, nor may he speak as that player.
     BeginMission(player);
     EXPECT_EQ(End(other, "12", "600")["score"].AsInt(), 0);
+    for (auto [code, fields] : {std::pair<int, wire::RequestFields>{667, {{"mission", "11"}, {"score", "900"}}},
+                                {36, {{"itemCode", "m12"}, {"needLevel", "200"}}}}) {
+        fields["id"] = std::to_string(player.id);
+        fields["token"] = other.token;
+        fields[std::string(wire::kFormNumberField)] = std::to_string(++*other.lastForm);
+        EXPECT_EQ(Send(code, fields).body, "error") << code;
+    }
 
     const struct {
         std::string_view what, code, price;

@@ -13,6 +13,7 @@ namespace {
 constexpr std::size_t kCarriedSlots = 7;  // the stored slots of one loadout set
 constexpr int kFirstMissionType = 1;
 constexpr int kLastMissionType = 8;
+constexpr int kTutorialMission = 1;  // the client's own, offline
 
 struct Reader {
     const engine::Value& root;
@@ -129,7 +130,7 @@ struct Reader {
         return read;
     }
 
-    /// Ids are positive, unique and none a task's, for a mission's end also sets the task of its id.
+    /// Ids are unique, above the tutorial's and none a task's, for a mission's end also sets the task of its id.
     Missions ReadMissions(const engine::Value& missions, const engine::Value& tasks) {
         Missions read{.unlockPrice = Count(missions["unlockPrice"])};
         if (!missions["list"].isArray() || missions["list"].AsArray().empty()) {
@@ -156,7 +157,9 @@ struct Reader {
                 .bonus = Counts(entry["bonus"]),
                 .online = entry["online"].AsBool(),
             };
-            if (row.id < 1 || read.Find(row.id)) Fault(entry["id"], "expected an id of at least 1 that no mission has");
+            if (row.id <= kTutorialMission || read.Find(row.id)) {
+                Fault(entry["id"], "expected an id above the tutorial's 1 that no mission has");
+            }
             if (taskIds.contains(row.id)) Fault(entry["id"], "a task has this id");
             if (row.type < kFirstMissionType || row.type > kLastMissionType) Fault(entry["type"], "expected 1 to 8");
             if (row.map.empty()) Fault(entry, "expected a map");

@@ -7,6 +7,7 @@
 #include "game/core/velk.h"
 #include "game/progression/weapon_exp.h"
 #include "game/ui/framework/menu_roots.h"
+#include "game/ui/menus/main_menu.h"
 
 namespace velk {
 
@@ -41,6 +42,31 @@ void UnlockDialog::onUnlock() {
 
 void UnlockDialog::onUnlocked(const std::string& answer) {
     data::LevelUnlock::Apply(answer, Velk::IS ? Velk::IS->needLevelPrice(needLevel) : 0);
+}
+
+void UnlockMissionDialog::Describe(engine::Type<UnlockMissionDialog>& type) {
+    type.Field("label", &UnlockMissionDialog::label)
+        .Field("price", &UnlockMissionDialog::price)
+        .Field("needGold", &UnlockMissionDialog::needGold)
+        .Field("itemCode", &UnlockMissionDialog::itemCode)
+        .Message("onUnlock", &UnlockMissionDialog::onUnlock);
+}
+
+void UnlockMissionDialog::Enable() {
+    if (label) label->SetText(Localize::T("ms_unlock"));
+    if (price) price->SetText(std::to_string(needGold));
+}
+
+void UnlockMissionDialog::onUnlock() {
+    GameParamsScript* profile = Velk::GPS.get();
+    if (!profile) return;
+    if (profile->playerMoney < needGold) {
+        object()->SetActive(false);
+        MainMenu::ShowSilver();
+        return;
+    }
+    data::LevelUnlock::Send(itemCode, needGold, needGold);
+    object()->SetActive(false);
 }
 
 }  // namespace velk

@@ -73,7 +73,7 @@ float WeaponExp::GetFillCount(int weaponId) const {
 
 namespace velk::data {
 
-void ItemUnlock::Parse(const engine::Value& unl, WeaponExp& store, std::set<int>* opened) {
+void ItemUnlock::Parse(const engine::Value& unl, WeaponExp& store, std::set<int>* opened, std::set<int>* missions) {
     if (!unl.isTable()) return;
     for (const auto& [key, value] : unl.AsTable()) {
         std::string name = key.ToString();
@@ -83,6 +83,8 @@ void ItemUnlock::Parse(const engine::Value& unl, WeaponExp& store, std::set<int>
             store.SetWeaponExp(TryConvert::ToInt32(weapon, 0), TryConvert::ToInt32(value));
         } else if (name.starts_with("Uw") && opened && TryConvert::ToInt32(value) > 0) {
             opened->insert(TryConvert::ToInt32(weapon, 0));
+        } else if (name.starts_with("Um") && missions && TryConvert::ToInt32(value) > 0) {
+            missions->insert(TryConvert::ToInt32(weapon, 0));
         }
     }
 }
@@ -106,13 +108,14 @@ bool WeaponRang::needUnlock(int weaponId) {
 bool LevelUnlock::Send(std::string itemCode, int needLevel, int price) {
     if (!Velk::GPS || !Velk::SS || Velk::GPS->playerMoney < price) return false;
     Velk::SS->Request(static_cast<int>(ServerRequestCode::Unlock),
-                      {{"itemCode", std::move(itemCode)}, {"needLevel", std::to_string(needLevel)}},
-                      ServerCallback(Velk::SS.get(), [price](const std::string& answer) { Apply(answer, price); }),
+                      {{"itemCode", itemCode}, {"needLevel", std::to_string(needLevel)}},
+                      ServerCallback(Velk::SS.get(),
+                                     [price, itemCode](const std::string& answer) { Apply(answer, price, itemCode); }),
                       false);
     return true;
 }
 
-bool LevelUnlock::Apply(std::string_view answer, int price) {
+bool LevelUnlock::Apply(std::string_view answer, int price, std::string_view itemCode) {
     GameParamsScript* profile = Velk::GPS.get();
     if (answer == "0" || !profile) return false;
     std::optional<engine::Value> data = engine::ParseJson(answer);
@@ -120,7 +123,10 @@ bool LevelUnlock::Apply(std::string_view answer, int price) {
         engine::LogError("level unlock: the answer is no unlock data");
         return false;
     }
-    ItemUnlock::Parse(*data, profile->weaponExp, &profile->weaponUnlock);
+    ItemUnlock::Parse(*data, profile->weaponExp, &profile->weaponUnlock, &profile->missionUnlock);
+    if (itemCode.starts_with('m')) {
+        if (std::optional<int> mission = engine::ParseInt(itemCode.substr(1))) profile->missionUnlock.insert(*mission);
+    }
     profile->playerMoney -= price;
     Velk::SendMonoMessage("UnlockEvent");
     return true;

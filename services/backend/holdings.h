@@ -7,8 +7,9 @@
 #include <vector>
 
 /// A player's balances and holdings as the requests read and change them, inside the caller's transaction. A holding
-/// is a kind ("item", "weapon", "skin", "avatar", "wskin", "spec", "clothes", "wexp", "wunlock") and a number with an
-/// amount: a count, or for weapons and special items a Unix second.
+/// is a kind ("item", "weapon", "skin", "avatar", "wskin", "spec", "clothes", "wexp", "wunlock", "mission" for a
+/// mission's best score, "munlock" for one opened for silver) and a number with an amount: a count, or for weapons
+/// and special items a Unix second.
 namespace services {
 
 class Database;

@@ -1,6 +1,7 @@
 #include <memory>
 
 #include "engine/assets/templates.h"
+#include "engine/navigation/nav_mesh.h"
 #include "engine/physics/collider.h"
 #include "engine/scene/scene.h"
 #include "engine/scene/time.h"
@@ -218,6 +219,69 @@ TEST_F(BotTest, AShotFromArmsLengthHitsItsTarget) {
             RunFrames(2);
         }
         EXPECT_LT(player.health, player.maxHealth()) << "from " << reach << " m";
+    }
+}
+
+/// A wide floor with its navigation mesh and two waypoints far from the own pawn, between which a lone bot wanders.
+class WanderingBotTest : public BotTest {
+protected:
+    static void SetUpTestSuite() {
+        engine::NavGeometry floor;
+        const Vec3 corners[] = {{-100, 0, -100}, {-100, 0, 100}, {100, 0, 100}, {100, 0, -100}};
+        const int triangles[] = {0, 1, 2, 0, 2, 3};
+        floor.Add(corners, triangles);
+        mesh = engine::NavMesh::Build(floor, {.agentRadius = 0.3f});
+    }
+    static void TearDownTestSuite() { mesh.reset(); }
+
+    WanderingBotTest() {
+        engine::SetActiveNavMesh(mesh);
+        engine::FindObject("floor")->Get<engine::BoxCollider>()->SetSize({200, 1, 200});
+        for (float x : {60.f, 90.f}) {
+            auto point = engine::Object::Create("waypoint");
+            point->SetTag("Waypoint");
+            point->SetPosition({x, 0, 80});
+        }
+        battle->SpawnBot(1);
+        RunFrames(2);
+        pawn = Bot(0);
+        pawn->brain()->SetPos({75, 0, 80});
+        RunSeconds(4);  // past the brain's first pause
+    }
+    ~WanderingBotTest() override {
+        engine::SetActiveNavMesh(nullptr);
+        RunFrames(1);
+    }
+
+    /// How far the bot walks in that time.
+    float Walked(double seconds) {
+        Vec3 from = pawn->object()->position();
+        RunSeconds(seconds);
+        return glm::distance(from, pawn->object()->position());
+    }
+
+    static inline std::shared_ptr<engine::NavMesh> mesh;
+    engine::Ref<PlayerScript> pawn;
+};
+
+TEST_F(WanderingBotTest, ABotWalksOnOnceItsBrainIsBackOrItsFreezeIsOver) {
+    ASSERT_TRUE(mesh);
+    ASSERT_TRUE(pawn);
+    BotScript& brain = *pawn->brain();
+    EXPECT_GT(Walked(2), 2) << "it wanders";
+    brain.SetEnabled(false);
+    RunSeconds(1);  // it slows down
+    EXPECT_LT(Walked(2), 0.1) << "a brain switched off holds its body still";
+    brain.SetEnabled(true);
+    EXPECT_GT(Walked(2), 2) << "switched on again, it walks on";
+    for (bool switchedOff : {false, true}) {
+        brain.GoToPointWithOffset({60, 0, 80}, 0);
+        RunSeconds(0.5);
+        pawn->nextMovement = engine::Time::now() + 1;
+        if (switchedOff) brain.SetEnabled(false);
+        RunSeconds(1.5);
+        brain.SetEnabled(true);
+        EXPECT_GT(Walked(2), 2) << (switchedOff ? "switched off while frozen" : "frozen") << ", it walks on after";
     }
 }
 

@@ -7,7 +7,9 @@
 #include "engine/scene/time.h"
 #include "game/ai/bots/bot_kinds.h"
 #include "game/ai/bots/bot_script.h"
+#include "game/ai/bots/nav_agent_move_script.h"
 #include "game/battle/battle_controller_script.h"
+#include "game/battle/modes/royale/battle_royale_bot_script.h"
 #include "game/core/items/inventory_script.h"
 #include "game/core/velk.h"
 #include "game/net/kelvor_player.h"
@@ -283,6 +285,26 @@ TEST_F(WanderingBotTest, ABotWalksOnOnceItsBrainIsBackOrItsFreezeIsOver) {
         brain.SetEnabled(true);
         EXPECT_GT(Walked(2), 2) << (switchedOff ? "switched off while frozen" : "frozen") << ", it walks on after";
     }
+}
+
+TEST_F(WanderingBotTest, ARoyaleBotGivesUpLootThatItsAgentFoundNoWayTo) {
+    battle->gameType = GameType::battleroyale;
+    battle->SpawnBot(1);
+    RunFrames(2);
+    engine::Ref<PlayerScript> looter = Bot(1);
+    ASSERT_TRUE(looter);
+    auto* brain = dynamic_cast<BattleroyaleBotScript*>(looter->brain());
+    ASSERT_TRUE(brain);
+    brain->SetPos({75, 0, 70});
+    brain->isOnNavMesh = true;
+    auto loot = engine::Object::Create("loot");
+    loot->SetPosition({60, 0, 70});
+    brain->_loot = loot;
+    brain->NonTargetMovement();
+    EXPECT_EQ(brain->_loot, loot) << "a way leads there";
+    looter->object()->Get<NavAgentMoveScript>()->MarkBad(loot->position());
+    brain->NonTargetMovement();
+    EXPECT_FALSE(brain->_loot) << "no way leads there";
 }
 
 }  // namespace

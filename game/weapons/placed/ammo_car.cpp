@@ -22,7 +22,9 @@ void AmmoCar::Describe(engine::Type<AmmoCar>& type) {
         .Needed()
         .Field("sirenSource", &AmmoCar::sirenSource)
         .Field("siren", &AmmoCar::siren)
-        .Property("health", [](const AmmoCar& self) { return self.health; })
+        .Property(
+            "health", [](const AmmoCar& self) { return self.health; },
+            [](AmmoCar& self, int value) { self.health = engine::Clamp(value, 1, self.maxHealth); })
         .Message("ApplyDamage", &AmmoCar::ApplyDamage)
         .Remote("_ApplyDamage", &AmmoCar::_ApplyDamage)
         .Remote("_Die", &AmmoCar::_Die);

@@ -135,7 +135,9 @@ void SpreadRemainder(std::vector<MonsterWave>& list, int remaining, int players)
 void Survival::Describe(engine::Type<Survival>& type) {
     type.Base<GameTypeControllerBase>()
         .Property("state", [](const Survival& self) { return static_cast<int>(self._state); })
-        .Property("survivalMaxWave", [](const Survival& self) { return self._maxWave; })
+        .Property(
+            "survivalMaxWave", [](const Survival& self) { return self._maxWave; },
+            [](Survival& self, int waves) { self._maxWave = std::max(waves, 1); })
         .Property("survivalWaveNum", [](const Survival& self) { return self.survivalWaveNum; })
         .Property("survivalKilledMonsters", [](const Survival& self) { return self.survivalKilledMonsters; })
         .Property("survivalMonstersPerWave", [](const Survival& self) { return self.survivalMonstersPerWave; })

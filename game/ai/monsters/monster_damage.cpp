@@ -40,13 +40,13 @@ bool IsMeleeWeapon(int weaponType) {
     return row && row->weaponGroup == WeaponGroup::Melee;
 }
 
-/// The melee factor applies in survival only: missions have no survival configuration.
-float MeleeMul() {
+}  // namespace
+
+float MonsterScript::MeleeDamageMul() {
+    // Missions have no survival configuration: the factor belongs to survival alone.
     Survival* survival = Survival::instance.get();
     return survival && survival->config ? survival->config->meleeDamageMul : 1;
 }
-
-}  // namespace
 
 int MonsterScript::HitArea(bool onHead, engine::Vec3 forward, engine::Vec3 toHit) {
     if (onHead) return kHead;
@@ -90,7 +90,7 @@ void MonsterScript::_ApplyDamage(int damage, int killerId, int, int weaponType, 
     }
     if (weaponType == static_cast<int>(WeaponType::Ignition) && isMine()) SetFire(killerId);
     bool melee = IsMeleeWeapon(weaponType);
-    int d = BlowDamage(damage, hitArea == kHead ? headshotMul : bodyMul, melee, melee ? MeleeMul() : 1);
+    int d = BlowDamage(damage, hitArea == kHead ? headshotMul : bodyMul, melee, melee ? MeleeDamageMul() : 1);
     engine::Vec3 direction{0};
     if (killer)
         direction = glm::normalize(object()->position() - killer->object()->position() + engine::Vec3{0, 1e-4f, 0});

@@ -95,6 +95,8 @@ public:
     /// What a blow takes from health: the whole part of the factor times the damage, the survival melee factor over
     /// that for a weapon of the melee group.
     static int BlowDamage(int damage, float factor, bool meleeWeapon, float meleeMul);
+    /// The survival configuration's factor on melee blows; 1 in every other battle, missions included.
+    static float MeleeDamageMul();
 
     MonsterBhv monsterBhv = MonsterBhv::idle;
     engine::Ref<engine::Object> head, leftHand, rightHand;

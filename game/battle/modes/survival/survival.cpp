@@ -128,6 +128,13 @@ void SpreadRemainder(std::vector<MonsterWave>& list, int remaining, int players)
     for (int i = 0; i < n; ++i) list[static_cast<std::size_t>(i)].cnt += per;
 }
 
+bool SpawnOne(std::vector<MonsterWave>& list, const std::function<bool(const std::string&)>& create) {
+    auto entry = std::ranges::find_if(list, [](const MonsterWave& e) { return e.cnt > 0; });
+    if (entry == list.end() || entry->prefabName.empty() || !create(entry->prefabName)) return false;
+    --entry->cnt;
+    return true;
+}
+
 }  // namespace survival
 
 // The controller.
@@ -270,7 +277,7 @@ engine::Routine Survival::_DoWave() {
         float now = engine::Time::now();
         bool spawnTime = now - survivalLastMonsterSpawnTime > survivalMonsterSpawnDeltaTime;
         if (spawnTime && alive < survivalMaxMonsters && survivalKilledMonsters < survivalMonstersPerWave) {
-            SpawnTurn(alive);
+            SpawnTurn();
             co_await engine::NextFrame();
         } else if (survivalKilledMonsters >= survivalMonstersPerWave) {
             SetState(State::endwave);
@@ -279,22 +286,17 @@ engine::Routine Survival::_DoWave() {
     }
 }
 
-bool Survival::SpawnTurn(int) {
-    auto entry = std::ranges::find_if(selectedMonsters, [](const survival::MonsterWave& e) { return e.cnt > 0; });
-    if (entry == selectedMonsters.end() || entry->prefabName.empty() || !Velk::WHS) return false;
-    const auto& points = Velk::WHS->monsterRespawnS;
-    if (points.empty()) return false;
-    const engine::Ref<MonsterRespawnScript>& point = engine::Rng().Pick(points);
+bool Survival::SpawnTurn() {
+    if (!Velk::WHS || Velk::WHS->monsterRespawnS.empty()) return false;
+    const engine::Ref<MonsterRespawnScript>& point = engine::Rng().Pick(Velk::WHS->monsterRespawnS);
     if (!point) return false;
-    engine::Quat rotation = engine::Euler({0, static_cast<float>(engine::Rng().Range(0, 360)), 0});
-    engine::Ref<engine::Object> made =
-        OrdaneNetwork::Instantiate(entry->prefabName, point->object()->position(), rotation, 0);
-    if (!made) {
-        engine::LogError("Cant spawn: {}", entry->prefabName);
+    auto create = [&point](const std::string& name) {
+        engine::Quat rotation = engine::Euler({0, static_cast<float>(engine::Rng().Range(0, 360)), 0});
+        if (OrdaneNetwork::Instantiate(name, point->object()->position(), rotation, 0)) return true;
+        engine::LogError("Cant spawn: {}", name);
         return false;
-    }
-    // Only a monster that was made counts against the share, so that the wave can always reach its total.
-    --entry->cnt;
+    };
+    if (!survival::SpawnOne(selectedMonsters, create)) return false;
     ++survivalSpawnedMonsters;
     engine::Rng().Shuffle(selectedMonsters);
     survivalLastMonsterSpawnTime = engine::Time::now();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -67,6 +68,9 @@ std::vector<MonsterWave> SelectMonsters(const SurvivalConfigObj& config, int wav
 float ShareFactor(int players);
 /// A player left: the wave's remainder is spread over the first entries of the list.
 void SpreadRemainder(std::vector<MonsterWave>& list, int remaining, int players);
+/// The first entry with monsters still to spawn is offered to `create`; it counts one down only when a monster was
+/// made, so that the wave can always reach its total. Whether one was made.
+bool SpawnOne(std::vector<MonsterWave>& list, const std::function<bool(const std::string&)>& create);
 
 }  // namespace survival
 
@@ -128,8 +132,8 @@ private:
     engine::Routine _EndWave();
     engine::Routine _NOP();
     engine::Routine _HideGO(engine::Ref<engine::Object> go, float seconds);
-    /// One spawn turn; whether a monster was made.
-    bool SpawnTurn(int alive);
+    /// One spawn turn at a random gate of the map; whether a monster was made.
+    bool SpawnTurn();
     void ShowScreen(const engine::Ref<engine::Object>& screen, const std::string& text);
     HUDSurvival* Panel();
 

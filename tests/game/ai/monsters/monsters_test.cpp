@@ -1,0 +1,89 @@
+#include "engine/scene/object.h"
+#include "game/ai/monsters/monster_kinds.h"
+#include "game/ai/monsters/monster_script.h"
+#include "game/battle/modes/survival/survival.h"
+#include "game/weapons/damage_message.h"
+#include "tests/support/scene_test.h"
+
+namespace velk {
+namespace {
+
+TEST(MonsterRulesTest, ABlowTakesTheWholePartOfItsFactorAndAMeleeWeaponTheSurvivalFactorRoundedUp) {
+    struct Case {
+        int damage;
+        float factor;
+        bool melee;
+        float meleeMul;
+        int taken;
+    };
+    for (const Case& c : {Case{10, 0.2f, false, 1, 2}, Case{10, 4, false, 1, 40}, Case{14, 0.2f, false, 1, 2},
+                          Case{14, 0.2f, true, 0.5f, 1}, Case{30, 0.2f, true, 0.5f, 3}, Case{30, 4, true, 0.5f, 60},
+                          Case{9000, 4, false, 1, 32767}}) {
+        EXPECT_EQ(MonsterScript::BlowDamage(c.damage, c.factor, c.melee, c.meleeMul), c.taken)
+            << c.damage << " x " << c.factor;
+    }
+}
+
+TEST(MonsterRulesTest, AHitIsOnTheHeadOrOnTheSideItCameFrom) {
+    engine::Vec3 forward{0, 0, 1};
+    EXPECT_EQ(MonsterScript::HitArea(true, forward, {1, 0, 0}), 1);
+    EXPECT_EQ(MonsterScript::HitArea(false, forward, {-1, 1, 0}), 2);
+    EXPECT_EQ(MonsterScript::HitArea(false, forward, {1, 1, 0}), 3);
+    EXPECT_EQ(MonsterScript::HitArea(false, forward, {0, 1, 2}), 0);
+}
+
+using MonsterTest = SceneTest;
+
+TEST_F(MonsterTest, TheMeleeFactorBelongsToSurvivalAlone) {
+    EXPECT_FLOAT_EQ(MonsterScript::MeleeDamageMul(), 1);
+    engine::Ref<Survival> mode = engine::Object::Create("battle")->Add<Survival>();
+    mode->BeginGame();
+    TakeErrors();
+    EXPECT_FLOAT_EQ(MonsterScript::MeleeDamageMul(), mode->config->meleeDamageMul);
+    engine::Destroy(mode->object());
+    RunFrames(1);
+    EXPECT_FLOAT_EQ(MonsterScript::MeleeDamageMul(), 1);
+}
+
+TEST_F(MonsterTest, TheOwnerCountsHealthAndADeathFromTheBodyOrTheHeadIsFinal) {
+    engine::Ref<engine::Object> body = engine::Object::Create("zombie");
+    engine::Ref<engine::Object> head = engine::Object::Create("head", body);
+    engine::Ref<ZombieScript> zombie = body->Add<ZombieScript>();
+    zombie->maxHealth = 40;
+    zombie->head = head;
+    RunFrames(1);
+    ASSERT_EQ(zombie->health, 40);
+    EXPECT_EQ(zombie->type, 0) << "offline the monster is simulated here";
+    auto hit = [](int damage, const engine::Ref<engine::Object>& on) {
+        auto dm = std::make_shared<DamageMessage>();
+        dm->damage = static_cast<std::int16_t>(damage);
+        dm->weaponType = 3;
+        dm->tr = on;
+        return dm;
+    };
+    zombie->ApplyDamage(hit(50, body));  // a fifth of it
+    EXPECT_EQ(zombie->health, 30);
+    EXPECT_FALSE(zombie->dead);
+    zombie->ApplyDamage(hit(10, head));  // four times
+    EXPECT_TRUE(zombie->dead);
+    EXPECT_FALSE(head->activeSelf()) << "a killing shot in the head takes it off";
+    int left = zombie->health;
+    zombie->ApplyDamage(hit(50, body));
+    EXPECT_EQ(zombie->health, left);
+}
+
+TEST_F(MonsterTest, AGhostTeleportsOncePerFortyPointsOfDamage) {
+    engine::Ref<GhostScript> ghost = engine::Object::Create("ghost")->Add<GhostScript>();
+    ghost->maxHealth = 100;
+    RunFrames(1);
+    EXPECT_FLOAT_EQ(ghost->nextDamageTeleport, 60);
+    ghost->health = 61;
+    ghost->Think();
+    EXPECT_FLOAT_EQ(ghost->nextDamageTeleport, 60);
+    ghost->health = 59;
+    ghost->Think();
+    EXPECT_FLOAT_EQ(ghost->nextDamageTeleport, 19);
+}
+
+}  // namespace
+}  // namespace velk

@@ -145,10 +145,11 @@ void Survival::Describe(engine::Type<Survival>& type) {
         .Property(
             "survivalMaxWave", [](const Survival& self) { return self._maxWave; },
             [](Survival& self, int waves) { self._maxWave = std::max(waves, 1); })
-        .Property("survivalWaveNum", [](const Survival& self) { return self.survivalWaveNum; })
+        .Field("survivalWaveNum", &Survival::survivalWaveNum)
+        .Field("survivalMaxMonsters", &Survival::survivalMaxMonsters)
+        .Field("survivalMonsterSpawnDeltaTime", &Survival::survivalMonsterSpawnDeltaTime)
         .Property("survivalKilledMonsters", [](const Survival& self) { return self.survivalKilledMonsters; })
         .Property("survivalMonstersPerWave", [](const Survival& self) { return self.survivalMonstersPerWave; })
-        .Property("survivalMaxMonsters", [](const Survival& self) { return self.survivalMaxMonsters; })
         .Property("survivalSpawnedMonsters", [](const Survival& self) { return self.survivalSpawnedMonsters; })
         .Property("hasAmmoCar", [](const Survival& self) { return static_cast<bool>(self._ammoCar); })
         .Message("MonsterDead", &Survival::MonsterDead);

@@ -2,7 +2,12 @@
 #include "game/ai/monsters/monster_kinds.h"
 #include "game/ai/monsters/monster_script.h"
 #include "game/battle/modes/survival/survival.h"
+#include "game/net/kelvor_player.h"
+#include "game/net/kelvor_view.h"
+#include "game/net/networking_peer_base.h"
+#include "game/net/ordane_network.h"
 #include "game/weapons/damage_message.h"
+#include "game/weapons/placed/ammo_car.h"
 #include "tests/support/scene_test.h"
 
 namespace velk {
@@ -83,6 +88,38 @@ TEST_F(MonsterTest, AGhostTeleportsOncePerFortyPointsOfDamage) {
     ghost->health = 59;
     ghost->Think();
     EXPECT_FLOAT_EQ(ghost->nextDamageTeleport, 19);
+}
+
+TEST_F(MonsterTest, APeerCannotSpeakForTheOwnerOfAMonsterNorForTheMasterOfTheCar) {
+    OrdaneNetwork::SetOfflineMode(true);
+    ASSERT_TRUE(OrdaneNetwork::CreateRoom("survival"));
+    auto peer = std::make_shared<KelvorPlayer>(false, 2, "peer");
+    OrdaneNetwork::networkingPeer()->AddNewPlayer(2, peer);
+    KelvorMessageInfo fromPeer{0, peer, {}};
+
+    engine::Ref<engine::Object> body = engine::Object::Create("zombie");
+    engine::Ref<KelvorView> view = body->Add<KelvorView>();
+    view->SetViewID(1001);
+    engine::Ref<ZombieScript> zombie = body->Add<ZombieScript>();
+    engine::Ref<AmmoCar> car = engine::Object::Create("car")->Add<AmmoCar>();
+    RunFrames(1);
+    ASSERT_TRUE(view->isMine());
+
+    zombie->_CreateHit(fromPeer);
+    EXPECT_EQ(zombie->isHitting, 0);
+    zombie->_HereAreMyParams(3, 1, 1, 1, 1, 0, fromPeer);
+    EXPECT_EQ(zombie->createdFromRespawnNum, -1);
+    zombie->_Die(1, 10, 3, fromPeer);
+    EXPECT_FALSE(zombie->dead);
+    zombie->_Die(1, 10, 3, KelvorMessageInfo::ForView(view));
+    EXPECT_TRUE(zombie->dead);
+
+    car->_Die(fromPeer);
+    EXPECT_FALSE(car->dead);
+    car->_Die(KelvorMessageInfo{0, OrdaneNetwork::player(), {}});
+    EXPECT_TRUE(car->dead) << "the master wrecks the car";
+    EXPECT_FALSE(car->object()->activeSelf());
+    OrdaneNetwork::SetOfflineMode(false);
 }
 
 }  // namespace

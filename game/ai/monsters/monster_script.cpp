@@ -1,5 +1,6 @@
 #include "game/ai/monsters/monster_script.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/animation/animator.h"
@@ -31,6 +32,9 @@ constexpr float kFaceTargetFrom = 2;  // units: nearer than this the monster fac
 constexpr float kNoSearchYet = 1e9f;  // units, farther than any candidate
 constexpr float kHitHeight = 1.3f;    // units above a victim's feet where a blow lands
 constexpr engine::Vec3 kParked{0, -32768, 0};
+constexpr float kStopWithin = 0.5f;  // share of the reach at which a walk to a victim stops
+constexpr float kStuckAfter = 3;     // seconds of a chase without getting anywhere
+constexpr float kProgress = 0.5f;    // units that count as getting somewhere
 
 }  // namespace
 
@@ -51,6 +55,10 @@ void MonsterScript::Describe(engine::Type<MonsterScript>& type) {
         .Field("distToHit", &M::distToHit)
         .Field("hitDeltaTime", &M::hitDeltaTime)
         .Field("hitDamage", &M::hitDamage)
+        .Field("lastHitTime", &M::lastHitTime)
+        .Field("nextSearchTargetTime", &M::nextSearchTargetTime)
+        .Field("nextMoveTime", &M::nextMoveTime)
+        .Field("nextThink", &M::nextThink)
         .Field("health", &M::health)
         .Field("maxHealth", &M::maxHealth)
         .Field("pointsForKillMe", &M::pointsForKillMe)
@@ -127,6 +135,10 @@ void MonsterScript::MonsterStart() {
     if (!InRoom() || isMine()) {
         type = 0;
         if (move) move->SetPathFinderParams(runSpeed, jumpSpeed, height);
+        // The walk ends well inside the reach, so that the monster strikes from there instead of walking into its
+        // victim, where the victim's shots would start inside the monster's body.
+        if (engine::Ref<NavAgentMoveScript> agent = _PFMS.As<NavAgentMoveScript>(); agent && agent->agent())
+            agent->agent()->stoppingDistance = std::max(distToHit * kStopWithin, agent->agent()->stoppingDistance);
         bool onlySight = Velk::BCS && Velk::BCS->gameType == GameType::mission &&
                          (Velk::BCS->missionType == data::MissionType::reachTheExit ||
                           Velk::BCS->missionType == data::MissionType::findNitems);
@@ -299,6 +311,7 @@ void MonsterScript::UpdateMonsterAttack() {
         engine::Vec3 p = targetPlayer->ClosestPoint(object()->position());
         if (glm::distance(p, object()->position()) > distToHit) {
             if (move) move->WalkingFollowTarget(p);
+            KeepMoving(p);
         } else {
             monsterBhv = MonsterBhv::attackHit;
         }
@@ -323,6 +336,24 @@ void MonsterScript::UpdateMonsterAttack() {
             monsterBhv = MonsterBhv::attackWalk;
         }
     }
+}
+
+void MonsterScript::KeepMoving(engine::Vec3 target) {
+    float now = engine::Time::now();
+    engine::Vec3 here = object()->position();
+    if (glm::distance(here, _progressAt) > kProgress || now < nextMoveTime) {
+        _progressAt = here;
+        _progressSince = now;
+        return;
+    }
+    if (now - _progressSince < kStuckAfter) return;
+    _progressAt = here;
+    _progressSince = now;
+    engine::Ref<NavAgentMoveScript> agent = _PFMS.As<NavAgentMoveScript>();
+    if (!agent) return;
+    agent->SetPos(here);
+    agent->ChangePath();
+    agent->WalkingFollowTarget(target);
 }
 
 void MonsterScript::CreateHit() {

@@ -153,9 +153,13 @@ protected:
     engine::Ref<engine::AudioSource> _audio;
     engine::Ref<RagdollBlender> _rh;
     bool initialized = false;
+    engine::Vec3 _progressAt{0};
+    float _progressSince = 0;
 
 private:
     void SearchTarget();
+    /// A chase that has got nowhere for a while asks for its way again from where the monster stands.
+    void KeepMoving(engine::Vec3 target);
     void UpdateOwner();
     void UpdateRemote();
     void LeaveCorpse(int weaponType);

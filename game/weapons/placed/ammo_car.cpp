@@ -1,6 +1,7 @@
 #include "game/weapons/placed/ammo_car.h"
 
 #include "engine/audio/audio_source.h"
+#include "engine/physics/collider.h"
 #include "engine/scene/object.h"
 #include "game/battle/game_layers.h"
 #include "game/battle/modes/survival/survival.h"
@@ -31,6 +32,8 @@ void AmmoCar::Describe(engine::Type<AmmoCar>& type) {
 }
 
 void AmmoCar::Wake() { health = maxHealth; }
+
+engine::Ref<engine::Collider> AmmoCar::getCollider() { return object()->GetInChildren<engine::Collider>(); }
 
 bool AmmoCar::TakesHitOn(const engine::Object* hit) const {
     return !hit || hit == object() || hit->layer() == GameLayer::Bones;

@@ -21,6 +21,8 @@ public:
     static void Describe(engine::Type<AmmoCar>& type);
 
     void Wake() override;
+    /// The solid box on the chassis, where the monsters' reach is measured to.
+    engine::Ref<engine::Collider> getCollider() override;
 
     void ApplyDamage(std::shared_ptr<DamageMessage> dm);
     void _ApplyDamage(int damage, const KelvorMessageInfo& info);

@@ -15,6 +15,11 @@ wait_until(function() return mode.state == 1 end, 10)
 assert(find("battle_ui/hud/wave_banner"), "no banner shows the new wave")
 assert(text("battle_ui/hud/wave_banner/text") == "Wave 1", "the banner reads " .. tostring(text("battle_ui/hud/wave_banner/text")))
 screenshot("screenshots/mode_survival_wave.png")
+window_size(1920, 1080)
+frame()
+screenshot("screenshots/mode_survival_wave_1080.png")
+window_size(1280, 720)
+frame()
 
 -- The nearest living monster's head, or nil.
 local function nearest()

@@ -1,4 +1,5 @@
 #include "engine/scene/object.h"
+#include "engine/scene/scene.h"
 #include "game/ai/monsters/monster_kinds.h"
 #include "game/ai/monsters/monster_script.h"
 #include "game/battle/modes/survival/survival.h"
@@ -6,6 +7,7 @@
 #include "game/net/kelvor_view.h"
 #include "game/net/networking_peer_base.h"
 #include "game/net/ordane_network.h"
+#include "game/weapons/bullets/bullet_script.h"
 #include "game/weapons/damage_message.h"
 #include "game/weapons/placed/ammo_car.h"
 #include "tests/support/scene_test.h"
@@ -88,6 +90,28 @@ TEST_F(MonsterTest, AGhostTeleportsOncePerFortyPointsOfDamage) {
     ghost->health = 59;
     ghost->Think();
     EXPECT_FLOAT_EQ(ghost->nextDamageTeleport, 19);
+}
+
+TEST_F(MonsterTest, AShootersShotIsABulletOfItsOwnThatCastsItsRayAtTheAimPoint) {
+    engine::Ref<ShootMonsterScript> shooter = engine::Object::Create("shooter")->Add<ShootMonsterScript>();
+    engine::Ref<engine::Object> prefab = engine::Object::Create("spit");
+    prefab->Add<BulletScript>();
+    RunFrames(1);
+    auto dm = std::make_shared<DamageMessage>();
+    dm->damage = 12;
+    dm->SetWeaponType(WeaponType::Grenade);
+    dm->id_killer = shooter->id();
+    shooter->CreateBullet(prefab, {0, 1, 0}, {0, 1, 10}, dm);
+    engine::Ref<BulletScript> shot;
+    for (const engine::Ref<BulletScript>& bullet : engine::FindAll<BulletScript>(engine::Search::All)) {
+        if (bullet->object() != prefab.get()) shot = bullet;
+    }
+    ASSERT_TRUE(shot);
+    EXPECT_EQ(shot->owner.get(), shooter->object());
+    EXPECT_EQ(shot->shotPoint, (engine::Vec3{0, 1, 10}));
+    ASSERT_TRUE(shot->dm);
+    EXPECT_EQ(shot->dm->weaponType, static_cast<int>(WeaponType::Grenade));
+    EXPECT_FLOAT_EQ(shot->distance, 100) << "the shot has cast its ray from the mouth to the aim point";
 }
 
 TEST_F(MonsterTest, APeerCannotSpeakForTheOwnerOfAMonsterNorForTheMasterOfTheCar) {

@@ -6,6 +6,18 @@
 local steps = require "steps"
 local modes = require "modes"
 steps.sign_in()
+-- The play menu's tile, at the end of the row, waits for the beginner's third level.
+click("ui/menu/tabs/home/play")
+wait_until(function() return find("ui/menu/tabs/PLAY_MENU_QD") end, 2)
+local tile = "ui/menu/tabs/PLAY_MENU_QD/modes/survival/"
+wait_until(function() return find(tile .. "lock") and not find("ui/dialogs/popup_online") end, 10)
+assert(text(tile .. "name") == "Survival", "the tile is named " .. tostring(text(tile .. "name")))
+assert(text(tile .. "lock/text"):find("3"), "the lock shows " .. tostring(text(tile .. "lock/text")))
+drag("ui/menu/tabs/PLAY_MENU_QD/modes", -900, 0)
+wait(0.5)
+screenshot("screenshots/mode_survival_menu.png")
+drag("ui/menu/tabs/PLAY_MENU_QD/modes", 900, 0)
+wait(0.5)
 local pawn, battle = modes.start("survival")
 local mode = modes.controller("Survival")
 assert(mode.hasAmmoCar, "the map has no supply car")

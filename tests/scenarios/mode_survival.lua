@@ -66,9 +66,9 @@ local function watch()
             local moved = (p.x - track.at.x) ^ 2 + (p.z - track.at.z) ^ 2 > 0.25
             if moved or monster.monsterBhv ~= 1 then track.at, track.since = p, now end
             assert(now - track.since < 10, "a monster has stood at " .. p.x .. " " .. p.z .. " for 10 s")
-            -- The ground of the depot is at 0.5 and its decks at 3.5.
-            assert(math.abs(p.y - 0.5) < 0.3 or math.abs(p.y - 3.5) < 0.3 or monster.monsterBhv ~= 1,
-                   "a monster walks at the height " .. p.y)
+            -- The ground of the depot is at 0.5 and its decks at 3.5, those of the outpost a unit higher.
+            local level = (p.y - 0.5) % 1
+            assert(math.min(level, 1 - level) < 0.3 or monster.monsterBhv ~= 1, "a monster walks at the height " .. p.y)
         end
     end
 end

@@ -55,7 +55,7 @@ local function nearest()
     end
     return at
 end
-local tries = 0
+local tries, last_id, last_health, misses = 0, nil, nil, 0
 while mode.state == 1 and battle.gameProcess ~= 3 do
     pawn.health = 100
     tries = tries + 1
@@ -63,6 +63,19 @@ while mode.state == 1 and battle.gameProcess ~= 3 do
     local target = nearest()
     if target then
         local p = target.position
+        -- A monster behind the car is out of the line of fire: the player walks round to its other side.
+        if target.onlineId == last_id and target.health == last_health then
+            misses = misses + 1
+        else
+            last_id, last_health, misses = target.onlineId, target.health, 0
+        end
+        if misses >= 10 then
+            local car = all("AmmoCar")[1]
+            local dx, dz = p.x - car.position.x, p.z - car.position.z
+            local d = math.max(math.sqrt(dx * dx + dz * dz), 0.1)
+            pcall(steps.walk_to, {x = p.x + dx / d * 4, y = p.y, z = p.z + dz / d * 4}, 1)
+            misses = 0
+        end
         if pcall(steps.look_at, {x = p.x, y = p.y + 1, z = p.z}, 3) then
             button(0, true)
             frame()

@@ -5,6 +5,7 @@
 #include "engine/base/log.h"
 #include "engine/base/random.h"
 #include "engine/physics/collider.h"
+#include "engine/physics/rigid_body.h"
 #include "engine/scene/object.h"
 #include "engine/scene/time.h"
 #include "game/ai/i_monster_move_script.h"
@@ -14,11 +15,13 @@
 #include "game/battle/game_layers.h"
 #include "game/battle/modes/survival/survival.h"
 #include "game/battle/network_object.h"
+#include "game/core/game_utils.h"
 #include "game/core/items/inventory_script.h"
 #include "game/core/velk.h"
 #include "game/net/ordane_network.h"
 #include "game/player/player_script.h"
 #include "game/weapons/damage_message.h"
+#include "game/weapons/projectiles/explosion.h"
 #include "game/weapons/weapon_params_obj.h"
 
 namespace velk {
@@ -32,7 +35,9 @@ constexpr float kStandUp = 3.5f;       // seconds of getting up, after the blend
 constexpr float kDestroyAfter = 2;     // seconds from the death to the network destruction
 constexpr float kDeadSoundReach = 20;  // units
 constexpr int kGibsBelow = -10;        // health under which a blast bursts the body
-constexpr int kHead = 1, kLeftSide = 2;
+constexpr int kHead = 1, kLeftSide = 2, kRightSide = 3;
+constexpr float kPartLife = 1;                      // seconds a torn-off part lies about
+constexpr engine::Vec3 kPartBox{0.2f, 0.7f, 0.2f};  // units
 
 bool IsMeleeWeapon(int weaponType) {
     if (weaponType < 0 || !Velk::IS || weaponType >= std::ssize(Velk::IS->weaponParams)) return false;
@@ -52,7 +57,7 @@ int MonsterScript::HitArea(bool onHead, engine::Vec3 forward, engine::Vec3 toHit
     if (onHead) return kHead;
     engine::Vec3 c = glm::cross(forward, toHit);
     if (c.y < 0) return kLeftSide;
-    if (c.y > 0) return 3;
+    if (c.y > 0) return kRightSide;
     return 0;
 }
 
@@ -105,7 +110,9 @@ void MonsterScript::_ApplyDamage(int damage, int killerId, int, int weaponType, 
     if (health <= 0) {
         int r = engine::Rng().Range(0, 2);
         if (hitArea == kHead && head) head->SetActive(false);
-        if (hitArea == kLeftSide && leftHand && r == 1) leftHand->SetActive(false);
+        // A killing blow on a side tears that arm off on one draw in two.
+        if (hitArea == kLeftSide && r == 1) DropBodypart(leftHand);
+        if (hitArea == kRightSide && r == 1) DropBodypart(rightHand);
         Die(killerId, pointsForKillMe, weaponType);
         return;
     }
@@ -114,6 +121,19 @@ void MonsterScript::_ApplyDamage(int damage, int killerId, int, int weaponType, 
     } else if (static_cast<float>(d) > static_cast<float>(maxHealth) * kStrongHit && _anim) {
         _anim->SetTrigger("Hit");
     }
+}
+
+void MonsterScript::DropBodypart(const engine::Ref<engine::Object>& part) {
+    if (!part || !part->activeSelf()) return;
+    engine::Ref<engine::Object> torn = engine::Instantiate(part, part->position(), part->rotation());
+    part->SetActive(false);
+    if (!torn) return;
+    torn->SetParent({}, true);
+    torn->SetActive(true);
+    game::GameUtils::SetLayersRecursively(*torn, GameLayer::Spectator);
+    torn->Add<engine::BoxCollider>()->SetSize(kPartBox);
+    torn->Add<engine::RigidBody>();
+    torn->Add<AutoDestroyScript>()->timeToDestroy = kPartLife;
 }
 
 // Knock-down and freeze.
@@ -202,7 +222,9 @@ void MonsterScript::_Die(int killerId, int points, int weaponType, const KelvorM
     }
     if (weaponGO) {
         weaponGO->SetParent({}, true);
-        weaponGO->SetActive(false);
+        weaponGO->Add<engine::RigidBody>();
+        weaponGO->Add<AutoDestroyScript>()->timeToDestroy = kPartLife;
+        game::GameUtils::SetChildLayersRecursively(*weaponGO, "Default");
     }
     LeaveCorpse(weaponType);
     if (engine::Ref<engine::Collider> collider = getCollider()) collider->SetEnabled(false);

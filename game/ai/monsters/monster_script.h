@@ -85,6 +85,8 @@ public:
     /// The message reaches every perk below the monster.
     void NotifyPerk(std::string_view name);
     void PlaySound(const std::shared_ptr<engine::AudioClip>& clip, bool loop);
+    /// A copy of the part falls off the body and is gone a second later; the part itself is hidden.
+    void DropBodypart(const engine::Ref<engine::Object>& part);
     /// The knock-down of a blow, and the getting up.
     void Ragdoll();
     void GetUp();

@@ -10,6 +10,7 @@
 #include "game/weapons/bullets/bullet_script.h"
 #include "game/weapons/damage_message.h"
 #include "game/weapons/placed/ammo_car.h"
+#include "game/weapons/projectiles/explosion.h"
 #include "tests/support/scene_test.h"
 
 namespace velk {
@@ -77,6 +78,31 @@ TEST_F(MonsterTest, TheOwnerCountsHealthAndADeathFromTheBodyOrTheHeadIsFinal) {
     int left = zombie->health;
     zombie->ApplyDamage(hit(50, body));
     EXPECT_EQ(zombie->health, left);
+}
+
+TEST_F(MonsterTest, AKillingShotInTheSideTearsThatArmOffOnOneDrawInTwoAndThePartIsGoneASecondLater) {
+    int torn = 0;
+    for (int i = 0; i < 8; ++i) {
+        engine::Ref<engine::Object> body = engine::Object::Create("zombie");
+        engine::Ref<engine::Object> arm = engine::Object::Create("arm_left", body);
+        engine::Ref<ZombieScript> zombie = body->Add<ZombieScript>();
+        zombie->maxHealth = 1;
+        zombie->leftHand = arm;
+        RunFrames(1);
+        auto dm = std::make_shared<DamageMessage>();
+        dm->damage = 50;
+        dm->weaponType = 3;
+        dm->damagePos = {-1, 1, 0};  // on its left, as it faces +z
+        zombie->ApplyDamage(dm);
+        ASSERT_TRUE(zombie->dead);
+        if (!arm->activeSelf()) ++torn;
+    }
+    EXPECT_GT(torn, 0);
+    EXPECT_LT(torn, 8);
+    auto loose = [] { return static_cast<int>(engine::FindAll<AutoDestroyScript>().size()); };
+    EXPECT_EQ(loose(), torn);
+    RunSeconds(1.5);
+    EXPECT_EQ(loose(), 0);
 }
 
 TEST_F(MonsterTest, AGhostTeleportsOncePerFortyPointsOfDamage) {

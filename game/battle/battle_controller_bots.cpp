@@ -64,10 +64,11 @@ int ReadInt(const engine::Table& table, std::string_view key, int fallback) {
 void EnsureNavMesh() {
     static std::string loadedFor;
     std::string map = engine::SceneName();
-    if (Velk::OH && Velk::OH->tempMap && !Velk::OH->tempMap->mapName.empty()) {
-        map = Velk::OH->tempMap->mapName;
-    } else if (Velk::WHS && !Velk::WHS->mapName.empty()) {
+    // A scene that builds another scene's map, as the survival places do, walks that map's mesh.
+    if (Velk::WHS && !Velk::WHS->mapName.empty()) {
         map = Velk::WHS->mapName;
+    } else if (Velk::OH && Velk::OH->tempMap && !Velk::OH->tempMap->mapName.empty()) {
+        map = Velk::OH->tempMap->mapName;
     }
     if (engine::ActiveNavMesh() && loadedFor == map) return;
     std::shared_ptr<engine::NavMesh> mesh = engine::NavMesh::Load("maps/" + map);
@@ -94,6 +95,8 @@ void BattleControllerScript::DescribeBots(engine::Type<BattleControllerScript>& 
 
 void BattleControllerScript::BeginBots() {
     BotScript::BeginGame();
+    // Monsters walk the mesh as bots do.
+    if (gameType == GameType::survival) EnsureNavMesh();
     if (!BotSubType(RoomSubType())) return;
     EnsureNavMesh();
     botBalanceDelegate = [this] { BotBalance(); };

@@ -99,7 +99,6 @@ void BattleControllerScript::EndGame(EndGameType type) {
                                                                 engine::Value(complete), engine::Value::Record(stats)});
     }
     if (Velk::GPS) Velk::GPS->playerDead += stats->deadTimes;
-    // TODO(survival): the wave reached, as the record's custom values.
     if (map) map->endGameStats = stats;
     ShowEndScreen(*stats, complete, type);
     _timeInGame = engine::Time::now() - _timeInGame;

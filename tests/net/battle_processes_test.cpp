@@ -519,5 +519,21 @@ TEST_F(BattleProcessesTest, AMineThatOnePlayerSetsDownIsSeenByTheOtherAndKillsHi
     EXPECT_EQ(marks.Read("b.gone"), "1") << "the victim's deaths";
 }
 
+// Survival for two: each client spawns its share of the wave and shows the other's monsters as copies that walk;
+// both shoot whatever monster is nearest, the owners count the health, and both agree on the kills and the win.
+TEST_F(BattleProcessesTest, TwoPlayersHoldOutAgainstOneWaveOfMonstersAndAgreeOnItsKillsAndTheWin) {
+    std::string script = TestScript("net/survival_role.lua");
+    a = Drive(script, {"a", marks.path().string(), shots.string()}, first);
+    b = Drive(script, {"b", marks.path().string(), shots.string()}, second);
+    EXPECT_EQ(a->Wait(kRoleSeconds), 0) << a->Output();
+    EXPECT_EQ(b->Wait(kRoleSeconds), 0) << b->Output();
+    ASSERT_TRUE(BothMarked("menus")) << Outputs();
+    EXPECT_EQ(marks.Read("a.copy"), "walks");
+    EXPECT_EQ(marks.Read("b.copy"), "walks");
+    EXPECT_EQ(marks.Read("a.kills"), marks.Read("b.kills"));
+    EXPECT_EQ(marks.Read("a.result"), "Victory");
+    EXPECT_EQ(marks.Read("b.result"), "Victory");
+}
+
 }  // namespace
 }  // namespace velk

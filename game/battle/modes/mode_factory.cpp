@@ -8,6 +8,7 @@
 #include "game/battle/modes/royale/battle_royale_controller.h"
 #include "game/battle/modes/shooter_controllers.h"
 #include "game/battle/modes/small_modes.h"
+#include "game/battle/modes/survival/survival.h"
 #include "game/battle/modes/team_controllers.h"
 
 namespace velk {
@@ -28,9 +29,9 @@ engine::Ref<GameTypeControllerBase> CreateModeController(engine::Object& battle,
         case GameType::captureTheFlag: return battle.Add<CaptureTheFlagController>();
         case GameType::dominating: return battle.Add<DominatingController>();
         case GameType::battleroyale: return battle.Add<BattleroyaleController>();
-        // TODO(survival), TODO(missions): survival and the missions (the tutorial is mission 1); until they land the
-        // pawn enters at once, as in a practice battle, and the mission's own rules end it.
-        case GameType::survival:
+        case GameType::survival: return battle.Add<Survival>();
+        // TODO(missions): the missions (the tutorial is mission 1); until they land the pawn enters at once, as in a
+        // practice battle, and the mission's own rules end it.
         case GameType::mission: return battle.Add<PracticeController>();
         case GameType::shooter:
         default: return battle.Add<ShooterController>();

@@ -5,7 +5,7 @@ local modes = {}
 
 modes.types = {
     shooter = 2, teams = 4, gungame = 10, knives = 11, snipers = 12, bunnyhop = 13, random = 14, duel = 15,
-    shootingRange = 17, dominating = 7, flags = 6, battleroyale = 16, bomb = 8,
+    shootingRange = 17, dominating = 7, flags = 6, battleroyale = 16, bomb = 8, survival = 1,
 }
 
 --- The tile of the play menu that starts a game type: its own tile when the menu has one, else the teams tile,

@@ -54,39 +54,46 @@ void PackDialog::ShowPack(const data::PackInfo& pack) {
 
 void PackDialog::Enable() { PackInit(); }
 
-void PackDialog::PackInit() {
-    if (!cont) return;
+bool PackDialog::FillIcons(engine::Ref<engine::Object> iconTemplate, engine::Ref<engine::Object> cont,
+                           const data::PackInfo& things, std::vector<engine::Ref<engine::Object>>& icons) {
     for (const engine::Ref<engine::Object>& old : icons) {
         if (!old) continue;
         old->SetActive(false);
         engine::Destroy(old);
     }
     icons.clear();
-    if (title) title->SetText(TitleOf(info));
-    // Each opening decides afresh, so that a weapon pack shown before lays out no later pack.
-    isWeapon = false;
-    for (std::size_t i = 0; i < info.items.size() && iconTemplate; ++i) {
-        const FastInventar& thing = info.items[i];
+    bool weapon = false;
+    for (std::size_t i = 0; i < things.items.size() && iconTemplate && cont; ++i) {
+        const FastInventar& thing = things.items[i];
         engine::Ref<engine::Object> made = engine::Instantiate(iconTemplate, cont);
         made->SetActive(true);
         made->SetName(fmt::format("thing{}", i));
         icons.push_back(made);
+        if (thing.type == InventarType::Weapons) weapon = true;
         engine::Ref<ItemDescIcon> icon = made->Get<ItemDescIcon>();
         if (!icon) continue;
         icon->SetFi(thing);
-        int count = i < info.cnt.size() ? info.cnt[i] : 0;
+        int count = i < things.cnt.size() ? things.cnt[i] : 0;
         if (thing.type == InventarType::WeaponSkin || thing.type == InventarType::Weapons) {
             icon->SetCountText(Localize::T("is_unlimit"));
-            if (thing.type == InventarType::Weapons) isWeapon = true;
-        } else {
+        } else if (count > 0) {
             icon->SetCountText(std::to_string(count));
+        } else {
+            icon->SetCountText("");
         }
     }
+    return weapon;
+}
+
+void PackDialog::PackInit() {
+    if (!cont) return;
+    if (title) title->SetText(TitleOf(info));
+    // Each opening decides afresh, so that a weapon pack shown before lays out no later pack.
+    isWeapon = FillIcons(iconTemplate, cont, info, icons);
     std::optional<std::string> price = Velk::SN ? Velk::SN->MoneyNameForPack(info) : std::nullopt;
     if (btnLabel) btnLabel->SetText(Localize::Format("ui_buy_for", price.value_or(""), ""));
-    // TODO(economy): the purchase through the publisher's payment, which grants only against a paid order; until it
-    // lands the button stays hidden.
-    if (btn) btn->object()->SetActive(false);
+    // A store that knows no price for the pack sells nothing.
+    if (btn) btn->object()->SetActive(price.has_value());
     engine::Ref<engine::Grid> grid = cont->Get<engine::Grid>();
     if (grid) grid->SetEnabled(!isWeapon);
     if (isWeapon) {

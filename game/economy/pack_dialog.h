@@ -26,6 +26,10 @@ public:
 
     /// Opens the dialog on a pack.
     static void ShowPack(const data::PackInfo& pack);
+    /// Replaces `icons` under `cont` with one icon of the template for each thing, with its count; true when a
+    /// thing is a weapon.
+    static bool FillIcons(engine::Ref<engine::Object> iconTemplate, engine::Ref<engine::Object> cont,
+                          const data::PackInfo& things, std::vector<engine::Ref<engine::Object>>& icons);
 
     virtual void PackInit();
     void WeaponReposition();

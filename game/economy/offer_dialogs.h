@@ -39,7 +39,7 @@ class OfferDialogBank : public OfferDialog {
 public:
     static void Describe(engine::Type<OfferDialogBank>& type);
 
-    int _first_item = 0;  // the bank row shown
+    int _first_item = 0;                   // the bank row shown
     engine::Ref<engine::Label> snValue;    // the row's price in the store's money
     engine::Ref<engine::Label> goldValue;  // the gold that the row gives, its bonus included
     engine::Ref<engine::UiTexture> snIcon;

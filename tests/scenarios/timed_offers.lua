@@ -44,6 +44,8 @@ local function answer()
 end
 
 wait_until(function() return find(offers .. "offer5") end, 2)
+-- Beside them the black market's tile shows the picture of the day's dearest pack once the pictures have come.
+wait_until(function() return find(home .. "packs/black_market/picture") end, 10)
 for id, title in pairs({[1] = "Welcome", [2] = "Discount", [3] = "Bank offer", [5] = "Pack for keys"}) do
     assert(text(offers .. "offer" .. id .. "/name") == title, "offer " .. id .. " is called " ..
            tostring(text(offers .. "offer" .. id .. "/name")))

@@ -4,6 +4,8 @@
 #include "engine/scene/object.h"
 #include "game/backend/game_params_script.h"
 #include "game/economy/not_enough_money_dialog.h"
+#include "game/economy/pack_dialog.h"
+#include "engine/widgets/grid.h"
 #include "game/ui/framework/dialogs.h"
 #include "game/ui/framework/menu_roots.h"
 #include "game/ui/widgets/item_desc_icon.h"
@@ -68,6 +70,29 @@ TEST_F(OfferDialogsTest, ADiscountListsItsThingsAndLeadsWhereEachOpeningsThingsA
         for (std::size_t i = 0; i < counts.size(); ++i)
             EXPECT_EQ(CountOf(dialog->cont, static_cast<int>(i)), counts[i]);
         EXPECT_EQ(dialog->cont->childCount(), counts.size()) << params << ": the last opening's icons stay";
+    }
+}
+
+TEST_F(OfferDialogsTest, APackDialogLaysOutAWeaponPackOnlyForAPackWithAWeapon) {
+    engine::Ref<engine::Object> object = engine::Object::Create("dialog_pack");
+    object->SetActive(false);
+    engine::Ref<PackDialog> dialog = object->Add<PackDialog>();
+    dialog->iconTemplate = IconTemplate();
+    dialog->cont = engine::Object::Create("things", object);
+    dialog->cont->Add<engine::Grid>();
+    const struct {
+        std::vector<FastInventar> things;
+        bool weapon;
+    } openings[] = {
+        {{{InventarType::Weapons, 2}, {InventarType::Items, 6}}, true},
+        {{{InventarType::Items, 0}, {InventarType::Items, 13}}, false},
+    };
+    for (const auto& [things, weapon] : openings) {
+        dialog->info.items = things;
+        dialog->info.cnt = std::vector<int>(things.size(), 1);
+        dialog->PackInit();
+        EXPECT_EQ(dialog->isWeapon, weapon);
+        EXPECT_EQ(dialog->cont->Get<engine::Grid>()->enabled(), !weapon);
     }
 }
 

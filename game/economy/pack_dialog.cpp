@@ -4,6 +4,7 @@
 
 #include "engine/scene/object.h"
 #include "engine/widgets/grid.h"
+#include "game/core/items/inventory_script.h"
 #include "game/core/text/localize.h"
 #include "game/core/velk.h"
 #include "game/platform/i_platform.h"
@@ -23,9 +24,20 @@ std::string TitleOf(const data::PackInfo& pack) {
     return own != key ? own : Localize::T("st_pack");
 }
 
-/// The tile's mark by the kind of the pack's first thing: a pack of items or any other.
-std::string_view MarkOf(const FastInventar& first) {
-    return first.type == InventarType::Items ? "inventory_2" : "redeem";
+/// The tile's icon "ico_pack_" and a number, by the pack's first thing: a weapon by its group (pistols 1, shotguns
+/// 3, tactical 5, the rest 0), any other kind 2.
+std::string MarkOf(const FastInventar& first) {
+    int number = 2;
+    if (first.type == InventarType::Weapons) {
+        const std::vector<std::shared_ptr<WeaponParamsObj>>* rows = Velk::IS ? &Velk::IS->weaponParams : nullptr;
+        bool known = rows && first.num >= 0 && first.num < std::ssize(*rows) && (*rows)[first.num];
+        WeaponGroup group = known ? (*rows)[first.num]->weaponGroup : WeaponGroup::Assault;
+        number = group == WeaponGroup::Pistol     ? 1
+                 : group == WeaponGroup::Shotgun  ? 3
+                 : group == WeaponGroup::Tactical ? 5
+                                                  : 0;
+    }
+    return fmt::format("ico_pack_{}", number);
 }
 
 }  // namespace
@@ -136,7 +148,7 @@ void UIPackItem::Describe(engine::Type<UIPackItem>& type) {
 void UIPackItem::Bind(const data::PackInfo& pack) {
     info = pack;
     if (label) label->SetText(TitleOf(info));
-    if (sprite && !info.items.empty()) sprite->SetText(std::string(MarkOf(info.items.front())));
+    if (sprite && !info.items.empty()) sprite->SetText(MarkOf(info.items.front()));
     Validate();
 }
 

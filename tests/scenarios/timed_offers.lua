@@ -1,7 +1,7 @@
 -- The timed offers from a fresh account: the home tab shows a tile for each, with the time left on the one that ends
 -- within two days. The greeting only greets; the discount lists what it lowers and leads to the arsenal; the bank
 -- offer leads to the bank, whose offered row is bought through the publisher's simulated payment for twice its gold,
--- once; the pack offer with too few keys opens the key shop, and with ten keys bought there it sells its pack, after
+-- once, and so is a pack of the home tab; the pack offer with too few keys opens the key shop, and with ten keys bought there it sells its pack, after
 -- which its tile goes. A day later the drop offer's tile has come. Pictures: screenshots/offer_*.png at 1280x720 and
 -- 1920x1080.
 local steps = require "steps"
@@ -92,6 +92,19 @@ assert(answer() == "Purchase complete!", "the bank offer's purchase was not comp
 wait_until(function() return text(bank .. "balances/gold/amount") == "1340" end, 5)
 click("ui/menu/topbar/home_button")
 wait_until(function() return find(offers .. "offer5") end, 2)
+
+-- A pack of the home tab is bought the same way: its weapon, its items and its gold come, and its tile goes.
+click(home .. "packs/pack1")
+local packDialog = dialogs .. "dialog_pack/frame/"
+wait_until(function() return find(packDialog .. "body/buy") end, 2)
+assert(text(packDialog .. "body/buy/label") == "Buy for 30.00 元 ", "the pack's button reads " ..
+       tostring(text(packDialog .. "body/buy/label")))
+click(packDialog .. "body/buy")
+wait_until(function() return find(payment .. "pay") end, 5)
+click(payment .. "pay")
+assert(answer() == "Purchase complete!", "the pack's purchase was not completed")
+wait_until(function() return text(gold) == "1390" end, 5)
+wait_until(function() return not find(home .. "packs/pack1") end, 2)
 
 -- The pack offer: without keys the key shop opens; ten keys bought there buy the pack.
 local pack = open(5, "dialog_offer_4")

@@ -219,6 +219,24 @@ TEST_F(OffersTest, TheLoginListsTheRunningOffersAndPricesTheirRows) {
     EXPECT_EQ(OfferIds(Channel("o2").login), (std::vector<std::int64_t>{1, 2, 3, 5}));
 }
 
+TEST_F(OffersTest, ADiscountIsChargedWhileItRuns) {
+    Buyer buyer = Channel("o6");
+    backend.reset();
+    Database::Open(options.dataFolder / "backend.sqlite")
+        ->Prepare("UPDATE profiles SET level_index = 3, silver = 1000 WHERE account_id = ?")
+        .Bind(1, buyer.login.id)
+        .Run();
+    Restart();
+    auto silverAfterBuying = [&] {
+        std::vector<std::string> fields =
+            engine::Split(SendAs(buyer.login, 6, {{"itemnum", "13"}, {"itemscount", "2"}}).body, '^');
+        return fields.size() > 2 ? fields[2] : "none";
+    };
+    EXPECT_EQ(silverAfterBuying(), "600");  // two at 200
+    engine::Clock::Advance(72 * 3600);
+    EXPECT_EQ(silverAfterBuying(), "100");  // two at 250
+}
+
 TEST_F(OffersTest, ABankOfferSellsItsRowWithTwiceTheGoldOnlyWhilePaidAndRunning) {
     Buyer buyer = Channel("o3");
     std::string order = Order(buyer, "600.gold.offer");

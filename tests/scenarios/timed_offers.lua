@@ -108,8 +108,9 @@ wait_until(function() return not find(home .. "packs/pack1") end, 2)
 
 -- The pack offer: without keys the key shop opens; ten keys bought there buy the pack.
 local pack = open(5, "dialog_offer_4")
-assert(text(pack .. "body/price/keys") == "10" and text(pack .. "body/price/old") == "20", "the pack costs " ..
-       tostring(text(pack .. "body/price/keys")) .. " instead of " .. tostring(text(pack .. "body/price/old")))
+-- It was never sold for keys before, so no old price is struck out.
+assert(text(pack .. "body/price/keys") == "10" and not find(pack .. "body/price/old"), "the pack costs " ..
+       tostring(text(pack .. "body/price/keys")) .. " keys, or an old price shows")
 picture("pack")
 click(pack .. "body/buy")
 local keyshop = "ui/dialogs/dialog_keyshop/frame/body/packs/"

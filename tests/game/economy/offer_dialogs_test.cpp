@@ -2,10 +2,10 @@
 
 #include "engine/base/clock.h"
 #include "engine/scene/object.h"
+#include "engine/widgets/grid.h"
 #include "game/backend/game_params_script.h"
 #include "game/economy/not_enough_money_dialog.h"
 #include "game/economy/pack_dialog.h"
-#include "engine/widgets/grid.h"
 #include "game/ui/framework/dialogs.h"
 #include "game/ui/framework/menu_roots.h"
 #include "game/ui/widgets/item_desc_icon.h"

@@ -102,6 +102,8 @@ void AssetsScript3::Describe(engine::Type<AssetsScript3>& type) {
         .Field("leadMat", &AssetsScript3::leadMat)
         .Field("doubleJumpPulseEffect", &AssetsScript3::doubleJumpPulseEffect)
         .Field("bloodGibs", &AssetsScript3::bloodGibs)
+        .Field("flagCapturedEffect", &AssetsScript3::flagCapturedEffect)
+        .Needed()
         .Field("specItemsGO", &AssetsScript3::specItemsGO)
         .Field("transportPrefabs", &AssetsScript3::transportPrefabs);
 }

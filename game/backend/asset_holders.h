@@ -85,6 +85,8 @@ public:
     engine::Ref<engine::Object> bloodGibs;
     /// What a special item places, by special item number; none for one that places nothing.
     std::vector<engine::Ref<engine::Object>> specItemsGO;
+    /// Over the base of a team whose carrier brought the enemy flag home.
+    engine::Ref<engine::Object> flagCapturedEffect;
     /// The network templates of the vehicles, by the kind that a vehicle spawn point names.
     std::vector<std::string> transportPrefabs;
 };

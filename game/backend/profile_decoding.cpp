@@ -331,7 +331,8 @@ bool ReadOwnedLists(const engine::Value& reply) {
 
 void ApplyOwnedBlocks(const engine::Value& reply, GameParamsScript& profile) {
     profile.weaponUnlock.clear();  // another account's, after a relogin
-    if (reply.Has("unlock")) data::ItemUnlock::Parse(reply["unlock"], profile.weaponExp, &profile.weaponUnlock);
+    if (reply.Has("unlock"))
+        data::ItemUnlock::Parse(reply["unlock"], profile.weaponExp, &profile.weaponUnlock, &profile.missionUnlock);
     if (reply.Has("wpu") && Velk::IS && Velk::IS->allWeaponSkins()) {
         Velk::IS->allWeaponSkins()->Parse(reply["wpu"]);
         data::WeaponSetups::Parse(reply["wpu"]);

@@ -5,6 +5,7 @@
 #include "engine/widgets/grid.h"
 #include "game/backend/game_params_script.h"
 #include "game/core/items/inventory_script.h"
+#include "game/core/try_convert.h"
 #include "game/core/velk.h"
 #include "game/economy/offer_box.h"
 #include "game/platform/i_platform.h"
@@ -20,7 +21,8 @@ constexpr float kOfferShare = 0.5f;  // of the total, the amount struck out besi
 
 int Rows() { return Velk::GPS ? static_cast<int>(Velk::GPS->exchangeSpec.size()) : 0; }
 
-std::string DefaultFloat(float value) { return fmt::format("{}", value); }
+// As the balances write gold: 12.50, and a whole 80.
+std::string GoldText(float value) { return data::TryConvert::ToStringMarketPrice(value); }
 
 }  // namespace
 
@@ -48,9 +50,9 @@ void BankButtonItem::Invalidate() {
     const std::array<float, 4>& row = profile->exchangeSpec[index];
     float amount = row[kTotalColumn];
     float old = data::OfferBox::InBank(index) ? amount * kOfferShare : row[kGoldColumn];
-    if (money2) money2->SetText(DefaultFloat(amount));
+    if (money2) money2->SetText(GoldText(amount));
     if (moneyold) {
-        moneyold->SetText(DefaultFloat(old));
+        moneyold->SetText(GoldText(old));
         moneyold->object()->SetActive(old != amount);
     }
 }

@@ -113,7 +113,7 @@ void BattlepassLvlUpDialog::RedrawLine() {
 void BattlepassLvlUpDialog::RecountLevels() {
     _additionalLevels = _lvlCounter ? _lvlCounter->Count() : 1;
     int next = Velk::GPS ? BattlePass(*Velk::GPS.get()).GetNextBattlepassCard(false) : 0;
-    if (_lvlLabel) _lvlLabel->SetText(fmt::format("{}[33cc33]+{}[-]", next, _additionalLevels));
+    if (_lvlLabel) _lvlLabel->SetText(fmt::format("{0}[33cc33]+{1}[-]", next, _additionalLevels));
     RecountPrice();
 }
 

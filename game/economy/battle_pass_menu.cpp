@@ -6,9 +6,11 @@
 #include "engine/base/clock.h"
 #include "engine/base/log.h"
 #include "engine/base/text.h"
+#include "engine/scene/layers.h"
 #include "engine/scene/object.h"
 #include "engine/scene/time.h"
 #include "engine/widgets/spring.h"
+#include "engine/widgets/ui_root.h"
 #include "game/backend/game_params_script.h"
 #include "game/backend/resource_manager.h"
 #include "game/core/items/inventory_script.h"
@@ -18,6 +20,7 @@
 #include "game/core/velk.h"
 #include "game/economy/battle_pass.h"
 #include "game/economy/case_data.h"
+#include "game/inventory_ui/render_texture_room.h"
 #include "game/inventory_ui/weapons_room.h"
 #include "game/ui/framework/dialogs.h"
 #include "game/ui/framework/menu_roots.h"
@@ -639,7 +642,10 @@ void BattlePassMenu::PreviewNextHighlightedItem() {
     }
     engine::Ref<engine::Widget> view = scroll->object()->Get<engine::Widget>();
     if (!view) return;
-    float right = view->screenRect().max().x;
+    // The scroll view moves its panel with the cards, so the row's right edge is that of the panel's clip, which
+    // stays where it is on the screen.
+    engine::Ref<engine::Panel> panel = scroll->object()->Get<engine::Panel>();
+    float right = panel && panel->screenClip() ? panel->screenClip()->max().x : view->screenRect().max().x;
     auto beyond = [right](const engine::Ref<BattlePassCard>& card) {
         engine::Ref<engine::Widget> widget =
             card ? card->object()->Get<engine::Widget>() : engine::Ref<engine::Widget>();
@@ -701,7 +707,7 @@ void BattlePassMenu::Preview(BPCardContentTemplate& content) {
     } else if (dynamic_cast<CoinBPCard*>(&content) || dynamic_cast<MoneyBPCard*>(&content)) {
         bool gold = dynamic_cast<CoinBPCard*>(&content) != nullptr;
         picture(ProductPreviewType::Money, gold ? Velk::RM.goldCoinIcon : Velk::RM.silverCoinIcon);
-        text(fmt::format("{}\nx{}", Localize::T(gold ? "qd_gold" : "qd_silver"), count));
+        text(fmt::format("{0}\nx{1}", Localize::T(gold ? "qd_gold" : "qd_silver"), count));
         type = ProductPreviewType::Money;
     } else if (dynamic_cast<WeaponSkinBPCard*>(&content)) {
         const data::WeaponSkins* registry = Velk::IS ? Velk::IS->allWeaponSkins() : nullptr;
@@ -709,7 +715,7 @@ void BattlePassMenu::Preview(BPCardContentTemplate& content) {
         text(WeaponSkinText(num));
         if (weapon >= 0) {
             if (_stattrackLabel) _stattrackLabel->object()->SetActive(IsStattrack(num));
-            if (_room) _room->ChangeUpgrade(weapon, 0, num);
+            if (_room) _room->ShowSkin(weapon, num);
             type = ProductPreviewType::WeaponSkin;
         } else {
             if (_room) _room->OnSelectBreloque(num);
@@ -720,10 +726,8 @@ void BattlePassMenu::Preview(BPCardContentTemplate& content) {
         text(DaysText(count));
         type = ProductPreviewType::ExpCards;
     } else if (dynamic_cast<CharacterBPCard*>(&content)) {
-        // TODO(charroom): the character turning in its preview room, once the menu has a room for a second body;
-        // until then the skin's picture.
-        picture(ProductPreviewType::Character, Velk::RM.inventarSkinsTex[num]);
         text(Quoted(Localize::T("ui_inventorypersslot"), Element("skinName", num)));
+        LoadCharacterPreview(num);
         type = ProductPreviewType::Character;
     } else if (dynamic_cast<ItemBPCard*>(&content)) {
         type = BPCardContentTemplate::GetItemProductTypeById(num);
@@ -737,7 +741,7 @@ void BattlePassMenu::Preview(BPCardContentTemplate& content) {
                            : content.fic.fi.type == InventarType::Weapons ? Element("weaponNames", num)
                            : content.fic.fi.type == InventarType::Dress   ? Element("clothesName", num)
                                                                           : Localize::T("ui_endbattlepass");
-        text(count < 2 ? name : fmt::format("{}\nx{}", name, count));
+        text(count < 2 ? name : fmt::format("{0}\nx{1}", name, count));
         if (type == ProductPreviewType::Cases && content.fic.fi.type == InventarType::Items) {
             _currentItem = content.fic.fi;
         }
@@ -749,18 +753,77 @@ void BattlePassMenu::TogglePreview(ProductPreviewType type) {
     for (const TexturesByBPCardType& slot : _texturesByType) ShowParent(slot.Texture, slot.Type == type);
     ShowParent(_avatarSprite, type == ProductPreviewType::Avatar);
     ShowParent(_titulLabel, type == ProductPreviewType::Titul);
-    bool in3d = type == ProductPreviewType::WeaponSkin || type == ProductPreviewType::Grenades ||
+    bool character = type == ProductPreviewType::Character;
+    bool in3d = character || type == ProductPreviewType::WeaponSkin || type == ProductPreviewType::Grenades ||
                 type == ProductPreviewType::Breloque;
     _previewType = type;
     ShowParent(_cameraRenderTexture, in3d);
     engine::Ref<MainMenu> root = MainMenu::meinMenu();
-    if (in3d && _room) {
+    engine::Ref<RenderTextureRoom> rooms = RenderTextureRoom::Instance();
+    _turning = {};
+    if (character && rooms) {
+        // The body stands in the character room, drawn by the rooms' shared camera.
+        _turning = rooms->GetPreviewRoom(RenderTextureRoom::CameraPreviewType::character);
+        if (root) root->SetRoomCamera(rooms->GetCamera());
+        if (_cameraRenderTexture) _cameraRenderTexture->texture = rooms->picture();
+    } else if (in3d && _room) {
+        _turning = _room->turntable;
         if (root) root->SetRoomCamera(_room->camera);
         if (_cameraRenderTexture) _cameraRenderTexture->texture = _room->picture();
     } else if (root) {
         root->SetRoomCamera({});
     }
-    _productPreviewRotation = type == ProductPreviewType::Breloque ? 180 : 0;
+    _productPreviewRotation = character || type == ProductPreviewType::Breloque ? 180 : 0;
+}
+
+void BattlePassMenu::LoadCharacterPreview(int skinId) {
+    engine::Ref<RenderTextureRoom> rooms = RenderTextureRoom::Instance();
+    engine::Vec3 at;
+    engine::Ref<engine::Object> room;
+    if (!rooms || !rooms->GetPreviewRoomAndCameraPosition(RenderTextureRoom::CameraPreviewType::character, at, room)) {
+        return;
+    }
+    if (engine::Ref<engine::Camera> camera = rooms->GetCamera()) camera->object()->SetPosition(at);
+    _characterSkin = skinId;
+    if (_bodyHolder) {
+        if (_bodyHolder->activeSelf()) DressPreviewBody();
+        return;
+    }
+    if (!Velk::IS) return;
+    _bodyHolder = engine::Object::Create("reward_body", room);
+    _bodyHolder->SetActive(false);
+    _bodyHolder->SetLocalPosition({0, 0, 0});
+    _bodyHolder->SetLocalRotation({});
+    if (!Velk::IS->GetPlayerModel(_bodyHolder)) {
+        engine::LogError("The pass's character room has no body: the player template is missing");
+        return;
+    }
+    StartRoutine(WakePreviewBody());
+}
+
+engine::Routine BattlePassMenu::WakePreviewBody() {
+    co_await engine::NextFrame();
+    if (!_bodyHolder) co_return;
+    _bodyHolder->SetActive(true);
+    engine::Ref<engine::Object> body = _bodyHolder->child(0);
+    engine::Ref<MainMenu> root = MainMenu::meinMenu();
+    engine::Ref<engine::Object> bone = body ? MainMenu::GetWeaponBone(*body) : nullptr;
+    if (bone && bone->childCount() == 0 && root && root->WeaponInHand) {
+        if (!_weaponInHand) _weaponInHand = engine::Instantiate(root->WeaponInHand, bone);
+        _weaponInHand->SetParent(bone, false);
+        _weaponInHand->SetLocalPosition({0, 0, 0});
+        _weaponInHand->SetLocalRotation({});
+        _weaponInHand->SetLocalScale({1, 1, 1});
+    }
+    DressPreviewBody();
+}
+
+void BattlePassMenu::DressPreviewBody() {
+    engine::Ref<engine::Object> body = _bodyHolder ? _bodyHolder->child(0) : nullptr;
+    if (!body || _characterSkin < 0) return;
+    // The skin with none of the player's clothes: each place keeps the character's own piece.
+    body->Send("DressSkin", fmt::format("{0};0;{1}", _characterSkin, "-1;-1;-1;-1;-1;-1;-1;-1"));
+    if (std::optional<int> layer = engine::LayerNamed("MenuRoom")) _bodyHolder->SetLayerInTree(*layer);
 }
 
 void BattlePassMenu::OnDrag(engine::Vec2 delta) {
@@ -769,10 +832,8 @@ void BattlePassMenu::OnDrag(engine::Vec2 delta) {
 
 void BattlePassMenu::Update() {
     if (_filled) PreviewNextHighlightedItem();
-    bool in3d = _previewType == ProductPreviewType::WeaponSkin || _previewType == ProductPreviewType::Grenades ||
-                _previewType == ProductPreviewType::Breloque;
-    if (!in3d || !_room || !_room->turntable) return;
-    engine::Object& turntable = *_room->turntable;
+    if (!_turning) return;
+    engine::Object& turntable = *_turning;
     float share = std::min(1.0f, kTurnFollow * engine::Time::delta());
     float yaw = engine::LerpAngle(engine::EulerAngles(turntable.localRotation()).y, _productPreviewRotation, share);
     turntable.SetLocalRotation(engine::Euler(0, yaw, 0));
@@ -785,7 +846,8 @@ void BattlePassMenu::OnBoostLvlClick() { Lox2UI::FindAndOpenDialog<engine::Compo
 // TODO(tasks): the tasks tab "Tasks_menuQD"; its button stays hidden until the tab is in the scene.
 void BattlePassMenu::OnTasksClick() { Lox2Menu::OpenTab("Tasks_menuQD", true); }
 
-// TODO(cases): hand `_currentItem` to the case screen once "CaseMenuQD" is in the scene; its button stays hidden.
+// TODO(cases): hand `_currentItem` to the case screen "CaseMenuQD" once a season pays a case; until then the screen
+// has no button for it.
 void BattlePassMenu::OnShowCase() { Lox2Menu::OpenTab("CaseMenuQD", true); }
 
 void BattlePassMenu::ItemsCubesUpdate() {

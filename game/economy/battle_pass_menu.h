@@ -290,6 +290,10 @@ private:
     engine::Routine FillCardsRoutine();
     void ShowButtons();
     void TogglePreview(ProductPreviewType type);
+    /// The character reward in the character room: a body made once and dressed again for each skin.
+    void LoadCharacterPreview(int skinId);
+    engine::Routine WakePreviewBody();
+    void DressPreviewBody();
     void Preview(BPCardContentTemplate& content);
     engine::Ref<engine::UiTexture> PreviewTexture(ProductPreviewType type) const;
 
@@ -299,6 +303,10 @@ private:
     ProductPreviewType _previewType = ProductPreviewType::None;
     float _productPreviewRotation = 0;  // degrees
     engine::Ref<WeaponsRoom> _room;
+    engine::Ref<engine::Object> _turning;       // the room turned while a 3D preview shows
+    engine::Ref<engine::Object> _bodyHolder;    // the character room's body, asleep until it lost its battle parts
+    engine::Ref<engine::Object> _weaponInHand;  // a copy of the home room's weapon in that body's hand
+    int _characterSkin = -1;
     bool _filled = false;
     bool _filling = false;
 };

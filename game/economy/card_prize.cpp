@@ -7,6 +7,7 @@
 #include "game/core/items/inventory_script.h"
 #include "game/core/text/localize.h"
 #include "game/core/velk.h"
+#include "game/economy/case_answer.h"
 #include "game/hud/end/end_battle_cards.h"
 
 namespace velk {
@@ -108,7 +109,10 @@ void CardPrize::SetFi(FastInventar value) {
             if (sprite) sprite->color = color;
         }
     }
-    if (_iconPrize) _iconPrize->texture = Velk::RM.getTextureByFI(value, -1);
+    // A skin tied to one weapon carries that weapon above its number, which no icon list is indexed by.
+    FastInventar pictured = value;
+    if (value.type == InventarType::WeaponSkin) pictured.num &= data::kGiftNumberMask;
+    if (_iconPrize) _iconPrize->texture = Velk::RM.getTextureByFI(pictured, -1);
 }
 
 void CardPrize::SetCnt(int count) {

@@ -43,7 +43,7 @@ void ApplySkin(const CaseGift& gift, std::string_view source) {
     if (int weapon = registry->weaponId(skin); weapon >= 0) registry->SetOwnedFor(skin, weapon, owned);
 }
 
-void ApplyGift(const CaseGift& gift, std::string_view source) {
+void ApplyGift(const CaseGift& gift, std::string_view source, bool goldNamed) {
     GameParamsScript* profile = Velk::GPS.get();
     InventoryScript* catalogue = Velk::IS.get();
     if (!profile || !catalogue) return;
@@ -85,6 +85,11 @@ void ApplyGift(const CaseGift& gift, std::string_view source) {
             }
             profile->playerHasClothes[static_cast<std::size_t>(k)] = 1;
             break;
+        case InventarType::Money: profile->playerMoney += gift.cnt; break;
+        // An answer that names the gold balance has counted its gold gifts in it already.
+        case InventarType::Coin:
+            if (!goldNamed) profile->playerMoney3 += static_cast<float>(gift.cnt);
+            break;
         default: break;
     }
 }
@@ -119,7 +124,7 @@ void ApplyCaseAnswer(const CaseAnswer& answer, std::string_view source) {
     GameParamsScript* profile = Velk::GPS.get();
     if (!profile) return;
     if (answer.gold) profile->playerMoney3 = *answer.gold;
-    for (const CaseGift& gift : answer.gifts) ApplyGift(gift, source);
+    for (const CaseGift& gift : answer.gifts) ApplyGift(gift, source, answer.gold.has_value());
     if (answer.box && answer.box->type == InventarType::Items && Fits(profile->inventarItems, answer.box->num)) {
         profile->inventarItems[static_cast<std::size_t>(answer.box->num)] += 1;
     }

@@ -33,8 +33,9 @@ inline constexpr int kDaySeconds = 86400;
 /// Nothing for an answer that is no object; an odd last text of "arr" and an entry that is no item text are left out.
 std::optional<CaseAnswer> ParseCaseAnswer(const engine::Value& answer);
 
-/// Adds the gifts to the player's holdings and reports each unlock under `source`; sets gold when the answer names
-/// it, and counts the "box" item. Entries whose numbers lie outside their catalogue are skipped.
+/// Adds the gifts to the player's holdings and reports each unlock under `source`, silver and gold among them (gold
+/// only when the answer names no balance, which holds it already); sets gold when the answer names it, and counts
+/// the "box" item. Entries whose numbers lie outside their catalogue are skipped.
 void ApplyCaseAnswer(const CaseAnswer& answer, std::string_view source);
 
 }  // namespace velk::data

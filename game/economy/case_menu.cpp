@@ -17,8 +17,11 @@
 #include "game/core/text/localize.h"
 #include "game/core/velk.h"
 #include "game/economy/case_data.h"
+#include "game/economy/cases_dialog.h"
 #include "game/economy/craft_menu.h"
+#include "game/economy/open_boxes_dialog.h"
 #include "game/inventory_ui/view_weapon_menu.h"
+#include "game/ui/framework/dialogs.h"
 #include "game/ui/framework/menu_roots.h"
 #include "game/ui/widgets/price_widgets.h"
 
@@ -118,13 +121,33 @@ void CaseMenu::ShowDialog(FastInventar item) {
     }
     const auto* box = dynamic_cast<const CaseDescObj*>(catalogue->itemDesc[static_cast<std::size_t>(found.num)].get());
     if (!box || box->caseType == CaseType::WeaponRentBox) return;
-    // TODO(economy): a box opens in the dialog "dialog_box", once the box dialogs are in the scene.
-    if (dynamic_cast<const BoxDescObj*>(box)) return;
+    if (dynamic_cast<const BoxDescObj*>(box)) {
+        CasesDialog::OpenCase(found.num);
+        return;
+    }
     engine::Ref<CaseMenu> menu = Lox2Menu::OpenTab<CaseMenu>(kTabName, true);
     if (!menu) return;
     menu->fi = found;
     menu->caseType = box->marketCaseType;
     menu->Open();
+}
+
+void CaseMenu::OpenReceived(int item) {
+    GameParamsScript* profile = Velk::GPS.get();
+    engine::Ref<CaseMenu> menu = Lox2Menu::OpenTab<CaseMenu>(kTabName, true);
+    if (!menu || !profile || !Velk::SS || item < 0 || item >= std::ssize(profile->inventarItems)) return;
+    menu->fi = {InventarType::Items, item};
+    const CaseDescObj* box = menu->Case();
+    if (!box) return;
+    menu->caseType = box->marketCaseType;
+    menu->Open();
+    itemNumStatic = item;
+    _useRubines = false;
+    Velk::SS->Request(static_cast<int>(ServerRequestCode::OpenCase), {{"box_id", std::to_string(item)}},
+                      JSONServerCallback(menu.get(), [menu](const engine::Value& answer) {
+                          if (menu) onStaticUnbox(menu, answer);
+                      }));
+    profile->inventarItems[static_cast<std::size_t>(item)] -= 1;
 }
 
 const CaseDescObj* CaseMenu::Case() const {
@@ -541,11 +564,11 @@ void CaseMenu::ShowGift() {
             view->ShowSkin(num, true);
         }
         object()->SetActive(false);
-    } else {
-        // TODO(economy): a prize of another kind shows in the dialog "dialog_casegift", once a case can give one.
-        ShowObject(spinRoot, false);
-        ShowObject(previewRoot, true);
-        ShowButtons();
+    } else if (engine::Ref<CaseGiftDialog> gift = Lox2UI::FindAndOpenDialog<CaseGiftDialog>(CaseGiftDialog::kName)) {
+        gift->fi = _gift;
+        gift->giveCnt = _gifts.empty() ? 0 : _gifts.front().cnt;
+        gift->Open(true);
+        object()->SetActive(false);
     }
     Velk::SendMonoMessage("UpdateChar");
     Velk::SendMonoMessage("ItemsCubesUpdate");

@@ -30,6 +30,8 @@ public:
 
     /// Opens the case that may drop the thing; nothing when there is none.
     static void ShowDialog(FastInventar fi);
+    /// Opens a case that the player was just given: the screen shows it, and its strip runs once the answer comes.
+    static void OpenReceived(int item);
     /// Applies a case answer for the screen and runs its strip.
     static void onStaticUnbox(engine::Ref<CaseMenu> origDlg, const engine::Value& ans);
 
@@ -59,7 +61,7 @@ public:
     engine::Ref<engine::Object> _goldButton, _silverButton;  // each carries a PriceButton
     engine::Ref<engine::Object> _skipSpinButton;
     engine::Ref<engine::Object> craftButton;  // hidden while the strip runs
-    engine::Ref<engine::Object> container;  // the clipped window of the strip; its middle is the stop point
+    engine::Ref<engine::Object> container;    // the clipped window of the strip; its middle is the stop point
     engine::Ref<engine::Object> inventoryItemPrefabSpin;
     MarketCaseType caseType = MarketCaseType::None;
     FastInventar fi;

@@ -12,6 +12,7 @@
 #include "game/core/velk.h"
 #include "game/economy/case_data.h"
 #include "game/economy/case_menu.h"
+#include "game/economy/cases_dialog.h"
 #include "game/ui/framework/menu_roots.h"
 
 namespace velk {
@@ -35,6 +36,11 @@ void ShowObject(const engine::Ref<engine::Object>& object, bool shown) {
     if (object) object->SetActive(shown);
 }
 
+/// A case of no collection and no pass: a box or an outfit case, opened for keys in the cases dialogs.
+bool IsSpecial(const CaseDescObj& box) {
+    return box.marketCaseType == MarketCaseType::None && box.bpCaseType == BpCaseType::None;
+}
+
 }  // namespace
 
 void MarketCaseItem::Describe(engine::Type<MarketCaseItem>& type) {
@@ -45,8 +51,10 @@ void MarketCaseItem::Describe(engine::Type<MarketCaseItem>& type) {
         .Field("_highlight", &MarketCaseItem::_highlight)
         .Field("_silverCoin", &MarketCaseItem::_silverCoin)
         .Field("_goldCoin", &MarketCaseItem::_goldCoin)
+        .Field("_keyCoin", &MarketCaseItem::_keyCoin)
         .Property("CaseId", &MarketCaseItem::CaseId, &MarketCaseItem::Bind)
-        .Message("OnClick", &MarketCaseItem::OnClick);
+        .Message("OnClick", &MarketCaseItem::OnClick)
+        .Message("ItemsCubesUpdate", &MarketCaseItem::SetCnt);
 }
 
 void MarketCaseItem::Enable() {
@@ -62,8 +70,10 @@ void MarketCaseItem::SetCnt() {
         if (held >= 1) countLabel->SetText(Localize::T("ui_casecount") + " " + std::to_string(held));
     }
     if (priceLabel) priceLabel->object()->SetActive(held < 1);
-    ShowObject(_silverCoin, held < 1 && !gold);
-    ShowObject(_goldCoin, held < 1 && gold);
+    bool keys = box && IsSpecial(*box);
+    ShowObject(_silverCoin, held < 1 && !gold && !keys);
+    ShowObject(_goldCoin, held < 1 && gold && !keys);
+    ShowObject(_keyCoin, held < 1 && keys);
 }
 
 void MarketCaseItem::Show() {
@@ -72,7 +82,7 @@ void MarketCaseItem::Show() {
     SetCnt();
     const CaseDescObj* box = CaseOf(_caseId);
     if (!box || !priceLabel) return;
-    int price = box->price >= 1 ? box->price : box->GoldPrice;
+    int price = IsSpecial(*box) ? box->needKeyCount : box->price >= 1 ? box->price : box->GoldPrice;
     priceLabel->SetText(price > 0 ? std::to_string(price) : std::string());
 }
 
@@ -80,6 +90,10 @@ void MarketCaseItem::Highlight(bool shown) { ShowObject(_highlight, shown); }
 
 void MarketCaseItem::OnClick() {
     const CaseDescObj* box = CaseOf(_caseId);
+    if (box && IsSpecial(*box)) {
+        CasesDialog::OpenCase(_caseId);
+        return;
+    }
     engine::Ref<CaseMenu> menu = Lox2Menu::OpenTab<CaseMenu>("CaseMenuQD", true);
     if (!menu || !box) return;
     menu->caseType = box->marketCaseType;
@@ -130,7 +144,18 @@ void CasesPage::InitializeCommonCases() {
     engine::StableSort(cases, std::less<>{},
                        [](const CaseDescObj* box) { return box->RowIndex + kOrderWeight * box->order; });
     for (std::size_t i = 0; i < cases.size(); ++i) AddTile(static_cast<int>(i & 1), cases[i]->id);
+    AddSpecialCases();
     AddHaveCases();
+}
+
+void CasesPage::AddSpecialCases() {
+    InventoryScript* catalogue = Velk::IS.get();
+    if (!catalogue) return;
+    int n = 0;
+    for (const auto& desc : catalogue->itemDesc) {
+        const auto* box = dynamic_cast<const CaseDescObj*>(desc.get());
+        if (box && !box->hidden && IsSpecial(*box) && box->needKeyCount > 0) AddTile(n++ & 1, box->id);
+    }
 }
 
 void CasesPage::AddHaveCases() {

@@ -7,9 +7,10 @@
 #include "engine/widgets/label.h"
 #include "engine/widgets/sprite.h"
 
-/// The cases page of the store: a tile for each case on sale, then one for each case the player holds that is not
-/// on sale. A tile shows the case's picture, name and price, or how many the player holds; a press opens the case's
-/// screen. A skin screen may ask the page to mark the cases that can drop a skin.
+/// The cases page of the store: a tile for each case on sale, then the boxes and outfit cases that open for keys, then
+/// one for each case the player holds that is not on sale. A tile shows the case's picture, name and price, or how many
+/// the player holds; a press opens the case's screen. A skin screen may ask the page to mark the cases that can drop a
+/// skin.
 namespace velk {
 
 class MarketCaseItem : public engine::Component {
@@ -26,7 +27,7 @@ public:
     engine::Ref<engine::UiTexture> icoTx;
     engine::Ref<engine::Label> nameLabel, priceLabel, countLabel;
     engine::Ref<engine::Object> _highlight;
-    engine::Ref<engine::Object> _silverCoin, _goldCoin;
+    engine::Ref<engine::Object> _silverCoin, _goldCoin, _keyCoin;
 
     void Enable() override;
 
@@ -52,6 +53,8 @@ public:
 
 private:
     void InitializeCommonCases();
+    /// The boxes and outfit cases, which open for keys.
+    void AddSpecialCases();
     void AddHaveCases();
     engine::Ref<MarketCaseItem> AddTile(int prefab, int caseId);
 

@@ -1,6 +1,14 @@
 #include "game/economy/epic_shop_menu.h"
 
+#include "engine/base/clock.h"
+#include "engine/host/preferences.h"
 #include "engine/scene/object.h"
+#include "engine/widgets/scroll_view.h"
+#include "engine/widgets/spring.h"
+#include "game/core/try_convert.h"
+#include "game/core/velk.h"
+#include "game/core/velk_task.h"
+#include "game/platform/i_platform.h"
 #include "game/ui/framework/hot_marker.h"
 #include "game/ui/framework/menu_roots.h"
 
@@ -8,6 +16,19 @@ namespace velk {
 namespace {
 
 constexpr std::string_view kWeaponExpTab = "WEAPONEXP_SHOP_QD";
+constexpr double kDay = 86400;  // seconds
+
+struct CurrencyBadge {
+    EpicShopMenu::Page page;
+    const char* cardBadge;  // lit by the cards themselves
+    const char* dayKey;     // after the player's id: the first card's last take
+    const char* pageBadge;
+};
+
+constexpr std::array<CurrencyBadge, 2> kCurrencyBadges{{
+    {EpicShopMenu::Page::Gold, "goldAd", "_daykey_goldAd_0", "epicshop/goldAd"},
+    {EpicShopMenu::Page::Silver, "silverAd", "_daykey_silverAd_0", "epicshop/silverAd"},
+}};
 
 }  // namespace
 
@@ -17,8 +38,12 @@ void EpicShopMenu::Describe(engine::Type<EpicShopMenu>& type) {
         .Message("OnToggle", &EpicShopMenu::OnToggle)
         .Message("ShowGold", &EpicShopMenu::ShowGold)
         .Message("ShowSilver", &EpicShopMenu::ShowSilver)
+        .Message("ShowCases", &EpicShopMenu::ShowCases)
         .Message("ShowBlackMarket", &EpicShopMenu::ShowBlackMarket)
-        .Message("ShowBoostX2", &EpicShopMenu::ShowBoostX2);
+        .Message("ShowWeaponPack", &EpicShopMenu::ShowWeaponPack)
+        .Message("ShowBundles", &EpicShopMenu::ShowBundles)
+        .Message("ShowBoostX2", &EpicShopMenu::ShowBoostX2)
+        .Property("adCounter", [](const EpicShopMenu& menu) { return menu.adCounter(); });
 }
 
 void EpicShopMenu::Wake() {
@@ -26,6 +51,50 @@ void EpicShopMenu::Wake() {
     for (const engine::Ref<engine::Object>& page : _pagesObjects) {
         if (page) page->SetActive(false);
     }
+}
+
+void EpicShopMenu::Enable() {
+    ResetScrollPage();
+    _adsMarkersChecked.fill(false);
+}
+
+void EpicShopMenu::Update() { CheckCurrencyAdsMarkers(); }
+
+void EpicShopMenu::IncreaseAdCounter() {
+    if (instance) ++instance->_adCounter;
+}
+
+bool EpicShopMenu::IsNeedToggleCurrencyMarker(const std::string& timeKey) {
+    if (!engine::Preferences::Has(timeKey)) return true;
+    double taken = data::TryConvert::ToDouble(engine::Preferences::GetText(timeKey));
+    return taken + kDay < engine::Clock::Unix();
+}
+
+void EpicShopMenu::CheckCurrencyAdsMarkers() {
+    std::string uid = Velk::SN ? Velk::SN->playerUID() : std::string();
+    for (const CurrencyBadge& badge : kCurrencyBadges) {
+        auto page = static_cast<std::size_t>(badge.page);
+        if (HotMarker::IsMarked(badge.cardBadge) || _adsMarkersChecked[page]) continue;
+        if (!IsNeedToggleCurrencyMarker(uid + badge.dayKey)) continue;
+        if (_currentPage == badge.page) {
+            _adsMarkersChecked[page] = true;
+        } else if (!HotMarker::IsMarked(badge.pageBadge)) {
+            HotMarker::ToggleMark(badge.pageBadge, true);
+        }
+    }
+}
+
+void EpicShopMenu::ResetScrollPage() {
+    if (_currentPage == Page::None) return;
+    data::VelkTask::ExecuteEndOfFrame(engine::Action(this, [this] { ResetScroll(); }));
+}
+
+void EpicShopMenu::ResetScroll() {
+    engine::Ref<engine::Object> page = GetTabByPage(_currentPage);
+    engine::Ref<engine::ScrollView> view = page ? page->GetInChildren<engine::ScrollView>() : nullptr;
+    if (!view) return;
+    engine::Ref<engine::SpringPanel> spring = view->object()->Get<engine::SpringPanel>();
+    if (!spring || !spring->enabled()) view->ResetPosition();
 }
 
 engine::Ref<engine::Object> EpicShopMenu::GetTabByPage(Page page) const {
@@ -46,8 +115,11 @@ void EpicShopMenu::ShowPage(Page page) {
     _currentPage = page;
     if (index < std::ssize(_toggles) && _toggles[index] && !_toggles[index]->value()) _toggles[index]->SetValue(true);
     if (engine::Ref<engine::Object> next = GetTabByPage(page)) next->SetActive(true);
-    if (page == Page::Gold) HotMarker::ToggleMark("epicshop/goldAd", false);
-    if (page == Page::Silver) HotMarker::ToggleMark("epicshop/silverAd", false);
+    ResetScrollPage();
+    for (const CurrencyBadge& badge : kCurrencyBadges) {
+        if (badge.page == page) HotMarker::ToggleMark(badge.pageBadge, false);
+    }
+    _adsMarkersChecked[static_cast<std::size_t>(index)] = true;
 }
 
 void EpicShopMenu::OnToggle() {

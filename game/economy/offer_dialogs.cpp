@@ -13,6 +13,7 @@
 #include "game/platform/i_platform.h"
 #include "game/ui/framework/dialogs.h"
 #include "game/ui/framework/menu_roots.h"
+#include "game/ui/menus/main_menu.h"
 #include "game/ui/widgets/item_desc_icon.h"
 
 namespace velk {
@@ -20,7 +21,6 @@ namespace {
 
 constexpr int kTotalColumn = 3;  // of a bank row: its gold, bonus included
 constexpr std::string_view kKeyShop = "dialog_keyshop";
-constexpr std::string_view kBank = "BANK_MENU";
 
 std::string DialogName(int type) { return fmt::format("dialog_offer_{}", type); }
 
@@ -80,8 +80,7 @@ void OfferDialogBank::GoldInfo(int row) {
 
 void OfferDialogBank::onBank() {
     Close();
-    // The bank's tab, as the gold's add button opens it: the offered row is sold there.
-    Lox2Menu::OpenTab(kBank, true);
+    MainMenu::ShowGold();
 }
 
 // The discount.

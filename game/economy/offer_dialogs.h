@@ -46,7 +46,7 @@ public:
 
     void OfferInit() override;
     void GoldInfo(int row);
-    /// Closes and opens the bank, where the row is bought.
+    /// Closes and opens the store's gold page, whose bank sells the row.
     void onBank();
 };
 

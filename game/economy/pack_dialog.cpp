@@ -17,13 +17,6 @@ namespace {
 constexpr std::string_view kPackDialog = "dialog_pack";
 constexpr float kWeaponScale = 1.5f, kRestScale = 0.8f;
 
-/// The pack's own title ("<id>_pack"), else the store's word for a pack.
-std::string TitleOf(const data::PackInfo& pack) {
-    std::string key = fmt::format("{}_pack", pack.id);
-    std::string own = Localize::T(key);
-    return own != key ? own : Localize::T("st_pack");
-}
-
 /// The tile's icon "ico_pack_" and a number, by the pack's first thing: a weapon by its group (pistols 1, shotguns
 /// 3, tactical 5, the rest 0), any other kind 2.
 std::string MarkOf(const FastInventar& first) {
@@ -41,6 +34,12 @@ std::string MarkOf(const FastInventar& first) {
 }
 
 }  // namespace
+
+std::string PackDialog::TitleOf(const data::PackInfo& pack) {
+    std::string key = fmt::format("{}_pack", pack.id);
+    std::string own = Localize::T(key);
+    return own != key ? own : Localize::T("st_pack");
+}
 
 void PackDialog::Describe(engine::Type<PackDialog>& type) {
     type.Field("iconTemplate", &PackDialog::iconTemplate)
@@ -117,8 +116,8 @@ void PackDialog::PackInit() {
 
 void PackDialog::WeaponReposition() {
     engine::Ref<engine::Widget> panel = cont->Get<engine::Widget>();
-    engine::Ref<engine::Widget> first = icons.empty() || !icons.front() ? engine::Ref<engine::Widget>()
-                                                                       : icons.front()->Get<engine::Widget>();
+    engine::Ref<engine::Widget> first =
+        icons.empty() || !icons.front() ? engine::Ref<engine::Widget>() : icons.front()->Get<engine::Widget>();
     if (!panel || !first) return;
     engine::Vec2 area = panel->size, cell = first->size;
     float z = icons.front()->localPosition().z;
@@ -128,8 +127,8 @@ void PackDialog::WeaponReposition() {
     float step = cell.x * kRestScale + 8;
     float row = static_cast<float>(icons.size() - 1) * step - 8;
     for (std::size_t k = 1; k < icons.size(); ++k) {
-        icons[k]->SetLocalPosition({(area.x - row) / 2 + step * static_cast<float>(k - 1),
-                                    cell.y * kWeaponScale + 8, z});
+        icons[k]->SetLocalPosition(
+            {(area.x - row) / 2 + step * static_cast<float>(k - 1), cell.y * kWeaponScale + 8, z});
         icons[k]->SetLocalScale(engine::Vec3(kRestScale));
     }
 }
@@ -142,12 +141,14 @@ void PackDialog::OnButton() {
 // The home tab's tiles.
 
 void UIPackItem::Describe(engine::Type<UIPackItem>& type) {
-    type.Field("sprite", &UIPackItem::sprite).Field("label", &UIPackItem::label).Message("OnClick", &UIPackItem::OnClick);
+    type.Field("sprite", &UIPackItem::sprite)
+        .Field("label", &UIPackItem::label)
+        .Message("OnClick", &UIPackItem::OnClick);
 }
 
 void UIPackItem::Bind(const data::PackInfo& pack) {
     info = pack;
-    if (label) label->SetText(TitleOf(info));
+    if (label) label->SetText(PackDialog::TitleOf(info));
     if (sprite && !info.items.empty()) sprite->SetText(MarkOf(info.items.front()));
     Validate();
 }

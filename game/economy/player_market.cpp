@@ -1,24 +1,30 @@
 #include "game/economy/player_market.h"
 
 #include <algorithm>
+#include <array>
 #include <climits>
 #include <cmath>
 
+#include "engine/assets/content.h"
 #include "engine/base/log.h"
 #include "engine/base/text.h"
 #include "engine/scene/object.h"
 #include "engine/scene/scene.h"
 #include "engine/widgets/grid.h"
+#include "engine/widgets/scroll_view.h"
 #include "engine/widgets/widget.h"
+#include "game/backend/asset_holders.h"
 #include "game/backend/game_params_script.h"
 #include "game/backend/server_script.h"
 #include "game/core/items/inventory_script.h"
 #include "game/core/text/localize.h"
 #include "game/core/try_convert.h"
 #include "game/core/velk.h"
+#include "game/economy/craft_menu.h"
 #include "game/inventory_ui/view_weapon_menu.h"
 #include "game/ui/framework/dialogs.h"
 #include "game/ui/framework/menu_roots.h"
+#include "game/weapons/weapon_params_obj.h"
 
 namespace velk {
 namespace {
@@ -78,6 +84,18 @@ std::optional<int> Intern(const engine::Value& code) {
 }
 
 std::string PriceText(float price) { return data::TryConvert::ToStringMarketPrice(price); }
+
+std::string Element(std::string_view list, int index) {
+    const std::vector<std::string>& texts = Localize::TT(list);
+    return index >= 0 && index < std::ssize(texts) ? texts[index] : std::string();
+}
+
+engine::Ref<FiltersMarketMenu> theFilters;
+engine::Ref<MarketPage> theMarketPage;
+
+constexpr int kCollections = static_cast<int>(MarketCaseType::SpeedCollection) + 1;
+constexpr std::array kRarities{RareType::Standart,  RareType::Uncommon, RareType::Rare,  RareType::Epic,
+                               RareType::Legendary, RareType::Mythic,   RareType::Secret};
 
 }  // namespace
 
@@ -186,10 +204,18 @@ void MarketPage::Describe(engine::Type<MarketPage>& type) {
         .Field("sortArrow", &MarketPage::sortArrow)
         .Field("inventoryItemPrefab", &MarketPage::inventoryItemPrefab)
         .Field("emptyLabel", &MarketPage::emptyLabel)
-        .Message("onButtonClick", &MarketPage::onButtonClick);
+        .Field("filterGrid", &MarketPage::filterGrid)
+        .Field("filterMiniPrefab", &MarketPage::filterMiniPrefab)
+        .Field("filtersMarketMenu", &MarketPage::filtersMarketMenu)
+        .Message("onButtonClick", &MarketPage::onButtonClick)
+        .Message("onFilterClick", &MarketPage::onFilterClick);
 }
 
+engine::Ref<MarketPage> MarketPage::Instance() { return theMarketPage; }
+
 void MarketPage::Wake() {
+    theMarketPage = this;
+    if (filtersMarketMenu) FiltersMarketMenu::SetInstance(filtersMarketMenu);
     _sortMode.assign(sortButton.size(), 0);
     if (!grid) return;
     if (engine::Ref<engine::Grid> layout = grid->Get<engine::Grid>()) {
@@ -203,8 +229,8 @@ bool MarketPage::CustomSort(engine::Object& x, engine::Object& y) const {
     if (!a || !b) return !a && b;
     bool reversed = _sort < std::ssize(_sortMode) && _sortMode[_sort] == 1;
     switch (_sort) {
-        case 0: return reversed ? a->time < b->time : a->time > b->time;  // newest first
-        case 1: return reversed ? a->price > b->price : a->price < b->price;  // cheapest first
+        case 0: return reversed ? a->time < b->time : a->time > b->time;                  // newest first
+        case 1: return reversed ? a->price > b->price : a->price < b->price;              // cheapest first
         case 2: return reversed ? a->rareType > b->rareType : a->rareType < b->rareType;  // lowest rarity first
         default: return false;
     }
@@ -223,10 +249,12 @@ engine::Ref<MarketItem> MarketPage::AddTile(int skinId) {
 void MarketPage::Enable() {
     if (!marketplace) marketplace = engine::FindAbove<MarketplaceMenu>(object());
     if (marketplace) marketplace->ShowLoading(true);
+    ShowFilterChips();
+    // The list as it stands follows the filters at once; the answer brings its new counts.
+    if (_filtrsMenu) Present();
     if (!Velk::SS) return;
-    Velk::SS->Request(kMarketList, {}, JSONServerCallback(this, [this](const engine::Value& json) {
-        onMarketList(json);
-    }));
+    Velk::SS->Request(kMarketList, {},
+                      JSONServerCallback(this, [this](const engine::Value& json) { onMarketList(json); }));
 }
 
 void MarketPage::onMarketList(const engine::Value& json) {
@@ -247,14 +275,21 @@ void MarketPage::onMarketList(const engine::Value& json) {
 }
 
 void MarketPage::Present() {
-    bool any = false;
+    bool any = false, offered = false;
     for (auto& [id, tile] : _xref) {
         if (!tile) continue;
         tile->Show();
-        tile->object()->SetActive(tile->cnt > 0);
-        any = any || tile->cnt > 0;
+        const WSkinDescObj* skin = SkinOf(id);
+        bool shown = tile->cnt > 0 && (!_filtrsMenu || (skin && _filtrsMenu->Passes(*skin)));
+        tile->object()->SetActive(shown);
+        any = any || shown;
+        offered = offered || tile->cnt > 0;
     }
     SetShown(emptyLabel, !any);
+    // Skins on offer that the filters hide are not "nothing on offer".
+    if (engine::Ref<engine::Label> empty = emptyLabel ? emptyLabel->Get<engine::Label>() : nullptr) {
+        empty->SetText(Localize::T(offered ? "ui_market_no_match" : "ui_market_nothing"));
+    }
     Reposition(grid);
 }
 
@@ -277,6 +312,292 @@ void MarketPage::onItemClick(MarketItem& item) {
             Lox2Menu::OpenTab<ViewItemMarketplaceMenu>("MARKET_VIEV_QD", true)) {
         view->Show(item.skinId());
     }
+}
+
+void MarketPage::onFilterClick() {
+    if (engine::Ref<FiltersMarketMenu> menu = Lox2Menu::OpenTab<FiltersMarketMenu>("FILTER_QD", true)) {
+        _filtrsMenu = menu;
+    }
+}
+
+engine::Ref<FilterItem> MarketPage::AddChip(FilterItem::FilterType type) {
+    if (!filterMiniPrefab || !filterGrid) return {};
+    engine::Ref<engine::Object> made = engine::Instantiate(filterMiniPrefab, filterGrid);
+    made->SetActive(true);
+    made->SetName(fmt::format("chip{}", filterGrid->childCount() - 1));
+    engine::Ref<FilterItem> chip = made->Get<FilterItem>();
+    if (chip) chip->Bind(type, true);
+    return chip;
+}
+
+void MarketPage::AddFilterColection(MarketCaseType type) {
+    if (engine::Ref<FilterItem> chip = AddChip(FilterItem::FilterType::colection)) chip->SetColection(type);
+}
+
+void MarketPage::AddFiltersWeapon(int weaponId) {
+    if (engine::Ref<FilterItem> chip = AddChip(FilterItem::FilterType::weapon)) chip->SetWeapon(weaponId);
+}
+
+void MarketPage::AddFiltersRare(RareType rarity) {
+    if (engine::Ref<FilterItem> chip = AddChip(FilterItem::FilterType::rare)) chip->SetRarer(rarity);
+}
+
+void MarketPage::ShowFilterChips() {
+    // The old chips leave the grid at once, so that the new ones are laid out alone.
+    if (filterGrid) {
+        for (const engine::Ref<engine::Object>& child : filterGrid->children()) {
+            child->SetActive(false);
+            child->SetParent({}, false);
+            engine::Destroy(child);
+        }
+    }
+    if (!_filtrsMenu) return;
+    for (const engine::Ref<FilterItem>& filter : _filtrsMenu->filters) {
+        if (!filter) continue;
+        switch (filter->filterType) {
+            case FilterItem::FilterType::weapon: AddFiltersWeapon(filter->id); break;
+            case FilterItem::FilterType::rare: AddFiltersRare(filter->rare); break;
+            case FilterItem::FilterType::colection: AddFilterColection(filter->colectionType); break;
+        }
+    }
+    Reposition(filterGrid);
+    if (filterGrid) {
+        if (engine::Ref<engine::ScrollView> scroll = engine::FindAbove<engine::ScrollView>(filterGrid.get())) {
+            scroll->ResetPosition();
+        }
+    }
+}
+
+void MarketPage::DeleteFilter(FilterItem& chip) {
+    if (_filtrsMenu) {
+        auto found = std::ranges::find_if(_filtrsMenu->filters, [&chip](const engine::Ref<FilterItem>& filter) {
+            return filter && filter->SameAs(chip);
+        });
+        if (found != _filtrsMenu->filters.end()) {
+            (*found)->selected = false;
+            (*found)->SetCheckmark(false);
+            _filtrsMenu->filters.erase(found);
+        }
+    }
+    engine::Ref<engine::Object> gone(chip.object());
+    gone->SetActive(false);
+    gone->SetParent({}, false);
+    engine::Destroy(gone);
+    Reposition(filterGrid);
+    Present();
+}
+
+// The filters.
+
+void FilterItem::Describe(engine::Type<FilterItem>& type) {
+    type.Field("icoCollection", &FilterItem::icoCollection)
+        .Field("nameLabel", &FilterItem::nameLabel)
+        .Field("deleteBtn", &FilterItem::deleteBtn)
+        .Field("rareSprite", &FilterItem::rareSprite)
+        .Field("filterType", &FilterItem::filterType)
+        .Field("id", &FilterItem::id)
+        .Field("rare", &FilterItem::rare)
+        .Field("colectionType", &FilterItem::colectionType)
+        .Field("selected", &FilterItem::selected)
+        .Message("OnClick", &FilterItem::OnClick)
+        .Message("onDeleteClick", &FilterItem::onDeleteClick);
+}
+
+engine::Ref<FiltersMarketMenu> FilterItem::filtersMarketMenu() { return FiltersMarketMenu::Instance(); }
+engine::Ref<MarketPage> FilterItem::marketPage() { return MarketPage::Instance(); }
+
+void FilterItem::SetCheckmark(bool on) {
+    if (!nameLabel) return;
+    nameLabel->color = on ? engine::FindNamedColor("success").value_or(engine::Color{0, 1, 0, 1}) : engine::kWhite;
+}
+
+void FilterItem::Bind(FilterType type, bool showDel) {
+    filterType = type;
+    SetShown(deleteBtn, showDel);
+}
+
+void FilterItem::SetColection(MarketCaseType type) {
+    colectionType = type;
+    filterType = FilterType::colection;
+    if (nameLabel) nameLabel->SetText(Element("ui_filterColection", static_cast<int>(type)));
+    if (icoCollection) {
+        bool entry = !deleteBtn || !deleteBtn->object()->activeSelf();
+        const auto& icons = Velk::ASS2 ? Velk::ASS2->collectionIcon : std::vector<std::shared_ptr<engine::Texture>>{};
+        int at = static_cast<int>(type);
+        icoCollection->SetEnabled(entry);
+        if (entry) icoCollection->texture = at < std::ssize(icons) ? icons[at] : nullptr;
+    }
+}
+
+void FilterItem::SetRarer(RareType rarity) {
+    rare = rarity;
+    filterType = FilterType::rare;
+    if (nameLabel) nameLabel->SetText(Element("ui_rarelabel", static_cast<int>(rarity)));
+    if (rareSprite && Velk::IS) {
+        rareSprite->color = Velk::IS->getRareColor(static_cast<int>(rarity));
+        rareSprite->color.a = 1;
+    }
+}
+
+void FilterItem::SetWeapon(int weaponId) {
+    id = weaponId;
+    filterType = FilterType::weapon;
+    if (nameLabel) nameLabel->SetText(Element("weaponNames", weaponId));
+}
+
+bool FilterItem::SameAs(const FilterItem& other) const {
+    if (filterType != other.filterType) return false;
+    switch (filterType) {
+        case FilterType::weapon: return id == other.id;
+        case FilterType::rare: return rare == other.rare;
+        case FilterType::colection: return colectionType == other.colectionType;
+    }
+    return false;
+}
+
+bool FilterItem::Matches(const WSkinDescObj& skin) const {
+    switch (filterType) {
+        case FilterType::weapon: {
+            bool row = Velk::IS && skin.weapon >= 0 && skin.weapon < std::ssize(Velk::IS->weaponParams) &&
+                       Velk::IS->weaponParams[skin.weapon];
+            return id == (row ? skin.weapon : skin.id);
+        }
+        case FilterType::rare: return rare == skin.rareType;
+        case FilterType::colection: return colectionType == skin.marketCaseType;
+    }
+    return false;
+}
+
+void FilterItem::OnClick() {
+    // A chip is pressed only to be deleted.
+    if (deleteBtn && deleteBtn->object()->activeSelf()) return;
+    if (engine::Ref<FiltersMarketMenu> menu = filtersMarketMenu()) menu->OnSelect(*this);
+}
+
+void FilterItem::onDeleteClick() {
+    if (engine::Ref<MarketPage> page = marketPage()) page->DeleteFilter(*this);
+}
+
+void FilterItem::OnReset() {
+    if (engine::Ref<FiltersMarketMenu> menu = filtersMarketMenu()) menu->OnReset(*this);
+}
+
+void FiltersMarketMenu::Describe(engine::Type<FiltersMarketMenu>& type) {
+    type.Field("collectionGrid", &FiltersMarketMenu::collectionGrid)
+        .Field("weaponGrid", &FiltersMarketMenu::weaponGrid)
+        .Field("rareGrid", &FiltersMarketMenu::rareGrid)
+        .Field("applyBtn", &FiltersMarketMenu::applyBtn)
+        .Field("resetBtn", &FiltersMarketMenu::resetBtn)
+        .Field("filterMiniPrefab", &FiltersMarketMenu::filterMiniPrefab)
+        .Message("onApplyClick", &FiltersMarketMenu::onApplyClick)
+        .Message("onResetClick", &FiltersMarketMenu::onResetClick);
+}
+
+engine::Ref<FiltersMarketMenu> FiltersMarketMenu::Instance() { return theFilters; }
+void FiltersMarketMenu::SetInstance(engine::Ref<FiltersMarketMenu> menu) { theFilters = std::move(menu); }
+
+void FiltersMarketMenu::Wake() { theFilters = this; }
+
+engine::Ref<FilterItem> FiltersMarketMenu::AddEntry(const engine::Ref<engine::Object>& grid) {
+    if (!filterMiniPrefab || !grid) return {};
+    engine::Ref<engine::Object> made = engine::Instantiate(filterMiniPrefab, grid);
+    made->SetActive(true);
+    engine::Ref<FilterItem> entry = made->Get<FilterItem>();
+    if (!entry) return {};
+    made->SetName(fmt::format("f{}", _filterItemsList.size()));
+    entry->Bind(FilterItem::FilterType::colection, false);
+    _filterItemsList.push_back(entry);
+    return entry;
+}
+
+void FiltersMarketMenu::AddFilterColection(MarketCaseType type) {
+    if (engine::Ref<FilterItem> entry = AddEntry(collectionGrid)) {
+        entry->object()->SetName(fmt::format("c{}", static_cast<int>(type)));
+        entry->SetColection(type);
+    }
+}
+
+void FiltersMarketMenu::AddFiltersWeapon(int weaponId) {
+    if (engine::Ref<FilterItem> entry = AddEntry(weaponGrid)) {
+        entry->object()->SetName(fmt::format("w{}", weaponId));
+        entry->SetWeapon(weaponId);
+    }
+}
+
+void FiltersMarketMenu::AddFiltersRare(RareType rarity) {
+    if (engine::Ref<FilterItem> entry = AddEntry(rareGrid)) {
+        entry->object()->SetName(fmt::format("r{}", static_cast<int>(rarity)));
+        entry->SetRarer(rarity);
+    }
+}
+
+void FiltersMarketMenu::Start() {
+    if (_built) return;
+    _built = true;
+    for (int type = 0; type < kCollections; ++type) AddFilterColection(static_cast<MarketCaseType>(type));
+    if (Velk::IS) {
+        for (int w = 0; w < std::ssize(Velk::IS->weaponParams); ++w) {
+            const std::shared_ptr<WeaponParamsObj>& row = Velk::IS->weaponParams[w];
+            if (row && !row->hidden) AddFiltersWeapon(w);
+        }
+    }
+    for (RareType rarity : kRarities) AddFiltersRare(rarity);
+    Reposition(collectionGrid);
+    Reposition(weaponGrid);
+    Reposition(rareGrid);
+    Enable();
+}
+
+void FiltersMarketMenu::Enable() {
+    for (const engine::Ref<FilterItem>& entry : _filterItemsList) {
+        if (!entry) continue;
+        entry->selected = false;
+        entry->SetCheckmark(false);
+    }
+    for (const engine::Ref<FilterItem>& filter : filters) {
+        if (!filter) continue;
+        filter->selected = true;
+        filter->SetCheckmark(true);
+    }
+}
+
+void FiltersMarketMenu::OnSelect(FilterItem& item) {
+    item.selected = !item.selected;
+    item.SetCheckmark(item.selected);
+}
+
+void FiltersMarketMenu::OnReset(FilterItem& item) {
+    std::erase_if(filters, [&item](const engine::Ref<FilterItem>& filter) { return filter.get() == &item; });
+    item.selected = false;
+    item.SetCheckmark(false);
+}
+
+void FiltersMarketMenu::onApplyClick() {
+    filters.clear();
+    for (const engine::Ref<FilterItem>& entry : _filterItemsList) {
+        if (entry && entry->selected) filters.push_back(entry);
+    }
+    Lox2Menu::CloseAndPopTab();
+}
+
+void FiltersMarketMenu::onResetClick() {
+    for (const engine::Ref<FilterItem>& entry : _filterItemsList) {
+        if (entry) entry->OnReset();
+    }
+}
+
+bool FiltersMarketMenu::Passes(const WSkinDescObj& skin) const {
+    for (FilterItem::FilterType kind :
+         {FilterItem::FilterType::colection, FilterItem::FilterType::weapon, FilterItem::FilterType::rare}) {
+        bool any = false, matched = false;
+        for (const engine::Ref<FilterItem>& filter : filters) {
+            if (!filter || filter->filterType != kind) continue;
+            any = true;
+            matched = matched || filter->Matches(skin);
+        }
+        if (any && !matched) return false;
+    }
+    return true;
 }
 
 // One offer.
@@ -595,8 +916,8 @@ void UIPopupInventory::Enable() {
     SetShown(sellButton, (_flags & SELL) != 0);
     SetShown(marketButton, (_flags & SELL) != 0);
     SetShown(revertSellButton, (_flags & REVERT) != 0);
-    // TODO(economy): the craft action, once the crafting tab "Craft_menuQD" is in the scene.
-    SetShown(craftButton, false);
+    // Crafting takes skins up to epic, and no charms; `Show` has taken the bit off for those.
+    SetShown(craftButton, (_flags & CRAFT) != 0);
     Reposition(grid);
     // The frame takes the height of the buttons shown.
     if (grid) {
@@ -642,6 +963,10 @@ void UIPopupInventory::onRevertSellClick() {
     if (engine::Ref<HistoryPage> history = engine::FindAbove<HistoryPage>(tile->object())) history->onItemRevert(*tile);
 }
 
-void UIPopupInventory::onvCraftClick() { Hide(); }
+void UIPopupInventory::onvCraftClick() {
+    int skin = _marketItem ? _marketItem->skinId() : -1;
+    Hide();
+    if (skin >= 0) CraftMenu::ShowFor(skin);
+}
 
 }  // namespace velk

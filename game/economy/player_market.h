@@ -9,8 +9,10 @@
 #include "engine/scene/component.h"
 #include "engine/widgets/button.h"
 #include "engine/widgets/label.h"
+#include "engine/widgets/sprite.h"
 #include "engine/widgets/text_input.h"
 #include "engine/widgets/toggle.h"
+#include "game/core/items/item_descriptors.h"
 #include "game/hud/menus/item_tiles.h"
 #include "game/ui/widgets/popup_menu.h"
 
@@ -59,8 +61,79 @@ public:
     void Enable() override;
 };
 
+class FiltersMarketMenu;
+class MarketPage;
+
+/// One choice of the market's filter screen, or one chip of an applied filter above the market's list: a collection,
+/// a weapon or a rarity. A chip has a delete button; a choice is picked by a press and then reads green.
+class FilterItem : public engine::Component {
+public:
+    static void Describe(engine::Type<FilterItem>& type);
+
+    enum class FilterType { colection = 0, weapon = 1, rare = 2 };
+
+    engine::Ref<engine::UiTexture> icoCollection;
+    engine::Ref<engine::Label> nameLabel;
+    engine::Ref<engine::Button> deleteBtn;
+    engine::Ref<engine::Sprite> rareSprite;
+    FilterType filterType = FilterType::colection;
+    int id = -1;
+    RareType rare = RareType::Standart;
+    MarketCaseType colectionType = MarketCaseType::None;
+    bool selected = false;
+
+    static engine::Ref<FiltersMarketMenu> filtersMarketMenu();
+    static engine::Ref<MarketPage> marketPage();
+    void SetCheckmark(bool on);
+
+    void Bind(FilterType type, bool showDel);
+    void SetColection(MarketCaseType type);
+    void SetRarer(RareType rarity);
+    void SetWeapon(int weaponId);
+    /// True when this filter picks the same thing as `other`.
+    bool SameAs(const FilterItem& other) const;
+    /// True when a registry entry passes this one filter.
+    bool Matches(const WSkinDescObj& skin) const;
+    void OnClick();
+    void onDeleteClick();
+    void OnReset();
+};
+
+/// The market's filter screen, the tab "FILTER_QD": every collection, every weapon offered and every rarity; the
+/// picked ones, applied, narrow the market page's list. What is applied lasts between openings of both screens.
+class FiltersMarketMenu : public engine::Component {
+public:
+    static void Describe(engine::Type<FiltersMarketMenu>& type);
+    static engine::Ref<FiltersMarketMenu> Instance();
+    static void SetInstance(engine::Ref<FiltersMarketMenu> menu);
+
+    engine::Ref<engine::Object> collectionGrid, weaponGrid, rareGrid;
+    engine::Ref<engine::Button> applyBtn, resetBtn;
+    engine::Ref<engine::Object> filterMiniPrefab;
+    std::vector<engine::Ref<FilterItem>> filters;  // the applied ones, in the screen's order
+    std::vector<engine::Ref<FilterItem>> _filterItemsList;
+
+    void OnSelect(FilterItem& item);
+    void OnReset(FilterItem& item);
+    void AddFilterColection(MarketCaseType type);
+    void AddFiltersWeapon(int weaponId);
+    void AddFiltersRare(RareType rarity);
+    void onApplyClick();
+    void onResetClick();
+    /// True when a registry entry passes the applied filters: of each kind with any applied, one matches.
+    bool Passes(const WSkinDescObj& skin) const;
+
+    void Wake() override;
+    void Start() override;
+    void Enable() override;
+
+private:
+    engine::Ref<FilterItem> AddEntry(const engine::Ref<engine::Object>& grid);
+    bool _built = false;
+};
+
 /// The market page: each skin on offer with its cheapest price and its number of offers, sorted by time, price or
-/// rarity. A press opens the skin's offers.
+/// rarity and narrowed by the filter screen's choices, shown as chips above the list. A press opens the skin's offers.
 class MarketPage : public engine::Component, public IMarketItemList {
 public:
     static void Describe(engine::Type<MarketPage>& type);
@@ -70,13 +143,27 @@ public:
     std::vector<engine::Ref<engine::Object>> sortArrow;   // the arrow of each sort button
     engine::Ref<engine::Object> inventoryItemPrefab;
     engine::Ref<engine::Object> emptyLabel;
+    engine::Ref<engine::Object> filterGrid;  // the chips of the applied filters
+    engine::Ref<engine::Object> filterMiniPrefab;
+    engine::Ref<FiltersMarketMenu> filtersMarketMenu;
     int _sort = 0;
     std::vector<int> _sortMode;  // per sort key: 0 or 1, the direction
+
+    static engine::Ref<MarketPage> Instance();
 
     void onMarketList(const engine::Value& json);
     void Present();
     void onButtonClick();
     void onItemClick(MarketItem& item) override;
+    void onFilterClick();
+    /// A chip's delete button: its filter is no longer applied.
+    void DeleteFilter(FilterItem& chip);
+    void AddFilterColection(MarketCaseType type);
+    void AddFiltersWeapon(int weaponId);
+    void AddFiltersRare(RareType rarity);
+    /// The chips again from the filter screen's applied filters.
+    void ShowFilterChips();
+    const std::map<int, engine::Ref<MarketItem>>& tiles() const { return _xref; }
     /// True when x goes before y.
     bool CustomSort(engine::Object& x, engine::Object& y) const;
 
@@ -85,8 +172,10 @@ public:
 
 private:
     engine::Ref<MarketItem> AddTile(int skinId);
+    engine::Ref<FilterItem> AddChip(FilterItem::FilterType type);
     std::map<int, engine::Ref<MarketItem>> _xref;
     engine::Ref<MarketplaceMenu> marketplace;
+    engine::Ref<FiltersMarketMenu> _filtrsMenu;  // set once the player opened the filter screen from here
 };
 
 /// One offer of a skin on the tab "MARKET_VIEV_QD": the seller, the price and the buy button.

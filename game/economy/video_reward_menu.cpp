@@ -15,6 +15,7 @@
 #include "game/core/try_convert.h"
 #include "game/core/velk.h"
 #include "game/economy/ad_succ_received_dialog.h"
+#include "game/economy/epic_shop_menu.h"
 #include "game/platform/i_platform.h"
 #include "game/platform/xads.h"
 
@@ -196,8 +197,14 @@ void NoClickAdVideoReward::OnClick() {
 }
 
 void NoClickAdVideoReward::CheckAdCounter() {
-    // TODO(store): add the shop root menu's advert counter (EpicShopMenu.adCounter of its live instance) to the step,
-    // set it to 0, save the step and redraw, once that menu counts the videos. Without it there is nothing to collect.
+    // Without a live store there is nothing to collect, and the step stays. A resting card counts nothing, or it
+    // would pay at the end of its rest for the videos watched during it.
+    engine::Ref<EpicShopMenu> shop = EpicShopMenu::Instance();
+    if (!bound() || !shop || shop->adCounter() <= 0) return;
+    if (RewardAvaliable()) _bonusStep += shop->adCounter();
+    shop->SetAdCounter(0);
+    SaveStep();
+    Redraw();
 }
 
 // The page.

@@ -11,6 +11,7 @@
 #include "game/core/velk.h"
 #include "game/platform/i_platform.h"
 #include "game/ui/menus/main_menu.h"
+#include "game/ui/widgets/price_widgets.h"
 
 namespace velk {
 namespace {
@@ -32,7 +33,6 @@ void VIPDialog30::Describe(engine::Type<VIPDialog30>& type) {
         .Field("expireLabel", &VIPDialog30::expireLabel)
         .Field("buttonBuy", &VIPDialog30::buttonBuy)
         .Field("buttonKey", &VIPDialog30::buttonKey)
-        .Field("keyPrice", &VIPDialog30::keyPrice)
         .Message("EventBuyVIPDone", &VIPDialog30::EventBuyVIPDone)
         .Message("onBuyClick", &VIPDialog30::onBuyClick);
 }
@@ -60,7 +60,9 @@ void VIPDialog30::EventBuyVIPDone() {
 void VIPDialog30::Redraw() {
     if (buttonBuy) buttonBuy->SetActive(false);
     if (buttonKey) buttonKey->SetActive(true);
-    if (keyPrice) keyPrice->SetText(std::to_string(KeyPrice()));
+    engine::Ref<KeyButton> keys = buttonKey ? buttonKey->Get<KeyButton>() : nullptr;
+    if (engine::Ref<engine::Label> price = keys ? keys->textLabel() : nullptr)
+        price->SetText(std::to_string(KeyPrice()));
     bool running = Running();
     if (activate) activate->SetActive(!running);
     if (vipactive) vipactive->SetActive(running);

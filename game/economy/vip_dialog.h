@@ -20,8 +20,7 @@ public:
     engine::Ref<engine::Object> vipactive;  // while it runs
     engine::Ref<engine::Label> expireLabel;
     engine::Ref<engine::Object> buttonBuy;  // real money; holds a RealPriceButton
-    engine::Ref<engine::Object> buttonKey;  // keys
-    engine::Ref<engine::Label> keyPrice;    // the key button's text
+    engine::Ref<engine::Object> buttonKey;  // keys; carries a KeyButton
 
     void Enable() override;
     void EventBuyVIPDone();

@@ -145,7 +145,9 @@ void Tab::UpdateTitle() {
     if (map->Id >= 0 && map->Id != ObjectsHolderScript::TempMap::kNoMap && !map->mapName.empty()) {
         return mapname->SetText(Capitalized(map->mapName));
     }
-    mapname->SetText(data::MissionBox::FindMissionById(map->missionId).title);
+    // The tutorial's mission is none of the list, whose first the look-up would give.
+    data::MissionDesc mission = data::MissionBox::FindMissionById(map->missionId);
+    mapname->SetText(mission.id == map->missionId ? mission.title : std::string());
 }
 
 void Tab::UpdateTimer() {

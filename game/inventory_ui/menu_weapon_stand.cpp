@@ -14,8 +14,6 @@
 #include "game/core/velk.h"
 #include "game/inventory_ui/weapons_room.h"
 #include "game/ui/widgets/cell_items.h"
-#include "game/weapons/mod_markers.h"
-#include "game/weapons/skin_effects.h"
 #include "game/weapons/weapon_params_obj.h"
 
 namespace velk {
@@ -26,6 +24,7 @@ engine::Ref<MenuWeaponStand> liveStand;
 constexpr std::string_view kRoomLayer = "MenuRoom";
 constexpr int kDefaultSight = -2;  // shown while no sight is mounted
 constexpr int kSightSlot = 1;
+constexpr float kBreloqueMul = 10;  // how much livelier a charm swings on the stand than in hands
 
 }  // namespace
 
@@ -144,13 +143,7 @@ void MenuWeaponStand::SetUpgrades(const std::array<int, kSetupSlots>& setup) {
 void MenuWeaponStand::ChangeWeaponSkin(int weaponId, const std::array<int, kSetupSlots>& setup) {
     SetUpgrades(setup);
     engine::Ref<engine::Object> model = _weaponsArray[weaponId];
-    model->GetOrAdd<SkinnedDisplay>()->Dress(weaponId, setup[0]);
-    const data::WeaponSkins* registry = Velk::IS ? Velk::IS->allWeaponSkins() : nullptr;
-    ShowModifications(*model, _setup, registry && setup[0] >= 0 && registry->IsStattrackSkin(setup[0]));
-    model->SendDown("BreloqueVelocityMul", 10.0f);
-    model->SendDown("PrepareMenu", weaponId);
-    model->SetActive(false);
-    model->SetActive(true);
+    WeaponsRoom::DressDisplay(*model, weaponId, _setup, kBreloqueMul);
 }
 
 }  // namespace velk

@@ -76,7 +76,7 @@ void UpgradeWeaponDialog::PrepareUpgrade() {
     canBuy = Velk::GPS && Velk::GPS->playerMoney >= kUpgradePrice;
     const std::vector<std::string>& names = Localize::TT("weapon_upgrade_name");
     std::string name = numParam < std::ssize(names) ? names[numParam] : std::string();
-    if (title) title->SetText(name + " - уровень " + std::to_string(LevelIndex(*row, numParam) + 1));
+    if (title) title->SetText(Localize::Format("ui_upgrade_param_level", name, LevelIndex(*row, numParam) + 1));
     if (value) {
         std::vector<float> shown =
             WeaponInfo::ToScreen(data::WeaponUpgrade::getUpgradeData(weaponId, std::nullopt, -1, -1).upgradeValue);

@@ -1,5 +1,6 @@
 #include "game/inventory_ui/weapon_info.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/base/format.h"
@@ -59,7 +60,7 @@ std::vector<float> WeaponInfo::ToScreen(std::span<const float> v) {
     std::vector<float> r(v.size(), 0.f);
     if (v.size() < static_cast<std::size_t>(WeaponUpgradeData::kStats)) return r;
     r[0] = Near(v[0]);
-    r[1] = Near((3 - v[1]) * 100);
+    r[1] = std::max(Near((3 - v[1]) * 100), 0.f);  // a spread of 3 or wider, a shotgun's, is the empty bar
     r[2] = Near(Per(v[2])) / 10;
     r[3] = Near(v[3]);
     r[4] = Near(v[4]);

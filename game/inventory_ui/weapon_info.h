@@ -34,7 +34,7 @@ public:
 
     /// Damage, accuracy, fire rate, clip, reserve, recoil and mobility from the raw values of a weapon's statistics
     /// (at least seven; the answer is as long, and entries past the seventh stay 0). A shot interval or a weight of 0
-    /// shows 0 rather than dividing by it.
+    /// shows 0 rather than dividing by it, and a spread of 3 or more, as wide as a shotgun's pellets fly, accuracy 0.
     static std::vector<float> ToScreen(std::span<const float> upgradeValue);
     /// Whether a weapon shows the row of a statistic: accuracy, fire rate and clip only for a weapon that uses
     /// bullets, reserve ammunition never, recoil and mobility only where the row has them.

@@ -1,4 +1,5 @@
 #include "game/inventory_ui/weapons_menu.h"
+#include "game/economy/not_enough_money_dialog.h"
 
 #include <algorithm>
 #include <cmath>
@@ -302,6 +303,15 @@ void WeaponsMenu::SelectItems(int filter) {
     } else {
         onSelectWeapon(first);
     }
+    // A filter that lists nothing, as the special weapons that only battles hand out, keeps no name or model of
+    // what another filter showed.
+    if (filter != Grenades && !first) {
+        if (_selectedEquipItem) _selectedEquipItem->SetSelected(false);
+        _selectedEquipItem = {};
+        Show(infoItem ? infoItem->object() : nullptr, false);
+        Show(weaponNameSimple ? weaponNameSimple->object() : nullptr, false);
+        if (roomWeapon) roomWeapon->ShowItemObject(-1, WeaponsRoom::ItemPreviewType::Weapon);
+    }
     if (filter == Grenades) Show(_customizeButton, false);
     if (_grid) _grid->Reposition();
 }
@@ -460,8 +470,7 @@ void WeaponsMenu::onBuyWeapon(int w) {
         return;
     }
     if (!price.gold && price.amount > profile->playerMoney) {
-        // TODO(economy): the store's "dialog_notenoughmoney", which leads to its silver page.
-        Lox2UI::MessageBox(Localize::Format("ui_notenoughtmoney", price.amount - profile->playerMoney), {});
+        DialogNotEnoughMoney::OpenFor(false, static_cast<double>(price.amount - profile->playerMoney));
         return;
     }
     profile->BuyWeapon(w, kBuyTerm, Velk::IS ? Velk::IS->object() : nullptr, "BuyWeaponDone");

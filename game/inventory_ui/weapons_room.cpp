@@ -167,18 +167,28 @@ void WeaponsRoom::ChangeSkin(engine::Ref<engine::Object> currentGO) {
         if (!currentGO) return;
         currentGO->SetActive(true);
     }
-    currentGO->GetOrAdd<SkinnedDisplay>()->Dress(w, CurrentWeaponSkinId);
-    ActivateModifications(*currentGO);
-    currentGO->SendDown("BreloqueVelocityMul", breloqueMul);
-    currentGO->SendDown("PrepareMenu", w);
-    currentGO->SetActive(false);
-    currentGO->SetActive(true);
+    std::array<int, 7> setup = _setup;
+    setup[0] = CurrentWeaponSkinId;
+    DressDisplay(*currentGO, w, setup, breloqueMul);
 }
 
-void WeaponsRoom::ActivateModifications(engine::Object& weaponGO) {
+void WeaponsRoom::DressDisplay(engine::Object& model, int weaponId, std::span<const int> setup, float breloqueMul) {
+    int skin = setup.empty() ? -1 : setup[0];
+    model.GetOrAdd<SkinnedDisplay>()->Dress(weaponId, skin);
     const data::WeaponSkins* registry = Velk::IS ? Velk::IS->allWeaponSkins() : nullptr;
-    ShowModifications(weaponGO, _setup,
-                      registry && CurrentWeaponSkinId > 0 && registry->IsStattrackSkin(CurrentWeaponSkinId));
+    ShowModifications(model, setup, registry && skin >= 0 && registry->IsStattrackSkin(skin));
+    model.SendDown("BreloqueVelocityMul", breloqueMul);
+    model.SendDown("PrepareMenu", weaponId);
+    model.SetActive(false);
+    model.SetActive(true);
+}
+
+void WeaponsRoom::ShowSkin(int weaponId, int skinId) {
+    _setup.fill(-1);
+    _setup[0] = skinId;
+    CurrentWeaponSkinId = skinId;
+    ShowItemObject(weaponId, ItemPreviewType::Weapon);
+    ChangeSkin({});
 }
 
 void WeaponsRoom::MapPrefab(engine::Object& roomWeapon) {

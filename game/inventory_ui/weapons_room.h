@@ -3,6 +3,7 @@
 #include <array>
 #include <map>
 #include <memory>
+#include <span>
 #include <string>
 
 #include "engine/render/camera.h"
@@ -42,6 +43,10 @@ public:
     static engine::Ref<engine::Object> DisplayModelOf(int weaponId);
     /// A display model shows the weapon at rest.
     static void HideMuzzleFlashes(engine::Object& model);
+    /// Dresses a weapon's display model, in this room, on the home stand or in the pass's preview: the skin of
+    /// `setup[0]` (-1 for the weapon's own look), the parts of the other slots and the counter of a stattrack skin;
+    /// its charm swings `breloqueMul` times livelier than in hands.
+    static void DressDisplay(engine::Object& model, int weaponId, std::span<const int> setup, float breloqueMul);
     /// The name of the routine that makes models of that kind; empty for a kind that has none.
     static std::string GetProcessAlias(ItemPreviewType type);
 
@@ -65,6 +70,8 @@ public:
     /// Shows a weapon with the setup the player applied to it, one slot replaced; a slot outside 0 to 6 replaces
     /// nothing.
     void ChangeUpgrade(int weaponId, int slot, int upgradeId);
+    /// Shows a weapon in a skin alone, without the player's parts: a reward's look.
+    void ShowSkin(int weaponId, int skinId);
     /// Dresses the shown weapon again from `setup` and `CurrentWeaponSkinId`.
     void Redraw() { ChangeSkin({}); }
     /// Makes `id` of that kind the only model shown, making it when needed; a negative id shows nothing of it.
@@ -83,8 +90,6 @@ private:
     void CopyPlayerSetup(int weaponId);
     /// Dresses `currentGO`, or without one the shown weapon, in `CurrentWeaponSkinId` and the parts of `setup`.
     void ChangeSkin(engine::Ref<engine::Object> currentGO);
-    /// Shows the parts of the weapon that `setup` holds, and its rails under a sight.
-    void ActivateModifications(engine::Object& weaponGO);
     /// Gives a part marker whose object is named like a modification's model that modification's id.
     static void MapPrefab(engine::Object& roomWeapon);
     void InstantiateObject(ItemPreviewType type, int id);

@@ -1,4 +1,5 @@
 #include "game/inventory_ui/wskins_menu.h"
+#include "game/economy/not_enough_money_dialog.h"
 
 #include <algorithm>
 #include <cmath>
@@ -15,7 +16,7 @@
 #include "game/economy/battle_pass.h"
 #include "game/economy/case_menu.h"
 #include "game/inventory_ui/menu_weapon_stand.h"
-#include "game/inventory_ui/weapon_info.h"
+#include "game/inventory_ui/weapon_upgrade_info.h"
 #include "game/inventory_ui/weapons_room.h"
 #include "game/progression/weapon_exp.h"
 #include "game/progression/weapon_upgrade.h"
@@ -485,7 +486,7 @@ void WSkinsMenu::onSelectWeapon(const engine::Ref<WSkinItem>& item) {
     int price = s >= 0 ? data::WeaponUpgrade::getPrice(s).amount : 0;
     int applied = Applied(w, selectedSlot);
     bool isApplied = (applied < 0 ? -1 : applied) == (s < 0 ? -1 : s);
-    if (wpui) wpui->ShowWeapon(w, false);
+    if (wpui && room()) wpui->onSelectWeapon(w, room()->setup(), selectedSlot, s);
     if (weaponName) weaponName->SetText(item->GetName());
     if (infoUpgrage) infoUpgrage->SetText(d ? d->getShopDesc() : std::string());
     if (rangLock) {
@@ -561,8 +562,7 @@ void WSkinsMenu::onBuyWeapon(int) {
     int price = data::WeaponUpgrade::getPrice(skin).amount;
     int gold = static_cast<int>(std::floor(profile->playerMoney3));
     if (gold < price) {
-        // TODO(economy): open the store on its gold page.
-        Lox2UI::MessageBox(Localize::Format("ui_notenoughtrubin", price - gold), {});
+        DialogNotEnoughMoney::OpenFor(true, static_cast<double>(price) - profile->playerMoney3);
         return;
     }
     profile->BuyWeaponSkin(skin, {this, &WSkinsMenu::cbBuySkin});

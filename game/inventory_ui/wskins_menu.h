@@ -20,7 +20,7 @@
 /// fits: use it when owned, buy it with gold. "Use" sends the room's whole setup and dresses the home stand.
 namespace velk {
 
-class WeaponInfo;
+class WeaponUpgradeInfo;
 class WeaponsRoom;
 
 /// An entry of the skin screen: a skin, a modification or a charm of the screen's weapon, or the empty slot (skin
@@ -78,7 +78,7 @@ public:
     static bool CheckValidity(int weaponId);
 
     engine::Ref<engine::Camera> camera;
-    engine::Ref<WeaponInfo> wpui;            // the statistics of the weapon
+    engine::Ref<WeaponUpgradeInfo> wpui;     // the weapon's statistics without and with the chosen entry
     engine::Ref<engine::Object> roomWeapon;  // turns with dragging; the room's turntable when unset
     engine::Ref<engine::UiTexture> preview;  // shows the room's picture
     engine::Ref<engine::Label> weaponName;   // the chosen entry's name

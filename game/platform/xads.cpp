@@ -6,6 +6,7 @@
 #include "engine/base/log.h"
 #include "game/backend/game_params_script.h"
 #include "game/core/velk.h"
+#include "game/economy/epic_shop_menu.h"
 #include "game/platform/pub_records.h"
 #include "game/platform/pub_sdk.h"
 
@@ -71,8 +72,7 @@ void XADS::Show(std::string_view name, float, ShowOptions showOptions, std::stri
                    PubBack([options = std::move(showOptions), type = std::string(name), where = std::string(placement)](
                                int code, const std::string& msg, const std::optional<std::string>& p) {
                        if (code == 1) {
-                           // TODO(store): EpicShopMenu.IncreaseAdCounter on the shop root menu's live instance, once it
-                           // is there.
+                           EpicShopMenu::IncreaseAdCounter();
                            options.resultCallback(ShowResult::Finished);
                            engine::Log("-----showRewardAd SUCCESS. | code: {}| msg: {}| p: {}", code, msg, DataText(p));
                            SendAnaliticsWatch(type, where, "");

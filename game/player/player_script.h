@@ -153,6 +153,8 @@ public:
     // Team, appearance and chat (player_team.cpp).
 
     void SetTeam(int value);
+    /// Tells the player in which team his pawn came into the battle.
+    void ShowMyTeam();
     void ShowName(bool show);
     void PlayerDressSkin();
     void _PlayerDressSkin(int skin, std::string clothes, KelvorMessageInfo info);

@@ -17,6 +17,7 @@
 #include "game/core/aux_func.h"
 #include "game/core/game_utils.h"
 #include "game/core/items/inventory_script.h"
+#include "game/core/text/localize.h"
 #include "game/core/velk.h"
 #include "game/hud/hud_chat.h"
 #include "game/hud/ui_hud.h"
@@ -59,6 +60,14 @@ void PlayerScript::SetTeam(int value) {
     }
     _PlayerDressSkin(playerSkin, playerClothes, KelvorMessageInfo::ForView(kelvorView()));
     ShowName(Velk::BCS && Velk::BCS->ps && Velk::BCS->ps->team == team);
+}
+
+void PlayerScript::ShowMyTeam() {
+    if (type != 0 || !Velk::GPS || !Velk::BCS || !engine::IsIndexOf(Velk::BCS->teamColor, team)) return;
+    const std::vector<std::string>& names = Localize::TT("teamName");
+    if (!engine::IsIndexOf(names, team)) return;
+    Velk::GPS->printMessage(Localize::T("your_team_is") + " " + names[static_cast<std::size_t>(team)],
+                            Velk::BCS->teamColor[static_cast<std::size_t>(team)]);
 }
 
 void PlayerScript::ShowName(bool show) {

@@ -1,4 +1,5 @@
 #include "game/progression/unlock_dialog.h"
+#include "game/economy/not_enough_money_dialog.h"
 
 #include "game/backend/game_params_script.h"
 #include "game/core/items/inventory_script.h"
@@ -6,6 +7,7 @@
 #include "game/core/velk.h"
 #include "game/progression/weapon_exp.h"
 #include "game/ui/framework/menu_roots.h"
+#include "game/ui/menus/main_menu.h"
 
 namespace velk {
 
@@ -31,8 +33,7 @@ void UnlockDialog::onUnlock() {
     int cost = Velk::IS->needLevelPrice(needLevel);
     if (profile->playerMoney < cost) {
         object()->SetActive(false);
-        // TODO(economy): the store's "dialog_notenoughmoney", which leads to its silver page.
-        Lox2UI::MessageBox(Localize::Format("ui_notenoughtmoney", cost - profile->playerMoney), {});
+        DialogNotEnoughMoney::OpenFor(false, static_cast<double>(cost - profile->playerMoney));
         return;
     }
     data::LevelUnlock::Send(itemCode, Velk::IS->needLevel(_fi), cost);
@@ -41,6 +42,31 @@ void UnlockDialog::onUnlock() {
 
 void UnlockDialog::onUnlocked(const std::string& answer) {
     data::LevelUnlock::Apply(answer, Velk::IS ? Velk::IS->needLevelPrice(needLevel) : 0);
+}
+
+void UnlockMissionDialog::Describe(engine::Type<UnlockMissionDialog>& type) {
+    type.Field("label", &UnlockMissionDialog::label)
+        .Field("price", &UnlockMissionDialog::price)
+        .Field("needGold", &UnlockMissionDialog::needGold)
+        .Field("itemCode", &UnlockMissionDialog::itemCode)
+        .Message("onUnlock", &UnlockMissionDialog::onUnlock);
+}
+
+void UnlockMissionDialog::Enable() {
+    if (label) label->SetText(Localize::T("ms_unlock"));
+    if (price) price->SetText(std::to_string(needGold));
+}
+
+void UnlockMissionDialog::onUnlock() {
+    GameParamsScript* profile = Velk::GPS.get();
+    if (!profile) return;
+    if (profile->playerMoney < needGold) {
+        object()->SetActive(false);
+        MainMenu::ShowSilver();
+        return;
+    }
+    data::LevelUnlock::Send(itemCode, needGold, needGold);
+    object()->SetActive(false);
 }
 
 }  // namespace velk

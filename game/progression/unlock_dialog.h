@@ -8,8 +8,6 @@
 
 /// The unlock-by-level dialog "dialog_unlock": the level that something needs and the silver that opens it ahead of
 /// that level (request 36). The opener sets `itemCode`, then `fi`, before it shows the dialog.
-// TODO(missions): UnlockMissionDialog, the same request for a mission ("m" and its id, its price in "needLevel"),
-// with the mission menus.
 namespace velk {
 
 class UnlockDialog : public engine::Component {
@@ -32,6 +30,23 @@ public:
 
 private:
     FastInventar _fi;
+};
+
+/// The mission unlock dialog "dialog_unlock_mission": it opens a mission ahead of its turn for silver, through the
+/// same request, with "m" and the mission's id and its price in "needLevel". The backend holds the price too and
+/// refuses another. The dialog closes before the answer comes; "UnlockEvent" brings the open mission to the tab.
+class UnlockMissionDialog : public engine::Component {
+public:
+    static void Describe(engine::Type<UnlockMissionDialog>& type);
+
+    void Enable() override;
+    /// Without the silver the shop opens on its silver page and nothing is sent.
+    void onUnlock();
+
+    engine::Ref<engine::Label> label;
+    engine::Ref<engine::Label> price;
+    int needGold = 1000;   // charged in silver
+    std::string itemCode;  // "m" and the mission's id, set by the opener
 };
 
 }  // namespace velk

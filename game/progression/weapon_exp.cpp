@@ -11,18 +11,9 @@
 #include "game/core/items/inventory_script.h"
 #include "game/core/try_convert.h"
 #include "game/core/velk.h"
+#include "services/wire/weapon_levels.h"
 
 namespace velk {
-namespace {
-
-/// Where the curve's square terms begin, and their factors.
-struct Bend {
-    int level;
-    float factor;
-};
-constexpr Bend kBends[] = {{25, 300}, {15, 200}, {5, 50}};
-
-}  // namespace
 
 void WeaponExp::Describe(engine::Type<WeaponExp>& type) {
     type.Field("weaponLevelCount", &WeaponExp::weaponLevelCount).Field("weaponLevelExp", &WeaponExp::weaponLevelExp);
@@ -48,14 +39,7 @@ int WeaponExp::GetWeaponExp(int weaponId) const {
     return weaponId >= 0 && weaponId < count() ? weaponExp[weaponId] : 0;
 }
 
-int WeaponExp::GetExp(int level) const {
-    level = std::max(level, 0);
-    float sum = static_cast<float>(weaponLevelExp * level);
-    for (const Bend& bend : kBends) {
-        if (level >= bend.level) sum += bend.factor * static_cast<float>((level - bend.level) * (level - bend.level));
-    }
-    return static_cast<int>(std::lround(sum));
-}
+int WeaponExp::GetExp(int level) const { return services::wire::WeaponLevelStart(level, weaponLevelExp); }
 
 int WeaponExp::GetLevel(int exp) const {
     exp = std::max(exp, 0);
@@ -89,7 +73,7 @@ float WeaponExp::GetFillCount(int weaponId) const {
 
 namespace velk::data {
 
-void ItemUnlock::Parse(const engine::Value& unl, WeaponExp& store, std::set<int>* opened) {
+void ItemUnlock::Parse(const engine::Value& unl, WeaponExp& store, std::set<int>* opened, std::set<int>* missions) {
     if (!unl.isTable()) return;
     for (const auto& [key, value] : unl.AsTable()) {
         std::string name = key.ToString();
@@ -99,6 +83,8 @@ void ItemUnlock::Parse(const engine::Value& unl, WeaponExp& store, std::set<int>
             store.SetWeaponExp(TryConvert::ToInt32(weapon, 0), TryConvert::ToInt32(value));
         } else if (name.starts_with("Uw") && opened && TryConvert::ToInt32(value) > 0) {
             opened->insert(TryConvert::ToInt32(weapon, 0));
+        } else if (name.starts_with("Um") && missions && TryConvert::ToInt32(value) > 0) {
+            missions->insert(TryConvert::ToInt32(weapon, 0));
         }
     }
 }
@@ -122,13 +108,14 @@ bool WeaponRang::needUnlock(int weaponId) {
 bool LevelUnlock::Send(std::string itemCode, int needLevel, int price) {
     if (!Velk::GPS || !Velk::SS || Velk::GPS->playerMoney < price) return false;
     Velk::SS->Request(static_cast<int>(ServerRequestCode::Unlock),
-                      {{"itemCode", std::move(itemCode)}, {"needLevel", std::to_string(needLevel)}},
-                      ServerCallback(Velk::SS.get(), [price](const std::string& answer) { Apply(answer, price); }),
+                      {{"itemCode", itemCode}, {"needLevel", std::to_string(needLevel)}},
+                      ServerCallback(Velk::SS.get(),
+                                     [price, itemCode](const std::string& answer) { Apply(answer, price, itemCode); }),
                       false);
     return true;
 }
 
-bool LevelUnlock::Apply(std::string_view answer, int price) {
+bool LevelUnlock::Apply(std::string_view answer, int price, std::string_view itemCode) {
     GameParamsScript* profile = Velk::GPS.get();
     if (answer == "0" || !profile) return false;
     std::optional<engine::Value> data = engine::ParseJson(answer);
@@ -136,7 +123,10 @@ bool LevelUnlock::Apply(std::string_view answer, int price) {
         engine::LogError("level unlock: the answer is no unlock data");
         return false;
     }
-    ItemUnlock::Parse(*data, profile->weaponExp, &profile->weaponUnlock);
+    ItemUnlock::Parse(*data, profile->weaponExp, &profile->weaponUnlock, &profile->missionUnlock);
+    if (itemCode.starts_with('m')) {
+        if (std::optional<int> mission = engine::ParseInt(itemCode.substr(1))) profile->missionUnlock.insert(*mission);
+    }
     profile->playerMoney -= price;
     Velk::SendMonoMessage("UnlockEvent");
     return true;

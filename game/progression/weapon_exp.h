@@ -7,6 +7,7 @@
 #include "engine/base/value.h"
 #include "engine/scene/type.h"
 #include "game/core/items/fast_inventar.h"
+#include "services/wire/weapon_levels.h"
 
 /// Each weapon's experience and the curve that turns it into a level, which gates the weapon's modifications. The
 /// backend holds the truth: the login's "unlock" object fills it, battles add to it, experience cards replace one
@@ -35,8 +36,8 @@ public:
     float GetFillCount(int weaponId) const;
     int count() const { return static_cast<int>(weaponExp.size()); }
 
-    int weaponLevelCount = 50;  // the highest level index
-    int weaponLevelExp = 500;   // experience per level of the linear term
+    int weaponLevelCount = services::wire::kWeaponLevelCount;  // the highest level index
+    int weaponLevelExp = services::wire::kWeaponLevelExp;      // experience per level of the linear term
 
 private:
     std::vector<int> weaponExp;
@@ -47,9 +48,11 @@ private:
 namespace velk::data {
 
 namespace ItemUnlock {
-/// The keys "Lw" weapon ["_" ...] of an object set each weapon's experience, and the keys "Uw" weapon with a value
-/// above 0 name a weapon opened ahead of the player's level; other keys are passed over.
-void Parse(const engine::Value& unl, WeaponExp& store, std::set<int>* opened = nullptr);
+/// The keys "Lw" weapon ["_" ...] of an object set each weapon's experience, the keys "Uw" weapon with a value
+/// above 0 name a weapon opened ahead of the player's level and "Um" mission one opened ahead of its turn; other
+/// keys are passed over.
+void Parse(const engine::Value& unl, WeaponExp& store, std::set<int>* opened = nullptr,
+           std::set<int>* missions = nullptr);
 }  // namespace ItemUnlock
 
 /// Whether the player's level allows a weapon.
@@ -66,8 +69,9 @@ namespace LevelUnlock {
 /// `needLevel` goes as the backend reads it: the item's level, or a mission's price. Nothing is sent when the
 /// silver does not cover the price; false then.
 bool Send(std::string itemCode, int needLevel, int price);
-/// "0" refuses; any other answer is unlock data, after which the price is paid and "UnlockEvent" broadcast.
-bool Apply(std::string_view answer, int price);
+/// "0" refuses; any other answer is unlock data, after which the price is paid and "UnlockEvent" broadcast. The
+/// mission of a code "m" and its id is then open, whatever the data names.
+bool Apply(std::string_view answer, int price, std::string_view itemCode = {});
 }  // namespace LevelUnlock
 
 /// The card kinds and how many of each to spend on one weapon (request 911).

@@ -1,4 +1,5 @@
 #include "game/progression/weapon_exp_shop.h"
+#include "game/economy/not_enough_money_dialog.h"
 
 #include <cmath>
 #include <limits>
@@ -145,8 +146,7 @@ void WeaponExpShop::BuyTariff(int tariff) {
     std::optional<int> cost = data::BoostTariffPrice(boost, tariff);
     float price = cost ? static_cast<float>(*cost) : std::numeric_limits<float>::max();
     if (price > profile->playerMoney3) {
-        // TODO(store): the message's button opens the bank's gold page, once the store is in the scene.
-        Lox2UI::MessageBox(Localize::Format("ui_notenoughtrubin", price - profile->playerMoney3), {});
+        DialogNotEnoughMoney::OpenFor(true, static_cast<double>(price - profile->playerMoney3));
         return;
     }
     if (tariff < 0 || tariff >= std::ssize(_x2Btns)) return;

@@ -348,11 +348,19 @@ void WeaponLvlupDialog::Redraw() {
     if (_nextLvlLabel) _nextLvlLabel->SetText(std::to_string(preview.level + 2));
     if (_oldExpSlider) _oldExpSlider->fillAmount = std::clamp(preview.storedFill, 0.f, 1.f);
     if (_nextExpSlider) _nextExpSlider->fillAmount = std::clamp(preview.totalFill, 0.f, 1.f);
-    if (upgradeButton) upgradeButton->SetIsEnabled(_additionalExp >= 1);
+    if (upgradeButton) upgradeButton->SetIsEnabled(_additionalExp >= 1 && WeaponTakesCards());
+}
+
+bool WeaponLvlupDialog::WeaponTakesCards() const {
+    const GameParamsScript* profile = Velk::GPS.get();
+    if (!profile || !Velk::IS || !Row(_weaponId)) return false;
+    if (!profile->WeaponOwned(_weaponId) && !Velk::IS->IsWeaponAvailable(_weaponId)) return false;
+    const WeaponExp& store = profile->weaponExp;
+    return store.GetWeaponExp(_weaponId) < store.GetExp(store.weaponLevelCount);
 }
 
 void WeaponLvlupDialog::OnUpgradeClick() {
-    if (_additionalExp < 1) return;
+    if (_additionalExp < 1 || !WeaponTakesCards()) return;
     const auto& cards = Cards();
     std::vector<data::ExpCardUse> uses;
     for (int k = 0; k < std::ssize(_cardsCosts) && k < std::ssize(cards); ++k) {

@@ -120,12 +120,14 @@ public:
     std::vector<engine::Ref<engine::Label>> _cardLabels;  // "+100 EXP", likewise
     std::vector<engine::Ref<engine::UiTexture>> _cardIcons;
     engine::Ref<engine::Label> weaponName;
-    engine::Ref<engine::Button> upgradeButton;  // enabled while the chosen cards add experience
+    engine::Ref<engine::Button> upgradeButton;  // enabled while the chosen cards add experience that the weapon takes
     int _weaponId = -1;
     int _additionalExp = 0;
     std::vector<int> _cardsCosts;  // the chosen count per card kind
 
     void Bind(int weaponId);
+    /// Whether the backend takes cards for the weapon: one that the player owns or may carry, below its top level.
+    bool WeaponTakesCards() const;
     void OnUpgradeClick();
     void Recount();
     void Redraw();

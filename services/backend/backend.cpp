@@ -121,6 +121,7 @@ void Backend::Running::Route() {
     AddExperienceCardHandlers(dispatcher);
     AddPlayerReportHandlers(dispatcher);
     AddLevelUnlockHandlers(dispatcher);
+    AddMissionHandlers(dispatcher);
     AddRefusalHandlers(dispatcher);
     AddPaymentHandlers(dispatcher);
     AddMarketHandlers(dispatcher);

@@ -80,6 +80,43 @@ bool PayForCase(RequestContext& request, int item, const CaseTables& tables, con
     return true;
 }
 
+/// The prizes of one opening, by what the case is: a box draws its lines, an outfit case a character skin or a piece
+/// of clothing, a collection's or a pass's case one of its weapon skins.
+std::vector<Prize> DrawPrizes(const CaseTables& tables, const CaseRow& box, engine::Random& random) {
+    if (!box.records.empty()) return DrawBox(tables, box, random);
+    if (box.collection == 0 && box.passSet == 0) {
+        std::optional<Prize> outfit = DrawOutfit(tables, box, random);
+        return outfit ? std::vector<Prize>{*outfit} : std::vector<Prize>{};
+    }
+    std::optional<int> skin = DrawCaseSkin(tables, box, random);
+    return skin ? std::vector<Prize>{{fmt::format("q{}", *skin), 1}} : std::vector<Prize>{};
+}
+
+void Grant(RequestContext& request, const Prize& prize) {
+    Database& database = request.backend.database;
+    std::int64_t player = request.playerId;
+    std::optional<int> number = engine::ParseInt(std::string_view(prize.code).substr(1));
+    switch (prize.code.front()) {
+        case '$': {
+            Balances balances = ReadBalances(database, player);
+            balances.silver += prize.count;
+            WriteBalances(database, player, balances);
+            return;
+        }
+        case 'i':
+            SetHolding(database, player, "item", *number, Holding(database, player, "item", *number) + prize.count);
+            return;
+        case 'q':
+            SetHolding(database, player, "wskin", *number, Holding(database, player, "wskin", *number) + prize.count);
+            return;
+        case 'k':
+            SetHolding(database, player, "skin", *number, Holding(database, player, "skin", *number) + prize.count);
+            return;
+        case 'c': SetHolding(database, player, "clothes", *number, 1); return;
+        default: return;
+    }
+}
+
 Answer OpenCase(RequestContext& request) {
     std::optional<int> item = engine::ParseInt(FieldOf(request.fields, "box_id"));
     if (!item) return ErrorAnswer(kOpenCase, "expected a case");
@@ -87,12 +124,15 @@ Answer OpenCase(RequestContext& request) {
     const CaseRow* box = tables ? tables->Case(*item) : nullptr;
     if (!box) return RefuseOpen(request, "no such case");
     engine::Random random = PrizeRandom();
-    std::optional<int> prize = DrawCaseSkin(*tables, *box, random);
-    if (!prize) return RefuseOpen(request, "the case holds nothing");
+    std::vector<Prize> prizes = DrawPrizes(*tables, *box, random);
+    if (prizes.empty()) return RefuseOpen(request, "the case holds nothing");
     if (!PayForCase(request, *item, *tables, *box)) return RefuseOpen(request, "the case is neither owned nor paid");
-    Database& database = request.backend.database;
-    SetHolding(database, request.playerId, "wskin", *prize, Holding(database, request.playerId, "wskin", *prize) + 1);
-    return CaseAnswer(request, fmt::format("q{};1", *prize));
+    std::string arr;
+    for (const Prize& prize : prizes) {
+        Grant(request, prize);
+        arr += fmt::format("{}{};{}", arr.empty() ? "" : ";", prize.code, prize.count);
+    }
+    return CaseAnswer(request, arr);
 }
 
 /// "sids": ten catalogue skin ids joined by ";", a skin named as often as copies of it are given.

@@ -196,6 +196,17 @@ void ReadCaseRow(Reader& reader, const engine::Value& row, int item, PriceList& 
         .keys = reader.Amount(row, "needKeyCount", where),
     };
     if (box.silver > 0 && box.gold > 0) reader.Fault(row, where, "a case has a silver or a gold price, not both");
+    for (const engine::Value& record : row["records"].AsArray()) {
+        int kind = EnumValue(record["type"],
+                             {{"money", 0}, {"skin", 8}, {"dress", 9}, {"key", 10}, {"weaponUpgradeSkin", 60}}, -1);
+        if (kind < 0) {
+            reader.Fault(record, where, "a box gives silver, keys, weapon skins, character skins or clothes");
+            continue;
+        }
+        box.records.push_back({.kind = static_cast<BoxPrize>(kind),
+                               .rarity = Rarity(record["rare"]),
+                               .weight = record.Has("probMul") ? static_cast<int>(record["probMul"].AsInt64()) : 1});
+    }
     prices.caseTables.cases[item] = box;
 }
 
@@ -291,6 +302,11 @@ void ReadCatalogues(Reader& reader, PriceList& prices) {
                 prices.rows[member] = price;
                 if (kKinds[k].list == "itemDesc") ReadItemRules(reader, *row, static_cast<int>(n), prices);
                 if (kKinds[k].list == "weaponSkins") ReadCaseSkin(*row, static_cast<int>(n), prices);
+                if (kKinds[k].list == "skins" || kKinds[k].list == "dressItems") {
+                    prices.caseTables.outfits.push_back({.letter = kKinds[k].list == "skins" ? 'k' : 'c',
+                                                         .id = static_cast<int>(n),
+                                                         .rarity = Rarity((*row)["rareType"])});
+                }
             }
         }
         // A character names its skins by their files, which the skin list of some catalogue holds.
@@ -432,6 +448,9 @@ void ReadFixed(Reader& reader, PriceList& prices) {
     for (const engine::Value& price : (*root)["unboxPrice"].AsArray()) {
         prices.caseTables.unboxPrice.push_back(reader.Whole(price, "unboxPrice", "unboxPrice"));
     }
+    for (const engine::Value& silver : (*root)["boxSilver"].AsArray()) {
+        prices.caseTables.boxSilver.push_back(reader.Whole(silver, "boxSilver", "boxSilver"));
+    }
     if (root->Has("craft")) {
         members.Set("craft", engine::Value(Numbers(reader, *root, "craft")));
         for (const engine::Value& price : (*root)["craft"].AsArray()) {
@@ -464,6 +483,20 @@ void ReadFixed(Reader& reader, PriceList& prices) {
                               .keys = row["currency"].ToString() == "keys"});
     }
     members.Set("vipbonus", engine::Value(reader.Amount(*root, "vipBonus", "vipBonus")));
+}
+
+/// Every line of a box must be one that the backend can fill, so that no box shows a chance it never gives.
+void CheckBoxes(Reader& reader, PriceList& prices) {
+    CaseTables& tables = prices.caseTables;
+    tables.keyItem = prices.keyItem;
+    for (const auto& [item, box] : tables.cases) {
+        for (const BoxRecord& record : box.records) {
+            if (!CanFill(tables, record)) {
+                reader.Fault(engine::Value(), fmt::format("item {}", item),
+                             "a box line that nothing in the catalogue fills");
+            }
+        }
+    }
 }
 
 }  // namespace
@@ -542,6 +575,7 @@ std::optional<PriceList> ReadPriceList(const std::filesystem::path& contentFolde
     PriceList prices;
     ReadCatalogues(reader, prices);
     ReadFixed(reader, prices);
+    CheckBoxes(reader, prices);
     ReadSeasons(reader, prices);
     if (!ReadStoreCatalogue(contentFolder, prices)) reader.ok = false;
     ReadCurrencyPacks(reader, prices);

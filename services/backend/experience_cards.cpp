@@ -1,12 +1,16 @@
-// Experience cards, request 911: the player spends cards that he holds on one weapon, whose experience grows by what
-// the cards add. The answer is the weapon's new experience, or "0" when refused.
+// Experience cards, request 911: the player spends cards that he holds on one weapon that he may carry, whose
+// experience grows by what the cards add. The answer is the weapon's new experience, or "0" when refused. Every check
+// comes before the first write, so a refusal leaves cards and experience as they were; the request's transaction
+// commits both at once.
 
 #include <map>
 
 #include "engine/base/text.h"
 #include "services/backend/backend.h"
 #include "services/backend/holdings.h"
+#include "services/backend/level_unlock.h"
 #include "services/backend/request.h"
+#include "services/wire/weapon_levels.h"
 
 namespace services {
 namespace {
@@ -39,6 +43,11 @@ Answer UseCards(RequestContext& request) {
     if (!weapon || !uses) return ErrorAnswer(kUseCards, "expected a weapon and the cards");
     const PriceList* catalogue = request.backend.options.prices.get();
     if (!catalogue || !catalogue->Find("weapon", *weapon)) return {std::string(kRefused)};
+    Database& database = request.backend.database;
+    // Cards grow a weapon that the player may take into battle, where its experience comes from.
+    if (!MayCarryWeapon(database, catalogue, request.playerId, *weapon)) return {std::string(kRefused)};
+    std::int64_t experience = Holding(database, request.playerId, "wexp", *weapon);
+    if (experience >= wire::WeaponLevelStart(wire::kWeaponLevelCount)) return {std::string(kRefused)};
     std::map<int, std::int64_t> spent;  // a card named twice is spent twice
     std::int64_t added = 0;
     for (const Use& use : *uses) {
@@ -47,15 +56,14 @@ Answer UseCards(RequestContext& request) {
         spent[use.item] += use.count;
         added += static_cast<std::int64_t>(card->second) * use.count;
     }
-    Database& database = request.backend.database;
+    if (added < 1) return {std::string(kRefused)};
     for (auto [item, count] : spent) {
         if (Holding(database, request.playerId, "item", item) < count) return {std::string(kRefused)};
     }
     for (auto [item, count] : spent) {
         SetHolding(database, request.playerId, "item", item, Holding(database, request.playerId, "item", item) - count);
     }
-    if (added < 1) return {std::string(kRefused)};
-    std::int64_t experience = Holding(database, request.playerId, "wexp", *weapon) + added;
+    experience += added;
     SetHolding(database, request.playerId, "wexp", *weapon, experience);
     return {std::to_string(experience)};
 }

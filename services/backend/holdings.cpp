@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <climits>
 
 #include "engine/base/log.h"
@@ -45,6 +46,11 @@ std::int64_t PlayerLevel(Database& database, std::int64_t account) {
     Statement query = database.Prepare("SELECT level_index FROM profiles WHERE account_id = ?");
     query.Bind(1, account);
     return query.Step() ? query.Int(0) + 1 : 1;
+}
+
+bool IsStarterWeapon(int weapon) {
+    constexpr int kStarterWeapons[] = {0, 5, 16, 18};
+    return std::ranges::find(kStarterWeapons, weapon) != std::end(kStarterWeapons);
 }
 
 std::int64_t Holding(Database& database, std::int64_t account, std::string_view kind, int number) {

@@ -7,8 +7,9 @@
 #include <vector>
 
 /// A player's balances and holdings as the requests read and change them, inside the caller's transaction. A holding
-/// is a kind ("item", "weapon", "skin", "avatar", "wskin", "spec", "clothes", "wexp", "wunlock") and a number with an
-/// amount: a count, or for weapons and special items a Unix second.
+/// is a kind ("item", "weapon", "skin", "avatar", "wskin", "spec", "clothes", "wexp", "wunlock", "mission" for a
+/// mission's best score, "munlock" for one opened for silver) and a number with an amount: a count, or for weapons
+/// and special items a Unix second.
 namespace services {
 
 class Database;
@@ -35,6 +36,9 @@ void WriteBalances(Database& database, std::int64_t account, const Balances& bal
 
 /// The player's level, one above the stored level index; 1 for an unknown player.
 std::int64_t PlayerLevel(Database& database, std::int64_t account);
+
+/// The weapons that every player may carry without holding them.
+bool IsStarterWeapon(int weapon);
 
 /// 0 when not held.
 std::int64_t Holding(Database& database, std::int64_t account, std::string_view kind, int number);

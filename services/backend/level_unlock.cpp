@@ -1,7 +1,7 @@
-// Request 36 opens a weapon ahead of the player's level for silver: the required level times the catalogue's price
-// per level. Once open, the weapon is sold and carried as if the level had been reached. The backend prices the
-// unlock from its own catalogue; the level that the client sends must be the weapon's, so that a client cannot name
-// a cheaper one. Anything refused answers "0" and changes nothing.
+// Request 36 opens a weapon ahead of the player's level for silver (or a mission ahead of its turn, see missions.cpp):
+// the required level times the catalogue's price per level. Once open, the weapon is sold and carried as if the level
+// had been reached. The backend prices the unlock from its own catalogue; the level that the client sends must be the
+// weapon's, so that a client cannot name a cheaper one. Anything refused answers "0" and changes nothing.
 
 #include "services/backend/level_unlock.h"
 #include "engine/base/json.h"
@@ -10,6 +10,7 @@
 #include "services/backend/backend.h"
 #include "services/backend/database.h"
 #include "services/backend/holdings.h"
+#include "services/backend/missions.h"
 #include "services/backend/request.h"
 
 namespace services {
@@ -32,6 +33,9 @@ Answer Refuse(const RequestContext& request, std::string_view why) {
 Answer Unlock(RequestContext& request) {
     Database& database = request.backend.database;
     const PriceList* prices = request.backend.options.prices.get();
+    if (std::optional<int> mission = MissionOfCode(FieldOf(request.fields, "itemCode"))) {
+        return UnlockMission(request, *mission);
+    }
     std::optional<int> weapon = WeaponOfCode(FieldOf(request.fields, "itemCode"));
     std::optional<int> level = engine::ParseInt(FieldOf(request.fields, "needLevel"));
     if (!weapon || !level) return Refuse(request, "only weapons are opened early, by their level");
@@ -58,6 +62,13 @@ Answer Unlock(RequestContext& request) {
 
 bool OpenedEarly(Database& database, std::int64_t account, int weapon) {
     return Holding(database, account, "wunlock", weapon) > 0;
+}
+
+bool MayCarryWeapon(Database& database, const PriceList* prices, std::int64_t account, int weapon) {
+    if (IsStarterWeapon(weapon) || Holding(database, account, "weapon", weapon) > 0) return true;
+    if (OpenedEarly(database, account, weapon)) return true;
+    const RowPrice* row = prices ? prices->Find("weapon", weapon) : nullptr;
+    return row && row->needLevel <= PlayerLevel(database, account);
 }
 
 void AddLevelUnlockHandlers(Dispatcher& dispatcher) { dispatcher.Add(kUnlock, Access::Player, Unlock); }

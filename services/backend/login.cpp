@@ -8,6 +8,7 @@
 #include "services/backend/database.h"
 #include "services/backend/holdings.h"
 #include "services/backend/keys.h"
+#include "services/backend/missions.h"
 #include "services/backend/profile.h"
 #include "services/backend/request.h"
 #include "services/wire/reply_container.h"
@@ -24,8 +25,8 @@ engine::Value LosePointsOf(const LosePoints& points) {
 }
 
 /// {"Lw" + weapon: experience}, as the battle reports gathered it, and {"Uw" + weapon: 1} for each weapon opened
-/// ahead of the player's level.
-engine::Value WeaponExperience(Database& database, std::int64_t account) {
+/// ahead of the player's level, {"Um" + mission: 1} for each mission opened ahead of its turn.
+engine::Value WeaponExperience(Database& database, std::int64_t account, const Missions& missions) {
     engine::Table experience;
     std::vector<std::int64_t> amounts = Holdings(database, account, "wexp");
     for (std::size_t weapon = 0; weapon < amounts.size(); ++weapon) {
@@ -36,6 +37,7 @@ engine::Value WeaponExperience(Database& database, std::int64_t account) {
     for (std::size_t weapon = 0; weapon < opened.size(); ++weapon) {
         if (opened[weapon] > 0) experience.Set(fmt::format("Uw{}", weapon), engine::Value(1));
     }
+    AddOpenedMissions(database, account, missions, experience);
     return engine::Value(std::move(experience));
 }
 
@@ -86,8 +88,9 @@ engine::Value ProfileMembers(RequestContext& request, std::int64_t account, cons
         {"r", ProfileRow(request.backend.database, account)},
         {"f", firstVisit ? 1 : 0},
         {"tss", std::move(tasks)},
+        {"mss", MissionList(request.backend.database, account, settings.missions)},
         {"lp", LosePointsOf(settings.losePoints)},
-        {"unlock", WeaponExperience(request.backend.database, account)},
+        {"unlock", WeaponExperience(request.backend.database, account, settings.missions)},
         {"wpu", WeaponSkinsAndSetups(request.backend.database, account, prices)},
         {"bot3", OnlineThresholds(request.backend.options)},
         {"pcs", PackList(request.backend.options.prices.get())},

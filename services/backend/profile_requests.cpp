@@ -46,7 +46,6 @@ constexpr int kItemSlotKind = 3;
 constexpr int kWeaponSlotKind = 4;
 constexpr int kSpecialSlotKind = 7;
 constexpr int kEmptySlotKind = 0xF;
-constexpr int kStarterWeapons[] = {0, 5, 16, 18};  // every player may carry them
 
 constexpr int kUseWeaponSkin = 702;
 constexpr std::size_t kSetupSlots = 7;
@@ -152,13 +151,7 @@ bool MayCarry(RequestContext& request, int kind, int number) {
     const PriceList* prices = request.backend.options.prices.get();
     switch (kind) {
         case kEmptySlotKind: return true;
-        case kWeaponSlotKind: {
-            if (std::ranges::find(kStarterWeapons, number) != std::end(kStarterWeapons)) return true;
-            if (Holding(database, request.playerId, "weapon", number) > 0) return true;
-            if (OpenedEarly(database, request.playerId, number)) return true;
-            const RowPrice* row = prices ? prices->Find("weapon", number) : nullptr;
-            return row && row->needLevel <= PlayerLevel(database, request.playerId);
-        }
+        case kWeaponSlotKind: return MayCarryWeapon(database, prices, request.playerId, number);
         case kItemSlotKind:
             return Holding(database, request.playerId, "item", number) > 0 || (prices && prices->Find("item", number));
         case kSpecialSlotKind:

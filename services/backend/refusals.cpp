@@ -1,7 +1,6 @@
 // Requests that ask the backend to grant what only the client vouches for (daily rewards, rating rewards), and those
-// of clans and missions, which this
-// backend does not hold yet. Each answers in the refusal form that its client reads, and changes nothing, so that the
-// client's run goes on.
+// of clans, which this backend does not hold yet. Each answers in the refusal form that its client reads, and changes
+// nothing, so that the client's run goes on.
 
 #include "engine/base/json.h"
 #include "engine/base/log.h"
@@ -19,31 +18,18 @@ struct Refusal {
 };
 
 constexpr Refusal kRefusals[] = {
-    {7, "0", "a gift"},                   // the gift echo, which alone grants
-    {1701, "{}", "a rating reward"},      // no "give"
-    {8341, "0", "a clan upgrade"},        // the answer is not read
-    {8351, "0", "a clan role"},           // likewise
-    {832, R"({"price":0})", "a clan"},    // without "info": the player has no clan, nor does it exist
-    {8381, "0", "a clan chat probe"},     // no newer message
-    {8382, "[]", "a clan task probe"},    // no task progress
+    {7, "0", "a gift"},                 // the gift echo, which alone grants
+    {1701, "{}", "a rating reward"},    // no "give"
+    {8341, "0", "a clan upgrade"},      // the answer is not read
+    {8351, "0", "a clan role"},         // likewise
+    {832, R"({"price":0})", "a clan"},  // without "info": the player has no clan, nor does it exist
+    {8381, "0", "a clan chat probe"},   // no newer message
+    {8382, "[]", "a clan task probe"},  // no task progress
 };
-
-constexpr int kMissionEnd = 667;
-
-/// No missions are handed out yet, so none has a score: the answer gives the balances as they stand, gold first, and
-/// the score 0.
-Answer MissionEnd(RequestContext& request) {
-    std::optional<int> mission = engine::ParseInt(FieldOf(request.fields, "mission"));
-    if (!mission) return ErrorAnswer(kMissionEnd, "expected a mission");
-    Balances balances = ReadBalances(request.backend.database, request.playerId);
-    return {engine::WriteJson(engine::Value(
-        engine::Table{{"avail", engine::Array{balances.gold, balances.silver}}, {"mission", *mission}, {"score", 0}}))};
-}
 
 }  // namespace
 
 void AddRefusalHandlers(Dispatcher& dispatcher) {
-    dispatcher.Add(kMissionEnd, Access::Player, MissionEnd);
     for (const Refusal& refusal : kRefusals) {
         dispatcher.Add(refusal.code, Access::Player, [refusal](RequestContext& request) {
             engine::Log("backend: {} of player {} is refused: not handed out here", refusal.what, request.playerId);

@@ -89,6 +89,7 @@ void AddFriendHandlers(Dispatcher& dispatcher);
 void AddExperienceCardHandlers(Dispatcher& dispatcher);
 void AddPlayerReportHandlers(Dispatcher& dispatcher);
 void AddLevelUnlockHandlers(Dispatcher& dispatcher);
+void AddMissionHandlers(Dispatcher& dispatcher);
 void AddRefusalHandlers(Dispatcher& dispatcher);
 void AddPaymentHandlers(Dispatcher& dispatcher);
 void AddVideoRewardHandlers(Dispatcher& dispatcher);

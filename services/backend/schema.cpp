@@ -169,6 +169,10 @@ CREATE INDEX market_orders_on_sale ON market_orders (state, skin, price);
 CREATE INDEX market_orders_by_seller ON market_orders (seller);
 CREATE INDEX market_orders_by_buyer ON market_orders (buyer);
 )sql",
+    // A mission battle's end report (request 667) pays once; its answer is kept for a retransmission.
+    R"sql(
+ALTER TABLE battles ADD COLUMN mission_end TEXT;
+)sql",
     // The pack offers that each player has taken: an offer sells its pack once to a player.
     R"sql(
 CREATE TABLE offer_uses (

@@ -1,6 +1,7 @@
 #include "services/backend/settings.h"
 
 #include <algorithm>
+#include <set>
 
 #include "engine/base/log.h"
 #include "engine/base/text.h"
@@ -10,6 +11,9 @@ namespace services {
 namespace {
 
 constexpr std::size_t kCarriedSlots = 7;  // the stored slots of one loadout set
+constexpr int kFirstMissionType = 1;
+constexpr int kLastMissionType = 8;
+constexpr int kTutorialMission = 1;  // the client's own, offline
 
 struct Reader {
     const engine::Value& root;
@@ -126,6 +130,46 @@ struct Reader {
         return read;
     }
 
+    /// Ids are unique, above the tutorial's and none a task's, for a mission's end also sets the task of its id.
+    Missions ReadMissions(const engine::Value& missions, const engine::Value& tasks) {
+        Missions read{.unlockPrice = Count(missions["unlockPrice"])};
+        if (!missions["list"].isArray() || missions["list"].AsArray().empty()) {
+            Fault(missions, "expected a list of missions");
+            return read;
+        }
+        std::set<int> taskIds;
+        for (const engine::Value& task : tasks.AsArray()) {
+            if (std::optional<int> id = engine::ParseInt(task["id"].ToString())) taskIds.insert(*id);
+        }
+        for (const engine::Value& entry : missions["list"].AsArray()) {
+            MissionRow row{
+                .id = Count(entry["id"]),
+                .title = entry["title"].AsText(),
+                .desc = entry["desc"].AsText(),
+                .ico = entry["ico"].AsText(),
+                .map = entry["map"].AsText(),
+                .type = Count(entry["type"]),
+                .params = Numbers(entry["params"]),
+                .wave = Numbers(entry["wave"]),
+                .maxscore = Count(entry["maxscore"]),
+                .money = Count(entry["money"]),
+                .gold = Count(entry["gold"]),
+                .bonus = Counts(entry["bonus"]),
+                .online = entry["online"].AsBool(),
+            };
+            if (row.id <= kTutorialMission || read.Find(row.id)) {
+                Fault(entry["id"], "expected an id above the tutorial's 1 that no mission has");
+            }
+            if (taskIds.contains(row.id)) Fault(entry["id"], "a task has this id");
+            if (row.type < kFirstMissionType || row.type > kLastMissionType) Fault(entry["type"], "expected 1 to 8");
+            if (row.map.empty()) Fault(entry, "expected a map");
+            if (row.maxscore < 1) Fault(entry["maxscore"], "expected a best score of at least 1");
+            read.list.push_back(std::move(row));
+        }
+        if (read.unlockPrice < 1) Fault(missions["unlockPrice"], "expected a price of at least 1");
+        return read;
+    }
+
     MarketRules ReadMarketRules(const engine::Value& market) {
         if (market.isNull()) return {};
         if (!market["commission"].isNumber()) Fault(market, "expected a commission");
@@ -153,6 +197,16 @@ struct Reader {
 
 }  // namespace
 
+const MissionRow* Missions::Find(int id) const {
+    int index = IndexOf(id);
+    return index < 0 ? nullptr : &list[static_cast<std::size_t>(index)];
+}
+
+int Missions::IndexOf(int id) const {
+    auto found = std::find_if(list.begin(), list.end(), [id](const MissionRow& row) { return row.id == id; });
+    return found == list.end() ? -1 : static_cast<int>(found - list.begin());
+}
+
 std::optional<BackendSettings> ReadBackendSettings(const std::filesystem::path& file) {
     std::optional<engine::Value> root = engine::ReadYamlFile(file);
     if (!root || !root->isTable()) {
@@ -169,6 +223,7 @@ std::optional<BackendSettings> ReadBackendSettings(const std::filesystem::path& 
         .market = reader.ReadMarketRules((*root)["market"]),
         .badWords = reader.Texts((*root)["badWords"]),
     };
+    settings.missions = reader.ReadMissions((*root)["missions"], settings.tasks);
     if (!settings.tasks.isNull() && !settings.tasks.isArray()) reader.Fault(settings.tasks, "expected a list of tasks");
     if (!reader.ok) return std::nullopt;
     return settings;

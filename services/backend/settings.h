@@ -68,10 +68,39 @@ struct MarketRules {
     }
 };
 
+/// One PvE mission of the login's "mss", in play order. Rewards are items only ("i" and a number, or a bare number,
+/// with a count), which the backend can grant.
+struct MissionRow {
+    int id = 0;
+    std::string title;  // empty: the client's localized name of the id
+    std::string desc;
+    std::string ico;  // the preview's path in the content base
+    std::string map;
+    int type = 1;
+    std::vector<int> params;
+    std::vector<int> wave;
+    int maxscore = 1;
+    int money = 0;
+    int gold = 0;
+    std::map<int, int> bonus;  // item number to count
+    bool online = false;
+};
+
+/// The missions, and the silver that opens one ahead of its turn (request 36).
+struct Missions {
+    std::vector<MissionRow> list;
+    int unlockPrice = 0;
+
+    const MissionRow* Find(int id) const;
+    /// -1 when none has the id.
+    int IndexOf(int id) const;
+};
+
 struct BackendSettings {
     NewPlayer newPlayer;
     LosePoints losePoints;
     engine::Value tasks;  // the task list of the login reply, as content writes it
+    Missions missions;
     BattleRewards battle;
     OnlinePlay online;
     MarketRules market;

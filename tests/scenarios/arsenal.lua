@@ -23,9 +23,13 @@ for filter, entry in pairs(listed) do
     assert(find(grid .. entry), filter .. " does not list " .. entry)
     assert(find(grid .. "w5") == nil, filter .. " lists the rifle")
 end
+click(arsenal .. "filters/grenades")
+frame()
 click(arsenal .. "filters/special")
 frame()
 assert(find(grid .. "w0") == nil, "special lists the pistol")
+-- Only battles hand out the special weapons: the filter lists none, and names nothing that another filter showed.
+assert(not find(arsenal .. "item_name") and not find(arsenal .. "weapon_name"), "special names what grenades showed")
 
 click(arsenal .. "filters/guns")
 frame()
@@ -34,6 +38,20 @@ for _ = 1, 4 do drag(arsenal .. "preview", 150, 0) end
 assert(menu.newWpnRotation < -60, "a drag turned the weapon by " .. menu.newWpnRotation)
 wait(1)
 screenshot("shots/arsenal_turned.png")
+
+-- The pump shotgun's pellets spread wider than the accuracy scale reaches: its accuracy reads 0, never below.
+click(grid .. "w4")
+frame()
+assert(text(arsenal .. "weapon_name") == "Pump Shotgun", "the tile chose " .. tostring(text(arsenal .. "weapon_name")))
+assert(text(arsenal .. "stats/rows/stat1/value") == "0", "the shotgun's accuracy reads " ..
+       tostring(text(arsenal .. "stats/rows/stat1/value")))
+wait(0.5)
+screenshot("shots/arsenal_shotgun.png")
+window_size(1920, 1080)
+wait(0.3)
+screenshot("shots/arsenal_shotgun_1080.png")
+window_size(1280, 720)
+frame()
 
 -- The compact submachine gun opens at level 4.
 click(grid .. "w12")
@@ -53,6 +71,7 @@ local function picture(name)
 end
 picture("unlock")
 local message = "ui/dialogs/dialog_message/frame/body/"
+local short = "ui/dialogs/dialog_notenoughmoney/frame/body/"
 click(message .. "yes")
 frame()
 
@@ -85,10 +104,10 @@ assert(text(arsenal .. "weapon_name") == "Burst Rifle", "the tile chose " .. tos
 click(arsenal .. "unlock")
 wait_until(function() return find(dialog .. "unlock") end, 2)
 click(dialog .. "unlock")
-wait_until(function() return find(message .. "text") end, 2)
-assert(text(message .. "text") == "You need 125 more silver.", "the shortfall reads " .. tostring(text(message .. "text")))
+wait_until(function() return find(short .. "text") end, 2)
+assert(text(short .. "text") == "You need 125 more silver.", "the shortfall reads " .. tostring(text(short .. "text")))
 assert(not find(dialog .. "unlock"), "the unlock dialog stays open")
-click(message .. "yes")
+click(short .. "no")
 frame()
 assert(text(silver) == "0", "the refused unlock took silver")
 

@@ -73,12 +73,18 @@ click(grid .. "w19")
 frame()
 click(arsenal .. "buy")
 frame()
-local message = text("ui/dialogs/dialog_message/frame/body/text")
+local short = "ui/dialogs/dialog_notenoughmoney/frame/body/"
+wait_until(function() return find(short .. "yes") end, 2)
+local message = text(short .. "text")
 assert(message == "You need 400 more silver.", "the shortfall reads " .. tostring(message))
-assert(find("ui/dialogs/dialog_message/frame/body/no") == nil, "the message offers a way to the bank, which is not built")
 picture("short")
-click("ui/dialogs/dialog_message/frame/body/yes")
-frame()
+-- Its way leads to the bank's silver page, and back from there to the arsenal.
+click(short .. "yes")
+wait_until(function() return find("ui/menu/tabs/Shop_menu_QD2/Silver") end, 2)
+assert(not find(short .. "yes"), "the shortfall stays open over the bank")
+picture("short_bank")
+click("ui/menu/topbar/close_button")
+wait_until(function() return find(arsenal .. "buy") end, 2)
 assert(tonumber(text(arsenal .. "balances/silver/amount")) == after, "the refused purchase took silver")
 
 -- Into the main slot of set 2 from the equipment screen, past sets 3 and 1 and back, then into a battle with it. The home view's rack shows the guns of the

@@ -1,13 +1,14 @@
--- The bank from a fresh account: the gold's add button on the home tab opens it, a cancelled payment changes
--- nothing, and a paid one, through the publisher's simulated payment screen, adds its row's gold once. Started again
--- over the same data folder ("check"), the gold is still there. Pictures: screenshots/bank*.png and
+-- The bank from a fresh account: the gold's add button on the home tab opens the store's gold page, which holds it;
+-- a cancelled payment changes nothing, and a paid one, through the publisher's simulated payment screen, adds its
+-- row's gold once. Started again over the same data folder ("check"), the gold is still there. Pictures: screenshots/bank*.png and
 -- screenshots/simulated_payment*.png at 1280x720 and 1920x1080.
 local steps = require "steps"
 local phase = ...
 steps.sign_in()
 local gold = "ui/menu/topbar/balances/gold/amount"
-local bank = "ui/menu/tabs/BANK_MENU/"
-local held = bank .. "balances/gold/amount"  -- the tab's own balances, while it covers the top bar's
+local page = "ui/menu/tabs/Shop_menu_QD2/Gold"
+local bank = page .. "/list/content/bank/"
+local held = "ui/menu/tabs/Shop_menu_QD2/balances/gold/amount"  -- the store's own balances, over the top bar's
 local rows = bank .. "rows/"
 local payment = "ui/simulated_payment/panel/frame/"
 local message = "ui/dialogs/dialog_message/frame/body/"
@@ -21,6 +22,7 @@ end
 assert(text(gold) == "20", "a fresh player holds " .. tostring(text(gold)) .. " gold")
 click("ui/menu/topbar/balances/gold/add")
 wait_until(function() return find(rows .. "row5") end, 2)
+steps.reveal(page, rows .. "row1")
 -- The largest row leads; a row with a bonus strikes out the gold before it.
 assert(text(rows .. "row0/amount") == "7500", "the first tile shows " .. tostring(text(rows .. "row0/amount")))
 assert(text(rows .. "row5/amount") == "100" and not find(rows .. "row5/old"), "the last tile is not the first row")
@@ -31,6 +33,7 @@ frame()
 screenshot("screenshots/bank.png")
 
 -- Cancelled: the screen goes and nothing is bought.
+steps.reveal(page, rows .. "row5")
 click(rows .. "row5")
 wait_until(function() return find(payment .. "pay") end, 5)
 assert(text(payment .. "title") == "Simulated payment: nothing is charged", "the payment screen does not say so")
@@ -56,6 +59,7 @@ assert(not find(bank .. "first"), "the first purchase's notice stays after a pur
 window_size(1920, 1080)
 frame()
 screenshot("screenshots/bank_1080.png")
+steps.reveal(page, rows .. "row5")
 click(rows .. "row5")
 wait_until(function() return find(payment .. "pay") end, 5)
 screenshot("screenshots/simulated_payment_1080.png")

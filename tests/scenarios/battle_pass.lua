@@ -181,6 +181,20 @@ assert(text(screen .. "preview/description") == "Submachine Gun\n\"Jungle\"", "t
     .. tostring(text(screen .. "preview/description")))
 picture("skin")
 
+-- Dragged until card 10 shows, the row pins the next milestone beyond its edge, card 15.
+drag(screen .. "row/list", -1000, 0)
+wait(0.5)
+assert(text(screen .. "row/milestone/head/level") == "15", "past card 10 the pinned milestone is level "
+    .. tostring(text(screen .. "row/milestone/head/level")))
+
+-- A character reward, on card 11, turns in the character room in its skin.
+click(row .. "card10/free")
+wait(0.5)
+assert(text(screen .. "preview/description") == "Character\n\"Desert Recruit\"", "the character's preview reads "
+    .. tostring(text(screen .. "preview/description")))
+assert(find(screen .. "preview/room/picture"), "the character is not shown in 3D")
+picture("character")
+
 -- The pass and the levels cost more gold than a fresh account holds.
 local gold = balance("gold")
 click(screen .. "preview/buy_pass")

@@ -45,13 +45,19 @@ local function brain_of(pawn)
     error("a bot's pawn has no brain")
 end
 
--- Every bot but the one of the duel stands still far off, so that nobody else joins in.
+-- Every bot but the one of the duel stands still far off, so that nobody else joins in. A frozen bot does not come
+-- back to life, so the fallen are let respawn, and are sent off as soon as they stand again: else the rivals would
+-- dwindle to the last bot alive, and his loadout alone would decide the duels.
 local far = {x = 4, y = 30, z = 4}
 local function park_others(rival)
     for _, pawn in ipairs(all("PlayerScript")) do
         if pawn.bot and not (pawn == rival) then
-            pawn.nextMovement = 1e9
-            pawn.position = far
+            if pawn.dead then
+                pawn.nextMovement = 0
+            elseif pawn.nextMovement < 1e9 then
+                pawn.nextMovement = 1e9
+                pawn.position = far
+            end
         end
     end
 end
@@ -110,6 +116,7 @@ local function fight(rival)
             end
             local chest = rival.chest.position
             local aim = {x = chest.x, y = chest.y, z = chest.z}
+            park_others(rival)
             local off = turn_towards(aim, dt)
             local fire = off + math.abs(error_yaw) < kOnTarget
             if fire ~= firing then button(0, fire) firing = fire end

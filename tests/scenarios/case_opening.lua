@@ -1,4 +1,4 @@
--- A case opened from a fresh account: the cases page, the first collection's case with its contents and chances,
+-- A case opened from a fresh account: the store's Cases page, the first collection's case with its contents and chances,
 -- bought for its silver; the strip of up to 30 skins runs past the pointer, stops on the prize, and half a second
 -- later the weapon view shows it; a second case's strip is skipped. After a restart the silver is still what the
 -- backend holds. Pictures:
@@ -7,7 +7,17 @@ local steps = require "steps"
 local phase = ...
 steps.sign_in()
 local home = "ui/menu/tabs/home/"
-local page = "ui/menu/tabs/CASES_QD/frame/cases_page/list/grid/"
+local shop = "ui/menu/tabs/Shop_menu_QD2/"
+local page = shop .. "Cases/cases_page/list/grid/"
+
+-- The road to the cases: the store from the home tab, then its Cases page.
+local function open_cases()
+    click(home .. "menu_buttons/shop")
+    frame()
+    wait_until(function() return find(shop .. "pages/cases") end, 2)
+    click(shop .. "pages/cases")
+    frame()
+end
 local screen = "ui/menu/tabs/CaseMenuQD/"
 local strip = screen .. "roulette/window/spin/"
 local view = "ui/menu/tabs/ViewWeaponMenu/"
@@ -15,7 +25,7 @@ local vanguard = 114
 local silver = "ui/menu/topbar/balances/silver/amount"
 
 if phase == "check" then
-    wait_until(function() return find(home .. "menu_buttons/cases") end, 5)
+    wait_until(function() return find(home .. "menu_buttons/shop") end, 5)
     assert(text(silver) == "300", "after the restart the silver reads " .. tostring(text(silver)))
     return
 end
@@ -29,8 +39,7 @@ local function picture(name)
     frame()
 end
 
-click(home .. "menu_buttons/cases")
-frame()
+open_cases()
 wait_until(function() return find(page .. "case" .. vanguard) end, 2)
 assert(text(page .. "case" .. vanguard .. "/name") == "Vanguard Case", "the tile reads "
     .. tostring(text(page .. "case" .. vanguard .. "/name")))
@@ -81,9 +90,8 @@ picture("prize")
 -- A second case, whose strip is skipped at once: the prize shows without waiting for the stop.
 click("ui/menu/topbar/home_button")
 frame()
-wait_until(function() return find(home .. "menu_buttons/cases") end, 2)
-click(home .. "menu_buttons/cases")
-frame()
+wait_until(function() return find(home .. "menu_buttons/shop") end, 2)
+open_cases()
 wait_until(function() return find(page .. "case" .. vanguard) end, 2)
 click(page .. "case" .. vanguard)
 frame()

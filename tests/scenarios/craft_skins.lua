@@ -6,7 +6,17 @@ local steps = require "steps"
 local phase = ...
 steps.sign_in()
 local home = "ui/menu/tabs/home/"
-local page = "ui/menu/tabs/CASES_QD/frame/cases_page/list/grid/"
+local shop = "ui/menu/tabs/Shop_menu_QD2/"
+local page = shop .. "Cases/cases_page/list/grid/"
+
+-- The road to the cases: the store from the home tab, then its Cases page.
+local function open_cases()
+    click(home .. "menu_buttons/shop")
+    frame()
+    wait_until(function() return find(shop .. "pages/cases") end, 2)
+    click(shop .. "pages/cases")
+    frame()
+end
 local case_screen = "ui/menu/tabs/CaseMenuQD/"
 local screen = "ui/menu/tabs/Craft_menuQD/"
 local grid = screen .. "copies/list/grid/"
@@ -22,8 +32,7 @@ local function picture(name)
     frame()
 end
 
-click(home .. "menu_buttons/cases")
-frame()
+open_cases()
 wait_until(function() return find(page .. "case114") end, 2)
 click(page .. "case114")
 frame()

@@ -1,10 +1,10 @@
--- The daily bonus from a fresh account: the bank's daily bonus button opens the track on its first day, whose Take
--- pays the day's silver through the backend once; the button then goes until the next day's login. Pictures:
--- screenshots/bonusday*.png at 1280x720 and 1920x1080.
+-- The daily bonus from a fresh account: the bank's daily bonus button on the store's gold page opens the track on its
+-- first day, whose Take pays the day's silver through the backend once; the button then goes until the next day's
+-- login. Pictures: screenshots/bonusday*.png at 1280x720 and 1920x1080.
 local steps = require "steps"
 steps.sign_in()
 local silver = "ui/menu/topbar/balances/silver/amount"
-local bank = "ui/menu/tabs/BANK_MENU/"
+local bank = "ui/menu/tabs/Shop_menu_QD2/Gold/list/content/bank/"
 local dialog = "ui/dialogs/dialog_bonusday/frame/body/"
 
 wait_until(function() return find(silver) end, 5)
@@ -31,7 +31,7 @@ frame()
 
 click(dialog .. "take")
 wait_until(function() return not find(dialog .. "take") end, 5)
-local held = bank .. "balances/silver/amount"  -- the tab's own balances, while it covers the top bar's
+local held = "ui/menu/tabs/Shop_menu_QD2/balances/silver/amount"  -- the store's own balances, over the top bar's
 wait_until(function() return tonumber((text(held):gsub("%D", ""))) == before + 200 end, 5)
 wait_until(function() return not find(bank .. "bonusday/button") end, 2)
 frame()

@@ -1,17 +1,17 @@
--- The gold page from a fresh account, through the bank: its two gold packs with their prices and the second's sale,
--- the free gold that the backend gives once and then counts down to, and a gold pack paid through the publisher's
--- simulated payment and granted once. Pictures: screenshots/gold_page*.png at 1280x720 and 1920x1080.
+-- The gold packs of the store's gold page from a fresh account, below the bank: the two packs with their prices and
+-- the second's sale, the free gold that the backend gives once and then counts down to, and a gold pack paid through
+-- the publisher's simulated payment and granted once. Pictures: screenshots/gold_page*.png at 1280x720 and 1920x1080.
 local steps = require "steps"
 steps.sign_in()
-local page = "ui/menu/tabs/GOLD_PAGE/"
-local held = page .. "balances/gold/amount"
+local area = "ui/menu/tabs/Shop_menu_QD2/Gold"
+local page = area .. "/list/content/gold/"
+local held = "ui/menu/tabs/Shop_menu_QD2/balances/gold/amount"
 local payment = "ui/simulated_payment/panel/frame/"
 local message = "ui/dialogs/dialog_message/frame/body/"
 
 click("ui/menu/topbar/balances/gold/add")
-wait_until(function() return find("ui/menu/tabs/BANK_MENU/gold") end, 2)
-click("ui/menu/tabs/BANK_MENU/gold")
 wait_until(function() return find(page .. "packs/pack1") end, 2)
+steps.reveal(area, page .. "free")
 assert(text(page .. "packs/pack0/count") == "250" and text(page .. "packs/pack1/count") == "1000", "the packs hold " ..
        tostring(text(page .. "packs/pack0/count")) .. " and " .. tostring(text(page .. "packs/pack1/count")))
 assert(text(page .. "packs/pack0/buy/price") == "12.00 元", "the first pack costs " ..

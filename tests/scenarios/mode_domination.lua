@@ -15,6 +15,14 @@ screenshot("screenshots/mode_domination_menu.png")
 
 local pawn, battle = modes.start("dominating")
 local mode = modes.controller("DominatingController")
+-- The printed lines under the minimap tell the player his team.
+local names = {[0] = "Your team: Red team", [1] = "Your team: Blue team"}
+wait_until(function()
+    for i = 1, 6 do
+        local line = "battle_ui/printed/line" .. i .. "/text"
+        if find(line) and text(line) == names[pawn.team] then return true end
+    end
+end, 2)
 assert(mode.pointCount == 3, "the map has " .. mode.pointCount .. " points")
 for _, point in ipairs(all("DominatingPointScript")) do
     assert(point.teamCaptured == -1, "a point is held before anybody stood on it")

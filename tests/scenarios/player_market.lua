@@ -56,6 +56,15 @@ click(tile .. "/rarity")
 frame()
 assert(not shown(market .. "InventoryPopup"), "a second press left the popup open")
 
+-- An uncommon skin may be crafted: the popup's craft action opens the crafting screen, and the market is back after.
+click(tile)
+frame()
+assert(shown(popup .. "grid/craft"), "the popup offers no crafting")
+click(popup .. "grid/craft")
+wait_until(function() return shown("ui/menu/tabs/Craft_menuQD") end, 2)
+click("ui/menu/topbar/close_button")
+wait_until(function() return shown(tile) end, 5)
+
 -- The sale: a price of 4 gold, of which the seller receives 4 / 1.1 in whole gold.
 click(tile)
 frame()
@@ -83,6 +92,45 @@ wait_until(function() return shown(market .. "Market/list/grid/s" .. arctic) end
 assert(text(market .. "Market/list/grid/s" .. arctic .. "/price") == "4", "the market's price reads "
     .. tostring(text(market .. "Market/list/grid/s" .. arctic .. "/price")))
 picture("offers")
+
+-- The filter screen narrows the list: a rarity the skin lacks hides it, and its chip's cross brings it back; the
+-- skin's weapon keeps it. What is applied stays when the screen is opened again.
+local filters = "ui/menu/tabs/FILTER_QD/"
+local offered = market .. "Market/list/grid/s" .. arctic
+click(market .. "Market/filter")
+wait_until(function() return shown(filters .. "rarities/list/grid/r3") end, 2)
+assert(text(filters .. "rarities/list/grid/r3/name") == "Epic", "the rarity reads " .. tostring(text(filters .. "rarities/list/grid/r3/name")))
+assert(text(filters .. "collections/list/grid/c1/name") == "Vanguard", "the collection reads " .. tostring(text(filters .. "collections/list/grid/c1/name")))
+assert(shown(filters .. "weapons/list/grid/w" .. rifle), "the rifle is not offered")
+assert(not shown(filters .. "rarities/list/grid/r3/delete"), "a choice offers a delete")
+click(filters .. "rarities/list/grid/r3")
+frame()
+picture("filters")
+click(filters .. "apply")
+wait_until(function() return shown(market .. "Market/filters/grid/chip0") end, 2)
+assert(text(market .. "Market/filters/grid/chip0/name") == "Epic", "the chip reads " .. tostring(text(market .. "Market/filters/grid/chip0/name")))
+wait_until(function() return not shown(offered) end, 5)
+assert(text(market .. "Market/empty") == "No skin on offer passes the filters.", "the filtered list says "
+    .. tostring(text(market .. "Market/empty")))
+picture("filtered")
+click(market .. "Market/filters/grid/chip0/delete")
+frame()
+assert(not shown(market .. "Market/filters/grid/chip0"), "the deleted chip stays")
+assert(shown(offered), "the skin did not come back")
+click(market .. "Market/filter")
+wait_until(function() return shown(filters .. "weapons/list/grid/w" .. rifle) end, 2)
+click(filters .. "weapons/list/grid/w" .. rifle)
+click(filters .. "weapons/list/grid/w0")
+click(filters .. "apply")
+wait_until(function() return shown(market .. "Market/filters/grid/chip1") end, 2)
+wait_until(function() return shown(offered) end, 5)
+-- Reset on the screen unpicks all, and the list is whole again.
+click(market .. "Market/filter")
+wait_until(function() return shown(filters .. "reset") end, 2)
+click(filters .. "reset")
+click(filters .. "apply")
+wait_until(function() return not shown(market .. "Market/filters/grid/chip0") end, 2)
+assert(shown(offered), "the skin is missing after the reset")
 click(market .. "Market/list/grid/s" .. arctic)
 wait_until(function() return shown(view .. "offers/list/grid/offer0") end, 5)
 assert(text(view .. "offers/list/grid/offer0/price") == "4", "the offer's price reads " .. tostring(text(view .. "offers/list/grid/offer0/price")))

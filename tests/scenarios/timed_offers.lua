@@ -12,7 +12,9 @@ local dialogs = "ui/dialogs/"
 local payment = "ui/simulated_payment/panel/frame/"
 local message = "ui/dialogs/dialog_message/frame/body/"
 local gold = "ui/menu/topbar/balances/gold/amount"
-local bank = "ui/menu/tabs/BANK_MENU/"
+local page = "ui/menu/tabs/Shop_menu_QD2/Gold"
+local bank = page .. "/list/content/bank/"
+local held = "ui/menu/tabs/Shop_menu_QD2/balances/gold/amount"  -- the store's own balances, over the top bar's
 
 local function picture(name)
     wait(0.3)
@@ -73,7 +75,7 @@ wait_until(function() return find("ui/menu/tabs/ARSENAL_QD") end, 2)
 click("ui/menu/topbar/home_button")
 wait_until(function() return find(offers .. "offer3") end, 2)
 
--- The bank offer: its row gives twice 660 gold; the bank sells it through the simulated payment, once.
+-- The bank offer: its row gives twice 660 gold; the store's gold page sells it through the simulated payment, once.
 local offer = open(3, "dialog_offer_2")
 assert(text(offer .. "body/gold/amount") == "1320", "the offer gives " .. tostring(text(offer .. "body/gold/amount")))
 assert(text(offer .. "body/price/value") == "30.00 元", "the offer costs " .. tostring(text(offer .. "body/price/value")))
@@ -81,6 +83,7 @@ picture("bank")
 click(offer .. "body/go")
 local row = bank .. "rows/row3/"
 wait_until(function() return find(row .. "amount") end, 2)
+steps.reveal(page, row)
 assert(text(row .. "amount") == "1320" and text(row .. "old") == "660", "the bank's offered row reads " ..
        tostring(text(row .. "amount")) .. " over " .. tostring(text(row .. "old")))
 picture("bank_row")
@@ -89,7 +92,7 @@ wait_until(function() return find(payment .. "pay") end, 5)
 assert(text(payment .. "product") == "1320 gold", "the payment names " .. tostring(text(payment .. "product")))
 click(payment .. "pay")
 assert(answer() == "Purchase complete!", "the bank offer's purchase was not completed")
-wait_until(function() return text(bank .. "balances/gold/amount") == "1340" end, 5)
+wait_until(function() return text(held) == "1340" end, 5)
 click("ui/menu/topbar/home_button")
 wait_until(function() return find(offers .. "offer5") end, 2)
 

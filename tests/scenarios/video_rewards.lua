@@ -1,19 +1,29 @@
--- The rewarded videos of the store from a fresh account (tests/content/scenes/test/video_rewards.yaml holds the
--- pieces until the store's pages do): a gold card's video watched to the end steps every open card of the page and
--- pays once taken, after which the card rests a day; a video closed early counts nothing; a resting card counts no
--- other card's video; a silver card steps alone; the day's gifts come one by one; the weapon pack pays after its
--- three videos. Pictures: screenshots/videos_*.png at 1280x720 and 1920x1080. Started again with "check" over the
+-- The rewarded videos of the store from a fresh account, from the home tab's store button: a gold card's video
+-- watched to the end steps every open card of the page and pays once taken, after which the card rests a day; a
+-- video closed early counts nothing; a resting card counts no other card's video; a silver card steps alone; the
+-- day's gifts come one by one; the weapon pack pays after its three videos; the gold page's counting card counts the
+-- videos of every page. Pictures: screenshots/videos_*.png at 1280x720 and 1920x1080. Started again with "check" over the
 -- same data folder, the cards keep their steps, the taken card still rests and pays only after a video once its day
--- is over, and the day's gifts come back the next day.
+-- is over, and the day's gifts come back the next day, after signing out and in again.
 local steps = require "steps"
 local phase = ...
 steps.sign_in()
-load_scene("test/video_rewards")
-wait(0.5)
-
-local gold, silver = "ui/gold/cards/", "ui/silver/cards/"
+local shop = "ui/menu/tabs/Shop_menu_QD2/"
+local gold, silver = shop .. "Gold/list/content/videos/cards/", shop .. "Silver/videos/cards/"
+local gift = shop .. "Silver/gift"
 local clip = "ui/video_clip/panel"
-local received = "ui/dialogs/dialog_adSuccReceived"
+local received = "ui/menu/dialog_adSuccReceived"
+
+local function open_shop()
+    click("ui/menu/tabs/home/menu_buttons/shop")
+    wait_until(function() return find(shop .. "pages/gold") end, 2)
+    wait(0.3)
+end
+
+local function page(name)
+    click(shop .. "pages/" .. name)
+    wait(0.5)
+end
 
 local function picture(name)
     screenshot("screenshots/videos_" .. name .. ".png")
@@ -50,21 +60,36 @@ local function take_reward(click_path, amount)
     end
 end
 
+open_shop()
 if phase == "check" then
     -- The taken card rests with its step 0; the others kept theirs, also those counted while it rested.
     expect(gold .. "card0", "0/1 videos")
     assert(find(gold .. "card0/reset") and not find(gold .. "card0/take"), "the taken card no longer rests")
     expect(gold .. "card1", "2/3 videos")
     expect(gold .. "card2", "2/5 videos")
+    page("silver")
     expect(silver .. "card0", "0/1 videos")
-    assert(not find("ui/gift"), "a restart gives more gifts on the same day")
+    assert(not find(gift), "a restart gives more gifts on the same day")
     -- Each run's clock starts at the same second, and this one has run a little less far than the first had when
-    -- it took the card.
+    -- it took the card. The next day begins with signing out and in again.
     skip(86400)
-    load_scene("test/video_rewards")
-    wait(0.5)
-    wait_until(function() return find("ui/gift/video") end, 8)
-    assert(text("ui/gift/count") == "100", "the next day starts from " .. text("ui/gift/count"))
+    click("ui/menu/topbar/close_button")
+    wait(0.3)
+    click("ui/menu/tabs/home/menu_buttons/options")
+    wait(0.3)
+    click("ui/menu/tabs/OPTIONS_QD/pages_bar/tabs/third")
+    wait(0.3)
+    click("ui/menu/tabs/OPTIONS_QD/sheet/game/logout")
+    local choice = "ui/account_choice/panel/frame/accounts/account0"
+    wait_until(function() return find(choice) end, 5)
+    click(choice)
+    wait_until(function() return scene() == "MainMenu" and find("ui/menu/tabs/home") end, 10)
+    wait_until(function() return not find("ui/Loading") end, 10)
+    open_shop()
+    page("silver")
+    wait_until(function() return find(gift .. "/video") end, 8)
+    assert(text(gift .. "/count") == "100", "the next day starts from " .. text(gift .. "/count"))
+    page("gold")
     wait_until(function() return find(gold .. "card0/watch") or find(gold .. "card0/take") end, 20)
     assert(not find(gold .. "card0/take"), "after its rest the card pays without a video")
     expect(gold .. "card0", "0/1 videos")
@@ -85,6 +110,8 @@ wait(0.2)
 expect(gold .. "card0", "1/1 videos")
 expect(gold .. "card1", "1/3 videos")
 expect(gold .. "card3", "1/8 videos")
+-- The store counts every video watched to the end for the counting card.
+expect(gold .. "every", "1/20 videos anywhere")
 assert(find(gold .. "card0/take"), "the card does not offer its reward")
 local close = take_reward(gold .. "card0/hit", "2")
 picture("received")
@@ -107,16 +134,17 @@ expect(gold .. "card1", "1/3 videos")
 watch(gold .. "card1/watch")
 expect(gold .. "card1", "2/3 videos")
 expect(gold .. "card2", "2/5 videos")
+expect(gold .. "every", "2/20 videos anywhere")
 picture("gold_resting")
 
 -- Silver: a card steps alone.
+page("silver")
 watch(silver .. "card0/watch")
 expect(silver .. "card0", "1/1 videos")
 expect(silver .. "card1", "0/2 videos")
 take_reward(silver .. "card0/hit", "100")()
 
 -- The day's gifts, one video each, then nothing until the next day.
-local gift = "ui/gift"
 for _, amount in ipairs({"100", "1", "3"}) do
     wait_until(function() return find(gift .. "/video") end, 8)
     if amount == "100" then picture("gift") end
@@ -131,9 +159,14 @@ wait(0.5)
 assert(not find(gift), "a fourth gift is offered on one day")
 
 -- The weapon pack: three videos, then its reward.
-local pack = "ui/weapon_pack"
+page("weapon_pack")
+local pack = shop .. "WeaponPack/card"
 for _ = 1, 3 do watch(pack .. "/watch") end
 assert(find(pack .. "/take"), "three videos do not open the weapon pack")
 picture("weapon_pack")
 click(pack .. "/take")
 wait_until(function() return find(pack .. "/count") and text(pack .. "/count") == "0/3 videos" end, 8)
+
+-- The silver card's video, the gifts' and the weapon pack's all count for the gold page's counting card.
+page("gold")
+expect(gold .. "every", "9/20 videos anywhere")

@@ -1,6 +1,6 @@
--- VIP for keys from a fresh account: the bank's VIP button opens the VIP dialog, its add button the key shop, whose
--- second pack of 35 keys is paid through the publisher's simulated payment and granted once; VIP then takes its 25
--- keys and runs for its 30 days. Pictures: screenshots/vip*.png and screenshots/keyshop*.png at 1280x720 and
+-- VIP for keys from a fresh account: the bank's VIP button on the store's gold page opens the VIP dialog, its add
+-- button the key shop, whose second pack of 35 keys is paid through the publisher's simulated payment and granted
+-- once; VIP then takes its 25 keys and runs for its 30 days. Pictures: screenshots/vip*.png and screenshots/keyshop*.png at 1280x720 and
 -- 1920x1080.
 local steps = require "steps"
 steps.sign_in()
@@ -10,8 +10,9 @@ local payment = "ui/simulated_payment/panel/frame/"
 local message = "ui/dialogs/dialog_message/frame/body/"
 
 click("ui/menu/topbar/balances/gold/add")
-wait_until(function() return find("ui/menu/tabs/BANK_MENU/vip") end, 2)
-click("ui/menu/tabs/BANK_MENU/vip")
+local bank = "ui/menu/tabs/Shop_menu_QD2/Gold/list/content/bank/"
+wait_until(function() return find(bank .. "vip") end, 2)
+click(bank .. "vip")
 wait_until(function() return find(vip .. "keys") end, 2)
 assert(text(vip .. "held/amount") == "0", "a fresh player holds " .. tostring(text(vip .. "held/amount")) .. " keys")
 assert(text(vip .. "keys/price/amount") == "25", "VIP costs " .. tostring(text(vip .. "keys/price/amount")) .. " keys")

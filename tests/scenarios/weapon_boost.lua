@@ -24,9 +24,9 @@ assert(gold == 20, "a fresh player holds " .. gold .. " gold")
 
 click(shop .. "boost/week")
 frame()
-assert(text("ui/dialogs/dialog_message/frame/body/text") == "You need 80 more gold.", "the week's shortfall reads " ..
-       tostring(text("ui/dialogs/dialog_message/frame/body/text")))
-click("ui/dialogs/dialog_message/frame/body/yes")
+assert(text("ui/dialogs/dialog_notenoughmoney/frame/body/text") == "You need 80 more gold.",
+       "the week's shortfall reads " .. tostring(text("ui/dialogs/dialog_notenoughmoney/frame/body/text")))
+click("ui/dialogs/dialog_notenoughmoney/frame/body/no")
 frame()
 
 click(shop .. "boost/day")

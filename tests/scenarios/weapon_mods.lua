@@ -67,7 +67,7 @@ assert(text(arsenal .. "stats/rows/stat1/value") == "100", "the pistol's accurac
 local params = "ui/dialogs/dialog_upgrade_params/frame/"
 click(arsenal .. "stats/rows/stat1")
 wait_until(function() return find(params .. "body/param") end, 2)
-assert(text(params .. "body/param") == "Accuracy - уровень 1" and text(params .. "body/value") == "100",
+assert(text(params .. "body/param") == "Accuracy - level 1" and text(params .. "body/value") == "100",
     "the parameter dialog reads " .. tostring(text(params .. "body/param")) .. " " .. tostring(text(params .. "body/value")))
 screenshot("screenshots/weapon_mods_params.png")
 click(params .. "close")
@@ -87,6 +87,10 @@ local preview = "weapons_room/turntable/third/model/"
 assert(shown(preview .. "holo") and shown(preview .. "rails") and not shown(preview .. "iron_sight"), "the preview does not mount the sight")
 assert(text(screen .. "buy/label") == "Buy for 15 gold", "the price reads " .. tostring(text(screen .. "buy/label")))
 assert(not find(screen .. "use"), "a sight not held offers Use")
+-- The statistics compare the pistol without the sight and with it: 12% off a spread of 2 reads 124, up from 100.
+assert(text(screen .. "stats/rows/stat1/value") == "124", "with the sight on offer the accuracy reads " ..
+       tostring(text(screen .. "stats/rows/stat1/value")))
+assert(find(screen .. "stats/rows/stat1/bar/fill2"), "the comparison shows no gain")
 local gold = tonumber(text(screen .. "balances/gold/amount"))
 picture("offer")
 click(screen .. "buy")

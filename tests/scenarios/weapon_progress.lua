@@ -106,10 +106,10 @@ assert(text(shop .. "cards/card2/count") == "x1", "the bought card shows " .. to
 assert(tonumber(text(shop .. "balances/gold/amount")) == gold - 20, "the card did not cost 20 gold")
 click(shop .. "boost/day")
 frame()
-local short = text("ui/dialogs/dialog_message/frame/body/text")
+local short = text("ui/dialogs/dialog_notenoughmoney/frame/body/text")
 assert(short == "You need " .. (20 - (gold - 20)) .. " more gold.", "the boost's shortfall reads " .. tostring(short))
 picture("shop")
-click("ui/dialogs/dialog_message/frame/body/yes")
+click("ui/dialogs/dialog_notenoughmoney/frame/body/no")
 frame()
 
 -- Back to the progress; the dialog spends the card: level 1 and 50 become level 5.

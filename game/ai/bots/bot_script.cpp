@@ -3,6 +3,7 @@
 #include "game/ai/bots/bot_script.h"
 
 #include <cmath>
+#include <utility>
 
 #include "engine/animation/animator.h"
 #include "engine/base/log.h"
@@ -141,6 +142,8 @@ void BotScript::Update() {
     float now = engine::Time::now();
     ps.lastUpdateTime = now;
     if (ps.freezed() || (Battle() && Battle()->gameProcess == GameProcess::end)) return StopMovement();
+    // The driver kept the old way, stale by now, and a wandering bot would wait for it to run out.
+    if (std::exchange(_halted, false)) Resume();
     InternalUpdate();
     PhyUpdate();
     if (ps.dead) {
@@ -309,7 +312,17 @@ engine::Vec3 BotScript::velocity() const { return _PFMS ? _PFMS->velocity() : en
 
 engine::Vec3 BotScript::globalVelocity() const { return _PFMS ? _PFMS->globalVelocity() : engine::Vec3{0}; }
 
+void BotScript::Enable() { Resume(); }
+
+void BotScript::Disable() { StopMovement(); }
+
+void BotScript::Resume() {
+    _halted = false;
+    if (_PFMS) _PFMS->ChangePath();
+}
+
 void BotScript::StopMovement() {
+    _halted = true;
     if (_ps && _ps->anim) {
         _ps->anim->SetFloat("Z", 0);
         _ps->anim->SetFloat("X", 0);

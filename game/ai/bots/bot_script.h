@@ -34,6 +34,9 @@ public:
     void Wake() override;
     void Start() override;
     void Update() override;
+    /// A brain switched off holds its body where it stands; switched on again, it takes a new way at once.
+    void Enable() override;
+    void Disable() override;
 
     // The steps that the mode kinds replace.
     virtual void InternalAwake() {}
@@ -58,6 +61,8 @@ public:
     engine::Vec3 globalVelocity() const;
 
     void StopMovement();
+    /// After StopMovement: the next step takes a new way.
+    void Resume();
     void GoToPointWithOffset(engine::Vec3 pos, float offset);
     void RotationByPFMSVelocity();
     void SetBotSpeed(float weaponWeight);
@@ -117,6 +122,7 @@ protected:
     float _nextMeleeTime = 0;
     std::vector<engine::Ref<engine::Object>> waypointsObjs;
     bool waypointsFetched = false;
+    bool _halted = false;  // StopMovement held the body: the way is taken anew when it moves again
     engine::Vec3 _rPos{0};
     int _index = -1;
     int _lastInputCode = 0;

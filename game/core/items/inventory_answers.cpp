@@ -16,6 +16,9 @@
 #include "game/core/text/localize.h"
 #include "game/core/try_convert.h"
 #include "game/core/velk.h"
+#include "game/economy/case_data.h"
+#include "game/economy/case_menu.h"
+#include "game/economy/cases_dialog.h"
 #include "game/player/player_script.h"
 #include "game/ui/framework/menu_roots.h"
 #include "services/wire/server_code.h"
@@ -168,14 +171,27 @@ void InventoryScript::ApplyAddition(const FastInventarCnt& item) {
     }
 }
 
+void InventoryScript::CheckAndOpenCase(int num, int cnt) {
+    if (num < 0 || num >= std::ssize(itemDesc) || cnt < 1) return;
+    const auto* box = dynamic_cast<const CaseDescObj*>(itemDesc[static_cast<std::size_t>(num)].get());
+    if (!box || box->itemType != ShopItemType::Cases) return;
+    if (dynamic_cast<const BoxDescObj*>(box)) {
+        CasesDialog::OpenReceived(num);
+        return;
+    }
+    CaseMenu::OpenReceived(num);
+}
+
 void InventoryScript::GiveItem(FastInventar fi, int cnt) {
     if (!Velk::GPS) return;
     GameParamsScript& profile = *Velk::GPS.get();
     int n = fi.num;
     switch (fi.type) {
         case InventarType::Items:
-            if (Names(profile.inventarItems, n, "item"))
+            if (Names(profile.inventarItems, n, "item")) {
                 profile.inventarItems[n] = Added(profile.inventarItems[n], std::max(1, cnt));
+                CheckAndOpenCase(n, cnt);
+            }
             break;
         case InventarType::Weapons:
             if (!Names(profile.inventarWeaponsExpireTime, n, "weapon")) break;

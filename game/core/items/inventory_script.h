@@ -114,7 +114,11 @@ public:
     void ParseCXAnswer(std::string_view list);
     /// Additions. A weapon is granted without end, whatever its count.
     void giveMultiple(std::span<const FastInventarCnt> items);
+    /// An item is added and, when it is a case, opened at once.
     void GiveItem(FastInventar fi, int cnt);
+    /// Opens a case that the player holds: a box into its prize cards, any other case on its roulette screen. Nothing
+    /// for an item that is no case, or a count below 1.
+    void CheckAndOpenCase(int num, int cnt);
     /// Signed: "status^tag^silver^gold^counts^digest^time". A wrong digest or status "1" changes nothing.
     void BuyItemDone(const std::string& answer);
     /// Signed: "status^tag^silver^gold^counts^digest^time".

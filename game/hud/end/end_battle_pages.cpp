@@ -38,7 +38,9 @@ std::string MapName() {
     if (!map) return {};
     const std::vector<std::string>& names = Localize::TT("buildinMapName");
     if (map->Id >= 0 && map->Id < std::ssize(names)) return names[map->Id];
-    return data::MissionBox::FindMissionById(map->missionId).title;
+    // The tutorial's mission is none of the list, whose first the look-up would give.
+    data::MissionDesc mission = data::MissionBox::FindMissionById(map->missionId);
+    return mission.id == map->missionId ? mission.title : std::string();
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include "engine/input/input.h"
 #include "engine/scene/object.h"
 #include "engine/scene/scene.h"
+#include "engine/widgets/label.h"
 #include "engine/widgets/ui_events.h"
 #include "game/battle/battle_controller_script.h"
 #include "game/battle/tutorial/tutorial_controller.h"
@@ -14,6 +15,7 @@
 #include "game/hud/ui_hud.h"
 #include "game/player/input/velk_input.h"
 #include "game/player/player_script.h"
+#include "game/progression/mission_box.h"
 
 namespace velk {
 namespace {
@@ -117,7 +119,8 @@ void MissionPause::Describe(engine::Type<MissionPause>& type) {
 }
 
 void MissionPause::Enable() {
-    // TODO(missions): the current mission's description (MissionBox::GetMissionDesc of TempMap.missionId).
+    if (!mission || !Velk::OH || !Velk::OH->tempMap) return;
+    mission->SetText(data::MissionBox::GetMissionDesc(data::MissionBox::FindMissionById(Velk::OH->tempMap->missionId)));
 }
 
 // Keys.

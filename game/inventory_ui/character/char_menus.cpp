@@ -1,4 +1,5 @@
 #include "game/inventory_ui/character/char_menus.h"
+#include "game/economy/not_enough_money_dialog.h"
 
 #include <algorithm>
 
@@ -328,7 +329,7 @@ void CharMenu::ShowOffer(CharItem& entry) {
     bool caseOnly = skin && (skin->hidden || skin->inBattlePass) && skin->caseType != CaseType::None;
     PriceValue cost = SkinPrice(entry.itemId);
     bool priced = skin && !owned && !caseOnly && cost.amount > 0 && LevelAllows(*skin);
-    for (auto [mark, shown] :
+    for (const auto& [mark, shown] :
          {std::pair{entry.bucksSprite, priced && !cost.gold}, std::pair{entry.keysSprite, priced && cost.gold}}) {
         if (!mark) continue;
         mark->SetActive(shown);
@@ -358,8 +359,9 @@ void CharMenu::onBuyClick() {
     if (!entry || !Velk::GPS || (Velk::SS && Velk::SS->waitingForAnswer())) return;
     PriceValue cost = SkinPrice(entry->itemId);
     // A gold price is held against the gold balance, as the skin screen does, not against the keys.
-    if (CustomCharMenu::ShortOf(cost.amount, cost.gold, Velk::GPS->playerMoney, Velk::GPS->playerMoney3)) {
-        MainMenu::ShowGold();
+    if (std::optional<CustomCharMenu::Shortfall> short_ =
+            CustomCharMenu::ShortOf(cost.amount, cost.gold, Velk::GPS->playerMoney, Velk::GPS->playerMoney3)) {
+        DialogNotEnoughMoney::OpenFor(short_->gold, short_->amount);
         return;
     }
     if (Velk::IS) Velk::IS->chosenSkin = entry->itemId;
@@ -643,10 +645,7 @@ void CustomCharMenu::onBuyClick() {
     if (clothes) cost = {skin < std::ssize(Velk::GPS->clothesPrice) ? Velk::GPS->clothesPrice[skin] : 0, false};
     if (std::optional<Shortfall> short_ =
             ShortOf(cost.amount, cost.gold, Velk::GPS->playerMoney, Velk::GPS->playerMoney3)) {
-        // TODO(economy): the dialog "dialog_notenoughmoney", whose button opens the store's gold or silver page, once
-        // the store has it.
-        std::string key = short_->gold ? "ui_notenoughtrubin" : "ui_notenoughtmoney";
-        Lox2UI::MessageBox(Localize::Format(key, short_->amount), {});
+        DialogNotEnoughMoney::OpenFor(short_->gold, short_->amount);
         return;
     }
     if (clothes) {

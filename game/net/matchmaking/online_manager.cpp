@@ -19,6 +19,7 @@
 #include "game/net/ordane_network.h"
 #include "game/net/realtime_peer.h"
 #include "game/platform/i_platform.h"
+#include "game/progression/mission_box.h"
 #include "game/social/clans.h"
 #include "game/ui/framework/dialogs.h"
 #include "game/ui/framework/menu_roots.h"
@@ -225,22 +226,34 @@ engine::Routine OnlineManager::_CreateRoom(RoomCreateOptions options) {
 void OnlineManager::JoinOrCreateRoom(const RoomCreateOptions& options) {
     int levelIndex = Velk::GPS ? Velk::GPS->playerLevelIndex : 0;
     // The room's record, which the level load of the join reads; a map of the catalogue names its scene.
+    std::optional<data::MissionDesc> mission;
+    if (options.newGameType == kMission)
+        mission = data::MissionBox::FindMissionById(static_cast<int>(-options.newGameMap));
     if (Velk::OH) {
         auto record = std::make_shared<ObjectsHolderScript::TempMap>();
         record->gameType = static_cast<GameType>(options.newGameType);
-        if (options.newGameType == kMission) {
-            // TODO(missions): the mission's id, type, configuration and map from the negated map number.
+        if (mission) {
+            record->missionId = static_cast<int>(-options.newGameMap);
+            record->missionType = mission->type;
+            record->missionConfig = mission->config;
+            record->mapName = mission->mapId;
         } else if (options.newGameMap != RoomCreateOptions::kNoMap) {
             if (const BuiltInMap* map = Velk::OH->findMapInfo(options.newGameMap)) record->mapName = map->sceneName;
         }
         Velk::OH->tempMap = std::move(record);
     }
+    // A mission's room carries its kind in the sub type, so a kill mission's room has half the places.
+    SubGameType sub = mission ? static_cast<SubGameType>(mission->type) : options.subGameType;
     std::string roomName =
-        options.roomName.value_or(RoomKey::Encode(std::nullopt, options.newGameType, options.subGameType, levelIndex));
+        options.roomName.value_or(RoomKey::Encode(std::nullopt, options.newGameType, sub, levelIndex));
     Table properties;
     if (options.newGameMap != RoomCreateOptions::kNoMap) properties.Set("m", options.newGameMap);
     if (options.defaultMapId != RoomCreateOptions::kNoMap) properties.Set("_m", options.defaultMapId);
-    properties.Set("mcfg", Value());
+    engine::Array config;
+    if (mission) {
+        for (int entry : mission->config) config.push_back(Value(static_cast<std::int32_t>(entry)));
+    }
+    properties.Set("mcfg", mission ? Value(std::move(config)) : Value());
     properties.Set("r", Velk::GPS ? Velk::GPS->playerRating : 0);
     Value pw = RoomKey::PackPassword(roomName, options.roomPassword, options.ids);
     if (!pw.isNull()) properties.Set(std::string(RoomCustomProperties::PASSWORD), pw);
@@ -263,8 +276,7 @@ void OnlineManager::JoinOrCreateRoom(const RoomCreateOptions& options) {
     RoomOptions room;
     room.CustomRoomProperties = std::move(properties);
     room.CustomRoomPropertiesForLobby = {"m", "pw", "r"};
-    room.MaxPlayers =
-        static_cast<std::uint8_t>(std::clamp(options.subGameType == SubGameType::BotPve ? places / 2 : places, 0, 255));
+    room.MaxPlayers = static_cast<std::uint8_t>(std::clamp(sub == SubGameType::BotPve ? places / 2 : places, 0, 255));
     room.PlayerTtl = options.newGameType == kSurvival ? kSurvivalTtl : kPlayerTtl;
     room.IsVisible = options.isVisible;
     OrdaneNetwork::JoinOrCreateRoom(roomName, room, expected);

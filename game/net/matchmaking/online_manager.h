@@ -11,6 +11,7 @@
 #include "engine/scene/signal.h"
 #include "game/net/matchmaking/room_key.h"
 #include "game/net/matchmaking/room_list.h"
+#include "game/progression/mission_box.h"
 
 /// Takes the player from the menus into a room of the realtime server: it connects the multiplayer layer with the
 /// player's name and the backend's login as credentials, joins named rooms and creates rooms. Each such job is one
@@ -64,6 +65,10 @@ public:
     /// Asks the backend for a match of that game type (-1: the dynamic type 0) and joins it; players below the
     /// online level or after many losses get an offline bot match instead.
     void QuickPlay(int gameType = -1);
+    /// Joins a room of the mission with two free places or more, else makes one (offline for an offline mission).
+    void PlayMission(data::MissionDesc mission);
+    /// The rooms of that mission that a player may join, at most 512.
+    static std::vector<const RoomsInfo*> MissionRooms(const std::vector<RoomsInfo>& rooms, int missionId);
     /// The backend's answer to a match request: the room's key, or "retry", "fallback" or a reconnect ("phr").
     struct MatchAnswer {
         enum class Kind { Room, Retry, Fallback, Reconnect, Unknown } kind = Kind::Unknown;
@@ -142,6 +147,7 @@ private:
     engine::Routine _NewMatchMake();
     engine::Routine _BotMatch();
     engine::Routine _MatchMakeWarmup();
+    engine::Routine _PlayMission(data::MissionDesc mission);
 
     engine::RoutineHandle process;
     std::string processName;

@@ -79,6 +79,7 @@ void MainMenu::SetRoomCamera(const engine::Ref<engine::Camera>& camera) {
 
 void MainMenu::ShowGold() { OpenShop(&EpicShopMenu::ShowGold); }
 void MainMenu::ShowSilver() { OpenShop(&EpicShopMenu::ShowSilver); }
+void MainMenu::ShowCases() { OpenShop(&EpicShopMenu::ShowCases); }
 void MainMenu::ShowBlackMarket() { OpenShop(&EpicShopMenu::ShowBlackMarket); }
 
 void MainMenu::OpenClanMenu() {

@@ -67,6 +67,7 @@ public:
 
     static void ShowGold();
     static void ShowSilver();
+    static void ShowCases();
     static void ShowBlackMarket();
     static void OpenClanMenu();
 

@@ -10,6 +10,10 @@ namespace velk {
 
 void BasePriceButton::Describe(engine::Type<BasePriceButton>& type) { type.Base<engine::Component>(); }
 
+void KeyButton::Describe(engine::Type<KeyButton>& type) {
+    type.Base<BasePriceButton>().Field("costKeysLabel", &KeyButton::costKeysLabel);
+}
+
 void PriceButton::Describe(engine::Type<PriceButton>& type) {
     type.Base<BasePriceButton>()
         .Field("gold", &PriceButton::gold)

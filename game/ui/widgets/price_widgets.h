@@ -21,6 +21,16 @@ public:
     virtual void SetFi(FastInventar fi) { static_cast<void>(fi); }
 };
 
+/// A price in keys: every price text that a screen writes into the button's text label shows as the key price.
+class KeyButton : public BasePriceButton {
+public:
+    static void Describe(engine::Type<KeyButton>& type);
+
+    engine::Ref<engine::Label> costKeysLabel;
+
+    engine::Ref<engine::Label> textLabel() const override { return costKeysLabel; }
+};
+
 /// An in-game price, an amount beside a currency sprite, or in platform mode the platform's price text of the pack
 /// that sells the item, beside the platform's money icon.
 class PriceButton : public BasePriceButton {

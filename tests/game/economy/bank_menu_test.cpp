@@ -28,6 +28,7 @@ protected:
 TEST_F(BankMenuTest, ATileShowsItsRowsTotalAndStrikesOutTheAmountBeforeIt) {
     profile->exchangeSpec[0] = {6, 50, 0, 50};
     profile->exchangeSpec[2] = {30, 100, 20, 120};
+    profile->exchangeSpec[3] = {12, 12.5f, 0, 12.5f};
     const struct {
         int row;
         bool offer;
@@ -36,6 +37,7 @@ TEST_F(BankMenuTest, ATileShowsItsRowsTotalAndStrikesOutTheAmountBeforeIt) {
         {2, false, "120", "100"},
         {2, true, "120", "60"},  // a bank offer strikes out half the total
         {0, false, "50", ""},
+        {3, true, "12.50", "6.25"},  // gold as the balances write it
     };
     for (const auto& [row, offer, amount, old] : cases) {
         data::OfferBox::bank = offer ? std::vector<int>{row} : std::vector<int>{};

@@ -70,6 +70,15 @@ TEST_F(CaseAnswerTest, EachEntryAddsToTheHoldingsOfItsKind) {
     EXPECT_EQ(profile->inventarItems[5], 2);
     EXPECT_EQ(profile->playerHasSkins[3], 2 * data::kDaySeconds);
     EXPECT_EQ(profile->playerHasClothes[1], 1);
+
+    // A box's silver and gold are credited; gold that the answer's balance holds already is not counted twice.
+    profile->playerMoney = 100;
+    Apply(R"({"arr": "$0;500;*0;20"})");
+    EXPECT_EQ(profile->playerMoney, 600);
+    EXPECT_FLOAT_EQ(profile->playerMoney3, 140.5f);
+    Apply(R"({"arr": "$0;50;*0;20", "money3": 160.5})");
+    EXPECT_EQ(profile->playerMoney, 650);
+    EXPECT_FLOAT_EQ(profile->playerMoney3, 160.5f);
 }
 
 TEST_F(CaseAnswerTest, ASkinForOneWeaponKeepsItsNumberAndNumbersOutsideTheCataloguesAreSkipped) {

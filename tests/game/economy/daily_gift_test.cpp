@@ -1,39 +1,13 @@
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <string>
-
 #include "engine/base/clock.h"
 #include "engine/host/preferences.h"
 #include "game/economy/revarded_or_free_staff.h"
 #include "tests/game/platform/data_folder_scope.h"
+#include "tests/support/zone_scope.h"
 
 namespace velk {
 namespace {
-
-/// The device's zone for the length of a test.
-class ZoneScope {
-public:
-    explicit ZoneScope(const char* zone) {
-        const char* saved = std::getenv("TZ");
-        if (saved) previous = saved;
-        hadZone = saved != nullptr;
-        setenv("TZ", zone, 1);
-        tzset();
-    }
-    ~ZoneScope() {
-        if (hadZone) {
-            setenv("TZ", previous.c_str(), 1);
-        } else {
-            unsetenv("TZ");
-        }
-        tzset();
-    }
-
-private:
-    std::string previous;
-    bool hadZone = false;
-};
 
 // 2027-01-14 00:00:00 UTC.
 constexpr double kMidnightUtc = 1'799'884'800;

@@ -5,6 +5,7 @@
 #include "engine/scene/time.h"
 #include "game/backend/game_params_script.h"
 #include "game/core/text/localize.h"
+#include "game/ui/widgets/price_widgets.h"
 #include "tests/support/scene_test.h"
 
 namespace velk {
@@ -48,7 +49,8 @@ TEST_F(VipDialogTest, TheDialogShowsWhetherVipRunsAndNeverOffersTheStoresButton)
     vip->vipactive = engine::Object::Create("active", dialog);
     vip->buttonBuy = engine::Object::Create("store", dialog);
     vip->buttonKey = engine::Object::Create("keys", dialog);
-    vip->keyPrice = engine::Object::Create("price", vip->buttonKey)->Add<engine::Label>();
+    engine::Ref<KeyButton> keys = vip->buttonKey->Add<KeyButton>();
+    keys->costKeysLabel = engine::Object::Create("price", vip->buttonKey)->Add<engine::Label>();
     vip->expireLabel = engine::Object::Create("left", vip->vipactive)->Add<engine::Label>();
 
     dialog->SetActive(true);
@@ -56,7 +58,7 @@ TEST_F(VipDialogTest, TheDialogShowsWhetherVipRunsAndNeverOffersTheStoresButton)
     EXPECT_FALSE(vip->vipactive->activeSelf());
     EXPECT_FALSE(vip->buttonBuy->activeSelf());
     EXPECT_TRUE(vip->buttonKey->activeSelf());
-    EXPECT_EQ(vip->keyPrice->text(), "25");
+    EXPECT_EQ(keys->costKeysLabel->text(), "25");
 
     profile->vipEnd = In(10 * 86400.0);
     vip->EventBuyVIPDone();

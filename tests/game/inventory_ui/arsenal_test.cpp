@@ -12,6 +12,7 @@
 #include "game/core/objects_holder_script.h"
 #include "game/core/text/localize.h"
 #include "game/core/velk.h"
+#include "game/economy/not_enough_money_dialog.h"
 #include "game/hud/menus/item_tiles.h"
 #include "game/inventory_ui/view_weapon_menu.h"
 #include "game/inventory_ui/weapons_menu.h"
@@ -55,9 +56,10 @@ protected:
         arsenal = WeaponsMenu::Instance();
     }
 
-    /// The text of the open message box; nothing while none is open.
+    /// The text of the open message box or shortfall dialog; nothing while none is open.
     std::optional<std::string> Message() {
         engine::Ref<engine::Object> box = engine::FindObject("ui/dialogs/dialog_message/frame/body/text");
+        if (!box) box = engine::FindObject("ui/dialogs/dialog_notenoughmoney/frame/body/text");
         if (!box) return std::nullopt;
         std::string text = box->Get<engine::Label>()->text();
         Lox2UI::CloseAllDialogs();
@@ -128,8 +130,17 @@ TEST_F(ArsenalTest, TheUnlockDialogPricesTheGunsLevelAndRefusesAShortBalance) {
     dialog->onUnlock();
     RunFrames(1);
     EXPECT_FALSE(dialog->object()->active());
-    EXPECT_EQ(Message(), "You need 1 more silver.");
     EXPECT_EQ(profile->playerMoney, 99);
+    // The shortfall names what is missing and leads to the bank's silver page.
+    engine::Ref<DialogNotEnoughMoney> shortfall = Lox2UI::FindDialog<DialogNotEnoughMoney>("dialog_notenoughmoney");
+    ASSERT_TRUE(shortfall && shortfall->object()->active());
+    EXPECT_EQ(shortfall->label->text(), "You need 1 more silver.");
+    shortfall->onClickOK();
+    RunFrames(1);
+    EXPECT_FALSE(shortfall->object()->active());
+    EXPECT_TRUE(engine::FindObject("ui/menu/tabs/Shop_menu_QD2/Silver"));
+    Lox2Menu::OpenTab("ARSENAL_QD", true);
+    RunFrames(1);
 
     // A gun that the level reaches, or that is owned, offers no unlock.
     profile->playerLevelIndex = 3;

@@ -18,6 +18,7 @@ TEST(WeaponInfoTest, ToScreenRoundsHalvesToEvenAndShowsZeroForNothingToDivideBy)
         // A melee weapon has no shot interval and a pistol may weigh nothing: those show 0.
         {{55, 0, 0, 0, 0, 0, 0}, {55, 300, 0, 0, 0, 0, 0}},
         {{10, 3, 0.5f, 6, 12, 0, 2, 7}, {10, 0, 2, 6, 12, 0, 10, 0}},  // entries past the seventh stay 0
+        {{50, 4.5f, 0.8f, 8, 32, 0, 0}, {50, 0, 1.2f, 8, 32, 0, 0}},   // a shotgun's wide spread is no accuracy
     };
     for (const auto& [raw, shown] : cases) {
         std::vector<float> screen = WeaponInfo::ToScreen(raw);

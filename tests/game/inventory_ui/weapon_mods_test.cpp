@@ -1,3 +1,5 @@
+#include <algorithm>
+#include <cmath>
 #include <set>
 
 #include "engine/assets/assets.h"
@@ -68,6 +70,46 @@ TEST_F(WeaponModsTest, EachModificationChangesTheNumbersItClaims) {
     // Parts of different slots compound: the carbine's holo (10%) and laser (15%) take 1.8 to 1.377.
     std::array<int, 7> both{-1, 18, -1, 20, -1, -1, -1};
     EXPECT_FLOAT_EQ(WeaponInfo::ToScreen(data::WeaponUpgrade::getUpgradeData(18, both, -1, -1).upgradeValue)[1], 162);
+}
+
+// The numbers of every weapon of the table, of every kind: none is negative or past what its sums allow, and a wider
+// spread never shows as the better accuracy, the shotguns' pellets, wider than the scale, showing as its empty end.
+TEST_F(WeaponModsTest, EveryWeaponOfTheTableShowsNumbersInTheirRange) {
+    using S = WeaponUpgradeData;
+    std::vector<std::pair<float, float>> accuracies;  // spread, shown
+    int rows = 0;
+    for (const auto& row : inventory->weaponParams) {
+        if (!row || row->hidden) continue;
+        std::array<float, S::kStats> raw = data::WeaponUpgrade::getUpgradeDataRaw(row->id).upgradeValue;
+        std::vector<float> shown = WeaponInfo::ToScreen(raw);
+        for (int stat = 0; stat < S::kStats; ++stat) {
+            if (!WeaponInfo::RowShown(*row, stat, raw)) continue;
+            EXPECT_TRUE(std::isfinite(shown[stat]) && shown[stat] >= 0) << row->title << " at " << stat;
+            ++rows;
+        }
+        EXPECT_LE(shown[S::Accuracy], 300) << row->title;
+        if (WeaponInfo::RowShown(*row, S::Accuracy, raw)) accuracies.emplace_back(raw[S::Accuracy], shown[S::Accuracy]);
+        if (row->weaponGroup == WeaponGroup::Shotgun) {
+            EXPECT_TRUE(WeaponInfo::RowShown(*row, S::Accuracy, raw)) << row->title;
+            EXPECT_EQ(shown[S::Accuracy], 0) << row->title;
+        }
+    }
+    EXPECT_GE(rows, 60);
+    std::ranges::sort(accuracies);
+    for (std::size_t i = 1; i < accuracies.size(); ++i) EXPECT_LE(accuracies[i].second, accuracies[i - 1].second);
+    // One of each kind, as its row reads: a pistol, a rifle, a shotgun, a heavy sniper and a knife.
+    const struct {
+        int weapon;
+        std::array<float, S::kStats> shown;
+    } kinds[] = {
+        {0, {18, 100, 4, 12, 48, 40, 0}},      {5, {25, 150, 10, 30, 90, 40, 0}}, {4, {50, 0, 1.2f, 8, 32, 40, 0}},
+        {15, {150, 285, 0.6f, 5, 15, 40, 28}}, {16, {40, 300, 2, 1, 0, 40, 40}},
+    };
+    for (const auto& [weapon, expected] : kinds) {
+        std::vector<float> shown = WeaponInfo::ToScreen(data::WeaponUpgrade::getUpgradeDataRaw(weapon).upgradeValue);
+        for (int stat = 0; stat < S::kStats; ++stat)
+            EXPECT_FLOAT_EQ(shown[stat], expected[stat]) << weapon << " at " << stat;
+    }
 }
 
 // Every weapon's modifications are its own, but for the charm that any gun may carry, one per weapon level, and both

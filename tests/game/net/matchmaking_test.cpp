@@ -1,5 +1,6 @@
 #include "game/net/matchmaking/online_manager.h"
 
+#include "engine/base/json.h"
 #include "engine/widgets/button.h"
 #include "engine/widgets/grid.h"
 #include "engine/widgets/label.h"
@@ -11,6 +12,7 @@
 #include "game/net/menus/friends_lobby_menu.h"
 #include "game/net/menus/new_server_dialog.h"
 #include "game/net/menus/text_validator.h"
+#include "game/progression/mission_box.h"
 #include "game/ui/widgets/selectors.h"
 
 #include "game/backend/server_script.h"
@@ -245,6 +247,37 @@ TEST_F(OnlineManagerTest, ABotMatchLeavesTheServerForAnOfflineRoom) {
     ASSERT_TRUE(Until([] { return OrdaneNetwork::inRoom(); }));
     EXPECT_TRUE(OrdaneNetwork::offlineMode());
     EXPECT_EQ(OrdaneNetwork::room()->MaxPlayers(), 5);
+}
+
+// A mission is played in a room whose map number is the negated mission id: a listed one with room is joined, else
+// one is made with the mission's kind and goal, offline for an offline mission.
+TEST_F(OnlineManagerTest, AMissionJoinsARoomOfItsOwnOrMakesOneWithItsGoal) {
+    std::optional<Value> list = engine::ParseJson(
+        R"([{"id": 7, "mapname": "", "desc": "", "ico": "", "score": 0, "wave": null, "map_id": "dockyard",
+             "maxscore": 10, "type": 3, "params": "10;5", "money": 1, "gold": 0, "online": 1, "bonus": null},
+            {"id": 8, "mapname": "", "desc": "", "ico": "", "score": 0, "wave": null, "map_id": "oasis",
+             "maxscore": 10, "type": 2, "params": "0;60", "money": 1, "gold": 0, "online": 0, "bonus": null}])");
+    ASSERT_TRUE(list && data::MissionBox::parse(*list));
+
+    manager->PlayMission(data::MissionBox::FindMissionById(7));
+    ASSERT_TRUE(Until([] { return OrdaneNetwork::inRoom(); }));
+    EXPECT_FALSE(OrdaneNetwork::offlineMode());
+    std::optional<RoomKey::Decoded> kind = RoomKey::Decode(OrdaneNetwork::room()->Name());
+    ASSERT_TRUE(kind);
+    EXPECT_EQ(kind->gameType, 5);
+    EXPECT_EQ(kind->subType, 3);                        // the kill mission's kind
+    EXPECT_EQ(OrdaneNetwork::room()->MaxPlayers(), 5);  // and half the places
+    const Table& properties = OrdaneNetwork::room()->CustomProperties();
+    EXPECT_EQ(properties["m"], Value(std::int64_t{-7}));
+    EXPECT_EQ(properties["mcfg"], Value(Array{10, 5, 0, 0, 0, 0}));
+    std::string made = OrdaneNetwork::room()->Name();
+    OrdaneNetwork::LeaveRoom(false);
+    ASSERT_TRUE(Until([] { return !OrdaneNetwork::room(); }));
+
+    manager->PlayMission(data::MissionBox::FindMissionById(8));
+    ASSERT_TRUE(Until([] { return OrdaneNetwork::inRoom(); }));
+    EXPECT_TRUE(OrdaneNetwork::offlineMode());
+    EXPECT_NE(OrdaneNetwork::room()->Name(), made);
 }
 
 TEST_F(OnlineManagerTest, AModeOfAFixedSizeHasNoMorePlacesThanThat) {

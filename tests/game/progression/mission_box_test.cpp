@@ -4,7 +4,10 @@
 #include "engine/scene/object.h"
 #include "game/backend/game_params_script.h"
 #include "game/core/text/localize.h"
+#include "game/net/matchmaking/online_manager.h"
+#include "game/progression/mission_tab.h"
 #include "game/progression/task_box.h"
+#include "game/progression/weapon_exp.h"
 #include "tests/support/scene_test.h"
 
 namespace velk::data {
@@ -91,6 +94,52 @@ TEST_F(MissionBoxTest, EachMissionOpensAfterAScoredOneAndRepeatsPayATenth) {
     MissionBox::updateMissions();
     EXPECT_EQ(Enabled(), (std::vector<bool>{true, false, true}));
     EXPECT_EQ(MissionBox::missions()[2].money, 1000);
+}
+
+// The backend's answer to a mission's unlock names it; so does the code that was sent, which alone must do.
+TEST_F(MissionBoxTest, AMissionBoughtOpenIsOpenAtOnceAndAtTheNextLogin) {
+    ASSERT_TRUE(MissionBox::parse(List({Mission(1, 0), Mission(2, 0), Mission(3, 0)})));
+    profile->playerMoney = 1500;
+    EXPECT_FALSE(LevelUnlock::Apply("0", 1000, "m3"));
+    EXPECT_TRUE(profile->missionUnlock.empty());
+    EXPECT_EQ(profile->playerMoney, 1500);
+    EXPECT_TRUE(LevelUnlock::Apply("{}", 1000, "m3"));
+    EXPECT_EQ(profile->missionUnlock, std::set<int>{3});
+    EXPECT_EQ(profile->playerMoney, 500);
+    MissionBox::updateMissions();
+    EXPECT_EQ(Enabled(), (std::vector<bool>{true, false, true}));
+
+    std::set<int> atLogin;
+    ItemUnlock::Parse(Json(R"({"Um2": 1, "Um5": 0, "Uw4": 1})"), profile->weaponExp, nullptr, &atLogin);
+    EXPECT_EQ(atLogin, std::set<int>{2});
+}
+
+RoomsInfo Room(std::int64_t map, int players, std::uint16_t gameType = 5) {
+    return {.gameType = gameType, .roomMapNumber = map, .players = players, .maxPlayers = 10};
+}
+
+TEST_F(MissionBoxTest, TheTabOpensOnTheFirstListedMissionRoomAndCountsItsPlayers) {
+    ASSERT_TRUE(MissionBox::parse(List({Mission(5, 10), Mission(7, 0), Mission(9, 0)})));
+    struct Case {
+        std::optional<std::vector<RoomsInfo>> rooms;
+        int index;
+    };
+    const Case cases[] = {
+        {std::nullopt, 1},                                        // the first without a score
+        {std::vector<RoomsInfo>{}, 1},                            //
+        {std::vector<RoomsInfo>{Room(-9, 1), Room(-7, 2)}, 2},    // the first listed mission room
+        {std::vector<RoomsInfo>{Room(3, 4, 4), Room(-7, 2)}, 1},  // a room of another game type is no mission's
+        {std::vector<RoomsInfo>{Room(-8, 1)}, 0},                 // an unknown mission: the first
+    };
+    for (const Case& c : cases) EXPECT_EQ(MissionTab::OpeningIndex(c.rooms), c.index);
+    std::vector<RoomsInfo> rooms{Room(-7, 2), Room(-7, 3), Room(-9, 4)};
+    EXPECT_EQ(MissionTab::PlayersIn(rooms, 7), 5);
+    EXPECT_EQ(MissionTab::PlayersIn(rooms, 5), 0);
+    // A room with two free places takes players of the mission, one with a single place does not.
+    std::vector<RoomsInfo> places{Room(-7, 8), Room(-7, 9), Room(-9, 1)};
+    std::vector<const RoomsInfo*> open = OnlineManager::MissionRooms(places, 7);
+    ASSERT_EQ(open.size(), 1u);
+    EXPECT_EQ(open[0]->players, 8);
 }
 
 TEST_F(MissionBoxTest, SelectionWrapsAndLookUpsFallBackToTheFirst) {

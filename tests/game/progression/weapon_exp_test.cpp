@@ -1,9 +1,13 @@
 #include "game/progression/weapon_exp.h"
 
+#include <functional>
+
 #include "engine/base/json.h"
 #include "engine/scene/object.h"
 #include "game/backend/game_params_script.h"
 #include "game/core/items/inventory_script.h"
+#include "game/progression/weapon_progress.h"
+#include "game/weapons/weapon_params_obj.h"
 #include "tests/support/scene_test.h"
 
 namespace velk {
@@ -74,6 +78,33 @@ TEST_F(WeaponProgressTest, LevelLocksAWeaponUntilOwned) {
     profile->inventarWeaponsExpireTime[2] = 1;
     EXPECT_FALSE(data::WeaponRang::needUnlock(2));
     EXPECT_TRUE(data::WeaponRang::needParamsUpgrade(2));
+}
+
+// The dialog offers to spend cards only where the backend takes them: on a weapon that the player owns or may carry,
+// below its top level.
+TEST_F(WeaponProgressTest, CardsGoOnlyOnAWeaponThePlayerMayCarryBelowItsTop) {
+    for (auto& row : catalogue->weaponParams) row->weaponGroup = WeaponGroup::Assault;
+    profile->weaponExp.Init(3);
+    engine::Ref<WeaponLvlupDialog> dialog = engine::Object::Create("dialog_weaponlvlup")->Add<WeaponLvlupDialog>();
+    const WeaponExp& store = profile->weaponExp;
+    const struct {
+        const char* what;
+        int weapon;
+        std::function<void()> setUp;
+        bool takes;
+    } cases[] = {
+        {"a gun of the player's level", 1, [] {}, true},
+        {"a gun above his level", 2, [] {}, false},
+        {"the same gun owned", 2, [this] { profile->SetWeaponOwned(2); }, true},
+        {"a gun one short of its top", 1, [&] { profile->weaponExp.SetWeaponExp(1, store.GetExp(50) - 1); }, true},
+        {"a gun at its top", 1, [&] { profile->weaponExp.SetWeaponExp(1, store.GetExp(50)); }, false},
+        {"no weapon", -1, [] {}, false},
+    };
+    for (const auto& c : cases) {
+        c.setUp();
+        dialog->Bind(c.weapon);
+        EXPECT_EQ(dialog->WeaponTakesCards(), c.takes) << c.what;
+    }
 }
 
 TEST_F(WeaponProgressTest, ExperienceCardsReplaceTheWeaponsExperienceUnlessRefused) {

@@ -1,5 +1,6 @@
 #include <cmath>
 #include <functional>
+#include <map>
 
 #include "engine/base/json.h"
 #include "engine/base/text.h"
@@ -60,6 +61,48 @@ TEST_F(CaseDrawTest, CraftingLeadsToTheNextRarityOfTheSameCollection) {
     EXPECT_EQ(tables.UnboxPrice(20), 0);
 }
 
+// Boxes 129 (one key) and 130 (three keys), and the outfit case 131 (two keys), of the game's catalogue.
+constexpr int kBox = 129;
+constexpr int kLegendaryBox = 130;
+constexpr int kOutfitCase = 131;
+constexpr int kKey = 105;
+
+TEST_F(CaseDrawTest, BoxesDrawThreePrizesAmongTheirLinesAndOutfitCasesOneOutfit) {
+    const CaseTables& tables = GamePrices()->caseTables;
+    engine::Random random(7);
+    for (int item : {kBox, kLegendaryBox}) {
+        const CaseRow* box = tables.Case(item);
+        ASSERT_TRUE(box && !box->records.empty()) << item;
+        for (const BoxRecord& record : box->records) EXPECT_TRUE(CanFill(tables, record)) << item;
+        std::map<char, int> kinds;
+        for (int draw = 0; draw < 300; ++draw) {
+            std::vector<Prize> prizes = DrawBox(tables, *box, random);
+            ASSERT_EQ(prizes.size(), static_cast<std::size_t>(kBoxPrizes));
+            for (const Prize& prize : prizes) {
+                ++kinds[prize.code.front()];
+                EXPECT_GT(prize.count, 0) << prize.code;
+                if (prize.code.front() == 'i') EXPECT_EQ(prize.code, "i105");
+            }
+        }
+        // Every kind of line comes up: silver, skins, keys and an outfit.
+        EXPECT_EQ(kinds.size(), 4u) << item;
+    }
+    const CaseRow* outfits = tables.Case(kOutfitCase);
+    ASSERT_TRUE(outfits);
+    for (int draw = 0; draw < 50; ++draw) {
+        std::optional<Prize> prize = DrawOutfit(tables, *outfits, random);
+        ASSERT_TRUE(prize);
+        auto found = std::ranges::find_if(tables.outfits, [&](const Outfit& outfit) {
+            return fmt::format("{}{}", outfit.letter, outfit.id) == prize->code;
+        });
+        ASSERT_NE(found, tables.outfits.end()) << prize->code;
+        EXPECT_LE(found->rarity, kRareRarity) << prize->code;
+    }
+    // A box line that the catalogue cannot fill is never drawn.
+    CaseRow empty{.records = {{.kind = BoxPrize::WeaponSkin, .rarity = 8}}};
+    EXPECT_TRUE(DrawBox(tables, empty, random).empty());
+}
+
 class CasesTest : public BackendTest {
 protected:
     CasesTest() {
@@ -104,6 +147,18 @@ protected:
 
     void Impoverish(std::int64_t account) {
         Edit([&](Database& database) { WriteBalances(database, account, {}); });
+    }
+
+    /// Silver, gold, keys, boxes and outfit cases, character skins, clothes and weapon skins, as a new login reads
+    /// them.
+    static std::string BoxHoldings(const Login& login) {
+        std::vector<std::string> items = engine::Split(login.reply["r"][4].AsText(), ';');
+        auto item = [&](int n) {
+            return n < std::ssize(items) ? items[static_cast<std::size_t>(n)] : std::string("0");
+        };
+        return fmt::format("{} {} {} {} {} {} {}", login.reply["r"][5].AsInt(), login.reply["r"][39].AsInt(),
+                           item(kKey), item(kBox), item(kOutfitCase), engine::WriteJson(login.reply["r"]),
+                           engine::WriteJson(login.reply["wpu"]));
     }
 
     Login player, poor;
@@ -157,6 +212,60 @@ TEST_F(CasesTest, AnOwnedCaseOpensOnce) {
     EXPECT_NE(after, before);
     EXPECT_EQ(Open(poor, "114")["arr"].AsText(), "");  // no second case, and no silver to buy one
     EXPECT_EQ(Holdings("mob@poor", poor), after);
+}
+
+TEST_F(CasesTest, ABoxOpensForItsKeysOrFromTheHoldingsAndGrantsWhatItAnswers) {
+    Give(player.id, "item", kKey, 4);
+    Give(player.id, "item", kBox, 1);
+    Login login = SignIn("mob@opener", "secret");
+    std::int64_t silver = login.reply["r"][5].AsInt64();
+    // The owned box first, keys untouched; then one for its key; the legendary box for three.
+    for (auto [item, keysLeft] : {std::pair{kBox, 4}, std::pair{kBox, 3}, std::pair{kLegendaryBox, 0}}) {
+        engine::Value answer = Open(login, std::to_string(item));
+        std::vector<std::string> arr = engine::Split(answer["arr"].AsText(), ';');
+        ASSERT_EQ(arr.size(), 2u * kBoxPrizes) << answer["arr"].AsText();
+        std::int64_t keys = keysLeft;
+        for (std::size_t at = 0; at < arr.size(); at += 2) {
+            std::int64_t count = engine::ParseInt(arr[at + 1]).value_or(0);
+            if (arr[at] == "$0") silver += count;
+            if (arr[at] == "i105") keys += count;
+        }
+        Login again = SignIn("mob@opener", "secret");
+        std::vector<std::string> items = engine::Split(again.reply["r"][4].AsText(), ';');
+        EXPECT_EQ(again.reply["r"][5].AsInt64(), silver) << answer["arr"].AsText();
+        EXPECT_EQ(engine::ParseInt(items[kKey]).value_or(0), keys) << answer["arr"].AsText();
+        EXPECT_EQ(engine::ParseInt(items[kBox]).value_or(0), 0);
+        Give(player.id, "item", kKey, keysLeft);
+        login = SignIn("mob@opener", "secret");
+        silver = login.reply["r"][5].AsInt64();
+    }
+    engine::Value outfit = Open(login, std::to_string(kOutfitCase));  // two keys, and none are left
+    EXPECT_EQ(outfit["arr"].AsText(), "");
+    Give(player.id, "item", kKey, 2);
+    login = SignIn("mob@opener", "secret");
+    std::vector<std::string> gift = engine::Split(Open(login, std::to_string(kOutfitCase))["arr"].AsText(), ';');
+    ASSERT_EQ(gift.size(), 2u);
+    EXPECT_TRUE(gift[0].starts_with('k') || gift[0].starts_with('c')) << gift[0];
+}
+
+TEST_F(CasesTest, ABoxNotPaidForOrOpenedTwiceChangesNothing) {
+    Give(poor.id, "item", kKey, 2);
+    Give(poor.id, "item", kBox, 1);
+    Login login = SignIn("mob@poor", "secret");
+    EXPECT_FALSE(Open(login, std::to_string(kBox))["arr"].AsText().empty());
+    Give(poor.id, "item", kKey, 0);
+    login = SignIn("mob@poor", "secret");
+    std::string before = BoxHoldings(login);
+    // The same box claimed again, a box and an outfit case without their keys: refused.
+    for (int item : {kBox, kBox, kLegendaryBox, kOutfitCase}) {
+        EXPECT_EQ(Open(login, std::to_string(item))["arr"].AsText(), "") << item;
+    }
+    EXPECT_EQ(BoxHoldings(SignIn("mob@poor", "secret")), before);
+    Give(poor.id, "item", kKey, 2);  // short of the legendary box's three
+    login = SignIn("mob@poor", "secret");
+    before = BoxHoldings(login);
+    EXPECT_EQ(Open(login, std::to_string(kLegendaryBox))["arr"].AsText(), "");
+    EXPECT_EQ(BoxHoldings(SignIn("mob@poor", "secret")), before);
 }
 
 TEST_F(CasesTest, TenSkinsOfOneRarityAndCollectionCraftIntoOneOfTheNext) {

@@ -1,4 +1,8 @@
+#include "engine/base/json.h"
 #include "engine/base/text.h"
+#include "services/backend/database.h"
+#include "services/backend/holdings.h"
+#include "services/wire/weapon_levels.h"
 #include "tests/services/backend/backend_fixture.h"
 
 namespace services {
@@ -37,6 +41,71 @@ TEST_F(ExperienceCardsTest, HeldCardsAddTheirExperienceToOneWeapon) {
     Login again = SignIn("mob@cards", "secret");
     EXPECT_EQ(again.reply["r"][4].AsText(), "0;0;0;0");
     EXPECT_EQ(again.reply["unlock"]["Lw5"].AsInt(), 1000);
+}
+
+// Each refusal comes before the first write: the cards, a card that adds nothing among them, stay held and no weapon's
+// experience moves.
+class CardRefusalsTest : public BackendTest {
+protected:
+    CardRefusalsTest() {
+        PriceList prices = *GamePrices();
+        prices.experienceCards[3] = 250;  // the start holds four of item 3
+        prices.experienceCards[4] = 0;    // a card that adds nothing
+        options.prices = std::make_shared<const PriceList>(std::move(prices));
+        Restart();
+        player = SignIn("mob@cards", "secret");
+        other = SignIn("mob@owner", "secret");
+        backend.reset();
+        std::unique_ptr<Database> database = Database::Open(options.dataFolder / "backend.sqlite");
+        SetHolding(*database, player.id, "item", 4, 2);
+        SetHolding(*database, other.id, "weapon", 12, 1);  // the other's gun of level 4, above the player's
+        SetHolding(*database, player.id, "wexp", 0,
+                   services::wire::WeaponLevelStart(services::wire::kWeaponLevelCount));
+        SetHolding(*database, player.id, "wexp", 5, 100);
+        database.reset();
+        Restart();
+        player = SignIn("mob@cards", "secret");
+    }
+
+    /// The player's item counts and weapon experience, as his login reads them.
+    std::string State() {
+        Login again = SignIn("mob@cards", "secret");
+        return again.reply["r"][4].AsText() + " " + engine::WriteJson(again.reply["unlock"]);
+    }
+
+    Login player, other;
+};
+
+TEST_F(CardRefusalsTest, ARefusedUseKeepsTheCardsAndTheExperience) {
+    const std::string before = State();
+    ASSERT_EQ(before, R"(0;0;0;4;2 {"Lw0":558750,"Lw5":100})");
+    player = SignIn("mob@cards", "secret");
+    const struct {
+        std::string_view what;
+        std::string_view cards;
+        std::string_view weapon;
+    } refused[] = {
+        {"cards that add nothing", "i4;2", "5"},
+        {"good cards beside more than held", "i3;1;i4;3", "5"},
+        {"a weapon at its top level", "i3;1", "0"},
+        {"another player's gun above his level", "i3;1", "12"},
+        {"a negative weapon", "i3;1", "-1"},
+        {"a huge count", "i3;2147483647", "5"},
+        {"a count past the integers", "i3;99999999999", "5"},
+        {"a negative count beside a good one", "i3;2;i3;-1", "5"},
+        {"no count", "i3;0", "5"},
+    };
+    for (const auto& [what, cards, weapon] : refused) {
+        std::string answer = SendAs(player, 911, {{"fi", std::string(cards)}, {"wnum", std::string(weapon)}}).body;
+        EXPECT_TRUE(answer == "0" || answer == "error") << what << ": " << answer;
+    }
+    EXPECT_EQ(State(), before);
+
+    // The same cards on his own weapon below the top are taken, and the other's gun is his to grow.
+    player = SignIn("mob@cards", "secret");
+    EXPECT_EQ(SendAs(player, 911, {{"fi", "i3;2"}, {"wnum", "5"}}).body, "600");
+    EXPECT_EQ(SendAs(other, 911, {{"fi", "i3;1"}, {"wnum", "12"}}).body, "250");
+    EXPECT_EQ(State(), R"(0;0;0;2;2 {"Lw0":558750,"Lw5":600})");
 }
 
 // The cards of the game's catalogue: item 106 adds 100 for 300 silver, 108 adds 2000 for 20 gold.

@@ -17,10 +17,14 @@ TEST(BackendSettingsTest, TheGamesSettingsRead) {
     EXPECT_GT(settings->battle.cards, 0);
     EXPECT_GT(settings->battle.fullLength, 0) << "a battle's rewards are not bounded by its length";
     EXPECT_FALSE(settings->battle.prizes.empty());
+    EXPECT_GE(settings->missions.list.size(), 8u);
 }
 
 TEST(BackendSettingsTest, FaultySettingsAreRefused) {
     constexpr std::string_view kLosePoints =
+        "losePoints: {endGameAccrue: 1, kdAccrue: 1, botMatchThreshold: 3, maximum: 6}\n"
+        "missions: {unlockPrice: 100, list: [{id: 2, map: dockyard, type: 3, maxscore: 10}]}\n";
+    constexpr std::string_view kPoints =
         "losePoints: {endGameAccrue: 1, kdAccrue: 1, botMatchThreshold: 3, maximum: 6}\n";
     const std::string cases[] = {
         "newPlayer: {silver: -5}\n" + std::string(kLosePoints),
@@ -33,6 +37,23 @@ TEST(BackendSettingsTest, FaultySettingsAreRefused) {
         "newPlayer: {}\n" + std::string(kLosePoints) + "battle: {cards: 1, prizes: [\"w5;1\"]}\n",
         "newPlayer: {}\n" + std::string(kLosePoints) + "battle: {cards: 1, prizes: [\"$;-100\"]}\n",
         "newPlayer: {}\n" + std::string(kLosePoints) + "badWords: [1]\n",
+        // The missions: none, a repeated id, a task's id, a kind past the table, no map, no best score, no price, the
+        // tutorial's id.
+        "newPlayer: {}\n" + std::string(kPoints),
+        "newPlayer: {}\n" + std::string(kPoints) + "missions: {unlockPrice: 100, list: []}\n",
+        "newPlayer: {}\n" + std::string(kPoints) +
+            "missions: {unlockPrice: 100, list: [{id: 2, map: a, type: 1, maxscore: 9}, {id: 2, map: b, type: 1, "
+            "maxscore: 9}]}\n",
+        "newPlayer: {}\n" + std::string(kPoints) +
+            "tasks: [{id: 4}]\nmissions: {unlockPrice: 100, list: [{id: 4, map: a, type: 1, maxscore: 9}]}\n",
+        "newPlayer: {}\n" + std::string(kPoints) +
+            "missions: {unlockPrice: 100, list: [{id: 2, map: a, type: 9, maxscore: 9}]}\n",
+        "newPlayer: {}\n" + std::string(kPoints) +
+            "missions: {unlockPrice: 100, list: [{id: 2, type: 1, maxscore: 9}]}\n",
+        "newPlayer: {}\n" + std::string(kPoints) + "missions: {unlockPrice: 100, list: [{id: 2, map: a, type: 1}]}\n",
+        "newPlayer: {}\n" + std::string(kPoints) + "missions: {list: [{id: 2, map: a, type: 1, maxscore: 9}]}\n",
+        "newPlayer: {}\n" + std::string(kPoints) +
+            "missions: {unlockPrice: 100, list: [{id: 1, map: a, type: 1, maxscore: 9}]}\n",
         "newPlayer: {}\n" + std::string(kLosePoints) + "market: {commission: -1, highestPrice: 10}\n",
         "newPlayer: {}\n" + std::string(kLosePoints) + "market: {commission: 0.1, highestPrice: 0}\n",
         "[1, 2]\n",

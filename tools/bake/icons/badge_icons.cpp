@@ -1,4 +1,5 @@
-// The menu bundle's drawn pictures: a badge for each league rank and the coins of the balances and rewards.
+// The menu bundle's drawn pictures: a badge for each league rank and the coins of the balances and rewards; and the
+// atlas of the mission kinds' pictures and the top list's medals.
 #include <fmt/format.h>
 
 #include <functional>
@@ -21,7 +22,7 @@ engine::Vec4 Over(engine::Vec4 top, engine::Vec4 bottom) { return top + bottom *
 
 engine::Vec4 Solid(engine::Color c, float alpha = 1) { return {c.r * alpha, c.g * alpha, c.b * alpha, alpha}; }
 
-std::string Draw(const Shape& shape) {
+IconPixels Pixels(const Shape& shape) {
     std::vector<std::uint8_t> rgba(static_cast<std::size_t>(kSize) * kSize * 4);
     for (int y = 0; y < kSize; ++y)
         for (int x = 0; x < kSize; ++x) {
@@ -37,7 +38,12 @@ std::string Draw(const Shape& shape) {
             for (float channel : {color.r, color.g, color.b, sum.w})
                 *out++ = static_cast<std::uint8_t>(std::lrint(std::clamp(channel, 0.f, 1.f) * 255));
         }
-    return EncodePng({kSize, kSize}, rgba);
+    return {{kSize, kSize}, std::move(rgba)};
+}
+
+std::string Draw(const Shape& shape) {
+    IconPixels pixels = Pixels(shape);
+    return EncodePng(pixels.size, pixels.rgba);
 }
 
 // The distance of p outside a hexagon with a point up, of that radius about the centre; negative inside.
@@ -144,7 +150,123 @@ void BakeBadges(const std::string& name) {
         WriteBaked(fmt::format("{}bank_{}.png", folder, coins - 1), Draw(Pile(coins, Metal("gold"))));
 }
 
+const engine::Color kAccent = engine::Color::FromBytes(255, 184, 28);
+const engine::Color kPanel = engine::Color::FromBytes(26, 35, 51);
+
+float Box(engine::Vec2 p, engine::Vec2 centre, engine::Vec2 half) {
+    engine::Vec2 q = glm::abs(p - centre) - half;
+    return glm::length(glm::max(q, engine::Vec2{0})) + std::min(std::max(q.x, q.y), 0.f);
+}
+
+float Ring(engine::Vec2 p, engine::Vec2 centre, float radius) { return std::abs(glm::length(p - centre) - radius); }
+
+// A mark of the accent on a round badge of the panel's colour with a light rim; `mark` is the distance outside it.
+Shape MissionBadge(std::function<float(engine::Vec2)> mark) {
+    return [mark = std::move(mark)](engine::Vec2 p) {
+        float centre = glm::length(p - engine::Vec2{0.5f});
+        if (centre > 0.47f) return engine::Vec4{0};
+        if (centre > 0.43f) return Solid(kAccent * 0.7f);
+        if (mark(p) < 0) return Solid(kAccent * (0.95f + 0.3f * (0.5f - p.y)));
+        return Solid(kPanel);
+    };
+}
+
+float Door(engine::Vec2 p) {
+    float frame = Box(p, {0.46f, 0.52f}, {0.16f, 0.24f});
+    float inside = -Box(p, {0.46f, 0.54f}, {0.11f, 0.2f});
+    float arrow =
+        std::min(Segment(p, {0.56f, 0.5f}, {0.76f, 0.5f}),
+                 std::min(Segment(p, {0.76f, 0.5f}, {0.69f, 0.43f}), Segment(p, {0.76f, 0.5f}, {0.69f, 0.57f})));
+    return std::min(std::max(frame, inside), arrow - 0.03f);
+}
+
+float Shield(engine::Vec2 p) {
+    float top = Box(p, {0.5f, 0.37f}, {0.19f, 0.11f});
+    float below =
+        std::max(std::abs(p.x - 0.5f) - 0.19f * (1 - (p.y - 0.48f) / 0.28f), std::max(0.48f - p.y, p.y - 0.76f));
+    return std::min(top, below);
+}
+
+float Crosshair(engine::Vec2 p) {
+    float ring = Ring(p, {0.5f, 0.5f}, 0.2f) - 0.035f;
+    float cross = std::min(Segment(p, {0.5f, 0.2f}, {0.5f, 0.8f}), Segment(p, {0.2f, 0.5f}, {0.8f, 0.5f})) - 0.03f;
+    return std::min(ring, std::max(cross, -(glm::length(p - engine::Vec2{0.5f}) - 0.07f)));
+}
+
+float Magnifier(engine::Vec2 p) {
+    return std::min(Ring(p, {0.44f, 0.44f}, 0.15f) - 0.04f, Segment(p, {0.55f, 0.55f}, {0.72f, 0.72f}) - 0.05f);
+}
+
+float Hourglass(engine::Vec2 p) {
+    float y = std::abs(p.y - 0.5f);
+    float width = 0.04f + y * 0.75f;
+    float glass = std::max(std::abs(p.x - 0.5f) - width, y - 0.22f);
+    float caps = std::min(Box(p, {0.5f, 0.26f}, {0.2f, 0.03f}), Box(p, {0.5f, 0.74f}, {0.2f, 0.03f}));
+    return std::min(glass, caps);
+}
+
+float Clock(engine::Vec2 p, engine::Vec2 centre, float radius) {
+    float hands = std::min(Segment(p, centre, centre + engine::Vec2{0, -radius * 0.6f}),
+                           Segment(p, centre, centre + engine::Vec2{radius * 0.5f, 0}));
+    return std::min(Ring(p, centre, radius) - 0.025f, hands - 0.022f);
+}
+
+float Waves(engine::Vec2 p) {
+    float bars = 1;
+    for (int i = 0; i < 3; ++i)
+        bars = std::min(bars, Box(p, {0.34f + 0.16f * i, 0.62f - 0.06f * i}, {0.05f, 0.08f + 0.06f * i}));
+    return bars;
+}
+
+// The mission kinds, from 1: reach the exit, hold out, kill, find, find in time, kill in time, reach the exit in
+// time, survive the waves.
+std::vector<Shape> MissionKinds() {
+    auto timed = [](std::function<float(engine::Vec2)> mark) {
+        return [mark = std::move(mark)](engine::Vec2 p) {
+            engine::Vec2 shrunk = (p - engine::Vec2{0.42f, 0.42f}) / 0.8f + engine::Vec2{0.5f, 0.5f};
+            return std::min(mark(shrunk), Clock(p, {0.68f, 0.68f}, 0.1f));
+        };
+    };
+    return {MissionBadge(Door),
+            MissionBadge(Shield),
+            MissionBadge(Crosshair),
+            MissionBadge(Magnifier),
+            MissionBadge(timed(Magnifier)),
+            MissionBadge(timed(Crosshair)),
+            MissionBadge(Hourglass),
+            MissionBadge(Waves)};
+}
+
+// A medal of that metal on a ribbon, for the first three places of a top list.
+Shape Medal(engine::Color metal) {
+    return [metal](engine::Vec2 p) {
+        engine::Vec4 color = Coin(metal, {0.5f, 0.6f}, 0.26f)(p);
+        float ribbon = std::min(Segment(p, {0.36f, 0.08f}, {0.46f, 0.36f}), Segment(p, {0.64f, 0.08f}, {0.54f, 0.36f}));
+        if (ribbon < 0.06f) color = Over(color, Solid(engine::Color::FromBytes(61, 155, 255)));
+        return color;
+    };
+}
+
+void BakeMissionIcons(const std::string& name) {
+    if (name != "config/backend") return;
+    std::vector<std::string> names;
+    std::vector<IconPixels> pictures;
+    std::vector<Shape> kinds = MissionKinds();
+    for (std::size_t kind = 0; kind < kinds.size(); ++kind) {
+        names.push_back(fmt::format("5_mis_{}", kind + 1));
+        pictures.push_back(Pixels(kinds[kind]));
+    }
+    const engine::Color bronze = engine::Color::FromBytes(205, 127, 50);
+    int place = 8;
+    for (engine::Color metal : {Metal("gold"), Metal("silver"), bronze}) {
+        names.push_back(fmt::format("miss_{}", place++));
+        pictures.push_back(Pixels(Medal(metal)));
+    }
+    WriteAtlas(kMissionAtlas, names, pictures, {kSize, kSize});
+}
+
 const BakeStep kBadges(Stage::Icons, "catalogues", &BakeBadges);
+const BakeStep kMissionIcons(Stage::Icons, "config", &BakeMissionIcons);
 
 }  // namespace
 }  // namespace velk::bake

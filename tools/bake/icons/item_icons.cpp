@@ -67,21 +67,6 @@ std::string AtlasYaml(std::string_view texture, const std::vector<std::string>& 
     return yaml;
 }
 
-void WriteAtlas(std::string_view name, const std::vector<std::string>& names, const std::vector<IconPixels>& icons,
-                engine::Vec2Int cell) {
-    if (icons.empty()) return;
-    int columns = std::min<int>(kAtlasColumns, static_cast<int>(icons.size()));
-    int rows = (static_cast<int>(icons.size()) + kAtlasColumns - 1) / kAtlasColumns;
-    engine::Vec2Int size{columns * cell.x, rows * cell.y};
-    std::vector<std::uint8_t> rgba(static_cast<std::size_t>(size.x) * size.y * 4);
-    for (std::size_t i = 0; i < icons.size(); ++i) {
-        Blit(icons[i], {static_cast<int>(i) % kAtlasColumns * cell.x, static_cast<int>(i) / kAtlasColumns * cell.y},
-             size.x, rgba);
-    }
-    WriteBaked(std::string(name) + ".png", EncodePng(size, rgba));
-    WriteBaked(std::string(name) + ".yaml", AtlasYaml(name, names, cell));
-}
-
 void BakeWeaponIcons(const std::string& name) {
     if (name != "weapons/table") return;
     std::vector<std::string> names;
@@ -223,6 +208,21 @@ const BakeStep kCatalogueIcons(Stage::Icons, "catalogues", &BakeCatalogueIcons,
                                {"models", "weapons", "materials/weapons/skins", "catalogues"});
 
 }  // namespace
+
+void WriteAtlas(std::string_view name, const std::vector<std::string>& names, const std::vector<IconPixels>& icons,
+                engine::Vec2Int cell) {
+    if (icons.empty()) return;
+    int columns = std::min<int>(kAtlasColumns, static_cast<int>(icons.size()));
+    int rows = (static_cast<int>(icons.size()) + kAtlasColumns - 1) / kAtlasColumns;
+    engine::Vec2Int size{columns * cell.x, rows * cell.y};
+    std::vector<std::uint8_t> rgba(static_cast<std::size_t>(size.x) * size.y * 4);
+    for (std::size_t i = 0; i < icons.size(); ++i) {
+        Blit(icons[i], {static_cast<int>(i) % kAtlasColumns * cell.x, static_cast<int>(i) / kAtlasColumns * cell.y},
+             size.x, rgba);
+    }
+    WriteBaked(std::string(name) + ".png", EncodePng(size, rgba));
+    WriteBaked(std::string(name) + ".yaml", AtlasYaml(name, names, cell));
+}
 
 std::string ModuleModel(std::string_view group, std::string_view kind) {
     static const std::map<std::string, std::string, std::less<>> kModels{

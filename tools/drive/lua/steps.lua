@@ -343,4 +343,27 @@ function steps.fire_at(point)
     frame()
 end
 
+--- Drags the scroll view that fills `area` until the widget at `path` lies wholly inside the area. The area is the
+--- scroll view's parent, which stays where it is while the view's own object moves with its content.
+function steps.reveal(area, path)
+    -- A little past the edge, as a short drag may not move the list at all.
+    local margin = 32
+    local function offset(low, size, view_low, view_size)
+        if low < view_low then return math.min(view_low - low + margin, view_size / 2) end
+        if low + size > view_low + view_size then
+            return -math.min(low + size - view_low - view_size + margin, view_size / 2)
+        end
+        return 0
+    end
+    for _ = 1, 20 do
+        local view, target = rect(area), rect(path)
+        local dx = offset(target.x, target.width, view.x, view.width)
+        local dy = offset(target.y, target.height, view.y, view.height)
+        if dx == 0 and dy == 0 then return end
+        drag(area, dx, dy)
+        wait(0.5)
+    end
+    error(path .. " does not come into view in " .. area)
+end
+
 return steps

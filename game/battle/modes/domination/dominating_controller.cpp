@@ -61,6 +61,11 @@ void DominatingController::BeginGame() {
     TeamShooterController::BeginGame();
 }
 
+void DominatingController::EnterGame(int team) {
+    TeamShooterController::EnterGame(team);
+    if (Velk::BCS && Velk::BCS->ps) Velk::BCS->ps->ShowMyTeam();
+}
+
 bool DominatingController::CheckDominatingPointsLoaded() {
     if (_pointsLoaded) return !dpss.empty();
     _pointsLoaded = true;

@@ -26,6 +26,7 @@ public:
 
     void InternalAwake() override;
     void BeginGame() override;
+    void EnterGame(int team) override;
     void LegacyUpdate() override;
     void PlayerSpawned(PlayerScript& pawn) override;
     void TeamKillOther(int, int) override {}

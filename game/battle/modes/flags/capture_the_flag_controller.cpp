@@ -68,6 +68,7 @@ void CaptureTheFlagController::EnterGame(int team) {
     // The spectator has no pawn to put in a team.
     if (!battle->ps) return;
     battle->ps->SetTeam(team);
+    battle->ps->ShowMyTeam();
     battle->gameProcess = GameProcess::game;
     if (battle->gameEndTime < modes::SinceStartUp()) {
         if (battle->battleCamera) battle->battleCamera->SetActive(true);

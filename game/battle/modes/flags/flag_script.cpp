@@ -1,10 +1,13 @@
 #include "game/battle/modes/flags/flag_script.h"
 
+#include <utility>
+
 #include "engine/base/log.h"
 #include "engine/physics/collider.h"
 #include "engine/scene/object.h"
 #include "engine/scene/scene.h"
 #include "engine/scene/scheduler.h"
+#include "game/backend/asset_holders.h"
 #include "game/backend/game_params_script.h"
 #include "game/battle/battle_controller_script.h"
 #include "game/battle/game_layers.h"
@@ -85,7 +88,6 @@ void FlagScript::Describe(engine::Type<FlagScript>& type) {
         .Field("team", &FlagScript::team)
         .Field("dropTimeToReturn", &FlagScript::dropTimeToReturn)
         .Field("pointsText", &FlagScript::pointsText)
-        .Field("capturedEffect", &FlagScript::capturedEffect)
         .Property("state", [](const FlagScript& self) { return static_cast<int>(self.flagState.state); })
         .Property("carrier", [](const FlagScript& self) { return self.flagState.playerCaptured; })
         .Message("ChangeFlagState", &FlagScript::ChangeFlagState)
@@ -143,8 +145,8 @@ void FlagScript::TouchBase(PlayerScript& toucher) {
         calls->ChangeFlagState(carried->team, static_cast<int>(FlagState::onBase), pawn->onlineId);
         calls->FlagCaptured(pawn->onlineId, pawn->team, static_cast<int>(i));
         if (pawn == Velk::BCS->ps.get()) {
-            if (capturedEffect)
-                engine::Instantiate(capturedEffect, object()->position() + engine::kUp * kTextHeight,
+            if (Velk::ASS3 && Velk::ASS3->flagCapturedEffect)
+                engine::Instantiate(Velk::ASS3->flagCapturedEffect, object()->position() + engine::kUp * kTextHeight,
                                     engine::Quat{1, 0, 0, 0});
             ++Velk::BCS->bonusCounters.capturedTheFlag;
         }
@@ -165,6 +167,11 @@ void FlagScript::TouchDropped(PlayerScript& pawn) {
     calls->ChangeFlagState(team, static_cast<int>(FlagState::onBase), pawn.onlineId);
     if (&pawn == Velk::BCS->ps.get())
         FloatingText(pointsText, flag->position(), "#ffffff", Localize::T("you_returned_flag"));
+}
+
+void FlagScript::MyOnCollisionEnter(engine::Ref<engine::Collider> other) {
+    if (!other) return;
+    if (PlayerScript* pawn = FlagToucher(*other)) TouchDropped(*pawn);
 }
 
 bool FlagScript::TakeCapture(int playerId) {
@@ -208,8 +215,7 @@ void FlagScript::ChangeFlagState(int forTeam, int state, int playerId) {
             SetTouchable(true);
             flagState.droppedTime = engine::Time::now();
             StopCarrying(playerId);
-            CallLater(
-                kFallDelay, [this] { MakeFlagRigidbody(); }, "fall");
+            CallLater(kFallDelay, [this] { MakeFlagRigidbody(); }, "fall");
             break;
         }
     }
@@ -242,8 +248,7 @@ void FlagTouchScript::Describe(engine::Type<FlagTouchScript>& type) {
 }
 
 void FlagTouchScript::OnTriggerStay(engine::Ref<engine::Collider> other) {
-    if (!other || !fs) return;
-    if (PlayerScript* pawn = FlagToucher(*other)) fs->TouchDropped(*pawn);
+    if (fs) fs->MyOnCollisionEnter(std::move(other));
 }
 
 }  // namespace velk

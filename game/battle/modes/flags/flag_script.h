@@ -43,6 +43,8 @@ public:
     /// by their agents and meet no trigger, touch by their reach.
     void TouchBase(PlayerScript& pawn);
     void TouchDropped(PlayerScript& pawn);
+    /// A collider in the dropped flag's trigger, passed on by its touch object.
+    void MyOnCollisionEnter(engine::Ref<engine::Collider> other);
 
     /// Whether this flag's capture by `playerId` may still be counted, once.
     bool TakeCapture(int playerId);
@@ -52,9 +54,8 @@ public:
     engine::Ref<engine::Object> flagTouchGO;  // the dropped flag's trigger
     FlagStateStruct flagState;
     int team = 0;
-    float dropTimeToReturn = 20;                 // seconds
-    engine::Ref<engine::Object> pointsText;      // the floating text template
-    engine::Ref<engine::Object> capturedEffect;  // shown over the base at a capture
+    float dropTimeToReturn = 20;             // seconds
+    engine::Ref<engine::Object> pointsText;  // the floating text template
 
     /// Half a second after a drop the flag comes to rest on the ground under it.
     void MakeFlagRigidbody();

@@ -99,6 +99,9 @@ void BattleroyaleBotScript::NonTargetMovement() {
         return;
     }
     if (_loot && !_loot->activeSelf()) _loot = {};
+    // Loot that the agent found no way to, on a roof or behind a wall, is given up for other loot: else the bot
+    // would stand for good where its way ended.
+    if (_loot && _PFMS && !_PFMS->IsReachable(_loot->position())) _loot = {};
     if (!_loot) return BotScript::NonTargetMovement();
     engine::Vec3 at = _loot->position();
     if (auto pickup = _loot->Get<FastWorldPickup>();

@@ -1,12 +1,15 @@
 #include <memory>
 
 #include "engine/assets/templates.h"
+#include "engine/navigation/nav_mesh.h"
 #include "engine/physics/collider.h"
 #include "engine/scene/scene.h"
 #include "engine/scene/time.h"
 #include "game/ai/bots/bot_kinds.h"
 #include "game/ai/bots/bot_script.h"
+#include "game/ai/bots/nav_agent_move_script.h"
 #include "game/battle/battle_controller_script.h"
+#include "game/battle/modes/royale/battle_royale_bot_script.h"
 #include "game/core/items/inventory_script.h"
 #include "game/core/velk.h"
 #include "game/net/kelvor_player.h"
@@ -219,6 +222,89 @@ TEST_F(BotTest, AShotFromArmsLengthHitsItsTarget) {
         }
         EXPECT_LT(player.health, player.maxHealth()) << "from " << reach << " m";
     }
+}
+
+/// A wide floor with its navigation mesh and two waypoints far from the own pawn, between which a lone bot wanders.
+class WanderingBotTest : public BotTest {
+protected:
+    static void SetUpTestSuite() {
+        engine::NavGeometry floor;
+        const Vec3 corners[] = {{-100, 0, -100}, {-100, 0, 100}, {100, 0, 100}, {100, 0, -100}};
+        const int triangles[] = {0, 1, 2, 0, 2, 3};
+        floor.Add(corners, triangles);
+        mesh = engine::NavMesh::Build(floor, {.agentRadius = 0.3f});
+    }
+    static void TearDownTestSuite() { mesh.reset(); }
+
+    WanderingBotTest() {
+        engine::SetActiveNavMesh(mesh);
+        engine::FindObject("floor")->Get<engine::BoxCollider>()->SetSize({200, 1, 200});
+        for (float x : {60.f, 90.f}) {
+            auto point = engine::Object::Create("waypoint");
+            point->SetTag("Waypoint");
+            point->SetPosition({x, 0, 80});
+        }
+        battle->SpawnBot(1);
+        RunFrames(2);
+        pawn = Bot(0);
+        pawn->brain()->SetPos({75, 0, 80});
+        RunSeconds(4);  // past the brain's first pause
+    }
+    ~WanderingBotTest() override {
+        engine::SetActiveNavMesh(nullptr);
+        RunFrames(1);
+    }
+
+    /// How far the bot walks in that time.
+    float Walked(double seconds) {
+        Vec3 from = pawn->object()->position();
+        RunSeconds(seconds);
+        return glm::distance(from, pawn->object()->position());
+    }
+
+    static inline std::shared_ptr<engine::NavMesh> mesh;
+    engine::Ref<PlayerScript> pawn;
+};
+
+TEST_F(WanderingBotTest, ABotWalksOnOnceItsBrainIsBackOrItsFreezeIsOver) {
+    ASSERT_TRUE(mesh);
+    ASSERT_TRUE(pawn);
+    BotScript& brain = *pawn->brain();
+    EXPECT_GT(Walked(2), 2) << "it wanders";
+    brain.SetEnabled(false);
+    RunSeconds(1);  // it slows down
+    EXPECT_LT(Walked(2), 0.1) << "a brain switched off holds its body still";
+    brain.SetEnabled(true);
+    EXPECT_GT(Walked(2), 2) << "switched on again, it walks on";
+    for (bool switchedOff : {false, true}) {
+        brain.GoToPointWithOffset({60, 0, 80}, 0);
+        RunSeconds(0.5);
+        pawn->nextMovement = engine::Time::now() + 1;
+        if (switchedOff) brain.SetEnabled(false);
+        RunSeconds(1.5);
+        brain.SetEnabled(true);
+        EXPECT_GT(Walked(2), 2) << (switchedOff ? "switched off while frozen" : "frozen") << ", it walks on after";
+    }
+}
+
+TEST_F(WanderingBotTest, ARoyaleBotGivesUpLootThatItsAgentFoundNoWayTo) {
+    battle->gameType = GameType::battleroyale;
+    battle->SpawnBot(1);
+    RunFrames(2);
+    engine::Ref<PlayerScript> looter = Bot(1);
+    ASSERT_TRUE(looter);
+    auto* brain = dynamic_cast<BattleroyaleBotScript*>(looter->brain());
+    ASSERT_TRUE(brain);
+    brain->SetPos({75, 0, 70});
+    brain->isOnNavMesh = true;
+    auto loot = engine::Object::Create("loot");
+    loot->SetPosition({60, 0, 70});
+    brain->_loot = loot;
+    brain->NonTargetMovement();
+    EXPECT_EQ(brain->_loot, loot) << "a way leads there";
+    looter->object()->Get<NavAgentMoveScript>()->MarkBad(loot->position());
+    brain->NonTargetMovement();
+    EXPECT_FALSE(brain->_loot) << "no way leads there";
 }
 
 }  // namespace

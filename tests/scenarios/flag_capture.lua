@@ -1,0 +1,101 @@
+-- The own player carries the enemy flag home as a newcomer would, with W and the mouse. He joins the red team in the
+-- team menu and reads which team he is in; with the bots' brains switched off he walks into the blue base, takes its
+-- flag, walks back into his own base, where his flag stands, and scores: the red team's score grows by one and
+-- golden sparks rise over the base. Switched on again, the bots walk on. Nobody's shots wound him on the way, and he
+-- is put a few steps from where he goes.
+local steps = require "steps"
+local modes = require "modes"
+steps.sign_in()
+window_size(1280, 720)
+click("ui/menu/tabs/home/play")
+wait_until(function() return find("ui/menu/tabs/PLAY_MENU_QD") end, 2)
+wait_until(function() return not find("ui/dialogs/popup_online") end, 10)
+click("ui/menu/tabs/PLAY_MENU_QD/modes/flags/start")
+wait_until(function() return scene() == "HUDMob" end, 90)
+local join = "battle_ui/battle_menus/start_teams/team0/join"
+wait_until(function() return find(join) end, 60)
+click(join)
+local pawn = wait_until(steps.own_pawn, 60)
+local battle = steps.battle()
+local mode = modes.controller("CaptureTheFlagController")
+assert(pawn.team == 0, "the player chose the red team and is in team " .. pawn.team)
+
+-- The printed lines under the minimap tell him his team.
+local function printed(wanted)
+    for i = 1, 6 do
+        local line = "battle_ui/printed/line" .. i .. "/text"
+        if find(line) and text(line) == wanted then return true end
+    end
+end
+wait_until(function() return printed("Your team: Red team") end, 2)
+screenshot("screenshots/flag_team.png")
+
+battle.damegeDelay = 100000
+-- The room fills with bots of both teams first.
+local brains = wait_until(function()
+    local found, teams = all("FlagBotScript"), {}
+    for _, brain in ipairs(found) do teams[brain.team] = true end
+    if teams[0] and teams[1] and #found >= 5 then return found end
+end, 30)
+for _, brain in ipairs(brains) do brain.enabled = false end
+
+local own, enemy
+for _, flag in ipairs(all("FlagScript")) do
+    if flag.team == pawn.team then own = flag else enemy = flag end
+end
+assert(own and enemy, "the map lacks a team's flag")
+
+-- Puts the own pawn a few steps short of the point, on the navigation mesh's way to it, and walks the rest.
+local function go(point, near)
+    local world = all("WorldHolderScript")[1]
+    local path = nav_path(pawn.position, point, world and world.mapName ~= "" and world.mapName or nil)
+    local from = path and #path >= 2 and path[#path - 1] or pawn.position
+    local span = math.sqrt((point.x - from.x) ^ 2 + (point.z - from.z) ^ 2)
+    local part = math.max(0, 1 - 4 / math.max(span, 0.001))
+    pawn.position = {x = from.x + (point.x - from.x) * part, y = math.max(from.y, point.y) + 0.3,
+                     z = from.z + (point.z - from.z) * part}
+    wait(0.5)
+    steps.walk_to(point, near)
+end
+
+local ON_BASE, CAPTURED = 0, 1
+modes.after_warmup(mode)
+wait_until(function() return enemy.state == ON_BASE and own.state == ON_BASE end, 60)
+local score = mode.redScore
+go(enemy.object.position, 0.5)
+wait_until(function() return enemy.state == CAPTURED end, 3)
+assert(enemy.carrier == pawn.onlineId, "the blue flag went to " .. enemy.carrier .. ", not to the player")
+assert(pawn.carryingTheFlag, "the player does not carry the flag he took")
+go(own.object.position, 0.5)
+wait_until(function() return mode.redScore ~= score end, 3)
+assert(mode.redScore == score + 1, "a capture gave the red team " .. mode.redScore - score .. " points")
+assert(enemy.state == ON_BASE, "the blue flag did not go home with the capture")
+assert(not pawn.carryingTheFlag, "the player still carries a flag")
+local sparks
+for _, effect in ipairs(all("AutoDestroyScript")) do
+    if effect.object.name == "flag_captured" then sparks = effect end
+end
+assert(sparks, "no sparks rise over the base")
+local at, base = sparks.object.position, own.object.position
+assert(math.abs(at.y - base.y - 2) < 0.1 and math.abs(at.x - base.x) + math.abs(at.z - base.z) < 0.1,
+       "the sparks rise elsewhere than over the base")
+key("s", true)
+wait(0.8)
+key("s", false)
+steps.look_at(at, 2)
+screenshot("screenshots/flag_captured.png")
+
+-- The bots, switched on again, walk on.
+local before = {}
+for i, brain in ipairs(brains) do
+    brain.enabled = true
+    before[i] = brain.object.position
+end
+wait(3)
+for i, brain in ipairs(brains) do
+    local now = brain.object.position
+    assert(brain.dead or math.abs(now.x - before[i].x) + math.abs(now.z - before[i].z) > 1,
+           "a bot switched on again stands still")
+end
+battle.damegeDelay = 3
+modes.leave()

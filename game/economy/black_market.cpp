@@ -8,6 +8,7 @@
 #include "engine/host/preferences.h"
 #include "engine/scene/object.h"
 #include "game/backend/game_params_script.h"
+#include "game/backend/resource_manager.h"
 #include "game/backend/server_script.h"
 #include "game/core/items/inventory_script.h"
 #include "game/core/text/localize.h"
@@ -211,11 +212,58 @@ void BlackMarket::OnTimerExpired() {
 
 // The home tab's tile.
 
+constexpr int kPictureTries = 20;
+constexpr float kPictureRetry = 0.5f;  // seconds
+
 void UIBlackMarketItem::Describe(engine::Type<UIBlackMarketItem>& type) {
-    type.Field("_timerLabel", &UIBlackMarketItem::_timerLabel).Message("OnClick", &UIBlackMarketItem::OnClick);
+    type.Field("_timerLabel", &UIBlackMarketItem::_timerLabel)
+        .Field("_itemTexture", &UIBlackMarketItem::_itemTexture)
+        .Field("mark", &UIBlackMarketItem::mark)
+        .Message("OnClick", &UIBlackMarketItem::OnClick);
+}
+
+std::optional<data::PackInfo> UIBlackMarketItem::SelectExpensivePack() {
+    const data::PackInfo* dearest = nullptr;
+    for (const std::optional<data::PackInfo>& pack : BlackMarket::Packs()) {
+        if (pack && (!dearest || pack->price > dearest->price)) dearest = &*pack;
+    }
+    return dearest ? std::optional<data::PackInfo>(*dearest) : std::nullopt;
+}
+
+const std::optional<data::PackInfo>& UIBlackMarketItem::expensivePack() {
+    _expensivePack = SelectExpensivePack();
+    return _expensivePack;
+}
+
+engine::Routine UIBlackMarketItem::LoadTexture() {
+    while (!Velk::RM.minASS2) co_await engine::NextFrame();
+    const std::optional<data::PackInfo>& pack = expensivePack();
+    if (!pack || !pack->icon || pack->icon->size() < 2 || !_itemTexture) co_return;
+    // A texture code: the letter names the list, the rest is the number in it.
+    std::optional<int> number = engine::ParseInt(std::string_view(*pack->icon).substr(1));
+    if (!number) co_return;
+    InventarType kind = InventarType::Items;
+    switch (pack->icon->front()) {
+        case 'c': kind = InventarType::Dress; break;
+        case 'k': kind = InventarType::Skin; break;
+        case 'q': kind = InventarType::WeaponSkin; break;
+        case 'w': kind = InventarType::Weapons; break;
+        default: break;
+    }
+    // The pictures' bundle may come after the menu's: a miss is asked again for a while.
+    std::shared_ptr<engine::Texture> picture = Velk::RM.getTextureByFI(FastInventar(kind, *number), -1);
+    for (int tries = 0; !picture && tries < kPictureTries; ++tries) {
+        co_await engine::Seconds(kPictureRetry);
+        picture = Velk::RM.getTextureByFI(FastInventar(kind, *number), -1);
+    }
+    if (!picture) co_return;
+    _itemTexture->texture = picture;
+    _itemTexture->object()->SetActive(true);
+    if (mark) mark->SetActive(false);
 }
 
 void UIBlackMarketItem::Start() {
+    loading = StartRoutine(LoadTexture());
     SetTimer();
     UpdateMinutes();
     CallRepeatedly(1, 1, [this] { UpdateMinutes(); });
@@ -239,6 +287,8 @@ void UIBlackMarketItem::UpdateMinutes() {
 
 void UIBlackMarketItem::OnTimerExpired() {
     if (!object()->active()) return;
+    loading.Stop();
+    loading = StartRoutine(LoadTexture());
     SetTimer();
     CheckMarker();
 }

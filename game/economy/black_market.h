@@ -5,8 +5,10 @@
 #include <vector>
 
 #include "engine/scene/component.h"
+#include "engine/scene/routine.h"
 #include "engine/widgets/button.h"
 #include "engine/widgets/label.h"
+#include "engine/widgets/sprite.h"
 #include "game/economy/pack_box.h"
 #include "game/hud/menus/item_tiles.h"
 
@@ -65,6 +67,15 @@ public:
     static void Describe(engine::Type<UIBlackMarketItem>& type);
 
     engine::Ref<engine::Label> _timerLabel;
+    engine::Ref<engine::UiTexture> _itemTexture;  // the picture of the day's dearest pack
+    engine::Ref<engine::Object> mark;             // the glyph shown until the picture has come
+
+    /// The filled position of the day's selection with the highest price, the earliest on ties; none for an empty day.
+    static std::optional<data::PackInfo> SelectExpensivePack();
+    /// Looked up again at every read.
+    const std::optional<data::PackInfo>& expensivePack();
+    /// Waits for the menu's pictures, then shows the dearest pack's picture by its texture code.
+    engine::Routine LoadTexture();
 
     void SetTimer();
     void UpdateMinutes();
@@ -77,6 +88,8 @@ public:
 
 private:
     std::int64_t _expire = 0;  // Unix seconds
+    std::optional<data::PackInfo> _expensivePack;
+    engine::RoutineHandle loading;
 };
 
 }  // namespace velk

@@ -39,4 +39,14 @@ engine::Ref<DialogNotEnoughMoney> DialogNotEnoughMoney::OpenFor(bool gold, doubl
     return dialog;
 }
 
+void DialogConfirmBuy::Describe(engine::Type<DialogConfirmBuy>& type) { type.Base<DialogNotEnoughMoney>(); }
+
+engine::Ref<DialogConfirmBuy> DialogConfirmBuy::Open(std::string question, engine::Action action) {
+    engine::Ref<DialogConfirmBuy> dialog = Lox2UI::FindAndOpenDialog<DialogConfirmBuy>(kName);
+    if (!dialog) return dialog;
+    dialog->cb = std::move(action);
+    if (dialog->label) dialog->label->SetText(std::move(question));
+    return dialog;
+}
+
 }  // namespace velk

@@ -25,4 +25,15 @@ public:
     static engine::Ref<DialogNotEnoughMoney> OpenFor(bool gold, double missing);
 };
 
+/// "dialog_confirm_buy": a yes or no to a purchase, with the opener's question and the action that its yes runs.
+/// It behaves as the shortfall dialog does.
+class DialogConfirmBuy : public DialogNotEnoughMoney {
+public:
+    static void Describe(engine::Type<DialogConfirmBuy>& type);
+
+    static constexpr std::string_view kName = "dialog_confirm_buy";
+
+    static engine::Ref<DialogConfirmBuy> Open(std::string question, engine::Action action);
+};
+
 }  // namespace velk

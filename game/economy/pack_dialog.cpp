@@ -4,6 +4,7 @@
 
 #include "engine/scene/object.h"
 #include "engine/widgets/grid.h"
+#include "game/core/items/inventory_script.h"
 #include "game/core/text/localize.h"
 #include "game/core/velk.h"
 #include "game/platform/i_platform.h"
@@ -16,9 +17,20 @@ namespace {
 constexpr std::string_view kPackDialog = "dialog_pack";
 constexpr float kWeaponScale = 1.5f, kRestScale = 0.8f;
 
-/// The tile's mark by the kind of the pack's first thing: a pack of items or any other.
-std::string_view MarkOf(const FastInventar& first) {
-    return first.type == InventarType::Items ? "inventory_2" : "redeem";
+/// The tile's icon "ico_pack_" and a number, by the pack's first thing: a weapon by its group (pistols 1, shotguns
+/// 3, tactical 5, the rest 0), any other kind 2.
+std::string MarkOf(const FastInventar& first) {
+    int number = 2;
+    if (first.type == InventarType::Weapons) {
+        const std::vector<std::shared_ptr<WeaponParamsObj>>* rows = Velk::IS ? &Velk::IS->weaponParams : nullptr;
+        bool known = rows && first.num >= 0 && first.num < std::ssize(*rows) && (*rows)[first.num];
+        WeaponGroup group = known ? (*rows)[first.num]->weaponGroup : WeaponGroup::Assault;
+        number = group == WeaponGroup::Pistol     ? 1
+                 : group == WeaponGroup::Shotgun  ? 3
+                 : group == WeaponGroup::Tactical ? 5
+                                                  : 0;
+    }
+    return fmt::format("ico_pack_{}", number);
 }
 
 }  // namespace
@@ -53,36 +65,46 @@ void PackDialog::ShowPack(const data::PackInfo& pack) {
 
 void PackDialog::Enable() { PackInit(); }
 
-void PackDialog::PackInit() {
-    if (!cont) return;
+bool PackDialog::FillIcons(engine::Ref<engine::Object> iconTemplate, engine::Ref<engine::Object> cont,
+                           const data::PackInfo& things, std::vector<engine::Ref<engine::Object>>& icons) {
     for (const engine::Ref<engine::Object>& old : icons) {
         if (!old) continue;
         old->SetActive(false);
         engine::Destroy(old);
     }
     icons.clear();
-    if (title) title->SetText(TitleOf(info));
-    // Each opening decides afresh, so that a weapon pack shown before lays out no later pack.
-    isWeapon = false;
-    for (std::size_t i = 0; i < info.items.size() && iconTemplate; ++i) {
-        const FastInventar& thing = info.items[i];
+    bool weapon = false;
+    for (std::size_t i = 0; i < things.items.size() && iconTemplate && cont; ++i) {
+        const FastInventar& thing = things.items[i];
         engine::Ref<engine::Object> made = engine::Instantiate(iconTemplate, cont);
         made->SetActive(true);
         made->SetName(fmt::format("thing{}", i));
         icons.push_back(made);
+        if (thing.type == InventarType::Weapons) weapon = true;
         engine::Ref<ItemDescIcon> icon = made->Get<ItemDescIcon>();
         if (!icon) continue;
         icon->SetFi(thing);
-        int count = i < info.cnt.size() ? info.cnt[i] : 0;
+        int count = i < things.cnt.size() ? things.cnt[i] : 0;
         if (thing.type == InventarType::WeaponSkin || thing.type == InventarType::Weapons) {
             icon->SetCountText(Localize::T("is_unlimit"));
-            if (thing.type == InventarType::Weapons) isWeapon = true;
-        } else {
+        } else if (count > 0) {
             icon->SetCountText(std::to_string(count));
+        } else {
+            icon->SetCountText("");
         }
     }
+    return weapon;
+}
+
+void PackDialog::PackInit() {
+    if (!cont) return;
+    if (title) title->SetText(TitleOf(info));
+    // Each opening decides afresh, so that a weapon pack shown before lays out no later pack.
+    isWeapon = FillIcons(iconTemplate, cont, info, icons);
     std::optional<std::string> price = Velk::SN ? Velk::SN->MoneyNameForPack(info) : std::nullopt;
     if (btnLabel) btnLabel->SetText(Localize::Format("ui_buy_for", price.value_or(""), ""));
+    // A store that knows no price for the pack sells nothing.
+    if (btn) btn->object()->SetActive(price.has_value());
     engine::Ref<engine::Grid> grid = cont->Get<engine::Grid>();
     if (grid) grid->SetEnabled(!isWeapon);
     if (isWeapon) {
@@ -127,7 +149,7 @@ void UIPackItem::Describe(engine::Type<UIPackItem>& type) {
 void UIPackItem::Bind(const data::PackInfo& pack) {
     info = pack;
     if (label) label->SetText(PackDialog::TitleOf(info));
-    if (sprite && !info.items.empty()) sprite->SetText(std::string(MarkOf(info.items.front())));
+    if (sprite && !info.items.empty()) sprite->SetText(MarkOf(info.items.front()));
     Validate();
 }
 

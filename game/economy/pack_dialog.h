@@ -28,6 +28,10 @@ public:
     static void ShowPack(const data::PackInfo& pack);
     /// The pack's own title ("<id>_pack"), else the store's word for a pack.
     static std::string TitleOf(const data::PackInfo& pack);
+    /// Replaces `icons` under `cont` with one icon of the template for each thing, with its count; true when a
+    /// thing is a weapon.
+    static bool FillIcons(engine::Ref<engine::Object> iconTemplate, engine::Ref<engine::Object> cont,
+                          const data::PackInfo& things, std::vector<engine::Ref<engine::Object>>& icons);
 
     virtual void PackInit();
     void WeaponReposition();

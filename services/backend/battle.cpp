@@ -129,6 +129,20 @@ BattleRewards WithVip(RequestContext& request, BattleRewards bounds) {
     return bounds;
 }
 
+/// While a drop offer of the player's runs, a battle earns twice the experience and silver, so the bounds double.
+BattleRewards WithDrop(RequestContext& request, BattleRewards bounds) {
+    if (!DropRuns(
+            RunningOffers(DatabaseOf(request), request.backend.options.prices.get(), request.playerId, request.now))) {
+        return bounds;
+    }
+    auto doubled = [](int bound) {
+        return static_cast<int>(std::min<std::int64_t>(std::int64_t{bound} * 2, std::numeric_limits<int>::max()));
+    };
+    bounds.maxExperience = doubled(bounds.maxExperience);
+    bounds.maxSilver = doubled(bounds.maxSilver);
+    return bounds;
+}
+
 /// Nothing for a report that lacks a number or whose check does not match.
 std::optional<Result> ResultOf(RequestContext& request, const BattleRewards& bounds) {
     std::optional<int> endType = Number(request, "egt"), experience = Number(request, "deltaexp"),
@@ -253,7 +267,7 @@ Answer EndBattle(RequestContext& request) {
     std::optional<std::int64_t> lasted;
     if (battle.Step()) lasted = request.now - battle.Int(2);
     BattleRewards bounds = BoundsFor(full, lasted.value_or(0));
-    std::optional<Result> result = ResultOf(request, WithVip(request, bounds));
+    std::optional<Result> result = ResultOf(request, WithDrop(request, WithVip(request, bounds)));
     if (!result) return ErrorAnswer(kEndBattle, "the report lacks a number or its check does not match");
     if (!lasted) return {std::string(kNoBattle)};
     std::int64_t id = battle.Int(0);

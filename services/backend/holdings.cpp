@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <climits>
 
+#include "engine/base/log.h"
 #include "engine/base/text.h"
 #include "services/backend/database.h"
 #include "services/wire/server_code.h"
@@ -96,6 +97,42 @@ std::string SpecialItemText(Database& database, std::int64_t account) {
         fields.push_back(numeral ? wire::ServerCode(static_cast<int>(amount)) : decimal);
     }
     return fmt::format("{}", fmt::join(fields, ";"));
+}
+
+namespace {
+constexpr std::int64_t kWeaponWithoutEnd = 1;  // a weapon's expiry
+}  // namespace
+
+void GiveThing(Database& database, std::int64_t player, std::string_view code, std::int64_t count) {
+    std::optional<int> number = code.size() > 1 ? engine::ParseInt(code.substr(1)) : std::nullopt;
+    auto add = [&](std::string_view kind, int at) {
+        SetHolding(database, player, kind, at, Holding(database, player, kind, at) + count);
+    };
+    switch (code.empty() ? ' ' : code.front()) {
+        case '*':
+        case '$': {
+            Balances balances = ReadBalances(database, player);
+            (code.front() == '*' ? balances.gold : balances.silver) += count;
+            WriteBalances(database, player, balances);
+            return;
+        }
+        case 'i':
+            if (number) add("item", *number);
+            return;
+        case 'k':
+            if (number) add("skin", *number);
+            return;
+        case 'c':
+            if (number) SetHolding(database, player, "clothes", *number, 1);
+            return;
+        case 'w':
+            if (number) SetHolding(database, player, "weapon", *number, kWeaponWithoutEnd);
+            return;
+        case 'q':
+            if (std::optional<int> skin = WeaponSkinNumber(code.substr(1))) add("wskin", *skin);
+            return;
+        default: engine::LogWarning("backend: a pack holds {}, which is granted nowhere", code);
+    }
 }
 
 }  // namespace services

@@ -51,4 +51,8 @@ std::string HoldingText(Database& database, std::int64_t account, std::string_vi
 /// one a server-code numeral, so small counts travel as numerals.
 std::string SpecialItemText(Database& database, std::int64_t account);
 
+/// Adds a thing of the item texts ("*0" gold, "$0" silver, "i3", "k4", "c1", "w7" without end, "q" and a weapon-skin
+/// code) with its count; an unknown code is logged and gives nothing.
+void GiveThing(Database& database, std::int64_t player, std::string_view code, std::int64_t count);
+
 }  // namespace services

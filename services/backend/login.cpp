@@ -94,6 +94,7 @@ engine::Value ProfileMembers(RequestContext& request, std::int64_t account, cons
         {"wpu", WeaponSkinsAndSetups(request.backend.database, account, prices)},
         {"bot3", OnlineThresholds(request.backend.options)},
         {"pcs", PackList(request.backend.options.prices.get())},
+        {"offer", OfferList(RunningOffers(request.backend.database, prices, account, request.now))},
         {"bd", DailyBonusDay(request.backend.database, prices, account, request.now).value_or(-1)},
         {"market_com", settings.market.commission},
         {"mincopy", settings.market.copyLevel},
@@ -104,6 +105,10 @@ std::string LoginReply(RequestContext& request, std::int64_t account, const std:
     const BackendOptions& options = request.backend.options;
     wire::ReplyContainerWriter reply(request.backend.signingKey);
     engine::Table prices = options.prices ? options.prices->MembersAt(request.now) : engine::Table();
+    if (options.prices) {
+        ApplyOffers(RunningOffers(request.backend.database, options.prices.get(), account, request.now),
+                    *options.prices, prices);
+    }
     reply.AddJson(engine::Value(engine::Table{{"price", engine::Value(std::move(prices))}}));
     reply.AddJson(ProfileMembers(request, account, token, firstVisit));
     reply.AddSetting("tz", "0");  // the backend keeps UTC

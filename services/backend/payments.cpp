@@ -32,7 +32,6 @@ constexpr std::string_view kPaid = "paid";
 constexpr std::string_view kCountedPack = "counted";
 constexpr std::string_view kGranted = "granted";
 constexpr int kPackRequest = 1001;
-constexpr std::int64_t kWithoutEnd = 1;  // a weapon's expiry
 
 /// A product that this backend sells for real money: its price in whole units of the store's money, and what it
 /// grants: gold for a bank row, the things of a pack's list for a pack.
@@ -44,9 +43,11 @@ struct Product {
 
 constexpr std::string_view kPackProduct = ".pack";
 
-/// The bank's rows are "<gold>.gold.coins", the packs "<id>.pack". The bank's offers are not held here, so
-/// "<gold>.gold.offer" is unknown.
-std::optional<Product> FindProduct(const PriceList* prices, std::string_view id) {
+constexpr std::string_view kBankOffer = ".gold.offer";
+
+/// The bank's rows are "<gold>.gold.coins", the packs "<id>.pack"; a row that a bank offer sells is
+/// "<gold>.gold.offer" and gives twice the row's gold. Whether the offer runs is the order's check.
+std::optional<Product> FindProduct(const PriceList* prices, std::string_view id, int* offeredRow = nullptr) {
     if (!prices) return std::nullopt;
     if (id.ends_with(kPackProduct)) {
         std::optional<std::int64_t> number = engine::ParseInt64(id.substr(0, id.size() - kPackProduct.size()));
@@ -56,11 +57,16 @@ std::optional<Product> FindProduct(const PriceList* prices, std::string_view id)
         }
         return std::nullopt;
     }
-    if (!id.ends_with(kBankProduct)) return std::nullopt;
-    std::optional<std::int64_t> gold = engine::ParseInt64(id.substr(0, id.size() - kBankProduct.size()));
+    bool offered = id.ends_with(kBankOffer);
+    if (!offered && !id.ends_with(kBankProduct)) return std::nullopt;
+    std::optional<std::int64_t> gold =
+        engine::ParseInt64(id.substr(0, id.size() - (offered ? kBankOffer : kBankProduct).size()));
     if (!gold) return std::nullopt;
-    for (const BankRow& row : prices->bank) {
-        if (row.gold == *gold) return Product{.price = row.price, .gold = row.gold + row.bonus};
+    for (std::size_t row = 0; row < prices->bank.size(); ++row) {
+        const BankRow& bank = prices->bank[row];
+        if (bank.gold != *gold) continue;
+        if (offeredRow) *offeredRow = offered ? static_cast<int>(row) : -1;
+        return Product{.price = bank.price, .gold = (bank.gold + bank.bonus) * (offered ? 2 : 1)};
     }
     return std::nullopt;
 }
@@ -153,38 +159,6 @@ Answer CountReceipt(RequestContext& request) {
     return Text(kCounted);
 }
 
-void GrantThing(Database& database, std::int64_t player, std::string_view code, std::int64_t count) {
-    std::optional<int> number = code.size() > 1 ? engine::ParseInt(code.substr(1)) : std::nullopt;
-    auto add = [&](std::string_view kind, int at) {
-        SetHolding(database, player, kind, at, Holding(database, player, kind, at) + count);
-    };
-    switch (code.empty() ? ' ' : code.front()) {
-        case '*':
-        case '$': {
-            Balances balances = ReadBalances(database, player);
-            (code.front() == '*' ? balances.gold : balances.silver) += count;
-            WriteBalances(database, player, balances);
-            return;
-        }
-        case 'i':
-            if (number) add("item", *number);
-            return;
-        case 'k':
-            if (number) add("skin", *number);
-            return;
-        case 'c':
-            if (number) SetHolding(database, player, "clothes", *number, 1);
-            return;
-        case 'w':
-            if (number) SetHolding(database, player, "weapon", *number, kWithoutEnd);
-            return;
-        case 'q':
-            if (std::optional<int> skin = WeaponSkinNumber(code.substr(1))) add("wskin", *skin);
-            return;
-        default: engine::LogWarning("backend: a pack holds {}, which is granted nowhere", code);
-    }
-}
-
 engine::Array Numbers(const std::vector<std::int64_t>& amounts) {
     engine::Array numbers;
     for (std::int64_t amount : amounts) numbers.push_back(engine::Value(amount));
@@ -210,7 +184,7 @@ Answer GrantPack(RequestContext& request) {
         engine::Log("backend: pack of player {} not granted: no counted order holds {}", request.playerId, named);
         return Text("{}");
     }
-    for (const auto& [code, count] : ThingsOf(chosen->second)) GrantThing(database, request.playerId, code, count);
+    for (const auto& [code, count] : ThingsOf(chosen->second)) GiveThing(database, request.playerId, code, count);
     SetState(database, chosen->first, kGranted);
     Balances balances = ReadBalances(database, request.playerId);
     engine::Table answer{{"t", engine::Value(std::to_string(request.now))},
@@ -228,7 +202,8 @@ Answer GrantPack(RequestContext& request) {
 Answer IssueOrder(BackendContext& backend, const wire::RequestFields* fields) {
     if (!fields) return RefuseOrder("a field comes twice");
     std::string_view productId = FieldOf(*fields, "pack");
-    std::optional<Product> product = FindProduct(backend.options.prices.get(), productId);
+    int offeredRow = -1;
+    std::optional<Product> product = FindProduct(backend.options.prices.get(), productId, &offeredRow);
     if (!product) return RefuseOrder("no such product");
     Database& database = backend.database;
     return InTransaction(database, "an order", [&] {
@@ -237,6 +212,10 @@ Answer IssueOrder(BackendContext& backend, const wire::RequestFields* fields) {
             return RefuseOrder("the account or its secret does not match");
         }
         std::int64_t now = Now();
+        if (offeredRow >= 0 &&
+            !BankOfferRuns(RunningOffers(database, backend.options.prices.get(), *account, now), offeredRow)) {
+            return RefuseOrder("no bank offer of the player's sells the row");
+        }
         database.Prepare("DELETE FROM orders WHERE account_id = ? AND state = ? AND made < ?")
             .Bind(1, *account)
             .Bind(2, std::string(kOpen))

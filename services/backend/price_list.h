@@ -9,8 +9,9 @@
 #include <vector>
 
 #include "engine/base/value.h"
-#include "services/backend/video_rewards.h"
 #include "services/backend/case_tables.h"
+#include "services/backend/offers.h"
+#include "services/backend/video_rewards.h"
 
 /// The price list of the login reply: member names such as "weapon5" or "item12" to entries in the text forms that the
 /// client's price decoding reads, with the economy's fixed members beside them. It is read from the same catalogue
@@ -108,6 +109,7 @@ struct PriceList {
     std::map<int, double> passDividers;  // by season index: battle experience per point of battle-pass experience
     double firstPassDivider = 0;         // of the first season listed, for a season that no file names
     std::vector<PromoCode> promoCodes;   // from config/store.yaml
+    std::vector<TimedOffer> offers;      // from config/store.yaml
     /// Hidden weapon skins by id, with their price list entries: only those that the black market sells are priced.
     std::map<int, std::pair<RowPrice, std::string>> hiddenSkins;
     /// The black market's candidates in the order the game lists them (highest "order" first), and the skins that

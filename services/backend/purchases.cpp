@@ -57,6 +57,17 @@ struct Purchase {
         return prices() ? prices()->Find(kind, number) : nullptr;
     }
 
+    /// The row as the player's running discounts price it; `letter` is 'w' for a weapon, 'i' for an item.
+    std::optional<RowPrice> Offered(std::string_view kind, char letter, int number) {
+        const RowPrice* row = Row(kind, number);
+        if (!row) return std::nullopt;
+        RowPrice priced = *row;
+        double share = DiscountOf(RunningOffers(database(), prices(), player(), request.now), letter, number);
+        priced.silver = Discounted(priced.silver, share);
+        priced.gold = Discounted(priced.gold, share);
+        return priced;
+    }
+
     std::int64_t Level() { return PlayerLevel(database(), player()); }
 
     /// False, with the reason logged, when the row asks for a higher level than the player's.
@@ -134,7 +145,7 @@ Answer BuyItem(RequestContext& request) {
     std::optional<int> count = Number(request, "itemscount");
     if (!item || !count) return Missing(kBuyItem);
     Purchase purchase{request, kBuyItem};
-    const RowPrice* row = purchase.Row("item", *item);
+    std::optional<RowPrice> row = purchase.Offered("item", 'i', *item);
     std::optional<Cost> cost = row ? SilverFirst(*row) : std::nullopt;
     bool done = false;
     if (*count < 1 || *count > kMostAtOnce) {
@@ -175,7 +186,7 @@ Answer BuyWeapon(RequestContext& request) {
     std::optional<int> weapon = Number(request, "weaponnum");
     if (!weapon || !Number(request, "tarif")) return Missing(kBuyWeapon);
     Purchase purchase{request, kBuyWeapon};
-    const RowPrice* row = purchase.Row("weapon", *weapon);
+    std::optional<RowPrice> row = purchase.Offered("weapon", 'w', *weapon);
     std::optional<Cost> cost = row ? GoldFirst(*row) : std::nullopt;
     bool done = false;
     if (!cost) {
@@ -329,12 +340,46 @@ Answer BuyWeaponSkin(RequestContext& request) {
     return {engine::WriteJson(engine::Value(engine::Table{{"count", count}, {"gold", balances.gold}}))};
 }
 
-/// Offer packs are handed out with the offers of the login reply, and this backend offers none yet, so every pack is
-/// refused with its refusal form "1".
+/// A pack offer sells its pack once, for its keys, while it runs. The answer is the things given, each code followed
+/// by its count, or the refusal "1" with nothing changed.
 Answer BuyOfferPack(RequestContext& request) {
-    if (!Number(request, "pack") || !Number(request, "offer")) return Missing(kBuyOfferPack);
-    Purchase{request, kBuyOfferPack}.Refuse("no such offer");
-    return {std::string(kRefused)};
+    std::optional<int> pack = Number(request, "pack"), offerId = Number(request, "offer");
+    if (!pack || !offerId) return Missing(kBuyOfferPack);
+    Purchase purchase{request, kBuyOfferPack};
+    auto refuse = [&](std::string_view why) {
+        purchase.Refuse(why);
+        return Answer{std::string(kRefused)};
+    };
+    const TimedOffer* offer = PackOffer(
+        RunningOffers(purchase.database(), purchase.prices(), purchase.player(), request.now), *offerId, *pack);
+    if (!offer) return refuse("no such offer runs");
+    const engine::Value* entry = nullptr;
+    if (purchase.prices()->packs.isArray()) {
+        for (const engine::Value& each : purchase.prices()->packs.AsArray()) {
+            if (each["id"].AsInt64() == *pack) entry = &each;
+        }
+    }
+    if (!entry) return refuse("no such pack");
+    Statement used = purchase.database().Prepare("SELECT 1 FROM offer_uses WHERE offer_id = ? AND account_id = ?");
+    used.Bind(1, std::int64_t{offer->id}).Bind(2, purchase.player());
+    if (used.Step()) return refuse("the offer was taken");
+    if (!purchase.Pay({offer->keys, Currency::Keys})) return {std::string(kRefused)};
+    purchase.database()
+        .Prepare("INSERT INTO offer_uses (offer_id, account_id, used_at) VALUES (?, ?, ?)")
+        .Bind(1, std::int64_t{offer->id})
+        .Bind(2, purchase.player())
+        .Bind(3, request.now)
+        .Run();
+    std::vector<std::string> parts = engine::Split((*entry)["value"].ToString(), ';');
+    std::vector<std::string> given;
+    for (std::size_t i = 0; i + 1 < parts.size(); i += 2) {
+        std::int64_t count = engine::ParseInt64(parts[i + 1]).value_or(0);
+        GiveThing(purchase.database(), purchase.player(), parts[i], count);
+        given.push_back(parts[i]);
+        given.push_back(std::to_string(count));
+    }
+    engine::Log("backend: pack offer {} taken by player {}", offer->id, purchase.player());
+    return {engine::Join(given, ";")};
 }
 
 }  // namespace

@@ -173,6 +173,15 @@ CREATE INDEX market_orders_by_buyer ON market_orders (buyer);
     R"sql(
 ALTER TABLE battles ADD COLUMN mission_end TEXT;
 )sql",
+    // The pack offers that each player has taken: an offer sells its pack once to a player.
+    R"sql(
+CREATE TABLE offer_uses (
+    offer_id INTEGER NOT NULL,
+    account_id INTEGER NOT NULL REFERENCES accounts(id),
+    used_at INTEGER NOT NULL,
+    PRIMARY KEY (offer_id, account_id)
+);
+)sql",
 };
 
 }  // namespace

@@ -200,6 +200,14 @@ bool ReadStoreCatalogue(const std::filesystem::path& contentFolder, PriceList& p
         for (const engine::Value& thing : entry["give"].AsArray()) ok = ReadThing(thing, where, code) && ok;
         prices.promoCodes.push_back(std::move(code));
     }
+    for (const engine::Value& entry : (*root)["offers"].AsArray()) {
+        std::optional<TimedOffer> offer = ReadOffer(entry, entry.where().empty() ? file.string() : entry.where());
+        if (offer) {
+            prices.offers.push_back(std::move(*offer));
+        } else {
+            ok = false;
+        }
+    }
     engine::Array packs;
     struct Candidate {
         std::int64_t order;
@@ -237,6 +245,16 @@ bool ReadStoreCatalogue(const std::filesystem::path& contentFolder, PriceList& p
         return a.order != b.order ? a.order > b.order : a.place < b.place;
     });
     for (const Candidate& candidate : market) prices.marketPacks.push_back(candidate.pack);
+    for (const TimedOffer& offer : prices.offers) {
+        bool sold = offer.type != static_cast<int>(OfferType::Pack) ||
+                    std::any_of(packs.begin(), packs.end(),
+                                [&](const engine::Value& pack) { return pack["id"].AsInt64() == offer.pack; });
+        if (!sold) {
+            engine::LogError("store: {}: offer {} sells pack {}, which is not in the list", file.string(), offer.id,
+                             offer.pack);
+            ok = false;
+        }
+    }
     prices.packs = engine::Value(std::move(packs));
     return ok;
 }

@@ -1,4 +1,5 @@
 #include "game/backend/profile_decoding.h"
+#include "game/economy/offer_box.h"
 
 #include "engine/assets/assets.h"
 #include "engine/assets/templates.h"
@@ -510,19 +511,30 @@ TEST_F(RealContentLoginTest, TheServicesOnTheGamesContentAnswerALoginWithTheCata
     EXPECT_EQ(profile->rankIntForRatingHOF(1800), 8);
     EXPECT_TRUE(BattlePass(*profile).IsBattlepassActive());
 
-    // What the shop shows is what the catalogue rows say, whichever side read them.
+    // What the shop shows is what the catalogue rows say, whichever side read them, as the new player's running
+    // discounts price them.
+    auto offered = [](const std::map<int, float>& discounts, std::size_t n, int price) {
+        auto found = discounts.find(static_cast<int>(n));
+        if (found == discounts.end() || price <= 0) return price;
+        return std::max(1, static_cast<int>(std::lround(static_cast<double>(price) * found->second)));
+    };
+    ASSERT_FALSE(data::OfferBox::weapons.empty());
     int priced = 0;
     for (std::size_t n = 0; n < catalogue->weaponParams.size(); ++n) {
         const WeaponParamsObj& row = *catalogue->weaponParams[n];
         if (row.hidden) continue;
-        PriceValue expected = row.goldPrice > 0 ? PriceValue{row.goldPrice, true} : PriceValue{row.price, false};
+        int gold = offered(data::OfferBox::weapons, n, row.goldPrice),
+            silver = offered(data::OfferBox::weapons, n, row.price);
+        PriceValue expected = gold > 0 ? PriceValue{gold, true} : PriceValue{silver, false};
         EXPECT_EQ(profile->weaponsPrice1[n], expected) << "weapon " << n;
         priced += row.price > 0;
     }
     for (std::size_t n = 0; n < catalogue->itemDesc.size(); ++n) {
         const ItemDescObj& row = *catalogue->itemDesc[n];
         if (row.hidden) continue;
-        PriceValue expected = row.price > 0 ? PriceValue{row.price, false} : PriceValue{row.goldPrice, true};
+        int silver = offered(data::OfferBox::items, n, row.price),
+            gold = offered(data::OfferBox::items, n, row.goldPrice);
+        PriceValue expected = silver > 0 ? PriceValue{silver, false} : PriceValue{gold, true};
         EXPECT_EQ(profile->inventarItemPrice1[n], expected) << "item " << n;
         priced += expected.amount > 0;
     }

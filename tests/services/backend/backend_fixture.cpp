@@ -40,6 +40,17 @@ BackendTest::~BackendTest() = default;
 
 std::shared_ptr<const PriceList> BackendTest::GamePrices() {
     static const std::shared_ptr<const PriceList> prices = [] {
+        std::shared_ptr<const PriceList> offered = OfferedPrices();
+        if (!offered) return offered;
+        auto plain = std::make_shared<PriceList>(*offered);
+        plain->offers.clear();
+        return std::shared_ptr<const PriceList>(std::move(plain));
+    }();
+    return prices;
+}
+
+std::shared_ptr<const PriceList> BackendTest::OfferedPrices() {
+    static const std::shared_ptr<const PriceList> prices = [] {
         std::optional<PriceList> read = ReadPriceList(engine::ProgramFolder() / "content");
         return read ? std::make_shared<const PriceList>(std::move(*read)) : nullptr;
     }();

@@ -30,8 +30,11 @@ protected:
     ~BackendTest() override;
 
     static BackendSettings TestSettings();
-    /// The prices of the game's own catalogues.
+    /// The prices of the game's own catalogues, without the store's timed offers, which change prices for new
+    /// players.
     static std::shared_ptr<const PriceList> GamePrices();
+    /// With the timed offers.
+    static std::shared_ptr<const PriceList> OfferedPrices();
     void Restart();
 
     /// Adds "requestCode" and signs.

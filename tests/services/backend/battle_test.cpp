@@ -181,6 +181,34 @@ TEST_F(BattleTest, AVipPlayersBattleEarnsTheVipShareAboveTheBounds) {
     }
 }
 
+// The store's drop offer runs from a player's 24th hour to the 72nd.
+TEST_F(BattleTest, ADropOfferDoublesTheBoundsWhileItRuns) {
+    options.prices = OfferedPrices();
+    Restart();
+    player = SignIn("mob@dropper", "secret");
+    engine::Value row = RowOf("mob@dropper", "secret");
+    std::int64_t experience = row[10].AsInt(), silver = row[5].AsInt();
+    player = SignIn("mob@dropper", "secret");
+    struct Case {
+        const char* room;
+        int wait;  // hours before the battle
+        int paidExperience, paidSilver;
+    };
+    for (const Case& battle :
+         {Case{"before", 0, 1000, 500}, Case{"during", 24, 2000, 1000}, Case{"after", 48, 1000, 500}}) {
+        engine::Clock::Advance(battle.wait * 3600);
+        SendAs(player, 14, {{"room", battle.room}, {"gt", "2"}});
+        engine::Clock::Advance(kFullLength);
+        std::vector<std::string> fields =
+            engine::Split(SendAs(player, 15, Report(battle.room, 5000, 3, 9000)).body, '^');
+        ASSERT_EQ(fields.size(), 10u) << battle.room;
+        experience += battle.paidExperience;
+        silver += battle.paidSilver;
+        EXPECT_EQ(fields[2], std::to_string(experience)) << battle.room;
+        EXPECT_EQ(fields[4], std::to_string(silver)) << battle.room;
+    }
+}
+
 TEST_F(BattleTest, TheOtherReportsAreTaken) {
     EXPECT_EQ(SendAs(player, 325, {{"fps", "58"}, {"l", "3"}, {"m", "desktop"}}).body, "1");
     EXPECT_EQ(SendAs(player, 325, {{"fps", "fast"}}).body, "error");

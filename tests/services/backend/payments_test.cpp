@@ -1,5 +1,8 @@
+#include "engine/base/date.h"
 #include "engine/base/json.h"
 #include "engine/base/text.h"
+#include "services/backend/database.h"
+#include "services/backend/holdings.h"
 #include "tests/services/backend/backend_fixture.h"
 
 namespace services {
@@ -155,6 +158,133 @@ TEST_F(PaymentsTest, APaidPackIsGrantedOnceByThePackRequestThatNamesIt) {
     ASSERT_NE(keyPack, nullptr);
     EXPECT_EQ((*keyPack)["price"].AsInt64(), 6);
     EXPECT_EQ((*keyPack)["value"].AsText(), "i105;10");
+}
+
+// The store's timed offers, each counted from a player's registration: a welcome note and a discount for 72 hours,
+// a bank offer on the third row (600 gold and 60 more, for 30) for 36, a drop offer from hour 24 to 72, and pack 3
+// (weapon 4, five of item 8 and three of item 12) for 10 keys for 96.
+class OffersTest : public PaymentsTest {
+protected:
+    OffersTest() {
+        options.prices = OfferedPrices();
+        Restart();
+    }
+
+    static std::vector<std::int64_t> OfferIds(const Login& login) {
+        std::vector<std::int64_t> ids;
+        for (const engine::Value& offer : login.reply["offer"].AsArray()) ids.push_back(offer["id"].AsInt64());
+        return ids;
+    }
+
+    std::string BuyPack(const Buyer& buyer, std::string_view offer, std::string_view pack = "3") {
+        return SendAs(buyer.login, 908, {{"offer", std::string(offer)}, {"pack", std::string(pack)}}).body;
+    }
+
+    /// A holding of the player's, read while the backend is stopped.
+    std::int64_t Held(const Buyer& buyer, std::string_view kind, int number) {
+        backend.reset();
+        std::int64_t held =
+            Holding(*Database::Open(options.dataFolder / "backend.sqlite"), buyer.login.id, kind, number);
+        Restart();
+        return held;
+    }
+};
+
+TEST_F(OffersTest, TheLoginListsTheRunningOffersAndPricesTheirRows) {
+    Buyer buyer = Channel("o1");
+    EXPECT_EQ(OfferIds(buyer.login), (std::vector<std::int64_t>{1, 2, 3, 5}));
+    const engine::Value& bank = buyer.login.reply["offer"][2];
+    EXPECT_EQ(bank["type"].AsInt64(), 2);
+    EXPECT_EQ(bank["params"].AsText(), "b2");
+    EXPECT_EQ(bank["expire"].AsText(), engine::Date::Utc(kTestStart + 36 * 3600).ToString("yyyy-MM-dd HH:mm:ss"));
+    const engine::Value& prices = buyer.login.reply["price"];
+    EXPECT_EQ(prices["exchangeSpec2"].AsText(), "30;600;720");  // twice 660 in all
+    EXPECT_EQ(prices["exchangeSpec1"].AsText(), "18;300;20");
+    EXPECT_EQ(prices["item13"].AsText(), "13;200;0");  // 250 silver at 0.8
+    EXPECT_EQ(prices["weapon13"].AsText(), "13;1250;0;0;0;0;0");
+    EXPECT_EQ(prices["item0"].AsText(), "0;100;0");
+
+    engine::Clock::Advance(25 * 3600);
+    buyer.login = SignIn("chn@o1", buyer.secret);
+    EXPECT_EQ(OfferIds(buyer.login), (std::vector<std::int64_t>{1, 2, 3, 4, 5}));
+    engine::Clock::Advance(12 * 3600);
+    buyer.login = SignIn("chn@o1", buyer.secret);
+    EXPECT_EQ(OfferIds(buyer.login), (std::vector<std::int64_t>{1, 2, 4, 5}));
+    EXPECT_EQ(buyer.login.reply["price"]["exchangeSpec2"].AsText(), "30;600;60");
+    engine::Clock::Advance(100 * 3600);
+    buyer.login = SignIn("chn@o1", buyer.secret);
+    EXPECT_TRUE(OfferIds(buyer.login).empty());
+    EXPECT_EQ(buyer.login.reply["price"]["item13"].AsText(), "13;250;0");
+    // A player registered later has offers of its own.
+    EXPECT_EQ(OfferIds(Channel("o2").login), (std::vector<std::int64_t>{1, 2, 3, 5}));
+}
+
+TEST_F(OffersTest, ADiscountIsChargedWhileItRuns) {
+    Buyer buyer = Channel("o6");
+    backend.reset();
+    Database::Open(options.dataFolder / "backend.sqlite")
+        ->Prepare("UPDATE profiles SET level_index = 3, silver = 1000 WHERE account_id = ?")
+        .Bind(1, buyer.login.id)
+        .Run();
+    Restart();
+    auto silverAfterBuying = [&] {
+        std::vector<std::string> fields =
+            engine::Split(SendAs(buyer.login, 6, {{"itemnum", "13"}, {"itemscount", "2"}}).body, '^');
+        return fields.size() > 2 ? fields[2] : "none";
+    };
+    EXPECT_EQ(silverAfterBuying(), "600");  // two at 200
+    engine::Clock::Advance(72 * 3600);
+    EXPECT_EQ(silverAfterBuying(), "100");  // two at 250
+}
+
+TEST_F(OffersTest, ABankOfferSellsItsRowWithTwiceTheGoldOnlyWhilePaidAndRunning) {
+    Buyer buyer = Channel("o3");
+    std::string order = Order(buyer, "600.gold.offer");
+    ASSERT_EQ(order.size(), 24u) << order;
+    EXPECT_EQ(Order(buyer, "300.gold.offer"), "-1");          // a row that no offer sells
+    EXPECT_EQ(Receipt(buyer, order, "600.gold.offer"), "0");  // not paid
+    EXPECT_EQ(Gold(buyer), 7);
+    ASSERT_EQ(Pay(buyer, order, "30"), "1");
+    EXPECT_EQ(Receipt(buyer, order, "600.gold.coins"), "0");  // not what was ordered
+    EXPECT_EQ(Receipt(buyer, order, "600.gold.offer"), "1");
+    EXPECT_EQ(Gold(buyer), 1327);
+    EXPECT_EQ(Receipt(buyer, order, "600.gold.offer"), "0");
+    EXPECT_EQ(Gold(buyer), 1327);
+    engine::Clock::Advance(36 * 3600);
+    EXPECT_EQ(Order(buyer, "600.gold.offer"), "-1");  // over
+    EXPECT_NE(Order(buyer, "600.gold.coins"), "-1");
+}
+
+TEST_F(OffersTest, APackOfferSellsItsPackOnceForKeys) {
+    Buyer buyer = Channel("o4"), other = Channel("o5");
+    EXPECT_EQ(BuyPack(buyer, "5"), "1");  // no keys yet
+    EXPECT_EQ(Held(buyer, "weapon", 4), 0);
+    // Ten keys through the key shop's first pack.
+    std::string order = Order(buyer, "201.pack");
+    ASSERT_EQ(Pay(buyer, order, "6"), "1");
+    ASSERT_EQ(Receipt(buyer, order, "201.pack"), "1");
+    ASSERT_NE(SendAs(buyer.login, 1001, {{"items", "i105"}}).body, "{}");
+    const struct {
+        std::string_view what, offer, pack;
+    } refused[] = {
+        {"another pack than the offer's", "5", "1"},
+        {"an offer of another type", "3", "3"},
+        {"no such offer", "9", "3"},
+        {"not a number", "x", "3"},
+    };
+    for (const auto& [what, offer, pack] : refused) {
+        std::string answer = BuyPack(buyer, offer, pack);
+        EXPECT_TRUE(answer == "1" || answer == "error") << what << ": " << answer;
+    }
+    EXPECT_EQ(BuyPack(other, "5"), "1");  // another player's keys do not count
+    EXPECT_EQ(Held(buyer, "item", 105), 10);
+    EXPECT_EQ(Held(buyer, "weapon", 4), 0);
+    EXPECT_EQ(BuyPack(buyer, "5"), "w4;1;i8;5;i12;3");
+    EXPECT_EQ(BuyPack(buyer, "5"), "1");  // once
+    EXPECT_EQ(Held(buyer, "item", 105), 0);
+    EXPECT_EQ(Held(buyer, "weapon", 4), 1);
+    EXPECT_EQ(Held(buyer, "item", 8), 5);
+    EXPECT_EQ(Held(other, "weapon", 4), 0);
 }
 
 }  // namespace

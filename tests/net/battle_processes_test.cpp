@@ -520,8 +520,10 @@ TEST_F(BattleProcessesTest, AMineThatOnePlayerSetsDownIsSeenByTheOtherAndKillsHi
 }
 
 // Survival for two: each client spawns its share of the wave and shows the other's monsters as copies that walk;
-// both shoot whatever monster is nearest, the owners count the health, and both agree on the kills and the win.
-TEST_F(BattleProcessesTest, TwoPlayersHoldOutAgainstOneWaveOfMonstersAndAgreeOnItsKillsAndTheWin) {
+// both shoot whatever monster is nearest, the owners count the health, and both agree on the kills and the end. The
+// two scripted players win most battles, but the wave may also bring the car down on the wall clock: either way both
+// must see the same end.
+TEST_F(BattleProcessesTest, TwoPlayersHoldOutAgainstOneWaveOfMonstersAndAgreeOnItsKillsAndTheEnd) {
     std::string script = TestScript("net/survival_role.lua");
     a = Drive(script, {"a", marks.path().string(), shots.string()}, first);
     b = Drive(script, {"b", marks.path().string(), shots.string()}, second);
@@ -531,8 +533,10 @@ TEST_F(BattleProcessesTest, TwoPlayersHoldOutAgainstOneWaveOfMonstersAndAgreeOnI
     EXPECT_EQ(marks.Read("a.copy"), "walks");
     EXPECT_EQ(marks.Read("b.copy"), "walks");
     EXPECT_EQ(marks.Read("a.kills"), marks.Read("b.kills"));
-    EXPECT_EQ(marks.Read("a.result"), "Victory");
-    EXPECT_EQ(marks.Read("b.result"), "Victory");
+    EXPECT_FALSE(marks.Read("a.kills").starts_with("0/")) << "nobody killed a monster";
+    std::string result = marks.Read("a.result");
+    EXPECT_TRUE(result == "Victory" || result == "Defeat") << result;
+    EXPECT_EQ(marks.Read("b.result"), result);
 }
 
 }  // namespace

@@ -1,6 +1,9 @@
 #include "game/battle/modes/royale/battle_royale_bot_script.h"
 
+#include <algorithm>
+
 #include "engine/navigation/nav_mesh.h"
+#include "engine/physics/physics.h"
 #include "engine/scene/object.h"
 #include "engine/scene/time.h"
 #include "game/ai/bots/nav_agent_move_script.h"
@@ -21,6 +24,8 @@ constexpr int kLandingMelee = 16;   // the knife
 constexpr float kMeshReach = 1;     // m: the bot stands on the mesh
 constexpr float kLootReach = 1.2f;  // m: a bot standing this close to loot takes it
 const FastInventar kSpent(InventarType::None, -1);
+constexpr engine::LayerMask kGroundMask = 257;  // Default and Cubes: a bot sinks through water to its bottom
+constexpr float kGroundProbe = 0.5f;            // m above the feet from which the ground is looked for
 
 BattleroyaleController* Royale() {
     return Velk::BCS ? dynamic_cast<BattleroyaleController*>(Velk::BCS->controller()) : nullptr;
@@ -36,7 +41,41 @@ std::shared_ptr<WeaponParamsObj> Row(int weaponId) {
 void BattleroyaleBotScript::Describe(engine::Type<BattleroyaleBotScript>& type) {
     type.Base<BotScript>()
         .Property("isOnNavMesh", [](const BattleroyaleBotScript& self) { return self.isOnNavMesh; })
+        .Property("dropping", [](const BattleroyaleBotScript& self) { return self.dropping; })
         .Property("looting", [](const BattleroyaleBotScript& self) { return static_cast<bool>(self._loot); });
+}
+
+void BattleroyaleBotScript::InternalAwake() {
+    // The body starts where the drop does, high over the map; the agent would hold it in the air, so it waits until
+    // the body has landed.
+    dropping = true;
+    _fallSpeed = 0;
+    if (_PFMS) _PFMS->Slave();
+}
+
+bool BattleroyaleBotScript::Fall(float dt) {
+    if (!_ps) return false;
+    float gravity = Velk::BCS ? Velk::BCS->cachedGravity : -15;
+    _fallSpeed = std::min(_fallSpeed - gravity * dt, _ps->saveFallVelocity);
+    float step = _fallSpeed * dt;
+    engine::Vec3 at = object()->position();
+    engine::Ray down{at + engine::kUp * kGroundProbe, -engine::kUp};
+    std::optional<engine::RaycastHit> ground = engine::Physics::Raycast(down, kGroundProbe + step, kGroundMask);
+    if (!ground) {
+        object()->SetPosition(at - engine::kUp * step);
+        return true;
+    }
+    object()->SetPosition(ground->point);
+    _fallSpeed = 0;
+    if (_PFMS) {
+        _PFMS->SetPosition(ground->point);
+        if (engine::Ref<engine::NavMeshAgent> agent = _PFMS->agent()) {
+            agent->SetEnabled(true);
+            if (!agent->isOnNavMesh()) agent->Warp(object()->position());
+        }
+    }
+    _nextResample = 0;
+    return false;
 }
 
 std::vector<FastInventar> BattleroyaleBotScript::MakeInventory() {
@@ -48,6 +87,12 @@ std::vector<FastInventar> BattleroyaleBotScript::MakeInventory() {
 
 void BattleroyaleBotScript::InternalUpdate() {
     if (!_ps || _ps->dead) return;
+    if (dropping) {
+        // On the way down the brain neither looks for targets nor walks: not even a shot turns it.
+        dropping = Fall(engine::Time::delta());
+        _target = {};
+        return;
+    }
     engine::Ref<WeaponScript> held = _ps->weaponGO();
     std::shared_ptr<WeaponParamsObj> row = Row(_ps->currentWeapon);
     if (!held || !row || row->weaponGroup == WeaponGroup::Melee || held->bullets > 0) return;
@@ -64,6 +109,7 @@ void BattleroyaleBotScript::InternalDie() {
 }
 
 engine::Ref<Pawn> BattleroyaleBotScript::FindTarget() {
+    if (dropping) return {};
     BattleroyaleController* mode = Royale();
     if (!_ps || !mode) return BotScript::FindTarget();
     float now = engine::Time::now();
@@ -92,6 +138,7 @@ engine::Ref<Pawn> BattleroyaleBotScript::FindTarget() {
 }
 
 void BattleroyaleBotScript::NonTargetMovement() {
+    if (dropping) return;
     if (!_ps || !isOnNavMesh) return BotScript::NonTargetMovement();
     if (_ps->activity() == PlayerScript::PlayerActivity::Pickup) {
         _ps->PickupItemTrigger();

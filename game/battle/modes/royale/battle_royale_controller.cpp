@@ -47,8 +47,10 @@ constexpr float kMinScale = 0.01f;
 constexpr float kDropSpread = 0.8f;  // of half the map: where a bot may land
 constexpr float kDropRay = 200;
 constexpr float kDropFarClip = 4096;
-constexpr float kLandingReach = 8;            // m from the ground below the drop point to walkable ground
-constexpr engine::LayerMask kDropMask = 273;  // Default, Water and Cubes
+constexpr float kLandingReach = 8;              // m from the ground below the drop point to walkable ground
+constexpr engine::LayerMask kDropMask = 273;    // Default, Water and Cubes
+constexpr engine::LayerMask kGroundMask = 257;  // Default and Cubes: what a dropping bot lands on
+constexpr int kDropDraws = 8;                   // drop points drawn for a bot at most
 constexpr int kHealthKind = 10;
 constexpr int kDropPhysics = 1;
 constexpr const char* kLootTemplate = "battle/loot";
@@ -211,17 +213,30 @@ RespawnPlace BattleroyaleController::DropAt(float x, float z) {
 
 std::optional<RespawnPlace> BattleroyaleController::respawnPlace() { return RandomDrop(); }
 
-// A bot's brain walks the navigation mesh and does not fall, so a bot lands at once on the walkable ground below its
-// drop point.
+// A bot drops from the camera's height as the player does (its brain keeps still until it has landed). A drop point
+// whose ground has no way over the mesh to the zone's first centre, a roof or a walled yard, is drawn again a few
+// times: a bot landing there could never reach the zone.
 std::optional<RespawnPlace> BattleroyaleController::respawnPlaceForTeamBot(int) {
     RespawnPlace place = RandomDrop();
     const std::shared_ptr<engine::NavMesh>& mesh = engine::ActiveNavMesh();
-    engine::Ray down{place.position, -engine::kUp};
-    std::optional<engine::RaycastHit> ground = engine::Physics::Raycast(down, kDropRay, kDropMask);
-    if (!mesh || !ground) return place;
-    if (std::optional<engine::NavHit> walkable = mesh->SamplePosition(ground->point, kLandingReach))
-        place.position = walkable->position;
+    if (!mesh || !_brh || _brh->zoneCenter.empty()) return place;
+    std::optional<engine::Vec3> centre = WalkableBelow(*mesh, _centerFinal);
+    if (!centre) return place;
+    for (int draw = 1; draw < kDropDraws; ++draw) {
+        std::optional<engine::Vec3> landing = WalkableBelow(*mesh, place.position);
+        if (landing && mesh->FindPath(*landing, *centre).status == engine::NavPathStatus::Complete) break;
+        place = RandomDrop();
+    }
     return place;
+}
+
+std::optional<engine::Vec3> BattleroyaleController::WalkableBelow(const engine::NavMesh& mesh, engine::Vec3 at) {
+    engine::Ray down{{at.x, DropAt(at.x, at.z).position.y, at.z}, -engine::kUp};
+    std::optional<engine::RaycastHit> ground = engine::Physics::Raycast(down, kDropRay, kGroundMask);
+    if (!ground) return std::nullopt;
+    std::optional<engine::NavHit> walkable = mesh.SamplePosition(ground->point, kLandingReach);
+    if (!walkable) return std::nullopt;
+    return walkable->position;
 }
 
 RespawnPlace BattleroyaleController::RandomDrop() {

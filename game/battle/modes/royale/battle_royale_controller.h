@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <limits>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "engine/base/math.h"
@@ -17,7 +18,8 @@
 /// from the room's random code and the battle clock alike; only the pickups travel, as the call "pickupLoot".
 namespace engine {
 class Camera;
-}
+class NavMesh;
+}  // namespace engine
 
 namespace velk {
 
@@ -136,6 +138,8 @@ public:
 private:
     void RealBeginGame();
     RespawnPlace DropAt(float x, float z);
+    /// The mesh point under the drop's height above `at`, where one dropping there lands; none off the mesh.
+    std::optional<engine::Vec3> WalkableBelow(const engine::NavMesh& mesh, engine::Vec3 at);
     /// A point high over the map where a player drops from, not over water when another draw avoids it.
     RespawnPlace RandomDrop();
     float ZoneRadiusNow() const;

@@ -295,6 +295,8 @@ TEST_F(WanderingBotTest, ARoyaleBotGivesUpLootThatItsAgentFoundNoWayTo) {
     ASSERT_TRUE(looter);
     auto* brain = dynamic_cast<BattleroyaleBotScript*>(looter->brain());
     ASSERT_TRUE(brain);
+    RunSeconds(6);  // it lands first
+    ASSERT_FALSE(brain->dropping);
     brain->SetPos({75, 0, 70});
     brain->isOnNavMesh = true;
     auto loot = engine::Object::Create("loot");
@@ -305,6 +307,41 @@ TEST_F(WanderingBotTest, ARoyaleBotGivesUpLootThatItsAgentFoundNoWayTo) {
     looter->object()->Get<NavAgentMoveScript>()->MarkBad(loot->position());
     brain->NonTargetMovement();
     EXPECT_FALSE(brain->_loot) << "no way leads there";
+}
+
+TEST_F(WanderingBotTest, ARoyaleBotDropsFromOnHighWithItsBrainIdleAndWalksOnceItHasLanded) {
+    battle->gameType = GameType::battleroyale;
+    for (const engine::Ref<engine::Object>& spawn : engine::FindTagged("Respawn")) spawn->SetPosition({0, 40, 0});
+    battle->SpawnBot(1);
+    RunFrames(2);
+    engine::Ref<PlayerScript> dropper = Bot(1);
+    ASSERT_TRUE(dropper);
+    auto* brain = dynamic_cast<BattleroyaleBotScript*>(dropper->brain());
+    ASSERT_TRUE(brain);
+    auto height = [&] { return dropper->object()->position().y; };
+    float start = height();
+    ASSERT_GT(start, 30) << "the drop starts high over the floor";
+    EXPECT_TRUE(brain->dropping);
+    RunSeconds(1);
+    EXPECT_LT(height(), start - 4) << "it falls";
+    EXPECT_GE(height(), start - dropper->saveFallVelocity - 0.1f) << "no faster than a safe fall";
+    // Shot at on the way down, it neither turns to the shooter nor walks off.
+    KelvorMessageInfo info{0, OrdaneNetwork::player(), {}};
+    brain->RealApplyDamage(engine::Ref<Pawn>(battle->ps.get()), 0, 10, {}, dropper->object()->position(), info);
+    ASSERT_TRUE(brain->target());
+    brain->GoToPointWithOffset({60, 0, 80}, 0);
+    float before = height();
+    RunFrames(1);
+    EXPECT_FALSE(brain->target());
+    EXPECT_FALSE(brain->driver()->agent()->isOnNavMesh()) << "the agent would hold the body in the air";
+    EXPECT_LT(height(), before);
+    RunSeconds(5);
+    EXPECT_FALSE(brain->dropping);
+    EXPECT_NEAR(height(), 0, 0.1) << "it stands on the floor";
+    EXPECT_TRUE(brain->driver()->agent()->isOnNavMesh());
+    engine::Vec3 landed = dropper->object()->position();
+    RunSeconds(3);
+    EXPECT_GT(glm::distance(landed, dropper->object()->position()), 1) << "landed, it walks";
 }
 
 }  // namespace

@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/navigation/nav_mesh.h"
+#include "engine/physics/collider.h"
 #include "engine/scene/object.h"
 #include "engine/scene/scene.h"
 #include "engine/scene/time.h"
@@ -15,6 +17,7 @@
 #include "game/net/networking_peer_base.h"
 #include "game/net/ordane_network.h"
 #include "game/weapons/weapon_params_obj.h"
+#include "game/world/world_holder.h"
 #include "tests/support/scene_test.h"
 
 namespace velk {
@@ -182,6 +185,42 @@ TEST_F(RoyaleTest, TheZoneWaitsShrinksAndShiftsStageByStage) {
     run(5);
     EXPECT_EQ(mode->zoneStage(), 2);
     EXPECT_EQ(mode->zoneRadius(), 0);
+}
+
+TEST_F(RoyaleTest, ABotDropsFromOnHighOntoGroundWithAWayToTheZone) {
+    // A map 100 m square on one floor, whose walkable ground is a yard in the west with the zone's centre and a roof
+    // in the east that no way joins to it.
+    engine::Ref<engine::Object> floor = engine::Object::Create("floor");
+    floor->Add<engine::BoxCollider>()->SetSize({100, 1, 100});
+    floor->SetPosition({50, -0.5f, 50});
+    engine::NavGeometry walkable;
+    const engine::Vec3 corners[] = {{0, 0, 0},  {0, 0, 100},  {45, 0, 100},  {45, 0, 0},
+                                    {55, 0, 0}, {55, 0, 100}, {100, 0, 100}, {100, 0, 0}};
+    const int triangles[] = {0, 1, 2, 0, 2, 3, 4, 5, 6, 4, 6, 7};
+    walkable.Add(corners, triangles);
+    std::shared_ptr<engine::NavMesh> mesh = engine::NavMesh::Build(walkable, {.agentRadius = 0.3f});
+    ASSERT_TRUE(mesh);
+    ASSERT_EQ(mesh->FindPath({70, 0, 50}, {20, 0, 50}).status, engine::NavPathStatus::Partial);
+    engine::SetActiveNavMesh(mesh);
+    auto world = engine::Object::Create("world")->Add<WorldHolderScript>();
+    world->sizeX = world->sizeZ = 100;
+    world->battleCameraPos = engine::Object::Create("battle camera");
+    world->battleCameraPos->SetPosition({50, 60, 50});
+    auto brh = engine::Object::Create("helper")->Add<BattleRoyaleHelper>();
+    brh->zone = engine::Object::Create("zone");
+    brh->zoneCenter.push_back(engine::Object::Create("centre"));
+    brh->zoneCenter.back()->SetPosition({20, 0, 50});
+    mode->StartZone(0);
+    int east = 0;
+    for (int draw = 0; draw < 20; ++draw) {
+        std::optional<RespawnPlace> place = mode->respawnPlaceForTeamBot(-1);
+        ASSERT_TRUE(place);
+        EXPECT_EQ(place->position.y, 60) << "a bot drops from the camera's height";
+        EXPECT_LT(place->position.x, 45) << "a bot would be stuck on the roof";
+        if (mode->respawnPlace()->position.x > 55) ++east;
+    }
+    EXPECT_GT(east, 0) << "the player's drop is not drawn again";
+    engine::SetActiveNavMesh(nullptr);
 }
 
 }  // namespace

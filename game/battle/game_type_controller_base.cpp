@@ -541,6 +541,21 @@ void GameTypeControllerBase::DisplayPoint(engine::Vec3 pos, int index) {
     list->emplace_back(pos, camera->WorldToScreenPoint(pos), index);
 }
 
+void GameTypeControllerBase::DisplayPoints(const std::vector<engine::Ref<engine::Object>>& objects, int index) {
+    UIHUD* shown = Hud();
+    if (!shown || !shown->points) return;
+    std::optional<std::vector<PrefabPoint>>& list = shown->points->list;
+    if (!list) list.emplace();
+    list->clear();
+    engine::Ref<engine::Camera> camera = BattleCamera();
+    if (!camera) return;
+    for (const engine::Ref<engine::Object>& marked : objects) {
+        if (!marked) continue;
+        engine::Vec3 pos = marked->position() + engine::kUp;
+        list->emplace_back(pos, camera->WorldToScreenPoint(pos), index);
+    }
+}
+
 RespawnPlace GameTypeControllerBase::PlaceOf(const engine::Object& place) {
     return RespawnPlace{place.position(), engine::EulerAngles(place.rotation()).y};
 }

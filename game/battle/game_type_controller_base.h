@@ -155,6 +155,8 @@ public:
     UIHUD* Hud();
     /// The HUD's markers become one, of template `index`, over a world position.
     void DisplayPoint(engine::Vec3 pos, int index);
+    /// The HUD's markers become one of template `index` over each of the objects, gone ones left out.
+    void DisplayPoints(const std::vector<engine::Ref<engine::Object>>& objects, int index);
     /// A clip of the mode's news, as loud wherever the listener stands; nothing without one.
     static void PlayClip(const std::shared_ptr<engine::AudioClip>& clip);
 

@@ -147,6 +147,10 @@ void PlayerScript::SurvivalRespawn(engine::Vec3 position, float yaw) {
 
 void PlayerScript::_SurvivalRespawn(engine::Vec3 position, float yaw, KelvorMessageInfo info) {
     if (!dead || !Velk::BCS || Velk::BCS->gameMode != GameMode::cooperative) return;
+    // Any team mate may ask, but only the client that plays the pawn brings it back, and only at a real place.
+    if (InRoom() && !isMine() && !localBot) return;
+    if (!std::isfinite(position.x) || !std::isfinite(position.y) || !std::isfinite(position.z) || !std::isfinite(yaw))
+        return;
     if (InRoom()) kelvorView()->RPC("_Respawn", KelvorTargets::Others, {position, yaw});
     canRestoreInventory = false;
     _Respawn(position, yaw, std::move(info));

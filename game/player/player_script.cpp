@@ -89,6 +89,7 @@ void PlayerScript::Describe(engine::Type<PlayerScript>& type) {
         .Field("flagHolder", &PlayerScript::flagHolder)
         .Field("carryingTheFlag", &PlayerScript::carryingTheFlag)
         .Field("ragdollPrefab", &PlayerScript::ragdollPrefab)
+        .Field("survivalRespawnPrefab", &PlayerScript::survivalRespawnPrefab)
         .Field("RespMat", &PlayerScript::RespMat)
         .Field("defaultPlayerMat", &PlayerScript::defaultPlayerMat)
         .Property("type", [](const PlayerScript& self) { return self.Pawn::type; })

@@ -474,6 +474,7 @@ public:
     engine::Ref<engine::Object> head;           // the head bone
     engine::Ref<engine::Object> flagHolder;
     engine::Ref<engine::Object> ragdollPrefab;
+    engine::Ref<engine::Object> survivalRespawnPrefab;  // the revive token a survival player leaves where he fell
     std::shared_ptr<engine::Material> RespMat;           // how another player looks under spawn protection
     std::shared_ptr<engine::Material> defaultPlayerMat;  // laid over the body when an override goes; optional
     bool carryingTheFlag = false;

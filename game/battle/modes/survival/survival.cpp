@@ -13,6 +13,7 @@
 #include "game/battle/battle_controller_script.h"
 #include "game/battle/game_layers.h"
 #include "game/battle/modes/mode_config.h"
+#include "game/battle/modes/survival/survival_respawn.h"
 #include "game/battle/network_object.h"
 #include "game/core/text/localize.h"
 #include "game/core/velk.h"
@@ -34,6 +35,7 @@ namespace {
 constexpr int kMaxShareOf = 10;  // players a wave is shared among, at most
 constexpr int kHiddenFromWave = 2;
 constexpr float kNOPWait = 5;
+constexpr int kMarkerFallen = 1;  // the HUD's marker over a fallen player's revive token
 
 std::string_view StateName(Survival::State state) {
     switch (state) {
@@ -356,7 +358,12 @@ void Survival::PlayerDisconnected(const std::shared_ptr<KelvorPlayer>& player) {
 
 void Survival::PlayerBecomeDead(PlayerScript& pawn) {
     GameTypeControllerBase::PlayerBecomeDead(pawn);
-    // TODO(survival): the revive token that a living team mate touches, with the loot points.
+    // Every client lays the token out for itself; the one that simulates the team mate who touches it revives.
+    if (!pawn.survivalRespawnPrefab) return;
+    engine::Ref<engine::Object> token =
+        engine::Instantiate(pawn.survivalRespawnPrefab, pawn.object()->position(), engine::Quat{1, 0, 0, 0});
+    if (engine::Ref<SurvivalRespawnScript> script = token->Get<SurvivalRespawnScript>())
+        script->SetPlayer(engine::Ref<PlayerScript>(&pawn));
 }
 
 void Survival::FinalizeGame(bool complete) {
@@ -382,6 +389,11 @@ void Survival::LegacyUpdate() {
     GameTypeControllerBase::LegacyUpdate();
     BattleControllerScript* battle = Velk::BCS.get();
     if (!battle || !_begun) return;
+    if (battle->currentNumDeadPlayers > 0) {
+        playersRIP = engine::FindTagged(GameTag::PlayerRIP);
+    } else {
+        playersRIP.clear();
+    }
     UpdateHUD();
     bool alive = battle->ps && !battle->ps->dead;
     if (battle->gameProcess == GameProcess::game && survivalWaveNum > _maxWave && alive)
@@ -407,6 +419,7 @@ void Survival::UpdateHUD() {
         if (HUDValue* entry = panel->Value(4); entry && entry->sprite)
             entry->sprite->fillAmount = static_cast<float>(_ammoCar->health) / static_cast<float>(_ammoCar->maxHealth);
     }
+    DisplayPoints(playersRIP, kMarkerFallen);
     if (UIHUD* ui = Hud(); ui && ui->SurvTimer) {
         bool counting = _state == State::prewave;
         if (ui->SurvTimer->object()->activeSelf() != counting) ui->SurvTimer->object()->SetActive(counting);

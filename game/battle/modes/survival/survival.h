@@ -123,6 +123,8 @@ public:
     float nextWaveTime = 0;
     /// Monsters this client has made over the whole battle.
     int survivalSpawnedMonsters = 0;
+    /// The revive tokens of the fallen, which the HUD marks, refreshed each frame while anyone is down.
+    std::vector<engine::Ref<engine::Object>> playersRIP;
 
 private:
     void _RealSetState(State value);

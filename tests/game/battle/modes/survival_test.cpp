@@ -1,8 +1,17 @@
 #include <string>
 #include <vector>
 
+#include "engine/assets/templates.h"
+#include "engine/physics/character_controller.h"
+#include "engine/physics/collider.h"
 #include "engine/scene/object.h"
+#include "engine/scene/scene.h"
+#include "game/battle/battle_controller_script.h"
+#include "game/battle/game_layers.h"
 #include "game/battle/modes/survival/survival.h"
+#include "game/battle/modes/survival/survival_respawn.h"
+#include "game/net/kelvor_view.h"
+#include "game/player/player_script.h"
 #include "tests/support/scene_test.h"
 
 namespace velk {
@@ -110,6 +119,104 @@ TEST_F(SurvivalTest, TheCountdownWaitsForTheGameAndAMapWithoutACarGoesOnWithoutI
     engine::Destroy(mode->object());
     RunFrames(1);
     EXPECT_FALSE(Survival::instance);
+}
+
+TEST(SurvivalReviveTest, ATokenIsTakenByALivingPlayerPlayedHereAfterItsGraceAndTheOwnPlayerAloneEarnsTheRescue) {
+    using survival::ReviveTouch;
+    struct Case {
+        const char* what;
+        ReviveTouch touch;
+        bool taken, revive, save;
+    };
+    ReviveTouch mate{
+        .age = 3, .toucherSimulated = true, .toucherAlive = true, .toucherIsOwnPlayer = true, .fallenExists = true};
+    ReviveTouch early = mate, dead = mate, elsewhere = mate, bot = mate, gone = mate, self = mate;
+    early.age = 2.9f;
+    dead.toucherAlive = false;
+    elsewhere.toucherSimulated = false;
+    bot.toucherIsOwnPlayer = false;
+    gone.fallenExists = false;
+    self.fallenIsOwnPlayer = true;
+    for (const Case& c :
+         {Case{"the own player revives a mate", mate, true, true, true},
+          Case{"within the grace", early, false, false, false}, Case{"a dead toucher", dead, false, false, false},
+          Case{"a toucher played on another client", elsewhere, false, false, false},
+          Case{"a bot hosted here", bot, true, true, false}, Case{"the fallen player left", gone, true, false, false},
+          Case{"the own player's own token", self, true, true, false}}) {
+        survival::ReviveOutcome outcome = survival::Revive(c.touch);
+        EXPECT_EQ(outcome.taken, c.taken) << c.what;
+        EXPECT_EQ(outcome.revive, c.revive) << c.what;
+        EXPECT_EQ(outcome.save, c.save) << c.what;
+    }
+}
+
+/// A survival battle on a floor offline: the own pawn and another player's, each from the player template.
+class SurvivalReviveScene : public SceneTest {
+protected:
+    SurvivalReviveScene() {
+        auto floor = engine::Object::Create("floor");
+        floor->Add<engine::BoxCollider>()->SetSize({40, 1, 40});
+        floor->SetPosition({0, -0.5f, 0});
+        auto spawn = engine::Object::Create("spawn");
+        spawn->SetTag("Respawn");
+        spawn->SetPosition({0, 0.1f, 0});
+        engine::Instantiate(engine::LoadTemplate("services/inventory"));
+        battle = engine::Object::Create("battle")->Add<BattleControllerScript>();
+        battle->gameMode = GameMode::cooperative;
+        RunFrames(2);
+        own = battle->ps;
+        auto made = engine::Instantiate(engine::LoadTemplate("player/player"), engine::Vec3{3, 0.1f, 0}, {});
+        made->Get<KelvorView>()->SetViewID(2001);  // of a player who is not in this room
+        RunFrames(1);
+        mate = made->Get<PlayerScript>();
+        mode = engine::Object::Create("mode")->Add<Survival>();
+        mode->config = std::make_shared<SurvivalConfigObj>();
+    }
+
+    /// The mate falls at `at`: the mode lays out his token.
+    engine::Ref<SurvivalRespawnScript> Fall(engine::Vec3 at) {
+        mate->object()->SetPosition(at);
+        mate->dead = true;
+        mode->PlayerBecomeDead(*mate);
+        std::vector<engine::Ref<engine::Object>> tokens = engine::FindTagged(GameTag::PlayerRIP);
+        EXPECT_EQ(tokens.size(), 1u);
+        return tokens.empty() ? engine::Ref<SurvivalRespawnScript>() : tokens.front()->Get<SurvivalRespawnScript>();
+    }
+
+    engine::Ref<BattleControllerScript> battle;
+    engine::Ref<PlayerScript> own, mate;
+    engine::Ref<Survival> mode;
+};
+
+TEST_F(SurvivalReviveScene, AFallenMateComesBackAtHisTokenWhenTheOwnPlayerWalksIntoItAfterItsGrace) {
+    RunSeconds(3.1);
+    engine::Ref<SurvivalRespawnScript> token = Fall({5, 0.1f, 2});
+    ASSERT_TRUE(token);
+    EXPECT_TRUE(token->initialized);
+    engine::Ref<engine::Object> tokenObject = token->object();
+    RunFrames(1);
+    // Too early, and then by the fallen himself, played on another client: nothing happens.
+    token->OnTriggerEnter(own->controller);
+    token->OnTriggerEnter(mate->controller);
+    RunFrames(1);
+    ASSERT_TRUE(tokenObject);
+    EXPECT_TRUE(mate->dead);
+    RunSeconds(3.1);
+    token->OnTriggerEnter(own->controller);
+    RunFrames(2);
+    EXPECT_FALSE(tokenObject);
+    EXPECT_FALSE(mate->dead);
+    EXPECT_NEAR(glm::length(mate->object()->position() - engine::Vec3{5, 0.1f, 2}), 0, 0.2f);
+    EXPECT_EQ(static_cast<int>(battle->bonusCounters.saves), 1);
+
+    // A token whose player came back another way, or left, goes by itself.
+    engine::Ref<engine::Object> second = Fall({-4, 0.1f, 0})->object();
+    RunFrames(1);
+    ASSERT_TRUE(second);
+    mate->dead = false;
+    RunFrames(1);
+    EXPECT_FALSE(second);
+    EXPECT_EQ(static_cast<int>(battle->bonusCounters.saves), 1);
 }
 
 }  // namespace

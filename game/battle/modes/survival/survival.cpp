@@ -382,6 +382,8 @@ void Survival::LegacyUpdate() {
     GameTypeControllerBase::LegacyUpdate();
     BattleControllerScript* battle = Velk::BCS.get();
     if (!battle || !_begun) return;
+    // The turrets of the map are its vehicles: the master sends each out, and back after it is shot to pieces.
+    if (OrdaneNetwork::isMasterClient()) TransportRespawnTick();
     UpdateHUD();
     bool alive = battle->ps && !battle->ps->dead;
     if (battle->gameProcess == GameProcess::game && survivalWaveNum > _maxWave && alive)

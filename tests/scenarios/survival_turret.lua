@@ -100,3 +100,6 @@ assert(gun.overHeat > 0.1, "the bursts did not heat the gun: " .. gun.overHeat)
 key("f", true) frame() key("f", false)
 wait_until(function() return not pawn.isDriveTransport end, 2)
 assert(turret.seats[1] == 0, "the seat is free again")
+-- The turret as the others see it, from a little way along the deck.
+steps.look_at({x = at.x, y = at.y + 0.8, z = at.z})
+screenshot("screenshots/survival_turret_out.png")

@@ -61,12 +61,27 @@ engine::Ref<PlayerScript> MountedGun::Gunner() const {
     return id == 0 ? nullptr : Velk::BCS->FindPlayerById(id);
 }
 
+engine::Ray MountedGun::AimRay(const PlayerScript& gunner) const {
+    // The gunner's view is put at his seat's camera point each frame, after his own look has turned his camera: the
+    // point is what he sees down the crosshair.
+    engine::Ref<TransportScript> vehicle = object()->Get<TransportScript>();
+    if (vehicle) {
+        const auto& points = vehicle->driverCameraTransform;
+        if (IsSeat(vehicle->driversId, gunnerSeat) && static_cast<std::size_t>(gunnerSeat) < points.size() &&
+            points[static_cast<std::size_t>(gunnerSeat)]) {
+            const engine::Object& point = *points[static_cast<std::size_t>(gunnerSeat)];
+            return {point.position(), point.forward()};
+        }
+    }
+    return gunner.getCamRay();
+}
+
 void MountedGun::GunnerDrive(PlayerScript& gunner) {
     if (gunner.paused() || !platform) return;
     float now = engine::Time::now();
     if (VelkInput::GetAxis("Fire1") > 0 && overHeat < 1 && now - lastShootTime > shootDeltaTime) {
         lastShootTime = now;
-        engine::Ray ray = gunner.getCamRay();
+        engine::Ray ray = AimRay(gunner);
         CreateShot(ray.origin, ray.direction);
         overHeat += kHeatPerBurst;
         if (overHeat > 1) overHeat += kOverheatPenalty;
@@ -154,7 +169,11 @@ engine::Routine MountedGun::CreateBullet(engine::Vec3 shotPoint, std::shared_ptr
             engine::Ref<engine::Object> bullet = CachedObject::Instantiate(bulletPrefab, muzzle->position(), {});
             if (bullet) {
                 bullet->LookAt(shotPoint);
-                if (engine::Ref<BulletScript> script = bullet->Get<BulletScript>()) script->owner = dm->attacker;
+                // The round's ray runs from its muzzle to the aim's point, and passes over the gunner himself.
+                if (engine::Ref<BulletScript> script = bullet->Get<BulletScript>()) {
+                    script->owner = dm->attacker;
+                    script->shotPoint = shotPoint;
+                }
                 bullet->Send("SetDamageParam", dm);
                 bullet->Send("DoTraceDamage");
             }

@@ -47,6 +47,8 @@ public:
     bool flagNewData = false;
 
 private:
+    /// The line down the gunner's crosshair: from his seat's camera point, else from his own camera.
+    engine::Ray AimRay(const PlayerScript& gunner) const;
     /// The seated gunner's pawn, or null.
     engine::Ref<PlayerScript> Gunner() const;
 };

@@ -394,6 +394,8 @@ void Survival::LegacyUpdate() {
     } else {
         playersRIP.clear();
     }
+    // The turrets of the map are its vehicles: the master sends each out, and back after it is shot to pieces.
+    if (OrdaneNetwork::isMasterClient()) TransportRespawnTick();
     UpdateHUD();
     bool alive = battle->ps && !battle->ps->dead;
     if (battle->gameProcess == GameProcess::game && survivalWaveNum > _maxWave && alive)

@@ -3,6 +3,7 @@
 #include <fmt/chrono.h>
 #include <fmt/format.h>
 
+#include "engine/base/clock.h"
 #include "engine/base/log.h"
 #include "engine/host/preferences.h"
 #include "engine/scene/object.h"
@@ -30,7 +31,8 @@ constexpr std::chrono::seconds kWatchRest{86400};  // as long as the backend res
 constexpr float kReadyRecheck = 2, kRedrawPause = 5;
 
 std::chrono::sys_seconds ServerNow() {
-    return Velk::SS ? Velk::SS->getUTC() : std::chrono::floor<std::chrono::seconds>(std::chrono::system_clock::now());
+    return Velk::SS ? Velk::SS->getUTC()
+                    : std::chrono::sys_seconds{std::chrono::seconds(static_cast<std::int64_t>(engine::Clock::Unix()))};
 }
 
 }  // namespace
@@ -38,13 +40,12 @@ std::chrono::sys_seconds ServerNow() {
 bool OpenBoxesDialog::WatchTimerExpired() { return nextWatchTime() - ServerNow() <= std::chrono::seconds(0); }
 
 std::chrono::sys_seconds OpenBoxesDialog::nextWatchTime() {
-    std::optional<std::int64_t> when =
-        data::DataUtils::ParseDateTime(engine::Preferences::GetText(std::string(WATCH_TIME_KEY), ""));
+    std::optional<std::int64_t> when = data::DataUtils::ParseDateTime(engine::Preferences::GetText(WATCH_TIME_KEY));
     return std::chrono::sys_seconds{std::chrono::seconds(when.value_or(0))};
 }
 
 void OpenBoxesDialog::nextWatchTime(std::chrono::sys_seconds when) {
-    engine::Preferences::SetText(std::string(WATCH_TIME_KEY), fmt::format("{:%Y-%m-%d %H:%M:%S}", when));
+    engine::Preferences::SetText(WATCH_TIME_KEY, fmt::format("{:%Y-%m-%d %H:%M:%S}", when));
 }
 
 void OpenBoxesDialog::Describe(engine::Type<OpenBoxesDialog>& type) {

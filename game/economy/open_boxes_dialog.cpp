@@ -140,6 +140,12 @@ void OpenBoxesDialog::OpenBox() {
 void OpenBoxesDialog::Open() {
     _showAll = false;
     if (doneButton) doneButton->SetActive(false);
+    // A prize tints its card's lock in the colour of its rarity; an empty card shows the lock as the scene made it.
+    if (_lockColors.empty()) {
+        for (const engine::Ref<CardPrize>& card : _cards) {
+            _lockColors.push_back(card && card->lockSprite ? card->lockSprite->color : engine::Color{});
+        }
+    }
     for (std::size_t i = 0; i < _cards.size(); ++i) {
         const engine::Ref<CardPrize>& card = _cards[i];
         if (!card) continue;
@@ -147,6 +153,8 @@ void OpenBoxesDialog::Open() {
         if (holds) {
             card->SetFi(_gifts[i].fi);
             card->SetCnt(_gifts[i].cnt);
+        } else if (card->lockSprite && i < _lockColors.size()) {
+            card->lockSprite->color = _lockColors[i];
         }
         if (card->lockSprite) card->lockSprite->object()->SetActive(!holds);
         card->Reset();

@@ -62,8 +62,9 @@ private:
     engine::Routine Reveal();
 
     bool _showAll = false;
-    float _lastUpdateTime = 0;  // the buttons are not redrawn before this
-    bool _asking = false;       // a readiness answer is awaited
+    float _lastUpdateTime = 0;               // the buttons are not redrawn before this
+    bool _asking = false;                    // a readiness answer is awaited
+    std::vector<engine::Color> _lockColors;  // of each card's lock as the scene made it
     engine::RoutineHandle _revealing;
 };
 

@@ -77,6 +77,16 @@ void ItemList(engine::Type<RevarderVideoConfig>& type, std::string_view name) {
         [](RevarderVideoConfig& config, std::vector<std::string> texts) { config.*list = ParseItems(texts); });
 }
 
+template <FastInventarCnt RevarderVideoConfig::* item>
+void OneItem(engine::Type<RevarderVideoConfig>& type, std::string_view name) {
+    type.Property(
+        name, [](const RevarderVideoConfig& config) { return (config.*item).ToString(); },
+        [](RevarderVideoConfig& config, std::string text) {
+            std::vector<FastInventarCnt> parsed = ParseItems({text});
+            config.*item = parsed.empty() ? FastInventarCnt{} : parsed.front();
+        });
+}
+
 }  // namespace
 
 void RevarderVideoConfig::Describe(engine::Type<RevarderVideoConfig>& type) {
@@ -86,12 +96,8 @@ void RevarderVideoConfig::Describe(engine::Type<RevarderVideoConfig>& type) {
     ItemList<&RevarderVideoConfig::allWeaponPack>(type, "allWeaponPack");
     ItemList<&RevarderVideoConfig::videoGoldRewards>(type, "videoGoldRewards");
     ItemList<&RevarderVideoConfig::videoSilverRewards>(type, "videoSilverRewards");
-    type.Property(
-        "maxGoldReward", [](const RevarderVideoConfig& config) { return config.maxGoldReward.ToString(); },
-        [](RevarderVideoConfig& config, std::string text) {
-            std::vector<FastInventarCnt> parsed = ParseItems({text});
-            config.maxGoldReward = parsed.empty() ? FastInventarCnt{} : parsed.front();
-        });
+    OneItem<&RevarderVideoConfig::maxGoldReward>(type, "maxGoldReward");
+    OneItem<&RevarderVideoConfig::freeVideoBox>(type, "freeVideoBox");
 }
 
 void GameParamsScript::Describe(engine::Type<GameParamsScript>& type) {

@@ -78,6 +78,7 @@ struct RevarderVideoConfig {
     std::vector<FastInventarCnt> videoGoldRewards;    // by the position of the gold page's card
     std::vector<FastInventarCnt> videoSilverRewards;  // by the position of the silver page's card
     FastInventarCnt maxGoldReward;                    // of the gold page's card that counts every video
+    FastInventarCnt freeVideoBox;                     // the box a video opens in the prize cards dialog, once a day
 };
 
 class GameParamsScript : public engine::Component {
@@ -176,6 +177,7 @@ public:
         everydaySilver5 = 15,
         everydaySilver6 = 16,
         endBattleCards = 17,
+        freeVideoBox = 18,
     };
     /// An answer above 0 adds the skin and pays; `onBuyCallback` always hears the answer.
     void BuyItemOnMarket(std::int64_t id, int skinId, float price, ServerCallback onBuyCallback);

@@ -14,6 +14,7 @@
 #include "game/core/try_convert.h"
 #include "game/core/velk.h"
 #include "game/economy/battle_pass.h"
+#include "game/economy/open_boxes_dialog.h"
 #include "game/inventory_ui/character/char_menus.h"
 #include "game/net/ordane_network.h"
 #include "game/progression/new_level_dialog.h"
@@ -88,6 +89,7 @@ void HomeMenu::Describe(engine::Type<HomeMenu>& type) {
         .Message("OpenArsenalMenu", &HomeMenu::OpenArsenalMenu)
         .Message("onTasksClick", &HomeMenu::onTasksClick)
         .Message("onBattlePassClick", &HomeMenu::onBattlePassClick)
+        .Message("onFreeBoxClick", &HomeMenu::onFreeBoxClick)
         .Message("onNewsClick", &HomeMenu::onNewsClick)
         .Message("OnCustomizeLoadoutClick", &HomeMenu::OnCustomizeLoadoutClick)
         .Message("onGameModeClick", &HomeMenu::onGameModeClick)
@@ -113,6 +115,13 @@ void HomeMenu::OpenArsenalMenu() { Lox2Menu::OpenTab("ARSENAL_QD", true); }
 void HomeMenu::onTasksClick() { Lox2Menu::OpenTab("Tasks_menuQD", true); }
 
 void HomeMenu::onBattlePassClick() { Lox2Menu::OpenTab("Battlepass_menu", true); }
+
+void HomeMenu::onFreeBoxClick() {
+    engine::Ref<OpenBoxesDialog> dialog = Lox2UI::FindAndOpenDialog<OpenBoxesDialog>(OpenBoxesDialog::kName);
+    if (!dialog) return;
+    dialog->_gifts.clear();
+    dialog->Open();
+}
 
 void HomeMenu::onNewsClick() { Lox2Menu::OpenTab("NEWS_QD", true); }
 
@@ -172,7 +181,7 @@ void HomeMenu::Start() {
     started = true;
     Show();
     BattlePass(*Velk::GPS.get()).ToggleBattlepassMarker();
-    // TODO(videos): light "freeVideoPack" while the free video pack's timer has run out, once the boxes dialog exists.
+    HotMarker::ToggleMark("freeVideoPack", OpenBoxesDialog::WatchTimerExpired());
 }
 
 void HomeMenu::ProbeClan() {

@@ -75,6 +75,8 @@ public:
     void OpenArsenalMenu();
     void onTasksClick();
     void onBattlePassClick();
+    /// The prize cards dialog, empty, with its button for the day's free box.
+    void onFreeBoxClick();
     void onNewsClick();
     /// Opens the equipment screen on the profile's selected set.
     void OnCustomizeLoadoutClick();

@@ -1,5 +1,7 @@
 #include "game/economy/open_boxes_dialog.h"
 
+#include "engine/base/clock.h"
+#include "engine/host/preferences.h"
 #include "engine/scene/object.h"
 #include "engine/scene/time.h"
 #include "game/backend/game_params_script.h"
@@ -111,6 +113,29 @@ TEST_F(OpenBoxesDialogTest, TheGiftDialogNamesEachKindAndASkinForOneWeaponByItsO
     dialog->fi = {InventarType::Items, 3};
     dialog->Open(false);
     EXPECT_EQ(dialog->title->text(), Localize::T("ui_havecase"));
+}
+
+TEST_F(OpenBoxesDialogTest, TheFreeBoxCountsDownToItsStoredTimeAndHidesItsButtonMeanwhile) {
+    Localize::table().Load(engine::AsBytes("en_US\nqd_freekittimer;Next free box in {0}:{1:00}:{2:00}\n"));
+    engine::Ref<engine::Object> object = engine::Object::Create("dialog_openbox");
+    engine::Ref<OpenBoxesDialog> dialog = object->Add<OpenBoxesDialog>();
+    dialog->_openButton = engine::Object::Create("video", object);
+    dialog->_comeLaterLabel = engine::Object::Create("later", object);
+    dialog->_watchTimerLabel = engine::Object::Create("timer", object)->Add<engine::Label>();
+
+    engine::Preferences::Delete(OpenBoxesDialog::WATCH_TIME_KEY);
+    EXPECT_TRUE(OpenBoxesDialog::WatchTimerExpired()) << "no box was ever taken";
+    auto now = std::chrono::sys_seconds{std::chrono::seconds(static_cast<std::int64_t>(engine::Clock::Unix()))};
+    OpenBoxesDialog::nextWatchTime(now + std::chrono::minutes(10));
+    EXPECT_FALSE(OpenBoxesDialog::WatchTimerExpired());
+    dialog->_openButton->SetActive(true);
+    dialog->Update();
+    EXPECT_FALSE(dialog->_openButton->active());
+    EXPECT_FALSE(dialog->_comeLaterLabel->active());
+    EXPECT_EQ(dialog->_watchTimerLabel->text(), "Next free box in 0:10:00");
+    engine::Clock::Advance(600);
+    EXPECT_TRUE(OpenBoxesDialog::WatchTimerExpired()) << "the day's rest is over";
+    engine::Preferences::Delete(OpenBoxesDialog::WATCH_TIME_KEY);
 }
 
 }  // namespace

@@ -251,14 +251,16 @@ TEST_F(MainMenuTest, ANamelessPlayerIsAskedForANameAndTheSquadHidesPlay) {
 }
 
 TEST_F(MainMenuTest, TheMenuColumnShowsTheButtonsThatWorkAndTheBurgerListsTheSettings) {
-    // Hidden buttons take no cell: the two that work sit at the column's top, one cell apart.
+    // Hidden buttons take no cell: those that work follow one another a cell apart, the free box before the options.
     engine::Ref<engine::Object> loadout = Find("ui/menu/tabs/home/menu_buttons/loadout");
+    engine::Ref<engine::Object> freebox = Find("ui/menu/tabs/home/menu_buttons/freebox");
     engine::Ref<engine::Object> options = Find("ui/menu/tabs/home/menu_buttons/options");
-    ASSERT_TRUE(loadout && options);
+    ASSERT_TRUE(loadout && freebox && options);
     engine::Ref<engine::Object> shop = Find("ui/menu/tabs/home/menu_buttons/shop");
     ASSERT_TRUE(shop) << "the store leads the column";
     EXPECT_LT(shop->localPosition().y, loadout->localPosition().y);
-    EXPECT_NEAR(options->localPosition().y - loadout->localPosition().y, 50, 0.01);
+    EXPECT_NEAR(freebox->localPosition().y - loadout->localPosition().y, 50, 0.01);
+    EXPECT_NEAR(options->localPosition().y - freebox->localPosition().y, 50, 0.01);
 
     engine::Ref<MainMenu> root = MainMenu::meinMenu();
     ASSERT_TRUE(root && root->head);

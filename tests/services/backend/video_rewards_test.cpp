@@ -1,5 +1,6 @@
 #include "engine/base/clock.h"
 #include "engine/base/json.h"
+#include "engine/base/text.h"
 #include "tests/services/backend/backend_fixture.h"
 
 namespace services {
@@ -7,7 +8,7 @@ namespace {
 
 // From the game's catalogues/video_rewards.yaml: gold card 1 (reason 7) pays "*;8" and rests a day, the main page
 // dialog (reason 2) pays any one entry of its pool, the day's gifts (reason 5) are "$;100", "i0;1", "*;3" in turn,
-// and the starter pack (reason 1) pays once.
+// the starter pack (reason 1) pays once, and the prize cards dialog's free box (reason 18) is one "i129;1" a day.
 class VideoRewardsTest : public BackendTest {
 protected:
     VideoRewardsTest() { player = SignIn("mob@viewer", "secret"); }
@@ -88,6 +89,33 @@ TEST_F(VideoRewardsTest, TheDaysGiftsComeInTurnOnThePlayersOwnDay) {
     EXPECT_EQ(gift("$0;100", kToday + 2), "{}") << "a day beyond tomorrow counted";
     EXPECT_EQ(Give("$0;100", 5), "{}") << "a gift without a day counted";
     EXPECT_EQ(Cx(gift("$0;100", kToday + 1)), "$0;500") << "the next day does not start again";
+}
+
+TEST_F(VideoRewardsTest, TheFreeBoxComesOnceADayAndOpensLikeAnyOwnedBox) {
+    engine::Value before = RowOf("mob@viewer", "secret");
+    player = SignIn("mob@viewer", "secret");
+    for (std::string_view give : {"i130;1", "i129;2", "i129;1;i129;1", "*0;1"}) {
+        EXPECT_EQ(Give(give, 18), "{}") << give;
+    }
+    EXPECT_EQ(Give("i129;1", 17), "{}") << "the box under another reason";
+    EXPECT_EQ(RowOf("mob@viewer", "secret"), before) << "a refused box changed the holdings";
+
+    player = SignIn("mob@viewer", "secret");
+    EXPECT_EQ(Cx(Give("i129;1", 18)), "i129;1");
+    engine::Value granted = RowOf("mob@viewer", "secret");
+    player = SignIn("mob@viewer", "secret");
+    EXPECT_EQ(Give("i129;1", 18), "{}") << "a second box on one day";
+    engine::Clock::Advance(86400 - 1);
+    EXPECT_EQ(Give("i129;1", 18), "{}") << "a box before its day was over";
+    EXPECT_EQ(RowOf("mob@viewer", "secret"), granted) << "a refused second box changed the holdings";
+
+    // The granted box opens as an owned one: it is taken and its three prizes come back.
+    player = SignIn("mob@viewer", "secret");
+    std::optional<engine::Value> opened = engine::ParseJson(SendAs(player, 910, {{"box_id", "129"}}).body);
+    ASSERT_TRUE(opened && (*opened)["arr"].isText());
+    EXPECT_EQ(engine::Split((*opened)["arr"].AsText(), ';').size(), 6u) << (*opened)["arr"].AsText();
+    engine::Clock::Advance(1);
+    EXPECT_EQ(Cx(Give("i129;1", 18)), "i129;1") << "the next day's box";
 }
 
 }  // namespace

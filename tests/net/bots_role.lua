@@ -34,15 +34,10 @@ end
 steps.sign_in()
 -- The lobby's countdown and the warm-up, which read the profile's matchmaking times, are short here.
 all("GameParamsScript")[1].matchmakeConfig = {waitLobbyTime = 12, waitLobbyTimeClanwar = 12}
-click("ui/menu/tabs/home/play")
-wait_until(function() return find(menu) end, 10)
-wait_until(function() return text(menu .. "/status") == "Connected to the game server" end, 30)
-wait_until(function() return not find("ui/dialogs/popup_online") end, 10)
+steps.open_play_online()
 if role == "b" then wait_until(function() return marks.has("a.bots") end, 120) end
 click(menu .. "/quick")
-wait_until(function() return scene() == "HUDMob" and steps.battle() end, 120)
-local battle = steps.battle()
-wait_until(function() return not battle.isLoadingWorldChanges end, 60)
+local battle = steps.loaded_battle()
 wait_until(steps.own_pawn, 60)
 if role == "a" then
     wait_until(function() return #bots() >= 2 end, 60)

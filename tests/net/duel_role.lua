@@ -84,9 +84,7 @@ local function dress()
 end
 steps.meet_online(role, marks, press, "HUDMob", dress)
 
-wait_until(function() return scene() == "HUDMob" and steps.battle() end, 120)
-local battle = steps.battle()
-wait_until(function() return not battle.isLoadingWorldChanges end, 60)
+local battle = steps.loaded_battle()
 wait_until(steps.own_pawn, 60)
 assert(battle.gameType == modes.types[mode], "the battle plays game type " .. tostring(battle.gameType))
 local them = wait_until(steps.other_pawn, 30)

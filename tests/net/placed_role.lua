@@ -16,9 +16,7 @@ local function press()
 end
 steps.meet_online(role, marks, press, "HUDMob")
 
-wait_until(function() return scene() == "HUDMob" and steps.battle() end, 120)
-local battle = steps.battle()
-wait_until(function() return not battle.isLoadingWorldChanges end, 60)
+local battle = steps.loaded_battle()
 local me = wait_until(steps.own_pawn, 60)
 local them = wait_until(steps.other_pawn, 30)
 wait_until(function() return them.position.y > -1000 end, 30)

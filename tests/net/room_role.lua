@@ -41,10 +41,7 @@ local function type_password(typed)
 end
 
 steps.sign_in()
-click("ui/menu/tabs/home/play")
-wait_until(function() return find("ui/menu/tabs/PLAY_MENU_QD") end, 10)
-wait_until(function() return text("ui/menu/tabs/PLAY_MENU_QD/status") == "Connected to the game server" end, 30)
-wait_until(function() return not find("ui/dialogs/popup_online") end, 10)
+steps.open_play_online()
 if role == "b" and flow == "private" then
     -- A quick match given up under its wait popup ends in no room, even when the server answers the join later.
     click("ui/menu/tabs/PLAY_MENU_QD/quick")

@@ -47,15 +47,10 @@ profile.builtInMaps = {
     {sceneName = "sr_polygon", gameTypesFlags = 131072, ratingFlags = 14},
     {sceneName = "bh_rooftops", gameTypesFlags = 8192, ratingFlags = 14},
 }
-click("ui/menu/tabs/home/play")
-wait_until(function() return find(menu) end, 10)
-wait_until(function() return text(menu .. "/status") == "Connected to the game server" end, 30)
-wait_until(function() return not find("ui/dialogs/popup_online") end, 10)
+steps.open_play_online()
 if after[role] then wait_until(function() return marks.has(after[role] .. ".in") end, 150) end
 click(menu .. "/modes/" .. modes.tile_for("shooter") .. "/start")
-wait_until(function() return scene() == "HUDMob" and steps.battle() end, 120)
-local battle = steps.battle()
-wait_until(function() return not battle.isLoadingWorldChanges end, 60)
+local battle = steps.loaded_battle()
 local pawn = wait_until(steps.own_pawn, 60)
 marks.set(role .. ".in")
 wait_until(function() return humans() == 3 end, 150)

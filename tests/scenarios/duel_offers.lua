@@ -3,10 +3,7 @@
 -- seeds: 2
 local steps = require "steps"
 steps.sign_in()
-click("ui/menu/tabs/home/play")
-wait_until(function() return find("ui/menu/tabs/PLAY_MENU_QD") end, 5)
-wait_until(function() return text("ui/menu/tabs/PLAY_MENU_QD/status") == "Connected to the game server" end, 20)
-wait_until(function() return not find("ui/dialogs/popup_online") end, 5)
+steps.open_play_online()
 
 -- The quick match's lobby, alone: the room of this seed draws the duel among its four game types, which has no
 -- button; the others have theirs.

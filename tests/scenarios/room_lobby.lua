@@ -3,10 +3,7 @@
 local steps = require "steps"
 steps.sign_in()
 
-click("ui/menu/tabs/home/play")
-wait_until(function() return find("ui/menu/tabs/PLAY_MENU_QD") end, 5)
-wait_until(function() return text("ui/menu/tabs/PLAY_MENU_QD/status") == "Connected to the game server" end, 20)
-wait_until(function() return not find("ui/dialogs/popup_online") end, 5)
+steps.open_play_online()
 click("ui/menu/tabs/PLAY_MENU_QD/quick")
 wait_until(function() return scene() == "Lobby" end, 30)
 

@@ -37,6 +37,22 @@ function modes.start(name)
     return pawn, battle
 end
 
+--- One of two players of a process test into a battle of the named game type on the velk-server: signs in with
+--- short lobby times, opens the play menu and presses the type's tile, "b" once "a" has marked his room, so that
+--- both come into one room. Returns the battle once its world has loaded.
+function modes.enter_online(role, marks, name)
+    steps.sign_in()
+    all("GameParamsScript")[1].matchmakeConfig = {waitLobbyTime = 8, waitLobbyTimeClanwar = 8}
+    steps.open_play_online()
+    if role == "b" then wait_until(function() return marks.has("a.room") end, 90) end
+    click("ui/menu/tabs/PLAY_MENU_QD/modes/" .. modes.tile_for(name) .. "/start")
+    wait_until(function() return scene() == "HUDMob" or scene() == "Lobby" end, 60)
+    marks.set(role .. ".room")
+    local battle = steps.loaded_battle()
+    assert(battle.gameType == modes.types[name], "the battle plays game type " .. tostring(battle.gameType))
+    return battle
+end
+
 --- The battle's mode controller of that class.
 function modes.controller(class)
     local found = all(class)

@@ -181,6 +181,23 @@ function steps.marks(folder)
     return marks
 end
 
+--- From the home tab to the play menu, once it is connected to the game server and its wait popup has gone.
+function steps.open_play_online()
+    local menu = "ui/menu/tabs/PLAY_MENU_QD"
+    click("ui/menu/tabs/home/play")
+    wait_until(function() return find(menu) end, 10)
+    wait_until(function() return text(menu .. "/status") == "Connected to the game server" end, 30)
+    wait_until(function() return not find("ui/dialogs/popup_online") end, 10)
+end
+
+--- Waits for the battle scene and the loading of its world; returns the battle.
+function steps.loaded_battle()
+    wait_until(function() return scene() == "HUDMob" and steps.battle() end, 120)
+    local battle = steps.battle()
+    wait_until(function() return not battle.isLoadingWorldChanges end, 60)
+    return battle
+end
+
 --- On a velk-server, from the start of the game into the lobby of a room shared with another player: signs in,
 --- waits in the play menu until it is connected and presses `press` (a path below the play menu, or a function that
 --- answers one once the menu shows; the quick match by default). The second player ("b") presses once the first ("a") has marked that he waits in his room, so that
@@ -191,10 +208,7 @@ function steps.meet_online(role, marks, press, arrival, before)
     local menu = "ui/menu/tabs/PLAY_MENU_QD"
     steps.sign_in()
     if before then before() end
-    click("ui/menu/tabs/home/play")
-    wait_until(function() return find(menu) end, 10)
-    wait_until(function() return text(menu .. "/status") == "Connected to the game server" end, 30)
-    wait_until(function() return not find("ui/dialogs/popup_online") end, 10)
+    steps.open_play_online()
     if role == "b" then wait_until(function() return marks.has("a.lobby") end, 90) end
     if type(press) == "function" then press = press() end
     click(menu .. "/" .. (press or "quick"))

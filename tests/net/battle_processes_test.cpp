@@ -232,6 +232,22 @@ protected:
     }
     std::string Outputs() const { return "a:\n" + a->Output() + "\nb:\n" + b->Output(); }
 
+    /// Runs both roles of a script, each given the marks and the screenshot folders and then `extra`, to their end,
+    /// through the servers at the two ports when given; true once both have come back to the menus.
+    bool PlayBoth(const char* script, std::vector<std::string> extra = {}, double seconds = kRoleSeconds,
+                  int firstPort = 0, int secondPort = 0) {
+        auto arguments = [&](const char* role) {
+            std::vector<std::string> all{role, marks.path().string(), shots.string()};
+            all.insert(all.end(), extra.begin(), extra.end());
+            return all;
+        };
+        a = Drive(TestScript(script), arguments("a"), first, firstPort);
+        b = Drive(TestScript(script), arguments("b"), second, secondPort);
+        EXPECT_EQ(a->Wait(seconds), 0) << a->Output();
+        EXPECT_EQ(b->Wait(seconds), 0) << b->Output();
+        return BothMarked("menus");
+    }
+
     /// After a duel of one kill, "a" the shooter: both score tables alike, with a row for each duellist, and each
     /// one's result pages the other's side of the same kill.
     void ExpectTheSameEndOfTheDuel() const {
@@ -295,12 +311,7 @@ engine::Vec3 ReadPlace(const std::string& line) {
 }
 
 TEST_F(BattleProcessesTest, TwoPlayersFightADuelAndAgreeOnHealthDeathAndFrags) {
-    std::string script = TestScript("net/duel_role.lua");
-    a = Drive(script, {"a", marks.path().string(), shots.string()}, first);
-    b = Drive(script, {"b", marks.path().string(), shots.string()}, second);
-    EXPECT_EQ(a->Wait(kRoleSeconds), 0) << a->Output();
-    EXPECT_EQ(b->Wait(kRoleSeconds), 0) << b->Output();
-    ASSERT_TRUE(BothMarked("menus")) << Outputs();
+    ASSERT_TRUE(PlayBoth("net/duel_role.lua")) << Outputs();
     for (const char* step : {"ready", "near", "second", "first", "protected", "body", "head", "dead"}) {
         EXPECT_EQ(marks.Read(std::string("a.") + step), marks.Read(std::string("b.") + step)) << step;
     }
@@ -343,12 +354,7 @@ TEST_F(BattleProcessesTest, TwoPlayersOnADelayedAndLossyNetworkFightADuelToItsEn
     int firstPort = FreePort(), secondPort = FreePort();
     Relay toFirst(firstPort, port, {kDelay, kLoss, 1}), toSecond(secondPort, port, {kDelay, kLoss, 2});
     ASSERT_TRUE(toFirst.ready() && toSecond.ready());
-    std::string script = TestScript("net/duel_role.lua");
-    a = Drive(script, {"a", marks.path().string(), shots.string(), "kill"}, first, firstPort);
-    b = Drive(script, {"b", marks.path().string(), shots.string(), "kill"}, second, secondPort);
-    EXPECT_EQ(a->Wait(kRoleSeconds), 0) << a->Output();
-    EXPECT_EQ(b->Wait(kRoleSeconds), 0) << b->Output();
-    ASSERT_TRUE(BothMarked("menus")) << Outputs();
+    ASSERT_TRUE(PlayBoth("net/duel_role.lua", {"kill"}, kRoleSeconds, firstPort, secondPort)) << Outputs();
     for (const char* step : {"ready", "near", "dead"}) {
         EXPECT_EQ(marks.Read(std::string("a.") + step), marks.Read(std::string("b.") + step)) << step;
     }
@@ -365,12 +371,7 @@ TEST_F(BattleProcessesTest, TwoPlayersOnADelayedAndLossyNetworkFightADuelToItsEn
 // A deathmatch of two, where the one kills the other once: the winner is the one on top of the table alone, each
 // result page shows his own side of the kill, and the backend pays both the battle's experience.
 TEST_F(BattleProcessesTest, TwoPlayersInADeathmatchOfOneKillGetOneVictoryAndTheirOwnKillsAndDeaths) {
-    std::string script = TestScript("net/duel_role.lua");
-    a = Drive(script, {"a", marks.path().string(), shots.string(), "kill", "shooter"}, first);
-    b = Drive(script, {"b", marks.path().string(), shots.string(), "kill", "shooter"}, second);
-    EXPECT_EQ(a->Wait(kRoleSeconds), 0) << a->Output();
-    EXPECT_EQ(b->Wait(kRoleSeconds), 0) << b->Output();
-    ASSERT_TRUE(BothMarked("menus")) << Outputs();
+    ASSERT_TRUE(PlayBoth("net/duel_role.lua", {"kill", "shooter"})) << Outputs();
     EXPECT_GT(std::stof(marks.Read("a.gap")), 1) << "both started the battle on the same spot";
     EXPECT_EQ(marks.Read("a.result"), "Victory 1 0");
     EXPECT_EQ(marks.Read("b.result"), "Defeat 0 1");
@@ -448,12 +449,7 @@ TEST_F(BattleProcessesTest, APlayerWhoseRealtimeConnectionDropsForAWhileRejoinsT
 // Capture the flag between two processes on opposite teams, the bots that fill the teams carrying the flags: both
 // see the same captures in the same order, and their end screens the same score from either side.
 TEST_F(BattleProcessesTest, TwoPlayersOnOppositeTeamsOfAFlagBattleAgreeOnEveryCaptureAndTheResult) {
-    std::string script = TestScript("net/flags_role.lua");
-    a = Drive(script, {"a", marks.path().string(), shots.string()}, first);
-    b = Drive(script, {"b", marks.path().string(), shots.string()}, second);
-    EXPECT_EQ(a->Wait(kRoleSeconds), 0) << a->Output();
-    EXPECT_EQ(b->Wait(kRoleSeconds), 0) << b->Output();
-    ASSERT_TRUE(BothMarked("menus")) << Outputs();
+    ASSERT_TRUE(PlayBoth("net/flags_role.lua")) << Outputs();
     EXPECT_EQ(marks.Read("a.captures"), marks.Read("b.captures"));
     EXPECT_FALSE(marks.Read("a.captures").empty()) << "no flag was captured";
     // Both end screens show the red score, then the blue, as the last capture left them; "a" plays red.
@@ -476,12 +472,7 @@ TEST_F(BattleProcessesTest, TwoPlayersOnOppositeTeamsOfAFlagBattleAgreeOnEveryCa
 TEST_F(BattleProcessesTest, TwoPlayersOfABombBattleAgreeOnTheCarrierThePlantAndTheResultOfEveryRound) {
     // Six rounds on the wall clock, each up to the round's clock and a planted bomb's countdown after it.
     constexpr double kBombRoleSeconds = 780;
-    std::string script = TestScript("net/bomb_role.lua");
-    a = Drive(script, {"a", marks.path().string(), shots.string()}, first);
-    b = Drive(script, {"b", marks.path().string(), shots.string()}, second);
-    EXPECT_EQ(a->Wait(kBombRoleSeconds), 0) << a->Output();
-    EXPECT_EQ(b->Wait(kBombRoleSeconds), 0) << b->Output();
-    ASSERT_TRUE(BothMarked("menus")) << Outputs();
+    ASSERT_TRUE(PlayBoth("net/bomb_role.lua", {}, kBombRoleSeconds)) << Outputs();
     std::string rounds = marks.Read("a.rounds");
     EXPECT_EQ(rounds, marks.Read("b.rounds"));
     EXPECT_FALSE(rounds.empty()) << "no round was played";
@@ -508,12 +499,7 @@ TEST_F(BattleProcessesTest, TwoPlayersOfABombBattleAgreeOnTheCarrierThePlantAndT
 // A land mine that one player sets down lies where he set it for the other too; it goes off when the other steps onto
 // it, his own client deciding, and kills him; the kill is the first's.
 TEST_F(BattleProcessesTest, AMineThatOnePlayerSetsDownIsSeenByTheOtherAndKillsHimWhenHeStepsOnIt) {
-    std::string script = TestScript("net/placed_role.lua");
-    a = Drive(script, {"a", marks.path().string(), shots.string()}, first);
-    b = Drive(script, {"b", marks.path().string(), shots.string()}, second);
-    EXPECT_EQ(a->Wait(kRoleSeconds), 0) << a->Output();
-    EXPECT_EQ(b->Wait(kRoleSeconds), 0) << b->Output();
-    ASSERT_TRUE(BothMarked("menus")) << Outputs();
+    ASSERT_TRUE(PlayBoth("net/placed_role.lua")) << Outputs();
     EXPECT_LT(glm::distance(ReadPlace(marks.Read("a.placed")), ReadPlace(marks.Read("b.sees"))), 0.2f);
     EXPECT_EQ(marks.Read("a.gone"), "1") << "the owner's frags";
     EXPECT_EQ(marks.Read("b.gone"), "1") << "the victim's deaths";
@@ -524,12 +510,7 @@ TEST_F(BattleProcessesTest, AMineThatOnePlayerSetsDownIsSeenByTheOtherAndKillsHi
 // two scripted players win most battles, but the wave may also bring the car down on the wall clock: either way both
 // must see the same end.
 TEST_F(BattleProcessesTest, TwoPlayersHoldOutAgainstOneWaveOfMonstersAndAgreeOnItsKillsAndTheEnd) {
-    std::string script = TestScript("net/survival_role.lua");
-    a = Drive(script, {"a", marks.path().string(), shots.string()}, first);
-    b = Drive(script, {"b", marks.path().string(), shots.string()}, second);
-    EXPECT_EQ(a->Wait(kRoleSeconds), 0) << a->Output();
-    EXPECT_EQ(b->Wait(kRoleSeconds), 0) << b->Output();
-    ASSERT_TRUE(BothMarked("menus")) << Outputs();
+    ASSERT_TRUE(PlayBoth("net/survival_role.lua")) << Outputs();
     EXPECT_EQ(marks.Read("a.copy"), "walks");
     EXPECT_EQ(marks.Read("b.copy"), "walks");
     EXPECT_EQ(marks.Read("a.kills"), marks.Read("b.kills"));

@@ -6,18 +6,8 @@ steps.sign_in()
 local silver = "ui/menu/topbar/balances/silver/amount"
 local silverBefore = tonumber(text(silver))
 steps.start_battle("teams")
-local battle = steps.battle()
-wait_until(function() return battle.gameProcess == 1 end, 120)
-wait_until(function()
-    local mode = all("GameTypeControllerBase")[1]
-    return not (mode and mode.isWarmup)
-end, 120)
-wait(2)
 -- The clock runs out.
-wait_until(function()
-    if battle.endGame then return true end
-    battle.gameEndTime = 0
-end, 30)
+steps.end_battle()
 
 local ui = "battle_ui/end_screens/"
 wait_until(function() return find(ui .. "EndScreen") end, 10)

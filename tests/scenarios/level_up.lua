@@ -9,17 +9,8 @@ local gold = "ui/menu/topbar/balances/gold/amount"
 local goldBefore = tonumber(text(gold))
 
 steps.start_battle("teams")
-local battle = steps.battle()
-wait_until(function() return battle.gameProcess == 1 end, 120)
-wait_until(function()
-    local mode = all("GameTypeControllerBase")[1]
-    return not (mode and mode.isWarmup)
-end, 120)
-wait(2)
-wait_until(function()
-    if battle.endGame then return true end
-    battle.gameEndTime = 0
-end, 30)
+-- The clock runs out.
+steps.end_battle()
 local menu = "battle_ui/end_screens/EndBattleMenu_NEW/"
 wait_until(function() return find(menu) end, 20)
 wait(0.5)

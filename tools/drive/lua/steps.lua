@@ -89,11 +89,7 @@ function steps.start_battle(mode)
     -- offer a video.
     wait_until(function() return not find("ui/Loading") end, 10)
     steps.close_video_offers()
-    click("ui/menu/tabs/home/play")
-    wait_until(function() return find("ui/menu/tabs/PLAY_MENU_QD") end, 2)
-    -- The menu connects to the game server under its wait popup first.
-    wait_until(function() return text("ui/menu/tabs/PLAY_MENU_QD/status") == "Connected to the game server" end, 20)
-    wait_until(function() return not find("ui/dialogs/popup_online") end, 10)
+    steps.open_play_online()
     click("ui/menu/tabs/PLAY_MENU_QD/modes/" .. mode .. "/start")
     wait_until(function() return scene() == "HUDMob" end, 30)
     wait_until(function() local battle = steps.battle(); return battle and not battle.isLoadingWorldChanges end, 30)

@@ -579,11 +579,14 @@ void BattlePassMenu::RedrawLine() {
     float need = static_cast<float>(hi - lo);
     bool all = next >= count;
     if (fillSprite) fillSprite->fillAmount = all ? 1 : std::clamp(need > 0 ? current / need : 1, 0.f, 1.f);
-    if (_expLabel) {
-        _expLabel->object()->SetActive(!all);
-        _expLabel->SetText(fmt::format("{}/{}", current, need));
-    }
-    if (_currentLvlLabel) _currentLvlLabel->SetText(std::to_string(next));
+    if (_expLabel) _expLabel->object()->SetActive(!all);
+    RedrawLvl(current, need);
+}
+
+void BattlePassMenu::RedrawLvl(float currentExp, float needExp) {
+    if (_expLabel) _expLabel->SetText(fmt::format("{}/{}", currentExp, needExp));
+    if (_currentLvlLabel)
+        _currentLvlLabel->SetText(std::to_string(Velk::GPS ? Pass().GetNextBattlepassCard(false) : 0));
 }
 
 void BattlePassMenu::MoveTo() { MoveTo(Velk::GPS ? Pass().GetNextCollectableBattlepassCard() : 0); }
@@ -640,16 +643,11 @@ void BattlePassMenu::PreviewNextHighlightedItem() {
         Show(_scrollEndGO, true);
         return;
     }
-    engine::Ref<engine::Widget> view = scroll->object()->Get<engine::Widget>();
-    if (!view) return;
-    // The scroll view moves its panel with the cards, so the row's right edge is that of the panel's clip, which
-    // stays where it is on the screen.
-    engine::Ref<engine::Panel> panel = scroll->object()->Get<engine::Panel>();
-    float right = panel && panel->screenClip() ? panel->screenClip()->max().x : view->screenRect().max().x;
-    auto beyond = [right](const engine::Ref<BattlePassCard>& card) {
+    if (!scroll->object()->Get<engine::Widget>()) return;
+    auto beyond = [this](const engine::Ref<BattlePassCard>& card) {
         engine::Ref<engine::Widget> widget =
             card ? card->object()->Get<engine::Widget>() : engine::Ref<engine::Widget>();
-        return widget ? widget->screenRect().center().x - right : -1.f;
+        return widget ? DistanceFromRightCorner(widget->screenRect().center()) : -1.f;
     };
     engine::Ref<BattlePassCard> candidate;
     for (const engine::Ref<BattlePassCard>& card : _highlightedCards) {
@@ -665,6 +663,16 @@ void BattlePassMenu::PreviewNextHighlightedItem() {
     if (level != _nextHighlightedCardPreview->Level() && level < std::ssize(season->cards) && season->cards[level]) {
         _nextHighlightedCardPreview->FillPreview(*season->cards[level], level);
     }
+}
+
+float BattlePassMenu::DistanceFromRightCorner(engine::Vec2 point) const {
+    engine::Ref<engine::Widget> view = scroll ? scroll->object()->Get<engine::Widget>() : engine::Ref<engine::Widget>();
+    if (!view) return -1;
+    // The scroll view moves its panel with the cards, so the row's right edge is that of the panel's clip, which
+    // stays where it is on the screen.
+    engine::Ref<engine::Panel> panel = scroll->object()->Get<engine::Panel>();
+    float right = panel && panel->screenClip() ? panel->screenClip()->max().x : view->screenRect().max().x;
+    return point.x - right;
 }
 
 void BattlePassMenu::SetNeedQuenPassObjs(bool show) {

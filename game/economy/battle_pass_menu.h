@@ -268,8 +268,12 @@ public:
     void MoveTo();
     void RedrawCards();
     void RedrawLine();
+    /// The experience inside the level over the level's span, and the level reached.
+    void RedrawLvl(float currentExp, float needExp);
     void PreviewNextCollectableCard();
     void PreviewNextHighlightedItem();
+    /// How far a point on the screen lies beyond the row's right edge; negative while it is inside.
+    float DistanceFromRightCorner(engine::Vec2 point) const;
     void FillCards();
     void OnDrag(engine::Vec2 delta);
     void SetNeedQuenPassObjs(bool show);

@@ -80,6 +80,26 @@ const ProfileItemDescObj* ProfileItem(int id) {
     return Velk::IS->avatars[id].get();
 }
 
+/// The picture kind of an item reward; a reward of another kind without a content of its own (a weapon, clothes, pass
+/// experience) is drawn in the case's slot.
+ProductPreviewType ItemRewardType(FastInventar fi) {
+    return fi.type == InventarType::Items ? BPCardContentTemplate::GetItemProductTypeById(fi.num)
+                                          : ProductPreviewType::Cases;
+}
+
+/// The name of such a reward, from the list of its own kind.
+std::string ItemRewardName(FastInventar fi) {
+    switch (fi.type) {
+        case InventarType::Items: return Element("gameItemsNames", fi.num);
+        case InventarType::Weapons: return Element("weaponNames", fi.num);
+        case InventarType::Dress: return Element("clothesName", fi.num);
+        default: return Localize::T("ui_endbattlepass");
+    }
+}
+
+/// Its picture, from the icons of its own kind: a weapon without any skin.
+std::shared_ptr<engine::Texture> ItemRewardPicture(FastInventar fi) { return Velk::RM.getTextureByFI(fi, -1); }
+
 std::string TitleText(int id) { return Velk::GPS ? Velk::GPS->GetTitul(id, Velk::GPS->playerLevel()) : std::string(); }
 
 }  // namespace
@@ -167,11 +187,9 @@ void BPCardContentTemplate::Describe(const std::string& text) {
 }
 
 void ItemBPCard::ShowContent() {
-    ProductPreviewType type = GetItemProductTypeById(fic.fi.num);
-    if (engine::Ref<engine::UiTexture> picture = GetTextureByType(type)) {
-        picture->texture = Velk::RM.gameItemsTex[fic.fi.num];
-    }
-    Describe(fic.cnt < 2 ? Element("gameItemsNames", fic.fi.num) : fmt::format("x{}", fic.cnt));
+    ProductPreviewType type = ItemRewardType(fic.fi);
+    if (engine::Ref<engine::UiTexture> picture = GetTextureByType(type)) picture->texture = ItemRewardPicture(fic.fi);
+    Describe(fic.cnt < 2 ? ItemRewardName(fic.fi) : fmt::format("x{}", fic.cnt));
     ToggleProductPreview(type);
 }
 
@@ -738,17 +756,13 @@ void BattlePassMenu::Preview(BPCardContentTemplate& content) {
         LoadCharacterPreview(num);
         type = ProductPreviewType::Character;
     } else if (dynamic_cast<ItemBPCard*>(&content)) {
-        type = BPCardContentTemplate::GetItemProductTypeById(num);
-        if (content.fic.fi.type != InventarType::Items) type = ProductPreviewType::Cases;
+        type = ItemRewardType(content.fic.fi);
         if (type == ProductPreviewType::Grenades) {
             if (_room) _room->onSelectItem(num);
         } else {
-            picture(type, Velk::RM.getTextureByFI(content.fic.fi, 0));
+            picture(type, ItemRewardPicture(content.fic.fi));
         }
-        std::string name = content.fic.fi.type == InventarType::Items     ? Element("gameItemsNames", num)
-                           : content.fic.fi.type == InventarType::Weapons ? Element("weaponNames", num)
-                           : content.fic.fi.type == InventarType::Dress   ? Element("clothesName", num)
-                                                                          : Localize::T("ui_endbattlepass");
+        std::string name = ItemRewardName(content.fic.fi);
         text(count < 2 ? name : fmt::format("{0}\nx{1}", name, count));
         if (type == ProductPreviewType::Cases && content.fic.fi.type == InventarType::Items) {
             _currentItem = content.fic.fi;

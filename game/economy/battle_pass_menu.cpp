@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/animation/clip_player.h"
 #include "engine/base/clock.h"
 #include "engine/base/log.h"
 #include "engine/base/text.h"
@@ -741,7 +742,10 @@ void BattlePassMenu::Preview(BPCardContentTemplate& content) {
         text(WeaponSkinText(num));
         if (weapon >= 0) {
             if (_stattrackLabel) _stattrackLabel->object()->SetActive(IsStattrack(num));
-            if (_room) _room->ShowSkin(weapon, num);
+            if (_room) {
+                _room->ShowSkin(weapon, num);
+                if (_room->turntable) PlayInspectClips(*_room->turntable);
+            }
             type = ProductPreviewType::WeaponSkin;
         } else {
             if (_room) _room->OnSelectBreloque(num);
@@ -769,6 +773,16 @@ void BattlePassMenu::Preview(BPCardContentTemplate& content) {
         }
     }
     TogglePreview(type);
+}
+
+void BattlePassMenu::PlayInspectClips(engine::Object& model) {
+    static constexpr std::string_view kInspect = "inspect_weapon@sniper_02", kIdle = "idle@sniper_02";
+    for (const engine::Ref<engine::ClipPlayer>& player : model.GetAllInChildren<engine::ClipPlayer>()) {
+        if (!player->HasClip(kInspect)) continue;
+        player->Rewind(kInspect);
+        player->Play(kInspect);
+        player->Queue(kIdle);
+    }
 }
 
 void BattlePassMenu::TogglePreview(ProductPreviewType type) {

@@ -277,6 +277,8 @@ public:
     void FillCards();
     void OnDrag(engine::Vec2 delta);
     void SetNeedQuenPassObjs(bool show);
+    /// A skin's extra animated part under a shown weapon shows itself off once and then rests.
+    static void PlayInspectClips(engine::Object& model);
 
     void OnBattlepassBuyClick();
     void OnBoostLvlClick();

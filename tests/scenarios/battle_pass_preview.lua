@@ -1,7 +1,8 @@
 -- The battle pass's large preview, one reward of each kind, from a fresh account that has reached no card yet: a click
 -- on a line only previews it. Silver, gold, an item, days of a special item, an experience card, an avatar and a
 -- title are pictures or texts, and so are a weapon, clothes and pass experience, each from its own kind's icons and
--- names; a weapon skin (a stattrack one with its mark), a charm, a grenade and a character turn in 3D.
+-- names; a weapon skin (a stattrack one with its mark, one whose extra part flares and shimmers), a charm, a grenade
+-- and a character turn in 3D.
 -- Pictures: screenshots/battle_pass_preview_*.png at 1280x720 and 1920x1080.
 local steps = require "steps"
 steps.sign_in()
@@ -57,6 +58,7 @@ local cases = {
     {"card16", "free", "Charm\n\"Lucky Die\"", "room", "charm"},
     {"card19", "free", "Sniper Rifle", "case", "weapon"},
     {"card25", "vip", "Recruit", "avatar", "avatar"},
+    {"card31", "vip", "Combat Knife\n\"Plasma Edge\"", "room", "animated_skin"},
 }
 local slots = {"money", "case", "grenade", "days", "avatar", "title", "room"}
 for _, case in ipairs(cases) do

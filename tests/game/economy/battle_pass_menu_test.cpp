@@ -2,7 +2,9 @@
 
 #include <set>
 
+#include "engine/animation/clip_player.h"
 #include "engine/assets/assets.h"
+#include "engine/assets/templates.h"
 #include "engine/base/bytes.h"
 #include "engine/scene/object.h"
 #include "engine/widgets/label.h"
@@ -104,6 +106,22 @@ TEST_F(BattlePassMenuTest, ARewardWithoutAContentOfItsOwnIsNamedAfterItsKind) {
         content->ShowContent();
         EXPECT_EQ(line.descriptionLabel->text(), row.text) << static_cast<int>(row.type);
     }
+}
+
+// A skin's extra part in the preview flares once with its inspect clip and then rests in its idle one.
+TEST_F(BattlePassMenuTest, AnAnimatedPartOfASkinIsInspectedAndThenIdles) {
+    engine::Ref<engine::Object> weapon = engine::Object::Create("weapon");
+    engine::Ref<engine::Object> part = engine::Instantiate(engine::LoadTemplate("weapons/skins/plasma_edge"), weapon);
+    engine::Ref<engine::ClipPlayer> player = part->Get<engine::ClipPlayer>();
+    ASSERT_TRUE(player);
+    RunFrames(2);
+    EXPECT_FALSE(player->isPlaying()) << "the part plays of its own";
+    BattlePassMenu::PlayInspectClips(*weapon);
+    RunFrames(1);
+    EXPECT_TRUE(player->IsPlaying("inspect_weapon@sniper_02"));
+    RunSeconds(2);
+    EXPECT_TRUE(player->IsPlaying("idle@sniper_02"));
+    EXPECT_FALSE(player->IsPlaying("inspect_weapon@sniper_02"));
 }
 
 // The season of the game: at least 30 cards from one that needs nothing and pays nothing, thresholds rising, and

@@ -106,7 +106,12 @@ void BattlepassLvlUpDialog::RedrawLine() {
     float lo = static_cast<float>(pass.BPCardExp(next - 1)), hi = static_cast<float>(pass.BPCardExp(next));
     float current = static_cast<float>(Velk::GPS->battlepassExp) - lo, need = hi - lo;
     if (_fillSprite) _fillSprite->fillAmount = need > 0 ? std::clamp(current / need, 0.f, 1.f) : 1;
-    if (_expLabel) _expLabel->SetText(fmt::format("{}/{}", current, need));
+    RedrawLvl(current, need);
+}
+
+void BattlepassLvlUpDialog::RedrawLvl(float currentExp, float needExp) {
+    if (_expLabel) _expLabel->SetText(fmt::format("{}/{}", currentExp, needExp));
+    int next = Velk::GPS ? BattlePass(*Velk::GPS.get()).GetNextBattlepassCard(false) : 0;
     if (_lvlLabel) _lvlLabel->SetText(std::to_string(next));
 }
 

@@ -50,6 +50,8 @@ public:
     static bool ApplyAnswer(std::string_view answer);
 
     void RedrawLine();
+    /// The experience inside the level over the level's span, and the level reached.
+    void RedrawLvl(float currentExp, float needExp);
     void RecountLevels();
     void RecountPrice();
     void OnLevelUpClick();

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/animation/clip_player.h"
 #include "engine/base/clock.h"
 #include "engine/base/log.h"
 #include "engine/base/text.h"
@@ -79,6 +80,26 @@ const ProfileItemDescObj* ProfileItem(int id) {
     if (!Velk::IS || id < 0 || id >= std::ssize(Velk::IS->avatars)) return nullptr;
     return Velk::IS->avatars[id].get();
 }
+
+/// The picture kind of an item reward; a reward of another kind without a content of its own (a weapon, clothes, pass
+/// experience) is drawn in the case's slot.
+ProductPreviewType ItemRewardType(FastInventar fi) {
+    return fi.type == InventarType::Items ? BPCardContentTemplate::GetItemProductTypeById(fi.num)
+                                          : ProductPreviewType::Cases;
+}
+
+/// The name of such a reward, from the list of its own kind.
+std::string ItemRewardName(FastInventar fi) {
+    switch (fi.type) {
+        case InventarType::Items: return Element("gameItemsNames", fi.num);
+        case InventarType::Weapons: return Element("weaponNames", fi.num);
+        case InventarType::Dress: return Element("clothesName", fi.num);
+        default: return Localize::T("ui_endbattlepass");
+    }
+}
+
+/// Its picture, from the icons of its own kind: a weapon without any skin.
+std::shared_ptr<engine::Texture> ItemRewardPicture(FastInventar fi) { return Velk::RM.getTextureByFI(fi, -1); }
 
 std::string TitleText(int id) { return Velk::GPS ? Velk::GPS->GetTitul(id, Velk::GPS->playerLevel()) : std::string(); }
 
@@ -167,11 +188,9 @@ void BPCardContentTemplate::Describe(const std::string& text) {
 }
 
 void ItemBPCard::ShowContent() {
-    ProductPreviewType type = GetItemProductTypeById(fic.fi.num);
-    if (engine::Ref<engine::UiTexture> picture = GetTextureByType(type)) {
-        picture->texture = Velk::RM.gameItemsTex[fic.fi.num];
-    }
-    Describe(fic.cnt < 2 ? Element("gameItemsNames", fic.fi.num) : fmt::format("x{}", fic.cnt));
+    ProductPreviewType type = ItemRewardType(fic.fi);
+    if (engine::Ref<engine::UiTexture> picture = GetTextureByType(type)) picture->texture = ItemRewardPicture(fic.fi);
+    Describe(fic.cnt < 2 ? ItemRewardName(fic.fi) : fmt::format("x{}", fic.cnt));
     ToggleProductPreview(type);
 }
 
@@ -579,11 +598,14 @@ void BattlePassMenu::RedrawLine() {
     float need = static_cast<float>(hi - lo);
     bool all = next >= count;
     if (fillSprite) fillSprite->fillAmount = all ? 1 : std::clamp(need > 0 ? current / need : 1, 0.f, 1.f);
-    if (_expLabel) {
-        _expLabel->object()->SetActive(!all);
-        _expLabel->SetText(fmt::format("{}/{}", current, need));
-    }
-    if (_currentLvlLabel) _currentLvlLabel->SetText(std::to_string(next));
+    if (_expLabel) _expLabel->object()->SetActive(!all);
+    RedrawLvl(current, need);
+}
+
+void BattlePassMenu::RedrawLvl(float currentExp, float needExp) {
+    if (_expLabel) _expLabel->SetText(fmt::format("{}/{}", currentExp, needExp));
+    if (_currentLvlLabel)
+        _currentLvlLabel->SetText(std::to_string(Velk::GPS ? Pass().GetNextBattlepassCard(false) : 0));
 }
 
 void BattlePassMenu::MoveTo() { MoveTo(Velk::GPS ? Pass().GetNextCollectableBattlepassCard() : 0); }
@@ -640,16 +662,11 @@ void BattlePassMenu::PreviewNextHighlightedItem() {
         Show(_scrollEndGO, true);
         return;
     }
-    engine::Ref<engine::Widget> view = scroll->object()->Get<engine::Widget>();
-    if (!view) return;
-    // The scroll view moves its panel with the cards, so the row's right edge is that of the panel's clip, which
-    // stays where it is on the screen.
-    engine::Ref<engine::Panel> panel = scroll->object()->Get<engine::Panel>();
-    float right = panel && panel->screenClip() ? panel->screenClip()->max().x : view->screenRect().max().x;
-    auto beyond = [right](const engine::Ref<BattlePassCard>& card) {
+    if (!scroll->object()->Get<engine::Widget>()) return;
+    auto beyond = [this](const engine::Ref<BattlePassCard>& card) {
         engine::Ref<engine::Widget> widget =
             card ? card->object()->Get<engine::Widget>() : engine::Ref<engine::Widget>();
-        return widget ? widget->screenRect().center().x - right : -1.f;
+        return widget ? DistanceFromRightCorner(widget->screenRect().center()) : -1.f;
     };
     engine::Ref<BattlePassCard> candidate;
     for (const engine::Ref<BattlePassCard>& card : _highlightedCards) {
@@ -665,6 +682,16 @@ void BattlePassMenu::PreviewNextHighlightedItem() {
     if (level != _nextHighlightedCardPreview->Level() && level < std::ssize(season->cards) && season->cards[level]) {
         _nextHighlightedCardPreview->FillPreview(*season->cards[level], level);
     }
+}
+
+float BattlePassMenu::DistanceFromRightCorner(engine::Vec2 point) const {
+    engine::Ref<engine::Widget> view = scroll ? scroll->object()->Get<engine::Widget>() : engine::Ref<engine::Widget>();
+    if (!view) return -1;
+    // The scroll view moves its panel with the cards, so the row's right edge is that of the panel's clip, which
+    // stays where it is on the screen.
+    engine::Ref<engine::Panel> panel = scroll->object()->Get<engine::Panel>();
+    float right = panel && panel->screenClip() ? panel->screenClip()->max().x : view->screenRect().max().x;
+    return point.x - right;
 }
 
 void BattlePassMenu::SetNeedQuenPassObjs(bool show) {
@@ -715,7 +742,10 @@ void BattlePassMenu::Preview(BPCardContentTemplate& content) {
         text(WeaponSkinText(num));
         if (weapon >= 0) {
             if (_stattrackLabel) _stattrackLabel->object()->SetActive(IsStattrack(num));
-            if (_room) _room->ShowSkin(weapon, num);
+            if (_room) {
+                _room->ShowSkin(weapon, num);
+                if (_room->turntable) PlayInspectClips(*_room->turntable);
+            }
             type = ProductPreviewType::WeaponSkin;
         } else {
             if (_room) _room->OnSelectBreloque(num);
@@ -730,23 +760,29 @@ void BattlePassMenu::Preview(BPCardContentTemplate& content) {
         LoadCharacterPreview(num);
         type = ProductPreviewType::Character;
     } else if (dynamic_cast<ItemBPCard*>(&content)) {
-        type = BPCardContentTemplate::GetItemProductTypeById(num);
-        if (content.fic.fi.type != InventarType::Items) type = ProductPreviewType::Cases;
+        type = ItemRewardType(content.fic.fi);
         if (type == ProductPreviewType::Grenades) {
             if (_room) _room->onSelectItem(num);
         } else {
-            picture(type, Velk::RM.getTextureByFI(content.fic.fi, 0));
+            picture(type, ItemRewardPicture(content.fic.fi));
         }
-        std::string name = content.fic.fi.type == InventarType::Items     ? Element("gameItemsNames", num)
-                           : content.fic.fi.type == InventarType::Weapons ? Element("weaponNames", num)
-                           : content.fic.fi.type == InventarType::Dress   ? Element("clothesName", num)
-                                                                          : Localize::T("ui_endbattlepass");
+        std::string name = ItemRewardName(content.fic.fi);
         text(count < 2 ? name : fmt::format("{0}\nx{1}", name, count));
         if (type == ProductPreviewType::Cases && content.fic.fi.type == InventarType::Items) {
             _currentItem = content.fic.fi;
         }
     }
     TogglePreview(type);
+}
+
+void BattlePassMenu::PlayInspectClips(engine::Object& model) {
+    static constexpr std::string_view kInspect = "inspect_weapon@sniper_02", kIdle = "idle@sniper_02";
+    for (const engine::Ref<engine::ClipPlayer>& player : model.GetAllInChildren<engine::ClipPlayer>()) {
+        if (!player->HasClip(kInspect)) continue;
+        player->Rewind(kInspect);
+        player->Play(kInspect);
+        player->Queue(kIdle);
+    }
 }
 
 void BattlePassMenu::TogglePreview(ProductPreviewType type) {

@@ -268,11 +268,17 @@ public:
     void MoveTo();
     void RedrawCards();
     void RedrawLine();
+    /// The experience inside the level over the level's span, and the level reached.
+    void RedrawLvl(float currentExp, float needExp);
     void PreviewNextCollectableCard();
     void PreviewNextHighlightedItem();
+    /// How far a point on the screen lies beyond the row's right edge; negative while it is inside.
+    float DistanceFromRightCorner(engine::Vec2 point) const;
     void FillCards();
     void OnDrag(engine::Vec2 delta);
     void SetNeedQuenPassObjs(bool show);
+    /// A skin's extra animated part under a shown weapon shows itself off once and then rests.
+    static void PlayInspectClips(engine::Object& model);
 
     void OnBattlepassBuyClick();
     void OnBoostLvlClick();

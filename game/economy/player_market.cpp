@@ -109,12 +109,6 @@ void MarketplaceMenu::Describe(engine::Type<MarketplaceMenu>& type) {
         .Message("onToggle", &MarketplaceMenu::onToggle);
 }
 
-void MarketplaceMenu::Start() {
-    // TODO(economy): the cases page of the market, once the store's case pages are built; its switch stays hidden.
-    std::size_t cases = static_cast<std::size_t>(Tabs::cases);
-    if (cases < toggle.size() && toggle[cases]) toggle[cases]->object()->SetActive(false);
-}
-
 void MarketplaceMenu::Enable() {
     // The home tab's button opens the market on the player's own skins.
     if (!current) ToggleTab(Tabs::inventory);

@@ -17,7 +17,8 @@
 #include "game/ui/widgets/popup_menu.h"
 
 /// The player market, the tab "MARKET_QD": players sell their weapon skins and charms to each other for gold. Its
-/// pages are the player's inventory, the skins on offer and the history of the player's orders; one skin's offers are
+/// pages are the player's inventory, the cases (the store's cases page), the skins on offer and the history of the
+/// player's orders; one skin's offers are
 /// the tab "MARKET_VIEV_QD", where they are bought, and a sale is priced in "dialog_sell_item". The backend keeps the
 /// order book; the client keeps nothing between openings.
 namespace velk {
@@ -40,7 +41,6 @@ public:
     /// Opens the tab on the inventory page, as the home tab's market button does.
     static void Open();
 
-    void Start() override;
     void Enable() override;
 };
 

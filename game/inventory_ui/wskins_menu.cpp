@@ -15,6 +15,7 @@
 #include "game/core/velk.h"
 #include "game/economy/battle_pass.h"
 #include "game/economy/case_menu.h"
+#include "game/economy/player_market.h"
 #include "game/inventory_ui/menu_weapon_stand.h"
 #include "game/inventory_ui/weapon_upgrade_info.h"
 #include "game/inventory_ui/weapons_room.h"
@@ -268,6 +269,8 @@ void WSkinsMenu::Describe(engine::Type<WSkinsMenu>& type) {
         .Message("onUseClick", &WSkinsMenu::onUseClick)
         .Message("onBuyClick", &WSkinsMenu::onBuyClick)
         .Message("onFindClick", &WSkinsMenu::onFindClick)
+        .Message("onFindInBPClick", &WSkinsMenu::onFindInBPClick)
+        .Message("onMarketClick", &WSkinsMenu::onMarketClick)
         .Message("cbBuySkin", &WSkinsMenu::cbBuySkin)
         .Message("WeaponsUpdate", &WSkinsMenu::WeaponsUpdate)
         .Message("ItemsCubesUpdate", &WSkinsMenu::WeaponsUpdate);
@@ -502,11 +505,11 @@ void WSkinsMenu::onSelectWeapon(const engine::Ref<WSkinItem>& item) {
     }
     int group = item->SkinGroup();
     bool skinOrCharm = group == kSkinSlot || group == kCharmSlot;
-    // TODO(economy): the battle pass that rewards a skin and the market that sells it.
+    bool seasonRuns = Velk::GPS && BattlePass(*Velk::GPS.get()).IsBattlepassActive();
     Show(findBtn, skinOrCharm && !isApplied && inCase);
-    Show(findInBpBtn, false);
-    Show(marketBtn, false);
-    static_cast<void>(inPass);
+    Show(findInBpBtn, skinOrCharm && !isApplied && inPass && seasonRuns);
+    // Whoever holds a skin or wants one may look at its offers.
+    Show(marketBtn, skinOrCharm && s >= 0);
     // A setup is stored only for a weapon the player has.
     bool weaponOwned = Velk::GPS && Velk::GPS->WeaponOwned(w);
     if (skinOrCharm) {
@@ -543,6 +546,16 @@ void WSkinsMenu::onUseClick() {
 void WSkinsMenu::onFindClick() {
     if (_selectedItem && _selectedItem->skinId >= 0)
         CaseMenu::ShowDialog({InventarType::WeaponSkin, _selectedItem->skinId});
+}
+
+void WSkinsMenu::onFindInBPClick() { Lox2Menu::OpenTab("Battlepass_menu", true); }
+
+void WSkinsMenu::onMarketClick() {
+    if (!_selectedItem || _selectedItem->skinId < 0) return;
+    if (engine::Ref<ViewItemMarketplaceMenu> view =
+            Lox2Menu::OpenTab<ViewItemMarketplaceMenu>("MARKET_VIEV_QD", true)) {
+        view->Show(_selectedItem->skinId);
+    }
 }
 
 void WSkinsMenu::onBuyClick() {

@@ -116,6 +116,10 @@ public:
     void onBuyClick();
     /// Opens the case that drops the chosen skin.
     void onFindClick();
+    /// Opens the battle pass, whose season rewards the chosen skin.
+    void onFindInBPClick();
+    /// Opens the offers of the chosen skin on the player market.
+    void onMarketClick();
     void onBuyWeapon(int weaponId);
     void cbBuySkin();
     void OnDrag(engine::Vec2 delta);

@@ -56,6 +56,23 @@ click(tile .. "/rarity")
 frame()
 assert(not shown(market .. "InventoryPopup"), "a second press left the popup open")
 
+-- The cases page lists the cases as the store does; a press opens the case's screen, and closing it comes back here.
+local cases = market .. "Cases/cases_page/list/grid/"
+local vanguard = 114
+click(market .. "pages/cases")
+wait_until(function() return shown(cases .. "case" .. vanguard) end, 2)
+assert(not shown(market .. "Inventory"), "the inventory stays under the cases")
+assert(text(cases .. "case" .. vanguard .. "/name") == "Vanguard Case", "the case tile reads "
+    .. tostring(text(cases .. "case" .. vanguard .. "/name")))
+wait(0.5)
+picture("cases")
+click(cases .. "case" .. vanguard)
+wait_until(function() return shown("ui/menu/tabs/CaseMenuQD/contents/list/grid/s85") end, 2)
+click("ui/menu/topbar/close_button")
+wait_until(function() return shown(cases .. "case" .. vanguard) end, 5)
+click(market .. "pages/inventory")
+wait_until(function() return shown(tile) end, 5)
+
 -- An uncommon skin may be crafted: the popup's craft action opens the crafting screen, and the market is back after.
 click(tile)
 frame()

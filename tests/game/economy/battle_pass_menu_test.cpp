@@ -2,9 +2,12 @@
 
 #include <set>
 
+#include "engine/animation/clip_player.h"
 #include "engine/assets/assets.h"
+#include "engine/assets/templates.h"
 #include "engine/base/bytes.h"
 #include "engine/scene/object.h"
+#include "engine/widgets/label.h"
 #include "game/backend/game_params_script.h"
 #include "game/core/text/localize.h"
 #include "game/core/velk.h"
@@ -78,6 +81,47 @@ TEST_F(BattlePassMenuTest, EachRewardKindHasItsContent) {
         EXPECT_TRUE(dynamic_cast<ItemBPCard*>(&kind(other))) << static_cast<int>(other);
     }
     EXPECT_EQ(BPCardContentTemplate::GetItemProductTypeById(9999), ProductPreviewType::Cases);
+}
+
+// A weapon, clothes or pass experience on a line is named from its own kind's list, not as the game item of its
+// number; several of one show their count.
+TEST_F(BattlePassMenuTest, ARewardWithoutAContentOfItsOwnIsNamedAfterItsKind) {
+    Localize::table().Load(
+        engine::AsBytes("key;en_US\ngameItemsNames[0];First Aid Kit\nweaponNames[0];Pistol\n"
+                        "clothesName[0];Desert Gloves\nui_endbattlepass;Battle pass\n"));
+    BPCardStruct line;
+    line.descriptionLabel = engine::Object::Create("description")->Add<engine::Label>();
+    struct Case {
+        InventarType type;
+        int count;
+        std::string text;
+    };
+    for (const Case& row : std::vector<Case>{{InventarType::Items, 1, "First Aid Kit"},
+                                             {InventarType::Weapons, 1, "Pistol"},
+                                             {InventarType::Dress, 1, "Desert Gloves"},
+                                             {InventarType::Experience, 1, "Battle pass"},
+                                             {InventarType::Experience, 50, "x50"}}) {
+        std::shared_ptr<BPCardContentTemplate> content =
+            BPCardContentTemplate::Create(line, {{row.type, 0}, row.count});
+        content->ShowContent();
+        EXPECT_EQ(line.descriptionLabel->text(), row.text) << static_cast<int>(row.type);
+    }
+}
+
+// A skin's extra part in the preview flares once with its inspect clip and then rests in its idle one.
+TEST_F(BattlePassMenuTest, AnAnimatedPartOfASkinIsInspectedAndThenIdles) {
+    engine::Ref<engine::Object> weapon = engine::Object::Create("weapon");
+    engine::Ref<engine::Object> part = engine::Instantiate(engine::LoadTemplate("weapons/skins/plasma_edge"), weapon);
+    engine::Ref<engine::ClipPlayer> player = part->Get<engine::ClipPlayer>();
+    ASSERT_TRUE(player);
+    RunFrames(2);
+    EXPECT_FALSE(player->isPlaying()) << "the part plays of its own";
+    BattlePassMenu::PlayInspectClips(*weapon);
+    RunFrames(1);
+    EXPECT_TRUE(player->IsPlaying("inspect_weapon@sniper_02"));
+    RunSeconds(2);
+    EXPECT_TRUE(player->IsPlaying("idle@sniper_02"));
+    EXPECT_FALSE(player->IsPlaying("inspect_weapon@sniper_02"));
 }
 
 // The season of the game: at least 30 cards from one that needs nothing and pays nothing, thresholds rising, and

@@ -130,6 +130,9 @@ TEST_F(MarketTest, AnOfferIsWithdrawnOnlyByItsSellerAndOnlyOnce) {
 }
 
 TEST_F(MarketTest, WhatAPlayerCannotPayOrDoesNotOwnIsRefusedAndChangesNothing) {
+    // The seller also holds a case, which the market does not trade: its number names no skin the seller holds.
+    constexpr int kCase = 114;
+    Change([&](Database& database) { SetHolding(database, seller.id, "item", kCase, 1); });
     ASSERT_EQ(Sell(seller, "2", "60"), "1");
     std::string offer = FirstOffer("2");
     const struct {
@@ -141,6 +144,7 @@ TEST_F(MarketTest, WhatAPlayerCannotPayOrDoesNotOwnIsRefusedAndChangesNothing) {
         // Sales of what is not held, or at prices that are no whole gold from 1 to the highest.
         {&buyer, 1801, {{"sid", "2"}, {"price", "10"}}, "0"},
         {&seller, 1801, {{"sid", "7"}, {"price", "10"}}, "0"},
+        {&seller, 1801, {{"sid", std::to_string(kCase)}, {"price", "10"}}, "0"},
         {&seller, 1801, {{"sid", "-1"}, {"price", "10"}}, "0"},
         {&seller, 1801, {{"sid", "x!"}, {"price", "10"}}, "0"},
         {&seller, 1801, {{"sid", "2"}, {"price", "-5"}}, "0"},
@@ -167,6 +171,9 @@ TEST_F(MarketTest, WhatAPlayerCannotPayOrDoesNotOwnIsRefusedAndChangesNothing) {
     }
     EXPECT_EQ(Of(seller), sellerBefore);
     EXPECT_EQ(Of(buyer), buyerBefore);
+    backend.reset();
+    EXPECT_EQ(Holding(*Database::Open(options.dataFolder / "backend.sqlite"), seller.id, "item", kCase), 1);
+    Restart();
 
     // A buyer short of gold is refused; once it has the gold it buys.
     Change([&](Database& database) { WriteBalances(database, buyer.id, {0, 59}); });

@@ -2,6 +2,7 @@
 // atlas of the mission kinds' pictures and the top list's medals.
 #include <fmt/format.h>
 
+#include <array>
 #include <functional>
 
 #include "engine/assets/content.h"
@@ -112,6 +113,32 @@ Shape Pile(int coins, engine::Color metal) {
 
 constexpr int kBankRows = 6;
 
+// A bolt of the accent's colour, for the special item that doubles weapon experience.
+Shape Bolt() {
+    static constexpr std::array<engine::Vec2, 7> kCorners{{{0.60f, 0.08f},
+                                                           {0.30f, 0.54f},
+                                                           {0.49f, 0.54f},
+                                                           {0.40f, 0.92f},
+                                                           {0.72f, 0.42f},
+                                                           {0.53f, 0.42f},
+                                                           {0.66f, 0.08f}}};
+    return [](engine::Vec2 p) {
+        bool inside = false;
+        float edge = 1;
+        for (std::size_t i = 0, j = kCorners.size() - 1; i < kCorners.size(); j = i++) {
+            engine::Vec2 a = kCorners[i], b = kCorners[j];
+            if ((a.y > p.y) != (b.y > p.y) && p.x < (b.x - a.x) * (p.y - a.y) / (b.y - a.y) + a.x) inside = !inside;
+            engine::Vec2 ab = b - a;
+            float t = std::clamp(glm::dot(p - a, ab) / glm::dot(ab, ab), 0.f, 1.f);
+            edge = std::min(edge, glm::length(p - (a + ab * t)));
+        }
+        engine::Color accent = engine::Color::FromBytes(255, 184, 28);
+        if (inside && edge > 0.025f) return Solid(accent * (0.95f + 0.3f * (0.5f - p.y)));
+        if (edge < 0.025f) return Solid(kEdge, 0.9f);
+        return engine::Vec4{0};
+    };
+}
+
 // A five-pointed star of the accent's colour, for experience.
 Shape Star() {
     return [](engine::Vec2 p) {
@@ -144,6 +171,7 @@ void BakeBadges(const std::string& name) {
     WriteBaked(folder + "coin_silver.png", Draw(Coin(Metal("silver"), {0.5f, 0.5f}, 0.4f)));
     WriteBaked(folder + "coin_gold.png", Draw(Coin(Metal("gold"), {0.5f, 0.5f}, 0.4f)));
     WriteBaked(folder + "experience.png", Draw(Star()));
+    WriteBaked(folder + "spec_4.png", Draw(Bolt()));
     for (int coins = 1; coins <= 5; ++coins)
         WriteBaked(fmt::format("{}money_{}.png", folder, coins - 1), Draw(Pile(coins, Metal("silver"))));
     for (int coins = 1; coins <= kBankRows; ++coins)

@@ -508,8 +508,8 @@ void WSkinsMenu::onSelectWeapon(const engine::Ref<WSkinItem>& item) {
     bool seasonRuns = Velk::GPS && BattlePass(*Velk::GPS.get()).IsBattlepassActive();
     Show(findBtn, skinOrCharm && !isApplied && inCase);
     Show(findInBpBtn, skinOrCharm && !isApplied && inPass && seasonRuns);
-    // Whoever holds a skin or wants one may look at its offers.
-    Show(marketBtn, skinOrCharm && s >= 0);
+    // The market is reached from the home tab; this screen keeps its way there hidden.
+    Show(marketBtn, false);
     // A setup is stored only for a weapon the player has.
     bool weaponOwned = Velk::GPS && Velk::GPS->WeaponOwned(w);
     if (skinOrCharm) {

@@ -51,20 +51,14 @@ assert(text(screen .. "buy/label") == "Buy for 15 gold", "the price reads " .. t
 assert(not find(screen .. "use"), "a skin not owned offers Use")
 picture("offer")
 
--- The pass's seventh card pays the skin: a press opens the pass, and another the skin's offers on the market; each
--- closes back to the skin.
+-- The pass's seventh card pays the skin: a press opens the pass, which closes back to the skin. The way to the
+-- market stays hidden here.
 click(screen .. "find_in_pass")
 wait_until(function() return find("ui/menu/tabs/Battlepass_menu/row/list/content/grid/card7") end, 5)
 click("ui/menu/topbar/close_button")
 wait_until(function() return find(screen .. "find_in_pass") end, 2)
-click(screen .. "market")
-wait_until(function() return find("ui/menu/tabs/MARKET_VIEV_QD/offers/list") end, 5)
-wait_until(function() return find("ui/menu/tabs/MARKET_VIEV_QD/offers/none") end, 5)
-assert(text("ui/menu/tabs/MARKET_VIEV_QD/title") == "Assault Rifle: Arctic", "the offers are of "
-    .. tostring(text("ui/menu/tabs/MARKET_VIEV_QD/title")))
-click("ui/menu/topbar/close_button")
-wait_until(function() return find(screen .. "market") end, 2)
-assert(text(screen .. "weapon_name") == "Arctic", "back from the market the screen shows "
+assert(not find(screen .. "market"), "the skin screen shows a way to the market")
+assert(text(screen .. "weapon_name") == "Arctic", "back from the pass the screen shows "
     .. tostring(text(screen .. "weapon_name")))
 
 -- The legendary skin waits for level 5, and a skin of 40 gold is beyond the 20 of a fresh account: each says so, and

@@ -35,8 +35,9 @@ int SecondsToLocalMidnight() {
 }
 
 bool StillOffered(const data::PackInfo& pack) {
-    return pack.type == data::PackBox::kOneTime ? data::PackBox::ValidateType0(pack.items)
-                                                : data::PackBox::ValidateAll(pack.items, false);
+    return pack.type == data::PackBox::kOneTime
+               ? !data::PackBox::IsSold(pack) && data::PackBox::ValidateType0(pack.items)
+               : data::PackBox::ValidateAll(pack.items, false);
 }
 
 }  // namespace

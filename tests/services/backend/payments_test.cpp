@@ -160,6 +160,41 @@ TEST_F(PaymentsTest, APaidPackIsGrantedOnceByThePackRequestThatNamesIt) {
     EXPECT_EQ((*keyPack)["value"].AsText(), "i105;10");
 }
 
+// One-time pack 2 gives ten of item 0, three of item 13 and 2000 silver for 12; the key pack 201 is sold again and
+// again.
+TEST_F(PaymentsTest, AOneTimePackIsSoldOnceToEachPlayer) {
+    Buyer buyer = Channel("p8"), other = Channel("p9");
+    auto sold = [](const Login& login, std::int64_t id) {
+        for (const engine::Value& pack : login.reply["pcs"].AsArray())
+            if (pack["id"].AsInt64() == id) return true;
+        return false;
+    };
+    ASSERT_TRUE(sold(buyer.login, 2));
+    // Two orders issued before either is paid: the second payment is refused.
+    std::string order = Order(buyer, "2.pack"), early = Order(buyer, "2.pack");
+    ASSERT_EQ(order.size(), 24u) << order;
+    ASSERT_EQ(early.size(), 24u) << early;
+    ASSERT_EQ(Pay(buyer, order, "12"), "1");
+    EXPECT_EQ(Pay(buyer, early, "12"), "0");
+    EXPECT_EQ(Receipt(buyer, early, "2.pack"), "0");
+    ASSERT_EQ(Receipt(buyer, order, "2.pack"), "1");
+    ASSERT_NE(SendAs(buyer.login, 1001, {{"items", "i0;i13;$0"}}).body, "{}");
+    EXPECT_EQ(SendAs(buyer.login, 1001, {{"items", "i0;i13;$0"}}).body, "{}");
+    EXPECT_EQ(Order(buyer, "2.pack"), "-1");
+    Restart();
+    buyer.login = SignIn("chn@p8", buyer.secret);
+    EXPECT_FALSE(sold(buyer.login, 2));
+    EXPECT_TRUE(sold(buyer.login, 1));
+    EXPECT_EQ(Order(buyer, "2.pack"), "-1");
+    // Another player still buys it, and a pack that is not one-time is sold again.
+    EXPECT_TRUE(sold(other.login, 2));
+    EXPECT_NE(Order(other, "2.pack"), "-1");
+    for (int i = 0; i < 2; ++i) {
+        std::string keys = Order(buyer, "201.pack");
+        ASSERT_EQ(Pay(buyer, keys, "6"), "1") << i;
+    }
+}
+
 // The store's timed offers, each counted from a player's registration: a welcome note and a discount for 72 hours,
 // a bank offer on the third row (600 gold and 60 more, for 30) for 36, a drop offer from hour 24 to 72, and pack 3
 // (weapon 4, five of item 8 and three of item 12) for 10 keys for 96.

@@ -50,6 +50,7 @@ void BigSpecialEventShop::Describe(engine::Type<BigSpecialEventShop>& type) {
         .Field("ttx", &BigSpecialEventShop::ttx)
         .Field("timer", &BigSpecialEventShop::timer)
         .Field("titleLabel", &BigSpecialEventShop::titleLabel)
+        .Field("nameLabel", &BigSpecialEventShop::nameLabel)
         .Field("isWeapon", &BigSpecialEventShop::isWeapon);
 }
 
@@ -79,7 +80,8 @@ void BigSpecialEventShop::ShowThings(const std::vector<FastInventar>& things, co
                 items[i]->SetCountText(Localize::T("is_unlimit"));
                 break;
             case InventarType::WeaponSkin: items[i]->SetCountText(Localize::T("is_unlimit")); break;
-            default: items[i]->SetCountText(std::to_string(i < counts.size() ? counts[i] : 0)); break;
+            // A discount's things carry no counts.
+            default: items[i]->SetCountText(i < counts.size() ? std::to_string(counts[i]) : std::string()); break;
         }
     }
     if (engine::Ref<engine::Object> parent =
@@ -107,7 +109,6 @@ void BigSpecialEventShop::ShowWeaponStats(const std::vector<FastInventar>& thing
 
 void BigPackShop::Describe(engine::Type<BigPackShop>& type) {
     type.Base<BigSpecialEventShop>()
-        .Field("nameLabel", &BigPackShop::nameLabel)
         .Message("onBuyClick", &BigPackShop::onBuyClick)
         .Message("NotifyUpdate", &BigPackShop::NotifyUpdate)
         .Message("ItemsCubesUpdate", &BigPackShop::ItemsCubesUpdate);

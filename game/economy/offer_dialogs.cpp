@@ -141,14 +141,16 @@ void OfferDialogPack::OfferInit() {
     if (btn) btn->SetIsEnabled(pack && pack->Validate());
 }
 
+bool OfferDialogPack::BuyForKeys(const data::OfferPack& pack) {
+    if (!pack.Validate() || !Velk::GPS) return false;
+    if (Velk::GPS->BuyOfferPack(pack)) return true;
+    Lox2UI::FindAndOpenDialog(kKeyShop);
+    return false;
+}
+
 void OfferDialogPack::OnBuy() {
     auto pack = std::dynamic_pointer_cast<data::OfferPack>(offer);
-    if (!pack || !pack->Validate() || !Velk::GPS) return;
-    if (!Velk::GPS->BuyOfferPack(*pack)) {
-        Lox2UI::FindAndOpenDialog(kKeyShop);
-        return;
-    }
-    Close();
+    if (pack && BuyForKeys(*pack)) Close();
 }
 
 // The home tab's tiles.

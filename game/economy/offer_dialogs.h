@@ -79,6 +79,8 @@ public:
     void OfferInit() override;
     /// Buys the pack for its keys; with too few keys the key shop opens instead.
     void OnBuy();
+    /// The purchase of a pack offer for its keys, or the key shop when they are too few; true when it was sent.
+    static bool BuyForKeys(const data::OfferPack& pack);
 
 private:
     std::vector<engine::Ref<engine::Object>> icons;
@@ -119,6 +121,8 @@ public:
     void ItemsCubesUpdate() { NotifyUpdate(); }
 
     void Start() override;
+    /// An offer taken in the store while the home tab was hidden has left it when the tab shows again.
+    void Enable() override { NotifyUpdate(); }
 
 private:
     bool built = false;

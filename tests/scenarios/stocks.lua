@@ -76,3 +76,21 @@ picture("bought")
 click("ui/menu/topbar/home_button")
 wait_until(function() return find(home .. "menu_buttons/shop") end, 2)
 assert(not find(home .. "offers/offer5"), "the home tab still offers the bought pack")
+
+-- Under the home tab's packs: the way to the store's weapon pack, and the pack of every weapon, paid once through
+-- the simulated payment, after which its button goes.
+local row = home .. "weapon_packs/"
+click(row .. "all_weapons")
+wait_until(function() return find(shop .. "WeaponPack/card") end, 2)
+assert(not find(shop .. "Stocks"), "the offers page still shows beside the weapon pack")
+click("ui/menu/topbar/home_button")
+wait_until(function() return find(row .. "unlock_guns") end, 2)
+assert(text(row .. "unlock_guns/price") == "45.00 元", "every weapon costs " .. tostring(text(row .. "unlock_guns/price")))
+picture("home")
+click(row .. "unlock_guns")
+wait_until(function() return find(payment .. "pay") end, 5)
+click(payment .. "pay")
+wait_until(function() return find(message .. "yes") end, 5)
+click(message .. "yes")
+wait_until(function() return not find(row .. "unlock_guns") end, 5)
+assert(find(row .. "all_weapons"), "the way to the weapon pack went with the bought pack")

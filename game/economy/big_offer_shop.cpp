@@ -16,6 +16,7 @@
 #include "game/economy/pack_dialog.h"
 #include "game/economy/vip_dialog.h"
 #include "game/platform/i_platform.h"
+#include "game/progression/weapon_exp.h"
 #include "game/ui/framework/menu_roots.h"
 #include "game/ui/widgets/price_widgets.h"
 
@@ -147,6 +148,12 @@ void BigOfferShop::onBuyClick() {
     std::optional<FastInventar> weapon = WeaponOf(*info);
     GameParamsScript* profile = Velk::GPS.get();
     if (!weapon || !profile) return;
+    // The backend sells no weapon above the player's level that was not opened early.
+    if (data::WeaponRang::needUnlock(weapon->num) || data::WeaponRang::needParamsUpgrade(weapon->num)) {
+        int level = Velk::IS ? Velk::IS->needLevel(*weapon) : 0;
+        Lox2UI::MessageBox(Localize::Format("need_level", level), {});
+        return;
+    }
     PriceValue price = WeaponPrice(weapon->num);
     if (price.gold && price.amount > profile->playerKeys()) {
         Lox2UI::FindAndOpenDialog(kKeyShop);

@@ -1,6 +1,6 @@
 -- The store's offers page from a fresh account, reached from the home tab's store button: a large tile for the
 -- discount on the marksman rifle and one for the pack offer, each counting down to its offer's end. The rifle's tile
--- asks its lowered silver price beside the plain one struck out, and with too little silver names the shortfall;
+-- asks its lowered silver price beside the plain one struck out, and names the level that a new player lacks for it;
 -- the pack's tile asks its keys, opens the key shop while they are too few, and with ten keys bought there through
 -- the simulated payment sells its pack once and leaves the page. Pictures: screenshots/stocks_*.png at 1280x720,
 -- 1920x1080 and 1024x768.
@@ -48,14 +48,13 @@ assert(text(rifle .. "keys/price/amount") == "1400" and text(rifle .. "keys/pric
 assert(text(kit .. "keys/price/amount") == "10" and text(kit .. "keys/price/icon") == "vpn_key" and
        not find(kit .. "old") and not find(kit .. "buy"), "the pack offer's price is wrong")
 
--- 1000 silver buys no rifle at 1400.
-local short = "ui/dialogs/dialog_notenoughmoney/frame/body/"
+-- A new player's level is below the rifle's.
 click(rifle .. "keys")
-wait_until(function() return find(short .. "yes") end, 2)
-assert(text(short .. "text") == "You need 400 more silver.", "the shortfall reads " .. tostring(text(short .. "text")))
-picture("short")
-click(short .. "no")
-wait_until(function() return not find(short .. "yes") end, 2)
+wait_until(function() return find(message .. "yes") end, 2)
+assert(text(message .. "text") == "You need level 7", "the rifle's refusal reads " .. tostring(text(message .. "text")))
+picture("level")
+click(message .. "yes")
+wait_until(function() return not find(message .. "yes") end, 2)
 
 -- Without keys the key shop opens; ten keys bought there buy the pack, once.
 click(kit .. "keys")

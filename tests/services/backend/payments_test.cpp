@@ -195,6 +195,38 @@ TEST_F(PaymentsTest, AOneTimePackIsSoldOnceToEachPlayer) {
     }
 }
 
+// Pack 4 gives every weapon that the store sells, weapon 1 first, for 45.
+TEST_F(PaymentsTest, ThePackOfEveryWeaponGivesItsWeaponsOnlyToItsBuyer) {
+    Buyer buyer = Channel("pa"), other = Channel("pb");
+    const engine::Value* pack = nullptr;
+    for (const engine::Value& each : buyer.login.reply["pcs"].AsArray())
+        if (each["id"].AsInt64() == 4) pack = &each;
+    ASSERT_NE(pack, nullptr);
+    EXPECT_EQ((*pack)["type"].AsInt64(), 3);
+    std::vector<std::string> parts = engine::Split((*pack)["value"].AsText(), ';');
+    std::vector<std::string> codes;
+    for (std::size_t i = 0; i < parts.size(); i += 2) codes.push_back(parts[i]);
+    std::string named = engine::Join(codes, ";");
+    auto weapons = [](const std::string& answer) {
+        std::optional<engine::Value> parsed = engine::ParseJson(answer);
+        std::vector<std::int64_t> held;
+        if (parsed && (*parsed)["w"].isArray())
+            for (const engine::Value& expiry : (*parsed)["w"].AsArray()) held.push_back(expiry.AsInt64());
+        return held;
+    };
+    std::string order = Order(buyer, "4.pack");
+    ASSERT_EQ(Pay(buyer, order, "45"), "1");
+    ASSERT_EQ(Receipt(buyer, order, "4.pack"), "1");
+    EXPECT_EQ(SendAs(other.login, 1001, {{"items", named}}).body, "{}") << "another player names the bought pack";
+    EXPECT_EQ(Receipt(other, order, "4.pack"), "0");
+    std::vector<std::int64_t> held = weapons(SendAs(buyer.login, 1001, {{"items", named}}).body);
+    for (int weapon : {1, 10, 20}) {
+        ASSERT_GT(std::ssize(held), weapon);
+        EXPECT_EQ(held[weapon], 1) << "weapon " << weapon << " is owned without end";
+    }
+    EXPECT_EQ(SendAs(buyer.login, 1001, {{"items", named}}).body, "{}");
+}
+
 // The store's timed offers, each counted from a player's registration: a welcome note and a discount for 72 hours,
 // a bank offer on the third row (600 gold and 60 more, for 30) for 36, a drop offer from hour 24 to 72, and pack 3
 // (weapon 4, five of item 8 and three of item 12) for 10 keys for 96.

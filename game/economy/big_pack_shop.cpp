@@ -35,8 +35,9 @@ int SecondsToLocalMidnight() {
 }
 
 bool StillOffered(const data::PackInfo& pack) {
-    return pack.type == data::PackBox::kOneTime ? data::PackBox::ValidateType0(pack.items)
-                                                : data::PackBox::ValidateAll(pack.items, false);
+    return pack.type == data::PackBox::kOneTime
+               ? !data::PackBox::IsSold(pack) && data::PackBox::ValidateType0(pack.items)
+               : data::PackBox::ValidateAll(pack.items, false);
 }
 
 }  // namespace
@@ -49,6 +50,7 @@ void BigSpecialEventShop::Describe(engine::Type<BigSpecialEventShop>& type) {
         .Field("ttx", &BigSpecialEventShop::ttx)
         .Field("timer", &BigSpecialEventShop::timer)
         .Field("titleLabel", &BigSpecialEventShop::titleLabel)
+        .Field("nameLabel", &BigSpecialEventShop::nameLabel)
         .Field("isWeapon", &BigSpecialEventShop::isWeapon);
 }
 
@@ -78,7 +80,8 @@ void BigSpecialEventShop::ShowThings(const std::vector<FastInventar>& things, co
                 items[i]->SetCountText(Localize::T("is_unlimit"));
                 break;
             case InventarType::WeaponSkin: items[i]->SetCountText(Localize::T("is_unlimit")); break;
-            default: items[i]->SetCountText(std::to_string(i < counts.size() ? counts[i] : 0)); break;
+            // A discount's things carry no counts.
+            default: items[i]->SetCountText(i < counts.size() ? std::to_string(counts[i]) : std::string()); break;
         }
     }
     if (engine::Ref<engine::Object> parent =
@@ -106,7 +109,6 @@ void BigSpecialEventShop::ShowWeaponStats(const std::vector<FastInventar>& thing
 
 void BigPackShop::Describe(engine::Type<BigPackShop>& type) {
     type.Base<BigSpecialEventShop>()
-        .Field("nameLabel", &BigPackShop::nameLabel)
         .Message("onBuyClick", &BigPackShop::onBuyClick)
         .Message("NotifyUpdate", &BigPackShop::NotifyUpdate)
         .Message("ItemsCubesUpdate", &BigPackShop::ItemsCubesUpdate);

@@ -24,6 +24,7 @@ public:
     std::vector<engine::Ref<engine::Label>> ttx;  // the weapon's statistics, in the order of WeaponInfo::ToScreen
     engine::Ref<engine::Label> timer;
     engine::Ref<engine::Label> titleLabel;
+    engine::Ref<engine::Label> nameLabel;  // what the tile sells
     bool isWeapon = false;
 
     virtual void PackInit() {}
@@ -45,8 +46,7 @@ class BigPackShop : public BigSpecialEventShop {
 public:
     static void Describe(engine::Type<BigPackShop>& type);
 
-    data::PackInfo info;                   // written by the page that places the tile, before it starts
-    engine::Ref<engine::Label> nameLabel;  // the pack's own title
+    data::PackInfo info;  // written by the page that places the tile, before it starts
 
     void PackInit() override;
     void EnableTimer() override;

@@ -1,6 +1,12 @@
 #include "game/economy/epic_shop_menu.h"
 
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <cmath>
+
 #include "engine/base/clock.h"
+#include "engine/base/text.h"
 #include "engine/host/preferences.h"
 #include "engine/scene/object.h"
 #include "engine/widgets/scroll_view.h"
@@ -35,6 +41,7 @@ constexpr std::array<CurrencyBadge, 2> kCurrencyBadges{{
 void EpicShopMenu::Describe(engine::Type<EpicShopMenu>& type) {
     type.Field("_toggles", &EpicShopMenu::_toggles)
         .Field("_pagesObjects", &EpicShopMenu::_pagesObjects)
+        .Field("_tablesByPages", &EpicShopMenu::_tablesByPages)
         .Message("OnToggle", &EpicShopMenu::OnToggle)
         .Message("ShowGold", &EpicShopMenu::ShowGold)
         .Message("ShowSilver", &EpicShopMenu::ShowSilver)
@@ -100,6 +107,28 @@ void EpicShopMenu::ResetScroll() {
 engine::Ref<engine::Object> EpicShopMenu::GetTabByPage(Page page) const {
     int index = static_cast<int>(page);
     return index >= 0 && index < std::ssize(_pagesObjects) ? _pagesObjects[index] : engine::Ref<engine::Object>();
+}
+
+void EpicShopMenu::RepositionTable(Page page) {
+    int index = static_cast<int>(page);
+    if (index >= 0 && index < std::ssize(_tablesByPages) && _tablesByPages[index]) _tablesByPages[index]->Reposition();
+}
+
+std::string EpicShopMenu::GetMultipliedPriceValue(std::string_view priceStr, float multiplier) {
+    std::string text = engine::Replace(priceStr, ",", ".");
+    auto isNumber = [](char c) { return (c >= '0' && c <= '9') || c == '.'; };
+    auto first = std::find_if(text.begin(), text.end(), isNumber);
+    auto last = std::find_if_not(first, text.end(), isNumber);
+    std::string run(first, last);
+    if (!run.empty()) {
+        double value = engine::ParseDouble(run).value_or(0) * multiplier;
+        // The product of a float: a hundredth of a cent off is no fraction.
+        double rounded = std::round(value * 100) / 100;
+        std::string number = rounded == std::floor(rounded) ? fmt::format("{}", static_cast<std::int64_t>(rounded))
+                                                            : fmt::format("{:.2f}", rounded);
+        text = engine::Replace(text, run, number);
+    }
+    return engine::Replace(text, ".", ",");
 }
 
 void EpicShopMenu::ShowPage(Page page) {

@@ -1,9 +1,12 @@
 #pragma once
 
 #include <array>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/scene/component.h"
+#include "engine/widgets/grid.h"
 #include "engine/widgets/toggle.h"
 
 /// The store's root, the tab "Shop_menu_QD2": one page per kind of goods, each with its toggle. The main menu's
@@ -23,6 +26,7 @@ public:
 
     std::vector<engine::Ref<engine::Toggle>> _toggles;       // by page; none for a page without one
     std::vector<engine::Ref<engine::Object>> _pagesObjects;  // by page; none for a page that lives elsewhere
+    std::vector<engine::Ref<engine::Grid>> _tablesByPages;   // by page: the table that holds its content, or none
 
     Page currentPage() const { return _currentPage; }
     void ShowPage(Page page);
@@ -36,6 +40,11 @@ public:
     /// The page of the toggle that was switched on.
     void OnToggle();
     engine::Ref<engine::Object> GetTabByPage(Page page) const;
+    /// The page's table lays its content out again; nothing for a page without one.
+    void RepositionTable(Page page);
+    /// The first number of a store price text, with "," or "." before its decimals, times the multiplier; two
+    /// decimals when the product has a fraction, and "," before them in the text given back.
+    static std::string GetMultipliedPriceValue(std::string_view priceStr, float multiplier);
 
     /// Rewarded videos watched to the end since the gold page's counting card last took them.
     int adCounter() const { return _adCounter; }

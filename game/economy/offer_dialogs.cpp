@@ -141,14 +141,16 @@ void OfferDialogPack::OfferInit() {
     if (btn) btn->SetIsEnabled(pack && pack->Validate());
 }
 
+bool OfferDialogPack::BuyForKeys(const data::OfferPack& pack) {
+    if (!pack.Validate() || !Velk::GPS) return false;
+    if (Velk::GPS->BuyOfferPack(pack)) return true;
+    Lox2UI::FindAndOpenDialog(kKeyShop);
+    return false;
+}
+
 void OfferDialogPack::OnBuy() {
     auto pack = std::dynamic_pointer_cast<data::OfferPack>(offer);
-    if (!pack || !pack->Validate() || !Velk::GPS) return;
-    if (!Velk::GPS->BuyOfferPack(*pack)) {
-        Lox2UI::FindAndOpenDialog(kKeyShop);
-        return;
-    }
-    Close();
+    if (pack && BuyForKeys(*pack)) Close();
 }
 
 // The home tab's tiles.
@@ -188,6 +190,51 @@ void UIOfferItem::UpdateMinutes() {
 }
 
 void UIOfferItem::OnClick() { OfferDialog::ShowOffer(offer); }
+
+void UnlockGunsOffer::Describe(engine::Type<UnlockGunsOffer>& type) {
+    type.Field("priceLabel", &UnlockGunsOffer::priceLabel)
+        .Message("onBuyClick", &UnlockGunsOffer::onBuyClick)
+        .Message("NotifyUpdate", &UnlockGunsOffer::NotifyUpdate)
+        .Message("ItemsCubesUpdate", &UnlockGunsOffer::ItemsCubesUpdate);
+}
+
+void UnlockGunsOffer::Start() {
+    if (info.items.empty()) {
+        for (const data::PackInfo& pack : data::PackBox::list(false)) {
+            if (pack.type != data::PackBox::kWeapons) continue;
+            info = pack;
+            break;
+        }
+    }
+    std::optional<std::string> price =
+        Velk::SN && !info.items.empty() ? Velk::SN->MoneyNameForPack(info) : std::nullopt;
+    if (priceLabel) priceLabel->SetText(price.value_or(""));
+    // Without a pack, or a price that the store knows, there is nothing to sell.
+    if (!price) {
+        object()->SetActive(false);
+        LayOut(object()->parent());
+        return;
+    }
+    NotifyUpdate();
+}
+
+void UnlockGunsOffer::onBuyClick() {
+    if (Velk::SN && !info.items.empty() && data::PackBox::ValidateType3(info)) Velk::SN->BuyPack(info);
+}
+
+void UnlockGunsOffer::NotifyUpdate() {
+    if (info.type != data::PackBox::kWeapons) return;
+    bool shown = data::PackBox::ValidateType3(info);
+    if (object()->activeSelf() == shown) return;
+    object()->SetActive(shown);
+    LayOut(object()->parent());
+}
+
+void UIAllWeaponUnlockPack::Describe(engine::Type<UIAllWeaponUnlockPack>& type) {
+    type.Message("OnClick", &UIAllWeaponUnlockPack::OnClick);
+}
+
+void UIAllWeaponUnlockPack::OnClick() { MainMenu::ShowWeaponPack(); }
 
 void HomeOfferTiles::Describe(engine::Type<HomeOfferTiles>& type) {
     type.Field("tileTemplate", &HomeOfferTiles::tileTemplate)

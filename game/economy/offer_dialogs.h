@@ -79,6 +79,8 @@ public:
     void OfferInit() override;
     /// Buys the pack for its keys; with too few keys the key shop opens instead.
     void OnBuy();
+    /// The purchase of a pack offer for its keys, or the key shop when they are too few; true when it was sent.
+    static bool BuyForKeys(const data::OfferPack& pack);
 
 private:
     std::vector<engine::Ref<engine::Object>> icons;
@@ -107,6 +109,31 @@ private:
     float nextSecond = 0;
 };
 
+/// The home tab's button that sells the pack of every weapon for the store's money, with its price. It shows while
+/// the pack's first weapon is not the player's; a pack that the opener did not name is the catalogue's first weapons
+/// pack.
+class UnlockGunsOffer : public engine::Component {
+public:
+    static void Describe(engine::Type<UnlockGunsOffer>& type);
+
+    engine::Ref<engine::Label> priceLabel;
+    data::PackInfo info;
+
+    void onBuyClick();
+    void NotifyUpdate();
+    void ItemsCubesUpdate() { NotifyUpdate(); }
+
+    void Start() override;
+};
+
+/// The home tab's link to the store's weapon-pack page.
+class UIAllWeaponUnlockPack : public engine::Component {
+public:
+    static void Describe(engine::Type<UIAllWeaponUnlockPack>& type);
+
+    void OnClick();
+};
+
 /// The home tab's row of offer tiles, one for each offer that the player may still take, checked again whenever the
 /// holdings change.
 class HomeOfferTiles : public engine::Component {
@@ -119,6 +146,8 @@ public:
     void ItemsCubesUpdate() { NotifyUpdate(); }
 
     void Start() override;
+    /// An offer taken in the store while the home tab was hidden has left it when the tab shows again.
+    void Enable() override { NotifyUpdate(); }
 
 private:
     bool built = false;

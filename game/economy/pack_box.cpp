@@ -17,6 +17,7 @@
 namespace velk::data {
 
 std::vector<PackInfo> PackBox::packs_;
+std::set<int> PackBox::sold_;
 
 namespace {
 const engine::FrameHook forget(engine::FramePhase::Reset, [] { PackBox::Reset(); });
@@ -175,9 +176,14 @@ bool PackBox::ValidateType3(const PackInfo& pack) {
     return ValidateAll(std::span(pack.items).first(1), false);
 }
 
+void PackBox::MarkSold(int id) {
+    auto found = std::find_if(packs_.begin(), packs_.end(), [&](const PackInfo& p) { return p.id == id; });
+    if (found != packs_.end() && found->type == kOneTime) sold_.insert(id);
+}
+
 bool PackBox::Validate(const PackInfo& pack) {
     switch (pack.type) {
-        case kOneTime: return ValidateType0(pack.items);
+        case kOneTime: return !IsSold(pack) && ValidateType0(pack.items);
         case kPermanent: return true;
         case kStarter: return ValidateStartePack(pack);
         case kWeapons: return ValidateType3(pack);

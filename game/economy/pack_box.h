@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <set>
 #include <span>
 #include <string>
 #include <string_view>
@@ -58,12 +59,20 @@ public:
     static std::vector<std::optional<PackInfo>> SelectBlackMarketPacks(std::int64_t utcNow);
 
     static const std::vector<PackInfo>& packs() { return packs_; }
-    static void Reset() { packs_.clear(); }
+    /// A one-time pack whose purchase the backend has granted: it is not offered again in this run, and the next
+    /// login's catalogue leaves it out.
+    static void MarkSold(int id);
+    static bool IsSold(const PackInfo& pack) { return pack.type == kOneTime && sold_.contains(pack.id); }
+    static void Reset() {
+        packs_.clear();
+        sold_.clear();
+    }
     static constexpr std::int64_t STARTER_MINTIME = 1519689600;  // 2018-02-27 00:00, Unix seconds
     static constexpr std::int64_t kStarterTime = 24 * 3600;      // seconds
 
 private:
     static std::vector<PackInfo> packs_;
+    static std::set<int> sold_;
 };
 
 /// The struck-through "old" price of an event pack: the first run of digits of a price text, doubled, wherever that

@@ -156,8 +156,9 @@ void UIPackItem::Bind(const data::PackInfo& pack) {
 void UIPackItem::Validate() {
     if (info.items.empty()) return;
     std::span<const FastInventar> first(info.items.data(), 1);
-    bool offered = info.type == data::PackBox::kOneTime ? data::PackBox::ValidateType0(first)
-                                                        : data::PackBox::ValidateAll(first, false);
+    bool offered = info.type == data::PackBox::kOneTime
+                       ? !data::PackBox::IsSold(info) && data::PackBox::ValidateType0(first)
+                       : data::PackBox::ValidateAll(first, false);
     object()->SetActive(offered);
 }
 

@@ -9,6 +9,7 @@
 #include "services/backend/holdings.h"
 #include "services/backend/keys.h"
 #include "services/backend/missions.h"
+#include "services/backend/payments.h"
 #include "services/backend/profile.h"
 #include "services/backend/request.h"
 #include "services/wire/reply_container.h"
@@ -70,9 +71,14 @@ std::string OnlineThresholds(const BackendOptions& options) {
            wire::ServerCode(static_cast<int>(online.pvpKillRatio * 64), 2);
 }
 
-/// The packs that the store sells, "pcs".
-engine::Value PackList(const PriceList* prices) {
-    return prices && prices->packs.isArray() ? prices->packs : engine::Value(engine::Array{});
+/// The packs that the store sells to the account, "pcs": a one-time pack that it has bought is not sold again.
+engine::Value PackList(Database& database, const PriceList* prices, std::int64_t account) {
+    engine::Array packs;
+    if (!prices || !prices->packs.isArray()) return engine::Value(std::move(packs));
+    for (const engine::Value& pack : prices->packs.AsArray()) {
+        if (!OneTimePackBought(database, account, pack)) packs.push_back(pack);
+    }
+    return engine::Value(std::move(packs));
 }
 
 /// `firstVisit`: the account's first login, which the client answers with the tutorial.
@@ -93,7 +99,7 @@ engine::Value ProfileMembers(RequestContext& request, std::int64_t account, cons
         {"unlock", WeaponExperience(request.backend.database, account, settings.missions)},
         {"wpu", WeaponSkinsAndSetups(request.backend.database, account, prices)},
         {"bot3", OnlineThresholds(request.backend.options)},
-        {"pcs", PackList(request.backend.options.prices.get())},
+        {"pcs", PackList(request.backend.database, prices, account)},
         {"offer", OfferList(RunningOffers(request.backend.database, prices, account, request.now))},
         {"bd", DailyBonusDay(request.backend.database, prices, account, request.now).value_or(-1)},
         {"market_com", settings.market.commission},

@@ -1,5 +1,7 @@
 #include "services/backend/payments.h"
 
+#include <fmt/format.h>
+
 #include <optional>
 
 #include "engine/base/clock.h"
@@ -80,6 +82,21 @@ std::vector<std::pair<std::string, std::int64_t>> ThingsOf(const engine::Value& 
     }
     return things;
 }
+
+/// The other orders of the account for the product that are paid or further on.
+bool PaidBefore(Database& database, std::int64_t account, std::string_view product, std::string_view besides = {}) {
+    Statement query = database.Prepare(
+        "SELECT 1 FROM orders WHERE account_id = ? AND product = ? AND state IN (?, ?, ?) AND reference <> ?");
+    query.Bind(1, account)
+        .Bind(2, std::string(product))
+        .Bind(3, std::string(kPaid))
+        .Bind(4, std::string(kCountedPack))
+        .Bind(5, std::string(kGranted))
+        .Bind(6, std::string(besides));
+    return query.Step();
+}
+
+bool OneTime(const engine::Value& pack) { return pack["type"].isNull() || pack["type"].AsInt64() == 0; }
 
 std::string CodesOf(const engine::Value& pack) {
     std::string codes;
@@ -211,6 +228,9 @@ Answer IssueOrder(BackendContext& backend, const wire::RequestFields* fields) {
         if (!account || !HasSecret(database, *account, FieldOf(*fields, "token"))) {
             return RefuseOrder("the account or its secret does not match");
         }
+        if (product->pack && OneTime(*product->pack) && PaidBefore(database, *account, productId)) {
+            return RefuseOrder("the one-time pack is bought");
+        }
         std::int64_t now = Now();
         if (offeredRow >= 0 &&
             !BankOfferRuns(RunningOffers(database, backend.options.prices.get(), *account, now), offeredRow)) {
@@ -257,9 +277,19 @@ Answer NoticePayment(BackendContext& backend, const wire::RequestFields* fields)
         }
         if (FieldOf(*fields, "price") != std::to_string(order->price)) return RefuseNotice("another price was paid");
         if (order->state != kOpen) return RefuseNotice("the order is paid already");
+        // Two orders of a one-time pack issued before either was paid: only the first payment is taken.
+        std::optional<Product> product = FindProduct(backend.options.prices.get(), order->product);
+        if (product && product->pack && OneTime(*product->pack) &&
+            PaidBefore(database, order->account, order->product, reference)) {
+            return RefuseNotice("the one-time pack is bought");
+        }
         SetState(database, reference, kPaid);
         return Text(kCounted);
     });
+}
+
+bool OneTimePackBought(Database& database, std::int64_t account, const engine::Value& pack) {
+    return OneTime(pack) && PaidBefore(database, account, fmt::format("{}{}", pack["id"].AsInt64(), kPackProduct));
 }
 
 void AddPaymentHandlers(Dispatcher& dispatcher) {

@@ -1,7 +1,9 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 
+#include "engine/base/value.h"
 #include "services/backend/request.h"
 
 /// Real-money purchases. Before each payment the game asks "cn1_order.php" for an order of one product, proving the
@@ -11,11 +13,15 @@
 /// to, so neither a second receipt nor another player's order grants anything.
 namespace services {
 
-/// The order reference, or "-1" when the account, its secret or the product is unknown, or the account holds too
-/// many unpaid orders.
+/// The order reference, or "-1" when the account, its secret or the product is unknown, the product is a one-time
+/// pack that the account has bought, or the account holds too many unpaid orders.
 Answer IssueOrder(BackendContext& backend, const wire::RequestFields* fields);
+/// Whether the account has paid for this entry of the pack list when it is a one-time pack (type 0), which is sold
+/// once to each player.
+bool OneTimePackBought(Database& database, std::int64_t account, const engine::Value& pack);
+
 /// "1" when the order is now paid, "0" when refused: unsigned, a wrong credential, another account's order, another
-/// price, or an order that is not open.
+/// price, an order that is not open, or a second one-time pack.
 Answer NoticePayment(BackendContext& backend, const wire::RequestFields* fields);
 
 }  // namespace services

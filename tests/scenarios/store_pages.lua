@@ -2,8 +2,8 @@
 -- the silver page's badge for its videos until that page shows. The packs page has a large tile for each pack, the
 -- weapon's statistics on the one that holds a weapon; a payment cancelled from a tile changes nothing. The home tab's
 -- pack opens "dialog_pack", whose buy button pays it through the publisher's simulated payment, which gives its things
--- once, and the pack leaves the packs page; the other, paid from its tile, gives its silver once and stays, as its
--- things are consumables. Pictures: screenshots/store_pages_*.png at 1280x720 and 1920x1080.
+-- once, and the pack leaves the packs page; the other, paid from its tile, gives its silver once and leaves too, as it
+-- is sold once although its things are consumables. Pictures: screenshots/store_pages_*.png at 1280x720 and 1920x1080.
 local steps = require "steps"
 steps.sign_in()
 local home = "ui/menu/tabs/home/"
@@ -100,4 +100,5 @@ wait_until(function() return text(silver) == "3000" end, 5)
 click(message .. "yes")
 wait(1)
 assert(text(silver) == "3000", "the kit gave its silver more than once: " .. tostring(text(silver)))
-assert(find(tiles .. "pack2/buy") and not find(shop .. "Bundles/empty"), "the kit of consumables left the page")
+wait_until(function() return not find(tiles .. "pack2") end, 2)
+assert(find(tiles .. "pack4/buy") and not find(shop .. "Bundles/empty"), "the pack of every weapon left with the kit")

@@ -19,6 +19,7 @@
 #include "game/economy/case_data.h"
 #include "game/economy/case_menu.h"
 #include "game/economy/cases_dialog.h"
+#include "game/economy/pack_box.h"
 #include "game/player/player_script.h"
 #include "game/ui/framework/menu_roots.h"
 #include "services/wire/server_code.h"
@@ -441,8 +442,18 @@ void InventoryScript::PaymentMoneyDone(const std::string& answer) {
 
 void InventoryScript::PackAnswer(data::PackInfo pack) {
     if (!Velk::SS) return;
+    int id = pack.id;
     Velk::SS->Request(static_cast<int>(ServerRequestCode::PackAnswer), {{"items", FastInventar::Serialize(pack.items)}},
-                      ServerCallback(this, &InventoryScript::CbBuyPackDone), false);
+                      ServerCallback(this,
+                                     [this, id](const std::string& json) {
+                                         // "{}" grants nothing; a one-time pack granted is not sold again.
+                                         std::optional<engine::Value> parsed = engine::ParseJson(json);
+                                         if (parsed && parsed->isTable() && parsed->Has("t")) {
+                                             data::PackBox::MarkSold(id);
+                                         }
+                                         CbBuyPackDone(json);
+                                     }),
+                      false);
     ShowPaid("ui_paymentsucc");
     engine::Log("InventoryScript PackAnswer");
 }

@@ -81,6 +81,7 @@ void MainMenu::ShowGold() { OpenShop(&EpicShopMenu::ShowGold); }
 void MainMenu::ShowSilver() { OpenShop(&EpicShopMenu::ShowSilver); }
 void MainMenu::ShowCases() { OpenShop(&EpicShopMenu::ShowCases); }
 void MainMenu::ShowBlackMarket() { OpenShop(&EpicShopMenu::ShowBlackMarket); }
+void MainMenu::ShowWeaponPack() { OpenShop(&EpicShopMenu::ShowWeaponPack); }
 
 void MainMenu::OpenClanMenu() {
     bool inClan = Velk::GPS && Velk::GPS->clan() && Velk::GPS->clan()->id != 0;

@@ -69,6 +69,7 @@ public:
     static void ShowSilver();
     static void ShowCases();
     static void ShowBlackMarket();
+    static void ShowWeaponPack();
     static void OpenClanMenu();
 
     // The room character.

@@ -146,6 +146,17 @@ TEST_F(PackBoxTest, NothingToOfferIsNeverOffered) {
     OfferBox::Reset();
 }
 
+// Consumables are never owned, so only the granted purchase tells that a one-time pack of them is sold.
+TEST_F(PackBoxTest, AOneTimePackOfConsumablesIsNotOfferedOnceSold) {
+    ASSERT_TRUE(Parse({Pack(1, 0, "i0;10;i13;3"), Pack(2, 1, "i0;10"), Pack(3, 5, "i0;10")}));
+    EXPECT_EQ(Listed(), (std::vector<int>{1, 2, 3}));
+    for (int id : {1, 2, 3, 9}) PackBox::MarkSold(id);
+    EXPECT_EQ(Listed(), (std::vector<int>{2, 3})) << "only the one-time pack goes";
+    EXPECT_TRUE(PackBox::IsSold(PackBox::FindPack(1)));
+    EXPECT_FALSE(PackBox::IsSold(PackBox::FindPack(2)));
+    PackBox::Reset();
+}
+
 TEST(X2IntTest, TheFirstRunOfDigitsIsDoubledWhereverItStands) {
     EXPECT_EQ(X2Int("149 coins"), "298 coins");
     EXPECT_EQ(X2Int("$1.49, was 1"), "$2.49, was 2");

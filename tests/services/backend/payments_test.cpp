@@ -160,6 +160,73 @@ TEST_F(PaymentsTest, APaidPackIsGrantedOnceByThePackRequestThatNamesIt) {
     EXPECT_EQ((*keyPack)["value"].AsText(), "i105;10");
 }
 
+// One-time pack 2 gives ten of item 0, three of item 13 and 2000 silver for 12; the key pack 201 is sold again and
+// again.
+TEST_F(PaymentsTest, AOneTimePackIsSoldOnceToEachPlayer) {
+    Buyer buyer = Channel("p8"), other = Channel("p9");
+    auto sold = [](const Login& login, std::int64_t id) {
+        for (const engine::Value& pack : login.reply["pcs"].AsArray())
+            if (pack["id"].AsInt64() == id) return true;
+        return false;
+    };
+    ASSERT_TRUE(sold(buyer.login, 2));
+    // Two orders issued before either is paid: the second payment is refused.
+    std::string order = Order(buyer, "2.pack"), early = Order(buyer, "2.pack");
+    ASSERT_EQ(order.size(), 24u) << order;
+    ASSERT_EQ(early.size(), 24u) << early;
+    ASSERT_EQ(Pay(buyer, order, "12"), "1");
+    EXPECT_EQ(Pay(buyer, early, "12"), "0");
+    EXPECT_EQ(Receipt(buyer, early, "2.pack"), "0");
+    ASSERT_EQ(Receipt(buyer, order, "2.pack"), "1");
+    ASSERT_NE(SendAs(buyer.login, 1001, {{"items", "i0;i13;$0"}}).body, "{}");
+    EXPECT_EQ(SendAs(buyer.login, 1001, {{"items", "i0;i13;$0"}}).body, "{}");
+    EXPECT_EQ(Order(buyer, "2.pack"), "-1");
+    Restart();
+    buyer.login = SignIn("chn@p8", buyer.secret);
+    EXPECT_FALSE(sold(buyer.login, 2));
+    EXPECT_TRUE(sold(buyer.login, 1));
+    EXPECT_EQ(Order(buyer, "2.pack"), "-1");
+    // Another player still buys it, and a pack that is not one-time is sold again.
+    EXPECT_TRUE(sold(other.login, 2));
+    EXPECT_NE(Order(other, "2.pack"), "-1");
+    for (int i = 0; i < 2; ++i) {
+        std::string keys = Order(buyer, "201.pack");
+        ASSERT_EQ(Pay(buyer, keys, "6"), "1") << i;
+    }
+}
+
+// Pack 4 gives every weapon that the store sells, weapon 1 first, for 45.
+TEST_F(PaymentsTest, ThePackOfEveryWeaponGivesItsWeaponsOnlyToItsBuyer) {
+    Buyer buyer = Channel("pa"), other = Channel("pb");
+    const engine::Value* pack = nullptr;
+    for (const engine::Value& each : buyer.login.reply["pcs"].AsArray())
+        if (each["id"].AsInt64() == 4) pack = &each;
+    ASSERT_NE(pack, nullptr);
+    EXPECT_EQ((*pack)["type"].AsInt64(), 3);
+    std::vector<std::string> parts = engine::Split((*pack)["value"].AsText(), ';');
+    std::vector<std::string> codes;
+    for (std::size_t i = 0; i < parts.size(); i += 2) codes.push_back(parts[i]);
+    std::string named = engine::Join(codes, ";");
+    auto weapons = [](const std::string& answer) {
+        std::optional<engine::Value> parsed = engine::ParseJson(answer);
+        std::vector<std::int64_t> held;
+        if (parsed && (*parsed)["w"].isArray())
+            for (const engine::Value& expiry : (*parsed)["w"].AsArray()) held.push_back(expiry.AsInt64());
+        return held;
+    };
+    std::string order = Order(buyer, "4.pack");
+    ASSERT_EQ(Pay(buyer, order, "45"), "1");
+    ASSERT_EQ(Receipt(buyer, order, "4.pack"), "1");
+    EXPECT_EQ(SendAs(other.login, 1001, {{"items", named}}).body, "{}") << "another player names the bought pack";
+    EXPECT_EQ(Receipt(other, order, "4.pack"), "0");
+    std::vector<std::int64_t> held = weapons(SendAs(buyer.login, 1001, {{"items", named}}).body);
+    for (int weapon : {1, 10, 20}) {
+        ASSERT_GT(std::ssize(held), weapon);
+        EXPECT_EQ(held[weapon], 1) << "weapon " << weapon << " is owned without end";
+    }
+    EXPECT_EQ(SendAs(buyer.login, 1001, {{"items", named}}).body, "{}");
+}
+
 // The store's timed offers, each counted from a player's registration: a welcome note and a discount for 72 hours,
 // a bank offer on the third row (600 gold and 60 more, for 30) for 36, a drop offer from hour 24 to 72, and pack 3
 // (weapon 4, five of item 8 and three of item 12) for 10 keys for 96.

@@ -19,8 +19,10 @@
 #include "game/hud/end/end_battle_pages.h"
 #include "game/hud/hud_chat.h"
 #include "game/net/ordane_network.h"
+#include "game/platform/pub_sdk.h"
 #include "game/player/player_script.h"
 #include "game/progression/new_level_dialog.h"
+#include "services/publisher/simulated_sdk.h"
 #include "tests/support/scene_test.h"
 
 namespace velk {
@@ -202,7 +204,27 @@ TEST_F(EndScreensTest, TheMenuPagesForwardAndTheCardsButtonComesOnce) {
     EXPECT_FALSE(Shown("EndBattleMenu_NEW/frame/pages/cards/row/card1/front"));
     EXPECT_FALSE(Shown("EndBattleMenu_NEW/frame/pages/cards/row/card0/click")) << "no more picking";
     EXPECT_TRUE(Shown("EndBattleMenu_NEW/leave"));
-    EXPECT_FALSE(Shown("EndBattleMenu_NEW/frame/pages/cards/video")) << "no video is ever ready here";
+    EXPECT_TRUE(Shown("EndBattleMenu_NEW/frame/pages/cards/video")) << "a video is ready, and the battle gained";
+
+    // The video, closed early, changes nothing; watched to the end, it turns every other card over, one by one.
+    services::publisher::SimulatedSdk& sdk = PubSDKApi::client()->sdk();
+    cards->GetAllEndbattleCards();
+    RunFrames(2);
+    ASSERT_TRUE(sdk.playingVideo());
+    sdk.CloseVideo();
+    RunSeconds(1);
+    EXPECT_FALSE(Shown("EndBattleMenu_NEW/frame/pages/cards/row/card1/front"));
+    EXPECT_TRUE(Shown("EndBattleMenu_NEW/frame/pages/cards/video"));
+    cards->GetAllEndbattleCards();
+    RunFrames(2);
+    ASSERT_TRUE(sdk.playingVideo());
+    sdk.FinishVideo();
+    RunSeconds(0.2f);
+    EXPECT_TRUE(Shown("EndBattleMenu_NEW/frame/pages/cards/row/card1/front"));
+    EXPECT_FALSE(Shown("EndBattleMenu_NEW/frame/pages/cards/row/card2/front")) << "half a second apart";
+    RunSeconds(1);
+    EXPECT_TRUE(Shown("EndBattleMenu_NEW/frame/pages/cards/row/card2/front"));
+    EXPECT_FALSE(Shown("EndBattleMenu_NEW/frame/pages/cards/video")) << "the offer is used";
 
     // Another page and back: the cards button stays gone; a toggle going off changes nothing.
     Find("EndBattleMenu_NEW/tabs/cells/scores")->Get<engine::Toggle>()->SetValue(true);

@@ -5,6 +5,7 @@
 #include "engine/physics/collider.h"
 #include "engine/render/texture.h"
 #include "engine/scene/scene.h"
+#include "engine/widgets/button.h"
 #include "engine/widgets/label.h"
 #include "game/backend/resource_manager.h"
 #include "game/battle/battle_controller_script.h"
@@ -235,6 +236,39 @@ TEST_F(EndScreensTest, TheMenuPagesForwardAndTheCardsButtonComesOnce) {
     EXPECT_EQ(menu->current(), 4);
     EXPECT_FALSE(Shown("EndBattleMenu_NEW/open"));
     EXPECT_TRUE(Shown("EndBattleMenu_NEW/leave"));
+}
+
+/// The cards' page of a battle that gained `gained` experience, opened with no card chosen.
+class CardsVideoTest : public EndScreensTest {
+protected:
+    void OpenCards(int gained) {
+        battle->endGameGift = FastInventar::ParseMultiple("$;100;*;2;$;250", true);
+        EndGameStats stats = Stats(EndGameType::win, GameType::teams);
+        stats.deltaExp = gained;
+        End(stats);
+        for (int page = 0; page < 4; ++page) menu->onNext();
+        RunFrames(2);
+        menu->onCardsButtonClick();
+        RunSeconds(4);
+    }
+
+    const std::string video = "EndBattleMenu_NEW/frame/pages/cards/video";
+};
+
+TEST_F(CardsVideoTest, ABattleWithoutExperienceOffersNoVideo) {
+    OpenCards(0);
+    EXPECT_FALSE(Shown(video));
+}
+
+// The offer runs out after its countdown: its button stays but takes no more clicks.
+TEST_F(CardsVideoTest, TheOfferRunsOut) {
+    OpenCards(250);
+    ASSERT_TRUE(Shown(video));
+    engine::Ref<engine::Button> button = Find(video)->Get<engine::Button>();
+    EXPECT_TRUE(button->isEnabled());
+    RunSeconds(16);
+    EXPECT_TRUE(Shown(video));
+    EXPECT_FALSE(button->isEnabled()) << "the offer did not run out";
 }
 
 TEST_F(EndScreensTest, BothPagesListTheBattlesBonuses) {

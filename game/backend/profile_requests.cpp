@@ -9,6 +9,7 @@
 #include "engine/scene/time.h"
 #include "game/backend/game_params_script.h"
 #include "game/core/items/inventory_script.h"
+#include "game/core/text/localize.h"
 #include "game/core/try_convert.h"
 #include "game/core/velk.h"
 #include "game/economy/offer_box.h"
@@ -18,6 +19,7 @@
 #include "game/progression/task_box.h"
 #include "game/progression/weapon_upgrade.h"
 #include "game/social/clans.h"
+#include "game/ui/framework/menu_roots.h"
 #include "services/wire/signature.h"
 
 namespace velk {
@@ -299,6 +301,8 @@ bool GameParamsScript::BuyOfferPack(const data::OfferPack& offer) {
                                if (Velk::IS) Velk::IS->giveMultiple(FastInventar::ParseMultiple(answer, true));
                                Velk::SendMonoMessage("ItemsCubesUpdate");
                                VelkAnalytics::SendStat(fmt::format("packoffer{} _{}", offerId, packId));
+                               // As every purchase that the backend grants, it is confirmed to the player.
+                               Lox2UI::MessageBox(Localize::T("ui_paymentsucc"), {});
                            }),
             false);
     return true;

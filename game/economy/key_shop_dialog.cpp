@@ -1,9 +1,15 @@
 #include "game/economy/key_shop_dialog.h"
 
+#include <fmt/format.h>
+
 #include "engine/scene/object.h"
 #include "engine/widgets/button.h"
+#include "engine/widgets/grid.h"
+#include "game/backend/game_params_script.h"
 #include "game/core/items/inventory_script.h"
+#include "game/core/items/item_descriptors.h"
 #include "game/core/velk.h"
+#include "game/economy/spec_menu.h"
 #include "game/platform/i_platform.h"
 #include "game/ui/framework/dialogs.h"
 
@@ -55,6 +61,43 @@ void KeyShopDialog::onClickItem(int slot) {
     } else {
         object()->SetActive(false);
     }
+}
+
+void KeyInfoList::Describe(engine::Type<KeyInfoList>& type) {
+    type.Field("container", &KeyInfoList::container)
+        .Needed()
+        .Field("itemTemplate", &KeyInfoList::itemTemplate)
+        .Needed()
+        .Field("heading", &KeyInfoList::heading);
+}
+
+std::vector<int> KeyInfoList::selectGameItems() {
+    std::vector<int> numbers;
+    const GameParamsScript* profile = Velk::GPS.get();
+    if (!Velk::IS || !profile) return numbers;
+    for (int n = 0; n < std::ssize(Velk::IS->itemDesc); ++n) {
+        const ItemDescObj* desc = Velk::IS->itemDesc[static_cast<std::size_t>(n)].get();
+        bool held = n < std::ssize(profile->inventarItems) && profile->inventarItems[static_cast<std::size_t>(n)] > 0;
+        if (desc && !desc->hidden && held && desc->itemType == ShopItemType::Keys) numbers.push_back(n);
+    }
+    return numbers;
+}
+
+void KeyInfoList::SelectItemsForMenu() {
+    if (!container || !itemTemplate) return;
+    for (engine::Object* child : container->childList()) {
+        child->SetActive(false);
+        engine::Destroy(engine::Ref<engine::Object>(child));
+    }
+    std::vector<int> held = selectGameItems();
+    for (int number : held) {
+        engine::Ref<engine::Object> made = engine::Instantiate(itemTemplate, container);
+        made->SetName(fmt::format("key{}", number));
+        if (engine::Ref<SpecItem> tile = made->Get<SpecItem>()) tile->fi = {InventarType::Items, number};
+        made->SetActive(true);
+    }
+    if (heading) heading->SetActive(!held.empty());
+    if (engine::Ref<engine::Grid> grid = container->Get<engine::Grid>()) grid->Reposition();
 }
 
 }  // namespace velk

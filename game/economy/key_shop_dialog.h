@@ -31,4 +31,21 @@ public:
     static std::vector<data::PackInfo> KeyPacks();
 };
 
+/// The key items that the player holds, a store tile each with its count: the key shop's row of what is held. It is
+/// drawn anew at each opening, so that keys bought since show.
+class KeyInfoList : public engine::Component {
+public:
+    static void Describe(engine::Type<KeyInfoList>& type);
+
+    engine::Ref<engine::Object> container;     // lays the tiles out
+    engine::Ref<engine::Object> itemTemplate;  // carries a SpecItem
+    engine::Ref<engine::Object> heading;       // shown while any key is held
+
+    void Enable() override { SelectItemsForMenu(); }
+    void SelectItemsForMenu();
+
+    /// Numbers in catalogue order of the key items that are offered and held.
+    static std::vector<int> selectGameItems();
+};
+
 }  // namespace velk

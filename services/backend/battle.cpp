@@ -283,10 +283,11 @@ Answer EndBattle(RequestContext& request) {
         fmt::format("0^{}^{}^{}^{}^{}^{}^{}^{}^", kEndBattle, totals.experience, totals.kills, totals.silver,
                     totals.level, totals.rating, prizes, prizes.empty() ? "" : std::to_string(id));
     DatabaseOf(request)
-        .Prepare("UPDATE battles SET answer = ?, prizes = ? WHERE id = ?")
+        .Prepare("UPDATE battles SET answer = ?, prizes = ?, experience = ? WHERE id = ?")
         .Bind(1, answer)
         .Bind(2, prizes)
-        .Bind(3, id)
+        .Bind(3, result->experience)
+        .Bind(4, id)
         .Run();
     return {answer};
 }
@@ -310,23 +311,34 @@ void Grant(RequestContext& request, std::string_view prize) {
     }
 }
 
-/// {"gift": prize} for one card of the battle's prizes; "" when the card is not there. Opening all cards needs a
-/// watched video, which this backend cannot confirm, so it is refused.
+/// {"gift": prize} for one card of the battle's prizes, or with the index -1 {"gift": every prize} for the video that
+/// opens all cards; "" when the card is not there or the battle does not allow it. A battle pays one claim, whichever
+/// comes first, and a repeated claim is answered as the first was. The video cannot be seen from here, so all cards
+/// open only as the client offers it: for a battle outside a private room that gained experience.
 Answer ClaimCard(RequestContext& request) {
+    constexpr int kAllCards = -1;
     std::optional<std::int64_t> battleId = engine::ParseInt64(FieldOf(request.fields, "gift"));
     std::optional<int> index = Number(request, "gindex");
     if (!index) return ErrorAnswer(kClaimCard, "expected a card");
     if (!battleId) return {""};
-    Statement battle = DatabaseOf(request).Prepare("SELECT prizes, claim FROM battles WHERE id = ? AND account_id = ?");
+    Statement battle = DatabaseOf(request).Prepare(
+        "SELECT prizes, claim, experience, room FROM battles WHERE id = ? AND account_id = ?");
     battle.Bind(1, *battleId).Bind(2, request.playerId);
     if (!battle.Step()) return {""};
     if (!battle.Text(1).empty()) return {battle.Text(1)};
     std::vector<std::string> fields = engine::Split(battle.Text(0), ';');
     std::size_t cards = battle.Text(0).empty() ? 0 : fields.size() / 2;
-    if (*index < 0 || static_cast<std::size_t>(*index) >= cards) return {""};
-    std::string prize = fields[2 * *index] + ";" + fields[2 * *index + 1];
-    Grant(request, prize);
-    std::string answer = engine::WriteJson(engine::Value(engine::Table{{"gift", prize}}));
+    std::vector<std::string> prizes;
+    if (*index == kAllCards) {
+        if (cards == 0 || battle.Int(2) <= 0 || PrivateRoom(battle.Text(3))) return {""};
+        for (std::size_t card = 0; card < cards; ++card)
+            prizes.push_back(fields[2 * card] + ";" + fields[2 * card + 1]);
+    } else {
+        if (*index < 0 || static_cast<std::size_t>(*index) >= cards) return {""};
+        prizes.push_back(fields[2 * *index] + ";" + fields[2 * *index + 1]);
+    }
+    for (const std::string& prize : prizes) Grant(request, prize);
+    std::string answer = engine::WriteJson(engine::Value(engine::Table{{"gift", engine::Join(prizes, ";")}}));
     DatabaseOf(request).Prepare("UPDATE battles SET claim = ? WHERE id = ?").Bind(1, answer).Bind(2, *battleId).Run();
     return {answer};
 }

@@ -182,6 +182,10 @@ CREATE TABLE offer_uses (
     PRIMARY KEY (offer_id, account_id)
 );
 )sql",
+    // The experience that a battle paid: the cards of a battle that gained none cannot all be opened for a video.
+    R"sql(
+ALTER TABLE battles ADD COLUMN experience INTEGER NOT NULL DEFAULT 0;
+)sql",
 };
 
 }  // namespace

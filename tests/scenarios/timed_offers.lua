@@ -1,9 +1,9 @@
 -- The timed offers from a fresh account: the home tab shows a tile for each, with the time left on the one that ends
 -- within two days. The greeting only greets; the discount lists what it lowers and leads to the arsenal; the bank
 -- offer leads to the bank, whose offered row is bought through the publisher's simulated payment for twice its gold,
--- once, and so is a pack of the home tab; the pack offer with too few keys opens the key shop, and with ten keys bought there it sells its pack, after
--- which its tile goes. A day later the drop offer's tile has come. Pictures: screenshots/offer_*.png at 1280x720 and
--- 1920x1080.
+-- once, and so is a pack of the home tab; the pack offer with too few keys opens the key shop, and with ten keys
+-- bought there it sells its pack, which is confirmed, after which its tile goes. A day later the drop offer's tile has
+-- come. Pictures: screenshots/offer_*.png at 1280x720 and 1920x1080.
 local steps = require "steps"
 steps.sign_in()
 local home = "ui/menu/tabs/home/"
@@ -126,6 +126,7 @@ wait(1)
 if find("ui/dialogs/dialog_keyshop/frame/close") then click("ui/dialogs/dialog_keyshop/frame/close") wait(0.3) end
 wait_until(function() return find(pack .. "body/buy") end, 2)
 click(pack .. "body/buy")
+assert(answer() == "Purchase complete!", "the pack bought for keys was not confirmed")
 wait_until(function() return not find(offers .. "offer5") end, 5)
 assert(not find(pack .. "title"), "the pack offer's dialog stays open after the purchase")
 

@@ -1,7 +1,7 @@
 -- VIP for keys from a fresh account: the bank's VIP button on the store's gold page opens the VIP dialog, its add
 -- button the key shop, whose second pack of 35 keys is paid through the publisher's simulated payment and granted
--- once; VIP then takes its 25 keys and runs for its 30 days. Pictures: screenshots/vip*.png and screenshots/keyshop*.png at 1280x720 and
--- 1920x1080.
+-- once; VIP then takes its 25 keys and runs for its 30 days, and the key shop shows the 10 left. Pictures:
+-- screenshots/vip*.png and screenshots/keyshop*.png at 1280x720 and 1920x1080.
 local steps = require "steps"
 steps.sign_in()
 local vip = "ui/dialogs/dialog_vip/frame/body/"
@@ -27,6 +27,8 @@ for i, keys in ipairs({"10", "35", "65"}) do
            tostring(text(shop .. "slot" .. (i - 1) .. "/count")) .. " keys")
 end
 assert(text(shop .. "slot1/buy/price") == "18.00 元", "35 keys cost " .. tostring(text(shop .. "slot1/buy/price")))
+local held = "ui/dialogs/dialog_keyshop/frame/body/held/"
+assert(not find(held .. "title"), "a player without keys is shown keys that they hold")
 frame()
 screenshot("screenshots/keyshop.png")
 click(shop .. "slot1")
@@ -50,5 +52,9 @@ frame()
 screenshot("screenshots/vip_active_1080.png")
 click(vip .. "held/add")
 wait_until(function() return find(shop .. "slot2") end, 2)
+-- The keys that VIP left, in the row of what is held.
+wait_until(function() return find(held .. "list/key105/count") end, 2)
+assert(text(held .. "list/key105/name") == "Key" and text(held .. "list/key105/count") == "10", "the key shop shows " ..
+       tostring(text(held .. "list/key105/count")) .. " keys held")
 frame()
 screenshot("screenshots/keyshop_1080.png")

@@ -4,11 +4,13 @@
 
 #include "engine/scene/object.h"
 #include "engine/scene/time.h"
+#include "engine/widgets/button.h"
 #include "game/backend/game_params_script.h"
 #include "game/battle/battle_controller_script.h"
 #include "game/core/velk.h"
 #include "game/economy/card_prize.h"
 #include "game/hud/end/end_battle_menu.h"
+#include "game/hud/hud_values.h"
 #include "game/platform/xads.h"
 
 namespace velk {
@@ -90,9 +92,7 @@ void EndBattlePageCards::CheckAdReady() {
         [page = engine::Ref<EndBattlePageCards>(this)](bool ready) {
             if (!page) return;
             if (page->_notReadyBtn) page->_notReadyBtn->SetActive(!ready);
-            // TODO(videos): offer every card for a video (ready and experience above 0) once the backend pays
-            // every card of a battle (request 1502 with -1); until then it would open cards that pay nothing.
-            if (page->_cardsAdvButton) page->_cardsAdvButton->SetActive(false);
+            if (page->_cardsAdvButton) page->_cardsAdvButton->SetActive(ready && page->_exp > 0);
         },
         kPlacement);
 }
@@ -114,17 +114,32 @@ engine::Routine EndBattlePageCards::_Show() {
     for (const engine::Ref<CardPrize>& card : _cards) {
         if (card && card->clickArea) card->clickArea->SetActive(false);
     }
-    // TODO(videos): the video button's countdown (UITimer) with AdTimeExec as its end.
+    if (engine::Ref<UITimer> countdown =
+            _cardsAdvButton ? _cardsAdvButton->GetInChildren<UITimer>(engine::Search::All) : nullptr) {
+        countdown->Initialize(UITimer::TimerCallback(this, [this] { AdTimeExec(); }));
+    }
     co_await engine::Seconds(kTurnPause);
 }
 
 void EndBattlePageCards::AdTimeExec() {
-    if (_cardsAdvButton) _cardsAdvButton->SetActive(false);
+    // The offer is over: the button stays in sight, but takes no more clicks.
+    if (engine::Ref<engine::Button> button = _cardsAdvButton ? _cardsAdvButton->Get<engine::Button>() : nullptr) {
+        button->SetIsEnabled(false);
+    }
 }
 
 void EndBattlePageCards::GetAllEndbattleCards() {
-    // TODO(videos): XADS.ShowWithCb("rewardedVideo", deltaVideoTime, ...) once videos can be shown; until then no
-    // video is ever ready, so the button that calls this stays hidden.
+    float pause = Velk::GPS ? Velk::GPS->deltaVideoTime : 0;
+    XADS::ShowWithCb("rewardedVideo", pause,
+                     engine::Callback<void(bool)>(this,
+                                                  [this](bool watched) {
+                                                      if (!watched) return;
+                                                      ActivateLastCards();
+                                                      if (_cardsAdvButton) _cardsAdvButton->SetActive(false);
+                                                      _needShowAdBtn = false;
+                                                      _allCardsOpened = true;
+                                                  }),
+                     kPlacement);
 }
 
 void EndBattlePageCards::ActivateLastCards() { StartRoutine(CActivateLastCards()); }

@@ -5,6 +5,7 @@
 #include "engine/physics/collider.h"
 #include "engine/render/texture.h"
 #include "engine/scene/scene.h"
+#include "engine/widgets/button.h"
 #include "engine/widgets/label.h"
 #include "game/backend/resource_manager.h"
 #include "game/battle/battle_controller_script.h"
@@ -19,8 +20,10 @@
 #include "game/hud/end/end_battle_pages.h"
 #include "game/hud/hud_chat.h"
 #include "game/net/ordane_network.h"
+#include "game/platform/pub_sdk.h"
 #include "game/player/player_script.h"
 #include "game/progression/new_level_dialog.h"
+#include "services/publisher/simulated_sdk.h"
 #include "tests/support/scene_test.h"
 
 namespace velk {
@@ -202,7 +205,27 @@ TEST_F(EndScreensTest, TheMenuPagesForwardAndTheCardsButtonComesOnce) {
     EXPECT_FALSE(Shown("EndBattleMenu_NEW/frame/pages/cards/row/card1/front"));
     EXPECT_FALSE(Shown("EndBattleMenu_NEW/frame/pages/cards/row/card0/click")) << "no more picking";
     EXPECT_TRUE(Shown("EndBattleMenu_NEW/leave"));
-    EXPECT_FALSE(Shown("EndBattleMenu_NEW/frame/pages/cards/video")) << "no video is ever ready here";
+    EXPECT_TRUE(Shown("EndBattleMenu_NEW/frame/pages/cards/video")) << "a video is ready, and the battle gained";
+
+    // The video, closed early, changes nothing; watched to the end, it turns every other card over, one by one.
+    services::publisher::SimulatedSdk& sdk = PubSDKApi::client()->sdk();
+    cards->GetAllEndbattleCards();
+    RunFrames(2);
+    ASSERT_TRUE(sdk.playingVideo());
+    sdk.CloseVideo();
+    RunSeconds(1);
+    EXPECT_FALSE(Shown("EndBattleMenu_NEW/frame/pages/cards/row/card1/front"));
+    EXPECT_TRUE(Shown("EndBattleMenu_NEW/frame/pages/cards/video"));
+    cards->GetAllEndbattleCards();
+    RunFrames(2);
+    ASSERT_TRUE(sdk.playingVideo());
+    sdk.FinishVideo();
+    RunSeconds(0.2f);
+    EXPECT_TRUE(Shown("EndBattleMenu_NEW/frame/pages/cards/row/card1/front"));
+    EXPECT_FALSE(Shown("EndBattleMenu_NEW/frame/pages/cards/row/card2/front")) << "half a second apart";
+    RunSeconds(1);
+    EXPECT_TRUE(Shown("EndBattleMenu_NEW/frame/pages/cards/row/card2/front"));
+    EXPECT_FALSE(Shown("EndBattleMenu_NEW/frame/pages/cards/video")) << "the offer is used";
 
     // Another page and back: the cards button stays gone; a toggle going off changes nothing.
     Find("EndBattleMenu_NEW/tabs/cells/scores")->Get<engine::Toggle>()->SetValue(true);
@@ -213,6 +236,39 @@ TEST_F(EndScreensTest, TheMenuPagesForwardAndTheCardsButtonComesOnce) {
     EXPECT_EQ(menu->current(), 4);
     EXPECT_FALSE(Shown("EndBattleMenu_NEW/open"));
     EXPECT_TRUE(Shown("EndBattleMenu_NEW/leave"));
+}
+
+/// The cards' page of a battle that gained `gained` experience, opened with no card chosen.
+class CardsVideoTest : public EndScreensTest {
+protected:
+    void OpenCards(int gained) {
+        battle->endGameGift = FastInventar::ParseMultiple("$;100;*;2;$;250", true);
+        EndGameStats stats = Stats(EndGameType::win, GameType::teams);
+        stats.deltaExp = gained;
+        End(stats);
+        for (int page = 0; page < 4; ++page) menu->onNext();
+        RunFrames(2);
+        menu->onCardsButtonClick();
+        RunSeconds(4);
+    }
+
+    const std::string video = "EndBattleMenu_NEW/frame/pages/cards/video";
+};
+
+TEST_F(CardsVideoTest, ABattleWithoutExperienceOffersNoVideo) {
+    OpenCards(0);
+    EXPECT_FALSE(Shown(video));
+}
+
+// The offer runs out after its countdown: its button stays but takes no more clicks.
+TEST_F(CardsVideoTest, TheOfferRunsOut) {
+    OpenCards(250);
+    ASSERT_TRUE(Shown(video));
+    engine::Ref<engine::Button> button = Find(video)->Get<engine::Button>();
+    EXPECT_TRUE(button->isEnabled());
+    RunSeconds(16);
+    EXPECT_TRUE(Shown(video));
+    EXPECT_FALSE(button->isEnabled()) << "the offer did not run out";
 }
 
 TEST_F(EndScreensTest, BothPagesListTheBattlesBonuses) {

@@ -114,6 +114,56 @@ TEST_F(BattleTest, AReportWithoutABegunBattleOrWithAWrongCheckPaysNothing) {
     EXPECT_EQ(RowOf("mob@fighter", "secret")[5].AsInt(), 300);
 }
 
+// The video on the cards opens all of a battle's cards, once, for the battle's own player, when the battle gained
+// experience outside a private room; a second client cannot claim them, nor can the player claim twice or after a card.
+TEST_F(BattleTest, AllCardsOpenOnceForTheirPlayerAfterABattleThatGainedExperience) {
+    Login other = SignIn("mob@other", "x");
+    auto battle = [&](std::string_view room, int experience) {
+        SendAs(player, 14, {{"room", std::string(room)}, {"gt", "2"}});
+        engine::Clock::Advance(kFullLength);
+        std::vector<std::string> fields = engine::Split(SendAs(player, 15, Report(room, experience, 1, 0)).body, '^');
+        EXPECT_EQ(fields.size(), 10u);
+        return fields.size() == 10u ? fields[8] : std::string();
+    };
+    auto silver = [&] {
+        Login now = SignIn("mob@fighter", "secret");  // a new sign-in retires the old token
+        player = now;
+        return now.reply["r"][5].AsInt64();
+    };
+    auto claim = [&](Login& who, const std::string& battleId, std::string_view card) {
+        return SendAs(who, 1502, {{"gift", battleId}, {"gindex", std::string(card)}}).body;
+    };
+
+    std::string won = battle("CEAFxyAB", 200);
+    std::int64_t before = silver();
+    EXPECT_EQ(claim(other, won, "-1"), "") << "another player's battle";
+    EXPECT_EQ(silver(), before);
+    std::string all = claim(player, won, "-1");
+    EXPECT_EQ(all, engine::WriteJson(engine::Value(engine::Table{{"gift", "$;100;$;100;$;100"}})));
+    EXPECT_EQ(silver(), before + 300);
+    for (std::string_view again : {"-1", "0", "2"}) EXPECT_EQ(claim(player, won, again), all) << again;
+    EXPECT_EQ(silver(), before + 300) << "a battle's cards paid twice";
+
+    // One card first: the video afterwards opens nothing more.
+    std::string picked = battle("CEAFxyAC", 200);
+    before = silver();
+    std::string one = claim(player, picked, "1");
+    EXPECT_EQ(claim(player, picked, "-1"), one);
+    EXPECT_EQ(silver(), before + 100);
+
+    // No experience, or a private room: no video opens the cards.
+    const struct {
+        std::string_view room;
+        int experience;
+    } refused[] = {{"CEAFxyAD", 0}, {"ACAFxyAB", 200}};
+    for (const auto& [room, experience] : refused) {
+        std::string id = battle(room, experience);
+        before = silver();
+        EXPECT_EQ(claim(player, id, "-1"), "") << room;
+        EXPECT_EQ(silver(), before) << room;
+    }
+}
+
 // A second client that knows the wire farms reports as fast as it can send them: only the time that the backend
 // measured pays, one battle at a time, and a report naming one weapon many times gains it no more than once.
 TEST_F(BattleTest, ReportsPayOnlyForTheTimeThatTheBackendMeasuredOneBattleAtATime) {

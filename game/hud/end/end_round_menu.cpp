@@ -89,8 +89,14 @@ void EndRoundMenu::Describe(engine::Type<EndRoundMenu>& type) {
 }
 
 void EndRoundMenu::ShowScore(const EndGameStats& endGameStats, int endGameTime, const std::string& endGameCapture) {
-    if (engine::Ref<EndRoundMenu> menu = FindScreen<EndRoundMenu>(kRoundScreen))
-        menu->EndRound(endGameStats, endGameTime, endGameCapture);
+    engine::Ref<engine::Object> found = FindEndScreen(kRoundScreen);
+    engine::Ref<EndRoundMenu> menu = found ? found->Get<EndRoundMenu>() : engine::Ref<EndRoundMenu>();
+    // A battle scene without the end screens plays its rounds on without the screen between them.
+    if (!menu) {
+        engine::LogWarning("end of round: the battle scene has no {}", kRoundScreen);
+        return;
+    }
+    menu->EndRound(endGameStats, endGameTime, endGameCapture);
 }
 
 void EndRoundMenu::ShowFinalScore(const EndGameStats& endGameStats, int endGameTime,
@@ -104,13 +110,7 @@ void EndRoundMenu::ShowFinalScore(const EndGameStats& endGameStats, int endGameT
         summary->Open(endGameStats, endGameTime, endGameCapture);
 }
 
-bool EndRoundMenu::IsOpen() {
-    for (std::string_view name : {kRoundScreen, kCompetitive, kRoundSummary}) {
-        engine::Ref<engine::Object> screen = FindEndScreen(name);
-        if (screen && screen->active()) return true;
-    }
-    return false;
-}
+bool EndRoundMenu::IsOpen() { return openScreens > 0; }
 
 bool EndRoundMenu::CountsDown(const EndGameStats& stats) {
     bool battleOver = static_cast<int>(stats.endGameType) > static_cast<int>(EndGameStats::EndGameType::netError);
@@ -227,6 +227,7 @@ void EndRoundNewDialog::Open(const EndGameStats& endGameStats, int endGameTime, 
 }
 
 void EndRoundNewDialog::Enable() {
+    ++EndRoundMenu::openScreens;
     if (bonusesContainer) FillBonuses(*bonusesContainer, bonusTemplate);
 }
 

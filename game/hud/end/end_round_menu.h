@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <string>
 
 #include "engine/scene/component.h"
@@ -29,6 +30,9 @@ public:
     /// The countdown runs only for a round whose battle goes on, and never in domination.
     static bool CountsDown(const EndGameStats& stats);
 
+    void Enable() override { ++openScreens; }
+    void Disable() override { openScreens = std::max(0, openScreens - 1); }
+
     void EndRound(const EndGameStats& endGameStats, int endGameTime, const std::string& endGameCapture);
     /// The countdown has run out: the next round has begun, so the screen goes.
     void AutoStart();
@@ -37,6 +41,9 @@ public:
     engine::Ref<engine::Object> continueBtn;
     engine::Ref<SecondsTimer> timer;
     engine::Ref<engine::Label> captionLabel;
+
+    /// The round screens shown: looked at every frame, so counted rather than searched for.
+    static inline int openScreens = 0;
 
 private:
     EndGameStats _endGameStats;
@@ -50,6 +57,8 @@ public:
 
     void Open(const EndGameStats& _endGameStats, int _endGameTime, const std::string& _endGameCapture);
     void exitDialog();
+    void Enable() override { ++EndRoundMenu::openScreens; }
+    void Disable() override { EndRoundMenu::openScreens = std::max(0, EndRoundMenu::openScreens - 1); }
 
     engine::Ref<engine::Label> rankTex;  // the league's emblem in the icon font, under its picture when there is one
     engine::Ref<engine::UiTexture> rankPicture;
@@ -81,6 +90,7 @@ public:
     float showFullTime = 3;  // seconds for the experience to fill its bar
 
     void Enable() override;
+    void Disable() override { EndRoundMenu::openScreens = std::max(0, EndRoundMenu::openScreens - 1); }
     void Update() override;
 
 private:

@@ -39,7 +39,6 @@ public:
     static bool MayTarget(int gameMode, const TargetFacts& target, int turretTeam, int ownerTeam);
     /// The turrets standing that this client placed.
     static int localCount() { return _localRc; }
-    static void ResetRC() { _localRc = 0; }
 
     int getTeam() const override;
     float getAimHeight() const override { return 1; }

@@ -394,7 +394,7 @@ TEST_F(EndScreensTest, TheRoundScreenCountsDownOnlyWhileTheBattleGoesOn) {
         EXPECT_TRUE(EndRoundMenu::IsOpen());
         EXPECT_EQ(Text("EndRoundPVP/band/caption"), "The bomb exploded: round won");
         EXPECT_TRUE(Shown("EndRoundPVP/band/continue"));
-        EXPECT_EQ(Shown("EndRoundPVP/band/countdown/seconds"), c.countdown);
+        EXPECT_EQ(Shown("EndRoundPVP/band/countdown"), c.countdown) << "no countdown, no words of one";
         if (c.countdown) EXPECT_EQ(Text("EndRoundPVP/band/countdown/seconds"), "5");
         RunSeconds(2.5);
         if (c.countdown) EXPECT_EQ(Text("EndRoundPVP/band/countdown/seconds"), "3");

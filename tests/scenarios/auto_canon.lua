@@ -1,8 +1,8 @@
 -- seeds: 1
 -- Survival alone: the player takes the auto cannon from the tactical slot of B's loadout shop and sets it down with 5
 -- in front of him. Once a second it looks for the nearest monster it can see; a monster of the wave, held out on the
--- ground a few steps beyond it, draws its head round, and its rounds wear the monster down until it falls. A second
--- cannon is refused while the first stands. Pictures at 1280x720 and 1920x1080 of the cannon at work.
+-- ground a few steps beyond it, draws its head round, and its rounds wear the monster down until it falls. Pictures
+-- of the shop's tile and, at 1280x720 and 1920x1080, of the cannon at work.
 local steps = require "steps"
 local modes = require "modes"
 steps.sign_in()
@@ -19,6 +19,7 @@ frame()
 assert(find(shop .. "products/grid/i62"), "the shop offers no auto cannon")
 click(shop .. "products/grid/i62")
 frame()
+screenshot("screenshots/auto_canon_shop.png")
 click(shop .. "done")
 wait_until(function() return not find(shop) end, 2)
 wait(0.5)

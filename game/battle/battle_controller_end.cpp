@@ -142,7 +142,7 @@ void BattleControllerScript::ShowEndScreen(const EndGameStats& stats, bool compl
     if (complete && Velk::GPS) Velk::GPS->PushWinrate(type == EndGameType::win);
     if (complete && type == EndGameType::lose) endGameCapture = Localize::T("BCS_endGame_tryAgain");
     if (complete && type == EndGameType::exit) endGameCapture = Localize::T("BCS_endGame_gameOver");
-    auto endTime = static_cast<int>(engine::Time::now() - _levelLoadedAt);
+    int endTime = SecondsSinceLevelLoad();
     std::string_view screen = complete ? kEndScreen : kDisconnectDialog;
     engine::Ref<engine::Object> shown = Lox2UI::FindObjectNamed(screen);
     if (!shown) {
@@ -161,6 +161,10 @@ void BattleControllerScript::ShowEndScreen(const EndGameStats& stats, bool compl
     } else {
         DisconnectDialog::ShowScore(stats, Localize::T(endGameCapture));
     }
+}
+
+int BattleControllerScript::SecondsSinceLevelLoad() const {
+    return static_cast<int>(engine::Time::now() - _levelLoadedAt);
 }
 
 void BattleControllerScript::ReportEnd(const EndGameStats& stats, EndGameType type) {

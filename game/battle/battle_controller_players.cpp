@@ -252,7 +252,7 @@ const std::vector<engine::Ref<Pawn>>& BattleControllerScript::ListPawns() {
     if (now <= nextSearchTargetListTime) return targetsGO;
     targetsGO.clear();
     AddPawnsTagged(GameTag::Player, targetsGO);
-    // TODO(survival): the monsters that the per-frame loop collects.
+    AddPawnsTagged(GameTag::Monster, targetsGO);
     std::vector<engine::Ref<engine::Object>> cars = engine::FindTagged(GameTag::AmmoCar);
     if (!cars.empty()) {
         if (engine::Ref<Pawn> car = cars.front()->Get<Pawn>()) targetsGO.push_back(car);

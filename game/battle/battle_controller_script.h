@@ -189,6 +189,8 @@ public:
     void SumRoundBonuses(EndGameStats::EndGameType type);
     /// The result record, before the mode adds its own.
     EndGameStats CalcGameStats(EndGameStats::EndGameType type);
+    /// Whole seconds of game time since the map's scene came in.
+    int SecondsSinceLevelLoad() const;
     int CalcDeltaRating(EndGameStats::EndGameType type);
     int _CalcDeltaRatingWithoutRank(EndGameStats::EndGameType type);
     /// Adds the local pawn's weapon experience of the battle to the profile's.

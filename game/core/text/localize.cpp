@@ -13,7 +13,7 @@ namespace velk {
 namespace {
 
 /// The keys that hold lists of texts.
-constexpr std::array<std::string_view, 53> kListKeys{
+constexpr std::array<std::string_view, 54> kListKeys{
     "BonusTypeStr",
     "MissionType",
     "TaskType",
@@ -67,6 +67,7 @@ constexpr std::array<std::string_view, 53> kListKeys{
     "bomb_teamkilled",
     "bomb_end_exploded",
     "bomb_end_disarmed",
+    "bomb_end_timeout",
 };
 
 /// Far above any list the game has; an index from a downloaded file must not make the table swallow the memory.

@@ -52,9 +52,12 @@ void EndScreen::Open(const EndGameStats& endGameStats, int endGameTime, std::str
     }
 
     GameMode mode = BattleControllerScript::GameModeFromGameType(static_cast<GameType>(endGameStats.gameType));
-    if (mode == GameMode::cooperative || mode == GameMode::teams) {
+    if (mode == GameMode::teams) {
         const std::array<int, 4> score = Velk::BCS ? Velk::BCS->teamScore : std::array<int, 4>{};
         if (points) points->SetText(engine::Format("{0} - {1}", score[0], score[1]));
+    } else if (mode == GameMode::cooperative) {
+        // Players against monsters have no team score to show; the title alone says how it ended.
+        if (points) points->object()->SetActive(false);
     } else {
         if (loseTitle) {
             if (engine::Ref<LoxLocalize> localize = loseTitle->object()->Get<LoxLocalize>())

@@ -9,6 +9,7 @@
 #include "game/battle/tutorial/tutorial_controller.h"
 #include "game/core/objects_holder_script.h"
 #include "game/core/velk.h"
+#include "game/hud/end/end_round_menu.h"
 #include "game/hud/menus/battle_shop.h"
 #include "game/hud/menus/battle_shop_menu.h"
 #include "game/hud/menus/controls_menu.h"
@@ -131,7 +132,9 @@ void BattleMenuKeys::Describe(engine::Type<BattleMenuKeys>& type) {
         .Field("controls", &BattleMenuKeys::controls);
 }
 
-bool BattleMenuKeys::AnyOpen() { return Lox2UI::menuShown() || BattleShopMenu::IsOpen() || ControlsMenu::IsOpen(); }
+bool BattleMenuKeys::AnyOpen() {
+    return Lox2UI::menuShown() || BattleShopMenu::IsOpen() || ControlsMenu::IsOpen() || EndRoundMenu::IsOpen();
+}
 
 bool BattleMenuKeys::ShopAllowed() {
     GameTypeControllerBase* mode = Mode();

@@ -97,6 +97,9 @@ TEST_F(LocalizeTest, TheEnglishFileReadsCleanlyAndLeavesNoBuiltInTextUntranslate
         EXPECT_TRUE(std::ranges::all_of(text, [](char c) { return static_cast<unsigned char>(c) < 0x80; })) << key;
         EXPECT_NE(text, LocaleTable().T(key)) << key;
     }
+    // Each way a bomb round ends is told to both sides, so each list has a line per team.
+    for (const char* list : {"bomb_teamkilled", "bomb_end_exploded", "bomb_end_disarmed", "bomb_end_timeout"})
+        EXPECT_EQ(table.TT(list).size(), 2u) << list;
 }
 
 TEST_F(LocalizeTest, TheRunsTableTakesLoadedFiles) {

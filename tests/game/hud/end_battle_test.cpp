@@ -10,6 +10,7 @@
 #include "game/backend/resource_manager.h"
 #include "game/battle/battle_controller_script.h"
 #include "game/core/items/inventory_script.h"
+#include "game/core/level_curve.h"
 #include "game/core/text/localize.h"
 #include "game/core/velk.h"
 #include "game/economy/card_prize.h"
@@ -18,6 +19,7 @@
 #include "game/hud/end/end_battle_level.h"
 #include "game/hud/end/end_battle_menu.h"
 #include "game/hud/end/end_battle_pages.h"
+#include "game/hud/end/end_round_menu.h"
 #include "game/hud/hud_chat.h"
 #include "game/net/ordane_network.h"
 #include "game/platform/pub_sdk.h"
@@ -398,6 +400,105 @@ TEST_F(EndScreensTest, TheChatShowsTheRoomsLinesAndDropsWhatItCannotRead) {
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_EQ(lines[0].text, "Player7: hi");
     TakeErrors();
+}
+
+}  // namespace
+}  // namespace velk
+
+namespace velk {
+namespace {
+
+TEST_F(EndScreensTest, ABattleWithoutTeamsShowsNoTeamScore) {
+    battle->teamScore = {0, 0, 0, 0};
+    EndBattleMenu::ShowScore(Stats(EndGameType::lose, GameType::survival), 60, "");
+    RunFrames(1);
+    EXPECT_TRUE(Shown("EndScreen/lose"));
+    EXPECT_FALSE(Shown("EndScreen/lose/band/points")) << "survival has no teams to score";
+    EXPECT_EQ(Text("EndScreen/lose/band/title"), Localize::T("ui_endbattlelose")) << "nor a place";
+}
+
+TEST(EndRoundTexts, KillsDeathsRatioAndRating) {
+    EndGameStats stats = Stats(EndGameType::exit, GameType::bomb);
+    stats.deltaFrags = 9;
+    stats.deadTimes = 4;
+    stats.deltaRating = 25;
+    EXPECT_EQ(EndRoundTexts::Kills(stats), Localize::T("ui_stata_kills") + " 9");
+    EXPECT_EQ(EndRoundTexts::Deaths(stats), Localize::T("ui_stata_dead") + " 4");
+    EXPECT_EQ(EndRoundTexts::KillDeath(stats), Localize::T("ui_statacompet_kd") + " 2.25");
+    stats.deadTimes = 0;
+    EXPECT_EQ(EndRoundTexts::KillDeath(stats), Localize::T("ui_statacompet_kd") + " 0.00");
+    EXPECT_EQ(EndRoundTexts::Rating(stats), Localize::Format("ui_playerRating", "1540(+25)"));
+    EXPECT_EQ(EndRoundTexts::Rating(stats).find("{0}"), std::string::npos);
+}
+
+TEST_F(EndScreensTest, TheRoundScreenCountsDownOnlyWhileTheBattleGoesOn) {
+    struct Case {
+        EndGameType type;
+        GameType game;
+        bool countdown;
+    };
+    for (const Case& c :
+         {Case{EndGameType::exit, GameType::bomb, true}, Case{EndGameType::netError, GameType::teams, true},
+          Case{EndGameType::win, GameType::bomb, false}, Case{EndGameType::draw, GameType::bomb, false},
+          Case{EndGameType::exit, GameType::dominating, false}}) {
+        SCOPED_TRACE(static_cast<int>(c.type) * 100 + static_cast<int>(c.game));
+        EndGameStats stats = Stats(c.type, c.game);
+        EXPECT_EQ(EndRoundMenu::CountsDown(stats), c.countdown);
+        EndRoundMenu::ShowScore(stats, 60, "The bomb exploded: round won");
+        RunFrames(1);
+        ASSERT_TRUE(Shown("EndRoundPVP"));
+        EXPECT_TRUE(EndRoundMenu::IsOpen());
+        EXPECT_EQ(Text("EndRoundPVP/band/caption"), "The bomb exploded: round won");
+        EXPECT_TRUE(Shown("EndRoundPVP/band/continue"));
+        EXPECT_EQ(Shown("EndRoundPVP/band/countdown"), c.countdown) << "no countdown, no words of one";
+        if (c.countdown) EXPECT_EQ(Text("EndRoundPVP/band/countdown/seconds"), "5");
+        RunSeconds(2.5);
+        if (c.countdown) EXPECT_EQ(Text("EndRoundPVP/band/countdown/seconds"), "3");
+        RunSeconds(3);
+        EXPECT_EQ(Shown("EndRoundPVP"), !c.countdown) << "the next round takes the screen away";
+        FindEndScreen("EndRoundPVP")->SetActive(false);
+    }
+    EXPECT_FALSE(EndRoundMenu::IsOpen());
+}
+
+TEST_F(EndScreensTest, ContinuingLeadsThroughBothSummariesToTheLevelUp) {
+    EndGameStats stats = Stats(EndGameType::exit, GameType::bomb);
+    stats.deltaFrags = 9;
+    stats.deadTimes = 4;
+    stats.playerExp = 0;
+    stats.deltaExp = 250;
+    stats.newLevel = 1;
+    EndRoundMenu::ShowScore(stats, 95, "Your team is down: round lost");
+    RunSeconds(1);
+    FindEndScreen("EndRoundPVP")->Get<EndRoundMenu>()->onContionue();
+    RunFrames(1);
+    EXPECT_FALSE(Shown("EndRoundPVP"));
+    ASSERT_TRUE(Shown("konec_raunda_COMPETITIVE")) << "a public room shows the rating first";
+    EXPECT_EQ(Text("konec_raunda_COMPETITIVE/frame/body/kd"), Localize::T("ui_statacompet_kd") + " 2.25");
+    RunSeconds(6);
+    EXPECT_TRUE(Shown("konec_raunda_COMPETITIVE")) << "continuing cancelled the countdown's end";
+
+    FindEndScreen("konec_raunda_COMPETITIVE")->Get<EndRoundCompetitiveDialog>()->exitDialog();
+    RunFrames(1);
+    EXPECT_FALSE(Shown("konec_raunda_COMPETITIVE"));
+    ASSERT_TRUE(Shown("konec_raunda_NEW"));
+    const std::string summary = "konec_raunda_NEW/frame/body/";
+    EXPECT_EQ(Text(summary + "rows/frags/value"), "9");
+    EXPECT_EQ(Text(summary + "rows/time/value"), "95" + Localize::T("sec"));
+    EXPECT_EQ(Text(summary + "rows/money/value"), "120");
+    EXPECT_EQ(Text(summary + "caption"), "Your team is down: round lost");
+    RunSeconds(4);
+    EXPECT_EQ(Text(summary + "level/exp"), EndRoundTexts::Experience(0, 250, 250))
+        << "the whole gain once the bar has filled";
+    EXPECT_EQ(Text(summary + "level/name"), Localize::T("player_level") + "1");
+    float filled = FindEndScreen("konec_raunda_NEW")->Get<EndRoundNewDialog>()->expSlider->value();
+    EXPECT_FLOAT_EQ(filled, LevelCurve::GetExpToLevelUpAlpha(0, 250));
+
+    FindEndScreen("konec_raunda_NEW")->Get<EndRoundNewDialog>()->exitDialog();
+    RunFrames(1);
+    EXPECT_FALSE(Shown("konec_raunda_NEW"));
+    ASSERT_TRUE(Shown("dialog_levelup")) << "a level gained is shown before leaving";
+    EXPECT_EQ(FindEndScreen("dialog_levelup")->Get<NewLevelDialog>()->newlevel, 1);
 }
 
 }  // namespace

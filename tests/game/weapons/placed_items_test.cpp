@@ -5,9 +5,17 @@
 #include "engine/physics/collider.h"
 #include "engine/physics/physics.h"
 #include "engine/physics/rigid_body.h"
+#include "engine/render/light.h"
+#include "engine/scene/scene.h"
+#include "game/battle/battle_controller_script.h"
+#include "game/battle/player_info.h"
+#include "game/net/kelvor_player.h"
+#include "game/net/networking_peer_base.h"
+#include "game/net/ordane_network.h"
 #include "game/player/pawn.h"
 #include "game/player/player_script.h"
 #include "game/weapons/damage_message.h"
+#include "game/weapons/placed/auto_canon.h"
 #include "game/weapons/placed/barbed_wire.h"
 #include "game/weapons/placed/heal_zone.h"
 #include "game/weapons/placed/mina_script.h"
@@ -212,6 +220,172 @@ TEST_F(PlacedItemsTest, AHealZoneGivesTenASecondUpToTheMaximumAndGoes) {
     EXPECT_EQ(player->health, player->maxHealth());
     RunSeconds(25);
     EXPECT_FALSE(zone) << "the zone outlived its 30 s";
+}
+
+}  // namespace
+}  // namespace velk
+
+namespace velk {
+namespace {
+
+TEST(AutoCanonRules, TheHeadAimsLevelNearAndHoldsItsRiseFar) {
+    struct Case {
+        engine::Vec3 aim;
+        float y;
+    };
+    for (const Case& c : {Case{{0, 3, 9}, 0}, Case{{9, -3, 0}, 0}, Case{{0, 5, 20}, 2}, Case{{0, -5, 20}, -2},
+                          Case{{0, 1.5f, 20}, 1.5f}}) {
+        engine::Vec3 v = AutoCanon::AimDirection({0, 0, 0}, c.aim);
+        EXPECT_FLOAT_EQ(v.y, c.y) << c.aim.x << " " << c.aim.y << " " << c.aim.z;
+        EXPECT_FLOAT_EQ(v.x, c.aim.x);
+        EXPECT_FLOAT_EQ(v.z, c.aim.z);
+    }
+}
+
+TEST(AutoCanonRules, TheGameModeDecidesWhomItShootsAt) {
+    using Facts = AutoCanon::TargetFacts;
+    constexpr int shooter = 0, cooperative = 1, teams = 2;
+    const Facts monster{.team = 99};
+    const Facts teamMate{.player = true, .team = 0, .playerTeam = 0};
+    const Facts enemy{.player = true, .team = 1, .playerTeam = 1};
+    const Facts ownItem{.team = 0, .ownItem = true};
+    const Facts deadMonster{.team = 99, .dead = true};
+    struct Case {
+        int mode;
+        Facts target;
+        bool shoots;
+    };
+    for (const Case& c :
+         {Case{cooperative, monster, true}, Case{cooperative, enemy, false}, Case{cooperative, teamMate, false},
+          Case{cooperative, deadMonster, false}, Case{teams, enemy, true}, Case{teams, teamMate, false},
+          Case{teams, monster, true}, Case{shooter, teamMate, true}, Case{shooter, enemy, true},
+          Case{shooter, ownItem, false}, Case{teams, ownItem, false}}) {
+        EXPECT_EQ(AutoCanon::MayTarget(c.mode, c.target, 0, 0), c.shoots)
+            << c.mode << " " << c.target.player << " " << c.target.team;
+    }
+}
+
+/// A cooperative battle with a cannon placed at the origin by a far-away owner.
+class AutoCanonTest : public PlacedItemsTest {
+protected:
+    AutoCanonTest() {
+        auto battleObject = engine::Object::Create("battle");
+        battleObject->SetActive(false);
+        battle = battleObject->Add<BattleControllerScript>();
+        battle->gameMode = GameMode::cooperative;
+        battleObject->SetActive(true);
+        owner = Owner();
+        owner->SetTag("Player");
+        owner->Get<PlayerScript>()->type = 0;
+        RunFrames(1);
+        OrdaneNetwork::SetOfflineMode(true);
+        if (!OrdaneNetwork::room()) EXPECT_TRUE(OrdaneNetwork::CreateRoom("survival"));
+    }
+    ~AutoCanonTest() override { OrdaneNetwork::SetOfflineMode(false); }
+
+    /// As the item places it: network-instantiated here, then told its owner before its first frame.
+    engine::Ref<AutoCanon> Place(int ammo = 100) {
+        engine::Ref<engine::Object> placed =
+            OrdaneNetwork::Instantiate("weapons/placed/auto_canon", {}, {}, 0, {engine::Value(1)});
+        engine::Ref<AutoCanon> canon = placed->Get<AutoCanon>();
+        canon->maxAmmo = ammo;
+        placed->SetTag("ThisPlayerItem");
+        placed->Send("SetOwner", owner);
+        return canon;
+    }
+
+    engine::Ref<Struck> Monster(const std::string& name, engine::Vec3 at) {
+        engine::Ref<Struck> body = Body("monster_" + name, at, -7);
+        body->object()->SetTag("Monster");
+        return body;
+    }
+
+    engine::Ref<BattleControllerScript> battle;
+    engine::Ref<engine::Object> owner;
+};
+
+TEST_F(AutoCanonTest, ItShootsTheNearestVisibleMonsterAndNotAPlayer) {
+    engine::Ref<Struck> far = Monster("far", {0, 0.9f, 20});
+    engine::Ref<Struck> near = Monster("near", {-8, 0.9f, -2});
+    engine::Ref<Struck> hidden = Monster("hidden", {6, 0.9f, 0});
+    Box("wall", {3, 1, 0}, {0.5f, 3, 3}, 8);
+    engine::Ref<Struck> player = Body("player", {0, 0.9f, 3}, 5, true);
+    player->object()->SetTag("Player");
+    engine::Ref<AutoCanon> canon = Place();
+    RunSeconds(0.5);
+    EXPECT_FALSE(canon->target()) << "the first look comes after a second";
+    EXPECT_EQ(AutoCanon::localCount(), 1);
+    RunSeconds(1);
+    ASSERT_TRUE(canon->target());
+    EXPECT_EQ(canon->target()->object()->name(), "monster_near") << "not the far one, nor the one behind the wall";
+    RunSeconds(3.2);
+    EXPECT_EQ(canon->ammo(), 96) << "a shot a second once the head is on the target";
+    ASSERT_FALSE(near->hits.empty());
+    const DamageMessage& hit = near->hits.back();
+    EXPECT_EQ(hit.weaponType, static_cast<int>(WeaponType::AutoCanon));
+    EXPECT_EQ(hit.id_killer, 1) << "the kill counts for the owner";
+    EXPECT_EQ(hit.attacker, canon->object());
+    EXPECT_TRUE(player->hits.empty());
+    EXPECT_TRUE(hidden->hits.empty());
+    EXPECT_TRUE(far->hits.empty());
+}
+
+TEST_F(AutoCanonTest, TheLastShotFoldsItAwayAndWithoutATargetItKeepsItsAmmunition) {
+    engine::Ref<Struck> monster = Monster("away", {0, 0.9f, 45});
+    engine::Ref<AutoCanon> idle = Place(5);
+    RunSeconds(4);
+    EXPECT_EQ(idle->ammo(), 5) << "nothing in sight, nothing fired";
+    EXPECT_FALSE(idle->canUse(*owner->Get<PlayerScript>())) << "one standing at a time";
+    engine::Destroy(idle->object());
+    RunFrames(2);
+    EXPECT_EQ(AutoCanon::localCount(), 0);
+
+    monster->object()->SetPosition({0, 0.9f, 6});
+    engine::Ref<AutoCanon> canon = Place(1);
+    RunSeconds(2);
+    EXPECT_EQ(canon->ammo(), 0);
+    ASSERT_TRUE(canon);
+    RunSeconds(1.2);
+    EXPECT_FALSE(canon) << "removed a second after its last shot";
+}
+
+TEST_F(AutoCanonTest, PlayersCannotHurtItInCooperativeButMonstersShootItDown) {
+    engine::Ref<engine::Object> shooter = Body("player", {0, 0.9f, 40}, 1005, true)->object();
+    auto row = std::make_shared<PlayerInfo>();
+    row->onlineId = 1005;
+    row->ps = shooter->Get<PlayerScript>();
+    battle->playersInfo.push_back(row);
+    engine::Ref<AutoCanon> canon = Place();
+    RunFrames(1);
+    auto shot = Damage(50, static_cast<WeaponType>(5));
+    shot->id_killer = 1005;
+    canon->ApplyDamage(shot);
+    EXPECT_EQ(canon->health(), 30);
+    auto blow = Damage(29, WeaponType::Melee);
+    blow->id_killer = -7;
+    canon->ApplyDamage(blow);
+    EXPECT_EQ(canon->health(), 1);
+    canon->ApplyDamage(blow);
+    RunFrames(1);
+    EXPECT_TRUE(canon->dead);
+    EXPECT_TRUE(engine::FindObject("auto_canon_wreck", engine::Search::All)) << "no wreck";
+    RunSeconds(2.2);
+    EXPECT_FALSE(canon) << "the shot-down cannon goes two seconds after its wreck came";
+}
+
+TEST_F(AutoCanonTest, APeerCannotFireOrWreckSomeoneElsesCannon) {
+    auto peer = std::make_shared<KelvorPlayer>(false, 2, "peer");
+    OrdaneNetwork::networkingPeer()->AddNewPlayer(2, peer);
+    KelvorMessageInfo fromPeer{0, peer, {}};
+    engine::Ref<AutoCanon> canon = Place();
+    RunFrames(1);
+    ASSERT_TRUE(canon->kelvorView()->isMine());
+    canon->_FireGun({0, 1, 5}, fromPeer);
+    EXPECT_FALSE(canon->lightObj->enabled()) << "a peer's shot is not replayed";
+    canon->_Die(fromPeer);
+    EXPECT_FALSE(canon->dead);
+    canon->_FireGun({0, 1, 5}, KelvorMessageInfo::ForView(canon->kelvorView()));
+    EXPECT_TRUE(canon->lightObj->enabled()) << "the owner's shot is";
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "engine/scene/time.h"
 #include "game/ai/bots/bot_kinds.h"
 #include "game/backend/asset_holders.h"
+#include "game/backend/game_params_script.h"
 #include "game/backend/player_config.h"
 #include "game/battle/battle_controller_script.h"
 #include "game/battle/game_layers.h"
@@ -25,6 +26,7 @@
 #include "game/core/objects_holder_script.h"
 #include "game/core/text/localize.h"
 #include "game/core/velk.h"
+#include "game/hud/end/end_round_menu.h"
 #include "game/hud/hud_events.h"
 #include "game/hud/hud_panels.h"
 #include "game/hud/menus/battle_shop.h"
@@ -43,7 +45,6 @@ namespace {
 
 constexpr const char* kBombTemplate = "battle/bomb";
 constexpr float kGuardTime = 5;         // seconds after a round's set-up in which no round end is taken
-constexpr float kBetweenRounds = 5;     // seconds
 constexpr float kFoundMessage = 5;      // seconds
 constexpr float kRoundEndMessage = 10;  // seconds
 constexpr float kEyeHeight = 1.6f;
@@ -539,11 +540,11 @@ void BombController::UpdateStateV2(const engine::Table& changed) {
             Velk::OH->object()->Send("AddValueOtherTask", engine::Value(std::move(task)));
         }
     }
+    std::string text;
     if (endType >= 0) {
         _lastRoundEnd = endType;
         if (localWon) ++battle->bonusCounters.bombRoundWin;
         engine::Color colour = MessageColour(localWon ? kWinColour : kLoseColour);
-        std::string text;
         if (endType == static_cast<int>(EndBombType::exploded)) {
             const std::vector<std::string>& texts = Localize::TT("bomb_end_exploded");
             if (engine::IsIndexOf(texts, LocalTeam())) text = texts[static_cast<std::size_t>(LocalTeam())];
@@ -570,8 +571,18 @@ void BombController::UpdateStateV2(const engine::Table& changed) {
         }
     }
     if (IsLastRound()) return;
+    if (endType >= 0) ShowRoundScreen(text);
     _endRoundTask.Stop();
     _endRoundTask = StartRoutine(_BetweenRounds());
+}
+
+void BombController::ShowRoundScreen(const std::string& caption) {
+    BattleControllerScript* battle = Velk::BCS.get();
+    if (!battle || !battle->ps) return;
+    // The battle goes on: the record is the battle so far, as leaving now would report it.
+    EndGameStats record = battle->CalcGameStats(EndGameType::exit);
+    record = CalcGameStats(std::move(record));
+    EndRoundMenu::ShowScore(record, battle->SecondsSinceLevelLoad(), caption);
 }
 
 engine::Routine BombController::_BetweenRounds() {
@@ -584,7 +595,8 @@ engine::Routine BombController::_BetweenRounds() {
     Room* room = OrdaneNetwork::room();
     bool sync = OrdaneNetwork::isMasterClient() || battle->IsCoMaster(OrdaneNetwork::player());
     if (room && sync) room->SetCustomProperties(engine::Table{{"endRoundTime", engine::Value()}});
-    co_await engine::Seconds(kBetweenRounds);
+    // The round screen counts the same seconds down.
+    co_await engine::Seconds(static_cast<float>(Velk::GPS ? Velk::GPS->SecondsToStartNewRound : 5));
     RestartRound();
 }
 

@@ -147,6 +147,8 @@ public:
 
 private:
     engine::Routine _BetweenRounds();
+    /// The round screen of a round that did not end the battle, with the round's end as its caption.
+    void ShowRoundScreen(const std::string& caption);
     /// Shows the element of a localized list at the local team, when there is a local pawn.
     void ShowListMessage(const char* list, engine::Color color, float seconds, bool queued = false);
     int LocalTeam() const;

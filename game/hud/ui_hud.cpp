@@ -326,6 +326,8 @@ void UIHUD::ActivateWeaponPickupButton(int weaponId) {
         if (row && weaponPickupSprite->atlas && weaponPickupSprite->atlas->Find(row->hudicon)) icon = row->hudicon;
     }
     weaponPickupSprite->sprite = icon;
+    // An item, or a weapon without a picture, leaves the place of the picture empty rather than a white box.
+    weaponPickupSprite->color = weaponPickupSprite->color.WithAlpha(icon.empty() ? 0.f : 1.f);
     _weaponPickupTime = engine::Time::now() + kPickupSeconds;
     ShowWidget(weaponPickupSprite, true);
 }

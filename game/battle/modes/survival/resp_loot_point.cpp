@@ -177,12 +177,17 @@ engine::Ref<engine::Object> RespLootPoint::DropItem(const engine::Ref<engine::Ob
 
 void RespLootPoint::ChangeMaterial() {
     if (!_lootGO || !Velk::GPS || !Velk::GPS->RimOutLineMat) return;
-    engine::Ref<engine::MeshRenderer> renderer = _lootGO->GetInChildren<engine::MeshRenderer>(engine::Search::All);
-    if (!renderer) return;
-    auto outlined = std::make_shared<engine::Material>(*Velk::GPS->RimOutLineMat);
-    if (std::shared_ptr<engine::Material> before = renderer->sharedMaterial())
-        outlined->SetTexture("texture", before->texture());
-    renderer->SetSharedMaterial(std::move(outlined));
+    // A model is made of one mesh per bone, and all of them together are the thing shown.
+    for (const auto& renderer : _lootGO->GetAllInChildren<engine::MeshRenderer>(engine::Search::All)) {
+        std::vector<std::shared_ptr<engine::Material>> materials;
+        for (const std::shared_ptr<engine::Material>& before : renderer->sharedMaterials()) {
+            auto outlined = std::make_shared<engine::Material>(*Velk::GPS->RimOutLineMat);
+            if (before) outlined->SetTexture("texture", before->texture());
+            materials.push_back(std::move(outlined));
+        }
+        if (materials.empty()) materials.push_back(std::make_shared<engine::Material>(*Velk::GPS->RimOutLineMat));
+        renderer->SetSharedMaterials(std::move(materials));
+    }
 }
 
 void RespLootPoint::ClearModel() {

@@ -359,11 +359,15 @@ TEST_F(SurvivalSuppliesScene, ALootPointShowsWhatItHoldsOutlinedAndThePlayerWhoP
     point->DropFI(FastInventar(InventarType::Weapons, kCarbine));
     ASSERT_TRUE(point->lootGO());
     EXPECT_TRUE(point->lootGO()->Get<engine::RigidBody>());
-    engine::Ref<engine::MeshRenderer> shown = point->lootGO()->GetInChildren<engine::MeshRenderer>(engine::Search::All);
-    ASSERT_TRUE(shown);
-    EXPECT_EQ(shown->sharedMaterial()->shader(), Velk::GPS->RimOutLineMat->shader());
-    // It falls onto the floor below the point and rests there.
+    // It falls onto the floor below the point and rests there, outlined in every part.
     RunSeconds(2);
+    std::vector<engine::Ref<engine::MeshRenderer>> parts =
+        point->lootGO()->GetAllInChildren<engine::MeshRenderer>(engine::Search::All);
+    ASSERT_FALSE(parts.empty());
+    for (const auto& part : parts) {
+        for (const auto& material : part->sharedMaterials())
+            EXPECT_TRUE(material->Has("paint")) << part->object()->name();
+    }
     EXPECT_NEAR(point->lootGO()->position().y, 0, 0.5f);
     EXPECT_TRUE(point->canPickup(*own));
     point->Pickup(*own);

@@ -156,6 +156,8 @@ void Survival::Describe(engine::Type<Survival>& type) {
         .Property("survivalMonstersPerWave", [](const Survival& self) { return self.survivalMonstersPerWave; })
         .Property("survivalSpawnedMonsters", [](const Survival& self) { return self.survivalSpawnedMonsters; })
         .Property("hasAmmoCar", [](const Survival& self) { return static_cast<bool>(self._ammoCar); })
+        .Property("saves",
+                  [](const Survival&) { return Velk::BCS ? static_cast<int>(Velk::BCS->bonusCounters.saves) : 0; })
         .Message("MonsterDead", &Survival::MonsterDead);
 }
 

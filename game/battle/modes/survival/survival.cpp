@@ -257,8 +257,9 @@ engine::Routine Survival::_PreWave() {
     // Without a car the battle goes on, and what belongs to the car is left out.
     if (_ammoCar) _ammoCar->PlaySiren();
     if (Master()) DoLootpoints(true);
-    SetState(State::wave);
     if (_ammoCar) _ammoCar->RestoreMine();
+    // Last: on the master the new state replaces this routine at once.
+    SetState(State::wave);
 }
 
 engine::Routine Survival::_DoWave() {

@@ -350,6 +350,28 @@ TEST_F(SurvivalSuppliesScene, TheCarsSlotsHandOutTheirSuppliesAndComeBackTheMine
     EXPECT_TRUE(Shown(3));
 }
 
+TEST_F(SurvivalSuppliesScene, AsAWaveStartsTheMasterPutsWeaponsOutAndTheMineSlotsComeBackAndHealthFollowsLater) {
+    mode->config->respWeaponsCount = 1;
+    mode->config->respHealthCount = 1;
+    mode->config->waves = {{{{"monsters/zombie", 1}}, 0}};
+    car->_ActivateSlot(3, {});
+    mode->BeginGame();
+    TakeErrors();  // the own pawn of the fixture is there already
+    RunSeconds(1.5);
+    ASSERT_EQ(mode->state(), Survival::State::wave);
+    EXPECT_TRUE(Shown(3));
+    ASSERT_EQ(point->fi().type, InventarType::Weapons);
+    std::shared_ptr<WeaponParamsObj> row = Velk::IS->weaponParams[static_cast<std::size_t>(point->fi().num)];
+    EXPECT_FALSE(row->hidden);
+    EXPECT_NE(row->weaponGroup, WeaponGroup::Melee);
+    // Once it is taken, the wave's health pack comes with the next restocking, half a minute after the first.
+    point->Pickup(*own);
+    RunSeconds(20);
+    EXPECT_TRUE(survival::IsEmptyLoot(point->fi()));
+    RunSeconds(11);
+    EXPECT_EQ(point->fi(), FastInventar(InventarType::Items, survival::kLootHealth));
+}
+
 TEST_F(SurvivalSuppliesScene, ALootPointShowsWhatItHoldsOutlinedAndThePlayerWhoPicksItUpGetsIt) {
     ASSERT_TRUE(point);
     EXPECT_TRUE(std::ranges::find(RespLootPoint::loots(), point) != RespLootPoint::loots().end());

@@ -57,13 +57,28 @@ void SettleOnPoint(const engine::Ref<engine::Object>& model) {
             shape->SetSize(glm::max(box.size(), engine::Vec3{0.05f}));
         }
     }
-    model->SetLocalRotation(engine::Euler(0, static_cast<float>(engine::Rng().Range(0, 360)), 0));
+    model->SetLocalRotation(engine::Euler(0, static_cast<float>(survival::LootRng().Range(0, 360)), 0));
     model->Add<engine::RigidBody>()->SetMass(kLootMass);
 }
 
 }  // namespace
 
 namespace survival {
+
+namespace {
+
+constexpr std::uint64_t kLootSeed = 0x6c6f6f74;
+
+engine::Random& LootSequence() {
+    static engine::Random sequence(kLootSeed);
+    return sequence;
+}
+
+}  // namespace
+
+engine::Random& LootRng() { return LootSequence(); }
+
+void SeedLoot(std::uint32_t roomCode) { LootSequence() = engine::Random(kLootSeed ^ roomCode); }
 
 bool IsEmptyLoot(FastInventar fi) {
     int kind = static_cast<int>(fi.type);

@@ -5,6 +5,7 @@
 #include <span>
 #include <vector>
 
+#include "engine/base/random.h"
 #include "game/core/items/fast_inventar.h"
 #include "game/net/kelvor_view.h"
 #include "game/weapons/pickups.h"
@@ -22,6 +23,11 @@ inline constexpr int kLootAmmo = 12;
 inline constexpr int kStreamedEmpty = 255;
 
 bool IsEmptyLoot(FastInventar fi);
+
+/// The draws of the loot: their own sequence, so that what the loot points hold and how it lies leave the draws of
+/// the waves as they were. Each battle starts it again from its room's code.
+engine::Random& LootRng();
+void SeedLoot(std::uint32_t roomCode);
 
 /// One point to fill and what goes on it.
 struct LootDrop {

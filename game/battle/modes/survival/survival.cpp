@@ -13,6 +13,7 @@
 #include "game/battle/battle_controller_script.h"
 #include "game/battle/game_layers.h"
 #include "game/battle/modes/mode_config.h"
+#include "game/battle/modes/room_code.h"
 #include "game/battle/modes/survival/resp_loot_point.h"
 #include "game/battle/modes/survival/survival_respawn.h"
 #include "game/battle/network_object.h"
@@ -167,6 +168,7 @@ void Survival::InternalAwake() {
     showNames = true;
     config = modes::GameConfig<SurvivalConfigObj>();
     survivalMonsterSpawnDeltaTime = config->survivalMonsterSpawnDeltaTime;
+    survival::SeedLoot(modes::RoomCode());
     _maxWave = config->maxWave;
     if (Hud()) {
         if (HUDDeadTab* dead = Hud()->deadTabScript()) dead->HideSets();
@@ -359,7 +361,8 @@ void Survival::DropBonus(engine::Vec3 position) {
 
 int Survival::RandomWeaponId() {
     if (!Velk::IS) return 0;
-    return survival::RandomWeaponId(Velk::IS->weaponParams, [](int count) { return engine::Rng().Range(0, count); });
+    return survival::RandomWeaponId(Velk::IS->weaponParams,
+                                    [](int count) { return survival::LootRng().Range(0, count); });
 }
 
 void Survival::DoLootpoints(bool waveStart) {
@@ -370,8 +373,8 @@ void Survival::DoLootpoints(bool waveStart) {
     for (const engine::Ref<RespLootPoint>& point : points) held.push_back(point->fi());
     std::vector<survival::LootDrop> drops = survival::PlanLoot(
         held, waveStart ? config->respWeaponsCount : 0, waveStart ? 0 : config->respHealthCount,
-        waveStart ? 0 : config->respAmmoCount, [](std::vector<std::size_t>& empty) { engine::Rng().Shuffle(empty); },
-        [] { return RandomWeaponId(); });
+        waveStart ? 0 : config->respAmmoCount,
+        [](std::vector<std::size_t>& empty) { survival::LootRng().Shuffle(empty); }, [] { return RandomWeaponId(); });
     _dropList.clear();
     for (const survival::LootDrop& drop : drops) _dropList.push_back(points[drop.point]);
     for (std::size_t i = 0; i < drops.size(); ++i) {

@@ -1,9 +1,7 @@
 #include "game/battle/modes/survival/resp_loot_point.h"
 
 #include <algorithm>
-#include <numeric>
 
-#include "engine/base/log.h"
 #include "engine/base/random.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/rigid_body.h"

@@ -74,6 +74,11 @@ steps.walk_to({x = s.x + dx / d * 1.2, y = pawn.position.y, z = s.z + dz / d * 1
 steps.look_at({x = s.x, y = s.y + 0.3, z = s.z}, 1)
 wait(0.2)
 screenshot("screenshots/survival_car_slot.png")
+window_size(1920, 1080)
+frame()
+screenshot("screenshots/survival_car_slot_1080.png")
+window_size(1280, 720)
+frame()
 pawn.health = 30
 use_key()
 wait_until(function() return pawn.health == 100 end, 2)

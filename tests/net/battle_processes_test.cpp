@@ -540,7 +540,8 @@ TEST_F(BattleProcessesTest, TwoPlayersHoldOutAgainstOneWaveOfMonstersAndAgreeOnI
 }
 
 // A fallen player is revived by the other in survival: both see the token where he fell, the other walks into it, and
-// the fallen one comes back there on his own client and on the other's, who earns the rescue.
+// the fallen one comes back there on his own client and on the other's, who earns the rescue. The car's slot that
+// the other then takes goes for both.
 TEST_F(BattleProcessesTest, AFallenPlayerIsRevivedAtHisTokenByTheOtherAndBothSeeHimBackThere) {
     std::string script = TestScript("net/revive_role.lua");
     a = Drive(script, {"a", marks.path().string(), shots.string()}, first);
@@ -556,6 +557,8 @@ TEST_F(BattleProcessesTest, AFallenPlayerIsRevivedAtHisTokenByTheOtherAndBothSee
     EXPECT_LT(glm::distance(ReadPlace(marks.Read("a.back")), ReadPlace(marks.Read("b.sees"))), 0.5f)
         << marks.Read("a.back") << " and " << marks.Read("b.sees");
     EXPECT_EQ(marks.Read("b.saves"), "1");
+    EXPECT_EQ(marks.Read("b.slots"), "3") << "the slot taken is gone";
+    EXPECT_EQ(marks.Read("a.slots"), "3") << "and gone for the other too";
 }
 
 }  // namespace

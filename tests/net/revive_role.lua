@@ -1,8 +1,9 @@
 -- One of two players on a velk-server in a survival battle: both press the survival tile and meet in its room, and
 -- no monster comes out, so that the story is the revive's. The first ("a") falls to his death from high over his
 -- place; both see his revive token where he fell, and the second ("b") walks into it after its first seconds: the
--- first comes back there on his own client, the second sees him alive at that spot and earns a rescue. Each writes
--- what he sees as marks for the test to compare.
+-- first comes back there on his own client, the second sees him alive at that spot and earns a rescue. Then the
+-- second takes the supply car's first-aid slot, which goes on both clients. Each writes what he sees as marks for the
+-- test to compare.
 -- Arguments: the role, a folder for the marks and one for the screenshots.
 local steps = require "steps"
 local modes = require "modes"
@@ -56,6 +57,10 @@ if role == "a" then
     wait(2)
     marks.set("a.back", place(steps.own_pawn().position))
     wait_until(function() return marks.has("b.sees") end, 60)
+    -- The car's first-aid slot that the other takes is gone here too.
+    wait_until(function() return marks.has("b.slots") end, 60)
+    wait_until(function() return #all("ItemProxy") == 3 end, 10)
+    marks.set("a.slots", tostring(#all("ItemProxy")))
 else
     local left = wait_until(token, 60)
     assert(them.dead, "the fallen player stands on this client")
@@ -73,6 +78,25 @@ else
     wait(3)
     marks.set("b.sees", place(them.position))
     marks.set("b.saves", tostring(mode.saves))
+    -- Then he takes the car's first-aid slot, looking at it from beside the car.
+    local car = all("AmmoCar")[1]
+    local slot
+    for _, proxy in ipairs(all("ItemProxy")) do
+        if proxy.type == 0 then slot = proxy end
+    end
+    local s, c = slot.position, car.position
+    local dx, dz = s.x - c.x, s.z - c.z
+    local d = math.sqrt(dx * dx + dz * dz)
+    steps.walk_to({x = s.x + dx / d * 1.2, y = me.position.y, z = s.z + dz / d * 1.2}, 0.3)
+    steps.look_at({x = s.x, y = s.y + 0.3, z = s.z}, 1)
+    wait(0.2)
+    me.health = 30
+    key("e", true)
+    frame()
+    key("e", false)
+    wait_until(function() return me.health == 100 end, 3)
+    marks.set("b.slots", tostring(#all("ItemProxy")))
+    wait_until(function() return marks.has("a.slots") end, 30)
 end
 modes.leave()
 marks.set(role .. ".menus")

@@ -105,7 +105,11 @@ void AssetsScript3::Describe(engine::Type<AssetsScript3>& type) {
         .Field("flagCapturedEffect", &AssetsScript3::flagCapturedEffect)
         .Needed()
         .Field("specItemsGO", &AssetsScript3::specItemsGO)
-        .Field("transportPrefabs", &AssetsScript3::transportPrefabs);
+        .Field("transportPrefabs", &AssetsScript3::transportPrefabs)
+        .Field("healfRespItem", &AssetsScript3::healfRespItem)
+        .Needed()
+        .Field("AmmoRespItem", &AssetsScript3::AmmoRespItem)
+        .Needed();
 }
 
 void AssetsScript3::Wake() {

@@ -89,6 +89,8 @@ public:
     engine::Ref<engine::Object> flagCapturedEffect;
     /// The network templates of the vehicles, by the kind that a vehicle spawn point names.
     std::vector<std::string> transportPrefabs;
+    /// What a survival loot point shows for a health pack and for an ammunition box.
+    engine::Ref<engine::Object> healfRespItem, AmmoRespItem;
 };
 
 }  // namespace velk

@@ -4,6 +4,7 @@
 #include <charconv>
 
 #include "engine/base/log.h"
+#include "engine/render/material.h"
 #include "engine/scene/scene.h"
 #include "engine/scene/time.h"
 #include "game/ai/bots/bot_config.h"
@@ -104,6 +105,14 @@ void GameParamsScript::Describe(engine::Type<GameParamsScript>& type) {
     type.Field("pointsToMoney", &GameParamsScript::pointsToMoney)
         .Field("playerConfig", &GameParamsScript::playerConfig)
         .Field("defaultBomb", &GameParamsScript::defaultBomb)
+        .Field("defaultGrenade", &GameParamsScript::defaultGrenade)
+        .Needed()
+        .Field("defaultMine", &GameParamsScript::defaultMine)
+        .Needed()
+        .Field("defaultLandMine", &GameParamsScript::defaultLandMine)
+        .Needed()
+        .Field("RimOutLineMat", &GameParamsScript::RimOutLineMat)
+        .Needed()
         .Field("bonusParams", &GameParamsScript::bonusParams)
         .Field("rewardBattleConfig", &GameParamsScript::rewardBattleConfig)
         .Field("botConfig", &GameParamsScript::botConfig)

@@ -21,6 +21,10 @@
 #include "game/core/items/item_descriptors.h"
 #include "game/progression/weapon_exp.h"
 
+namespace engine {
+class Material;
+}  // namespace engine
+
 /// The local player's profile, owned here alone: identity and progress, balances and holdings, the server's game
 /// parameters. The login reply and the price list fill it, purchase and battle answers change it, and every other
 /// part of the game reads it through Velk::GPS. It wakes after the item catalogue, from whose catalogues it is sized.
@@ -439,6 +443,12 @@ public:
     float pointsToMoney = 0.4f;
     static constexpr int kDefaultBomb = 61;
     int defaultBomb = kDefaultBomb;  // the weapon row of the bomb that the bomb mode hands to its carrier
+    // The items that the supply car's slots hand out, by item number.
+    int defaultGrenade = -1;
+    int defaultMine = -1;
+    int defaultLandMine = -1;
+    /// Laid over the model of what a survival loot point holds, keeping the model's texture.
+    std::shared_ptr<engine::Material> RimOutLineMat;
     int levelMaxAvail = 100;
     int SecondsToStartNewRound = 5;
     int DefaultResolutionLevel = 3;

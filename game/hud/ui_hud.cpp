@@ -173,7 +173,7 @@ engine::Ref<engine::Object> UIHUD::StatsPanelFor(int gameType, int missionType) 
         default: break;
     }
     if (gameType == 3) chosen = survivalStats;
-    // TODO(survival), TODO(missions): each brings its own panel.
+    // TODO(missions): the missions bring their own panel.
     return chosen ? chosen : shooterStats;
 }
 
@@ -326,6 +326,8 @@ void UIHUD::ActivateWeaponPickupButton(int weaponId) {
         if (row && weaponPickupSprite->atlas && weaponPickupSprite->atlas->Find(row->hudicon)) icon = row->hudicon;
     }
     weaponPickupSprite->sprite = icon;
+    // An item, or a weapon without a picture, leaves the place of the picture empty rather than a white box.
+    weaponPickupSprite->color = weaponPickupSprite->color.WithAlpha(icon.empty() ? 0.f : 1.f);
     _weaponPickupTime = engine::Time::now() + kPickupSeconds;
     ShowWidget(weaponPickupSprite, true);
 }

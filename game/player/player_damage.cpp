@@ -5,6 +5,7 @@
 
 #include "engine/base/log.h"
 #include "engine/physics/physics.h"
+#include "game/ai/monsters/monster_script.h"
 #include "game/backend/asset_holders.h"
 #include "game/backend/player_config.h"
 #include "game/battle/battle_controller_script.h"
@@ -90,7 +91,8 @@ void PlayerScript::ApplyDamage(std::shared_ptr<DamageMessage> dm) {
         (killerRow && killerRow->bulletGroup == BulletGroup::Rockets)) {
         headShot = false;
     }
-    // TODO(turrets): in cooperative modes a player-owned turret's hit is dropped.
+    // Players' turrets never hurt players in a cooperative battle; the auto cannon marks every record it sends.
+    if (IsMode(GameMode::cooperative) && dm->weaponType == static_cast<std::int16_t>(WeaponType::AutoCanon)) return;
     if (TeamRulesDrop(*dm, *this)) return;
     if (killer && killer->type == 0) killer->DamageOther(*this);
     if (type == 0 && Velk::ASS4 && !Velk::ASS4->painSounds.empty())
@@ -336,10 +338,14 @@ void PlayerScript::_SendReliablePosRot(engine::Vec3 pos, engine::Vec2 rot, Kelvo
     rotationYmouseX = rot.x;
 }
 
-bool PlayerScript::ValidatePVEDamage(Pawn* killer, std::int16_t) const {
-    // TODO(survival): a monster's reach decides its hits.
-    static_cast<void>(killer);
-    return true;
+bool PlayerScript::ValidatePVEDamage(Pawn* killer, std::int16_t weaponType) const {
+    constexpr float kReachPerRunSpeed = 0.25f;  // what a running monster covers while its blow is under way
+    auto* monster = dynamic_cast<MonsterScript*>(killer);
+    if (!monster || killer == this || monster->type == 0) return true;
+    // Reach is a blow's: a monster's spit and blast hit from afar, as their own ranges decide.
+    if (weaponType != static_cast<std::int16_t>(WeaponType::Melee)) return true;
+    float distance = glm::distance(object()->position(), monster->object()->position());
+    return distance <= monster->distToHit + kReachPerRunSpeed * monster->runSpeed;
 }
 
 }  // namespace velk

@@ -5,6 +5,7 @@
 #include "engine/assets/assets.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/rigid_body.h"
+#include "engine/render/effects/particle_system.h"
 #include "engine/render/material.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/scene/time.h"
@@ -104,6 +105,8 @@ engine::Ref<engine::Object> WeaponWorld::DropWeaponAtTransform(const engine::Ref
     model->SetLocalRotation({});
     for (const auto& collider : model->GetAllInChildren<engine::Collider>(engine::Search::All))
         collider->object()->SetActive(true);
+    // A weapon lying on the ground does not fire: its muzzle flash stays out.
+    for (const auto& flash : model->GetAllInChildren<engine::ParticleSystem>(engine::Search::All)) flash->Stop();
     return model;
 }
 

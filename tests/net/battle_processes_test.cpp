@@ -520,5 +520,27 @@ TEST_F(BattleProcessesTest, TwoPlayersHoldOutAgainstOneWaveOfMonstersAndAgreeOnI
     EXPECT_EQ(marks.Read("b.result"), result);
 }
 
+// A fallen player is revived by the other in survival: both see the token where he fell, the other walks into it, and
+// the fallen one comes back there on his own client and on the other's, who earns the rescue. The car's slot that
+// the other then takes goes for both.
+TEST_F(BattleProcessesTest, AFallenPlayerIsRevivedAtHisTokenByTheOtherAndBothSeeHimBackThere) {
+    std::string script = TestScript("net/revive_role.lua");
+    a = Drive(script, {"a", marks.path().string(), shots.string()}, first);
+    b = Drive(script, {"b", marks.path().string(), shots.string()}, second);
+    EXPECT_EQ(a->Wait(kRoleSeconds), 0) << a->Output();
+    EXPECT_EQ(b->Wait(kRoleSeconds), 0) << b->Output();
+    ASSERT_TRUE(BothMarked("menus")) << Outputs();
+    engine::Vec3 token = ReadPlace(marks.Read("a.token"));
+    EXPECT_LT(glm::distance(token, ReadPlace(marks.Read("b.token"))), 0.2f);
+    // He comes back on his token, where the mate who touched it stands: the two bodies push each other a little apart.
+    EXPECT_LT(glm::distance(token, ReadPlace(marks.Read("a.back"))), 1.5f)
+        << marks.Read("a.token") << " and " << marks.Read("a.back");
+    EXPECT_LT(glm::distance(ReadPlace(marks.Read("a.back")), ReadPlace(marks.Read("b.sees"))), 0.5f)
+        << marks.Read("a.back") << " and " << marks.Read("b.sees");
+    EXPECT_EQ(marks.Read("b.saves"), "1");
+    EXPECT_EQ(marks.Read("b.slots"), "3") << "the slot taken is gone";
+    EXPECT_EQ(marks.Read("a.slots"), "3") << "and gone for the other too";
+}
+
 }  // namespace
 }  // namespace velk

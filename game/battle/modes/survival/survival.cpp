@@ -13,8 +13,11 @@
 #include "game/battle/battle_controller_script.h"
 #include "game/battle/game_layers.h"
 #include "game/battle/modes/mode_config.h"
+#include "game/battle/modes/room_code.h"
+#include "game/battle/modes/survival/resp_loot_point.h"
 #include "game/battle/modes/survival/survival_respawn.h"
 #include "game/battle/network_object.h"
+#include "game/core/items/inventory_script.h"
 #include "game/core/text/localize.h"
 #include "game/core/velk.h"
 #include "game/hud/hud_dead_tab.h"
@@ -154,6 +157,8 @@ void Survival::Describe(engine::Type<Survival>& type) {
         .Property("survivalMonstersPerWave", [](const Survival& self) { return self.survivalMonstersPerWave; })
         .Property("survivalSpawnedMonsters", [](const Survival& self) { return self.survivalSpawnedMonsters; })
         .Property("hasAmmoCar", [](const Survival& self) { return static_cast<bool>(self._ammoCar); })
+        .Property("saves",
+                  [](const Survival&) { return Velk::BCS ? static_cast<int>(Velk::BCS->bonusCounters.saves) : 0; })
         .Message("MonsterDead", &Survival::MonsterDead);
 }
 
@@ -163,6 +168,7 @@ void Survival::InternalAwake() {
     showNames = true;
     config = modes::GameConfig<SurvivalConfigObj>();
     survivalMonsterSpawnDeltaTime = config->survivalMonsterSpawnDeltaTime;
+    survival::SeedLoot(modes::RoomCode());
     _maxWave = config->maxWave;
     if (Hud()) {
         if (HUDDeadTab* dead = Hud()->deadTabScript()) dead->HideSets();
@@ -252,8 +258,9 @@ engine::Routine Survival::_PreWave() {
     if (wait > 0) co_await engine::Seconds(wait);
     // Without a car the battle goes on, and what belongs to the car is left out.
     if (_ammoCar) _ammoCar->PlaySiren();
-    // TODO(weapons): the car's mine slots come back here, once its supply slots are built.
-    // TODO(survival): the loot points are restocked here, once they are built.
+    if (Master()) DoLootpoints(true);
+    if (_ammoCar) _ammoCar->RestoreMine();
+    // Last: on the master the new state replaces this routine at once.
     SetState(State::wave);
 }
 
@@ -285,6 +292,7 @@ engine::Routine Survival::_DoWave() {
         } else if (survivalKilledMonsters >= survivalMonstersPerWave) {
             SetState(State::endwave);
         }
+        if (Master()) DoLootpoints(false);
         co_await engine::Seconds(kSpawnTurn);
     }
 }
@@ -349,6 +357,30 @@ void Survival::DropBonus(engine::Vec3 position) {
     const SurvivalConfigObj::DropBonus& bonus = engine::Rng().Pick(config->dropBonus);
     if (bonus.probability < engine::Rng().Range(0.f, 1.f)) return;
     OrdaneNetwork::Instantiate(bonus.name, position, engine::Quat{1, 0, 0, 0}, 0);
+}
+
+int Survival::RandomWeaponId() {
+    if (!Velk::IS) return 0;
+    return survival::RandomWeaponId(Velk::IS->weaponParams,
+                                    [](int count) { return survival::LootRng().Range(0, count); });
+}
+
+void Survival::DoLootpoints(bool waveStart) {
+    float now = engine::Time::now();
+    if (!config || _nextLootTime > now) return;
+    const std::vector<engine::Ref<RespLootPoint>>& points = RespLootPoint::loots();
+    std::vector<FastInventar> held;
+    for (const engine::Ref<RespLootPoint>& point : points) held.push_back(point->fi());
+    std::vector<survival::LootDrop> drops = survival::PlanLoot(
+        held, waveStart ? config->respWeaponsCount : 0, waveStart ? 0 : config->respHealthCount,
+        waveStart ? 0 : config->respAmmoCount,
+        [](std::vector<std::size_t>& empty) { survival::LootRng().Shuffle(empty); }, [] { return RandomWeaponId(); });
+    _dropList.clear();
+    for (const survival::LootDrop& drop : drops) _dropList.push_back(points[drop.point]);
+    for (std::size_t i = 0; i < drops.size(); ++i) {
+        if (_dropList[i]) _dropList[i]->DropFI(drops[i].fi);
+    }
+    _nextLootTime = now + kLootEvery;
 }
 
 void Survival::PlayerDisconnected(const std::shared_ptr<KelvorPlayer>& player) {

@@ -17,6 +17,7 @@ namespace velk {
 
 class AmmoCar;
 class HUDSurvival;
+class RespLootPoint;
 
 struct SurvivalConfigObj : GameTypeConfigObj {
     static void Describe(engine::Type<SurvivalConfigObj>& type);
@@ -108,6 +109,11 @@ public:
     void AmmoCarDead();
     void DropBonus(engine::Vec3 position);
     void UpdateHUD();
+    /// A weapon for a loot point.
+    static int RandomWeaponId();
+    /// The master fills the empty loot points, at most every half minute: weapons as a wave starts, health packs and
+    /// ammunition boxes during it, each up to its count in the configuration.
+    void DoLootpoints(bool waveStart);
 
     State state() const { return _state; }
     int survivalMaxWave() const { return _maxWave; }
@@ -121,6 +127,7 @@ public:
     float survivalLastMonsterSpawnTime = 0;
     float survivalMonsterSpawnDeltaTime = 1;
     float nextWaveTime = 0;
+    static constexpr float kLootEvery = 30;  // seconds between two restockings of the loot points
     /// Monsters this client has made over the whole battle.
     int survivalSpawnedMonsters = 0;
     /// The revive tokens of the fallen, which the HUD marks, refreshed each frame while anyone is down.
@@ -144,6 +151,8 @@ private:
     State _expectedClientState = State::begin;
     engine::RoutineHandle _currentState;
     engine::Ref<AmmoCar> _ammoCar;
+    float _nextLootTime = 0;
+    std::vector<engine::Ref<RespLootPoint>> _dropList;
     bool _begun = false;
 };
 

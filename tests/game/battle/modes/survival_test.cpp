@@ -4,14 +4,25 @@
 #include "engine/assets/templates.h"
 #include "engine/physics/character_controller.h"
 #include "engine/physics/collider.h"
+#include "engine/physics/rigid_body.h"
+#include "engine/render/material.h"
+#include "engine/render/mesh_renderer.h"
 #include "engine/scene/object.h"
 #include "engine/scene/scene.h"
+#include "game/ai/monsters/monster_kinds.h"
+#include "game/backend/game_params_script.h"
 #include "game/battle/battle_controller_script.h"
 #include "game/battle/game_layers.h"
+#include "game/battle/modes/survival/resp_loot_point.h"
 #include "game/battle/modes/survival/survival.h"
 #include "game/battle/modes/survival/survival_respawn.h"
+#include "game/core/items/inventory_script.h"
+#include "game/core/velk.h"
 #include "game/net/kelvor_view.h"
 #include "game/player/player_script.h"
+#include "game/weapons/damage_message.h"
+#include "game/weapons/placed/ammo_car.h"
+#include "game/weapons/weapon_params_obj.h"
 #include "tests/support/scene_test.h"
 
 namespace velk {
@@ -217,6 +228,246 @@ TEST_F(SurvivalReviveScene, AFallenMateComesBackAtHisTokenWhenTheOwnPlayerWalksI
     RunFrames(1);
     EXPECT_FALSE(second);
     EXPECT_EQ(static_cast<int>(battle->bonusCounters.saves), 1);
+}
+
+TEST(SurvivalLootTest, TheEmptyPointsTakeWhatTheFullOnesLackWeaponsFirstThenHealthThenAmmunition) {
+    using survival::kLootAmmo;
+    using survival::kLootHealth;
+    const FastInventar empty(InventarType::None, 0), streamedEmpty(255, 4), health(InventarType::Items, kLootHealth),
+        ammo(InventarType::Items, kLootAmmo), rifle(InventarType::Weapons, 5);
+    struct Case {
+        const char* what;
+        std::vector<FastInventar> held;
+        int weapons, health, ammo;
+        std::vector<std::pair<std::size_t, FastInventar>> drops;
+    };
+    const FastInventar weapon(InventarType::Weapons, 7);  // what the draw gives
+    for (const Case& c : {
+             Case{"a wave starts on bare points", {empty, empty, empty}, 2, 0, 0, {{0, weapon}, {1, weapon}}},
+             Case{"a weapon still lies there", {rifle, empty, empty}, 2, 0, 0, {{1, weapon}}},
+             Case{"a point that a new master learnt from the stream is empty",
+                  {streamedEmpty, health},
+                  0,
+                  2,
+                  1,
+                  {{0, health}}},
+             Case{"health before ammunition", {empty, empty, ammo}, 0, 1, 2, {{0, health}, {1, ammo}}},
+             Case{"more wanted than points", {empty}, 3, 2, 2, {{0, weapon}}},
+             Case{"all there already", {health, ammo, rifle}, 1, 1, 1, {}},
+         }) {
+        std::vector<survival::LootDrop> drops = survival::PlanLoot(
+            c.held, c.weapons, c.health, c.ammo, [](std::vector<std::size_t>&) {}, [&] { return weapon.num; });
+        std::vector<std::pair<std::size_t, FastInventar>> got;
+        for (const survival::LootDrop& drop : drops) got.emplace_back(drop.point, drop.fi);
+        EXPECT_EQ(got, c.drops) << c.what;
+    }
+    // The points are filled in the order the shuffle leaves them.
+    std::vector<survival::LootDrop> shuffled = survival::PlanLoot(
+        std::vector<FastInventar>{empty, empty, empty}, 1, 0, 0,
+        [](std::vector<std::size_t>& points) { std::ranges::reverse(points); }, [] { return 2; });
+    ASSERT_EQ(shuffled.size(), 1u);
+    EXPECT_EQ(shuffled[0].point, 2u);
+}
+
+TEST(SurvivalLootTest, ALootWeaponIsOneThatAPlayerCarriesNeverAFillerTheBombOrAKnife) {
+    auto row = [](int id, WeaponGroup group, bool hidden, bool made) {
+        auto params = std::make_shared<WeaponParamsObj>();
+        params->id = id;
+        params->weaponGroup = group;
+        params->hidden = hidden;
+        if (made) params->go = engine::Object::Create("weapon");
+        return params;
+    };
+    std::vector<std::shared_ptr<WeaponParamsObj>> rows{
+        row(0, WeaponGroup::Pistol, false, true),  row(1, WeaponGroup::Special, true, false),
+        row(2, WeaponGroup::Melee, false, true),   nullptr,
+        row(4, WeaponGroup::Assault, false, true), row(5, WeaponGroup::Special, true, true)};
+    std::vector<int> drawn;
+    for (int i = 0; i < 4; ++i) {
+        drawn.push_back(survival::RandomWeaponId(rows, [i](int count) {
+            EXPECT_EQ(count, 2) << "only the pistol and the rifle are loot";
+            return i % count;
+        }));
+    }
+    EXPECT_EQ(drawn, (std::vector<int>{0, 4, 0, 4}));
+    EXPECT_EQ(survival::RandomWeaponId({}, [](int) { return 0; }), 0);
+}
+
+/// The supplies of a survival battle beside the own pawn: the supply car and a loot point, with the profile that
+/// names the car's items and the outline, and the battle's assets that hold the loot's models.
+class SurvivalSuppliesScene : public SurvivalReviveScene {
+protected:
+    SurvivalSuppliesScene() {
+        engine::Instantiate(engine::LoadTemplate("services/profile"));
+        engine::Instantiate(engine::LoadTemplate("world/battle_assets"));
+        car = engine::Instantiate(engine::LoadTemplate("battle/ammo_car"), engine::Vec3{0, 0, 10}, {})->Get<AmmoCar>();
+        point = engine::Instantiate(engine::LoadTemplate("battle/loot_point"), engine::Vec3{-6, 0.5f, 0}, {})
+                    ->Get<RespLootPoint>();
+        RunFrames(1);
+    }
+
+    bool Shown(int slot) const { return car->respItems[static_cast<std::size_t>(slot)]->object()->activeSelf(); }
+
+    engine::Ref<AmmoCar> car;
+    engine::Ref<RespLootPoint> point;
+};
+
+TEST_F(SurvivalSuppliesScene, TheCarsSlotsHandOutTheirSuppliesAndComeBackTheMinesOnlyWithTheNextWave) {
+    ASSERT_EQ(car->respItems.size(), 4u);
+    using Kind = ItemProxy::RespItemType;
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_EQ(car->respItems[static_cast<std::size_t>(i)]->type, static_cast<Kind>(i));
+        EXPECT_EQ(car->respItems[static_cast<std::size_t>(i)]->car.get(), car.get());
+    }
+    own->health = 10;
+    car->respItems[0]->Activate(engine::Ref<engine::Component>(own.get()));
+    EXPECT_EQ(own->health, own->maxHealth());
+    EXPECT_FALSE(Shown(0));
+    // A used slot gives nothing more until it is back.
+    own->health = 10;
+    car->ActivateSlot(*car->respItems[0], *own);
+    EXPECT_EQ(own->health, 10);
+
+    int grenades = own->itemCnt(6), mines = own->itemCnt(110), landMines = own->itemCnt(109);
+    car->ActivateSlot(*car->respItems[2], *own);
+    car->ActivateSlot(*car->respItems[3], *own);
+    RunFrames(1);
+    EXPECT_GT(own->itemCnt(6), grenades);
+    EXPECT_GT(own->itemCnt(110), mines);
+    EXPECT_GT(own->itemCnt(109), landMines);
+
+    // Numbers from a peer that name no slot change nothing.
+    for (int index : {-1, 4, 1000}) car->_ActivateSlot(index, {});
+    EXPECT_TRUE(Shown(1));
+
+    RunSeconds(29);
+    EXPECT_FALSE(Shown(0));
+    RunSeconds(2);
+    EXPECT_TRUE(Shown(0));
+    EXPECT_TRUE(Shown(2));
+    EXPECT_FALSE(Shown(3)) << "a mine slot waits for the next wave";
+    car->RestoreMine();
+    EXPECT_TRUE(Shown(3));
+}
+
+TEST_F(SurvivalSuppliesScene, AsAWaveStartsTheMasterPutsWeaponsOutAndTheMineSlotsComeBackAndHealthFollowsLater) {
+    mode->config->respWeaponsCount = 1;
+    mode->config->respHealthCount = 1;
+    mode->config->waves = {{{{"monsters/zombie", 1}}, 0}};
+    car->_ActivateSlot(3, {});
+    mode->BeginGame();
+    TakeErrors();  // the own pawn of the fixture is there already
+    RunSeconds(1.5);
+    ASSERT_EQ(mode->state(), Survival::State::wave);
+    EXPECT_TRUE(Shown(3));
+    ASSERT_EQ(point->fi().type, InventarType::Weapons);
+    std::shared_ptr<WeaponParamsObj> row = Velk::IS->weaponParams[static_cast<std::size_t>(point->fi().num)];
+    EXPECT_FALSE(row->hidden);
+    EXPECT_NE(row->weaponGroup, WeaponGroup::Melee);
+    // Once it is taken, the wave's health pack comes with the next restocking, half a minute after the first.
+    point->Pickup(*own);
+    RunSeconds(20);
+    EXPECT_TRUE(survival::IsEmptyLoot(point->fi()));
+    RunSeconds(11);
+    EXPECT_EQ(point->fi(), FastInventar(InventarType::Items, survival::kLootHealth));
+}
+
+TEST_F(SurvivalSuppliesScene, ALootPointShowsWhatItHoldsOutlinedAndThePlayerWhoPicksItUpGetsIt) {
+    ASSERT_TRUE(point);
+    EXPECT_TRUE(std::ranges::find(RespLootPoint::loots(), point) != RespLootPoint::loots().end());
+    EXPECT_FALSE(point->canPickup(*own));
+
+    constexpr int kCarbine = 18;
+    point->DropFI(FastInventar(InventarType::Weapons, kCarbine));
+    ASSERT_TRUE(point->lootGO());
+    EXPECT_TRUE(point->lootGO()->Get<engine::RigidBody>());
+    // It falls onto the floor below the point and rests there, outlined in every part.
+    RunSeconds(2);
+    std::vector<engine::Ref<engine::MeshRenderer>> parts =
+        point->lootGO()->GetAllInChildren<engine::MeshRenderer>(engine::Search::All);
+    ASSERT_FALSE(parts.empty());
+    for (const auto& part : parts) {
+        for (const auto& material : part->sharedMaterials())
+            EXPECT_TRUE(material->Has("paint")) << part->object()->name();
+    }
+    EXPECT_NEAR(point->lootGO()->position().y, 0, 0.5f);
+    EXPECT_TRUE(point->canPickup(*own));
+    point->Pickup(*own);
+    RunFrames(1);
+    EXPECT_EQ(own->currentWeapon, kCarbine);
+    EXPECT_FALSE(point->lootGO());
+    EXPECT_FALSE(point->canPickup(*own));
+
+    point->DropFI(FastInventar(InventarType::Items, survival::kLootHealth));
+    ASSERT_TRUE(point->lootGO());
+    own->health = 5;
+    point->Pickup(*own);
+    EXPECT_EQ(own->health, std::min(105, own->maxHealth()));
+}
+
+TEST_F(SurvivalSuppliesScene, ALootPointFollowsItsStreamAndShowsNothingForANumberThatNamesNothing) {
+    auto read = [&](engine::Value kind, engine::Value number) {
+        KelvorStream stream(false, engine::Array{std::move(kind), std::move(number)});
+        point->OnKelvorSerializeView(stream, {});
+    };
+    KelvorStream written(true);
+    point->OnKelvorSerializeView(written, {});
+    EXPECT_EQ(written.ToArray(), (engine::Array{engine::Value(std::uint8_t{255}), engine::Value(std::int16_t{0})}));
+
+    read(std::uint8_t{3}, std::int16_t{survival::kLootAmmo});
+    EXPECT_TRUE(point->lootGO());
+    EXPECT_TRUE(point->canPickup(*own));
+    read(std::uint8_t{255}, std::int16_t{survival::kLootAmmo});
+    EXPECT_FALSE(point->lootGO()) << "the point was emptied where it is simulated";
+    EXPECT_FALSE(point->canPickup(*own));
+    for (int number : {-3, 9999, 32767}) {
+        read(std::uint8_t{4}, static_cast<std::int16_t>(number));
+        EXPECT_FALSE(point->lootGO()) << number;
+        int before = own->currentWeapon;
+        point->Pickup(*own);
+        EXPECT_EQ(own->currentWeapon, before) << number;
+    }
+    read(std::uint8_t{4}, std::int16_t{5});
+    EXPECT_TRUE(point->lootGO());
+}
+
+TEST_F(SurvivalReviveScene, AMonsterShownHereStrikesOnlyWithinItsReachWhileItsSpitAndBlastHitFromAfar) {
+    engine::Ref<ZombieScript> zombie = engine::Object::Create("zombie")->Add<ZombieScript>();
+    RunFrames(1);
+    zombie->distToHit = 1.5f;
+    zombie->runSpeed = 4;  // a reach of 2.5 with its run
+    auto melee = static_cast<std::int16_t>(WeaponType::Melee), blast = static_cast<std::int16_t>(WeaponType::Grenade);
+    struct Case {
+        int type;
+        float away;
+        std::int16_t weaponType;
+        bool counts;
+    };
+    for (const Case& c : {Case{1, 2.4f, melee, true}, Case{1, 2.6f, melee, false}, Case{1, 12, blast, true},
+                          Case{0, 12, melee, true}}) {
+        zombie->type = c.type;
+        zombie->object()->SetPosition(own->object()->position() + engine::Vec3{c.away, 0, 0});
+        EXPECT_EQ(own->ValidatePVEDamage(zombie.get(), c.weaponType), c.counts)
+            << "a monster of type " << c.type << " " << c.away << " away";
+    }
+    EXPECT_TRUE(own->ValidatePVEDamage(own.get(), melee));
+    EXPECT_TRUE(own->ValidatePVEDamage(nullptr, melee));
+}
+
+TEST_F(SurvivalReviveScene, APlayersAutoCannonNeverHurtsAPlayerInACooperativeBattle) {
+    RunSeconds(5);  // past the spawn protection
+    auto hit = [&](WeaponType kind) {
+        auto dm = std::make_shared<DamageMessage>();
+        dm->damage = 10;
+        dm->team = 99;
+        dm->SetWeaponType(kind);
+        int before = own->health;
+        own->ApplyDamage(dm);
+        RunFrames(1);
+        return before - own->health;
+    };
+    EXPECT_EQ(hit(WeaponType::AutoCanon), 0);
+    EXPECT_GT(hit(WeaponType::Generic), 0) << "the world's own damage still counts";
 }
 
 }  // namespace

@@ -524,12 +524,7 @@ TEST_F(BattleProcessesTest, TwoPlayersHoldOutAgainstOneWaveOfMonstersAndAgreeOnI
 // the fallen one comes back there on his own client and on the other's, who earns the rescue. The car's slot that
 // the other then takes goes for both.
 TEST_F(BattleProcessesTest, AFallenPlayerIsRevivedAtHisTokenByTheOtherAndBothSeeHimBackThere) {
-    std::string script = TestScript("net/revive_role.lua");
-    a = Drive(script, {"a", marks.path().string(), shots.string()}, first);
-    b = Drive(script, {"b", marks.path().string(), shots.string()}, second);
-    EXPECT_EQ(a->Wait(kRoleSeconds), 0) << a->Output();
-    EXPECT_EQ(b->Wait(kRoleSeconds), 0) << b->Output();
-    ASSERT_TRUE(BothMarked("menus")) << Outputs();
+    ASSERT_TRUE(PlayBoth("net/revive_role.lua")) << Outputs();
     engine::Vec3 token = ReadPlace(marks.Read("a.token"));
     EXPECT_LT(glm::distance(token, ReadPlace(marks.Read("b.token"))), 0.2f);
     // He comes back on his token, where the mate who touched it stands: the two bodies push each other a little apart.

@@ -10,21 +10,7 @@ local modes = require "modes"
 local role, folder, shots = ...
 local marks = steps.marks(folder)
 
-local menu = "ui/menu/tabs/PLAY_MENU_QD"
-steps.sign_in()
-all("GameParamsScript")[1].matchmakeConfig = {waitLobbyTime = 8, waitLobbyTimeClanwar = 8}
-click("ui/menu/tabs/home/play")
-wait_until(function() return find(menu) end, 10)
-wait_until(function() return text(menu .. "/status") == "Connected to the game server" end, 30)
-wait_until(function() return not find("ui/dialogs/popup_online") end, 10)
-if role == "b" then wait_until(function() return marks.has("a.room") end, 90) end
-click(menu .. "/modes/" .. modes.tile_for("survival") .. "/start")
-wait_until(function() return scene() == "HUDMob" or scene() == "Lobby" end, 60)
-marks.set(role .. ".room")
-
-wait_until(function() return scene() == "HUDMob" and steps.battle() end, 120)
-local battle = steps.battle()
-wait_until(function() return not battle.isLoadingWorldChanges end, 60)
+local battle = modes.enter_online(role, marks, "survival")
 local me = wait_until(steps.own_pawn, 60)
 local mode = modes.controller("Survival")
 mode.survivalMonsterSpawnDeltaTime = 1000000

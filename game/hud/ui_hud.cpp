@@ -173,7 +173,6 @@ engine::Ref<engine::Object> UIHUD::StatsPanelFor(int gameType, int missionType) 
         default: break;
     }
     if (gameType == 3) chosen = survivalStats;
-    // TODO(survival), TODO(missions): each brings its own panel.
     return chosen ? chosen : shooterStats;
 }
 

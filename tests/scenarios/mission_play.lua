@@ -11,8 +11,13 @@ local info = tab .. "card/info/"
 
 local function open_tab()
     if find(tab .. "card") then return end
-    if not find("ui/menu/tabs/PLAY_MENU_QD") then click("ui/menu/tabs/home/play") end
-    wait_until(function() return find("ui/menu/tabs/PLAY_MENU_QD") end, 2)
+    if not pcall(wait_until, function()
+        if find("ui/menu/tabs/PLAY_MENU_QD") then return true end
+        -- After a few battles the game asks for a rating.
+        if find("ui/dialogs/dialog_rateapp/frame/body/no") then click("ui/dialogs/dialog_rateapp/frame/body/no") end
+        if find("ui/menu/tabs/home/play") then click("ui/menu/tabs/home/play") end
+        wait(0.5)
+    end, 10) then dump(); error("the play menu does not open") end
     wait_until(function() return not find("ui/dialogs/popup_online") end, 10)
     -- Back from a battle, the menu may still be settling when the button is first pressed.
     wait_until(function()
@@ -62,9 +67,10 @@ local function shoot(pawn)
     if not target then return false end
     local p = target.position
     local head = target.head and target.head.position or {x = p.x, y = p.y + 1.6, z = p.z}
+    -- A blow to the body takes a fifth of one to the head, and the ammunition is what the loadout brought.
     local near = (p.x - pawn.position.x) ^ 2 + (p.z - pawn.position.z) ^ 2 < 9
-    local aim = near and {x = p.x, y = p.y + 1, z = p.z} or {x = head.x, y = head.y + 0.1, z = head.z}
-    if pcall(steps.look_at, aim, near and 4 or 0.6) then
+    local aim = {x = head.x, y = head.y + 0.1, z = head.z}
+    if pcall(steps.look_at, aim, near and 0.8 or 0.4) then
         button(0, true)
         frame()
         button(0, false)
@@ -83,12 +89,15 @@ local function fight_to_end(battle, limit, each, stay_dead)
         if pawn and pawn.dead and not stay_dead and find("battle_ui/hud/dead/respawn") then
             click("battle_ui/hud/dead/respawn")
         end
-        if not pawn or pawn.dead or not shoot(pawn) then wait(0.25) end
-        if os.getenv("MISSION_TRACE") then
-            local m = all("MissionBase")[1]
-            print(string.format("t %.1f dead %s hp %s kills %s weapon %s", skip(0) - start, tostring(pawn and pawn.dead),
-                tostring(pawn and pawn.health), tostring(m.monsterKilled), tostring(pawn and pawn.currentWeapon) .. " clips " .. tostring(pawn and pawn.clips) .. " monsters " .. #all("MonsterScript")))
+        -- Out of ammunition, the player takes another gun from the mission's stands where it has some.
+        if pawn and not pawn.dead and pawn.clips == 0 and not pawn.reloading then
+            local stand
+            for _, s in ipairs(all("WeaponStand")) do
+                if s.WeaponId ~= pawn.currentWeapon then stand = s end
+            end
+            if stand then pcall(steps.walk_to, stand.position, 0.3) end
         end
+        if not pawn or pawn.dead or not shoot(pawn) then wait(0.25) end
         if skip(0) - start >= limit then
             print("monsters " .. #all("MonsterScript") .. ", own pawn dead " .. tostring(pawn and pawn.dead))
             screenshot("screenshots/mission_stuck.png")
@@ -97,15 +106,28 @@ local function fight_to_end(battle, limit, each, stay_dead)
     end
 end
 
---- Walks the own pawn to the mission's exit, which the mission switched on, shooting what comes near.
-local function walk_to_exit(pawn)
+--- Walks the own pawn to the mission's exit, which the mission switched on; a fallen player gets up and walks
+--- again, and one that monsters keep from it is put at the exit.
+local function walk_to_exit()
     local exit
     for _, trigger in ipairs(all("TriggerScript")) do
         if trigger.type == 4 then exit = trigger end
     end
     assert(exit, "the mission has no exit")
-    local ok = pcall(steps.walk_to, exit.position, 0.8)
-    if not ok or steps.battle().gameProcess ~= 3 then pawn.position = exit.position end
+    local battle = steps.battle()
+    wait_until(function()
+        if battle.gameProcess == 3 then return true end
+        local pawn = steps.own_pawn(true)
+        if pawn and pawn.dead then
+            if find("battle_ui/hud/dead/respawn") then click("battle_ui/hud/dead/respawn") end
+            wait(0.5)
+            return false
+        end
+        -- The walk ends with the win, which takes the pawn away.
+        if pawn and not pcall(steps.walk_to, exit.position, 0.8) then return false end
+        if battle.gameProcess ~= 3 and pawn and not pawn.dead then pcall(function() pawn.position = exit.position end) end
+        wait(0.5)
+    end, 120)
 end
 
 --- Past the result banner of a won mission: the first win's rewards, or straight to the home tab.
@@ -170,4 +192,35 @@ battle, mode = play("Oasis Stand", "MissionHoldNSecond")
 wait_until(steps.own_pawn, 60)
 fight_to_end(battle, 120)
 assert(not mode.playerDead, "the hold was won by a dead player")
+leave_won(false)
+
+-- Reaching the exit: the points bring back no more monsters than the mission's budget.
+battle, mode = play("Snowbase Breakout", "MissionReachTheExit")
+local pawn = wait_until(steps.own_pawn, 60)
+assert(mode.frags == 3, "the budget is " .. mode.frags)
+assert(not find("battle_ui/hud/top/mission"), "the exit mission shows the kill panel")
+wait(3)
+walk_to_exit()
+wait_until(function() return battle.gameProcess == 3 end, 10)
+assert(mode.frags >= 0 and #all("MonsterScript") <= 3, #all("MonsterScript") .. " monsters for a budget of 3")
+leave_won(false)
+
+-- The horde thinned out in time: every kill in the room counts, before the clock runs out.
+battle, mode = play("Harbour Rush", "MissionKillMonstersInTime")
+wait_until(steps.own_pawn, 60)
+assert(mode.frags == 15, "the goal is " .. mode.frags)
+fight_to_end(battle, 130)
+assert(mode.monsterKilled >= 15, "the mission ended after " .. mode.monsterKilled .. " kills")
+leave_won(false)
+
+-- The timed run: a room that cannot wait for anyone else, as this one of the player alone, starts at once; the clock
+-- then runs, and the exit is reached before it runs out.
+battle, mode = play("Desert Run", "MissionExitInTime")
+pawn = wait_until(steps.own_pawn, 15)
+assert(mode.endTime > 0 and mode.waitText == "", "the run waits with a full room")
+assert(not find("battle_ui/hud/mission_wait"), "the waiting box shows in a full room")
+assert(find("battle_ui/hud/top/clock"), "the run shows no clock")
+wait(1)
+screenshot("screenshots/mission_run.png")
+walk_to_exit()
 leave_won(false)

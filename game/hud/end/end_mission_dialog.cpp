@@ -1,5 +1,7 @@
 #include "game/hud/end/end_mission_dialog.h"
 
+#include <algorithm>
+
 #include "engine/base/log.h"
 #include "engine/scene/scene.h"
 #include "game/backend/game_params_script.h"
@@ -31,7 +33,7 @@ void EndMissionDialog::Describe(engine::Type<EndMissionDialog>& type) {
 void EndMissionDialog::ReportWin(int missionId, const EndGameStats& stats) {
     // The answer moves the mission's best score, so what it was before this battle is kept for the dialog.
     int bestBefore = data::MissionBox::FindMissionById(missionId).score;
-    data::MissionBox::End(missionId, stats.deltaExp,
+    data::MissionBox::End(missionId, WonScore(stats),
                           engine::Callback<void(const data::MissionEndAnswer&)>(
                               Velk::SS.get(), [missionId, stats, bestBefore](const data::MissionEndAnswer& answer) {
                                   onEndMission(answer, missionId, stats, bestBefore);
@@ -49,6 +51,8 @@ void EndMissionDialog::onEndMission(const data::MissionEndAnswer& answer, int mi
     }
     dialog->Open(missionId, false, stats, bestBefore);
 }
+
+int EndMissionDialog::WonScore(const EndGameStats& stats) { return std::max(stats.deltaExp, 1); }
 
 int EndMissionDialog::ShownMoney(const data::MissionDesc& mission, int bestBefore) {
     return bestBefore >= 1 ? mission.listMoney / kRepeatDivisor : mission.listMoney;
@@ -77,7 +81,7 @@ void EndMissionDialog::Enable() {
         }
     }
     // A second report is answered with the kept one, which brings the mission's and the task's scores up to date.
-    data::MissionBox::End(_missionId, _endGameStats.deltaExp, {});
+    data::MissionBox::End(_missionId, WonScore(_endGameStats), {});
 }
 
 void EndMissionDialog::postAndExit() {

@@ -21,6 +21,9 @@ public:
     /// The report's answer: a first completion opens the dialog, anything else leaves the battle.
     static void onEndMission(const data::MissionEndAnswer& answer, int missionId, const EndGameStats& stats,
                              int bestBefore);
+    /// The score a won mission reports: the battle's experience, and at least the 1 that marks the mission completed,
+    /// so that a win that earned nothing, as a hold without a kill, still opens the next mission.
+    static int WonScore(const EndGameStats& stats);
     /// What the dialog shows as the mission's silver: the whole for a first win, a tenth after an earlier one.
     static int ShownMoney(const data::MissionDesc& mission, int bestBefore);
 

@@ -1,8 +1,8 @@
 -- The missions played from the mission tab, each to its goal by the mode's own rule: the first mission's monsters
 -- are shot down, its win is reported and opens the second, whose unlock the backend keeps; the second, a hold, is
 -- lost once with the player dead when the clock runs out and left through "popup_revive", then held to its end. The
--- kinds that follow: the exit reached, the horde thinned out in time, and the timed run to the exit after the room's
--- wait. Pictures: screenshots/mission_*.png at 1280x720.
+-- kinds that follow: the exit reached, the horde thinned out in time, and the timed run to the exit, which a room of
+-- the player alone starts at once. Pictures: screenshots/mission_*.png at 1280x720.
 local steps = require "steps"
 steps.sign_in()
 
@@ -174,6 +174,18 @@ battle, mode = play("Oasis Stand", "MissionHoldNSecond")
 wait_until(steps.own_pawn, 60)
 assert(not find("battle_ui/hud/top/mission"), "the hold shows the kill panel")
 assert(find("battle_ui/hud/top/clock"), "the hold shows no clock")
+-- The game menu shows the mission's goal.
+local goal = "battle_ui/battle_menus/game_menu/mission_pause/goal"
+key("escape", true)
+frame()
+key("escape", false)
+wait_until(function() return find(goal) end, 2)
+assert(text(goal) == "Hold out for 60 seconds ", "the menu reads " .. tostring(text(goal)))
+screenshot("screenshots/mission_menu.png")
+key("escape", true)
+frame()
+key("escape", false)
+wait_until(function() return not find(goal) end, 2)
 local start = skip(0)
 while battle.gameProcess ~= 3 do
     wait(0.5)

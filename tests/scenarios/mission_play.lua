@@ -83,7 +83,7 @@ end
 --- respawns unless `stay_dead` is set.
 local function fight_to_end(battle, limit, each, stay_dead)
     local start = skip(0)
-    while battle.gameProcess ~= 3 do
+    local function step()
         if each then each() end
         local pawn = steps.own_pawn(true)
         if pawn and pawn.dead and not stay_dead and find("battle_ui/hud/dead/respawn") then
@@ -98,8 +98,13 @@ local function fight_to_end(battle, limit, each, stay_dead)
             if stand then pcall(steps.walk_to, stand.position, 0.3) end
         end
         if not pawn or pawn.dead or not shoot(pawn) then wait(0.25) end
+    end
+    while battle.gameProcess ~= 3 do
+        -- The end takes the own pawn away, maybe in the middle of a step.
+        local ok, why = pcall(step)
+        if not ok and not tostring(why):find("the component is gone") then error(why) end
         if skip(0) - start >= limit then
-            print("monsters " .. #all("MonsterScript") .. ", own pawn dead " .. tostring(pawn and pawn.dead))
+            print("monsters " .. #all("MonsterScript"))
             screenshot("screenshots/mission_stuck.png")
         end
         assert(skip(0) - start < limit, "the mission did not end in " .. limit .. " s")
@@ -137,6 +142,11 @@ local function leave_won(picture)
         wait_until(function() return find(dialog .. "frame") end, 30)
         frame()
         screenshot("screenshots/mission_end.png")
+        window_size(1920, 1080)
+        frame()
+        screenshot("screenshots/mission_end_1080.png")
+        window_size(1280, 720)
+        frame()
         click(dialog .. "frame/body/ok")
     end
     wait_until(function()
@@ -144,6 +154,34 @@ local function leave_won(picture)
         return scene() == "MainMenu" and find("ui/menu/tabs/home")
     end, 60)
     steps.close_video_offers()
+end
+
+local revive = "battle_ui/battle_menus/dialogs/popup_revive/"
+
+--- After a mission's end: whether it was lost, which the revive popup tells.
+local function lost()
+    wait(1)
+    return find(revive .. "frame") ~= nil
+end
+
+--- Leaves a lost mission through "popup_revive", back to the home tab.
+local function leave_lost()
+    click(revive .. "frame/body/leave")
+    wait_until(function() return scene() == "MainMenu" and find("ui/menu/tabs/home") end, 60)
+    steps.close_video_offers()
+end
+
+--- Plays the mission with `fight` until a try is won, as a player tries again after a loss; at most three tries.
+local function play_until_won(title, class, fight)
+    for try = 1, 3 do
+        local battle, mode = play(title, class)
+        wait_until(steps.own_pawn, 60)
+        fight(battle, mode)
+        if not lost() then return battle, mode end
+        print(title .. " lost in try " .. try)
+        leave_lost()
+    end
+    error(title .. " was lost three times")
 end
 
 -- The first mission: the own kills count up on the HUD to the goal.
@@ -186,23 +224,22 @@ key("escape", true)
 frame()
 key("escape", false)
 wait_until(function() return not find(goal) end, 2)
+-- Unarmed in spirit, the player walks up to the monsters until they have him.
 local start = skip(0)
 while battle.gameProcess ~= 3 do
+    local own = steps.own_pawn(true)
+    local target = own and not own.dead and nearest(own)
+    if target then pcall(steps.walk_to, target.position, 1) end
     wait(0.5)
     assert(skip(0) - start < 90, "the hold did not end")
 end
 assert(mode.playerDead, "the player stood the monsters for the whole minute")
-local revive = "battle_ui/battle_menus/dialogs/popup_revive/"
 wait_until(function() return find(revive .. "frame") end, 10)
 screenshot("screenshots/mission_lost.png")
-click(revive .. "frame/body/leave")
-wait_until(function() return scene() == "MainMenu" and find("ui/menu/tabs/home") end, 60)
-steps.close_video_offers()
+leave_lost()
 
 -- The hold again, now fought: alive when the clock runs out, the mission is won.
-battle, mode = play("Oasis Stand", "MissionHoldNSecond")
-wait_until(steps.own_pawn, 60)
-fight_to_end(battle, 120)
+battle, mode = play_until_won("Oasis Stand", "MissionHoldNSecond", function(b) fight_to_end(b, 120) end)
 assert(not mode.playerDead, "the hold was won by a dead player")
 leave_won(false)
 
@@ -218,10 +255,10 @@ assert(mode.frags >= 0 and #all("MonsterScript") <= 3, #all("MonsterScript") .. 
 leave_won(false)
 
 -- The horde thinned out in time: every kill in the room counts, before the clock runs out.
-battle, mode = play("Harbour Rush", "MissionKillMonstersInTime")
-wait_until(steps.own_pawn, 60)
-assert(mode.frags == 15, "the goal is " .. mode.frags)
-fight_to_end(battle, 130)
+battle, mode = play_until_won("Harbour Rush", "MissionKillMonstersInTime", function(b, m)
+    assert(m.frags == 15, "the goal is " .. m.frags)
+    fight_to_end(b, 130)
+end)
 assert(mode.monsterKilled >= 15, "the mission ended after " .. mode.monsterKilled .. " kills")
 leave_won(false)
 

@@ -5,9 +5,15 @@
 #include "engine/physics/collider.h"
 #include "engine/scene/object.h"
 #include "engine/scene/scene.h"
+#include "engine/scene/time.h"
+#include "game/ai/monsters/monster_script.h"
 #include "game/battle/battle_controller_script.h"
 #include "game/battle/modes/missions/missions.h"
+#include "game/battle/network_object.h"
+#include "game/core/velk.h"
 #include "game/player/player_script.h"
+#include "game/world/items/spawn_points.h"
+#include "game/world/world_holder.h"
 #include "tests/support/scene_test.h"
 
 namespace velk {
@@ -182,6 +188,43 @@ TEST_F(ReachScene, TheMissionSwitchesOnlyItsOwnObjectsAndTheLivingPlayerAtTheExi
     battle->object()->Send("TriggerExitReached");
     RunFrames(1);
     EXPECT_TRUE(Ended());
+    TakeErrors();
+}
+
+using MissionRespawnTest = SceneTest;
+
+TEST_F(MissionRespawnTest, ARespawnRequestMakesTheMonsterAtItsPointWhichCountsAsAliveUntilItDies) {
+    for (float x : {4.f, 8.f}) {
+        auto point = engine::Object::Create("monster point");
+        point->SetPosition({x, 0, 0});
+        point->Add<MonsterRespawnScript>();
+    }
+    auto object = engine::Object::Create("world");
+    object->SetActive(false);
+    engine::Ref<WorldHolderScript> world = object->Add<WorldHolderScript>();
+    object->SetActive(true);
+    RunFrames(1);
+    TakeErrors();  // the world has no map to build
+    ASSERT_EQ(world->monsterRespawnS.size(), 2u);
+    world->monsterLastDieTime.assign(2, 0);
+    engine::Ref<BattleControllerScript> battle = engine::Object::Create("battle")->Add<BattleControllerScript>();
+    RunFrames(1);
+    NetworkObject& channel = *battle->NO;
+
+    // Neither another template nor a point that the map lacks makes anything.
+    channel.RequestToRespawnMonster(1, "player/player");
+    channel.RequestToRespawnMonster(2, "monsters/zombie");
+    channel.RequestToRespawnMonster(-1, "monsters/zombie");
+    EXPECT_TRUE(engine::FindAll<MonsterScript>().empty());
+    channel.RequestToRespawnMonster(1, "monsters/zombie");
+    std::vector<engine::Ref<MonsterScript>> made = engine::FindAll<MonsterScript>();
+    ASSERT_EQ(made.size(), 1u);
+    EXPECT_EQ(made[0]->createdFromRespawnNum, 1);
+    EXPECT_NEAR(made[0]->object()->position().x, 8, 0.01f);
+    EXPECT_GT(world->monsterLastDieTime[1], engine::Time::now() + 1000);
+    EXPECT_EQ(world->monsterLastDieTime[0], 0);
+    channel.MonsterDead(1);
+    EXPECT_NEAR(world->monsterLastDieTime[1], engine::Time::now(), 0.01f);
     TakeErrors();
 }
 

@@ -198,7 +198,8 @@ void BattleControllerScript::CreateController() {
     gameTypeController = object()->Get<GameTypeControllerBase>();
     if (!gameTypeController) gameTypeController = CreateModeController(*object(), gameType);
     if (!gameTypeController) return;
-    // TODO(missions): their configure(tempMap.missionConfig), once their controllers land.
+    if (gameType == GameType::mission && Velk::OH && Velk::OH->tempMap)
+        gameTypeController->configure(Velk::OH->tempMap->missionConfig);
     gameTypeController->Precache();
 }
 

@@ -122,7 +122,9 @@ public:
     void ChangeDominatingPointState(int pointId, int newTeam, const std::shared_ptr<KelvorPlayer>& target);
     void ChangeFlagState(int team, int flagState, int playerId);
     void FlagCaptured(int playerId, int team, int loseTeam);
-    void RequestToRespawnMonster(int id) { static_cast<void>(id); }
+    /// The monster of spawn point `id` comes back here: a `monster` template made at the point, which counts as
+    /// alive until that monster dies.
+    void RequestToRespawnMonster(int id, std::string_view monster);
     void MonsterDead(int id);
     void RequestToRespawnTransport(int id);
     void TransportDead(int id);

@@ -9,6 +9,7 @@
 #include "engine/scene/object.h"
 #include "engine/scene/scene.h"
 #include "engine/scene/time.h"
+#include "game/ai/monsters/monster_script.h"
 #include "game/backend/game_params_script.h"
 #include "game/backend/server_script.h"
 #include "game/battle/battle_controller_script.h"
@@ -232,6 +233,18 @@ void NetworkObject::_SpawnMonster(const std::string& name, engine::Vec3 position
     engine::Ref<engine::Object> made = OrdaneNetwork::Instantiate(name, position, engine::Quat{1, 0, 0, 0}, 0);
     if (!made) return engine::LogError("Cant spawn: {}", name);
     made->Send("SetAngry", true);
+}
+
+void NetworkObject::RequestToRespawnMonster(int id, std::string_view monster) {
+    WorldHolderScript* world = Velk::WHS.get();
+    if (!world || !engine::IsIndexOf(world->monsterRespawnS, id) || !IsMonsterTemplate(monster)) return;
+    const engine::Ref<MonsterRespawnScript>& point = world->monsterRespawnS[static_cast<std::size_t>(id)];
+    if (!point) return;
+    engine::Ref<engine::Object> made =
+        OrdaneNetwork::Instantiate(monster, point->object()->position(), engine::Quat{1, 0, 0, 0}, 0);
+    if (!made) return engine::LogError("Cant spawn: {}", monster);
+    if (engine::Ref<MonsterScript> script = made->Get<MonsterScript>()) script->SetRespawnNum(id);
+    _MonsterAlifeYet(id);
 }
 
 void NetworkObject::MonsterDead(int id) {

@@ -173,7 +173,6 @@ engine::Ref<engine::Object> UIHUD::StatsPanelFor(int gameType, int missionType) 
         default: break;
     }
     if (gameType == 3) chosen = survivalStats;
-    // TODO(missions): the missions bring their own panel.
     return chosen ? chosen : shooterStats;
 }
 

@@ -255,7 +255,7 @@ bool MissionBox::onMissionEnd(const engine::Value& answer,
     }
     updateMission(*mission, *score);
     TaskBox::updateTask(*mission, *score);
-    MissionEndAnswer parsed{*mission, *score, {}};
+    MissionEndAnswer parsed{*mission, *score, {}, answer["firsttime"].isBool() && answer["firsttime"].AsBool()};
     for (const engine::Value& amount : answer["avail"].AsArray()) parsed.avail.push_back(amount.AsInt());
     if (callback) callback(parsed);
     return true;

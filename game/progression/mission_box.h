@@ -66,6 +66,7 @@ struct MissionEndAnswer {
     int mission = 0;
     int score = 0;
     std::vector<int> avail;
+    bool firsttime = false;  // the report that completed the mission for the first time
 };
 
 class MissionBox {
@@ -97,7 +98,7 @@ public:
     /// 0 for 10 to 20, else the last digit.
     static int calcNameIndex(int count) { return count >= 10 && count <= 20 ? 0 : count % 10; }
 
-    /// Request 667 with the battle's experience as the score.
+    /// Request 667 with the battle's experience as the score; without a callback the answer only updates the scores.
     static void End(int missionId, int battleExp, engine::Callback<void(const MissionEndAnswer&)> callback);
     /// The answer: the balances from "avail", then the mission's and the task's score. False, logged, for an
     /// answer that cannot be read, which changes nothing.

@@ -92,8 +92,7 @@ void MissionTab::display(int at) {
     index = at;
     mi = data::MissionBox::selectMission(index);
     SetShown(mlock, !mi.enabled);
-    // TODO(battle): start the mission; until its battle mode plays the goals, the play button stays hidden.
-    SetShown(play, false);
+    SetShown(play, mi.enabled);
     if (title) title->SetText(Localize::T(mi.title));
     if (desc) desc->SetText(Localize::T(mi.desc));
     if (mission) mission->SetText(data::MissionBox::GetMissionDesc(mi));

@@ -162,8 +162,7 @@ void MissionPlayDialog::Enable() {
     if (money1) money1->SetText(std::to_string(missionDesc.money));
     ShowMissionKind(missionDesc, icon);
     ShowMissionRewards(missionDesc, rewardTemplate, container);
-    // TODO(battle): start the mission; until its battle mode plays the goals, the play button stays hidden.
-    if (play) play->SetActive(false);
+    if (play) play->SetActive(missionDesc.enabled);
 }
 
 void MissionPlayDialog::onClick() {

@@ -140,9 +140,11 @@ public:
     std::vector<engine::Ref<engine::Object>> waypointsObjs;
     engine::Ref<engine::Object> battleCameraPos;
 
+    /// Lists the active monster and vehicle spawn points again, as after the build; a mission switches its own on.
+    void CollectSpawnPoints();
+
 private:
     void BuildWorld();
-    void CollectSpawnPoints();
 
     engine::Ref<WorldCubes> cubes;
     std::vector<engine::Ref<engine::Object>> _respawns;  // shooter mode's, found on first use

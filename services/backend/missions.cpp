@@ -95,6 +95,7 @@ engine::Table Pay(Database& database, std::int64_t account, const MissionRow& ro
     }
     SetHolding(database, account, kScores, row.id, std::max(best, score));
     return engine::Table{{"stars", wire::MissionStars(score, row.maxscore)},
+                         {"firsttime", first},
                          {"money", silver},
                          {"gold", gold},
                          {"bonus", first ? BonusText(row.bonus) : std::string()}};
@@ -117,8 +118,9 @@ Answer MissionEnd(RequestContext& request) {
     if (!battle) return refuse("no mission battle was begun");
     if (battle->answer) return {*battle->answer};
     std::int64_t bounded = std::clamp<std::int64_t>(*score, 0, row->maxscore);
-    engine::Table paid = bounded >= 1 ? Pay(database, request.playerId, *row, bounded)
-                                      : engine::Table{{"stars", 0}, {"money", 0}, {"gold", 0}, {"bonus", ""}};
+    engine::Table paid =
+        bounded >= 1 ? Pay(database, request.playerId, *row, bounded)
+                     : engine::Table{{"stars", 0}, {"firsttime", false}, {"money", 0}, {"gold", 0}, {"bonus", ""}};
     std::string answer = engine::WriteJson(EndAnswer(database, request.playerId, *mission, std::move(paid)));
     database.Prepare("UPDATE battles SET mission_end = ? WHERE id = ?").Bind(1, answer).Bind(2, battle->id).Run();
     return {answer};

@@ -5,6 +5,7 @@
 #include "game/battle/modes/domination/dominating_controller.h"
 #include "game/battle/modes/flags/capture_the_flag_controller.h"
 #include "game/battle/modes/gun_game_controller.h"
+#include "game/battle/modes/missions/missions.h"
 #include "game/battle/modes/royale/battle_royale_controller.h"
 #include "game/battle/modes/shooter_controllers.h"
 #include "game/battle/modes/small_modes.h"
@@ -12,6 +13,25 @@
 #include "game/battle/modes/team_controllers.h"
 
 namespace velk {
+
+namespace {
+
+constexpr int kTutorialMission = 1;
+
+engine::Ref<GameTypeControllerBase> CreateMissionController(engine::Object& battle) {
+    BattleControllerScript* controller = battle.Get<BattleControllerScript>().get();
+    // The tutorial is mission 1, and its own steps lead it: its pawn enters at once, as in a practice battle.
+    if (!controller || controller->_missionId == kTutorialMission) return battle.Add<PracticeController>();
+    switch (controller->missionType) {
+        case data::MissionType::killNMonsters: return battle.Add<MissionKillNMonsters>();
+        case data::MissionType::holdNSeconds: return battle.Add<MissionHoldNSecond>();
+        case data::MissionType::killNMonstersInMSeconds: return battle.Add<MissionKillMonstersInTime>();
+        case data::MissionType::reachTheExitInTime: return battle.Add<MissionExitInTime>();
+        default: return battle.Add<MissionReachTheExit>();
+    }
+}
+
+}  // namespace
 
 engine::Ref<GameTypeControllerBase> CreateModeController(engine::Object& battle, GameType type) {
     switch (type) {
@@ -30,9 +50,7 @@ engine::Ref<GameTypeControllerBase> CreateModeController(engine::Object& battle,
         case GameType::dominating: return battle.Add<DominatingController>();
         case GameType::battleroyale: return battle.Add<BattleroyaleController>();
         case GameType::survival: return battle.Add<Survival>();
-        // TODO(missions): the missions (the tutorial is mission 1); until they land the pawn enters at once, as in a
-        // practice battle, and the mission's own rules end it.
-        case GameType::mission: return battle.Add<PracticeController>();
+        case GameType::mission: return CreateMissionController(battle);
         case GameType::shooter:
         default: return battle.Add<ShooterController>();
     }

@@ -98,6 +98,7 @@ std::map<std::string, std::string, std::less<>> DefaultTexts() {
         {"ui_loading_data", "Loading Profile"},
         {"link_error", "Connection error: {0}"},
         {"killed_by_zombie", "Zombie"},
+        {"mission_wait_players", "Ожидаем игроков "},
     };
 }
 

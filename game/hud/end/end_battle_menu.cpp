@@ -10,6 +10,7 @@
 #include "game/core/text/localize.h"
 #include "game/core/velk.h"
 #include "game/hud/end/end_battle_cards.h"
+#include "game/hud/end/end_mission_dialog.h"
 #include "game/hud/end/end_screen.h"
 #include "game/hud/hud_chat.h"
 #include "game/net/ordane_network.h"
@@ -49,7 +50,13 @@ void EndBattleMenu::ShowScore(const EndGameStats& endGameStats, int endGameTime,
 void EndBattleMenu::ShowFinalScore(const EndGameStats& endGameStats, int endGameTime,
                                    const std::string& endGameCapture) {
     if (endGameStats.gameType == static_cast<int>(GameType::mission)) {
-        LeaveBattle();
+        // A won mission is reported first; its answer leaves, or opens the mission's rewards on a first win.
+        int mission = Velk::OH && Velk::OH->tempMap ? Velk::OH->tempMap->missionId : 0;
+        if (endGameStats.endGameType == EndGameStats::EndGameType::win && mission > 0) {
+            EndMissionDialog::ReportWin(mission, endGameStats);
+        } else {
+            LeaveBattle();
+        }
         return;
     }
     engine::Ref<engine::Object> found = FindEndScreen("EndBattleMenu_NEW");

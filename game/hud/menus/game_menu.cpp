@@ -51,6 +51,7 @@ void GameMenu::Enable() {
     ShowObject(teamButton, !spectator && privateRoom && Velk::BCS && Velk::BCS->gameMode == GameMode::teams);
     bool tutorial = Velk::BCS && Velk::BCS->tutorialGO;
     ShowObject(_battleShopButton, BattleMenuKeys::ShopAllowed() && !tutorial);
+    ShowObject(FindChild("mission_pause"), Velk::BCS && Velk::BCS->gameType == GameType::mission && !tutorial);
 }
 
 void GameMenu::Resume() { object()->SetActive(false); }

@@ -63,6 +63,9 @@ void TriggerScript::Init() {
     initialized = true;
     engine::Vec3 at = object()->position();
     x = engine::RoundToInt(at.x), y = engine::RoundToInt(at.y), z = engine::RoundToInt(at.z);
+    // A trigger that a scene places has no map record; its conditions come from its own fields.
+    cond1_near = condActivate & 1, cond1_press = condActivate & 2, cond1_damage = condActivate & 4;
+    cond2_red = condKey & 1, cond2_green = condKey & 2, cond2_blue = condKey & 4, cond2_gold = condKey & 8;
 }
 
 void TriggerScript::LoadMap(VelkStream& record) {

@@ -20,6 +20,7 @@
 #include "game/hud/end/end_battle_menu.h"
 #include "game/hud/end/end_battle_pages.h"
 #include "game/hud/end/end_round_menu.h"
+#include "game/hud/end/end_mission_dialog.h"
 #include "game/hud/hud_chat.h"
 #include "game/net/ordane_network.h"
 #include "game/platform/pub_sdk.h"
@@ -78,6 +79,23 @@ TEST(EndBattleTexts, TitlesRatiosAndRating) {
     rating.newRating = 1490;
     rating.deltaRating = -10;
     EXPECT_EQ(EndBattleTexts::Rating(rating), "1490(-10)");
+}
+
+TEST(EndMissionTexts, AWinAlwaysCompletesTheMissionAndTheDialogShowsWhatTheFirstWinPays) {
+    EndGameStats stats;
+    struct Case {
+        int exp, score;
+    };
+    for (const Case& c : {Case{0, 1}, Case{-5, 1}, Case{1, 1}, Case{340, 340}}) {
+        stats.deltaExp = c.exp;
+        EXPECT_EQ(EndMissionDialog::WonScore(stats), c.score) << c.exp;
+    }
+    data::MissionDesc mission;
+    mission.listMoney = 500;
+    // The mission's own score has moved with the report, so the best before this battle decides.
+    mission.score = 200;
+    EXPECT_EQ(EndMissionDialog::ShownMoney(mission, 0), 500);
+    EXPECT_EQ(EndMissionDialog::ShownMoney(mission, 1), 50);
 }
 
 TEST(EndBattleBars, AnimationAndBattlePass) {

@@ -185,6 +185,10 @@ TEST_F(MissionBoxTest, TheEndReportsAnswerSetsBothBalancesAndTheScores) {
     EXPECT_EQ(MissionBox::missions()[0].score, 30);
     EXPECT_EQ(TaskBox::GetTaskById(1)->score, 30);
     EXPECT_EQ(heard, 30);
+    bool first = false;
+    EXPECT_TRUE(MissionBox::onMissionEnd(Json(R"({"avail": [7, 450], "mission": 1, "score": 30, "firsttime": true})"),
+                                         [&](const MissionEndAnswer& answer) { first = answer.firsttime; }));
+    EXPECT_TRUE(first);
 
     EXPECT_FALSE(MissionBox::onMissionEnd(Json(R"({"avail": [7], "mission": 1, "score": 40})"), {}));
     EXPECT_EQ(MissionBox::missions()[0].score, 30);

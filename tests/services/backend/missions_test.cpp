@@ -77,8 +77,9 @@ TEST_F(MissionsTest, TheLoginListsEveryMissionWithAllItsKeys) {
 TEST_F(MissionsTest, AWinPaysOnceOpensTheNextAndStaysAfterARestart) {
     BeginMission(player);
     engine::Value won = End(player, "11", "600");
-    EXPECT_EQ(engine::WriteJson(won),
-              R"({"stars":2,"money":300,"gold":2,"bonus":"i3;2","avail":[9,1300],"mission":11,"score":600})");
+    EXPECT_EQ(
+        engine::WriteJson(won),
+        R"({"stars":2,"firsttime":true,"money":300,"gold":2,"bonus":"i3;2","avail":[9,1300],"mission":11,"score":600})");
     // A retransmission is given the kept answer and pays nothing more.
     EXPECT_EQ(End(player, "11", "900"), won);
     // The win opened the second mission, so it is not sold.
@@ -87,6 +88,7 @@ TEST_F(MissionsTest, AWinPaysOnceOpensTheNextAndStaysAfterARestart) {
     BeginMission(player);
     engine::Value repeat = End(player, "11", "300");
     EXPECT_EQ(repeat["money"].AsInt(), 30);
+    EXPECT_FALSE(repeat["firsttime"].AsBool(true)) << "a repeat is told it completed the mission first";
     EXPECT_EQ(repeat["gold"].AsInt(), 0);
     EXPECT_EQ(repeat["bonus"].AsText(), "");
     EXPECT_EQ(repeat["stars"].AsInt(), 1);

@@ -1,0 +1,275 @@
+-- The missions played from the mission tab, each to its goal by the mode's own rule: the first mission's monsters
+-- are shot down, its win is reported and opens the second, whose unlock the backend keeps; the second, a hold, is
+-- lost once with the player dead when the clock runs out and left through "popup_revive", then held to its end. The
+-- kinds that follow: the exit reached, the horde thinned out in time, and the timed run to the exit, which a room of
+-- the player alone starts at once. Pictures: screenshots/mission_*.png at 1280x720.
+local steps = require "steps"
+steps.sign_in()
+
+local tab = "ui/menu/tabs/MISSIONS_QD/"
+local info = tab .. "card/info/"
+
+local function open_tab()
+    if find(tab .. "card") then return end
+    if not pcall(wait_until, function()
+        if find("ui/menu/tabs/PLAY_MENU_QD") then return true end
+        -- After a few battles the game asks for a rating.
+        if find("ui/dialogs/dialog_rateapp/frame/body/no") then click("ui/dialogs/dialog_rateapp/frame/body/no") end
+        if find("ui/menu/tabs/home/play") then click("ui/menu/tabs/home/play") end
+        wait(0.5)
+    end, 10) then dump(); error("the play menu does not open") end
+    wait_until(function() return not find("ui/dialogs/popup_online") end, 10)
+    -- Back from a battle, the menu may still be settling when the button is first pressed.
+    wait_until(function()
+        if find(tab .. "card") then return true end
+        click("ui/menu/tabs/PLAY_MENU_QD/missions")
+        wait(0.5)
+    end, 15)
+    frame()
+end
+
+--- Pages the tab to the mission of that title and plays it; returns the own pawn, the battle and the mode.
+local function play(title, class)
+    open_tab()
+    for _ = 1, 10 do
+        if text(info .. "title") == title then break end
+        click(tab .. "right")
+        frame()
+    end
+    assert(text(info .. "title") == title, "the tab shows " .. tostring(text(info .. "title")))
+    assert(find(tab .. "play"), "the open mission " .. title .. " has no play button")
+    click(tab .. "play")
+    wait_until(function() return scene() == "HUDMob" end, 90)
+    wait_until(function() local battle = steps.battle(); return battle and not battle.isLoadingWorldChanges end, 30)
+    local battle = steps.battle()
+    assert(battle.gameType == 5, "the battle plays game type " .. battle.gameType)
+    local found = all(class)
+    assert(#found == 1, #found .. " controllers of the class " .. class)
+    return battle, found[1]
+end
+
+--- The nearest living monster to the pawn, or nil.
+local function nearest(pawn)
+    local best, at
+    for _, monster in ipairs(all("MonsterScript")) do
+        if not monster.isDead and monster.position.y > -100 then
+            local p = monster.position
+            local d = (p.x - pawn.position.x) ^ 2 + (p.z - pawn.position.z) ^ 2
+            if not best or d < best then best, at = d, monster end
+        end
+    end
+    return at
+end
+
+--- One aimed shot at the nearest monster; false when none is about.
+local function shoot(pawn)
+    local target = nearest(pawn)
+    if not target then return false end
+    local p = target.position
+    local head = target.head and target.head.position or {x = p.x, y = p.y + 1.6, z = p.z}
+    -- A blow to the body takes a fifth of one to the head, and the ammunition is what the loadout brought.
+    local near = (p.x - pawn.position.x) ^ 2 + (p.z - pawn.position.z) ^ 2 < 9
+    local aim = {x = head.x, y = head.y + 0.1, z = head.z}
+    if pcall(steps.look_at, aim, near and 0.8 or 0.4) then
+        button(0, true)
+        frame()
+        button(0, false)
+        frame()
+    end
+    return true
+end
+
+--- Fights until the battle ends, by the mode's own rule, within `limit` seconds of game time; a fallen player
+--- respawns unless `stay_dead` is set.
+local function fight_to_end(battle, limit, each, stay_dead)
+    local start = skip(0)
+    local function step()
+        if each then each() end
+        local pawn = steps.own_pawn(true)
+        if pawn and pawn.dead and not stay_dead and find("battle_ui/hud/dead/respawn") then
+            click("battle_ui/hud/dead/respawn")
+        end
+        -- Out of ammunition, the player takes another gun from the mission's stands where it has some.
+        if pawn and not pawn.dead and pawn.clips == 0 and not pawn.reloading then
+            local stand
+            for _, s in ipairs(all("WeaponStand")) do
+                if s.WeaponId ~= pawn.currentWeapon then stand = s end
+            end
+            if stand then pcall(steps.walk_to, stand.position, 0.3) end
+        end
+        if not pawn or pawn.dead or not shoot(pawn) then wait(0.25) end
+    end
+    while battle.gameProcess ~= 3 do
+        -- The end takes the own pawn away, maybe in the middle of a step.
+        local ok, why = pcall(step)
+        if not ok and not tostring(why):find("the component is gone") then error(why) end
+        if skip(0) - start >= limit then
+            print("monsters " .. #all("MonsterScript"))
+            screenshot("screenshots/mission_stuck.png")
+        end
+        assert(skip(0) - start < limit, "the mission did not end in " .. limit .. " s")
+    end
+end
+
+--- Walks the own pawn to the mission's exit, which the mission switched on; a fallen player gets up and walks
+--- again, and one that monsters keep from it is put at the exit.
+local function walk_to_exit()
+    local exit
+    for _, trigger in ipairs(all("TriggerScript")) do
+        if trigger.type == 4 then exit = trigger end
+    end
+    assert(exit, "the mission has no exit")
+    local battle = steps.battle()
+    wait_until(function()
+        if battle.gameProcess == 3 then return true end
+        local pawn = steps.own_pawn(true)
+        if pawn and pawn.dead then
+            if find("battle_ui/hud/dead/respawn") then click("battle_ui/hud/dead/respawn") end
+            wait(0.5)
+            return false
+        end
+        -- The walk ends with the win, which takes the pawn away.
+        if pawn and not pcall(steps.walk_to, exit.position, 0.8) then return false end
+        if battle.gameProcess ~= 3 and pawn and not pawn.dead then pcall(function() pawn.position = exit.position end) end
+        wait(0.5)
+    end, 120)
+end
+
+--- Past the result banner of a won mission: the first win's rewards, or straight to the home tab.
+local function leave_won(picture)
+    local dialog = "battle_ui/end_screens/mission_end/"
+    if picture then
+        wait_until(function() return find(dialog .. "frame") end, 30)
+        frame()
+        screenshot("screenshots/mission_end.png")
+        window_size(1920, 1080)
+        frame()
+        screenshot("screenshots/mission_end_1080.png")
+        window_size(1280, 720)
+        frame()
+        click(dialog .. "frame/body/ok")
+    end
+    wait_until(function()
+        if find(dialog .. "frame/body/ok") then click(dialog .. "frame/body/ok") end
+        return scene() == "MainMenu" and find("ui/menu/tabs/home")
+    end, 60)
+    steps.close_video_offers()
+end
+
+local revive = "battle_ui/battle_menus/dialogs/popup_revive/"
+
+--- After a mission's end: whether it was lost, which the revive popup tells.
+local function lost()
+    wait(1)
+    return find(revive .. "frame") ~= nil
+end
+
+--- Leaves a lost mission through "popup_revive", back to the home tab.
+local function leave_lost()
+    click(revive .. "frame/body/leave")
+    wait_until(function() return scene() == "MainMenu" and find("ui/menu/tabs/home") end, 60)
+    steps.close_video_offers()
+end
+
+--- Plays the mission with `fight` until a try is won, as a player tries again after a loss; at most three tries.
+local function play_until_won(title, class, fight)
+    for try = 1, 3 do
+        local battle, mode = play(title, class)
+        wait_until(steps.own_pawn, 60)
+        fight(battle, mode)
+        if not lost() then return battle, mode end
+        print(title .. " lost in try " .. try)
+        leave_lost()
+    end
+    error(title .. " was lost three times")
+end
+
+-- The first mission: the own kills count up on the HUD to the goal.
+local battle, mode = play("Dockyard Cleanup", "MissionKillNMonsters")
+wait_until(steps.own_pawn, 60)
+assert(mode.frags == 10 and mode.aliveLimit == 3, "the mission reads " .. mode.frags .. " kills of " .. mode.aliveLimit)
+local panel = "battle_ui/hud/top/mission/kills/value"
+wait_until(function() return find(panel) and text(panel) == "0/10" end, 5)
+local counted = 0
+fight_to_end(battle, 600, function()
+    if mode.monsterKilled == 3 and counted == 0 then
+        counted = 1
+        frame()
+        assert(text(panel) == "3/10", "the panel reads " .. tostring(text(panel)))
+        screenshot("screenshots/mission_kill.png")
+    end
+end)
+assert(mode.monsterKilled >= 10, "the mission ended after " .. mode.monsterKilled .. " kills")
+leave_won(true)
+
+-- The win opened the second mission, and the backend keeps it: the tab, listed anew, opens on it, open.
+open_tab()
+assert(text(info .. "title") == "Oasis Stand", "the tab shows " .. tostring(text(info .. "title")))
+assert(not find(tab .. "card/preview/lock"), "the second mission stays locked after the first was won")
+
+-- The hold, lost: the player neither shoots nor gets up again, and is dead when the clock runs out.
+battle, mode = play("Oasis Stand", "MissionHoldNSecond")
+wait_until(steps.own_pawn, 60)
+assert(not find("battle_ui/hud/top/mission"), "the hold shows the kill panel")
+assert(find("battle_ui/hud/top/clock"), "the hold shows no clock")
+-- The game menu shows the mission's goal.
+local goal = "battle_ui/battle_menus/game_menu/mission_pause/goal"
+key("escape", true)
+frame()
+key("escape", false)
+wait_until(function() return find(goal) end, 2)
+assert(text(goal) == "Hold out for 60 seconds ", "the menu reads " .. tostring(text(goal)))
+screenshot("screenshots/mission_menu.png")
+key("escape", true)
+frame()
+key("escape", false)
+wait_until(function() return not find(goal) end, 2)
+-- Unarmed in spirit, the player walks up to the monsters until they have him.
+local start = skip(0)
+while battle.gameProcess ~= 3 do
+    local own = steps.own_pawn(true)
+    local target = own and not own.dead and nearest(own)
+    if target then pcall(steps.walk_to, target.position, 1) end
+    wait(0.5)
+    assert(skip(0) - start < 90, "the hold did not end")
+end
+assert(mode.playerDead, "the player stood the monsters for the whole minute")
+wait_until(function() return find(revive .. "frame") end, 10)
+screenshot("screenshots/mission_lost.png")
+leave_lost()
+
+-- The hold again, now fought: alive when the clock runs out, the mission is won.
+battle, mode = play_until_won("Oasis Stand", "MissionHoldNSecond", function(b) fight_to_end(b, 120) end)
+assert(not mode.playerDead, "the hold was won by a dead player")
+leave_won(false)
+
+-- Reaching the exit: the points bring back no more monsters than the mission's budget.
+battle, mode = play("Snowbase Breakout", "MissionReachTheExit")
+local pawn = wait_until(steps.own_pawn, 60)
+assert(mode.frags == 3, "the budget is " .. mode.frags)
+assert(not find("battle_ui/hud/top/mission"), "the exit mission shows the kill panel")
+wait(3)
+walk_to_exit()
+wait_until(function() return battle.gameProcess == 3 end, 10)
+assert(mode.frags >= 0 and #all("MonsterScript") <= 3, #all("MonsterScript") .. " monsters for a budget of 3")
+leave_won(false)
+
+-- The horde thinned out in time: every kill in the room counts, before the clock runs out.
+battle, mode = play_until_won("Harbour Rush", "MissionKillMonstersInTime", function(b, m)
+    assert(m.frags == 15, "the goal is " .. m.frags)
+    fight_to_end(b, 130)
+end)
+assert(mode.monsterKilled >= 15, "the mission ended after " .. mode.monsterKilled .. " kills")
+leave_won(false)
+
+-- The timed run: a room that cannot wait for anyone else, as this one of the player alone, starts at once; the clock
+-- then runs, and the exit is reached before it runs out.
+battle, mode = play("Desert Run", "MissionExitInTime")
+pawn = wait_until(steps.own_pawn, 15)
+assert(mode.endTime > 0 and mode.waitText == "", "the run waits with a full room")
+assert(not find("battle_ui/hud/mission_wait"), "the waiting box shows in a full room")
+assert(find("battle_ui/hud/top/clock"), "the run shows no clock")
+wait(1)
+screenshot("screenshots/mission_run.png")
+walk_to_exit()
+leave_won(false)

@@ -19,6 +19,7 @@
 #include "game/economy/case_data.h"
 #include "game/economy/cases_dialog.h"
 #include "game/economy/craft_menu.h"
+#include "game/economy/not_enough_money_dialog.h"
 #include "game/economy/open_boxes_dialog.h"
 #include "game/inventory_ui/view_weapon_menu.h"
 #include "game/ui/framework/dialogs.h"
@@ -324,15 +325,11 @@ void CaseMenu::DoBuyCase() {
     if (!_currentButton || !profile || !box) return;
     if (_currentIsGold) {
         if (profile->playerMoney3 < static_cast<float>(box->GoldPrice)) {
-            // TODO(store): the message's button opens the bank at its gold page.
-            Lox2UI::MessageBox(
-                Localize::Format("ui_notenoughtrubin", static_cast<float>(box->GoldPrice) - profile->playerMoney3), {});
+            DialogNotEnoughMoney::OpenFor(true, static_cast<double>(box->GoldPrice) - profile->playerMoney3);
             return;
         }
     } else if (profile->playerMoney < box->price) {
-        // TODO(store): the message's button opens the bank at its silver page.
-        Lox2UI::MessageBox(
-            Localize::Format("ui_notenoughtmoney", static_cast<float>(box->price - profile->playerMoney)), {});
+        DialogNotEnoughMoney::OpenFor(false, static_cast<double>(box->price - profile->playerMoney));
         return;
     }
     EnableButton(_currentButton, false);

@@ -122,13 +122,22 @@ void CaseMenu::ShowDialog(FastInventar item) {
     }
     const auto* box = dynamic_cast<const CaseDescObj*>(catalogue->itemDesc[static_cast<std::size_t>(found.num)].get());
     if (!box || box->caseType == CaseType::WeaponRentBox) return;
-    if (dynamic_cast<const BoxDescObj*>(box)) {
-        CasesDialog::OpenCase(found.num);
+    ShowCase(found.num);
+}
+
+void CaseMenu::ShowCase(int item) {
+    InventoryScript* catalogue = Velk::IS.get();
+    if (!catalogue || item < 0 || item >= std::ssize(catalogue->itemDesc)) return;
+    const auto* box = dynamic_cast<const CaseDescObj*>(catalogue->itemDesc[static_cast<std::size_t>(item)].get());
+    if (!box || box->itemType != ShopItemType::Cases) return;
+    bool ownScreen = box->marketCaseType != MarketCaseType::None || box->bpCaseType != BpCaseType::None;
+    if (dynamic_cast<const BoxDescObj*>(box) || !ownScreen) {
+        CasesDialog::OpenCase(item);
         return;
     }
     engine::Ref<CaseMenu> menu = Lox2Menu::OpenTab<CaseMenu>(kTabName, true);
     if (!menu) return;
-    menu->fi = found;
+    menu->fi = {InventarType::Items, item};
     menu->caseType = box->marketCaseType;
     menu->Open();
 }

@@ -136,6 +136,27 @@ FastInventar CasesDialog::DetectFI(CaseType ct) {
     return {InventarType::None, 0};
 }
 
+std::shared_ptr<engine::Texture> CasesDialog::DetectCaseIco(FastInventar thing) {
+    FastInventar found = data::CaseBox::Find(data::CaseBox::DetectCaseType(thing));
+    return found.type == InventarType::Items && CaseOf(found.num) ? Velk::RM.gameItemsTex[found.num] : nullptr;
+}
+
+void CaseButtonIcon::Describe(engine::Type<CaseButtonIcon>& type) {
+    type.Field("caseIco", &CaseButtonIcon::caseIco)
+        .Field("caseWidth", &CaseButtonIcon::caseWidth)
+        .Field("boxWidth", &CaseButtonIcon::boxWidth);
+}
+
+void CaseButtonIcon::DetectCaseIco(FastInventar thing) {
+    if (thing.num < 0 || !caseIco) return;
+    FastInventar found = data::CaseBox::FindForFI(thing);
+    const CaseDescObj* box = found.type == InventarType::Items ? CaseOf(found.num) : nullptr;
+    if (!box) return;
+    caseIco->texture = Velk::RM.gameItemsTex[found.num];
+    float width = dynamic_cast<const BoxDescObj*>(box) ? boxWidth : caseWidth;
+    caseIco->size.x = std::round(width);
+}
+
 const CaseDescObj* CasesDialog::Case() const { return fi.type == InventarType::Items ? CaseOf(fi.num) : nullptr; }
 
 int CasesDialog::Owned() const {

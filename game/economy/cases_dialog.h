@@ -33,6 +33,8 @@ public:
     static void OpenReceived(int item);
     /// The first case item of the type, or (None, 0).
     static FastInventar DetectFI(CaseType ct);
+    /// The picture of the case of the thing's case type; none when there is no such case.
+    static std::shared_ptr<engine::Texture> DetectCaseIco(FastInventar fi);
     /// Applies a case answer for the dialog and shows what it gave.
     static void onStaticUnbox(engine::Ref<CasesDialog> origDlg, const engine::Value& ans);
 
@@ -95,6 +97,19 @@ protected:
     bool IsCanBuy() const override { return true; }
     void DoBuyCase() override;
     void SelectItemsForMenu() override;
+};
+
+/// The picture of the case that drops a thing, on the button that leads to that case.
+class CaseButtonIcon : public engine::Component {
+public:
+    static void Describe(engine::Type<CaseButtonIcon>& type);
+
+    /// Shows the case that drops the thing, a box at its own width; nothing changes when no case drops it.
+    void DetectCaseIco(FastInventar fi);
+
+    engine::Ref<engine::UiTexture> caseIco;
+    float caseWidth = 40;  // units
+    float boxWidth = 40;
 };
 
 }  // namespace velk

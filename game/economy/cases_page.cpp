@@ -88,18 +88,7 @@ void MarketCaseItem::Show() {
 
 void MarketCaseItem::Highlight(bool shown) { ShowObject(_highlight, shown); }
 
-void MarketCaseItem::OnClick() {
-    const CaseDescObj* box = CaseOf(_caseId);
-    if (box && IsSpecial(*box)) {
-        CasesDialog::OpenCase(_caseId);
-        return;
-    }
-    engine::Ref<CaseMenu> menu = Lox2Menu::OpenTab<CaseMenu>("CaseMenuQD", true);
-    if (!menu || !box) return;
-    menu->caseType = box->marketCaseType;
-    menu->fi = {InventarType::Items, _caseId};
-    menu->Open();
-}
+void MarketCaseItem::OnClick() { CaseMenu::ShowCase(_caseId); }
 
 void CasesPage::Describe(engine::Type<CasesPage>& type) {
     type.Field("grid", &CasesPage::grid).Field("caseItemPrefab", &CasesPage::caseItemPrefab);

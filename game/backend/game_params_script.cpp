@@ -98,6 +98,7 @@ void RevarderVideoConfig::Describe(engine::Type<RevarderVideoConfig>& type) {
     ItemList<&RevarderVideoConfig::videoSilverRewards>(type, "videoSilverRewards");
     OneItem<&RevarderVideoConfig::maxGoldReward>(type, "maxGoldReward");
     OneItem<&RevarderVideoConfig::freeVideoBox>(type, "freeVideoBox");
+    OneItem<&RevarderVideoConfig::videoBox>(type, "videoBox");
 }
 
 void GameParamsScript::Describe(engine::Type<GameParamsScript>& type) {

@@ -130,6 +130,10 @@ void CaseMenu::ShowCase(int item) {
     if (!catalogue || item < 0 || item >= std::ssize(catalogue->itemDesc)) return;
     const auto* box = dynamic_cast<const CaseDescObj*>(catalogue->itemDesc[static_cast<std::size_t>(item)].get());
     if (!box || box->itemType != ShopItemType::Cases) return;
+    if (box->caseType == CaseType::WeaponRentBox) {
+        RewardedBoxesDialog::Show();
+        return;
+    }
     bool ownScreen = box->marketCaseType != MarketCaseType::None || box->bpCaseType != BpCaseType::None;
     if (dynamic_cast<const BoxDescObj*>(box) || !ownScreen) {
         CasesDialog::OpenCase(item);

@@ -41,6 +41,9 @@ bool IsSpecial(const CaseDescObj& box) {
     return box.marketCaseType == MarketCaseType::None && box.bpCaseType == BpCaseType::None;
 }
 
+/// The box that rewarded videos pay out.
+bool IsVideoBox(const CaseDescObj& box) { return box.caseType == CaseType::WeaponRentBox; }
+
 }  // namespace
 
 void MarketCaseItem::Describe(engine::Type<MarketCaseItem>& type) {
@@ -52,6 +55,7 @@ void MarketCaseItem::Describe(engine::Type<MarketCaseItem>& type) {
         .Field("_silverCoin", &MarketCaseItem::_silverCoin)
         .Field("_goldCoin", &MarketCaseItem::_goldCoin)
         .Field("_keyCoin", &MarketCaseItem::_keyCoin)
+        .Field("_videoCoin", &MarketCaseItem::_videoCoin)
         .Property("CaseId", &MarketCaseItem::CaseId, &MarketCaseItem::Bind)
         .Message("OnClick", &MarketCaseItem::OnClick)
         .Message("ItemsCubesUpdate", &MarketCaseItem::SetCnt);
@@ -70,10 +74,12 @@ void MarketCaseItem::SetCnt() {
         if (held >= 1) countLabel->SetText(Localize::T("ui_casecount") + " " + std::to_string(held));
     }
     if (priceLabel) priceLabel->object()->SetActive(held < 1);
-    bool keys = box && IsSpecial(*box);
-    ShowObject(_silverCoin, held < 1 && !gold && !keys);
-    ShowObject(_goldCoin, held < 1 && gold && !keys);
+    bool video = box && IsVideoBox(*box);
+    bool keys = box && IsSpecial(*box) && !video;
+    ShowObject(_silverCoin, held < 1 && !gold && !keys && !video);
+    ShowObject(_goldCoin, held < 1 && gold && !keys && !video);
     ShowObject(_keyCoin, held < 1 && keys);
+    ShowObject(_videoCoin, held < 1 && video);
 }
 
 void MarketCaseItem::Show() {
@@ -82,6 +88,10 @@ void MarketCaseItem::Show() {
     SetCnt();
     const CaseDescObj* box = CaseOf(_caseId);
     if (!box || !priceLabel) return;
+    if (IsVideoBox(*box)) {
+        priceLabel->SetText(Localize::T("ui_videobox_price"));
+        return;
+    }
     int price = IsSpecial(*box) ? box->needKeyCount : box->price >= 1 ? box->price : box->GoldPrice;
     priceLabel->SetText(price > 0 ? std::to_string(price) : std::string());
 }
@@ -143,7 +153,9 @@ void CasesPage::AddSpecialCases() {
     int n = 0;
     for (const auto& desc : catalogue->itemDesc) {
         const auto* box = dynamic_cast<const CaseDescObj*>(desc.get());
-        if (box && !box->hidden && IsSpecial(*box) && box->needKeyCount > 0) AddTile(n++ & 1, box->id);
+        if (box && !box->hidden && IsSpecial(*box) && (box->needKeyCount > 0 || IsVideoBox(*box))) {
+            AddTile(n++ & 1, box->id);
+        }
     }
 }
 

@@ -27,7 +27,7 @@ public:
     engine::Ref<engine::UiTexture> icoTx;
     engine::Ref<engine::Label> nameLabel, priceLabel, countLabel;
     engine::Ref<engine::Object> _highlight;
-    engine::Ref<engine::Object> _silverCoin, _goldCoin, _keyCoin;
+    engine::Ref<engine::Object> _silverCoin, _goldCoin, _keyCoin, _videoCoin;
 
     void Enable() override;
 
@@ -53,7 +53,7 @@ public:
 
 private:
     void InitializeCommonCases();
-    /// The boxes and outfit cases, which open for keys.
+    /// The boxes and outfit cases, which open for keys, and the video box.
     void AddSpecialCases();
     void AddHaveCases();
     engine::Ref<MarketCaseItem> AddTile(int prefab, int caseId);

@@ -5,9 +5,11 @@
 
 #include "engine/scene/object.h"
 #include "engine/widgets/stable_sort.h"
+#include "game/backend/asset_holders.h"
 #include "game/backend/game_params_script.h"
 #include "game/backend/resource_manager.h"
 #include "game/core/items/inventory_script.h"
+#include "game/core/items/weapon_skins.h"
 #include "game/core/text/localize.h"
 #include "game/core/velk.h"
 #include "game/economy/case_data.h"
@@ -99,6 +101,22 @@ void MarketCaseItem::Show() {
 void MarketCaseItem::Highlight(bool shown) { ShowObject(_highlight, shown); }
 
 void MarketCaseItem::OnClick() { CaseMenu::ShowCase(_caseId); }
+
+void CollectionButtonIcon::Describe(engine::Type<CollectionButtonIcon>& type) {
+    type.Field("collectionIco", &CollectionButtonIcon::collectionIco);
+}
+
+void CollectionButtonIcon::DetectCollectionIco(int skinId) {
+    const data::WeaponSkins* skins = Velk::IS ? Velk::IS->allWeaponSkins() : nullptr;
+    if (!collectionIco || !Velk::ASS2 || !skins || !skins->Contains(skinId)) return;
+    const WSkinDescObj* skin = skins->all()[static_cast<std::size_t>(skinId)].get();
+    if (!skin) return;
+    int collection = static_cast<int>(skin->marketCaseType);
+    int set = static_cast<int>(skin->bpCaseType);
+    const auto& icons = collection != 0 ? Velk::ASS2->collectionIcon : Velk::ASS2->bpCollectionIcon;
+    int index = collection != 0 ? collection : set;
+    collectionIco->texture = index >= 0 && index < std::ssize(icons) ? icons[static_cast<std::size_t>(index)] : nullptr;
+}
 
 void CasesPage::Describe(engine::Type<CasesPage>& type) {
     type.Field("grid", &CasesPage::grid).Field("caseItemPrefab", &CasesPage::caseItemPrefab);

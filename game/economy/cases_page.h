@@ -35,6 +35,16 @@ private:
     int _caseId = 0;
 };
 
+/// The emblem of a weapon skin's collection, or of its set of the pass.
+class CollectionButtonIcon : public engine::Component {
+public:
+    static void Describe(engine::Type<CollectionButtonIcon>& type);
+
+    void DetectCollectionIco(int skinId);
+
+    engine::Ref<engine::UiTexture> collectionIco;
+};
+
 class CasesPage : public engine::Component {
 public:
     static void Describe(engine::Type<CasesPage>& type);

@@ -15,6 +15,7 @@
 #include "game/core/velk.h"
 #include "game/economy/battle_pass.h"
 #include "game/economy/case_menu.h"
+#include "game/economy/cases_page.h"
 #include "game/inventory_ui/menu_weapon_stand.h"
 #include "game/inventory_ui/weapon_upgrade_info.h"
 #include "game/inventory_ui/weapons_room.h"
@@ -504,6 +505,11 @@ void WSkinsMenu::onSelectWeapon(const engine::Ref<WSkinItem>& item) {
     bool skinOrCharm = group == kSkinSlot || group == kCharmSlot;
     // TODO(economy): the battle pass that rewards a skin and the market that sells it.
     Show(findBtn, skinOrCharm && !isApplied && inCase);
+    if (findBtn && findBtn->activeSelf() && item->skinId >= 0) {
+        if (engine::Ref<CollectionButtonIcon> icon = findBtn->GetInChildren<CollectionButtonIcon>()) {
+            icon->DetectCollectionIco(item->skinId);
+        }
+    }
     Show(findInBpBtn, false);
     Show(marketBtn, false);
     static_cast<void>(inPass);

@@ -339,7 +339,8 @@ void CharMenu::ShowOffer(CharItem& entry) {
         if (engine::Ref<engine::Label> amount = label ? label->Get<engine::Label>() : nullptr)
             amount->SetText(std::to_string(cost.amount));
     }
-    // TODO(economy): the way to the case that drops a case-only character, once the case dialog exists.
+    // TODO(economy): the way to the case that drops a case-only character (onFindClick), once a character's first
+    // skin comes only from a case; the skin screen leads to the case of a case-only skin.
     if (engine::Ref<engine::Object> use = entry.object()->Find(kUseButton))
         use->SetActive(owned && entry.idCustom != Velk::GPS->playerChar());
 }

@@ -99,6 +99,7 @@ void RevarderVideoConfig::Describe(engine::Type<RevarderVideoConfig>& type) {
     OneItem<&RevarderVideoConfig::maxGoldReward>(type, "maxGoldReward");
     OneItem<&RevarderVideoConfig::freeVideoBox>(type, "freeVideoBox");
     OneItem<&RevarderVideoConfig::videoBox>(type, "videoBox");
+    OneItem<&RevarderVideoConfig::freeCase>(type, "freeCase");
 }
 
 void GameParamsScript::Describe(engine::Type<GameParamsScript>& type) {

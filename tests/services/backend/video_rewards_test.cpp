@@ -158,5 +158,25 @@ TEST_F(VideoRewardsTest, TheVideoBoxComesFiveTimesInADayForEachPlayerAlone) {
     EXPECT_EQ(engine::Split((*opened)["arr"].AsText(), ';').size(), 6u) << (*opened)["arr"].AsText();
 }
 
+// The free case (reason 20): one "i133;1" for a video every four hours, which then opens as an owned case, for
+// nothing; another case under its reason is refused.
+TEST_F(VideoRewardsTest, TheFreeCaseComesEveryFourHoursAndOpensForNothing) {
+    auto claim = [&](std::string_view give) { return Give(give, 20); };
+    for (std::string_view give : {"i114;1", "i133;2", "i133;1;i133;1"}) EXPECT_EQ(claim(give), "{}") << give;
+    EXPECT_EQ(Cx(claim("i133;1")), "i133;1");
+    engine::Clock::Advance(4 * 3600 - 1);
+    EXPECT_EQ(claim("i133;1"), "{}") << "a second free case before its four hours";
+    engine::Value before = RowOf("mob@viewer", "secret");
+    player = SignIn("mob@viewer", "secret");
+    std::optional<engine::Value> opened = engine::ParseJson(SendAs(player, 910, {{"box_id", "133"}}).body);
+    ASSERT_TRUE(opened && (*opened)["arr"].isText());
+    EXPECT_EQ(engine::Split((*opened)["arr"].AsText(), ';').size(), 2u) << (*opened)["arr"].AsText();
+    engine::Value after = RowOf("mob@viewer", "secret");
+    EXPECT_EQ(after[5].AsInt(), before[5].AsInt()) << "the free case cost silver";  // the login's silver
+    player = SignIn("mob@viewer", "secret");
+    engine::Clock::Advance(1);
+    EXPECT_EQ(Cx(claim("i133;1")), "i133;1") << "the next free case";
+}
+
 }  // namespace
 }  // namespace services

@@ -99,6 +99,8 @@ void RevarderVideoConfig::Describe(engine::Type<RevarderVideoConfig>& type) {
     ItemList<&RevarderVideoConfig::videoSilverRewards>(type, "videoSilverRewards");
     OneItem<&RevarderVideoConfig::maxGoldReward>(type, "maxGoldReward");
     OneItem<&RevarderVideoConfig::freeVideoBox>(type, "freeVideoBox");
+    OneItem<&RevarderVideoConfig::videoBox>(type, "videoBox");
+    OneItem<&RevarderVideoConfig::freeCase>(type, "freeCase");
 }
 
 void GameParamsScript::Describe(engine::Type<GameParamsScript>& type) {

@@ -83,6 +83,8 @@ struct RevarderVideoConfig {
     std::vector<FastInventarCnt> videoSilverRewards;  // by the position of the silver page's card
     FastInventarCnt maxGoldReward;                    // of the gold page's card that counts every video
     FastInventarCnt freeVideoBox;                     // the box a video opens in the prize cards dialog, once a day
+    FastInventarCnt videoBox;                         // the video box dialog's box, one for each video
+    FastInventarCnt freeCase;                         // the Cases page's free case, for a video every few hours
 };
 
 class GameParamsScript : public engine::Component {
@@ -182,6 +184,8 @@ public:
         everydaySilver6 = 16,
         endBattleCards = 17,
         freeVideoBox = 18,
+        videoBox = 19,
+        freeCase = 20,
     };
     /// An answer above 0 adds the skin and pays; `onBuyCallback` always hears the answer.
     void BuyItemOnMarket(std::int64_t id, int skinId, float price, ServerCallback onBuyCallback);

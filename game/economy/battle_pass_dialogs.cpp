@@ -10,6 +10,7 @@
 #include "game/core/text/localize.h"
 #include "game/core/velk.h"
 #include "game/economy/battle_pass.h"
+#include "game/economy/not_enough_money_dialog.h"
 #include "game/ui/framework/dialogs.h"
 #include "game/ui/widgets/selectors.h"
 
@@ -19,9 +20,8 @@ namespace {
 constexpr int kPassItem = BattlePass::kPassItem;
 constexpr int kPassTariff = 4;
 
-/// Tells how much gold is missing; nothing is sent.
-// TODO(store): the dialog "dialog_notenoughmoney", whose button opens the store's gold page, once it is in the scene.
-void NotEnoughGold(float missing) { Lox2UI::MessageBox(Localize::Format("ui_notenoughtrubin", missing), {}); }
+/// Tells how much gold is missing, with the way to the store's gold page; nothing is sent.
+void NotEnoughGold(float missing) { DialogNotEnoughMoney::OpenFor(true, missing); }
 
 void Close(engine::Component& dialog) { dialog.object()->SetActive(false); }
 

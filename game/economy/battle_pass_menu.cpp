@@ -21,6 +21,7 @@
 #include "game/core/velk.h"
 #include "game/economy/battle_pass.h"
 #include "game/economy/case_data.h"
+#include "game/economy/case_menu.h"
 #include "game/inventory_ui/render_texture_room.h"
 #include "game/inventory_ui/weapons_room.h"
 #include "game/ui/framework/dialogs.h"
@@ -882,9 +883,9 @@ void BattlePassMenu::OnBoostLvlClick() { Lox2UI::FindAndOpenDialog<engine::Compo
 // TODO(tasks): the tasks tab "Tasks_menuQD"; its button stays hidden until the tab is in the scene.
 void BattlePassMenu::OnTasksClick() { Lox2Menu::OpenTab("Tasks_menuQD", true); }
 
-// TODO(cases): hand `_currentItem` to the case screen "CaseMenuQD" once a season pays a case; until then the screen
-// has no button for it.
-void BattlePassMenu::OnShowCase() { Lox2Menu::OpenTab("CaseMenuQD", true); }
+void BattlePassMenu::OnShowCase() {
+    if (_currentItem.type == InventarType::Items) CaseMenu::ShowCase(_currentItem.num);
+}
 
 void BattlePassMenu::ItemsCubesUpdate() {
     if (!live()) return;

@@ -19,6 +19,7 @@
 #include "game/economy/case_data.h"
 #include "game/economy/cases_dialog.h"
 #include "game/economy/craft_menu.h"
+#include "game/economy/not_enough_money_dialog.h"
 #include "game/economy/open_boxes_dialog.h"
 #include "game/inventory_ui/view_weapon_menu.h"
 #include "game/ui/framework/dialogs.h"
@@ -121,13 +122,26 @@ void CaseMenu::ShowDialog(FastInventar item) {
     }
     const auto* box = dynamic_cast<const CaseDescObj*>(catalogue->itemDesc[static_cast<std::size_t>(found.num)].get());
     if (!box || box->caseType == CaseType::WeaponRentBox) return;
-    if (dynamic_cast<const BoxDescObj*>(box)) {
-        CasesDialog::OpenCase(found.num);
+    ShowCase(found.num);
+}
+
+void CaseMenu::ShowCase(int item) {
+    InventoryScript* catalogue = Velk::IS.get();
+    if (!catalogue || item < 0 || item >= std::ssize(catalogue->itemDesc)) return;
+    const auto* box = dynamic_cast<const CaseDescObj*>(catalogue->itemDesc[static_cast<std::size_t>(item)].get());
+    if (!box || box->itemType != ShopItemType::Cases) return;
+    if (box->caseType == CaseType::WeaponRentBox) {
+        RewardedBoxesDialog::Show();
+        return;
+    }
+    bool ownScreen = box->marketCaseType != MarketCaseType::None || box->bpCaseType != BpCaseType::None;
+    if (dynamic_cast<const BoxDescObj*>(box) || !ownScreen) {
+        CasesDialog::OpenCase(item);
         return;
     }
     engine::Ref<CaseMenu> menu = Lox2Menu::OpenTab<CaseMenu>(kTabName, true);
     if (!menu) return;
-    menu->fi = found;
+    menu->fi = {InventarType::Items, item};
     menu->caseType = box->marketCaseType;
     menu->Open();
 }
@@ -324,15 +338,11 @@ void CaseMenu::DoBuyCase() {
     if (!_currentButton || !profile || !box) return;
     if (_currentIsGold) {
         if (profile->playerMoney3 < static_cast<float>(box->GoldPrice)) {
-            // TODO(store): the message's button opens the bank at its gold page.
-            Lox2UI::MessageBox(
-                Localize::Format("ui_notenoughtrubin", static_cast<float>(box->GoldPrice) - profile->playerMoney3), {});
+            DialogNotEnoughMoney::OpenFor(true, static_cast<double>(box->GoldPrice) - profile->playerMoney3);
             return;
         }
     } else if (profile->playerMoney < box->price) {
-        // TODO(store): the message's button opens the bank at its silver page.
-        Lox2UI::MessageBox(
-            Localize::Format("ui_notenoughtmoney", static_cast<float>(box->price - profile->playerMoney)), {});
+        DialogNotEnoughMoney::OpenFor(false, static_cast<double>(box->price - profile->playerMoney));
         return;
     }
     EnableButton(_currentButton, false);

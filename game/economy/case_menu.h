@@ -30,6 +30,9 @@ public:
 
     /// Opens the case that may drop the thing; nothing when there is none.
     static void ShowDialog(FastInventar fi);
+    /// Opens the screen of a collection's or the pass's case; a box or another case in its dialog; nothing for an item
+    /// that is no case.
+    static void ShowCase(int item);
     /// Opens a case that the player was just given: the screen shows it, and its strip runs once the answer comes.
     static void OpenReceived(int item);
     /// Applies a case answer for the screen and runs its strip.

@@ -3,8 +3,12 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/base/clock.h"
 #include "engine/base/log.h"
+#include "engine/base/text.h"
+#include "engine/host/preferences.h"
 #include "engine/scene/object.h"
+#include "engine/scene/time.h"
 #include "engine/widgets/button.h"
 #include "engine/widgets/grid.h"
 #include "engine/widgets/stable_sort.h"
@@ -16,6 +20,7 @@
 #include "game/core/velk.h"
 #include "game/economy/case_data.h"
 #include "game/economy/open_boxes_dialog.h"
+#include "game/platform/xads.h"
 #include "game/ui/framework/dialogs.h"
 #include "game/ui/framework/menu_roots.h"
 #include "game/ui/menus/main_menu.h"
@@ -27,6 +32,7 @@ namespace {
 constexpr std::string_view kSource = "open_case_for_gold_in_shop_menu";
 constexpr float kHundred = 100;
 constexpr std::string_view kKindKeyPrefix = "ui_boxkind_";
+constexpr float kReadyRecheck = 2;  // seconds between questions to the video service
 
 const CaseDescObj* CaseOf(int item) {
     InventoryScript* catalogue = Velk::IS.get();
@@ -136,6 +142,27 @@ FastInventar CasesDialog::DetectFI(CaseType ct) {
     return {InventarType::None, 0};
 }
 
+std::shared_ptr<engine::Texture> CasesDialog::DetectCaseIco(FastInventar thing) {
+    FastInventar found = data::CaseBox::Find(data::CaseBox::DetectCaseType(thing));
+    return found.type == InventarType::Items && CaseOf(found.num) ? Velk::RM.gameItemsTex[found.num] : nullptr;
+}
+
+void CaseButtonIcon::Describe(engine::Type<CaseButtonIcon>& type) {
+    type.Field("caseIco", &CaseButtonIcon::caseIco)
+        .Field("caseWidth", &CaseButtonIcon::caseWidth)
+        .Field("boxWidth", &CaseButtonIcon::boxWidth);
+}
+
+void CaseButtonIcon::DetectCaseIco(FastInventar thing) {
+    if (thing.num < 0 || !caseIco) return;
+    FastInventar found = data::CaseBox::FindForFI(thing);
+    const CaseDescObj* box = found.type == InventarType::Items ? CaseOf(found.num) : nullptr;
+    if (!box) return;
+    caseIco->texture = Velk::RM.gameItemsTex[found.num];
+    float width = dynamic_cast<const BoxDescObj*>(box) ? boxWidth : caseWidth;
+    caseIco->size.x = std::round(width);
+}
+
 const CaseDescObj* CasesDialog::Case() const { return fi.type == InventarType::Items ? CaseOf(fi.num) : nullptr; }
 
 int CasesDialog::Owned() const {
@@ -157,6 +184,7 @@ void CasesDialog::Open() {
     object()->SetActive(true);
     _gift = _box = {InventarType::None, 0};
     _gifts.clear();
+    InternalOpen();
     ItemsCubesUpdate();
     SelectItemsForMenu();
     if (descLabel) {
@@ -373,6 +401,139 @@ void BoxesDialog::SelectItemsForMenu() {
         }
     }
     if (engine::Ref<engine::Grid> grid = container->Get<engine::Grid>()) grid->Reposition();
+}
+
+// The video box.
+
+void RewardedBoxesDialog::Describe(engine::Type<RewardedBoxesDialog>& type) {
+    type.Base<BoxesDialog>()
+        .Field("resetLabel", &RewardedBoxesDialog::resetLabel)
+        .Field("rewardButton", &RewardedBoxesDialog::rewardButton)
+        .Field("videoCountLabel", &RewardedBoxesDialog::videoCountLabel)
+        .Message("onRewardedButton", &RewardedBoxesDialog::onRewardedButton);
+}
+
+void RewardedBoxesDialog::Show() {
+    FastInventar box = DetectFI(CaseType::WeaponRentBox);
+    engine::Ref<RewardedBoxesDialog> dialog = Lox2UI::FindDialog<RewardedBoxesDialog>(kName);
+    if (box.type != InventarType::Items || !dialog) return;
+    dialog->fi = box;
+    const CaseDescObj* desc = CaseOf(box.num);
+    dialog->caseType = desc ? desc->caseType : CaseType::WeaponRentBox;
+    dialog->Open();
+}
+
+std::int64_t RewardedBoxesDialog::Now() {
+    // The server's clock, which the backend's own count of the period follows.
+    return Velk::SS ? Velk::SS->getUTC().time_since_epoch().count() : engine::Clock::Unix();
+}
+
+void RewardedBoxesDialog::Wake() {
+    _bonusStep = engine::Preferences::GetInt(STEPKEY, 0);
+    std::optional<std::int64_t> day = engine::ParseInt64(engine::Preferences::GetText(DAYKEY));
+    _bonusDay = day.value_or(0);
+}
+
+void RewardedBoxesDialog::InternalOpen() {
+    ShowObject(btnKey, false);
+    EnableButton(rewardButton, true);
+    Redraw();
+}
+
+void RewardedBoxesDialog::Redraw() {
+    if (_bonusDay + kPeriod <= Now() && _bonusStep != 0) {
+        _bonusStep = 0;
+        engine::Preferences::SetInt(STEPKEY, 0);
+    }
+    int owned = Owned();
+    AskReady();
+    if (videoCountLabel) {
+        videoCountLabel->SetText(Localize::Format("ui_watchvideocount", _bonusStep, kVideosInPeriod));
+    }
+    if (resetLabel) resetLabel->object()->SetActive(_bonusStep >= kVideosInPeriod && owned < 1);
+    ShowObject(btn, owned > 0);
+    ShowObject(btnKey, false);
+    ShowObject(rewardButton, owned < 1 && _bonusStep < kVideosInPeriod);
+    ShowCountdown();
+}
+
+void RewardedBoxesDialog::AskReady() {
+    if (_asking) return;
+    _asking = true;
+    _nextAsk = static_cast<float>(engine::Time::unscaledNow()) + kReadyRecheck;
+    XADS::CheckReadyAD(engine::Callback<void(bool)>(this,
+                                                    [this](bool ready) {
+                                                        _asking = false;
+                                                        EnableButton(rewardButton, ready);
+                                                    }),
+                       "");
+}
+
+void RewardedBoxesDialog::ItemsCubesUpdate() {
+    EnableButton(btn, true);
+    if (countLabel) {
+        int owned = Owned();
+        countLabel->object()->SetActive(owned > 0);
+        countLabel->SetText(Localize::T("ui_casecount") + " " + std::to_string(owned));
+    }
+    Redraw();
+}
+
+void RewardedBoxesDialog::ShowCountdown() {
+    if (!resetLabel || !resetLabel->object()->activeSelf()) return;
+    std::int64_t left = std::max<std::int64_t>(0, _bonusDay + kPeriod - Now());
+    resetLabel->SetText(
+        Localize::Format("ui_videobox_next", fmt::format("{}:{:02}:{:02}", left / 3600, left / 60 % 60, left % 60)));
+}
+
+void RewardedBoxesDialog::Update() {
+    engine::Ref<engine::Button> watch = rewardButton ? rewardButton->Get<engine::Button>() : nullptr;
+    if (watch && rewardButton->activeSelf() && !watch->isEnabled() &&
+        static_cast<float>(engine::Time::unscaledNow()) >= _nextAsk) {
+        AskReady();
+    }
+    // The countdown runs while the period's boxes are taken; its end offers videos again.
+    if (!resetLabel || !resetLabel->object()->activeSelf()) return;
+    if (_bonusDay + kPeriod <= Now()) {
+        Redraw();
+    } else {
+        ShowCountdown();
+    }
+}
+
+void RewardedBoxesDialog::onRewardedButton() {
+    GameParamsScript* profile = Velk::GPS.get();
+    if (!profile || !profile->rewardConfig || _bonusStep >= kVideosInPeriod) return;
+    FastInventarCnt box = profile->rewardConfig->videoBox;
+    if (box.fi != fi || box.cnt < 1) return;
+    EnableButton(rewardButton, false);
+    _nextAsk = static_cast<float>(engine::Time::unscaledNow()) + kReadyRecheck;
+    engine::Log("Ads is init: {}", XADS::isInitialized());
+    engine::Ref<RewardedBoxesDialog> self(this);
+    XADS::ShowWithCb("rewardedVideo", profile->deltaVideoTime, engine::Callback<void(bool)>([self, box](bool watched) {
+                         if (!self) return;
+                         if (!watched || !Velk::GPS) {
+                             self->Redraw();  // closed early: nothing is granted
+                             return;
+                         }
+                         FastInventarCnt granted[] = {box};
+                         Velk::GPS->giveItems(GameParamsScript::GiveGoldEnum::videoBox, granted,
+                                              engine::Callback<void()>(self.get(), [self] {
+                                                  if (self) self->Granted();
+                                              }));
+                     }),
+                     "videoBox");
+}
+
+void RewardedBoxesDialog::Granted() {
+    // The period begins with its first box, as the backend counts it.
+    if (_bonusStep == 0) {
+        _bonusDay = Now();
+        engine::Preferences::SetText(DAYKEY, std::to_string(_bonusDay));
+    }
+    ++_bonusStep;
+    engine::Preferences::SetInt(STEPKEY, _bonusStep);
+    Redraw();
 }
 
 }  // namespace velk

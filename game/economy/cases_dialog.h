@@ -33,6 +33,8 @@ public:
     static void OpenReceived(int item);
     /// The first case item of the type, or (None, 0).
     static FastInventar DetectFI(CaseType ct);
+    /// The picture of the case of the thing's case type; none when there is no such case.
+    static std::shared_ptr<engine::Texture> DetectCaseIco(FastInventar fi);
     /// Applies a case answer for the dialog and shows what it gave.
     static void onStaticUnbox(engine::Ref<CasesDialog> origDlg, const engine::Value& ans);
 
@@ -61,6 +63,8 @@ protected:
     virtual void DoOpenCase();
     virtual void DoBuyCase();
     virtual void SelectItemsForMenu() {}
+    /// What a kind of dialog sets up once the holdings are shown.
+    virtual void InternalOpen() {}
 
     const CaseDescObj* Case() const;
     int Owned() const;
@@ -95,6 +99,62 @@ protected:
     bool IsCanBuy() const override { return true; }
     void DoBuyCase() override;
     void SelectItemsForMenu() override;
+};
+
+/// "dialog_revarded": the video box, one for each rewarded video watched to the end, up to five in a period of a day;
+/// a box held opens as any box does. The backend counts the boxes of the period itself, so the counters kept here
+/// only tell the player how many are left.
+class RewardedBoxesDialog : public BoxesDialog {
+public:
+    static void Describe(engine::Type<RewardedBoxesDialog>& type);
+
+    static constexpr std::string_view kName = "dialog_revarded";
+    static constexpr std::string_view DAYKEY = "rv.unxitime_1";
+    static constexpr std::string_view STEPKEY = "rv.turn_1";
+    static constexpr int kVideosInPeriod = 5;
+    static constexpr std::int64_t kPeriod = 24 * 3600;  // seconds
+
+    /// Opens the dialog on the video box.
+    static void Show();
+
+    /// Plays a video; watched to the end, the backend grants a box.
+    void onRewardedButton();
+    void Redraw();
+
+    engine::Ref<engine::Label> resetLabel;       // the time left in the period
+    engine::Ref<engine::Object> rewardButton;    // watch a video
+    engine::Ref<engine::Label> videoCountLabel;  // videos watched in the period
+
+    void Wake() override;
+    void Update() override;
+
+protected:
+    void ItemsCubesUpdate() override;
+    void InternalOpen() override;
+
+private:
+    static std::int64_t Now();
+    void ShowCountdown();
+    void Granted();
+    void AskReady();
+
+    int _bonusStep = 0;
+    std::int64_t _bonusDay = 0;  // Unix seconds of the period's start
+    bool _asking = false;
+    float _nextAsk = 0;  // application seconds: a video closed early tells nothing, so readiness is asked again
+};
+
+/// The picture of the case that drops a thing, on the button that leads to that case.
+class CaseButtonIcon : public engine::Component {
+public:
+    static void Describe(engine::Type<CaseButtonIcon>& type);
+
+    /// Shows the case that drops the thing, a box at its own width; nothing changes when no case drops it.
+    void DetectCaseIco(FastInventar fi);
+
+    engine::Ref<engine::UiTexture> caseIco;
+    float caseWidth = 40;  // units
+    float boxWidth = 40;
 };
 
 }  // namespace velk

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <chrono>
+#include <string_view>
 #include <vector>
 
 #include "engine/scene/component.h"
@@ -22,17 +24,52 @@ public:
     virtual void Show();
     void SetCnt();
     void Highlight(bool shown);
-    void OnClick();
+    virtual void OnClick();
 
     engine::Ref<engine::UiTexture> icoTx;
     engine::Ref<engine::Label> nameLabel, priceLabel, countLabel;
     engine::Ref<engine::Object> _highlight;
-    engine::Ref<engine::Object> _silverCoin, _goldCoin, _keyCoin;
+    engine::Ref<engine::Object> _silverCoin, _goldCoin, _keyCoin, _videoCoin;
 
     void Enable() override;
 
 private:
     int _caseId = 0;
+};
+
+/// The free case's tile: it counts down to the time when a video opens the next free case, and once that has come a
+/// press plays the video, after which the backend grants the case and it opens on its screen at once.
+class FreeCaseItem : public MarketCaseItem {
+public:
+    static void Describe(engine::Type<FreeCaseItem>& type);
+
+    static constexpr std::string_view OPEN_TIME_KEY = "nextFreeCaseOpenTime";
+
+    /// The next free case's time has come and a video is ready.
+    static bool FreeCaseAvailable();
+    static std::chrono::sys_seconds NextOpenTime();
+    static void NextOpenTime(std::chrono::sys_seconds when);
+
+    float OpenCaseDelay = 4 * 3600;  // seconds from one free case to the next
+
+    void Show() override;
+    void OnClick() override;
+    void Enable() override;
+    void Update() override;
+
+private:
+    bool _available = false;
+    float _nextAsk = 0;  // application seconds
+};
+
+/// The emblem of a weapon skin's collection, or of its set of the pass.
+class CollectionButtonIcon : public engine::Component {
+public:
+    static void Describe(engine::Type<CollectionButtonIcon>& type);
+
+    void DetectCollectionIco(int skinId);
+
+    engine::Ref<engine::UiTexture> collectionIco;
 };
 
 class CasesPage : public engine::Component {
@@ -53,7 +90,7 @@ public:
 
 private:
     void InitializeCommonCases();
-    /// The boxes and outfit cases, which open for keys.
+    /// The boxes and outfit cases, which open for keys, and the video box.
     void AddSpecialCases();
     void AddHaveCases();
     engine::Ref<MarketCaseItem> AddTile(int prefab, int caseId);

@@ -8,8 +8,8 @@
 #include "engine/scene/object.h"
 #include "engine/widgets/grid.h"
 #include "engine/widgets/label.h"
-#include "engine/widgets/toggle.h"
 #include "engine/widgets/sprite.h"
+#include "engine/widgets/toggle.h"
 #include "game/backend/game_params_script.h"
 #include "game/backend/resource_manager.h"
 #include "game/backend/server_script.h"
@@ -18,6 +18,8 @@
 #include "game/core/text/localize.h"
 #include "game/core/velk.h"
 #include "game/economy/buy_item_dialog.h"
+#include "game/economy/case_data.h"
+#include "game/economy/cases_dialog.h"
 #include "game/platform/i_platform.h"
 #include "game/ui/framework/dialogs.h"
 #include "game/ui/framework/menu_roots.h"
@@ -32,9 +34,7 @@ constexpr int kForGood = 1;
 constexpr std::int64_t kDay = 86400, kLongestTerm = 30;  // days
 
 /// The server's clock, which the rents' ends are on.
-std::int64_t Now() {
-    return Velk::SS ? Velk::SS->UnixTime() : static_cast<std::int64_t>(engine::Clock::Unix());
-}
+std::int64_t Now() { return Velk::SS ? Velk::SS->UnixTime() : static_cast<std::int64_t>(engine::Clock::Unix()); }
 
 void Show(const engine::Ref<engine::Object>& object, bool shown) {
     if (object && object->activeSelf() != shown) object->SetActive(shown);
@@ -205,7 +205,13 @@ void SpecMenu::onBuyVelk(FastInventar fi) {
         }
     }
     if (!Velk::IS) return;
-    // TODO(cases): an item that is a case opens the cases dialog, once the cases' screens are in the game.
+    if (fi.type == InventarType::Items) {
+        const ItemDescObj* desc = Desc(Velk::IS->itemDesc, fi.num);
+        if (desc && desc->itemType == ShopItemType::Cases && dynamic_cast<const CaseDescObj*>(desc)) {
+            CasesDialog::OpenCase(fi.num);
+            return;
+        }
+    }
     if (Velk::IS->needUnlock(fi)) {
         Lox2UI::MessageBox(Localize::T("ui_need_unlock_previous"), {});
         return;
@@ -253,8 +259,7 @@ bool SpecItem::SpecHeld(int number) {
 void SpecItem::Invalidate() {
     if (fi.type == InventarType::None) return;
     bool items = fi.type == InventarType::Items;
-    const ItemDescObj* desc =
-        Velk::IS ? Desc(items ? Velk::IS->itemDesc : Velk::IS->specItemDesc, fi.num) : nullptr;
+    const ItemDescObj* desc = Velk::IS ? Desc(items ? Velk::IS->itemDesc : Velk::IS->specItemDesc, fi.num) : nullptr;
     if (title) title->SetText(Named(items ? "gameItemsNames" : "specItemsName", fi.num));
     if (tx && !tx->texture) tx->texture = Velk::RM.getTextureByFI(fi, -1);
     Show(noPicture, !tx || !tx->texture);

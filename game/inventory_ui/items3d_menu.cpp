@@ -247,7 +247,8 @@ void Items3DMenu::ShowChosen() {
     if (Velk::GPS && _fastInvSlot >= 0 && _fastInvSlot < QuickSlotSets::kSlots)
         inSlot = Velk::GPS->fastInventar()[static_cast<std::size_t>(_fastInvSlot)];
     bool used = desc && inSlot == FastInventar(InventarType::Items, id);
-    // TODO(economy): a find button, onFindClick, opens the cases that drop the chosen item (CasesDialog.ShowDialog).
+    // TODO(economy): a find button, onFindClick, opens the case that drops the chosen item (CasesDialog.ShowDialog),
+    // once a case drops items: the cases look up only skins and clothes, so the button would open nothing.
     Show(buyBtn, desc && !levelShort && (desc->price > 0 || desc->goldPrice > 0));
     Show(useBtn, desc && held > 0 && !used && _fastInvSlot >= 0);
     Show(usedMark, used);

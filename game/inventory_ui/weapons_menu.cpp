@@ -388,7 +388,8 @@ void WeaponsMenu::ShowPurchase() {
     PriceValue price =
         profile && id >= 0 && id < std::ssize(profile->weaponsPrice1) ? profile->weaponsPrice1[id] : PriceValue{};
     // Hidden and case weapons come only from cases.
-    // TODO(cases): the find button and the cases dialog for them.
+    // TODO(cases): the find button and the cases dialog for them, once a case drops weapons: the cases look up only
+    // skins and clothes, and the game has no hidden or case weapon.
     bool forSale = row && !row->hidden && row->caseType == CaseType::None && price.amount > 0;
     bool filling = profile && _currentFISlot >= 0 && _currentFISlot < QuickSlotSets::kSlots;
     bool used = filling && SlotWeapon() == id;
@@ -452,7 +453,7 @@ void WeaponsMenu::onBuyWeapon(int w) {
     const WeaponParamsObj* row = Row(w);
     if (!profile || !row || w >= std::ssize(profile->weaponsPrice1)) return;
     // TODO(cases): a hidden weapon, and a case weapon above the player's level, open the cases dialog
-    // (CasesDialog.ShowDialog), as the find button (onFindClick) does.
+    // (CasesDialog.ShowDialog), as the find button (onFindClick) does, once a case drops weapons.
     if (row->hidden) return;
     if (data::WeaponRang::needUnlock(w)) {
         if (row->caseType == CaseType::None) Lox2UI::MessageBox(Localize::T("Unlock"), {});

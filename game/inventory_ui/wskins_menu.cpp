@@ -16,6 +16,7 @@
 #include "game/economy/battle_pass.h"
 #include "game/economy/case_menu.h"
 #include "game/economy/player_market.h"
+#include "game/economy/cases_page.h"
 #include "game/inventory_ui/menu_weapon_stand.h"
 #include "game/inventory_ui/weapon_upgrade_info.h"
 #include "game/inventory_ui/weapons_room.h"
@@ -507,6 +508,11 @@ void WSkinsMenu::onSelectWeapon(const engine::Ref<WSkinItem>& item) {
     bool skinOrCharm = group == kSkinSlot || group == kCharmSlot;
     bool seasonRuns = Velk::GPS && BattlePass(*Velk::GPS.get()).IsBattlepassActive();
     Show(findBtn, skinOrCharm && !isApplied && inCase);
+    if (findBtn && findBtn->activeSelf() && item->skinId >= 0) {
+        if (engine::Ref<CollectionButtonIcon> icon = findBtn->GetInChildren<CollectionButtonIcon>()) {
+            icon->DetectCollectionIco(item->skinId);
+        }
+    }
     Show(findInBpBtn, skinOrCharm && !isApplied && inPass && seasonRuns);
     // The market is reached from the home tab; this screen keeps its way there hidden.
     Show(marketBtn, false);

@@ -115,6 +115,9 @@ struct Reader {
         if (reason.list.empty()) Fault(rule, "the list is empty");
         reason.rest = Whole(rule["rest"]);
         reason.once = rule["once"].AsBool();
+        reason.limit = static_cast<int>(Whole(rule["limit"]));
+        reason.period = Whole(rule["period"]);
+        if ((reason.limit > 0) != (reason.period > 0)) Fault(rule, "a limit needs its period, and a period its limit");
         return reason;
     }
 };
@@ -154,9 +157,19 @@ std::string Grant(RequestContext& request, const Reward& reward) {
 
 struct Take {
     std::int64_t taken = 0;  // Unix seconds of the last take
-    std::int64_t day = 0;    // the player's day of the last take, for the gifts in turn
-    std::int64_t step = 0;   // gifts in turn taken on that day
+    std::int64_t day = 0;    // the player's day of the last take, for the gifts in turn; a period's first take
+    std::int64_t step = 0;   // gifts in turn taken on that day; takes in the period
 };
+
+/// Counts the take into its period: the last take's period while it runs, else a new one from now; nothing once the
+/// running period has had its takes.
+std::optional<Take> CountInPeriod(const VideoReason& reason, const std::optional<Take>& last, Take take) {
+    bool running = last && take.taken < last->day + reason.period;
+    take.day = running ? last->day : take.taken;
+    take.step = running ? last->step + 1 : 1;
+    if (take.step > reason.limit) return std::nullopt;
+    return take;
+}
 
 std::optional<Take> LastTake(RequestContext& request, int reason) {
     Statement read =
@@ -189,6 +202,11 @@ std::optional<Take> Allowed(RequestContext& request, int code, const VideoReason
     Take take{.taken = request.now};
     if (reason.once && last) return std::nullopt;
     if (last && reason.rest > 0 && request.now < last->taken + reason.rest) return std::nullopt;
+    if (reason.limit > 0) {
+        std::optional<Take> counted = CountInPeriod(reason, last, take);
+        if (!counted) return std::nullopt;
+        take = *counted;
+    }
     switch (reason.pays) {
         case VideoReason::Pays::Entry:
             return Entry(reason.list[reason.entry]) == named ? std::optional(take) : std::nullopt;

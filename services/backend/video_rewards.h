@@ -22,8 +22,10 @@ struct VideoReason {
     Pays pays = Pays::Entry;
     std::vector<std::string> list;  // item texts with their counts, "*;5"
     int entry = 0;
-    std::int64_t rest = 0;  // seconds after a take before the reason pays again
-    bool once = false;      // pays one time only
+    std::int64_t rest = 0;    // seconds after a take before the reason pays again
+    bool once = false;        // pays one time only
+    int limit = 0;            // with a period: takes that a period allows; 0 for no such count
+    std::int64_t period = 0;  // seconds from a period's first take until the next period may begin
 };
 
 struct VideoRewards {

@@ -13,6 +13,7 @@ local home = "ui/menu/tabs/home/"
 local screen = "ui/menu/tabs/Battlepass_menu/"
 local row = screen .. "row/list/content/grid/"
 local message = "ui/dialogs/dialog_message/frame/body/"
+local short = "ui/dialogs/dialog_notenoughmoney/frame/body/"
 local buy = "ui/dialogs/dialog_battlepassBuy/frame/body/"
 local levels = "ui/dialogs/dialog_battlepasslvlup/frame/body/"
 local thresholds = {0, 2, 20, 50, 90, 140, 200, 270}  -- of the first cards, as catalogues/season0 sets them
@@ -201,10 +202,10 @@ click(screen .. "preview/buy_pass")
 wait_until(function() return find(buy .. "buy") end, 2)
 picture("buy_dialog")
 click(buy .. "buy")
-wait_until(function() return find(message .. "text") end, 2)
-assert(text(message .. "text") == "You need " .. (300 - gold) .. " more gold.", "the pass's shortfall reads "
-    .. tostring(text(message .. "text")))
-click(message .. "yes")
+wait_until(function() return find(short .. "text") end, 2)
+assert(text(short .. "text") == "You need " .. (300 - gold) .. " more gold.", "the pass's shortfall reads "
+    .. tostring(text(short .. "text")))
+click(short .. "no")
 frame()
 click("ui/dialogs/dialog_battlepassBuy/frame/close")
 frame()
@@ -213,11 +214,15 @@ wait_until(function() return find(levels .. "buy") end, 2)
 assert(text(levels .. "buy/price/amount") == "100", "a level costs " .. tostring(text(levels .. "buy/price/amount")))
 picture("levels_dialog")
 click(levels .. "buy")
-wait_until(function() return find(message .. "text") end, 2)
-assert(text(message .. "text") == "You need " .. (100 - gold) .. " more gold.", "the levels' shortfall reads "
-    .. tostring(text(message .. "text")))
-click(message .. "yes")
-frame()
-click("ui/dialogs/dialog_battlepasslvlup/frame/close")
-frame()
-close_pass()
+wait_until(function() return find(short .. "text") end, 2)
+assert(text(short .. "text") == "You need " .. (100 - gold) .. " more gold.", "the levels' shortfall reads "
+    .. tostring(text(short .. "text")))
+-- The shortfall's way leads to the store's gold page.
+click(short .. "yes")
+wait_until(function() return find("ui/menu/tabs/Shop_menu_QD2/Gold") end, 2)
+if find("ui/dialogs/dialog_battlepasslvlup/frame/close") then
+    click("ui/dialogs/dialog_battlepasslvlup/frame/close")
+    frame()
+end
+click("ui/menu/topbar/home_button")
+wait_until(function() return find(home .. "menu_buttons/battlepass") end, 5)

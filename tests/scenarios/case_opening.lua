@@ -103,3 +103,23 @@ frame()
 assert(find(view), "the skip button did not show the prize")
 assert(text(view .. "balances/silver/amount") == "300", "the silver after two cases reads "
     .. tostring(text(view .. "balances/silver/amount")))
+
+-- A third case costs more than the 300 silver left: the shortfall names the 50 missing and leads to the store's silver
+-- page; nothing is taken.
+click("ui/menu/topbar/home_button")
+frame()
+wait_until(function() return find(home .. "menu_buttons/shop") end, 2)
+open_cases()
+wait_until(function() return find(page .. "case" .. vanguard) end, 2)
+click(page .. "case" .. vanguard)
+frame()
+wait_until(function() return find(screen .. "side/buy_silver") end, 2)
+click(screen .. "side/buy_silver")
+local short = "ui/dialogs/dialog_notenoughmoney/frame/body/"
+wait_until(function() return find(short .. "yes") end, 2)
+assert(text(short .. "text") == "You need 50 more silver.", "the shortfall reads " .. tostring(text(short .. "text")))
+assert(find(strip .. "case_strip_tile0") == nil, "a case too dear for the silver left opened")
+assert(text(screen .. "balances/silver/amount") == "300", "the refused case took silver: "
+    .. tostring(text(screen .. "balances/silver/amount")))
+click(short .. "yes")
+wait_until(function() return find(shop .. "Silver") end, 2)

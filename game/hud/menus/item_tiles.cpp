@@ -4,6 +4,7 @@
 
 #include "engine/base/text.h"
 #include "engine/scene/object.h"
+#include "game/backend/asset_holders.h"
 #include "game/backend/game_params_script.h"
 #include "game/backend/resource_manager.h"
 #include "game/core/items/inventory_script.h"
@@ -210,8 +211,12 @@ void MarketItem::Show() {
     if (_stattrackLabel) ShowWidget(_stattrackLabel, skins->IsStattrackSkin(_skinId));
     if (countLabel) countLabel->SetText(cnt > 1 ? fmt::format("x{}", cnt) : std::string());
     if (priceLabel && price > 0) priceLabel->SetText(data::TryConvert::ToStringMarketPrice(price));
-    // TODO(store): the collection's icon, once the cases' collections have pictures.
     if (ico) ico->texture = Velk::RM.inventarWeaponsSkinTex[_skinId];
+    if (icoCollection && Velk::ASS2) {
+        const auto& icons = Velk::ASS2->collectionIcon;
+        int collection = static_cast<int>(skin->marketCaseType);
+        icoCollection->texture = collection >= 0 && collection < std::ssize(icons) ? icons[collection] : nullptr;
+    }
     rareType = static_cast<int>(skin->rareType);
     Tint(rareSprite, rareType);
     if (_stattrackLabel) _stattrackLabel->SetText(Element("weaponSkinNames", kStattrackName));

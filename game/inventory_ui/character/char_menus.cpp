@@ -12,6 +12,8 @@
 #include "game/core/text/localize.h"
 #include "game/core/velk.h"
 #include "game/core/velk_task.h"
+#include "game/economy/battle_pass.h"
+#include "game/economy/cases_dialog.h"
 #include "game/platform/i_platform.h"
 #include "game/ui/framework/menu_roots.h"
 #include "game/ui/framework/tools.h"
@@ -337,7 +339,8 @@ void CharMenu::ShowOffer(CharItem& entry) {
         if (engine::Ref<engine::Label> amount = label ? label->Get<engine::Label>() : nullptr)
             amount->SetText(std::to_string(cost.amount));
     }
-    // TODO(economy): the way to the case that drops a case-only character, once the case dialog exists.
+    // TODO(economy): the way to the case that drops a case-only character (onFindClick), once a character's first
+    // skin comes only from a case; the skin screen leads to the case of a case-only skin.
     if (engine::Ref<engine::Object> use = entry.object()->Find(kUseButton))
         use->SetActive(owned && entry.idCustom != Velk::GPS->playerChar());
 }
@@ -414,12 +417,16 @@ void CustomCharMenu::Describe(engine::Type<CustomCharMenu>& type) {
         .Field("rareLabel", &CustomCharMenu::rareLabel)
         .Field("_nameLabel", &CustomCharMenu::_nameLabel)
         .Field("levelLabel", &CustomCharMenu::levelLabel)
+        .Field("findCase", &CustomCharMenu::findCase)
+        .Field("findBP", &CustomCharMenu::findBP)
         .Field("homeMenu", &CustomCharMenu::homeMenu)
         .Field("SkinPosition", &CustomCharMenu::SkinPosition)
         .Field("filters", &CustomCharMenu::filters)
         .Message("onFilter", &CustomCharMenu::onFilter)
         .Message("onBuyClick", &CustomCharMenu::onBuyClick)
         .Message("onApplyClick", &CustomCharMenu::onApplyClick)
+        .Message("onFindClick", &CustomCharMenu::onFindClick)
+        .Message("onFindInBPClick", &CustomCharMenu::onFindInBPClick)
         .Message("UpdateChar", &CustomCharMenu::UpdateChar)
         .Message("onAssetsLoaded", &CustomCharMenu::onAssetsLoaded);
 }
@@ -582,6 +589,7 @@ void CustomCharMenu::SelectClothes(const engine::Ref<CharItem>& item) {
     bool played = Character() == Velk::GPS->playerChar();
     ShowOffer(!owned && !caseOnly && !locked && amount > 0, {amount, false}, owned && Playable(Character()),
               owned && worn && played);
+    ShowFinds(false, false);
     if (countLabel) countLabel->object()->SetActive(false);
     if (levelLabel) {
         levelLabel->object()->SetActive(locked && !owned);
@@ -623,10 +631,14 @@ void CustomCharMenu::onItemSelect(const engine::Ref<CharItem>& item) {
         levelLabel->object()->SetActive(locked);
         levelLabel->SetText(Localize::Format("ui_needs_level", skin->needLevel));
     }
-    // TODO(economy): findBP, the way to the battle pass for a skin of the pass (onFindInBPClick), and findCase, the way
-    // to the case that drops a case skin (onFindClick), once "Battlepass_menu" and the case dialog exist.
     // Use also makes a character the one played, so a skin worn by another character is used from here too.
     ShowOffer(priced, cost, owned, owned && worn && Character() == Velk::GPS->playerChar());
+    ShowFinds(!owned && skin->inBattlePass && BattlePass(*Velk::GPS.get()).IsBattlepassActive(), !owned && caseOnly);
+    if (findCase && !owned && caseOnly) {
+        if (engine::Ref<CaseButtonIcon> icon = findCase->Get<CaseButtonIcon>()) {
+            icon->DetectCaseIco({InventarType::Skin, item->itemId});
+        }
+    }
     playerSkin = item->itemId;
     int rarity = static_cast<int>(skin->rareType);
     if (rareLabel) {
@@ -656,6 +668,19 @@ void CustomCharMenu::onBuyClick() {
     Velk::GPS->BuySkin(Character(), skin);
     if (Velk::SN) Velk::SN->PostSkinOnWall(skin);
 }
+
+void CustomCharMenu::ShowFinds(bool pass, bool box) {
+    if (findBP) findBP->SetActive(pass);
+    if (findCase) findCase->SetActive(box);
+}
+
+void CustomCharMenu::onFindClick() {
+    if (_selectedItem && _selectedItem->type == 0 && _selectedItem->itemId >= 0) {
+        CasesDialog::ShowDialog({InventarType::Skin, _selectedItem->itemId});
+    }
+}
+
+void CustomCharMenu::onFindInBPClick() { Lox2Menu::OpenTab("Battlepass_menu", true); }
 
 void CustomCharMenu::onApplyClick() {
     if (!_selectedItem || !Velk::GPS) return;

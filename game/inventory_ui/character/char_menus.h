@@ -156,6 +156,8 @@ public:
     engine::Ref<engine::Label> countLabel;
     engine::Ref<engine::Label> rareLabel, _nameLabel;
     engine::Ref<engine::Label> levelLabel;  // the level from which a garment is sold
+    engine::Ref<engine::Object> findCase;   // to the case that drops a case-only skin, with the case's picture
+    engine::Ref<engine::Object> findBP;     // to the battle pass that rewards the skin
     engine::Ref<HomeMenu> homeMenu;
     engine::Ref<engine::Object> SkinPosition;  // where the home camera stands while the screen is open
     /// The list kinds: skins, then clothes.
@@ -170,6 +172,10 @@ public:
     void onItemSelect(const engine::Ref<CharItem>& item) override;
     void onBuyClick();
     void onApplyClick();
+    /// Opens the case that drops the chosen skin.
+    void onFindClick();
+    /// Opens the battle pass.
+    void onFindInBPClick();
     void onFilter();
     void UpdateChar();
     void onAssetsLoaded(int id);
@@ -188,6 +194,8 @@ public:
     static std::optional<Shortfall> ShortOf(int price, bool gold, int silver, double goldBalance);
 
 private:
+    /// The ways to the battle pass and to the case, in place of a price.
+    void ShowFinds(bool pass, bool box);
     void MoveCamera();
     void CopyLook(int character);
     void Dress();

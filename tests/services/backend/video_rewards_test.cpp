@@ -1,6 +1,7 @@
 #include "engine/base/clock.h"
 #include "engine/base/json.h"
 #include "engine/base/text.h"
+#include "fmt/format.h"
 #include "tests/services/backend/backend_fixture.h"
 
 namespace services {
@@ -116,6 +117,65 @@ TEST_F(VideoRewardsTest, TheFreeBoxComesOnceADayAndOpensLikeAnyOwnedBox) {
     EXPECT_EQ(engine::Split((*opened)["arr"].AsText(), ';').size(), 6u) << (*opened)["arr"].AsText();
     engine::Clock::Advance(1);
     EXPECT_EQ(Cx(Give("i129;1", 18)), "i129;1") << "the next day's box";
+}
+
+// The video box (reason 19): one "i132;1" for each video, five in a period that begins with its first box and lasts
+// a day. A second client can neither claim more than its own five, nor another box, nor open a box it was not given.
+TEST_F(VideoRewardsTest, TheVideoBoxComesFiveTimesInADayForEachPlayerAlone) {
+    Login other = SignIn("mob@second", "secret");
+    engine::Value otherBefore = RowOf("mob@second", "secret");
+    other = SignIn("mob@second", "secret");
+    auto claim = [&](const Login& who, std::string_view give) {
+        return SendAs(who, 1002, {{"give", std::string(give)}, {"cs", "19"}}).body;
+    };
+    for (std::string_view give : {"i132;2", "i132;1;i132;1", "i129;1", "i132;0", "*0;1"}) {
+        EXPECT_EQ(claim(other, give), "{}") << give;
+    }
+    std::optional<engine::Value> unowned = engine::ParseJson(SendAs(other, 910, {{"box_id", "132"}}).body);
+    EXPECT_FALSE(unowned && (*unowned)["arr"].isText() && !(*unowned)["arr"].AsText().empty())
+        << "a video box opened without being held";
+    EXPECT_EQ(RowOf("mob@second", "secret"), otherBefore) << "refused claims changed the holdings";
+
+    for (int box = 1; box <= 5; ++box) {
+        EXPECT_EQ(Cx(claim(player, "i132;1")), fmt::format("i132;{}", box));
+        engine::Clock::Advance(3600);
+    }
+    EXPECT_EQ(claim(player, "i132;1"), "{}") << "a sixth box in one period";
+    other = SignIn("mob@second", "secret");
+    EXPECT_EQ(Cx(claim(other, "i132;1")), "i132;1") << "the first player's boxes count for the second";
+    // The period began with the first box, five hours ago.
+    engine::Clock::Advance(86400 - 5 * 3600 - 1);
+    player = SignIn("mob@viewer", "secret");
+    EXPECT_EQ(claim(player, "i132;1"), "{}") << "a box before the period was over";
+    engine::Clock::Advance(1);
+    EXPECT_EQ(Cx(claim(player, "i132;1")), "i132;6") << "the next period's first box";
+
+    // A box held opens for nothing, as its case type has no unpacking price.
+    engine::Value before = RowOf("mob@viewer", "secret");
+    player = SignIn("mob@viewer", "secret");
+    std::optional<engine::Value> opened = engine::ParseJson(SendAs(player, 910, {{"box_id", "132"}}).body);
+    ASSERT_TRUE(opened && (*opened)["arr"].isText());
+    EXPECT_EQ(engine::Split((*opened)["arr"].AsText(), ';').size(), 6u) << (*opened)["arr"].AsText();
+}
+
+// The free case (reason 20): one "i133;1" for a video every four hours, which then opens as an owned case, for
+// nothing; another case under its reason is refused.
+TEST_F(VideoRewardsTest, TheFreeCaseComesEveryFourHoursAndOpensForNothing) {
+    auto claim = [&](std::string_view give) { return Give(give, 20); };
+    for (std::string_view give : {"i114;1", "i133;2", "i133;1;i133;1"}) EXPECT_EQ(claim(give), "{}") << give;
+    EXPECT_EQ(Cx(claim("i133;1")), "i133;1");
+    engine::Clock::Advance(4 * 3600 - 1);
+    EXPECT_EQ(claim("i133;1"), "{}") << "a second free case before its four hours";
+    engine::Value before = RowOf("mob@viewer", "secret");
+    player = SignIn("mob@viewer", "secret");
+    std::optional<engine::Value> opened = engine::ParseJson(SendAs(player, 910, {{"box_id", "133"}}).body);
+    ASSERT_TRUE(opened && (*opened)["arr"].isText());
+    EXPECT_EQ(engine::Split((*opened)["arr"].AsText(), ';').size(), 2u) << (*opened)["arr"].AsText();
+    engine::Value after = RowOf("mob@viewer", "secret");
+    EXPECT_EQ(after[5].AsInt(), before[5].AsInt()) << "the free case cost silver";  // the login's silver
+    player = SignIn("mob@viewer", "secret");
+    engine::Clock::Advance(1);
+    EXPECT_EQ(Cx(claim("i133;1")), "i133;1") << "the next free case";
 }
 
 }  // namespace

@@ -7,6 +7,8 @@
 
 #include "engine/assets/content.h"
 #include "engine/base/text.h"
+#include "engine/scene/codec.h"
+#include "game/core/items/item_descriptors.h"
 #include "tools/bake/bake_step.h"
 #include "tools/bake/file_formats.h"
 #include "tools/bake/icons/item_icons.h"
@@ -292,6 +294,90 @@ void BakeMissionIcons(const std::string& name) {
     }
     WriteAtlas(kMissionAtlas, names, pictures, {kSize, kSize});
 }
+
+// The mark of a collection on its emblem, by its number: a star, a ring, a diamond, a cross or a chevron, the second
+// five with a dot above.
+float CollectionMark(engine::Vec2 p, int collection) {
+    engine::Vec2 c{0.5f, 0.52f};
+    float mark = 1;
+    switch ((collection - 1) % 5) {
+        case 0: {
+            engine::Vec2 d = p - c;
+            float sector = engine::kPi * 2 / 5;
+            float angle = std::atan2(d.x, -d.y);
+            float within =
+                std::abs(std::fmod(angle + engine::kPi * 2 + sector / 2, sector) - sector / 2) / (sector / 2);
+            mark = glm::length(d) - (0.08f + 0.1f * (1 - within));
+            break;
+        }
+        case 1: mark = Ring(p, c, 0.12f) - 0.04f; break;
+        case 2: mark = std::abs(p.x - c.x) + std::abs(p.y - c.y) - 0.16f; break;
+        case 3: mark = std::min(Box(p, c, {0.15f, 0.04f}), Box(p, c, {0.04f, 0.15f})); break;
+        default:
+            mark =
+                std::min(Segment(p, {0.36f, 0.6f}, {0.5f, 0.44f}), Segment(p, {0.5f, 0.44f}, {0.64f, 0.6f})) - 0.045f;
+            break;
+    }
+    if (collection > 5) mark = std::min(mark, glm::length(p - engine::Vec2{0.5f, 0.27f}) - 0.035f);
+    return mark;
+}
+
+// A collection's emblem: a hexagon of its cases' colour with a light mark; collection 0, none, is a plain grey one.
+Shape CollectionEmblem(engine::Color color, int collection) {
+    return [color, collection](engine::Vec2 p) {
+        if (collection > 0 && CollectionMark(p, collection) < 0) return Solid(engine::Color::FromBytes(242, 245, 250));
+        float shine = 0.85f + 0.3f * (0.5f - p.y);
+        if (Hexagon(p, 0.38f) < 0) return Solid(color * shine);
+        if (Hexagon(p, 0.44f) < 0) return Solid(color * 0.6f);
+        if (Hexagon(p, 0.47f) < 0) return Solid(kEdge, 0.9f);
+        return engine::Vec4{0};
+    };
+}
+
+constexpr int kCollections = 11;  // with none, 0
+constexpr int kPassSets = 3;      // with none, 0
+
+/// The colour of a case's first box, its body.
+std::optional<engine::Color> CaseColour(const std::string& desc) {
+    const engine::Value* model = engine::FindContent("models/items/" + desc);
+    if (!model) return std::nullopt;
+    for (const engine::Value& bone : (*model)["bones"].AsArray()) {
+        for (const engine::Value& box : bone["boxes"].AsArray()) {
+            if (box["color"].isText()) return engine::Color::Parse(box["color"].AsText());
+        }
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
+void BakeCollectionIcons(const engine::Value& catalogue) {
+    const engine::Value* items = &catalogue;
+    const engine::Color grey = engine::Color::FromBytes(147, 161, 184);
+    std::vector<engine::Color> colours(kCollections, grey);
+    std::vector<bool> seen(kCollections, false);
+    for (const engine::Value& item : (*items)["itemDesc"].AsArray()) {
+        if (item["marketCaseType"].isNull()) continue;
+        std::optional<MarketCaseType> collection = engine::FromValue<MarketCaseType>(item["marketCaseType"]);
+        int index = collection ? static_cast<int>(*collection) : 0;
+        if (index <= 0 || index >= kCollections || seen[static_cast<std::size_t>(index)]) continue;
+        if (std::optional<engine::Color> colour = CaseColour(item["desc"].AsText())) {
+            colours[static_cast<std::size_t>(index)] = *colour;
+            seen[static_cast<std::size_t>(index)] = true;
+        }
+    }
+    std::string folder(kMenuIconFolder);
+    for (int i = 0; i < kCollections; ++i) {
+        WriteBaked(fmt::format("{}collection_{}.png", folder, i),
+                   Draw(CollectionEmblem(colours[static_cast<std::size_t>(i)], i)));
+    }
+    // The pass's sets wear the pass's star.
+    WriteBaked(folder + "bp_collection_0.png", Draw(CollectionEmblem(grey, 0)));
+    for (int set = 1; set < kPassSets; ++set)
+        WriteBaked(fmt::format("{}bp_collection_{}.png", folder, set), Draw(Star()));
+}
+
+namespace {
 
 const BakeStep kBadges(Stage::Icons, "catalogues", &BakeBadges);
 const BakeStep kMissionIcons(Stage::Icons, "config", &BakeMissionIcons);

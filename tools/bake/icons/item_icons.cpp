@@ -196,7 +196,10 @@ void BakeAvatars(const engine::Value& catalogue) {
 void BakeCatalogueIcons(const std::string& name) {
     const engine::Value* catalogue = engine::FindContent(name);
     if (!catalogue) return;
-    if (name == "catalogues/items") BakeItemIcons(*catalogue);
+    if (name == "catalogues/items") {
+        BakeItemIcons(*catalogue);
+        BakeCollectionIcons(*catalogue);
+    }
     if (name == "catalogues/weapon_skins") BakeWeaponSkinIcons(*catalogue);
     if (name == "catalogues/characters") BakeSkinIcons(*catalogue);
     if (name == "catalogues/avatars") BakeAvatars(*catalogue);

@@ -27,4 +27,7 @@ void WriteAtlas(std::string_view name, const std::vector<std::string>& names, co
 /// The model file of a weapon-skin row that is a modification or a charm, by its group and kind.
 std::string ModuleModel(std::string_view group, std::string_view kind);
 
+/// The emblem of each collection of cases, in the colour of its cases, and of each set of the pass.
+void BakeCollectionIcons(const engine::Value& items);
+
 }  // namespace velk::bake

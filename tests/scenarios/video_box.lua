@@ -1,0 +1,89 @@
+-- The video box from a fresh account, from the store's Cases page: its dialog offers a video; a video closed early
+-- grants nothing; each video watched to the end brings one box from the backend, which opens into three prize cards.
+-- After the fifth box of the day the dialog shows no video but the countdown to the next boxes.
+-- Pictures: screenshots/videobox_*.png at 1280x720 and 1920x1080.
+local steps = require "steps"
+steps.sign_in()
+local home = "ui/menu/tabs/home/"
+local shop = "ui/menu/tabs/Shop_menu_QD2/"
+local page = shop .. "Cases/cases_page/list/grid/"
+local tile = page .. "case132"
+local dialog = "ui/dialogs/dialog_revarded/frame/"
+local cards = "ui/dialogs/dialog_openbox/frame/body/"
+local clip = "ui/video_clip/panel"
+
+local function picture(name)
+    screenshot("screenshots/videobox_" .. name .. ".png")
+    window_size(1920, 1080)
+    frame()
+    screenshot("screenshots/videobox_" .. name .. "_1080.png")
+    window_size(1280, 720)
+    frame()
+end
+
+local function open_dialog()
+    if find("ui/menu/topbar/home_button") then
+        click("ui/menu/topbar/home_button")
+        frame()
+    end
+    wait_until(function() return find(home .. "menu_buttons/shop") end, 2)
+    click(home .. "menu_buttons/shop")
+    frame()
+    wait_until(function() return find(shop .. "pages/cases") end, 2)
+    click(shop .. "pages/cases")
+    wait_until(function() return find(tile) end, 2)
+    -- The boxes follow the collections' cases, below the fold.
+    wait(0.5)
+    drag(shop .. "Cases/cases_page/list", 0, -1200)
+    wait(1)
+    click(tile)
+    wait_until(function() return find(dialog .. "title") end, 2)
+end
+
+local function watch(to_the_end)
+    wait_until(function() return find(dialog .. "body/watch") end, 5)
+    wait(0.5)  -- the button waits for the video service's answer
+    click(dialog .. "body/watch")
+    wait_until(function() return find(clip) end, 2)
+    if not to_the_end then
+        wait(1)
+        click(clip .. "/frame/close")
+    end
+    wait_until(function() return not find(clip) end, 10)
+end
+
+wait_until(function() return find(home .. "menu_buttons/shop") end, 5)
+open_dialog()
+assert(text(tile .. "/price/amount") == "For a video", "the tile's price reads " .. tostring(text(tile .. "/price/amount")))
+assert(text(dialog .. "title") == "Video Box", "the dialog is titled " .. tostring(text(dialog .. "title")))
+assert(text(dialog .. "body/videos") == "0/5 videos", "the count reads " .. tostring(text(dialog .. "body/videos")))
+assert(not find(dialog .. "body/open"), "a box to open shows before any video")
+wait_until(function() return find(dialog .. "body/watch") end, 5)
+wait(0.5)
+picture("offer")
+
+watch(false)
+wait(0.5)
+assert(not find(dialog .. "body/open"), "a video closed early brought a box")
+assert(text(dialog .. "body/videos") == "0/5 videos", "a video closed early counted")
+
+for box = 1, 5 do
+    watch(true)
+    wait_until(function() return find(dialog .. "body/open") end, 5)
+    assert(text(dialog .. "body/videos") == box .. "/5 videos", "after video " .. box .. " the count reads "
+        .. tostring(text(dialog .. "body/videos")))
+    assert(not find(dialog .. "body/watch"), "a video is offered while a box waits to be opened")
+    if box == 1 then picture("earned") end
+    click(dialog .. "body/open")
+    wait_until(function() return find(cards .. "cards/card2/front") end, 5)
+    wait_until(function() return find(cards .. "done") end, 2)
+    if box == 1 then picture("opened") end
+    click(cards .. "done")
+    wait_until(function() return not find(cards) end, 2)
+    open_dialog()
+end
+
+assert(not find(dialog .. "body/watch") and not find(dialog .. "body/open"), "a sixth box is offered")
+local next = text(dialog .. "body/next")
+assert(next and next:match("^Next boxes in 2[34]:%d%d:%d%d$"), "the countdown reads " .. tostring(next))
+picture("rest")

@@ -187,7 +187,8 @@ void GameParamsScript::SendExtraCards(int giftIndex) {
                                }
                                engine::Log("Gift:{}", (*json)["gift"].AsText());
                                if (Velk::IS)
-                                   Velk::IS->giveMultiple(FastInventar::ParseMultiple((*json)["gift"].AsText(), true));
+                                   Velk::IS->giveMultiple(FastInventar::ParseMultiple((*json)["gift"].AsText(), true),
+                                                          false);
                                Velk::SendMonoMessage("ItemsCubesUpdate");  // the balances show the prize at once
                            }),
             false);

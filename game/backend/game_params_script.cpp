@@ -235,17 +235,17 @@ int GameParamsScript::ratingBonusAvail() const {
 
 void GameParamsScript::GainRating(int bonus) {
     ratingBonus = bonus;
-    RequestJSON(
-        ServerRequestCode::GainRating, {{"rating", std::to_string(bonus)}},
-        JSONServerCallback(this,
-                           [](const engine::Value& answer) {
-                               if (!answer.isTable() || !answer.Has("give") || !Velk::IS) return;
-                               Velk::IS->giveMultiple(FastInventar::ParseMultiple(answer["give"].ToString(), true));
-                               Velk::SendMonoMessage("ItemsCubesUpdate");
-                               Velk::SendMonoMessage("WeaponsUpdate");
-                               Velk::SendMonoMessage("NotifyUpdate");
-                           }),
-        false);
+    RequestJSON(ServerRequestCode::GainRating, {{"rating", std::to_string(bonus)}},
+                JSONServerCallback(this,
+                                   [](const engine::Value& answer) {
+                                       if (!answer.isTable() || !answer.Has("give") || !Velk::IS) return;
+                                       Velk::IS->giveMultiple(
+                                           FastInventar::ParseMultiple(answer["give"].ToString(), true), true);
+                                       Velk::SendMonoMessage("ItemsCubesUpdate");
+                                       Velk::SendMonoMessage("WeaponsUpdate");
+                                       Velk::SendMonoMessage("NotifyUpdate");
+                                   }),
+                false);
 }
 
 void GameParamsScript::SetClanRole(data::ClanMember& member, data::ClanRole role) {

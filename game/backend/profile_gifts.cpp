@@ -142,7 +142,7 @@ void GameParamsScript::SendSupportCode(std::string code) {
                                    Lox2UI::MessageBox(Localize::T("ui_promoerror"), {});
                                    return;
                                }
-                               if (Velk::IS) Velk::IS->giveMultiple(FastInventar::ParseMultiple(answer, true));
+                               if (Velk::IS) Velk::IS->giveMultiple(FastInventar::ParseMultiple(answer, true), true);
                                Lox2UI::MessageBox(Localize::T("ui_promook"), {});
                                Velk::SendMonoMessage("ItemsCubesUpdate");
                            }),

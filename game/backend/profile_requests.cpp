@@ -298,7 +298,7 @@ bool GameParamsScript::BuyOfferPack(const data::OfferPack& offer) {
                                    Velk::SendMonoMessage("ItemsCubesUpdate");
                                    return;
                                }
-                               if (Velk::IS) Velk::IS->giveMultiple(FastInventar::ParseMultiple(answer, true));
+                               if (Velk::IS) Velk::IS->giveMultiple(FastInventar::ParseMultiple(answer, true), true);
                                Velk::SendMonoMessage("ItemsCubesUpdate");
                                VelkAnalytics::SendStat(fmt::format("packoffer{} _{}", offerId, packId));
                                // As every purchase that the backend grants, it is confirmed to the player.

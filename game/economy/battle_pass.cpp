@@ -173,7 +173,7 @@ bool BattlePass::ApplyCollectAnswer(const std::string& answer) {
         engine::Log("Not valid card.Server answer {}", answer);
         return false;
     }
-    if (Velk::IS) Velk::IS->giveMultiple(FastInventar::ParseMultiple(fields[3], true));
+    if (Velk::IS) Velk::IS->giveMultiple(FastInventar::ParseMultiple(fields[3], true), true);
     (fields[1] == "1" ? profile.bonusCollectedVip : profile.bonusCollected) = *mark;
     return true;
 }

@@ -399,7 +399,7 @@ void WeaponsMenu::ShowPurchase() {
     Show(useButton, filling && owned && !used);
     Show(usedMark, used);
     if (priceLabel) {
-        std::string currency = Localize::T(price.gold ? "ui_shoptitlecoins" : "ui_shoptitlebucks");
+        std::string currency = Localize::T(price.gold ? "ui_keyshop_title" : "ui_shoptitlebucks");
         priceLabel->SetText(Localize::Format("ui_buy_for", std::to_string(price.amount), engine::ToLower(currency)));
     }
     if (unlockMoney && Velk::IS) {

@@ -63,7 +63,6 @@ void WeaponParamsObj::Describe(engine::Type<WeaponParamsObj>& type) {
         .Field("needLevel", &W::needLevel)
         .Field("order", &W::order)
         .Field("price", &W::price)
-        .Field("goldPrice", &W::goldPrice)
         .Field("needKeyCount", &W::needKeyCount)
         .Field("caseType", &W::caseType)
         .Field("upgrades", &W::upgrades)

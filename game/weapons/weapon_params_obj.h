@@ -99,11 +99,10 @@ struct WeaponParamsObj {
     float fov = 15;                   // degrees the view narrows while aiming
 
     // Shop.
-    bool hidden = false;  // not offered in shops and weapon menus
-    int needLevel = 0;    // player level that unlocks it; read through NeedLevel
-    int order = 0;        // menus, shops and the gun-game ladder
-    int price = 0;        // silver, when the server's price list gives none
-    int goldPrice = 0;
+    bool hidden = false;   // not offered in shops and weapon menus
+    int needLevel = 0;     // player level that unlocks it; read through NeedLevel
+    int order = 0;         // menus, shops and the gun-game ladder
+    int price = 0;         // silver, when the server's price list gives none
     int needKeyCount = 0;  // above 0 the price is this many keys
     CaseType caseType = CaseType::None;
     std::vector<WSkinDesc> upgrades;

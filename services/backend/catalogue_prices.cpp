@@ -59,11 +59,11 @@ struct Reader {
 std::string WeaponEntry(Reader& reader, const engine::Value& row, std::size_t n, RowPrice& price) {
     std::string where = fmt::format("weapon {}", n);
     price.silver = reader.Amount(row, "price", where);
-    price.gold = reader.Amount(row, "goldPrice", where);
+    price.keys = reader.Amount(row, "needKeyCount", where);
     price.needLevel = reader.Amount(row, "needLevel", where);
     price.melee = row["weaponGroup"].ToString() == "melee";
-    // Seven fields, or the client reads no price; field 2 exactly "0" marks a silver price.
-    return fmt::format("{};{};{};0;0;0;0", n, price.silver, price.gold);
+    // Seven fields, or the client reads no price; field 2 exactly "0" marks a silver price, any other a key price.
+    return fmt::format("{};{};{};0;0;0;0", n, price.silver, price.keys);
 }
 
 std::string ItemEntry(Reader& reader, const engine::Value& row, std::size_t n, RowPrice& price) {
@@ -473,8 +473,8 @@ void ReadFixed(Reader& reader, PriceList& prices) {
     }
     members.Set("dailyBonuses", engine::Value(Rows(reader, (*root)["dailyBonuses"], "silver", "gold", "dailyBonuses")));
     for (const engine::Value& row : (*root)["dailyBonuses"].AsArray()) {
-        prices.dailyBonuses.push_back(
-            {.silver = reader.Amount(row, "silver", "dailyBonuses"), .gold = reader.Amount(row, "gold", "dailyBonuses")});
+        prices.dailyBonuses.push_back({.silver = reader.Amount(row, "silver", "dailyBonuses"),
+                                       .gold = reader.Amount(row, "gold", "dailyBonuses")});
     }
     members.Set("vip", engine::Value(Rows(reader, (*root)["vip"], "price", "days", "vip")));
     for (const engine::Value& row : (*root)["vip"].AsArray()) {

@@ -102,9 +102,16 @@ std::vector<RunningOffer> RunningOffers(Database& database, const PriceList* pri
     return running;
 }
 
-engine::Value OfferList(const std::vector<RunningOffer>& running) {
+bool OfferTaken(Database& database, std::int64_t account, int offer) {
+    Statement used = database.Prepare("SELECT 1 FROM offer_uses WHERE offer_id = ? AND account_id = ?");
+    used.Bind(1, std::int64_t{offer}).Bind(2, account);
+    return used.Step();
+}
+
+engine::Value OfferList(Database& database, std::int64_t account, const std::vector<RunningOffer>& running) {
     engine::Array list;
     for (const auto& [offer, end] : running) {
+        if (offer->type == static_cast<int>(OfferType::Pack) && OfferTaken(database, account, offer->id)) continue;
         list.push_back(engine::Value(engine::Table{{"type", offer->type},
                                                    {"id", offer->id},
                                                    {"expire", engine::Value(EndText(end))},
@@ -159,10 +166,11 @@ void ApplyOffers(const std::vector<RunningOffer>& running, const PriceList& pric
             const RowPrice* row = prices.Find(weapon ? "weapon" : "item", number);
             if (!row) continue;
             double charged = DiscountOf(running, thing.front(), number);
-            std::int64_t silver = Discounted(row->silver, charged), gold = Discounted(row->gold, charged);
+            std::int64_t silver = Discounted(row->silver, charged);
+            std::int64_t second = Discounted(weapon ? row->keys : row->gold, charged);  // keys of a weapon
             members.Set(fmt::format("{}{}", weapon ? "weapon" : "item", number),
-                        engine::Value(weapon ? fmt::format("{};{};{};0;0;0;0", number, silver, gold)
-                                             : fmt::format("{};{};{}", number, silver, gold)));
+                        engine::Value(weapon ? fmt::format("{};{};{};0;0;0;0", number, silver, second)
+                                             : fmt::format("{};{};{}", number, silver, second)));
         }
         for (int row : each.offer->bankRows) {
             if (row >= std::ssize(prices.bank)) continue;

@@ -42,8 +42,10 @@ struct RunningOffer {
 std::vector<RunningOffer> RunningOffers(Database& database, const PriceList* prices, std::int64_t account,
                                         std::int64_t now);
 
-/// The login's "offer" list.
-engine::Value OfferList(const std::vector<RunningOffer>& running);
+/// Whether the account has taken the pack offer of that id, which is sold to it once.
+bool OfferTaken(Database& database, std::int64_t account, int offer);
+/// The login's "offer" list: the running offers, without the pack offers that the account has taken.
+engine::Value OfferList(Database& database, std::int64_t account, const std::vector<RunningOffer>& running);
 /// The price list's members as the player's offers change them: the discounted rows and the bank's offered rows.
 void ApplyOffers(const std::vector<RunningOffer>& running, const PriceList& prices, engine::Table& members);
 

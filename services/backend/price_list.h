@@ -22,6 +22,7 @@ namespace services {
 struct RowPrice {
     std::int64_t silver = 0;
     std::int64_t gold = 0;
+    std::int64_t keys = 0;                   // weapons: a price in keys, which replaces the silver price
     std::array<std::int64_t, 3> termGold{};  // special items rented for 1, 7 and 30 days
     std::int64_t stattrackGold = 0;          // weapon skins
     std::int64_t passGold = 0;               // the battle pass: its price in gold, the fifth tariff
@@ -32,7 +33,7 @@ struct RowPrice {
 
 /// A pack that the black market may sell: the holding number of its first thing, a weapon skin, and its group.
 struct MarketPack {
-    int skin = 0;  // with the stattrack flag for a stattrack copy
+    int skin = 0;   // with the stattrack flag for a stattrack copy
     int group = 0;  // a wire::MarketGroup
 };
 
@@ -53,7 +54,7 @@ struct BankRow {
 /// A promo code: what it gives once to each player, and to how many players at most.
 struct PromoCode {
     std::string code;
-    std::optional<std::int64_t> uses;                          // players in all; none without a limit
+    std::optional<std::int64_t> uses;                        // players in all; none without a limit
     std::vector<std::pair<std::string, std::int64_t>> give;  // thing codes ("*0", "i3", "w7") with their counts
 };
 
@@ -93,7 +94,7 @@ struct PriceList {
     /// Every row that is not hidden, by its member name ("weapon5", "item12", "specitem4", "skin0", "wskin3").
     std::map<std::string, RowPrice, std::less<>> rows;
     std::vector<VipOption> vip;
-    std::vector<BankRow> bank;       // the six rows of the exchange table, in order
+    std::vector<BankRow> bank;             // the six rows of the exchange table, in order
     std::vector<DailyBonus> dailyBonuses;  // the days of the daily bonus track, in order
     // The login's pack list, "pcs", each {"id", "price", "value", "order", "type", "icon"}: the store's own packs
     // (config/store.yaml), then the currency packs.
@@ -144,8 +145,8 @@ struct PriceList {
 
 /// Reads the catalogue files that the item catalogue's template names, and `config/prices.yaml` for the fixed
 /// members, under the content folder. Hidden rows get no entry; hidden weapon skins wait in `hiddenSkins` for the
-/// black market to price them. Nothing, with each fault logged at its file and line, for a missing or malformed file, a price that is no
-/// whole number of at least 0, or a fixed member that is missing.
+/// black market to price them. Nothing, with each fault logged at its file and line, for a missing or malformed file, a
+/// price that is no whole number of at least 0, or a fixed member that is missing.
 std::optional<PriceList> ReadPriceList(const std::filesystem::path& contentFolder);
 /// The store's own catalogue, `config/store.yaml`: its packs and promo codes. False, with each fault logged, when it is
 /// malformed; a content without the file has none.

@@ -65,6 +65,7 @@ struct Purchase {
         double share = DiscountOf(RunningOffers(database(), prices(), player(), request.now), letter, number);
         priced.silver = Discounted(priced.silver, share);
         priced.gold = Discounted(priced.gold, share);
+        priced.keys = Discounted(priced.keys, share);
         return priced;
     }
 
@@ -114,7 +115,14 @@ struct Purchase {
     }
 };
 
-/// Weapons and skins cost gold when the row has a gold price, as the client reads them; items silver first.
+/// A weapon costs keys when its row has a key price, as the client reads its flagged price; else silver.
+std::optional<Cost> KeysFirst(const RowPrice& row) {
+    if (row.keys > 0) return Cost{row.keys, Currency::Keys};
+    if (row.silver > 0) return Cost{row.silver, Currency::Silver};
+    return std::nullopt;
+}
+
+/// Skins cost gold when the row has a gold price, as the client reads them; items silver first.
 std::optional<Cost> GoldFirst(const RowPrice& row) {
     if (row.gold > 0) return Cost{row.gold, Currency::Gold};
     if (row.silver > 0) return Cost{row.silver, Currency::Silver};
@@ -187,7 +195,7 @@ Answer BuyWeapon(RequestContext& request) {
     if (!weapon || !Number(request, "tarif")) return Missing(kBuyWeapon);
     Purchase purchase{request, kBuyWeapon};
     std::optional<RowPrice> row = purchase.Offered("weapon", 'w', *weapon);
-    std::optional<Cost> cost = row ? GoldFirst(*row) : std::nullopt;
+    std::optional<Cost> cost = row ? KeysFirst(*row) : std::nullopt;
     bool done = false;
     if (!cost) {
         purchase.Refuse("no such weapon for sale");
@@ -360,9 +368,7 @@ Answer BuyOfferPack(RequestContext& request) {
         }
     }
     if (!entry) return refuse("no such pack");
-    Statement used = purchase.database().Prepare("SELECT 1 FROM offer_uses WHERE offer_id = ? AND account_id = ?");
-    used.Bind(1, std::int64_t{offer->id}).Bind(2, purchase.player());
-    if (used.Step()) return refuse("the offer was taken");
+    if (OfferTaken(purchase.database(), purchase.player(), offer->id)) return refuse("the offer was taken");
     if (!purchase.Pay({offer->keys, Currency::Keys})) return {std::string(kRefused)};
     purchase.database()
         .Prepare("INSERT INTO offer_uses (offer_id, account_id, used_at) VALUES (?, ?, ?)")

@@ -128,9 +128,12 @@ void InventoryScript::ApplyAbsolute(const FastInventarCnt& item, std::string_vie
     }
 }
 
-void InventoryScript::giveMultiple(std::span<const FastInventarCnt> items) {
+void InventoryScript::giveMultiple(std::span<const FastInventarCnt> items, bool instantUseItem) {
     if (!Velk::GPS) return;
-    for (const FastInventarCnt& item : items) ApplyAddition(item);
+    for (const FastInventarCnt& item : items) {
+        ApplyAddition(item);
+        if (instantUseItem && item.fi.type == InventarType::Items) CheckAndOpenCase(item.fi.num, item.cnt);
+    }
 }
 
 void InventoryScript::ApplyAddition(const FastInventarCnt& item) {

@@ -112,8 +112,9 @@ public:
 
     /// Absolute counts, "i6;3;$0;1500".
     void ParseCXAnswer(std::string_view list);
-    /// Additions. A weapon is granted without end, whatever its count.
-    void giveMultiple(std::span<const FastInventarCnt> items);
+    /// Additions. A weapon is granted without end, whatever its count; with `instantUseItem` a case among them is
+    /// opened at once.
+    void giveMultiple(std::span<const FastInventarCnt> items, bool instantUseItem);
     /// An item is added and, when it is a case, opened at once.
     void GiveItem(FastInventar fi, int cnt);
     /// Opens a case that the player holds: a box into its prize cards, any other case on its roulette screen. Nothing

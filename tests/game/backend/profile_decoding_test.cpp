@@ -523,9 +523,9 @@ TEST_F(RealContentLoginTest, TheServicesOnTheGamesContentAnswerALoginWithTheCata
     for (std::size_t n = 0; n < catalogue->weaponParams.size(); ++n) {
         const WeaponParamsObj& row = *catalogue->weaponParams[n];
         if (row.hidden) continue;
-        int gold = offered(data::OfferBox::weapons, n, row.goldPrice),
+        int keys = offered(data::OfferBox::weapons, n, row.needKeyCount),
             silver = offered(data::OfferBox::weapons, n, row.price);
-        PriceValue expected = gold > 0 ? PriceValue{gold, true} : PriceValue{silver, false};
+        PriceValue expected = keys > 0 ? PriceValue{keys, true} : PriceValue{silver, false};
         EXPECT_EQ(profile->weaponsPrice1[n], expected) << "weapon " << n;
         priced += row.price > 0;
     }

@@ -149,13 +149,13 @@ TEST_F(InventoryTest, AbsoluteAndAddedListsChangeOnlyWhatTheyName) {
     profile->battlepassExp = 40;
     inventory->ParseCXAnswer("e0;250");
     EXPECT_EQ(profile->battlepassExp, 250);
-    inventory->giveMultiple(FastInventar::ParseMultiple("e0;30", true));
+    inventory->giveMultiple(FastInventar::ParseMultiple("e0;30", true), false);
     EXPECT_EQ(profile->battlepassExp, 280);
 
     std::vector<FastInventarCnt> gifts = FastInventar::ParseMultiple("$0;1500;i6;2;q3;2;c5;1;c180;1;w7;7", true);
     profile->playerMoney = 100;
     profile->inventarItems[6] = 1;
-    inventory->giveMultiple(gifts);
+    inventory->giveMultiple(gifts, false);
     EXPECT_EQ(profile->playerMoney, 1600);
     EXPECT_EQ(profile->inventarItems[6], 3);
     EXPECT_EQ(inventory->allWeaponSkins()->Owned(3), 2);
@@ -169,7 +169,7 @@ TEST_F(InventoryTest, AbsoluteAndAddedListsChangeOnlyWhatTheyName) {
 
     profile->inventarItems[6] = INT32_MAX - 1;
     profile->playerMoney = INT32_MIN + 1;
-    inventory->giveMultiple(FastInventar::ParseMultiple("i6;5;$0;-5", true));
+    inventory->giveMultiple(FastInventar::ParseMultiple("i6;5;$0;-5", true), false);
     EXPECT_EQ(profile->inventarItems[6], INT32_MAX);
     EXPECT_EQ(profile->playerMoney, INT32_MIN);
 }

@@ -48,7 +48,8 @@ protected:
         Localize::table().Load(engine::AsBytes(
             "en_US\nUnlock;Unlock\nneed_level;You need level {0}\nui_notenoughtmoney;You need {0} more silver.\n"
             "ui_unlock_for;Unlock for {0}\nweaponNames[5];Assault Rifle\nweaponSkinNames[1];Desert\n"
-            "weaponSkinNames[9];Lucky Die\nui_rarelabel[0];Standard\n"));
+            "weaponSkinNames[9];Lucky Die\nui_rarelabel[0];Standard\nui_buy_for;Buy for {0} {1}\n"
+            "ui_shoptitlebucks;Silver\nui_keyshop_title;Keys\n"));
         engine::LoadScene("MainMenu");
         RunFrames(3);
         Lox2Menu::OpenTab("ARSENAL_QD", true);
@@ -105,6 +106,20 @@ TEST_F(ArsenalTest, BuyingAnswersByLevelOwnershipAndBalance) {
         profile->playerMoney = 1000;
         profile->weaponsPrice1[1] = price;
     }
+}
+
+// The price names the currency that the purchase checks and the backend charges: a flagged weapon price is keys.
+TEST_F(ArsenalTest, TheBuyButtonNamesKeysForAFlaggedPrice) {
+    ASSERT_TRUE(arsenal && arsenal->priceLabel);
+    engine::Ref<engine::Object> tile = engine::FindObject("ui/menu/tabs/ARSENAL_QD/products/list/grid/w1");
+    ASSERT_TRUE(tile);
+    tile->Get<WeaponItem>()->OnClick();
+    RunFrames(1);
+    EXPECT_EQ(arsenal->priceLabel->text(), "Buy for 600 silver");
+    profile->weaponsPrice1[1] = {.amount = 3, .gold = true};
+    tile->Get<WeaponItem>()->OnClick();
+    RunFrames(1);
+    EXPECT_EQ(arsenal->priceLabel->text(), "Buy for 3 keys");
 }
 
 // The unlock button of a gun above the level opens the dialog with the gun's level and price; without the silver the

@@ -52,8 +52,8 @@ protected:
 
 TEST_F(CataloguePricesTest, RowsAreNumberedAcrossTheFilesAndWrittenInTheirForms) {
     Write("weapons/table.yaml",
-          "rows:\n- {price: 800}\n- {use: weapons/filler, id: 1}\n- {goldPrice: 20}\n"
-          "- {use: weapons/filler, hidden: false, goldPrice: 7}\n");
+          "rows:\n- {price: 800}\n- {use: weapons/filler, id: 1}\n- {needKeyCount: 20}\n"
+          "- {use: weapons/filler, hidden: false, needKeyCount: 7}\n");
     std::optional<PriceList> prices = ReadPriceList(folder.path());
     ASSERT_TRUE(prices);
     const engine::Value members(prices->MembersAt(kFirstSeason + 45 * kDay + 7));
@@ -68,7 +68,7 @@ TEST_F(CataloguePricesTest, RowsAreNumberedAcrossTheFilesAndWrittenInTheirForms)
     EXPECT_EQ(prices->experienceCards, (std::map<int, int>{{1, 300}}));
     EXPECT_EQ(prices->keyItem, 2);
     ASSERT_TRUE(prices->Find("weapon", 2));
-    EXPECT_EQ(prices->Find("weapon", 2)->gold, 20);
+    EXPECT_EQ(prices->Find("weapon", 2)->keys, 20);
     EXPECT_FALSE(prices->Find("weapon", 1));
     EXPECT_EQ(members["skin0"].ToString(), "0;0;4;0");
     EXPECT_EQ(members["wskin0"].ToString(), "3;9");
@@ -91,7 +91,7 @@ TEST_F(CataloguePricesTest, ABadPriceIsRefusedWithItsFileAndLine) {
         std::string where;
     } cases[] = {
         {"weapons/table.yaml", "rows:\n- {price: 800}\n- {price: -5}\n", "weapons/table.yaml:3"},
-        {"weapons/table.yaml", "rows:\n- {price: 800}\n-\n  title: x\n  goldPrice: 1.5\n", "weapons/table.yaml:5"},
+        {"weapons/table.yaml", "rows:\n- {price: 800}\n-\n  title: x\n  needKeyCount: 1.5\n", "weapons/table.yaml:5"},
         {"weapons/table.yaml", "rows:\n- {use: weapons/filler, hidden: false}\n", "weapons/filler.yaml:2"},
         {"catalogues/weapons.yaml", "itemDesc:\n- {price: cheap}\n", "catalogues/weapons.yaml:2"},
         {"catalogues/weapons.yaml", "weaponSkins:\n- {basePrice: 99999999999}\n", "catalogues/weapons.yaml:2"},

@@ -352,6 +352,9 @@ TEST_F(OffersTest, APackOfferSellsItsPackOnceForKeys) {
     EXPECT_EQ(Held(buyer, "weapon", 4), 1);
     EXPECT_EQ(Held(buyer, "item", 8), 5);
     EXPECT_EQ(Held(other, "weapon", 4), 0);
+    // The next login lists the taken offer no more; the other player's still runs.
+    EXPECT_EQ(OfferIds(SignIn("chn@o4", buyer.secret)), (std::vector<std::int64_t>{1, 2, 3}));
+    EXPECT_EQ(OfferIds(SignIn("chn@o5", other.secret)), (std::vector<std::int64_t>{1, 2, 3, 5}));
 }
 
 }  // namespace

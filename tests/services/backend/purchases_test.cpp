@@ -244,6 +244,40 @@ TEST_F(PurchasesTest, WeaponsAreBoughtOnceAndWithoutEnd) {
     EXPECT_EQ(fields[2], "100");
 }
 
+// A weapon whose row names a key price is charged keys, as the arsenal shows and checks it, never gold or silver.
+TEST_F(PurchasesTest, AWeaponPricedInKeysIsChargedKeys) {
+    auto prices = std::make_shared<PriceList>(*GamePrices());
+    prices->rows.at("weapon12").keys = 3;
+    options.prices = prices;
+    SetLevel(3);
+    auto keys = [&](std::int64_t count) {
+        backend.reset();
+        SetHolding(*Database::Open(options.dataFolder / "backend.sqlite"), player.id, "item", prices->keyItem, count);
+        Restart();
+        player = SignIn("mob@buyer", "secret");
+    };
+    auto weapon12 = [](const std::string& expiries) {
+        std::vector<std::string> each = engine::Split(expiries, ';');
+        return each.size() > 12 ? each[12] : std::string("0");
+    };
+    keys(2);
+    std::vector<std::string> fields = Fields(SendAs(player, 27, {{"weaponnum", "12"}, {"tarif", "2"}}));
+    ASSERT_EQ(fields.size(), 7u);
+    EXPECT_EQ(fields[0], "1");
+    EXPECT_EQ(fields[2], "1000");
+    EXPECT_EQ(fields[3], "2");
+    EXPECT_EQ(weapon12(fields[4]), "0");
+
+    keys(5);
+    fields = Fields(SendAs(player, 27, {{"weaponnum", "12"}, {"tarif", "2"}}));
+    ASSERT_EQ(fields.size(), 7u);
+    EXPECT_EQ(fields[0], "0");
+    EXPECT_EQ(fields[2], "1000");  // silver untouched
+    EXPECT_EQ(fields[3], "2");
+    EXPECT_EQ(weapon12(fields[4]), "1");
+    EXPECT_EQ(RowOf("mob@buyer", "secret")[39].AsInt(), 1000);  // gold untouched
+}
+
 // Every refusal of a weapon or an item leaves the balances and the holdings as they were. Weapon 12 needs level 4 and
 // costs 900 silver, weapon 14 level 9 and 2600, item 12 level 4 and 200 silver.
 TEST_F(PurchasesTest, WeaponsAndItemsAreRefusedBelowTheirLevelOrBeyondTheBalance) {

@@ -6,8 +6,8 @@
 namespace services {
 namespace {
 
-// The game's promo codes: VELKSTART gives 50 gold and two of item 0 to each player once, LAUNCHDAY is used up. The
-// test adds a code that two players in all may use.
+// The game's promo codes: VELKSTART gives 50 gold and two of item 0 to each player once, VELKCASE the case 114,
+// LAUNCHDAY is used up. The test adds a code that two players in all may use.
 class StoreTest : public BackendTest {
 protected:
     StoreTest() {
@@ -56,13 +56,18 @@ TEST_F(StoreTest, APromoCodeGivesOnceToEachPlayer) {
     // Another player has it once too.
     Login second = SignIn("mob@second", "secret");
     EXPECT_EQ(Use(second, "VELKSTART"), "*0;50;i0;2");
+    // The case code gives its case into the holdings, from which the game opens it.
+    EXPECT_EQ(Use(second, "VELKCASE"), "i114;1");
+    EXPECT_EQ(Use(second, "VELKCASE"), "0");
+    backend.reset();
+    EXPECT_EQ(Holding(*Database::Open(options.dataFolder / "backend.sqlite"), second.id, "item", 114), 1);
 }
 
 TEST_F(StoreTest, UnknownAndUsedUpCodesGiveNothing) {
     Login player = SignIn("mob@player", "secret");
     Held before = HeldBy(player);
-    for (std::string code : std::vector<std::string>{"", "velkstart", " VELKSTART", "VELKSTART ", "LAUNCHDAY", "FREEGOLD",
-                             std::string(100000, 'A'), "VELKSTART' OR 1=1 --"}) {
+    for (std::string code : std::vector<std::string>{"", "velkstart", " VELKSTART", "VELKSTART ", "LAUNCHDAY",
+                                                     "FREEGOLD", std::string(100000, 'A'), "VELKSTART' OR 1=1 --"}) {
         EXPECT_EQ(Use(player, code), "0") << code.substr(0, 40);
     }
     EXPECT_EQ(HeldBy(player), before);
@@ -93,7 +98,8 @@ TEST_F(StoreTest, TheBlackMarketSellsOnlyTheDaysSkins) {
     EXPECT_EQ(buy("2"), R"({"count":1,"gold":800})");
     // Skin 3 waits for its day, also under a code with a serial; the stattrack copy of skin 73, which only the market
     // would sell, is never offered here.
-    for (std::string_view refused : {"3", "ABAD", "73", "ARJ"}) EXPECT_NE(buy(refused).find("error"), std::string::npos) << refused;
+    for (std::string_view refused : {"3", "ABAD", "73", "ARJ"})
+        EXPECT_NE(buy(refused).find("error"), std::string::npos) << refused;
     EXPECT_EQ(held(3), 0);
     engine::Clock::Advance(86'400);
     EXPECT_EQ(buy("3"), R"({"count":1,"gold":300})");

@@ -376,4 +376,14 @@ function steps.reveal(area, path)
     error(path .. " does not come into view in " .. area)
 end
 
+-- Waits for the message box, presses its button and gives back what it said.
+function steps.answer_message()
+    local message = "ui/dialogs/dialog_message/frame/body/"
+    wait_until(function() return find(message .. "yes") end, 5)
+    local said = text(message .. "text")
+    click(message .. "yes")
+    frame()
+    return said
+end
+
 return steps

@@ -686,6 +686,31 @@ TEST_F(BombTest, OnlyChangesThatFollowFromTheBombsStateApply) {
     EXPECT_FALSE(mode->bomber);
 }
 
+TEST_F(BombTest, ABotCarryingTheBombLeavesAnEnemyInSightToTheOthersAndMakesForTheSite) {
+    // The own pawn defends in sight of the bots of team 0: the carrier does not stop to fight him, which would hold
+    // him at his fighting distance short of the site for as long as the enemy stood, while his team mate does.
+    PlayerScript& enemy = *battle->ps;
+    enemy.team = 1;
+    enemy.object()->SetPosition({-6, 0.1f, -6});
+    battle->gameType = GameType::bomb;
+    battle->gameMode = GameMode::teams;
+    // Bots that come in while a round is on wait for the next: these come in before it.
+    battle->gameProcess = GameProcess::start;
+    battle->SpawnBot(0);
+    battle->SpawnBot(0);
+    RunFrames(2);
+    battle->gameProcess = GameProcess::game;
+    ASSERT_EQ(battle->_bots.size(), 2u);
+    engine::Ref<PlayerScript> carrier = battle->_bots[0].second->TagObject.As<PlayerScript>();
+    engine::Ref<PlayerScript> mate = battle->_bots[1].second->TagObject.As<PlayerScript>();
+    ASSERT_TRUE(carrier && mate && dynamic_cast<BombBotScript*>(carrier->brain()) && mate->brain());
+    for (PlayerScript* bot : {carrier.get(), mate.get()}) bot->object()->SetPosition({0, 0.1f, 0});
+    bomb->Respawn();
+    ASSERT_TRUE(bomb->ApplyTaken(carrier->onlineId));
+    EXPECT_FALSE(carrier->brain()->FindTarget()) << "the carrier stops to fight";
+    EXPECT_EQ(mate->brain()->FindTarget().get(), static_cast<Pawn*>(&enemy)) << "the enemy is in sight";
+}
+
 TEST_F(ModesTest, ABombBotBuysWhatItsRoundMoneyReachesAndPaysForIt) {
     Begin<BombController>();
     ASSERT_TRUE(BombController::config && Velk::IS);

@@ -1,6 +1,7 @@
 #include "game/battle/modes/royale/battle_royale_bot_script.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/navigation/nav_mesh.h"
 #include "engine/physics/physics.h"
@@ -172,7 +173,7 @@ void BattleroyaleBotScript::NonTargetMovement() {
     if (_loot && _PFMS && !_PFMS->IsReachable(_loot->position())) _loot = {};
     if (!_loot && lootedHome) {
         StopMovement();
-        _ps->rotationYmouseX += kLookRound * engine::Time::delta();
+        _ps->rotationYmouseX = std::fmod(_ps->rotationYmouseX + kLookRound * engine::Time::delta(), 360.f);
         return;
     }
     if (!_loot) return BotScript::NonTargetMovement();

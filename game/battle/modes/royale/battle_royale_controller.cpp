@@ -231,7 +231,7 @@ std::optional<RespawnPlace> BattleroyaleController::respawnPlaceForTeamBot(int) 
     }
     auto room = [&](engine::Vec3 at) {
         float nearest = kFar;
-        for (engine::Vec3 other : taken) nearest = std::min(nearest, Horizontal(at, other));
+        for (const engine::Vec3& other : taken) nearest = std::min(nearest, Horizontal(at, other));
         return nearest;
     };
     const std::shared_ptr<engine::NavMesh>& mesh = engine::ActiveNavMesh();

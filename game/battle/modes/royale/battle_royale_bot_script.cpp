@@ -29,6 +29,16 @@ constexpr engine::LayerMask kGroundMask = 257;  // Default and Cubes: a bot sink
 constexpr float kGroundProbe = 0.5f;            // m above the feet from which the ground is looked for
 constexpr float kHomeReach = 36;                // m from its landing within which an armed bot loots
 constexpr float kLookRound = 30;                // degrees a second that a holding bot turns to look round
+constexpr float kWellInside = 0.75f;            // of the zone's radius: how far in a bot that ran for it goes
+constexpr float kCentreReach = 12;              // m from the zone's centre within which its ground is looked for
+
+float Horizontal(engine::Vec3 a, engine::Vec3 b) {
+    return glm::distance(engine::Vec2(a.x, a.z), engine::Vec2(b.x, b.z));
+}
+
+bool WellInside(const BattleroyaleController& mode, engine::Vec3 at) {
+    return Horizontal(at, mode.centerStep()) <= kWellInside * mode.zoneRadius();
+}
 
 BattleroyaleController* Royale() {
     return Velk::BCS ? dynamic_cast<BattleroyaleController*>(Velk::BCS->controller()) : nullptr;
@@ -123,13 +133,28 @@ engine::Ref<Pawn> BattleroyaleBotScript::FindTarget() {
             _nextLoot = now + 2;
             _loot = mode->NearestSafe();
             _runningIn = true;
+            // The safe point is loot of the node nearest the zone's centre, which may lie outside a zone that has
+            // shrunk since, or the zone itself, under the ground: then the bot makes for the ground at the centre.
+            _safePoint.reset();
+            if (!_loot || !_loot->Get<FastWorldPickup>() || !WellInside(*mode, _loot->position())) {
+                _loot = {};
+                engine::Vec3 centre = mode->centerStep();
+                if (const auto& mesh = engine::ActiveNavMesh()) {
+                    if (auto ground = mesh->SamplePosition({centre.x, own.y, centre.z}, kCentreReach))
+                        _safePoint = ground->position;
+                }
+            }
         }
         _target = {};
         return {};
     }
-    // Back inside, it has what it ran for: it stays near the zone's edge rather than crowd the middle with all the
-    // others that the zone drove in.
-    if (std::exchange(_runningIn, false)) _loot = {};
+    // Well inside again, it has what it ran for: it stays there rather than crowd the middle with all the others
+    // that the zone drove in. Until then it goes on in, or the closing zone would leave it outside at once.
+    if (_runningIn && WellInside(*mode, own)) {
+        _runningIn = false;
+        _loot = {};
+        _safePoint.reset();
+    }
     if (now >= _nextResample) {
         _nextResample = now + 1;
         const auto& mesh = engine::ActiveNavMesh();
@@ -171,6 +196,11 @@ void BattleroyaleBotScript::NonTargetMovement() {
     // Loot that the agent found no way to, on a roof or behind a wall, is given up for other loot: else the bot
     // would stand for good where its way ended.
     if (_loot && _PFMS && !_PFMS->IsReachable(_loot->position())) _loot = {};
+    if (_runningIn && !_loot && _safePoint) {
+        WalkingFollowTarget(*_safePoint);
+        RotationByPFMSVelocity();
+        return;
+    }
     if (!_loot && lootedHome) {
         StopMovement();
         _ps->rotationYmouseX = std::fmod(_ps->rotationYmouseX + kLookRound * engine::Time::delta(), 360.f);

@@ -11,6 +11,7 @@
 #include "game/battle/battle_controller_script.h"
 #include "game/battle/modes/royale/battle_royale_bot_script.h"
 #include "game/battle/modes/royale/battle_royale_controller.h"
+#include "game/battle/modes/royale/loot_pickup.h"
 #include "game/core/items/inventory_script.h"
 #include "game/core/velk.h"
 #include "game/net/kelvor_player.h"
@@ -390,6 +391,7 @@ protected:
     static engine::Ref<engine::Object> Loot(Vec3 at) {
         auto loot = engine::Object::Create("loot");
         loot->SetPosition(at);
+        loot->Add<FastWorldPickup>();
         BattleroyaleController::LootNode::add(loot);
         return loot;
     }
@@ -424,7 +426,7 @@ TEST_F(RoyaleBotTest, ArmedItTakesTheLootAroundItsLandingThenHoldsItsGround) {
     EXPECT_LT(Walked(3), 0.3) << "done, it holds its ground";
 }
 
-TEST_F(RoyaleBotTest, OutsideTheZoneItRunsForTheSafePointAndStopsOnceInside) {
+TEST_F(RoyaleBotTest, OutsideTheZoneItRunsWellInsideAndStopsThere) {
     ASSERT_TRUE(brain);
     brain->lootedHome = true;
     mode->zoneRadiusX = 20;
@@ -435,11 +437,31 @@ TEST_F(RoyaleBotTest, OutsideTheZoneItRunsForTheSafePointAndStopsOnceInside) {
     brain->FindTarget();
     EXPECT_EQ(brain->_loot, middle) << "outside, it makes for the loot at the zone's centre";
     EXPECT_GT(Walked(1), 1);
-    mode->zoneRadiusX = 100;  // the zone now holds it
+    mode->zoneRadiusX = 62;  // the zone holds it now, though barely
     brain->FindTarget();
-    EXPECT_FALSE(brain->_loot) << "back inside, it does not crowd the middle";
+    EXPECT_EQ(brain->_loot, middle) << "just inside the edge, it goes on in";
+    EXPECT_GT(Walked(1), 1);
+    mode->zoneRadiusX = 100;
+    brain->FindTarget();
+    EXPECT_FALSE(brain->_loot) << "well inside, it does not crowd the middle";
     RunSeconds(1);  // it slows down
     EXPECT_LT(Walked(3), 0.3);
+}
+
+TEST_F(RoyaleBotTest, WhenTheCentresLootLiesOutsideTheZoneItMakesForTheGroundAtTheCentre) {
+    ASSERT_TRUE(brain);
+    brain->lootedHome = true;
+    mode->zoneRadiusX = 20;
+    brain->SetPos({60, 0, 0});
+    RunFrames(2);
+    Loot({-30, 0, 30});  // the only loot left, outside the zone on the other side
+    brain->_nextLoot = 0;
+    brain->FindTarget();
+    EXPECT_FALSE(brain->_loot) << "it would leave the zone on the other side";
+    auto fromCentre = [&] { return glm::length(Vec3(pawn->object()->position().x, 0, pawn->object()->position().z)); };
+    float before = fromCentre();
+    RunSeconds(2);
+    EXPECT_LT(fromCentre(), before - 3) << "it heads for the zone's centre";
 }
 
 }  // namespace

@@ -5,7 +5,7 @@
 #include "game/ai/bots/bot_script.h"
 
 /// The battle royale's bot: it drops from high over the map as a player does, its brain idle on the way down, lands
-/// with a knife, runs for the safe zone whenever it is outside and stops once back inside, loots anywhere while it has
+/// with a knife, runs for the safe zone whenever it is outside and stops once well inside, loots anywhere while it has
 /// no main weapon and then the rest of the loot around its landing, and, armed and done, holds its ground and fights
 /// whoever comes in sight.
 namespace velk {

@@ -711,6 +711,32 @@ TEST_F(BombTest, ABotCarryingTheBombLeavesAnEnemyInSightToTheOthersAndMakesForTh
     EXPECT_EQ(mate->brain()->FindTarget().get(), static_cast<Pawn*>(&enemy)) << "the enemy is in sight";
 }
 
+TEST_F(BombTest, ATakeOfTheNextRoundsBombThatComesBeforeThisClientsRoundBeginsWaitsForIt) {
+    // Another client began the next round a moment earlier and its bot took the bomb there: here the round has not
+    // begun yet, and the take waits for this client's bomb of the round instead of leaving it to whoever touches it.
+    PlayerScript& own = *battle->ps;
+    battle->gameType = GameType::bomb;
+    battle->gameProcess = GameProcess::start;
+    battle->SpawnBot(0);
+    RunFrames(2);
+    battle->gameProcess = GameProcess::game;
+    ASSERT_EQ(battle->_bots.size(), 1u);
+    engine::Ref<PlayerScript> bot = battle->_bots[0].second->TagObject.As<PlayerScript>();
+    ASSERT_TRUE(bot);
+    std::shared_ptr<KelvorPlayer> host = own.kelvorView() ? own.kelvorView()->owner() : nullptr;
+    ASSERT_TRUE(host);
+    mode->EndRoundV3(static_cast<int>(BombController::EndBombType::exploded), 0);
+    RunFrames(2);
+    ASSERT_FALSE(bomb->object()->activeSelf()) << "between rounds the bomb is hidden";
+    double now = OrdaneNetwork::time();
+    mode->_BombTaken(own.onlineId, host, now - 30);  // sent in the round that has ended: of the old bomb
+    mode->_BombTaken(bot->onlineId, host, now + 1);
+    EXPECT_FALSE(bomb->carrier()) << "nothing is carried between rounds";
+    RunSeconds(6);
+    EXPECT_EQ(mode->round(), 1);
+    EXPECT_EQ(bomb->carrier(), bot.get()) << "the take waited for the round's bomb";
+}
+
 TEST_F(ModesTest, ABombBotBuysWhatItsRoundMoneyReachesAndPaysForIt) {
     Begin<BombController>();
     ASSERT_TRUE(BombController::config && Velk::IS);

@@ -59,6 +59,13 @@ btTransform PlaceOf(const Collider& collider) {
     return ToBullet(solid.position, solid.rotation);
 }
 
+// Where the simulation holds a body: at its centre of mass, turned as its object.
+btTransform BodyPlace(const RigidBody& body) {
+    const Object& object = *body.object();
+    return ToBullet(object.position(), object.rotation()) *
+           btTransform(btQuaternion::getIdentity(), ToBullet(body.centerOfMass()));
+}
+
 std::unique_ptr<btCollisionShape> BuildMesh(const MeshCollider& mesh, ColliderState& state, Vec3 scale) {
     state.triangles.reset();
     if (mesh.indices().empty()) return nullptr;
@@ -351,7 +358,7 @@ void PhysicsWorld::RebuildBody(RigidBody& body) {
     BodyState& state = body.state();
     DetachParts(body);
     const Object& object = *body.object();
-    btTransform inverse = ToBullet(object.position(), object.rotation()).inverse();
+    btTransform inverse = BodyPlace(body).inverse();
     auto compound = std::make_unique<btCompoundShape>(true);
     for (auto& [id, collider] : colliders) {
         ColliderState& part = collider->state();
@@ -359,14 +366,19 @@ void PhysicsWorld::RebuildBody(RigidBody& body) {
         compound->addChildShape(inverse * PlaceOf(*collider), part.shape.get());
         state.parts.push_back(collider);
     }
+    bool moved = state.builtCenter != body.centerOfMass();
     if (!state.rigid) {
         btRigidBody::btRigidBodyConstructionInfo info(1, nullptr, compound.get());
         state.rigid = std::make_unique<btRigidBody>(info);
         state.rigid->setUserPointer(&body);
         state.rigid->setUserIndex(kBodyTag);
+        moved = true;
+    }
+    if (moved) {
         btTransform place = inverse.inverse();
         state.rigid->setWorldTransform(place);
         state.rigid->setInterpolationWorldTransform(place);
+        state.builtCenter = body.centerOfMass();
     }
     state.rigid->setCollisionShape(compound.get());
     state.compound = std::move(compound);
@@ -515,7 +527,7 @@ void PhysicsWorld::SyncBody(RigidBody& body) {
     }
     if (std::uint32_t version = object.placeVersion();
         std::exchange(state.writtenVersion, version) != version && Placeable(object)) {
-        btTransform place = ToBullet(object.position(), object.rotation());
+        btTransform place = BodyPlace(body);
         rigid.setWorldTransform(place);
         if (!body.isKinematic()) {
             rigid.setInterpolationWorldTransform(place);
@@ -550,7 +562,9 @@ void PhysicsWorld::WriteBack(std::vector<RigidBody*>& moving) {
     };
     std::ranges::sort(moving, {}, [&](const RigidBody* body) { return std::pair{depth(body), body->instanceId()}; });
     for (RigidBody* body : moving) {
-        const btTransform& place = body->state().rigid->getWorldTransform();
+        // The simulation moves the centre of mass; the object's origin lies back from it.
+        btTransform place = body->state().rigid->getWorldTransform() *
+                            btTransform(btQuaternion::getIdentity(), ToBullet(-body->centerOfMass()));
         body->object()->SetPosition(FromBullet(place.getOrigin()));
         body->object()->SetRotation(FromBullet(place.getRotation()));
     }

@@ -61,6 +61,7 @@ struct BodyState {
     bool inWorld = false;
     int layer = -1;
     std::uint32_t writtenVersion = 0;  // the object's place version after the body last wrote it
+    Vec3 builtCenter{0};               // the centre of mass, in the object's axes, that the parts hang from
     Vec3 velocityBefore;               // at the start of the last step, which is what a collision hit with
 };
 

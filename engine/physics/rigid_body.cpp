@@ -28,6 +28,7 @@ void RigidBody::Describe(Type<RigidBody>& type) {
         .Property("useGravity", &RigidBody::useGravity, &RigidBody::SetUseGravity)
         .Property("isKinematic", &RigidBody::isKinematic, &RigidBody::SetKinematic)
         .Property("freezeRotation", &RigidBody::freezeRotation, &RigidBody::SetFreezeRotation)
+        .Property("centerOfMass", &RigidBody::centerOfMass, &RigidBody::SetCenterOfMass)
         .Property("sleeping", [](const RigidBody& self) { return self.IsSleeping(); });
 }
 
@@ -57,6 +58,14 @@ void RigidBody::SetKinematic(bool kinematic) {
 void RigidBody::SetFreezeRotation(bool freeze) {
     if (std::exchange(freezeRotation_, freeze) != freeze && live()) PhysicsWorld::Instance().Reconfigure(*this);
 }
+
+void RigidBody::SetCenterOfMass(Vec3 local) {
+    if (!IsFinite(local) || std::exchange(centerOfMass_, local) == local) return;
+    // The parts hang from the centre of mass: the body is built anew round the new one.
+    state_->partsStale = true;
+}
+
+Vec3 RigidBody::worldCenterOfMass() const { return object()->position() + object()->rotation() * centerOfMass_; }
 
 Vec3 RigidBody::velocity() const {
     btRigidBody* rigid = Ready(*this);
@@ -98,7 +107,7 @@ void RigidBody::Push(Vec3 force, Vec3 offset, ForceMode mode) {
 void RigidBody::AddForce(Vec3 force, ForceMode mode) { Push(force, {}, mode); }
 
 void RigidBody::AddForceAtPosition(Vec3 force, Vec3 position, ForceMode mode) {
-    Push(force, position - object()->position(), mode);
+    Push(force, position - worldCenterOfMass(), mode);
 }
 
 void RigidBody::AddTorque(Vec3 torque, ForceMode mode) {

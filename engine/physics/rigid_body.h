@@ -21,7 +21,7 @@ enum class ForceMode {
 /// Moves its object by the simulation. Its shape is made of the solid box, sphere and capsule colliders on its object
 /// and below it, up to another body; triggers and meshes there follow it. A kinematic body follows its object, which
 /// code moves; any other writes its object's place after each physics step, and takes the place that code gives the
-/// object. The centre of mass is the object's origin.
+/// object. The centre of mass is the object's origin unless it is set elsewhere.
 class RigidBody : public Component {
 public:
     static void Describe(Type<RigidBody>& type);
@@ -42,6 +42,10 @@ public:
     void SetKinematic(bool kinematic);
     bool freezeRotation() const { return freezeRotation_; }
     void SetFreezeRotation(bool freeze);
+    /// Units along the object's axes from its origin; the body turns about it and gravity pulls at it.
+    Vec3 centerOfMass() const { return centerOfMass_; }
+    void SetCenterOfMass(Vec3 local);
+    Vec3 worldCenterOfMass() const;
 
     Vec3 velocity() const;
     void SetVelocity(Vec3 velocity);
@@ -76,6 +80,7 @@ private:
     bool useGravity_ = true;
     bool isKinematic_ = false;
     bool freezeRotation_ = false;
+    Vec3 centerOfMass_{0};
 };
 
 }  // namespace engine

@@ -76,7 +76,7 @@ void WheelCollider::PhysicsStep() {
     Vec3 forward = carrier.rotation() * (AngleAxis(steerAngle, kUp) * kForward);
     forward = Normalized(forward - ground->normal * glm::dot(forward, ground->normal));
     Vec3 side = Normalized(glm::cross(ground->normal, forward));
-    Vec3 lever = ground->point - carrier.position();
+    Vec3 lever = ground->point - body->worldCenterOfMass();
     Vec3 pointVelocity = body->velocity() + glm::cross(body->angularVelocity(), lever);
     float along = glm::dot(pointVelocity, forward), across = glm::dot(pointVelocity, side);
     rpm_ = along / radius * kRadiansToRpm;

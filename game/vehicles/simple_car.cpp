@@ -47,6 +47,7 @@ void SimpleCarScript::Describe(engine::Type<SimpleCarScript>& type) {
         .Field("motorTorque", &SimpleCarScript::motorTorque)
         .Field("maxRPM", &SimpleCarScript::maxRPM)
         .Field("frictionTorque", &SimpleCarScript::frictionTorque)
+        .Field("centerOfMass", &SimpleCarScript::centerOfMass)
         .Field("ruleGO", &SimpleCarScript::ruleGO)
         .Field("ruleMaxAngle", &SimpleCarScript::ruleMaxAngle)
         .Field("audioPitchKoeff", &SimpleCarScript::audioPitchKoeff)
@@ -57,6 +58,7 @@ void SimpleCarScript::Describe(engine::Type<SimpleCarScript>& type) {
 }
 
 void SimpleCarScript::TransportInit() {
+    if (engine::Ref<engine::RigidBody> body = object()->Get<engine::RigidBody>()) body->SetCenterOfMass(centerOfMass);
     wheelsPhys.clear();
     wheelsPhysNullPos.clear();
     for (const engine::Ref<engine::Object>& wheel : wheelsPhysGO) {

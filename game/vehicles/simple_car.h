@@ -48,6 +48,7 @@ public:
     float frictionTorque = 10;
     std::vector<float> wheelsRotateAngle;
     std::vector<engine::Vec3> wheelsPhysNullPos;
+    engine::Vec3 centerOfMass{0};  // of the body, along the car's axes from its origin
     float ruleRotate = 0;
     engine::Ref<engine::Object> ruleGO;
     float ruleMaxAngle = 30;

@@ -218,9 +218,10 @@ engine::Ref<Pawn> BombBotScript::FindTarget() {
         _target = {};
         return {};
     }
-    // So does the carrier once he is at the site, until the bomb is down, and the one of team 0 who goes to fetch a
-    // bomb on the ground.
-    if ((Carrying() && AtTargetPlant()) || Fetching()) {
+    // So does the carrier, on his way to the site and there until the bomb is down, and the one of team 0 who goes
+    // to fetch a bomb on the ground. A carrier who stopped to fight kept his distance from his target, short of the
+    // site, for as long as the target stood: one he could not bring down held the round's plant off to its end.
+    if (Carrying() || Fetching()) {
         _target = {};
         return {};
     }

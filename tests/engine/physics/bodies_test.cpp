@@ -93,6 +93,42 @@ TEST_F(BodiesTest, ForcesActByTheirMode) {
     EXPECT_LT(body->velocity().x, 0.1f);
 }
 
+TEST_F(BodiesTest, ABodyTurnsAboutItsCentreOfMassAndGravityPullsThere) {
+    // Afloat, with its centre of mass a unit to the side of its origin: it keeps its place while nothing pushes it, a
+    // push at the centre moves it without a turn, and the same push at the origin turns it.
+    Ref<RigidBody> body = Box("cart", {0, 2, 0}, Vec3(1))->object()->Add<RigidBody>();
+    body->SetUseGravity(false);
+    body->SetCenterOfMass({1, 0, 0});
+    RunSeconds(1);
+    EXPECT_NEAR(glm::distance(body->object()->position(), Vec3(0, 2, 0)), 0, 1e-4) << "the origin drifted";
+    EXPECT_NEAR(glm::distance(body->worldCenterOfMass(), Vec3(1, 2, 0)), 0, 1e-4);
+    body->AddForceAtPosition({0, 5, 0}, body->worldCenterOfMass(), ForceMode::Impulse);
+    RunFrames(2);
+    EXPECT_GT(body->velocity().y, 1);
+    EXPECT_NEAR(glm::length(body->angularVelocity()), 0, 1e-3);
+    body->AddForceAtPosition({0, 5, 0}, body->object()->position(), ForceMode::Impulse);
+    RunFrames(2);
+    EXPECT_GT(std::abs(body->angularVelocity().z), 0.5f);
+    ResetWorld();
+
+    // On a floor, a crate whose centre of mass lies past the edge it stands on tips over; one with it above its
+    // base stays upright.
+    for (float aside : {0.f, 0.8f}) {
+        SCOPED_TRACE(aside);
+        Box("floor", {0, -0.5f, 0}, {10, 1, 10});
+        Ref<RigidBody> crate = Box("crate", {0, 0.5f, 0}, Vec3(1))->object()->Add<RigidBody>();
+        crate->SetCenterOfMass({aside, 0, 0});
+        RunSeconds(3);
+        float tilt = glm::degrees(glm::angle(crate->object()->rotation()));
+        if (aside > 0.5f) {
+            EXPECT_GT(tilt, 45) << "it stands on with its weight beyond its base";
+        } else {
+            EXPECT_LT(tilt, 1);
+        }
+        ResetWorld();
+    }
+}
+
 TEST_F(BodiesTest, IgnoredLayersPassThroughEachOther) {
     Physics::Apply(*LoadAsset<PhysicsSettings>("config/test_physics"));
     Box("floor", {0, -0.5f, 0}, {10, 1, 10}, *LayerNamed("Cubes"));

@@ -127,7 +127,7 @@ std::vector<BattleCall> BombController::BattleCalls() const {
          CallOwner::Mode,
          {A::Int},
          [mode](const engine::Array& a, const KelvorMessageInfo& info) {
-             if (BombController* self = mode()) self->_BombTaken(a[0].AsInt(), info.sender);
+             if (BombController* self = mode()) self->_BombTaken(a[0].AsInt(), info.sender, info.timestamp());
          }},
         {"_BombDropped",
          CallOwner::Mode,
@@ -189,8 +189,19 @@ void BombController::SendBombPlanted(int playerId, engine::Vec3 position) {
                  [this, playerId, position] { _BombPlanted(playerId, position); });
 }
 
-void BombController::_BombTaken(int playerId, const std::shared_ptr<KelvorPlayer>& sender) {
-    if (!bps || !NetworkObject::SpeaksFor(sender, playerId) || !bps->ApplyTaken(playerId)) return;
+void BombController::_BombTaken(int playerId, const std::shared_ptr<KelvorPlayer>& sender,
+                                std::optional<double> sentAt) {
+    if (!bps || !NetworkObject::SpeaksFor(sender, playerId)) return;
+    // The client that began the next round a moment before this one took its bomb while this one's still lay hidden
+    // from the last round: the take waits for this client's bomb of the round. Applied to the old bomb, or dropped,
+    // it left each client with a carrier of its own. A take sent before this client ended the round was of the old
+    // bomb, which is gone.
+    if (_isRestarting) {
+        if (sentAt && BattleControllerScript::SafeServerTimeDiff(*sentAt, _roundEndedAt) > 0)
+            _takenEarly = EarlyTake{playerId, sender};
+        return;
+    }
+    if (!bps->ApplyTaken(playerId)) return;
     bomber = engine::Ref<PlayerScript>(bps->carrier());
 }
 
@@ -589,6 +600,8 @@ engine::Routine BombController::_BetweenRounds() {
     BattleControllerScript* battle = Velk::BCS.get();
     if (!battle || battle->gameProcess == GameProcess::end) co_return;
     _isRestarting = true;
+    _roundEndedAt = OrdaneNetwork::time();
+    _takenEarly.reset();
     battle->gameProcess = GameProcess::restart;
     if (bps) bps->object()->SetActive(false);
     bomber = {};
@@ -625,6 +638,8 @@ void BombController::RestartRound() {
     PostWarmUp();
     battle->gameProcess = GameProcess::game;
     _isRestarting = false;
+    if (std::optional<EarlyTake> early = std::exchange(_takenEarly, std::nullopt))
+        _BombTaken(early->playerId, early->sender);
 }
 
 void BombController::SwapTeams() {

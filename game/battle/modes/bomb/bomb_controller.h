@@ -108,7 +108,9 @@ public:
     void SendBombPlanted(int playerId, engine::Vec3 position);
     /// A received change; `sender` is the client that sent it, null for one made here. Only the client that plays the
     /// pawn named may speak for it.
-    void _BombTaken(int playerId, const std::shared_ptr<KelvorPlayer>& sender = nullptr);
+    /// `sentAt` is the server time at which the take was sent, none for one made here.
+    void _BombTaken(int playerId, const std::shared_ptr<KelvorPlayer>& sender = nullptr,
+                    std::optional<double> sentAt = std::nullopt);
     void _BombDropped(int playerId, engine::Vec3 position, const std::shared_ptr<KelvorPlayer>& sender = nullptr);
     void _BombPlanted(int playerId, engine::Vec3 position, const std::shared_ptr<KelvorPlayer>& sender = nullptr);
 
@@ -167,6 +169,13 @@ private:
     std::optional<std::vector<FastInventar>> _cachedInventory;
     engine::RoutineHandle _endRoundTask;
     bool _isRestarting = false;
+    double _roundEndedAt = 0;  // server seconds at which this client ended the last round
+    // A take of the next round's bomb that came while this client's bomb still lay hidden from the last round.
+    struct EarlyTake {
+        int playerId = 0;
+        std::shared_ptr<KelvorPlayer> sender;
+    };
+    std::optional<EarlyTake> _takenEarly;
     int _lastRoundEnd = -1;
 };
 

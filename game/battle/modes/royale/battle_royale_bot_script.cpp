@@ -1,6 +1,7 @@
 #include "game/battle/modes/royale/battle_royale_bot_script.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/navigation/nav_mesh.h"
 #include "engine/physics/physics.h"
@@ -26,6 +27,18 @@ constexpr float kLootReach = 1.2f;  // m: a bot standing this close to loot take
 const FastInventar kSpent(InventarType::None, -1);
 constexpr engine::LayerMask kGroundMask = 257;  // Default and Cubes: a bot sinks through water to its bottom
 constexpr float kGroundProbe = 0.5f;            // m above the feet from which the ground is looked for
+constexpr float kHomeReach = 36;                // m from its landing within which an armed bot loots
+constexpr float kLookRound = 30;                // degrees a second that a holding bot turns to look round
+constexpr float kWellInside = 0.75f;            // of the zone's radius: how far in a bot that ran for it goes
+constexpr float kCentreReach = 12;              // m from the zone's centre within which its ground is looked for
+
+float Horizontal(engine::Vec3 a, engine::Vec3 b) {
+    return glm::distance(engine::Vec2(a.x, a.z), engine::Vec2(b.x, b.z));
+}
+
+bool WellInside(const BattleroyaleController& mode, engine::Vec3 at) {
+    return Horizontal(at, mode.centerStep()) <= kWellInside * mode.zoneRadius();
+}
 
 BattleroyaleController* Royale() {
     return Velk::BCS ? dynamic_cast<BattleroyaleController*>(Velk::BCS->controller()) : nullptr;
@@ -66,6 +79,7 @@ bool BattleroyaleBotScript::Fall(float dt) {
         return true;
     }
     object()->SetPosition(ground->point);
+    _landing = ground->point;
     _fallSpeed = 0;
     if (_PFMS) {
         _PFMS->SetPosition(ground->point);
@@ -118,9 +132,28 @@ engine::Ref<Pawn> BattleroyaleBotScript::FindTarget() {
         if (now >= _nextLoot) {
             _nextLoot = now + 2;
             _loot = mode->NearestSafe();
+            _runningIn = true;
+            // The safe point is loot of the node nearest the zone's centre, which may lie outside a zone that has
+            // shrunk since, or the zone itself, under the ground: then the bot makes for the ground at the centre.
+            _safePoint.reset();
+            if (!_loot || !_loot->Get<FastWorldPickup>() || !WellInside(*mode, _loot->position())) {
+                _loot = {};
+                engine::Vec3 centre = mode->centerStep();
+                if (const auto& mesh = engine::ActiveNavMesh()) {
+                    if (auto ground = mesh->SamplePosition({centre.x, own.y, centre.z}, kCentreReach))
+                        _safePoint = ground->position;
+                }
+            }
         }
         _target = {};
         return {};
+    }
+    // Well inside again, it has what it ran for: it stays there rather than crowd the middle with all the others
+    // that the zone drove in. Until then it goes on in, or the closing zone would leave it outside at once.
+    if (_runningIn && WellInside(*mode, own)) {
+        _runningIn = false;
+        _loot = {};
+        _safePoint.reset();
     }
     if (now >= _nextResample) {
         _nextResample = now + 1;
@@ -129,10 +162,24 @@ engine::Ref<Pawn> BattleroyaleBotScript::FindTarget() {
     }
     if (!isOnNavMesh) return {};
     if (_target && !_target->dead) return _target;
-    if (_ps->fastInventar()[0] != FastInventar::NONE) return BotScript::FindTarget();
+    // Armed, it first takes the loot around where it landed, fighting only whoever attacks it; then it holds there
+    // and fights whoever comes in sight. Unarmed, it looks for loot wherever it lies.
+    bool armed = _ps->fastInventar()[0] != FastInventar::NONE;
+    if (armed && lootedHome) return BotScript::FindTarget();
     if (!_loot && now >= _nextLoot) {
         _nextLoot = now + 2;
-        _loot = BattleroyaleController::FindLoot(own);
+        engine::Vec3 from = armed ? _landing : own;
+        // A node whose loot has all been taken is emptied by the search, which then finds nothing: the next one is
+        // searched, until some loot is found or no node has any left.
+        do {
+            _loot = BattleroyaleController::FindLoot(from);
+        } while (!_loot && BattleroyaleController::LootNode::find(from));
+        if (armed && (!_loot || glm::distance(_loot->position(), _landing) > kHomeReach)) {
+            _loot = {};
+            lootedHome = true;
+        }
+        // Loot outside the zone stays there: fetching it would cost health.
+        if (_loot && !mode->IsSafe(_loot->position())) _loot = {};
     }
     return {};
 }
@@ -149,6 +196,16 @@ void BattleroyaleBotScript::NonTargetMovement() {
     // Loot that the agent found no way to, on a roof or behind a wall, is given up for other loot: else the bot
     // would stand for good where its way ended.
     if (_loot && _PFMS && !_PFMS->IsReachable(_loot->position())) _loot = {};
+    if (_runningIn && !_loot && _safePoint) {
+        WalkingFollowTarget(*_safePoint);
+        RotationByPFMSVelocity();
+        return;
+    }
+    if (!_loot && lootedHome) {
+        StopMovement();
+        _ps->rotationYmouseX = std::fmod(_ps->rotationYmouseX + kLookRound * engine::Time::delta(), 360.f);
+        return;
+    }
     if (!_loot) return BotScript::NonTargetMovement();
     engine::Vec3 at = _loot->position();
     if (auto pickup = _loot->Get<FastWorldPickup>();

@@ -48,9 +48,10 @@ constexpr float kDropSpread = 0.8f;  // of half the map: where a bot may land
 constexpr float kDropRay = 200;
 constexpr float kDropFarClip = 4096;
 constexpr float kLandingReach = 8;              // m from the ground below the drop point to walkable ground
+constexpr float kLandingAside = 2;              // m that walkable ground may lie aside from the drop point
 constexpr engine::LayerMask kDropMask = 273;    // Default, Water and Cubes
 constexpr engine::LayerMask kGroundMask = 257;  // Default and Cubes: what a dropping bot lands on
-constexpr int kDropDraws = 8;                   // drop points drawn for a bot at most
+constexpr int kDropDraws = 8;                   // drop points drawn for a bot
 constexpr int kHealthKind = 10;
 constexpr int kDropPhysics = 1;
 constexpr const char* kLootTemplate = "battle/loot";
@@ -211,22 +212,48 @@ RespawnPlace BattleroyaleController::DropAt(float x, float z) {
     return RespawnPlace{{x, height, z}, engine::Rng().Range(0.f, 360.f)};
 }
 
-std::optional<RespawnPlace> BattleroyaleController::respawnPlace() { return RandomDrop(); }
+std::optional<RespawnPlace> BattleroyaleController::respawnPlace() {
+    RespawnPlace place = RandomDrop();
+    _drops.push_back(place.position);
+    return place;
+}
 
 // A bot drops from the camera's height as the player does (its brain keeps still until it has landed). A drop point
-// whose ground has no way over the mesh to the zone's first centre, a roof or a walled yard, is drawn again a few
-// times: a bot landing there could never reach the zone.
+// whose ground has no way over the mesh to the zone's first centre, a roof or a walled yard, is given up. Of the
+// points drawn, the bot takes the one farthest from everybody already in the battle, so that the room lands spread
+// over the map rather than in one valley, and the first fights wait until the loot near each has been taken.
 std::optional<RespawnPlace> BattleroyaleController::respawnPlaceForTeamBot(int) {
-    RespawnPlace place = RandomDrop();
-    const std::shared_ptr<engine::NavMesh>& mesh = engine::ActiveNavMesh();
-    if (!mesh || !_brh || _brh->zoneCenter.empty()) return place;
-    std::optional<engine::Vec3> centre = WalkableBelow(*mesh, _centerFinal);
-    if (!centre) return place;
-    for (int draw = 1; draw < kDropDraws; ++draw) {
-        std::optional<engine::Vec3> landing = WalkableBelow(*mesh, place.position);
-        if (landing && mesh->FindPath(*landing, *centre).status == engine::NavPathStatus::Complete) break;
-        place = RandomDrop();
+    std::vector<engine::Vec3> taken = _drops;
+    if (Velk::BCS) {
+        for (const std::shared_ptr<PlayerInfo>& row : Velk::BCS->playersInfo) {
+            if (row && row->ps && !row->ps->dead) taken.push_back(row->ps->object()->position());
+        }
     }
+    auto room = [&](engine::Vec3 at) {
+        float nearest = kFar;
+        for (const engine::Vec3& other : taken) nearest = std::min(nearest, Horizontal(at, other));
+        return nearest;
+    };
+    const std::shared_ptr<engine::NavMesh>& mesh = engine::ActiveNavMesh();
+    std::optional<engine::Vec3> centre;
+    if (mesh && _brh && !_brh->zoneCenter.empty()) centre = WalkableBelow(*mesh, _centerFinal);
+    std::optional<RespawnPlace> best;
+    float bestRoom = -1;
+    for (int draw = 0; draw < kDropDraws; ++draw) {
+        RespawnPlace place = RandomDrop();
+        if (centre) {
+            // The walkable ground lies under the drop point, not beside it across a gap.
+            std::optional<engine::Vec3> landing = WalkableBelow(*mesh, place.position);
+            if (!landing || Horizontal(*landing, place.position) > kLandingAside ||
+                mesh->FindPath(*landing, *centre).status != engine::NavPathStatus::Complete) {
+                continue;
+            }
+        }
+        float around = room(place.position);
+        if (around > bestRoom) best = place, bestRoom = around;
+    }
+    RespawnPlace place = best.value_or(RandomDrop());
+    _drops.push_back(place.position);
     return place;
 }
 

@@ -149,6 +149,7 @@ private:
     engine::Ref<BattleRoyaleHelper> _brh;
     std::uint32_t _codeRandom = 0;
     engine::Vec3 _centerStep{0}, _centerFinal{0};
+    std::vector<engine::Vec3> _drops;  // the drop points handed out on this client
     std::vector<engine::Ref<engine::Object>> _lootAll;
     // The zone's stage, whether it waits or moves, and the figures of its move.
     int _stage = 0;

@@ -10,6 +10,8 @@
 #include "game/ai/bots/nav_agent_move_script.h"
 #include "game/battle/battle_controller_script.h"
 #include "game/battle/modes/royale/battle_royale_bot_script.h"
+#include "game/battle/modes/royale/battle_royale_controller.h"
+#include "game/battle/modes/royale/loot_pickup.h"
 #include "game/core/items/inventory_script.h"
 #include "game/core/velk.h"
 #include "game/net/kelvor_player.h"
@@ -342,6 +344,124 @@ TEST_F(WanderingBotTest, ARoyaleBotDropsFromOnHighWithItsBrainIdleAndWalksOnceIt
     engine::Vec3 landed = dropper->object()->position();
     RunSeconds(3);
     EXPECT_GT(glm::distance(landed, dropper->object()->position()), 1) << "landed, it walks";
+}
+
+/// A battle royale on an open floor with a mesh, before its zone has moved, with one bot of this client that has landed
+/// at the middle holding a main weapon.
+class RoyaleBotTest : public SceneTest {
+protected:
+    static void SetUpTestSuite() {
+        engine::NavGeometry walkable;
+        const Vec3 corners[] = {{-100, 0, -100}, {-100, 0, 100}, {100, 0, 100}, {100, 0, -100}};
+        const int triangles[] = {0, 1, 2, 0, 2, 3};
+        walkable.Add(corners, triangles);
+        mesh = engine::NavMesh::Build(walkable, {.agentRadius = 0.3f});
+    }
+    static void TearDownTestSuite() { mesh.reset(); }
+
+    RoyaleBotTest() {
+        auto floor = engine::Object::Create("floor");
+        floor->Add<engine::BoxCollider>()->SetSize({200, 1, 200});
+        floor->SetPosition({0, -0.5f, 0});
+        engine::SetActiveNavMesh(mesh);
+        engine::Instantiate(engine::LoadTemplate("services/inventory"));
+        auto battleObject = engine::Object::Create("battle");
+        battleObject->SetActive(false);
+        mode = battleObject->Add<BattleroyaleController>();
+        battle = battleObject->Add<BattleControllerScript>();
+        battle->gameType = GameType::battleroyale;
+        battleObject->SetActive(true);
+        RunFrames(2);
+        battle->SpawnBot(-1);
+        RunFrames(2);
+        pawn = battle->_bots.empty() ? nullptr : battle->_bots[0].second->TagObject.As<PlayerScript>();
+        brain = pawn ? dynamic_cast<BattleroyaleBotScript*>(pawn->brain()) : nullptr;
+        if (!brain) return;
+        brain->SetPos({0, 0, 0});
+        RunSeconds(4);  // landed, and past the brain's first pause
+        std::vector<FastInventar> slots(pawn->fastInventar().begin(), pawn->fastInventar().end());
+        slots[0] = FastInventar(InventarType::Weapons, 1);
+        pawn->SetFastInventar(slots);
+    }
+    ~RoyaleBotTest() override {
+        engine::SetActiveNavMesh(nullptr);
+        RunFrames(1);
+    }
+
+    static engine::Ref<engine::Object> Loot(Vec3 at) {
+        auto loot = engine::Object::Create("loot");
+        loot->SetPosition(at);
+        loot->Add<FastWorldPickup>();
+        BattleroyaleController::LootNode::add(loot);
+        return loot;
+    }
+    float Walked(double seconds) {
+        Vec3 from = pawn->object()->position();
+        RunSeconds(seconds);
+        return glm::distance(from, pawn->object()->position());
+    }
+
+    static inline std::shared_ptr<engine::NavMesh> mesh;
+    engine::Ref<BattleControllerScript> battle;
+    engine::Ref<BattleroyaleController> mode;
+    engine::Ref<PlayerScript> pawn;
+    BattleroyaleBotScript* brain = nullptr;
+};
+
+TEST_F(RoyaleBotTest, ArmedItTakesTheLootAroundItsLandingThenHoldsItsGround) {
+    ASSERT_TRUE(brain);
+    ASSERT_FALSE(brain->dropping);
+    Vec3 landing = pawn->object()->position();
+    engine::Ref<engine::Object> near = Loot(landing + Vec3{12, 0, 0});
+    Loot(landing + Vec3{-70, 0, 0});  // far from its landing: somebody else's
+    brain->_nextLoot = 0;
+    brain->FindTarget();
+    EXPECT_EQ(brain->_loot, near) << "armed, it still takes the loot around its landing";
+    EXPECT_FALSE(brain->lootedHome);
+    EXPECT_GT(Walked(1), 1) << "it walks to the loot";
+    near->SetActive(false);  // somebody took it
+    RunSeconds(3);
+    EXPECT_TRUE(brain->lootedHome) << "the loot left lies far from its landing";
+    EXPECT_FALSE(brain->_loot);
+    EXPECT_LT(Walked(3), 0.3) << "done, it holds its ground";
+}
+
+TEST_F(RoyaleBotTest, OutsideTheZoneItRunsWellInsideAndStopsThere) {
+    ASSERT_TRUE(brain);
+    brain->lootedHome = true;
+    mode->zoneRadiusX = 20;
+    brain->SetPos({60, 0, 0});
+    RunFrames(2);
+    engine::Ref<engine::Object> middle = Loot({0, 0, 0});
+    brain->_nextLoot = 0;
+    brain->FindTarget();
+    EXPECT_EQ(brain->_loot, middle) << "outside, it makes for the loot at the zone's centre";
+    EXPECT_GT(Walked(1), 1);
+    mode->zoneRadiusX = 62;  // the zone holds it now, though barely
+    brain->FindTarget();
+    EXPECT_EQ(brain->_loot, middle) << "just inside the edge, it goes on in";
+    EXPECT_GT(Walked(1), 1);
+    mode->zoneRadiusX = 100;
+    brain->FindTarget();
+    EXPECT_FALSE(brain->_loot) << "well inside, it does not crowd the middle";
+    RunSeconds(1);  // it slows down
+    EXPECT_LT(Walked(3), 0.3);
+}
+
+TEST_F(RoyaleBotTest, WhenTheCentresLootLiesOutsideTheZoneItMakesForTheGroundAtTheCentre) {
+    ASSERT_TRUE(brain);
+    brain->lootedHome = true;
+    mode->zoneRadiusX = 20;
+    brain->SetPos({60, 0, 0});
+    RunFrames(2);
+    Loot({-30, 0, 30});  // the only loot left, outside the zone on the other side
+    brain->_nextLoot = 0;
+    brain->FindTarget();
+    EXPECT_FALSE(brain->_loot) << "it would leave the zone on the other side";
+    auto fromCentre = [&] { return glm::length(Vec3(pawn->object()->position().x, 0, pawn->object()->position().z)); };
+    float before = fromCentre();
+    RunSeconds(2);
+    EXPECT_LT(fromCentre(), before - 3) << "it heads for the zone's centre";
 }
 
 }  // namespace

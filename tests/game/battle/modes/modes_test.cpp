@@ -686,6 +686,57 @@ TEST_F(BombTest, OnlyChangesThatFollowFromTheBombsStateApply) {
     EXPECT_FALSE(mode->bomber);
 }
 
+TEST_F(BombTest, ABotCarryingTheBombLeavesAnEnemyInSightToTheOthersAndMakesForTheSite) {
+    // The own pawn defends in sight of the bots of team 0: the carrier does not stop to fight him, which would hold
+    // him at his fighting distance short of the site for as long as the enemy stood, while his team mate does.
+    PlayerScript& enemy = *battle->ps;
+    enemy.team = 1;
+    enemy.object()->SetPosition({-6, 0.1f, -6});
+    battle->gameType = GameType::bomb;
+    battle->gameMode = GameMode::teams;
+    // Bots that come in while a round is on wait for the next: these come in before it.
+    battle->gameProcess = GameProcess::start;
+    battle->SpawnBot(0);
+    battle->SpawnBot(0);
+    RunFrames(2);
+    battle->gameProcess = GameProcess::game;
+    ASSERT_EQ(battle->_bots.size(), 2u);
+    engine::Ref<PlayerScript> carrier = battle->_bots[0].second->TagObject.As<PlayerScript>();
+    engine::Ref<PlayerScript> mate = battle->_bots[1].second->TagObject.As<PlayerScript>();
+    ASSERT_TRUE(carrier && mate && dynamic_cast<BombBotScript*>(carrier->brain()) && mate->brain());
+    for (PlayerScript* bot : {carrier.get(), mate.get()}) bot->object()->SetPosition({0, 0.1f, 0});
+    bomb->Respawn();
+    ASSERT_TRUE(bomb->ApplyTaken(carrier->onlineId));
+    EXPECT_FALSE(carrier->brain()->FindTarget()) << "the carrier stops to fight";
+    EXPECT_EQ(mate->brain()->FindTarget().get(), static_cast<Pawn*>(&enemy)) << "the enemy is in sight";
+}
+
+TEST_F(BombTest, ATakeOfTheNextRoundsBombThatComesBeforeThisClientsRoundBeginsWaitsForIt) {
+    // Another client began the next round a moment earlier and its bot took the bomb there: here the round has not
+    // begun yet, and the take waits for this client's bomb of the round instead of leaving it to whoever touches it.
+    PlayerScript& own = *battle->ps;
+    battle->gameType = GameType::bomb;
+    battle->gameProcess = GameProcess::start;
+    battle->SpawnBot(0);
+    RunFrames(2);
+    battle->gameProcess = GameProcess::game;
+    ASSERT_EQ(battle->_bots.size(), 1u);
+    engine::Ref<PlayerScript> bot = battle->_bots[0].second->TagObject.As<PlayerScript>();
+    ASSERT_TRUE(bot);
+    std::shared_ptr<KelvorPlayer> host = own.kelvorView() ? own.kelvorView()->owner() : nullptr;
+    ASSERT_TRUE(host);
+    mode->EndRoundV3(static_cast<int>(BombController::EndBombType::exploded), 0);
+    RunFrames(2);
+    ASSERT_FALSE(bomb->object()->activeSelf()) << "between rounds the bomb is hidden";
+    double now = OrdaneNetwork::time();
+    mode->_BombTaken(own.onlineId, host, now - 30);  // sent in the round that has ended: of the old bomb
+    mode->_BombTaken(bot->onlineId, host, now + 1);
+    EXPECT_FALSE(bomb->carrier()) << "nothing is carried between rounds";
+    RunSeconds(6);
+    EXPECT_EQ(mode->round(), 1);
+    EXPECT_EQ(bomb->carrier(), bot.get()) << "the take waited for the round's bomb";
+}
+
 TEST_F(ModesTest, ABombBotBuysWhatItsRoundMoneyReachesAndPaysForIt) {
     Begin<BombController>();
     ASSERT_TRUE(BombController::config && Velk::IS);

@@ -223,5 +223,24 @@ TEST_F(RoyaleTest, ABotDropsFromOnHighOntoGroundWithAWayToTheZone) {
     engine::SetActiveNavMesh(nullptr);
 }
 
+TEST_F(RoyaleTest, TheRoomDropsSpreadOverTheMapApartFromEachOther) {
+    // The player and then four bots, on an open map 100 m square: every drop keeps its distance from the others,
+    // the first fights wait until each has taken the loot where it landed.
+    auto world = engine::Object::Create("world")->Add<WorldHolderScript>();
+    world->sizeX = world->sizeZ = 100;
+    world->battleCameraPos = engine::Object::Create("battle camera");
+    world->battleCameraPos->SetPosition({50, 60, 50});
+    std::vector<engine::Vec3> drops{mode->respawnPlace()->position};
+    for (int bot = 0; bot < 4; ++bot) drops.push_back(mode->respawnPlaceForTeamBot(-1)->position);
+    float nearest = std::numeric_limits<float>::max();
+    for (std::size_t a = 0; a < drops.size(); ++a) {
+        for (std::size_t b = a + 1; b < drops.size(); ++b) {
+            nearest = std::min(
+                nearest, glm::distance(engine::Vec2(drops[a].x, drops[a].z), engine::Vec2(drops[b].x, drops[b].z)));
+        }
+    }
+    EXPECT_GT(nearest, 25) << "two of the five land close together";
+}
+
 }  // namespace
 }  // namespace velk

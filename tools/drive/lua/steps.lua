@@ -308,14 +308,22 @@ local function turn_once(pawn, yaw, pitch, tolerance, gain)
 end
 
 --- Turns the own pawn, with the mouse as a player turns it, until its eye looks at the point (within `tolerance`
---- degrees, half a degree by default).
+--- degrees, half a degree by default). A pawn that dies and goes on the way ends the turn; it returns false then.
 function steps.look_at(point, tolerance)
     local pawn = assert(steps.own_pawn(), "no own pawn to turn")
     local gain = {x = 0.1, y = 0.1}
+    local gone = false
     wait_until(function()
-        local yaw, pitch = angles_to(pawn.cameraComp.position, point)
-        return turn_once(pawn, yaw, pitch, tolerance or 0.5, gain)
+        local ok, done = pcall(function()
+            local yaw, pitch = angles_to(pawn.cameraComp.position, point)
+            return turn_once(pawn, yaw, pitch, tolerance or 0.5, gain)
+        end)
+        if ok then return done end
+        if not tostring(done):find("is gone") then error(done, 0) end
+        gone = true
+        return true
     end, 10)
+    return not gone
 end
 
 --- Walks the own pawn with W and the mouse over the map's navigation mesh until it stands within `near` units

@@ -311,7 +311,6 @@ void CaseMenu::onItemClick(MarketItem& item) {
     if (view) view->ShowSkin(item.skinId(), false);
 }
 
-// TODO(market): the market's inventory popup opens the crafting screen for the skin it shows.
 void CaseMenu::onCraftClick() {
     data::WeaponSkins* registry = Registry();
     if (_spin || !registry || listNums.empty()) return;

@@ -172,7 +172,7 @@ void HomeMenu::Wake() {
 void HomeMenu::Start() {
     if (!Velk::GPS) return;
     // The main menu requires the menu bundles. TODO(chat_window): refresh the ban list and sign the chat in;
-    // TODO(store): the offers of the left column; TODO(news): the news.
+    // TODO(news): the news.
     if (version) {
         version->SetText(fmt::format("{}{} O{}", kVersionPrefix, ObjectsHolderScript::kBuildNumber,
                                      OrdaneNetwork::clientSettings().OnlineVersion));

@@ -9,6 +9,7 @@
 #include "game/battle/lobby/lobby_menu.h"
 #include "game/battle/lobby/lobby_variants.h"
 #include "game/battle/lobby/lobby_widgets.h"
+#include "game/battle/modes/royale/battle_royale_controller.h"
 #include "game/battle/network_object.h"
 #include "game/core/text/localize.h"
 #include "game/net/networking_peer_base.h"
@@ -198,6 +199,26 @@ TEST_F(LobbyTest, EveryPlayerHasOneRowAndALeaversRowGoes) {
     OrdaneNetwork::networkingPeer()->RemovePlayer(2, *second);
     RunFrames(2);
     EXPECT_THAT(menu->_model->_dict, SizeIs(1));
+}
+
+TEST_F(LobbyTest, ARoyaleRoomShowsItsMapAndEachHumansFourBotsAndCountsDownAtOnce) {
+    BattleroyaleController::dropPos = {0.3f, 0, 0.3f};  // the last lobby's choice
+    Open(GameType::battleroyale, SubGameType::BotBalance);
+    auto* model = dynamic_cast<BattleroyaleBehabiour*>(menu->_model.get());
+    ASSERT_TRUE(model);
+    EXPECT_EQ(BattleroyaleController::dropPos, engine::Vec3{0}) << "the last lobby's drop point was kept";
+    EXPECT_TRUE(menu->royalePanel->activeSelf());
+    EXPECT_FALSE(menu->dropMarker->activeSelf());
+    RunFrames(2);
+    EXPECT_NE(model->_waitTime, NoMapBehaviour::kNotRunning) << "the countdown waits for a second player";
+    EXPECT_THAT(model->_dict, SizeIs(5));
+    auto second = AddPlayer(2);
+    RunFrames(2);
+    EXPECT_THAT(model->_dict, SizeIs(10));
+    for (int j = 0; j < BattleroyaleBehabiour::kBotsPerPlayer; ++j) {
+        EXPECT_TRUE(model->_dict.contains(j - 4 * second->ID())) << "the second player's bot " << j;
+    }
+    TakeErrors();
 }
 
 }  // namespace

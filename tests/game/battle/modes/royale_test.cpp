@@ -250,7 +250,7 @@ TEST_F(RoyaleTest, ThePlayerDropsOverThePointHeChoseInTheLobby) {
     world->battleCameraPos->SetPosition({50, 60, 100});
     BattleroyaleController::dropPos = {0.25f, 0, -0.4f};
     engine::Vec3 at = mode->respawnPlace()->position;
-    BattleroyaleController::dropPos = engine::Vec3{0};
+    EXPECT_EQ(BattleroyaleController::dropPos, engine::Vec3{0}) << "the next battle would drop there again";
     EXPECT_FLOAT_EQ(at.x, 75);
     EXPECT_FLOAT_EQ(at.y, 60) << "the player drops from the camera's height";
     EXPECT_FLOAT_EQ(at.z, 20);

@@ -4,6 +4,7 @@
 #include "engine/scene/scene.h"
 #include "engine/widgets/button.h"
 #include "engine/widgets/label.h"
+#include "engine/widgets/sprite.h"
 #include "engine/widgets/text_input.h"
 #include "engine/widgets/widget.h"
 #include "game/backend/game_params_script.h"
@@ -33,6 +34,12 @@ void LobbyMenu::Describe(engine::Type<LobbyMenu>& type) {
         .Field("selectModeButton", &LobbyMenu::selectModeButton)
         .Field("votePanel", &LobbyMenu::votePanel)
         .Field("chatBelowVote", &LobbyMenu::chatBelowVote)
+        .Field("royalePanel", &LobbyMenu::royalePanel)
+        .Field("royaleMap", &LobbyMenu::royaleMap)
+        .Field("royaleMapButton", &LobbyMenu::royaleMapButton)
+        .Field("dropMarker", &LobbyMenu::dropMarker)
+        .Field("markerTemplate", &LobbyMenu::markerTemplate)
+        .Field("chatBelowMap", &LobbyMenu::chatBelowMap)
         .Field("modeIcons", &LobbyMenu::modeIcons)
         .Field("maxWaitTime", &LobbyMenu::maxWaitTime)
         .Message("onInvite", &LobbyMenu::onInvite)
@@ -47,8 +54,7 @@ void LobbyMenu::Wake() {
     int g = kind ? kind->gameType : 0;
     int s = kind ? kind->subType : 0;
     if (g == static_cast<int>(GameType::battleroyale)) {
-        // TODO(royale): the battle royale's lobby with its drop map, once battle royale comes; private ones too.
-        _model = object()->Add<NoMapBehaviour>();
+        _model = object()->Add<BattleroyaleBehabiour>();
     } else if (RoomKey::IsClosed(s)) {
         _model = object()->Add<PrivateBehaviour>();
     } else if (g == static_cast<int>(GameType::dynamic)) {
@@ -80,7 +86,9 @@ void LobbyMenu::ShowRoomKind(int gameType) {
     }
     if (votePanel) votePanel->SetActive(dynamic);
     engine::Ref<engine::Widget> chatPanel = chat ? chat->object()->parent()->Get<engine::Widget>() : nullptr;
-    if (chatPanel) chatPanel->top = dynamic ? chatBelowVote : 0;
+    bool royale = gameType == static_cast<int>(GameType::battleroyale);
+    if (royalePanel) royalePanel->SetActive(royale);
+    if (chatPanel) chatPanel->top = dynamic ? chatBelowVote : royale ? chatBelowMap : 0;
 }
 
 void LobbyMenu::onInvite() {

@@ -9,6 +9,7 @@ namespace engine {
 class Button;
 class Label;
 class TextInput;
+class UiTexture;
 }  // namespace engine
 
 /// The screen of the scene "Lobby": it adds the lobby behaviour that the room's kind asks for, gives it the countdown
@@ -43,6 +44,15 @@ public:
     engine::Ref<engine::Object> votePanel;
     /// The chat's distance from the top of its column while the vote shows.
     float chatBelowVote = 144;
+    /// The battle royale's panel above the chat: the map picture, a button, where the player picks his drop point, the
+    /// marker of his choice and the template of the markers of the others' choices.
+    engine::Ref<engine::Object> royalePanel;
+    engine::Ref<engine::UiTexture> royaleMap;
+    engine::Ref<engine::Button> royaleMapButton;
+    engine::Ref<engine::Object> dropMarker;
+    std::string markerTemplate = "lobby/drop_marker";
+    /// The chat's distance from the top of its column while the battle royale's panel shows.
+    float chatBelowMap = 232;
     /// An icon word per game type id, for the vote's buttons.
     std::vector<std::string> modeIcons;
     float maxWaitTime = 30;

@@ -97,4 +97,28 @@ int ShownSeconds(float waitTime, float maxWaitTime) {
     return static_cast<int>(shown);
 }
 
+engine::Vec3 DropPoint(engine::Vec2 fromCentre, engine::Vec2 pictureSize) {
+    if (!(pictureSize.x > 0) || !(pictureSize.y > 0) || !std::isfinite(fromCentre.x) || !std::isfinite(fromCentre.y))
+        return engine::Vec3{0};
+    float x = std::clamp(fromCentre.x / pictureSize.x, -0.5f, 0.5f);
+    float z = std::clamp(-fromCentre.y / pictureSize.y, -0.5f, 0.5f);
+    return {x, 0, z};
+}
+
+std::optional<engine::Vec2> PeerDropPoint(const engine::Value* published) {
+    if (!published || published->kind() != engine::Value::Kind::Vec3) return std::nullopt;
+    engine::Vec3 at = published->AsVec3();
+    auto inside = [](float v) { return std::isfinite(v) && v >= -0.5f && v <= 0.5f; };
+    if (!inside(at.x) || !inside(at.z)) return std::nullopt;
+    return engine::Vec2{at.x, at.z};
+}
+
+std::string LobbyBotName(const std::vector<std::string>& names, int j, int actor) {
+    if (names.empty()) return {};
+    auto count = static_cast<long long>(names.size());
+    long long at = (10LL * j + actor - 1) % count;
+    if (at < 0) at += count;
+    return names[static_cast<std::size_t>(at)];
+}
+
 }  // namespace velk::lobby

@@ -6,6 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "engine/base/math.h"
+#include "engine/base/value.h"
+
 /// The room lobby's decisions that every client or the master works out from plain data: the team balance at the
 /// start of play, the clan war's ids, the vote count of a dynamic room and the four game types that it offers.
 namespace velk::lobby {
@@ -34,6 +37,18 @@ VoteCount CountVotes(const std::vector<int>& votes, std::array<bool, 4> offered 
 
 /// The four game types of a dynamic room: the playlist shuffled by the room's code, its first four.
 std::vector<int> DynamicModes(std::vector<int> playlist, std::uint32_t roomCode);
+
+/// The drop point of a click on the battle royale's map picture: the click's offset from the picture's centre (y
+/// downward, as the screen lays it out) over the picture's size, x rightward and z upward, each within -0.5..0.5, y 0.
+/// A picture without size gives no choice (zero).
+engine::Vec3 DropPoint(engine::Vec2 fromCentre, engine::Vec2 pictureSize);
+
+/// Another player's published drop point, x and z: none unless it is a vector whose x and z lie within -0.5..0.5.
+std::optional<engine::Vec2> PeerDropPoint(const engine::Value* published);
+
+/// The name of a bot row of the battle royale's lobby: bot `j` (0..3) of the player with that actor number. Empty
+/// without names.
+std::string LobbyBotName(const std::vector<std::string>& names, int j, int actor);
 
 /// The lobby countdown's seconds as the timer shows them: rounded to even, within 0..maxWait.
 int ShownSeconds(float waitTime, float maxWaitTime);

@@ -2,16 +2,24 @@
 
 #include <algorithm>
 
+#include "engine/assets/templates.h"
 #include "engine/base/log.h"
+#include "engine/base/random.h"
+#include "engine/scene/time.h"
 #include "engine/widgets/button.h"
 #include "engine/widgets/label.h"
+#include "engine/widgets/sprite.h"
 #include "engine/widgets/toggle.h"
+#include "engine/widgets/ui_events.h"
+#include "engine/widgets/ui_root.h"
+#include "game/ai/bots/bot_script.h"
 #include "game/backend/game_params_script.h"
 #include "game/backend/server_script.h"
 #include "game/battle/lobby/lobby_menu.h"
 #include "game/battle/lobby/lobby_rules.h"
 #include "game/battle/lobby/lobby_widgets.h"
 #include "game/battle/modes/mode_rules.h"
+#include "game/battle/modes/royale/battle_royale_controller.h"
 #include "game/battle/network_object.h"
 #include "game/core/text/localize.h"
 #include "game/core/velk.h"
@@ -165,6 +173,106 @@ GameType DynamicBehabiour::DetectDynamicGameType() {
 bool DynamicBehabiour::GotEnoughPlayers() {
     bool counting = _waitTime != kNotRunning && _waitTime > 0 && maxWaitTime - _waitTime > kVoteTime;
     return counting && NoMapBehaviour::GotEnoughPlayers();
+}
+
+// The battle royale's drop map.
+
+void BattleroyaleBehabiour::Describe(engine::Type<BattleroyaleBehabiour>& type) {
+    type.Base<NoMapBehaviour>()
+        .Message("onMapClick", &BattleroyaleBehabiour::onMapClick)
+        .Property("dropPos", [](const BattleroyaleBehabiour&) { return Value(BattleroyaleController::dropPos); })
+        .Property("shownMarkers", [](const BattleroyaleBehabiour& self) {
+            return static_cast<int>(std::ranges::count_if(
+                self.others, [](const engine::Ref<engine::Object>& marker) { return marker && marker->activeSelf(); }));
+        });
+}
+
+void BattleroyaleBehabiour::InternalStart() {
+    BotScript::ResetBotNames();
+    BotScript::ShuffleBotNames();
+    _botNames = BotScript::GetBotNames();
+    BattleroyaleController::dropPos = engine::Vec3{0};
+    _manualStart = OrdaneNetwork::isMasterClient() && _sgt == SubGameType::Closed;
+    if (!_view) return;
+    tx = _view->royaleMap;
+    if (_view->royalePanel) _view->royalePanel->SetActive(true);
+    if (_view->dropMarker) _view->dropMarker->SetActive(false);
+    if (_view->royaleMapButton) _view->royaleMapButton->click.Set(this, &BattleroyaleBehabiour::onMapClick);
+}
+
+void BattleroyaleBehabiour::onMapClick() {
+    engine::Ref<engine::UiRoot> root = tx ? engine::FindAbove<engine::UiRoot>(tx->object()) : nullptr;
+    if (!root) return;
+    engine::Vec2 local = tx->FromScreen(root->ToUnits(engine::UiEvents::lastEventPosition()));
+    engine::Rect area = tx->localRect();
+    engine::Vec2 centre{area.x + area.width / 2, area.y + area.height / 2};
+    engine::Vec3 drop = lobby::DropPoint(local - centre, {area.width, area.height});
+    if (drop == engine::Vec3{0}) return;
+    BattleroyaleController::dropPos = drop;
+    OrdaneNetwork::SetPlayerCustomProperties(Table{{"#dp", Value(drop)}});
+    if (!_view || !_view->dropMarker) return;
+    _view->dropMarker->SetLocalPosition({centre.x + drop.x * area.width, centre.y - drop.z * area.height, 0});
+    _view->dropMarker->SetActive(true);
+}
+
+void BattleroyaleBehabiour::InternalUpdate() {
+    if (!_view) return;
+    Room* room = OrdaneNetwork::room();
+    int players = room ? room->PlayerCount() : 0;
+    if (_botbalance && room) {
+        int fake = std::clamp(players * (kBotsPerPlayer + 1), 0, room->MaxPlayers());
+        if (fake != _fakePlayerCount) _invalidateCount = true;
+        _fakePlayerCount = fake;
+    }
+    if (_view->startButton) _view->startButton->object()->SetActive(_manualStart);
+    if (_view->timerLabel) _view->timerLabel->object()->SetActive(!_manualStart);
+    // As in every lobby, the way out stays open while the others wait.
+    if (_view->exitButton) _view->exitButton->object()->SetActive(true);
+    if (engine::Time::unscaledNow() < nextRandom) return;
+    nextRandom = static_cast<float>(engine::Time::unscaledNow()) + kMarkerStep;
+    UpdateMarkers();
+}
+
+void BattleroyaleBehabiour::UpdateMarkers() {
+    Room* room = OrdaneNetwork::room();
+    if (!room || !tx || !_view || !_view->dropMarker) return;
+    engine::Rect area = tx->localRect();
+    engine::Vec2 centre{area.x + area.width / 2, area.y + area.height / 2};
+    const std::vector<std::shared_ptr<KelvorPlayer>>& list = OrdaneNetwork::playerList();
+    int maxPlayers = std::max(room->MaxPlayers(), 1);
+    others.resize(kMarkers);
+    for (int i = 0; i < kMarkers; ++i) {
+        engine::Ref<engine::Object>& marker = others[static_cast<std::size_t>(i)];
+        if (!marker) {
+            marker = engine::Instantiate(engine::LoadTemplate(_view->markerTemplate), _view->dropMarker->parent());
+            if (!marker) return;
+            marker->SetName("other_" + std::to_string(i));
+        }
+        marker->SetLocalScale(engine::Vec3{1});
+        engine::Vec3 random = engine::Rng().InsideUnitSphere() * 0.25f;
+        engine::Vec2 at{random.x, random.y};
+        auto first = static_cast<std::size_t>((_randomStep * kMarkers) % maxPlayers + i);
+        for (std::size_t k = first; k < list.size(); ++k) {
+            if (!list[k] || list[k]->IsLocal()) continue;
+            at = lobby::PeerDropPoint(list[k]->CustomProperties().FindText("#dp"))
+                     .value_or(engine::Vec2{random.x, random.z});
+            break;
+        }
+        marker->SetLocalPosition({centre.x + at.x * area.width, centre.y - at.y * area.height, 0});
+        marker->SetActive(i < _fakePlayerCount - 1);
+    }
+    ++_randomStep;
+}
+
+void BattleroyaleBehabiour::PopulateBots(std::vector<engine::Ref<LobbyPlayerRow>>& rows) {
+    for (const std::shared_ptr<KelvorPlayer>& player : OrdaneNetwork::playerList()) {
+        if (!player) continue;
+        for (int j = 0; j < kBotsPerPlayer; ++j) {
+            int key = j - kBotsPerPlayer * player->ID();
+            engine::Ref<LobbyPlayerRow> row = RowFor(key, rows);
+            if (row) row->Fill(key, lobby::LobbyBotName(_botNames, j, player->ID()), false, -1);
+        }
+    }
 }
 
 // The duel.

@@ -5,10 +5,15 @@
 #include <map>
 #include <vector>
 
+#include "engine/base/math.h"
 #include "game/battle/lobby/no_map_behaviour.h"
 
 /// The lobbies of rooms that wait for something else: a vote on the game type, a second duellist, the master's start
 /// button, or a second clan.
+namespace engine {
+class UiTexture;
+}  // namespace engine
+
 namespace velk {
 
 class LobbyModeButton;
@@ -49,6 +54,37 @@ private:
 
     std::array<bool, 4> _offered{};
     std::vector<engine::Vec3> _places;  // where the buttons stand in the screen's layout
+};
+
+/// A battle royale: each player picks his drop point on the map picture and sees where the others drop; every human
+/// brings four bots, listed under him. The countdown starts with the first player.
+class BattleroyaleBehabiour : public NoMapBehaviour {
+public:
+    static void Describe(engine::Type<BattleroyaleBehabiour>& type);
+
+    /// The markers of the others' drop points.
+    static constexpr int kMarkers = 10;
+    /// Seconds between two refreshes of the markers.
+    static constexpr float kMarkerStep = 5;
+    /// Bots that each human brings.
+    static constexpr int kBotsPerPlayer = 4;
+
+    void InternalStart() override;
+    void InternalUpdate() override;
+    void PopulateBots(std::vector<engine::Ref<LobbyPlayerRow>>& rows) override;
+    bool GotMinimalPlayers() override { return true; }
+
+    /// A click on the map picture: the drop point there, published as the player's "#dp".
+    void onMapClick();
+
+    engine::Ref<engine::UiTexture> tx;
+    std::vector<std::string> _botNames;
+    std::vector<engine::Ref<engine::Object>> others;
+    float nextRandom = 0;
+    int _randomStep = 0;
+
+private:
+    void UpdateMarkers();
 };
 
 /// A duel starts its countdown with the second player.

@@ -213,7 +213,11 @@ RespawnPlace BattleroyaleController::DropAt(float x, float z) {
 }
 
 std::optional<RespawnPlace> BattleroyaleController::respawnPlace() {
-    RespawnPlace place = RandomDrop();
+    RespawnPlace place = dropPos == engine::Vec3{0}
+                             ? RandomDrop()
+                             : DropAt((dropPos.x + 0.5f) * MapSize(true), (dropPos.z + 0.5f) * MapSize(false));
+    // One choice is one drop: a later battle that comes without the lobby, a bot match, draws its own.
+    dropPos = engine::Vec3{0};
     _drops.push_back(place.position);
     return place;
 }

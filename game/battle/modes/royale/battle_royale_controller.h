@@ -132,6 +132,9 @@ public:
     int zoneStage() const { return _stage; }
 
     static inline std::shared_ptr<BattleRoyaleConfigObj> cfg;
+    /// The drop point chosen in the lobby: x and z are fractions of the map from its centre (-0.5..0.5), y is 0;
+    /// zero means no choice, and the player drops where chance puts him. His drop uses it up.
+    static inline engine::Vec3 dropPos{0};
     float zoneRadiusX = std::numeric_limits<float>::max();
     int initialAliveCount = 0;
 

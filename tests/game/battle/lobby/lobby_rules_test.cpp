@@ -2,6 +2,7 @@
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <cmath>
 
 #include "game/backend/server_script.h"
 
@@ -66,6 +67,50 @@ TEST(LobbyRulesTest, TheTimerShowsWholeSecondsWithinTheCountdown) {
     EXPECT_EQ(ShownSeconds(2.5f, 30), 2);  // halves go to even
     EXPECT_EQ(ShownSeconds(-3, 30), 0);
     EXPECT_EQ(ShownSeconds(45, 30), 30);
+}
+
+TEST(LobbyRulesTest, AClickOnTheRoyaleMapPicksADropPointWithinTheMap) {
+    struct Case {
+        engine::Vec2 fromCentre, size;
+        engine::Vec3 drop;
+    };
+    const Case cases[] = {
+        {{50, -25}, {200, 100}, {0.25f, 0, 0.25f}},   // right of and above the centre: east and north
+        {{-100, 50}, {200, 100}, {-0.5f, 0, -0.5f}},  // the bottom left corner
+        {{300, -90}, {200, 100}, {0.5f, 0, 0.5f}},    // beyond the edge, held to it
+        {{10, 10}, {0, 100}, {0, 0, 0}},              // a picture without size gives no choice
+        {{NAN, 10}, {200, 100}, {0, 0, 0}},
+    };
+    for (const Case& c : cases) {
+        engine::Vec3 drop = DropPoint(c.fromCentre, c.size);
+        EXPECT_FLOAT_EQ(drop.x, c.drop.x) << c.fromCentre.x << "," << c.fromCentre.y;
+        EXPECT_FLOAT_EQ(drop.y, 0);
+        EXPECT_FLOAT_EQ(drop.z, c.drop.z) << c.fromCentre.x << "," << c.fromCentre.y;
+    }
+}
+
+TEST(LobbyRulesTest, APeersDropPointCountsOnlyWithinTheMap) {
+    const engine::Value inside(engine::Vec3{0.5f, 7, -0.25f});
+    ASSERT_TRUE(PeerDropPoint(&inside));
+    EXPECT_FLOAT_EQ(PeerDropPoint(&inside)->x, 0.5f);
+    EXPECT_FLOAT_EQ(PeerDropPoint(&inside)->y, -0.25f);
+    const engine::Value outside[] = {engine::Value(engine::Vec3{0.6f, 0, 0}),
+                                     engine::Value(engine::Vec3{0, 0, -40}),
+                                     engine::Value(engine::Vec3{INFINITY, 0, 0}),
+                                     engine::Value(engine::Vec3{0, 0, NAN}),
+                                     engine::Value(0.2),
+                                     engine::Value("0.1")};
+    for (const engine::Value& value : outside) EXPECT_FALSE(PeerDropPoint(&value));
+    EXPECT_FALSE(PeerDropPoint(nullptr));
+}
+
+TEST(LobbyRulesTest, EachPlayersBotsTakeTheirNamesInTurn) {
+    const std::vector<std::string> names{"a", "b", "c", "d", "e", "f", "g"};
+    EXPECT_EQ(LobbyBotName(names, 0, 1), "a");
+    EXPECT_EQ(LobbyBotName(names, 1, 1), "d");  // 10 further on, round the seven names
+    EXPECT_EQ(LobbyBotName(names, 3, 3), "e");
+    EXPECT_EQ(LobbyBotName(names, 0, -3), "d") << "an odd actor number still names one";
+    EXPECT_EQ(LobbyBotName({}, 0, 1), "");
 }
 
 }  // namespace

@@ -1,3 +1,4 @@
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -9,6 +10,7 @@
 #include "game/battle/lobby/lobby_menu.h"
 #include "game/battle/lobby/lobby_variants.h"
 #include "game/battle/lobby/lobby_widgets.h"
+#include "game/battle/modes/royale/battle_royale_controller.h"
 #include "game/battle/network_object.h"
 #include "game/core/text/localize.h"
 #include "game/net/networking_peer_base.h"
@@ -198,6 +200,47 @@ TEST_F(LobbyTest, EveryPlayerHasOneRowAndALeaversRowGoes) {
     OrdaneNetwork::networkingPeer()->RemovePlayer(2, *second);
     RunFrames(2);
     EXPECT_THAT(menu->_model->_dict, SizeIs(1));
+}
+
+TEST_F(LobbyTest, ARoyaleRoomShowsItsMapAndEachHumansFourBotsAndCountsDownAtOnce) {
+    BattleroyaleController::dropPos = {0.3f, 0, 0.3f};  // the last lobby's choice
+    Open(GameType::battleroyale, SubGameType::BotBalance);
+    auto* model = dynamic_cast<BattleroyaleBehabiour*>(menu->_model.get());
+    ASSERT_TRUE(model);
+    EXPECT_EQ(BattleroyaleController::dropPos, engine::Vec3{0}) << "the last lobby's drop point was kept";
+    EXPECT_TRUE(menu->royalePanel->activeSelf());
+    EXPECT_FALSE(menu->dropMarker->activeSelf());
+    RunFrames(2);
+    EXPECT_NE(model->_waitTime, NoMapBehaviour::kNotRunning) << "the countdown waits for a second player";
+    EXPECT_THAT(model->_dict, SizeIs(5));
+    auto second = AddPlayer(2);
+    RunFrames(2);
+    EXPECT_THAT(model->_dict, SizeIs(10));
+    for (int j = 0; j < BattleroyaleBehabiour::kBotsPerPlayer; ++j) {
+        EXPECT_TRUE(model->_dict.contains(j - 4 * second->ID())) << "the second player's bot " << j;
+    }
+    TakeErrors();
+}
+
+TEST_F(LobbyTest, TheOthersMarkersShowWhereTheyDropAndAPointOffTheMapIsNotRead) {
+    Open(GameType::battleroyale, SubGameType::BotBalance);
+    auto* model = dynamic_cast<BattleroyaleBehabiour*>(menu->_model.get());
+    ASSERT_TRUE(model);
+    auto second = AddPlayer(2);
+    second->SetCustomProperties(Table{{"#dp", Value(engine::Vec3{0.4f, 0, 0.1f})}});
+    // Each refresh walks the players from a place further on: in a room of four, every second one starts at the top.
+    RunSeconds(2 * BattleroyaleBehabiour::kMarkerStep + 0.5f);
+    ASSERT_THAT(model->others, SizeIs(BattleroyaleBehabiour::kMarkers));
+    // The room of four places shows three others; the picture is 200 wide, its centre at its origin, north up.
+    EXPECT_EQ(std::ranges::count_if(model->others, [](const auto& marker) { return marker->activeSelf(); }), 3);
+    EXPECT_EQ(model->others[1]->localPosition(), (engine::Vec3{80, -20, 0}));
+    second->SetCustomProperties(Table{{"#dp", Value(engine::Vec3{40, 0, -900})}});
+    RunSeconds(2 * BattleroyaleBehabiour::kMarkerStep);
+    for (const engine::Ref<engine::Object>& marker : model->others) {
+        engine::Vec3 at = marker->localPosition();
+        EXPECT_LE(std::hypot(at.x, at.y), 50.01f) << "a marker went off the map";
+    }
+    TakeErrors();
 }
 
 }  // namespace

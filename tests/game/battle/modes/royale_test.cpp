@@ -242,5 +242,19 @@ TEST_F(RoyaleTest, TheRoomDropsSpreadOverTheMapApartFromEachOther) {
     EXPECT_GT(nearest, 25) << "two of the five land close together";
 }
 
+TEST_F(RoyaleTest, ThePlayerDropsOverThePointHeChoseInTheLobby) {
+    auto world = engine::Object::Create("world")->Add<WorldHolderScript>();
+    world->sizeX = 100;
+    world->sizeZ = 200;
+    world->battleCameraPos = engine::Object::Create("battle camera");
+    world->battleCameraPos->SetPosition({50, 60, 100});
+    BattleroyaleController::dropPos = {0.25f, 0, -0.4f};
+    engine::Vec3 at = mode->respawnPlace()->position;
+    EXPECT_EQ(BattleroyaleController::dropPos, engine::Vec3{0}) << "the next battle would drop there again";
+    EXPECT_FLOAT_EQ(at.x, 75);
+    EXPECT_FLOAT_EQ(at.y, 60) << "the player drops from the camera's height";
+    EXPECT_FLOAT_EQ(at.z, 20);
+}
+
 }  // namespace
 }  // namespace velk

@@ -1,6 +1,7 @@
 // The per-frame driver of every player pawn: the owner's update that reads the input, sends the input code and
 // reacts with movement, aim and fire, the receiver of the input code, and the interpolation of pawns simulated
 // elsewhere.
+#include <algorithm>
 #include <cmath>
 
 #include "engine/base/log.h"
@@ -11,6 +12,7 @@
 #include "game/backend/player_config.h"
 #include "game/battle/battle_controller_script.h"
 #include "game/battle/game_layers.h"
+#include "game/battle/game_type_controller_base.h"
 #include "game/battle/modes/bomb/bomb_controller.h"
 #include "game/battle/modes/bomb/bomb_script.h"
 #include "game/core/objects_holder_script.h"
@@ -26,6 +28,7 @@
 #include "game/player/player_script.h"
 #include "game/vehicles/transport_script.h"
 #include "game/weapons/pickups.h"
+#include "game/weapons/placed/auto_canon.h"
 #include "game/weapons/weapon_params_obj.h"
 #include "game/weapons/weapon_script.h"
 #include "game/world/map_item.h"
@@ -282,9 +285,14 @@ void PlayerScript::PlayerReact() {
         anim->SetFloat("X", engine::Lerp(anim->GetFloat("X"), flat.x, engine::Time::delta() * 10));
         anim->SetFloat("Z", engine::Lerp(anim->GetFloat("Z"), flat.z, engine::Time::delta() * 10));
     }
-    std::optional<engine::RaycastHit> hit =
-        engine::Physics::Raycast(ray, aimDistance, GameLayerMask::all, engine::QueryTriggers::Hit);
-    AutoFire(hit);
+    // The prompts look at trigger boxes too (the supply car's slots are ones), automatic fire only at what a shot
+    // meets.
+    std::vector<engine::RaycastHit> hits =
+        engine::Physics::RaycastAll(ray, aimDistance, GameLayerMask::all, engine::QueryTriggers::Hit);
+    std::optional<engine::RaycastHit> hit;
+    if (!hits.empty()) hit = hits.front();
+    auto solid = std::ranges::find_if(hits, [](const engine::RaycastHit& h) { return !h.collider->isTrigger(); });
+    AutoFire(solid == hits.end() ? std::nullopt : std::optional<engine::RaycastHit>(*solid));
     _vehicleInReach = VehiclePrompt(hit);
     UsePrompt(hit);
     ShowFireButtons();
@@ -318,12 +326,17 @@ void PlayerScript::AutoFire(const std::optional<engine::RaycastHit>& hit) {
         bool cooperative = Velk::BCS && Velk::BCS->gameMode == GameMode::cooperative;
         if (mate || cooperative) return noTarget();
     }
-    // TODO(turrets): a turret is fired at without a delay unless it is a friend's.
+    // An enemy's turret is fired at as soon as no earlier delay is pending; a friend's only after the delay.
+    bool delayed = true;
+    if (engine::Ref<AutoCanon> turret = root->Get<AutoCanon>()) {
+        GameTypeControllerBase* mode = Velk::BCS ? Velk::BCS->controller() : nullptr;
+        delayed = mode && mode->IsFriend(*turret, *this);
+    }
     float delay = layer == GameLayer::shootable ? playerConfig->delayItemShootable : playerConfig->delaySniperShooting;
     if (_cw && _cw->delayAutoShootableMul != 0) delay *= _cw->delayAutoShootableMul;
     if (!_lastAimAtGO) _timeShootingDelay = 0;
     float now = engine::Time::now();
-    if (_timeShootingDelay <= 0) {
+    if (delayed && _timeShootingDelay <= 0) {
         _timeShootingDelay = now + delay;
         _lastAimAtGO = root;
         if (hud && hud->aimCrosshair) {

@@ -75,7 +75,7 @@ void WeaponScript::WeaponShot(engine::Ref<engine::Object> bulletGO, engine::Vec3
             float length = glm::length(toTarget);
             if (length > 0) {
                 engine::Ray ray{eye->origin, toTarget / length};
-                if (auto hit = engine::Physics::Raycast(ray, length, kShotMask)) {
+                if (auto hit = engine::Physics::Raycast(ray, length, kShotMask, engine::QueryTriggers::Ignore)) {
                     if (hit->distance > kWallNear) {
                         hitPoint = hit->point;
                     } else {

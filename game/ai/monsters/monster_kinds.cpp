@@ -168,7 +168,8 @@ void ShootMonsterScript::Think() {
     engine::Vec3 from = !shootPointTransform.empty() && shootPointTransform[0] ? shootPointTransform[0]->position()
                                                                                : object()->position() + engine::kUp;
     engine::Vec3 aim = target + engine::kUp * kShotHeight - from;
-    bool blocked = glm::length(aim) > 0 && engine::Physics::Raycast({from, glm::normalize(aim)}, dist, kLineOfFire);
+    bool blocked = glm::length(aim) > 0 && engine::Physics::Raycast({from, glm::normalize(aim)}, dist, kLineOfFire,
+                                                                    engine::QueryTriggers::Ignore);
     monsterBhv = blocked ? MonsterBhv::attackWalk : MonsterBhv::attackShoot;
     if (IMonsterMoveScript* move = mover()) move->Stop();
     nextThink = engine::Time::now() + kHoldChoice;

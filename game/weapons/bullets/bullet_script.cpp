@@ -89,7 +89,7 @@ bool BulletScript::OwnerControlsDamage() const {
 std::optional<engine::RaycastHit> BulletScript::NearestOther(const engine::Ray& ray, float length,
                                                              engine::LayerMask mask) const {
     std::optional<engine::RaycastHit> nearest;
-    for (const auto& hit : engine::Physics::RaycastAll(ray, length, mask)) {
+    for (const auto& hit : engine::Physics::RaycastAll(ray, length, mask, engine::QueryTriggers::Ignore)) {
         if (!hit.collider || IsOwnCollider(*hit.collider)) continue;
         if (!nearest || hit.distance < nearest->distance) nearest = hit;
     }

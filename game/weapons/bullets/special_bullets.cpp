@@ -75,7 +75,7 @@ void BulletExplosiveScript::SetDamageParam(std::shared_ptr<DamageMessage> messag
 void BulletExplosiveScript::Start() {
     Spawn(sound, object()->position(), {});
     engine::Ray ray = SpreadRay(*object(), accuarcy);
-    auto hit = engine::Physics::Raycast(ray, distance, MaskFor(owner));
+    auto hit = engine::Physics::Raycast(ray, distance, MaskFor(owner), engine::QueryTriggers::Ignore);
     if (!hit) {
         Trace(bulletTrace, ray.origin, {}, ray.At(distance));
         return;
@@ -121,7 +121,7 @@ void FreezeBullet::SetDamageParam(std::shared_ptr<DamageMessage> message) {
 void FreezeBullet::Start() {
     Spawn(sound, object()->position(), {});
     engine::Ray ray = SpreadRay(*object(), accuarcy);
-    auto hit = engine::Physics::Raycast(ray, distance, MaskFor(owner));
+    auto hit = engine::Physics::Raycast(ray, distance, MaskFor(owner), engine::QueryTriggers::Ignore);
     if (!hit) {
         Trace(bulletTrace, ray.origin, {}, ray.At(distance));
         return;

@@ -197,7 +197,8 @@ bool AutoCanon::Visible(engine::Vec3 from, const Pawn& pawn) const {
     float length = glm::length(d);
     if (length <= 0) return true;
     engine::Ray ray{from, d / length};
-    for (const engine::RaycastHit& hit : engine::Physics::RaycastAll(ray, length, GameLayerMask::solid)) {
+    for (const engine::RaycastHit& hit :
+         engine::Physics::RaycastAll(ray, length, GameLayerMask::solid, engine::QueryTriggers::Ignore)) {
         if (!hit.collider) continue;
         engine::Ref<engine::Object> root = hit.collider->object()->root();
         // Its own body and the target's do not hide the target.

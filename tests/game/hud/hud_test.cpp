@@ -34,6 +34,7 @@
 #include "game/player/input/velk_input.h"
 #include "game/player/player_script.h"
 #include "game/weapons/pickups.h"
+#include "game/weapons/placed/auto_canon.h"
 #include "game/weapons/weapon_params_obj.h"
 #include "game/weapons/weapon_script.h"
 #include "game/weapons/weapon_setup.h"
@@ -184,6 +185,18 @@ protected:
             RunFrames(1);
         }
     }
+
+    /// The pawn holds a loaded rifle with automatic fire on.
+    engine::Ref<WeaponScript> RifleWithAutomaticFire() {
+        constexpr int kRifle = 5;
+        engine::Object::Create("holder")->Add<ObjectsHolderScript>()->autofire = true;
+        pawn->GetNewWeapon(kRifle, 90, 30, std::nullopt, false, false, true, true);
+        RunSeconds(1);
+        pawn->ApplyConfig();
+        RunFrames(1);
+        return pawn->weaponGO();
+    }
+
     // The virtual keys keep their press times, which the next test's clock would read as fresh.
     ~HudBattleTest() override {
         for (VelkKeyInput& row : VelkInput::keyInput()) row.val = row.time = 0;
@@ -628,9 +641,12 @@ TEST_F(HudBattleTest, TheUsePromptShowsWhileThePawnLooksAtAnItemItMayUseAndEUses
         bool canActivate;
         float distance;
         bool prompt;
+        bool trigger = false;  // a trigger box, as the supply car's slots are
     };
-    for (const Case& c : {Case{true, 1.5f, true}, Case{false, 1.5f, false}, Case{true, 3, false}}) {
+    for (const Case& c :
+         {Case{true, 1.5f, true}, Case{false, 1.5f, false}, Case{true, 3, false}, Case{true, 1.5f, true, true}}) {
         props->canActivate = c.canActivate;
+        item->Get<engine::BoxCollider>()->SetTrigger(c.trigger);
         item->SetPosition(eye.origin + eye.direction * c.distance);
         RunFrames(2);
         EXPECT_EQ(hud->useActivity->object()->activeSelf(), c.prompt) << c.canActivate << " " << c.distance;
@@ -698,14 +714,8 @@ TEST_F(HudBattleTest, TheFireButtonAndShootZoneFollowTheOptionsAndAutomaticFire)
 }
 
 TEST_F(HudBattleTest, AutomaticFireShowsItsCountdownClosingInOnATargetAndFiresWhenItEnds) {
-    constexpr int kRifle = 5;
     ASSERT_TRUE(pawn && hud && hud->aimCrosshair);
-    engine::Object::Create("holder")->Add<ObjectsHolderScript>()->autofire = true;
-    pawn->GetNewWeapon(kRifle, 90, 30, std::nullopt, false, false, true, true);
-    RunSeconds(1);
-    pawn->ApplyConfig();
-    RunFrames(1);
-    engine::Ref<WeaponScript> rifle = pawn->weaponGO();
+    engine::Ref<WeaponScript> rifle = RifleWithAutomaticFire();
     ASSERT_TRUE(rifle);
     EXPECT_FALSE(hud->aimCrosshair->object()->activeSelf());
     engine::Ray eye = pawn->getCamRay();
@@ -725,6 +735,46 @@ TEST_F(HudBattleTest, AutomaticFireShowsItsCountdownClosingInOnATargetAndFiresWh
     enemy->SetPosition(eye.origin - eye.direction * 6.f);
     RunFrames(2);
     EXPECT_FALSE(hud->aimCrosshair->object()->activeSelf()) << "no target, no countdown";
+}
+
+TEST_F(HudBattleTest, AutomaticFireMeetsAnEnemysTurretAtOnceAFriendsAfterTheDelayAndLooksThroughTriggers) {
+    ASSERT_TRUE(pawn && pawn->playerConfig);
+    engine::Ref<WeaponScript> rifle = RifleWithAutomaticFire();
+    ASSERT_TRUE(rifle);
+    battle->gameMode = GameMode::teams;
+    engine::Ray eye = pawn->getCamRay();
+    auto turret = engine::Object::Create("turret");
+    turret->SetActive(false);
+    turret->SetLayer(GameLayer::shootable);
+    turret->Add<engine::BoxCollider>()->SetSize({1, 1, 1});
+    engine::Ref<AutoCanon> canon = turret->Add<AutoCanon>();
+    canon->SetEnabled(false);  // it neither aims nor fires here
+    turret->SetPosition(eye.origin - eye.direction * 6.f);
+    turret->SetActive(true);
+    auto slot = engine::Object::Create("slot");
+    slot->SetLayer(GameLayer::Item);
+    engine::Ref<engine::BoxCollider> box = slot->Add<engine::BoxCollider>();
+    box->SetSize({2, 2, 0.5f});
+    box->SetTrigger(true);
+    slot->SetPosition(eye.origin + eye.direction * 3.f);
+    struct Case {
+        bool friendly, trigger;
+    };
+    for (Case c : {Case{false, false}, Case{false, true}, Case{true, false}}) {
+        SCOPED_TRACE(testing::Message() << "friend " << c.friendly << " trigger " << c.trigger);
+        if (c.friendly) canon->SetOwner(pawn->object());
+        slot->SetActive(c.trigger);
+        turret->SetPosition(eye.origin + eye.direction * 6.f);
+        RunFrames(2);
+        EXPECT_EQ(rifle->clips < 30, !c.friendly) << "fired at once";
+        if (c.friendly) {
+            RunSeconds(pawn->playerConfig->delayItemShootable + 0.2);
+            EXPECT_LT(rifle->clips, 30) << "the delay is over";
+        }
+        turret->SetPosition(eye.origin - eye.direction * 6.f);
+        RunSeconds(0.5);
+        rifle->clips = 30;
+    }
 }
 
 TEST_F(HudBattleTest, AScopedWeaponHasNoCrosshairAndLeavesTheScreensAimTextureEmpty) {

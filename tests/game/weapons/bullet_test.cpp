@@ -114,6 +114,32 @@ TEST_F(BulletTest, AWallStopsTheShotAndTakesNoRecord) {
     EXPECT_TRUE(enemy->hits.empty());
 }
 
+TEST_F(BulletTest, ShotsPassThroughTriggerBoxesOnTheItemLayerButADoorStopsThem) {
+    constexpr int kItem = 13;
+    engine::Ref<engine::Object> self = LocalShooter();
+    engine::Ref<engine::BoxCollider> item = Box("item", {0, 0, 5}, {4, 4, 1}, kItem);
+    engine::Ref<Target> itemHits = item->object()->Add<Target>();
+    engine::Ref<Target> enemy = Pawn("enemy", {0, 0, 10});
+    enemy->object()->FindDescendant("enemy_box")->Get<engine::BoxCollider>()->SetSize({6, 6, 1});
+    struct Case {
+        bool trigger;
+        bool shotgun;
+    };
+    for (Case c : {Case{true, false}, Case{true, true}, Case{false, false}, Case{false, true}}) {
+        SCOPED_TRACE(testing::Message() << "trigger " << c.trigger << " shotgun " << c.shotgun);
+        item->SetTrigger(c.trigger);
+        enemy->hits.clear();
+        itemHits->hits.clear();
+        if (c.shotgun) {
+            Shoot<ShotgunBulletScript>({0, 0, 1}, {0, 0, 10}, 80, self)->FirePellets();
+        } else {
+            Shoot({0, 0, 1}, {0, 0, 10}, 25, self)->DoTraceDamage();
+        }
+        EXPECT_EQ(enemy->hits.size(), c.trigger ? 1u : 0u);
+        EXPECT_EQ(itemHits->hits.empty(), c.trigger);
+    }
+}
+
 TEST_F(BulletTest, ShotgunPelletsSendEachPawnOneSum) {
     engine::Ref<engine::Object> self = LocalShooter();
     engine::Ref<Target> enemy = Pawn("enemy", {0, 0, 3});

@@ -61,14 +61,7 @@ assert(find(arsenal .. "stats/lock"), "the level note is missing")
 click(arsenal .. "buy")
 frame()
 assert(text("ui/dialogs/dialog_message/frame/body/text") == "Reach the level of this weapon, or unlock it early, before you buy it.", "no unlock message: " .. tostring(text("ui/dialogs/dialog_message/frame/body/text")))
-local function picture(name)
-    screenshot("shots/arsenal_" .. name .. ".png")
-    window_size(1920, 1080)
-    frame()
-    screenshot("shots/arsenal_" .. name .. "_1080.png")
-    window_size(1280, 720)
-    frame()
-end
+local picture = steps.pictures("shots/arsenal_")
 picture("unlock")
 local message = "ui/dialogs/dialog_message/frame/body/"
 local short = "ui/dialogs/dialog_notenoughmoney/frame/body/"

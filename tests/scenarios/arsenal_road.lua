@@ -40,14 +40,7 @@ if phase == "check" then
     return
 end
 
-local function picture(name)
-    screenshot("screenshots/arsenal_" .. name .. ".png")
-    window_size(1920, 1080)
-    frame()
-    screenshot("screenshots/arsenal_" .. name .. "_1080.png")
-    window_size(1280, 720)
-    frame()
-end
+local picture = steps.pictures("screenshots/arsenal_")
 
 click(home .. "menu_buttons/arsenal")
 frame()

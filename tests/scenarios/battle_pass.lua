@@ -18,14 +18,7 @@ local buy = "ui/dialogs/dialog_battlepassBuy/frame/body/"
 local levels = "ui/dialogs/dialog_battlepasslvlup/frame/body/"
 local thresholds = {0, 2, 20, 50, 90, 140, 200, 270}  -- of the first cards, as catalogues/season0 sets them
 
-local function picture(name)
-    screenshot("screenshots/battle_pass_" .. name .. ".png")
-    window_size(1920, 1080)
-    frame()
-    screenshot("screenshots/battle_pass_" .. name .. "_1080.png")
-    window_size(1280, 720)
-    frame()
-end
+local picture = steps.pictures("screenshots/battle_pass_")
 
 local function balance(currency) return tonumber(text(screen .. "balances/" .. currency .. "/amount")) end
 

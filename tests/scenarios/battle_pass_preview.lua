@@ -12,14 +12,7 @@ local list = screen .. "row/list"
 local row = list .. "/content/grid/"
 local preview = screen .. "preview/"
 
-local function picture(name)
-    screenshot("screenshots/battle_pass_preview_" .. name .. ".png")
-    window_size(1920, 1080)
-    frame()
-    screenshot("screenshots/battle_pass_preview_" .. name .. "_1080.png")
-    window_size(1280, 720)
-    frame()
-end
+local picture = steps.pictures("screenshots/battle_pass_preview_")
 local function shown(path) return find(path) ~= nil end
 
 -- Drags the row until the card lies inside it, left of the pinned milestone.

@@ -15,14 +15,7 @@ local cards = "ui/dialogs/dialog_openbox/frame/body/"
 local gift = "ui/dialogs/dialog_casegift/frame/"
 local keyshop = "ui/dialogs/dialog_keyshop"
 
-local function picture(name)
-    screenshot("screenshots/casedialog_" .. name .. ".png")
-    window_size(1920, 1080)
-    frame()
-    screenshot("screenshots/casedialog_" .. name .. "_1080.png")
-    window_size(1280, 720)
-    frame()
-end
+local picture = steps.pictures("screenshots/casedialog_")
 
 local function open_cases()
     click(home .. "menu_buttons/shop")

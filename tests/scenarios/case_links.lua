@@ -9,14 +9,7 @@ local list = "ui/menu/tabs/char_menu/list/"
 local skins = "ui/menu/tabs/customizechar_menu/"
 local box = "ui/dialogs/dialog_box/frame/"
 
-local function picture(name)
-    screenshot("screenshots/caselinks_" .. name .. ".png")
-    window_size(1920, 1080)
-    frame()
-    screenshot("screenshots/caselinks_" .. name .. "_1080.png")
-    window_size(1280, 720)
-    frame()
-end
+local picture = steps.pictures("screenshots/caselinks_")
 
 local function skin_of(character, skin)
     wait_until(function() return find(home .. "menu_buttons/character") end, 5)

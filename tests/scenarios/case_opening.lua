@@ -30,14 +30,7 @@ if phase == "check" then
     return
 end
 
-local function picture(name)
-    screenshot("screenshots/cases_" .. name .. ".png")
-    window_size(1920, 1080)
-    frame()
-    screenshot("screenshots/cases_" .. name .. "_1080.png")
-    window_size(1280, 720)
-    frame()
-end
+local picture = steps.pictures("screenshots/cases_")
 
 open_cases()
 wait_until(function() return find(page .. "case" .. vanguard) end, 2)

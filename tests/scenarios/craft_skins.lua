@@ -23,14 +23,7 @@ local grid = screen .. "copies/list/grid/"
 local view = "ui/menu/tabs/ViewWeaponMenu/"
 local slate = 81
 
-local function picture(name)
-    screenshot("screenshots/craft_" .. name .. ".png")
-    window_size(1920, 1080)
-    frame()
-    screenshot("screenshots/craft_" .. name .. "_1080.png")
-    window_size(1280, 720)
-    frame()
-end
+local picture = steps.pictures("screenshots/craft_")
 
 open_cases()
 wait_until(function() return find(page .. "case114") end, 2)

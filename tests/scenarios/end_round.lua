@@ -13,14 +13,7 @@ modes.after_warmup(mode)
 window_size(1280, 720)
 local screens = "battle_ui/end_screens/"
 
-local function picture(name)
-    screenshot("screenshots/end_round_" .. name .. ".png")
-    window_size(1920, 1080)
-    frame()
-    screenshot("screenshots/end_round_" .. name .. "_1080.png")
-    window_size(1280, 720)
-    frame()
-end
+local picture = steps.pictures("screenshots/end_round_")
 local round_screen = screens .. "EndRoundPVP/band/"
 
 -- Ends the round by its clock, once the round's first seconds, in which no end is taken, are over.

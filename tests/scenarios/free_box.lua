@@ -11,14 +11,7 @@ local body = dialog .. "/frame/body/"
 local confirm = "ui/dialogs/dialog_confirm_buy"
 local clip = "ui/video_clip/panel"
 
-local function picture(name)
-    screenshot("screenshots/freebox_" .. name .. ".png")
-    window_size(1920, 1080)
-    frame()
-    screenshot("screenshots/freebox_" .. name .. "_1080.png")
-    window_size(1280, 720)
-    frame()
-end
+local picture = steps.pictures("screenshots/freebox_")
 
 local function face_up(i) return find(body .. "cards/card" .. i .. "/front") ~= nil end
 

@@ -11,14 +11,7 @@ local tile = page .. "case133"
 local screen = "ui/menu/tabs/CaseMenuQD/"
 local clip = "ui/video_clip/panel"
 
-local function picture(name)
-    screenshot("screenshots/freecase_" .. name .. ".png")
-    window_size(1920, 1080)
-    frame()
-    screenshot("screenshots/freecase_" .. name .. "_1080.png")
-    window_size(1280, 720)
-    frame()
-end
+local picture = steps.pictures("screenshots/freecase_")
 
 local function open_cases()
     if find("ui/menu/topbar/home_button") then

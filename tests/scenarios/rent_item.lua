@@ -15,14 +15,7 @@ local function gold()
     return text(own .. "balances/gold/amount")
 end
 
-local function picture(name)
-    screenshot("screenshots/" .. name .. ".png")
-    window_size(1920, 1080)
-    frame()
-    screenshot("screenshots/" .. name .. "_1080.png")
-    window_size(1280, 720)
-    frame()
-end
+local picture = steps.pictures("screenshots/")
 
 click(home .. "menu_buttons/shop")
 wait_until(function() return find(shop .. "pages/items") end, 2)

@@ -11,14 +11,7 @@ local clip = "ui/video_clip/panel"
 local received = "ui/menu/dialog_adSuccReceived"
 local gold = "ui/menu/topbar/balances/gold/amount"
 
-local function picture(name)
-    screenshot("screenshots/starterpack_" .. name .. ".png")
-    window_size(1920, 1080)
-    frame()
-    screenshot("screenshots/starterpack_" .. name .. "_1080.png")
-    window_size(1280, 720)
-    frame()
-end
+local picture = steps.pictures("screenshots/starterpack_")
 
 local function watch_three()
     for n = 1, 3 do

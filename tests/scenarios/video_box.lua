@@ -12,14 +12,7 @@ local dialog = "ui/dialogs/dialog_revarded/frame/"
 local cards = "ui/dialogs/dialog_openbox/frame/body/"
 local clip = "ui/video_clip/panel"
 
-local function picture(name)
-    screenshot("screenshots/videobox_" .. name .. ".png")
-    window_size(1920, 1080)
-    frame()
-    screenshot("screenshots/videobox_" .. name .. "_1080.png")
-    window_size(1280, 720)
-    frame()
-end
+local picture = steps.pictures("screenshots/videobox_")
 
 local function open_dialog()
     if find("ui/menu/topbar/home_button") then

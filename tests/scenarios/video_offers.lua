@@ -8,14 +8,7 @@ local dialogs = "ui/dialogs/"
 local video = dialogs .. "dialog_video/frame/body/tiles/"
 local received = "ui/menu/dialog_adSuccReceived"
 
-local function picture(name)
-    screenshot("screenshots/videos_dialog_" .. name .. ".png")
-    window_size(1920, 1080)
-    frame()
-    screenshot("screenshots/videos_dialog_" .. name .. "_1080.png")
-    window_size(1280, 720)
-    frame()
-end
+local picture = steps.pictures("screenshots/videos_dialog_")
 
 -- A new player who was asked for a name chooses one first, so that the home tab asks nothing else after the battles.
 wait(0.5)

@@ -25,14 +25,7 @@ local function page(name)
     wait(0.5)
 end
 
-local function picture(name)
-    screenshot("screenshots/videos_" .. name .. ".png")
-    window_size(1920, 1080)
-    frame()
-    screenshot("screenshots/videos_" .. name .. "_1080.png")
-    window_size(1280, 720)
-    frame()
-end
+local picture = steps.pictures("screenshots/videos_")
 
 local function count(card) return text(card .. "/count") end
 

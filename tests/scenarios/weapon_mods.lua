@@ -21,14 +21,7 @@ local function shown(path)
     return false
 end
 
-local function picture(name)
-    screenshot("screenshots/weapon_mods_" .. name .. ".png")
-    window_size(1920, 1080)
-    frame()
-    screenshot("screenshots/weapon_mods_" .. name .. "_1080.png")
-    window_size(1280, 720)
-    frame()
-end
+local picture = steps.pictures("screenshots/weapon_mods_")
 
 local function open_arsenal()
     click(home .. "menu_buttons/arsenal")

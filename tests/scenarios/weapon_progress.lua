@@ -13,14 +13,7 @@ local levelup = "ui/dialogs/dialog_weaponlvlup/frame/body/"
 local buying = "ui/dialogs/dialog_buy_item/frame/body/"
 local rifle = 5
 
-local function picture(name)
-    screenshot("screenshots/weapon_progress_" .. name .. ".png")
-    window_size(1920, 1080)
-    frame()
-    screenshot("screenshots/weapon_progress_" .. name .. "_1080.png")
-    window_size(1280, 720)
-    frame()
-end
+local picture = steps.pictures("screenshots/weapon_progress_")
 
 local function fill(path)
     for _, sprite in ipairs(all("Sprite")) do

@@ -10,14 +10,7 @@ local screen = "ui/menu/tabs/WSKINS_QD/"
 local grid = screen .. "products/list/grid/"
 local rifle, arctic = 5, 58
 
-local function picture(name)
-    screenshot("screenshots/wskins_" .. name .. ".png")
-    window_size(1920, 1080)
-    frame()
-    screenshot("screenshots/wskins_" .. name .. "_1080.png")
-    window_size(1280, 720)
-    frame()
-end
+local picture = steps.pictures("screenshots/wskins_")
 
 local function open_skins()
     click(home .. "menu_buttons/arsenal")

@@ -177,6 +177,19 @@ function steps.marks(folder)
     return marks
 end
 
+--- A picture taker for a scenario: each call NAME leaves PREFIX..NAME.png at 1280x720 and PREFIX..NAME_1080.png at
+--- 1920x1080, and the window at 1280x720 again.
+function steps.pictures(prefix)
+    return function(name)
+        screenshot(prefix .. name .. ".png")
+        window_size(1920, 1080)
+        frame()
+        screenshot(prefix .. name .. "_1080.png")
+        window_size(1280, 720)
+        frame()
+    end
+end
+
 --- From the home tab to the play menu, once it is connected to the game server and its wait popup has gone.
 function steps.open_play_online()
     local menu = "ui/menu/tabs/PLAY_MENU_QD"

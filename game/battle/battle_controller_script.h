@@ -214,6 +214,8 @@ public:
     engine::Ref<Spectator> spectator();
     /// Whether a spectator exists; asking makes none.
     bool isSpectator() const { return static_cast<bool>(_spectator); }
+    /// Whether the battle has ended here (a lost mission's revive screen included).
+    bool ended() const { return _endGame; }
 
     // Connection loss, pause and reconnection (battle_controller_connection.cpp).
 

@@ -65,7 +65,9 @@ void BaseDeadTab::onFollowChange() {
 }
 
 void BaseDeadTab::ShowFollowTarget(PlayerScript* target) {
-    if (followLabel) followLabel->SetText(target ? target->playerName() : std::string("..."));
+    if (target && followLabel) followLabel->SetText(target->playerName());
+    // With nobody to watch the bar would name no one; it comes back with the next target.
+    ShowObject(follow, target != nullptr && !FollowCovered());
 }
 
 void BattleRoyaleDeadTab::Describe(engine::Type<BattleRoyaleDeadTab>& type) {

@@ -27,8 +27,14 @@ public:
     static void Describe(engine::Type<BaseDeadTab>& type);
 
     void onFollowChange();
-    /// The pawn names whom it follows now; none shows "...".
+    /// The pawn names whom it follows now; with none the bar hides.
     void ShowFollowTarget(PlayerScript* target);
+
+protected:
+    /// Whether something else holds the bar's place now.
+    virtual bool FollowCovered() const { return false; }
+
+public:
 
     engine::Ref<engine::Object> follow;
     engine::Ref<engine::Label> followLabel;
@@ -56,6 +62,7 @@ public:
     void HideSets();
     /// Leaves the killer card for the follow view.
     void FollowSwap();
+    bool FollowCovered() const override { return killMenu && killMenu->activeSelf(); }
     void onReportClick();
     /// Whom the own player killed most, and who killed him most; empty for none.
     std::string victimName() const;

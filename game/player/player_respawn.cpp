@@ -184,8 +184,8 @@ int PlayerScript::respawnSecondsLeft() const {
 
 void PlayerScript::DeadUpdate() {
     GameTypeControllerBase* mode = Mode();
-    bool mayRespawn = mode ? mode->canRespawn : true;
-    // A mode without respawns promises none.
+    // A mode without respawns promises none, nor does a battle that has ended.
+    bool mayRespawn = (mode ? mode->canRespawn : true) && !(Velk::BCS && Velk::BCS->ended());
     if (UIHUD* hud = ownHud(); hud && hud->respawnBanner) {
         int left = respawnSecondsLeft();
         bool touch = Velk::SN && Velk::SN->isMobile() && TouchController::TouchesSeen();

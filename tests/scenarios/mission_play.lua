@@ -235,6 +235,11 @@ while battle.gameProcess ~= 3 do
 end
 assert(mode.playerDead, "the player stood the monsters for the whole minute")
 wait_until(function() return find(revive .. "frame") end, 10)
+-- The battle is over: the death screen promises no respawn and names no one to watch.
+frame()
+local banner = find("battle_ui/hud/dead/respawn")
+assert(not banner or text("battle_ui/hud/dead/respawn") == "", "a lost mission offers a respawn")
+assert(not find("battle_ui/hud/dead/follow"), "the follow bar shows with nobody to follow")
 screenshot("screenshots/mission_lost.png")
 leave_lost()
 

@@ -244,7 +244,13 @@ TEST_F(HudBattleTest, TheDeathCardCountsTheScoreAndGivesWayToTheFollowView) {
     EXPECT_EQ(tab->killerHP->text(), "HP 0") << "kept up to date, and never below 0";
     RunSeconds(5.1);
     EXPECT_FALSE(tab->killCardShown());
+    EXPECT_FALSE(tab->follow->activeSelf()) << "nobody in the battle's table to follow, so no bar naming no one";
+    tab->ShowFollowTarget(enemy.get());
     EXPECT_TRUE(tab->follow->activeSelf());
+    EXPECT_EQ(tab->followLabel->text(), enemy->playerName());
+    tab->KilledPlayerFull(enemy.get(), pawn.get(), 5);
+    tab->ShowFollowTarget(enemy.get());
+    EXPECT_FALSE(tab->follow->activeSelf()) << "the killer's card keeps the bar's place";
 }
 
 // 58 is the rifle's Arctic skin: the card's tile names the weapon with its skin and shows the skin's picture.

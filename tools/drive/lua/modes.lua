@@ -60,6 +60,20 @@ function modes.controller(class)
     return found[1]
 end
 
+--- The living monster on the map nearest to the pawn across the ground, or nil. A monster far below the map waits in
+--- the pool for its turn.
+function modes.nearest_monster(pawn)
+    local best, at
+    for _, monster in ipairs(all("MonsterScript")) do
+        local p = monster.position
+        if not monster.isDead and p.y > -100 then
+            local d = (p.x - pawn.position.x) ^ 2 + (p.z - pawn.position.z) ^ 2
+            if not best or d < best then best, at = d, monster end
+        end
+    end
+    return at
+end
+
 --- Waits out the warm-up of a room that has one.
 function modes.after_warmup(controller)
     wait_until(function() return not controller.isWarmup end, 60)

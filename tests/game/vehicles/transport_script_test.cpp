@@ -20,6 +20,7 @@
 #include "game/weapons/damage_message.h"
 #include "game/world/items/spawn_points.h"
 #include "game/world/world_holder.h"
+#include "tests/game/battle/battle_ground.h"
 #include "tests/support/scene_test.h"
 
 namespace velk {
@@ -32,13 +33,7 @@ using engine::Vec3;
 class TransportTest : public SceneTest {
 protected:
     TransportTest() {
-        auto floor = engine::Object::Create("floor");
-        floor->Add<engine::BoxCollider>()->SetSize({80, 1, 80});
-        floor->SetPosition({0, -0.5f, 0});
-        auto spawn = engine::Object::Create("spawn");
-        spawn->SetTag("Respawn");
-        spawn->SetPosition({0, 0.1f, -10});
-        engine::Instantiate(engine::LoadTemplate("services/inventory"));
+        MakeBattleGround({0, 0.1f, -10}, 80);
         engine::Object::Create("profile")->Add<GameParamsScript>();
         battle = engine::Object::Create("battle")->Add<BattleControllerScript>();
         RunFrames(2);

@@ -15,6 +15,7 @@
 #include "game/player/player_script.h"
 #include "game/vehicles/mounted_gun.h"
 #include "game/weapons/damage_message.h"
+#include "tests/game/battle/battle_ground.h"
 #include "tests/support/scene_test.h"
 
 namespace velk {
@@ -36,13 +37,7 @@ struct Struck : engine::Component {
 class TurretTest : public SceneTest {
 protected:
     TurretTest() {
-        auto floor = engine::Object::Create("floor");
-        floor->Add<engine::BoxCollider>()->SetSize({80, 1, 80});
-        floor->SetPosition({0, -0.5f, 0});
-        auto spawn = engine::Object::Create("spawn");
-        spawn->SetTag("Respawn");
-        spawn->SetPosition({0, 0.1f, -10});
-        engine::Instantiate(engine::LoadTemplate("services/inventory"));
+        MakeBattleGround({0, 0.1f, -10}, 80);
         engine::Object::Create("profile")->Add<GameParamsScript>();
         battle = engine::Object::Create("battle")->Add<BattleControllerScript>();
         RunFrames(2);

@@ -22,14 +22,19 @@ function modes.tile_for(name)
 end
 
 --- From the home tab, or the play menu, into a battle of the named game type, played offline against the room; ends once the own pawn
---- is alive in it.
-function modes.start(name)
+--- is alive in it. A battle that asks for a side in its team menu first is joined on the `team` given (0 red, 1 blue).
+function modes.start(name, team)
     if not find("ui/menu/tabs/PLAY_MENU_QD") then click("ui/menu/tabs/home/play") end
     wait_until(function() return find("ui/menu/tabs/PLAY_MENU_QD") end, 2)
     wait_until(function() return not find("ui/dialogs/popup_online") end, 10)
     click("ui/menu/tabs/PLAY_MENU_QD/modes/" .. modes.tile_for(name) .. "/start")
     -- A room without a map, as a duel's, waits in its lobby for the countdown first.
     wait_until(function() return scene() == "HUDMob" end, 90)
+    if team then
+        local join = "battle_ui/battle_menus/start_teams/team" .. team .. "/join"
+        wait_until(function() return find(join) end, 60)
+        click(join)
+    end
     wait_until(function() local battle = steps.battle(); return battle and not battle.isLoadingWorldChanges end, 30)
     local pawn = wait_until(steps.own_pawn, 60)
     local battle = steps.battle()

@@ -402,6 +402,21 @@ function steps.walk_to(point, near)
     frame()
 end
 
+--- Puts the own pawn a few steps short of the point, on the navigation mesh's way to it, and walks the rest with W and
+--- the mouse, to within `near` units: for a scenario whose subject is what happens there, not the way across the map.
+function steps.walk_last_steps(point, near)
+    local own = steps.own_pawn()
+    local world = all("WorldHolderScript")[1]
+    local path = nav_path(own.position, point, world and world.mapName ~= "" and world.mapName or nil)
+    local from = path and #path >= 2 and path[#path - 1] or own.position
+    local span = math.sqrt((point.x - from.x) ^ 2 + (point.z - from.z) ^ 2)
+    local part = math.max(0, 1 - 4 / math.max(span, 0.001))
+    own.position = {x = from.x + (point.x - from.x) * part, y = math.max(from.y, point.y) + 0.3,
+                    z = from.z + (point.z - from.z) * part}
+    wait(0.5)
+    steps.walk_to(point, near)
+end
+
 --- Fires one shot of the weapon in hand at the point: turns to it (within `tolerance` degrees, 0.3 by default) and
 --- clicks the left button.
 function steps.fire_at(point, tolerance)

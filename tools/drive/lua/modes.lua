@@ -79,6 +79,19 @@ function modes.nearest_monster(pawn)
     return at
 end
 
+--- The living enemy bot nearest to the pawn across the ground, past its spawn protection, and the square of that
+--- distance; nil when there is none.
+function modes.nearest_enemy_bot(pawn)
+    local target, nearest
+    for _, other in ipairs(all("PlayerScript")) do
+        if other.bot and not other.dead and other.team ~= pawn.team and not other.spawnProtected then
+            local d = (other.position.x - pawn.position.x) ^ 2 + (other.position.z - pawn.position.z) ^ 2
+            if not target or d < nearest then target, nearest = other, d end
+        end
+    end
+    return target, nearest
+end
+
 --- Waits out the warm-up of a room that has one.
 function modes.after_warmup(controller)
     wait_until(function() return not controller.isWarmup end, 60)

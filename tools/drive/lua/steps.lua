@@ -75,6 +75,13 @@ function steps.own_pawn(dead_too)
     end
 end
 
+--- The weapon in the pawn's hands, or nil.
+function steps.held_weapon(pawn)
+    for _, weapon in ipairs(all("WeaponScript")) do
+        if weapon.weaponId == pawn.currentWeapon then return weapon end
+    end
+end
+
 --- Another player's pawn in the battle, never a bot's, or nil.
 function steps.other_pawn()
     for _, pawn in ipairs(all("PlayerScript")) do

@@ -115,15 +115,8 @@ assert(not find(pack .. "title"), "the pack offer's dialog stays open after the 
 
 -- A day later, signed in again, the drop offer has started; the bank offer still runs, the bought pack's is gone.
 skip(25 * 3600)
-click(home .. "menu_buttons/options")
-wait(0.3)
-click("ui/menu/tabs/OPTIONS_QD/pages_bar/tabs/third")
-wait(0.3)
-click("ui/menu/tabs/OPTIONS_QD/sheet/game/logout")
-local choice = "ui/account_choice/panel/frame/accounts/account0"
-wait_until(function() return find(choice) end, 5)
-click(choice)
-wait_until(function() return scene() == "MainMenu" and find(offers .. "offer4") end, 10)
+steps.sign_in_again()
+wait_until(function() return find(offers .. "offer4") end, 10)
 assert(find(offers .. "offer3") and not find(offers .. "offer5"), "the offers after a day are wrong")
 assert(text(offers .. "offer4/timer"):match("^4[67]:%d%d:%d%d$"), "the drop offer's countdown reads " ..
        tostring(text(offers .. "offer4/timer")))

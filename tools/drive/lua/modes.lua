@@ -185,10 +185,7 @@ end
 
 --- Leaves the battle through the game menu, which ends it as an exit, back to the home tab.
 function modes.leave()
-    key("escape", true)
-    frame()
-    key("escape", false)
-    frame()
+    steps.tap("escape")
     local menu = "battle_ui/battle_menus/game_menu/"
     wait_until(function() return find(menu .. "actions/list/leave") end, 2)
     click(menu .. "actions/list/leave")

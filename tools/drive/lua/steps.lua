@@ -43,6 +43,22 @@ function steps.sign_in()
     end
 end
 
+--- From the home tab: signs out in the options and the same player in again through the publisher's account choice;
+--- ends on the home tab once its loading overlay has gone.
+function steps.sign_in_again()
+    local options = "ui/menu/tabs/OPTIONS_QD/"
+    local choice = "ui/account_choice/panel/frame/accounts/account0"
+    click("ui/menu/tabs/home/menu_buttons/options")
+    wait(0.3)
+    click(options .. "pages_bar/tabs/third")
+    wait(0.3)
+    click(options .. "sheet/game/logout")
+    wait_until(function() return find(choice) end, 10)
+    click(choice)
+    wait_until(function() return scene() == "MainMenu" and find("ui/menu/tabs/home") end, 30)
+    wait_until(function() return not find("ui/Loading") end, 10)
+end
+
 --- A key pressed for one frame and let go the next.
 function steps.tap(name)
     key(name, true)

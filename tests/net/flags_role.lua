@@ -35,30 +35,16 @@ local function note()
     end
 end
 
--- Puts the own pawn a few steps short of the point, on the navigation mesh's way to it, and walks the rest.
-local function go_to(point)
-    local own = steps.own_pawn()
-    local world = all("WorldHolderScript")[1]
-    local path = nav_path(own.position, point, world and world.mapName ~= "" and world.mapName or nil)
-    local from = path and #path >= 2 and path[#path - 1] or own.position
-    local span = math.sqrt((point.x - from.x) ^ 2 + (point.z - from.z) ^ 2)
-    local part = math.max(0, 1 - 4 / math.max(span, 0.001))
-    own.position = {x = from.x + (point.x - from.x) * part, y = math.max(from.y, point.y) + 0.3,
-                    z = from.z + (point.z - from.z) * part}
-    wait(0.5)
-    steps.walk_to(point, 0.3)
-end
-
 if role == "a" then
     modes.after_warmup(mode)
     local red, blue = flags[1], flags[2]
     wait_until(function() note(); return red.state == ON_BASE and blue.state == ON_BASE end, 90)
     -- Shots would end the run; the spawn protection covers him on his own client, which decides his wounds.
     battle.damegeDelay = 100000
-    go_to(blue.flagBase.position)
+    steps.walk_last_steps(blue.flagBase.position, 0.3)
     wait_until(function() note(); return blue.state == CAPTURED and blue.carrier == steps.own_pawn().onlineId end, 10)
     wait_until(function() note(); return red.state == ON_BASE end, 90)
-    go_to(red.flagBase.position)
+    steps.walk_last_steps(red.flagBase.position, 0.3)
     wait_until(function() note(); return mode.redScore > 0 end, 10)
     battle.damegeDelay = 3
     marks.set("a.captured")

@@ -4,22 +4,13 @@
 -- "a" among its finished orders, with the 4 gold less the commission (3) in its balance, "b" among those it bought.
 -- Arguments: the role ("a", "b" or "c"), a folder for the marks and one for the screenshots.
 local steps = require "steps"
-local role, marks, shots = ...
+local role, folder, shots = ...
 local home = "ui/menu/tabs/home/"
 local market = "ui/menu/tabs/MARKET_QD/"
 local view = "ui/menu/tabs/MARKET_VIEV_QD/"
 local arctic = 58
 
-local function mark(name)
-    local file = assert(io.open(marks .. "/" .. name, "w"))
-    file:write("1")
-    file:close()
-end
-local function marked(name)
-    local file = io.open(marks .. "/" .. name)
-    if file then file:close() end
-    return file ~= nil
-end
+local marks = steps.marks(folder)
 local function shown(path) return find(path) ~= nil end
 local function picture(name) screenshot(shots .. "/market_" .. role .. "_" .. name .. ".png") end
 local function open_market()
@@ -44,15 +35,8 @@ end
 steps.sign_in()
 
 if role == "a" then
-    click(home .. "menu_buttons/arsenal")
-    local arsenal, skins = "ui/menu/tabs/ARSENAL_QD/", "ui/menu/tabs/WSKINS_QD/"
-    wait_until(function() return find(arsenal .. "products/list/grid/w5") end, 5)
-    click(arsenal .. "products/list/grid/w5")
-    frame()
-    click(arsenal .. "skins")
-    wait_until(function() return find(skins .. "products/list/grid/s" .. arctic) end, 5)
-    click(skins .. "products/list/grid/s" .. arctic)
-    frame()
+    local skins = "ui/menu/tabs/WSKINS_QD/"
+    steps.open_weapon_skin(5, arctic)
     click(skins .. "buy")
     wait_until(function() return find(skins .. "use") end, 10)
     click("ui/menu/topbar/home_button")
@@ -70,19 +54,19 @@ if role == "a" then
     click("ui/dialogs/dialog_sell_item/frame/body/sell")
     wait_until(function() return not shown(tile) end, 10)
     history_shows("on_sale")
-    mark("a.listed")
-    wait_until(function() return marked("b.bought") end, 200)
+    marks.set("a.listed")
+    wait_until(function() return marks.has("b.bought") end, 200)
     history_shows("mine")
     assert(text(market .. "History/list/grid/o0/name") == "Assault Rifle: Arctic", "the finished order is "
         .. tostring(text(market .. "History/list/grid/o0/name")))
     wait_until(function() return text(market .. "balances/gold/amount") == "8" end, 5)  -- 20 - 15 for the skin + 3 for the sale
     picture("sold")
-    mark("a.done")
+    marks.set("a.done")
 elseif role == "b" then
-    wait_until(function() return marked("a.listed") end, 200)
+    wait_until(function() return marks.has("a.listed") end, 200)
     open_market()
     open_offer()
-    wait_until(function() return marked("c.viewing") end, 200)
+    wait_until(function() return marks.has("c.viewing") end, 200)
     picture("offer")
     click(view .. "offers/list/grid/offer0/buy")
     wait_until(function() return not shown(view .. "offers/list/grid/offer0/buy") end, 10)
@@ -96,14 +80,14 @@ elseif role == "b" then
     assert(text(market .. "History/list/grid/o0/name") == "Assault Rifle: Arctic", "the bought order is "
         .. tostring(text(market .. "History/list/grid/o0/name")))
     picture("bought")
-    mark("b.bought")
-    mark("b.done")
+    marks.set("b.bought")
+    marks.set("b.done")
 else
-    wait_until(function() return marked("a.listed") end, 200)
+    wait_until(function() return marks.has("a.listed") end, 200)
     open_market()
     open_offer()
-    mark("c.viewing")
-    wait_until(function() return marked("b.bought") end, 200)
+    marks.set("c.viewing")
+    wait_until(function() return marks.has("b.bought") end, 200)
     click(view .. "offers/list/grid/offer0/buy")
     -- The backend answers that the offer is gone: the row stays without its button, and nothing is paid or given.
     wait_until(function() return not shown(view .. "offers/list/grid/offer0/buy") end, 10)
@@ -117,5 +101,5 @@ else
     wait(1)
     assert(shown(market .. "Inventory/empty"), "the refused buyer holds a skin")
     picture("refused")
-    mark("c.done")
+    marks.set("c.done")
 end

@@ -4,20 +4,12 @@
 -- press the same mode's tile, and matchmaking brings them into one battle. Each then sees the other's pawn.
 -- Arguments: the role ("a" or "b"), the flow, a folder for the marks and one for the screenshots.
 local steps = require "steps"
-local role, flow, marks, shots = ...
+local role, flow, folder, shots = ...
 local password = "hunter2"
 local browser = "ui/menu/tabs/LOBBY_MENU_QD"
 
-local function mark(name)
-    local file = assert(io.open(marks .. "/" .. name, "w"))
-    file:write("1")
-    file:close()
-end
-local function marked(name)
-    local file = io.open(marks .. "/" .. name)
-    if file then file:close() end
-    return file ~= nil
-end
+local marks = steps.marks(folder)
+
 local function listed_row()
     for _, row in ipairs(all("RoomItem")) do
         if row.object.path:find(browser, 1, true) == 1 then return row.object.path end
@@ -52,14 +44,14 @@ if role == "b" and flow == "private" then
 end
 if flow == "tile" then
     -- The second asks once the first plays in his room, so that the backend sends him there.
-    if role == "b" then wait_until(function() return marked("a.room") end, 120) end
+    if role == "b" then wait_until(function() return marks.has("a.room") end, 120) end
     click("ui/menu/tabs/PLAY_MENU_QD/modes/teams/start")
     wait_until(in_battle, 120)
     assert(steps.battle().gameType == 4, "the teams tile plays game type " .. steps.battle().gameType)
-    mark(role .. ".room")
+    marks.set(role .. ".room")
     wait_until(other_pawn, 120)
-    mark(role .. ".done")
-    wait_until(function() return marked((role == "a" and "b" or "a") .. ".done") end, 60)
+    marks.set(role .. ".done")
+    wait_until(function() return marks.has((role == "a" and "b" or "a") .. ".done") end, 60)
     return
 end
 
@@ -75,13 +67,13 @@ if role == "a" then
     frame()
     click("ui/dialogs/new_server_dialog/frame/body/create")
     wait_until(in_battle, 120)
-    mark("a.room")
+    marks.set("a.room")
     wait_until(other_pawn, 120)
     screenshot(shots .. "/private_room_a.png")
-    mark("a.done")
-    wait_until(function() return marked("b.done") end, 60)
+    marks.set("a.done")
+    wait_until(function() return marks.has("b.done") end, 60)
 else
-    wait_until(function() return marked("a.room") end, 120)
+    wait_until(function() return marks.has("a.room") end, 120)
     -- The browser takes the new room from the list that the server sends.
     local row = wait_until(listed_row, 60)
     assert(find(row .. "/lock"), "the room's lock does not show")
@@ -97,6 +89,6 @@ else
     type_password(password)
     wait_until(in_battle, 120)
     wait_until(other_pawn, 60)
-    mark("b.done")
-    wait_until(function() return marked("a.done") end, 60)
+    marks.set("b.done")
+    wait_until(function() return marks.has("a.done") end, 60)
 end

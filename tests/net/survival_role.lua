@@ -29,23 +29,12 @@ local walked = math.sqrt((to.x - from.x) ^ 2 + (to.z - from.z) ^ 2)
 marks.set(role .. ".copy", walked > 1 and "walks" or string.format("stands %.2f", walked))
 screenshot(shots .. "/survival_" .. role .. ".png")
 
-local function nearest()
-    local best, at
-    for _, monster in ipairs(all("MonsterScript")) do
-        local p = monster.position
-        if not monster.isDead and p.y > -100 then
-            local d = (p.x - pawn.position.x) ^ 2 + (p.z - pawn.position.z) ^ 2
-            if not best or d < best then best, at = d, monster end
-        end
-    end
-    return at
-end
 local tries, last_id, last_health, misses = 0, nil, nil, 0
 while mode.state == 1 and battle.gameProcess ~= 3 do
     pawn.health = 100
     tries = tries + 1
     assert(tries < 900, "the wave was not over after 900 aims")
-    local target = nearest()
+    local target = modes.nearest_monster(pawn)
     if target then
         local p = target.position
         -- A monster behind the car is out of the line of fire: the player walks round to its other side.
@@ -61,12 +50,7 @@ while mode.state == 1 and battle.gameProcess ~= 3 do
             pcall(steps.walk_to, {x = p.x + dx / d * 4, y = p.y, z = p.z + dz / d * 4}, 1)
             misses = 0
         end
-        if pcall(steps.look_at, {x = p.x, y = p.y + 1, z = p.z}, 3) then
-            button(0, true)
-            frame()
-            button(0, false)
-            frame()
-        end
+        pcall(steps.fire_at, {x = p.x, y = p.y + 1, z = p.z}, 3)
     else
         wait(0.25)
     end

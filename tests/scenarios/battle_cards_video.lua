@@ -10,10 +10,8 @@ local before = {silver = tonumber(text(silver)), gold = tonumber(text(gold))}
 
 -- The items held, by name, as the store's items page counts them on its four pages.
 local function held_items()
-    local shop, items = "ui/menu/tabs/Shop_menu_QD2/", "ui/menu/tabs/items_menu/"
-    click("ui/menu/tabs/home/menu_buttons/shop")
-    wait_until(function() return find(shop .. "pages/items") end, 2)
-    click(shop .. "pages/items")
+    local items = "ui/menu/tabs/items_menu/"
+    steps.open_store("items")
     wait_until(function() return find(items .. "filters/page3") end, 2)
     local counts = {}
     for page = 0, 3 do

@@ -117,12 +117,7 @@ modes.after_warmup(modes.controller("TeamShooterController"))
 while battle.gameProcess ~= 3 do
     local own = steps.own_pawn()
     local target, nearest
-    for _, other in ipairs(own and all("PlayerScript") or {}) do
-        if other.bot and not other.dead and other.team ~= own.team and not other.spawnProtected then
-            local d = (other.position.x - own.position.x) ^ 2 + (other.position.z - own.position.z) ^ 2
-            if not target or d < nearest then target, nearest = other, d end
-        end
-    end
+    if own then target, nearest = modes.nearest_enemy_bot(own) end
     if target then
         steps.look_at({x = target.position.x, y = target.position.y + 1.3, z = target.position.z}, 1)
         button(0, true)

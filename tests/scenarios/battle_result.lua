@@ -26,16 +26,7 @@ end
 assert(rows >= 2, "the scores page lists " .. rows .. " players")
 assert(text(board .. "red/head/score") ~= nil and text(board .. "red/head/score") ~= "", "no final score of the red team")
 
-local function picture(name)
-    screenshot("screenshots/result_" .. name .. ".png")
-    if window_size then
-        window_size(1920, 1080)
-        frame()
-        screenshot("screenshots/result_" .. name .. "_1080.png")
-        window_size(1280, 720)
-        frame()
-    end
-end
+local picture = steps.pictures("screenshots/result_")
 
 wait(0.5)
 picture("scores")

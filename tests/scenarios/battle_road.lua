@@ -11,16 +11,7 @@ assert(pawn.position.y > 0, "the pawn did not enter at a place of the map")
 assert(battle.gameEndTime > battle.gameStartTime, "the battle has no end time")
 
 -- Leaving through the game menu ends the battle as an exit, reports it and goes back to the home tab.
-key("escape", true)
-frame()
-key("escape", false)
-frame()
-local menu = "battle_ui/battle_menus/game_menu/"
-wait_until(function() return find(menu .. "actions/list/leave") end, 2)
-click(menu .. "actions/list/leave")
-wait_until(function() return find(menu .. "EXIT_MENU/frame/body/leave") end, 2)
-click(menu .. "EXIT_MENU/frame/body/leave")
-wait_until(function() return scene() == "MainMenu" and find("ui/menu/tabs/home") end, 30)
+require("modes").leave()
 assert(not find("WorldCubes"), "the map stayed behind")
 
 -- A second battle of the run starts as the first did.

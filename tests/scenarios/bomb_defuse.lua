@@ -23,21 +23,6 @@ local function stand_by(team)
     end
 end
 
--- Puts the own pawn a few steps short of the point, on the navigation mesh's way to it, and walks the rest with W and
--- the mouse: the way across the map is not what is tried here.
-local function go(point, near)
-    local own = steps.own_pawn()
-    local world = all("WorldHolderScript")[1]
-    local path = nav_path(own.position, point, world and world.mapName ~= "" and world.mapName or nil)
-    local from = path and #path >= 2 and path[#path - 1] or own.position
-    local span = math.sqrt((point.x - from.x) ^ 2 + (point.z - from.z) ^ 2)
-    local part = math.max(0, 1 - 4 / math.max(span, 0.001))
-    own.position = {x = from.x + (point.x - from.x) * part, y = math.max(from.y, point.y) + 0.3,
-                    z = from.z + (point.z - from.z) * part}
-    wait(0.5)
-    steps.walk_to(point, near)
-end
-
 -- Holds E for a while; the bar reads the seconds left of the plant or the defuse.
 local function hold(seconds)
     key("e", true)
@@ -58,7 +43,7 @@ local function plant()
     wait_until(function() return not mode.isPreparing end, 15)
     local own = steps.own_pawn()
     assert(own.currentWeapon == BOMB, "the carrier holds weapon " .. own.currentWeapon .. ", not the bomb")
-    go(mode.targetPlant, 0.6)
+    steps.walk_last_steps(mode.targetPlant, 0.6)
     assert(find(hud .. "use"), "no plant prompt at the bomb site")
     print("prompt: " .. tostring(text(hud .. "use/text")))
     screenshot("screenshots/bomb_in_hand.png")
@@ -131,7 +116,7 @@ local function defuse()
     wait(3)
     stand_by()
     assert(mode.bombFound, "the blue side does not know where the planted bomb is")
-    go(bomb.position, 0.9)
+    steps.walk_last_steps(bomb.position, 0.9)
     steps.look_at(bomb.position, 2)
     assert(find(hud .. "use"), "no use prompt over the bomb")
     hold(2)

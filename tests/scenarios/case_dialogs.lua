@@ -6,7 +6,6 @@
 local steps = require "steps"
 local phase = ...
 steps.sign_in()
-local home = "ui/menu/tabs/home/"
 local shop = "ui/menu/tabs/Shop_menu_QD2/"
 local page = shop .. "Cases/cases_page/list/grid/"
 local box = "ui/dialogs/dialog_box/frame/"
@@ -18,11 +17,7 @@ local keyshop = "ui/dialogs/dialog_keyshop"
 local picture = steps.pictures("screenshots/casedialog_")
 
 local function open_cases()
-    click(home .. "menu_buttons/shop")
-    frame()
-    wait_until(function() return find(shop .. "pages/cases") end, 2)
-    click(shop .. "pages/cases")
-    frame()
+    steps.open_store("cases")
     wait_until(function() return find(page .. "case129") end, 2)
     -- The boxes follow the collections' cases, below the fold.
     drag(shop .. "Cases/cases_page/list", 0, -1200)

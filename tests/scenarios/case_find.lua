@@ -2,23 +2,12 @@
 -- cases drop, with a button to its case instead of a price; the button opens that case's screen.
 local steps = require "steps"
 steps.sign_in()
-local home = "ui/menu/tabs/home/"
-local arsenal = "ui/menu/tabs/ARSENAL_QD/"
 local screen = "ui/menu/tabs/WSKINS_QD/"
 local grid = screen .. "products/list/grid/"
 local case_screen = "ui/menu/tabs/CaseMenuQD/"
 local rifle, signal = 5, 83
 
-click(home .. "menu_buttons/arsenal")
-frame()
-wait_until(function() return find(arsenal .. "products/list/grid/w" .. rifle) end, 2)
-click(arsenal .. "products/list/grid/w" .. rifle)
-frame()
-click(arsenal .. "skins")
-frame()
-wait_until(function() return find(grid .. "s" .. signal) end, 2)
-click(grid .. "s" .. signal)
-frame()
+steps.open_weapon_skin(rifle, signal)
 assert(find(screen .. "buy") == nil, "a skin that cases drop is offered for a price")
 assert(find(screen .. "find"), "the skin screen shows no way to the case")
 assert(find(screen .. "find/collection"), "the way to the case shows no emblem of the skin's collection")

@@ -4,24 +4,12 @@
 -- Pictures: screenshots/caselinks_*.png at 1280x720 and 1920x1080.
 local steps = require "steps"
 steps.sign_in()
-local home = "ui/menu/tabs/home/"
-local list = "ui/menu/tabs/char_menu/list/"
 local skins = "ui/menu/tabs/customizechar_menu/"
 local box = "ui/dialogs/dialog_box/frame/"
 
 local picture = steps.pictures("screenshots/caselinks_")
 
-local function skin_of(character, skin)
-    wait_until(function() return find(home .. "menu_buttons/character") end, 5)
-    click(home .. "menu_buttons/character")
-    wait_until(function() return find(list .. character) end, 2)
-    click(list .. character)
-    wait_until(function() return find(skins .. "list/" .. skin) end, 2)
-    click(skins .. "list/" .. skin)
-    frame()
-end
-
-skin_of("C003", "S007")
+steps.open_character_skin(3, 7)
 assert(text(skins .. "info/name") == "Night Medic", "the chosen skin is " .. tostring(text(skins .. "info/name")))
 assert(not find(skins .. "info/price") and not find(skins .. "info/gold_price"), "a case skin is offered for a price")
 assert(not find(skins .. "info/find_in_pass"), "a case skin leads to the pass")
@@ -38,7 +26,7 @@ frame()
 click("ui/menu/topbar/home_button")
 frame()
 
-skin_of("C001", "S003")
+steps.open_character_skin(1, 3)
 assert(text(skins .. "info/name") == "Arctic Scout", "the chosen skin is " .. tostring(text(skins .. "info/name")))
 assert(not find(skins .. "info/gold_price"), "a skin of the pass is offered for gold")
 assert(not find(skins .. "info/find_case"), "a skin of the pass leads to a case")

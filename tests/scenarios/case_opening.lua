@@ -10,14 +10,6 @@ local home = "ui/menu/tabs/home/"
 local shop = "ui/menu/tabs/Shop_menu_QD2/"
 local page = shop .. "Cases/cases_page/list/grid/"
 
--- The road to the cases: the store from the home tab, then its Cases page.
-local function open_cases()
-    click(home .. "menu_buttons/shop")
-    frame()
-    wait_until(function() return find(shop .. "pages/cases") end, 2)
-    click(shop .. "pages/cases")
-    frame()
-end
 local screen = "ui/menu/tabs/CaseMenuQD/"
 local strip = screen .. "roulette/window/spin/"
 local view = "ui/menu/tabs/ViewWeaponMenu/"
@@ -32,7 +24,7 @@ end
 
 local picture = steps.pictures("screenshots/cases_")
 
-open_cases()
+steps.open_store("cases")
 wait_until(function() return find(page .. "case" .. vanguard) end, 2)
 assert(text(page .. "case" .. vanguard .. "/name") == "Vanguard Case", "the tile reads "
     .. tostring(text(page .. "case" .. vanguard .. "/name")))
@@ -81,10 +73,7 @@ wait(0.5)
 picture("prize")
 
 -- A second case, whose strip is skipped at once: the prize shows without waiting for the stop.
-click("ui/menu/topbar/home_button")
-frame()
-wait_until(function() return find(home .. "menu_buttons/shop") end, 2)
-open_cases()
+steps.open_store("cases")
 wait_until(function() return find(page .. "case" .. vanguard) end, 2)
 click(page .. "case" .. vanguard)
 frame()
@@ -99,10 +88,7 @@ assert(text(view .. "balances/silver/amount") == "300", "the silver after two ca
 
 -- A third case costs more than the 300 silver left: the shortfall names the 50 missing and leads to the store's silver
 -- page; nothing is taken.
-click("ui/menu/topbar/home_button")
-frame()
-wait_until(function() return find(home .. "menu_buttons/shop") end, 2)
-open_cases()
+steps.open_store("cases")
 wait_until(function() return find(page .. "case" .. vanguard) end, 2)
 click(page .. "case" .. vanguard)
 frame()

@@ -8,6 +8,8 @@ local home = "ui/menu/tabs/home/"
 local list = "ui/menu/tabs/char_menu/list/"
 local skins = "ui/menu/tabs/customizechar_menu/"
 
+local picture = steps.pictures("screenshots/character_", 0.5)
+
 -- Started again over the same data folder: the skin is still worn, the balances still the backend's.
 if phase == "check" then
     wait_until(function() return find(home .. "menu_buttons/character") end, 5)
@@ -39,13 +41,7 @@ for id = 0, 3 do
     assert(text(entry .. "/name") ~= "", "character " .. id .. " has no name")
 end
 assert(find(list .. "C000/worn"), "the character in use is not marked")
-wait(0.5)
-screenshot("screenshots/character_list.png")
-window_size(1920, 1080)
-wait(0.5)
-screenshot("screenshots/character_list_1080.png")
-window_size(1280, 720)
-frame()
+picture("list")
 
 -- The recruit's skins: the worn one is in use, the desert one sells for silver.
 click(list .. "C000")
@@ -57,13 +53,7 @@ frame()
 assert(text(skins .. "info/name") == "Desert Recruit", "the chosen skin is " .. tostring(text(skins .. "info/name")))
 assert(text(skins .. "info/rarity") == "Uncommon", "the rarity reads " .. tostring(text(skins .. "info/rarity")))
 assert(text(skins .. "info/price/label") == "800", "the price reads " .. tostring(text(skins .. "info/price/label")))
-wait(0.5)
-screenshot("screenshots/character_skins.png")
-window_size(1920, 1080)
-wait(0.5)
-screenshot("screenshots/character_skins_1080.png")
-window_size(1280, 720)
-frame()
+picture("skins")
 
 click(skins .. "info/price")
 wait_until(function() return find(skins .. "info/apply") end, 5)
@@ -118,13 +108,7 @@ assert(text(armour .. "head/increment") == "+10%" and not find(armour .. "body/i
 assert(text(armour .. "rarity") == "Uncommon", "the armour panel shows the rarity " .. tostring(text(armour .. "rarity")))
 assert(not find(list .. "C000/use") and not find(list .. "C000/buy"), "the recruit in use is offered again")
 assert(text(list .. "C001/buy/label") == "3000", "the scout's price reads " .. tostring(text(list .. "C001/buy/label")))
-wait(0.5)
-screenshot("screenshots/character_armour.png")
-window_size(1920, 1080)
-wait(0.5)
-screenshot("screenshots/character_armour_1080.png")
-window_size(1280, 720)
-frame()
+picture("armour")
 -- The scout's price is beyond the silver that is left: the shortfall names it, its way leads to the store and nothing
 -- is bought.
 click(list .. "C001/buy")

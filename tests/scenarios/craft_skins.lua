@@ -5,18 +5,9 @@
 local steps = require "steps"
 local phase = ...
 steps.sign_in()
-local home = "ui/menu/tabs/home/"
 local shop = "ui/menu/tabs/Shop_menu_QD2/"
 local page = shop .. "Cases/cases_page/list/grid/"
 
--- The road to the cases: the store from the home tab, then its Cases page.
-local function open_cases()
-    click(home .. "menu_buttons/shop")
-    frame()
-    wait_until(function() return find(shop .. "pages/cases") end, 2)
-    click(shop .. "pages/cases")
-    frame()
-end
 local case_screen = "ui/menu/tabs/CaseMenuQD/"
 local screen = "ui/menu/tabs/Craft_menuQD/"
 local grid = screen .. "copies/list/grid/"
@@ -25,7 +16,7 @@ local slate = 81
 
 local picture = steps.pictures("screenshots/craft_")
 
-open_cases()
+steps.open_store("cases")
 wait_until(function() return find(page .. "case114") end, 2)
 click(page .. "case114")
 frame()

@@ -8,16 +8,7 @@ local menu = "ui/end_screens/EndBattleMenu_NEW/"
 local pages = menu .. "frame/pages/"
 
 local function shown(path) return find(path) ~= nil end
-local function picture(name)
-    screenshot("screenshots/end_" .. name .. ".png")
-    if window_size then
-        window_size(1920, 1080)
-        frame()
-        screenshot("screenshots/end_" .. name .. "_1080.png")
-        window_size(1280, 720)
-        frame()
-    end
-end
+local picture = require("steps").pictures("screenshots/end_")
 
 assert(text(pages .. "scores/title") == "Victory", "the title reads " .. tostring(text(pages .. "scores/title")))
 assert(text(pages .. "scores/mode") ~= "", "the mode is not named")

@@ -30,15 +30,7 @@ if phase == "check" then
     return
 end
 
-local function picture(name)
-    wait(0.5)
-    screenshot("screenshots/equip_" .. name .. ".png")
-    window_size(1920, 1080)
-    wait(0.5)
-    screenshot("screenshots/equip_" .. name .. "_1080.png")
-    window_size(1280, 720)
-    frame()
-end
+local picture = steps.pictures("screenshots/equip_", 0.5)
 
 wait_until(function() return find(home .. "menu_buttons/loadout") end, 5)
 click(home .. "menu_buttons/loadout")

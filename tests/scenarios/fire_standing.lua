@@ -5,12 +5,6 @@ local steps = require "steps"
 local pawn = steps.practice_battle()
 wait(0.5)
 
-local function held()
-    for _, weapon in ipairs(all("WeaponScript")) do
-        if weapon.weaponId == pawn.currentWeapon then return weapon end
-    end
-end
-
 -- The armory's stands: weapons 0 to 10 in a row at z 23. The spot lies behind them, toward the open sand.
 local spot = {x = 21, y = 3, z = 19}
 local far = {x = 21, y = 4, z = -40}
@@ -22,7 +16,7 @@ for _, gun in ipairs({{id = 5, name = "rifle"}, {id = 4, name = "shotgun"}, {id 
     wait(1)
     steps.look_at(far, 0.3)
     wait(0.5)
-    local weapon = held()
+    local weapon = steps.held_weapon(pawn)
     local stood = pawn.position
     local full = weapon.clips
     -- Shot by shot, so that a gun that fires on the button's release fires as well as one that fires on its press.

@@ -7,16 +7,7 @@ local steps = require "steps"
 local modes = require "modes"
 steps.sign_in()
 window_size(1280, 720)
-click("ui/menu/tabs/home/play")
-wait_until(function() return find("ui/menu/tabs/PLAY_MENU_QD") end, 2)
-wait_until(function() return not find("ui/dialogs/popup_online") end, 10)
-click("ui/menu/tabs/PLAY_MENU_QD/modes/flags/start")
-wait_until(function() return scene() == "HUDMob" end, 90)
-local join = "battle_ui/battle_menus/start_teams/team0/join"
-wait_until(function() return find(join) end, 60)
-click(join)
-local pawn = wait_until(steps.own_pawn, 60)
-local battle = steps.battle()
+local pawn, battle = modes.start("flags", 0)
 local mode = modes.controller("CaptureTheFlagController")
 assert(pawn.team == 0, "the player chose the red team and is in team " .. pawn.team)
 
@@ -45,28 +36,15 @@ for _, flag in ipairs(all("FlagScript")) do
 end
 assert(own and enemy, "the map lacks a team's flag")
 
--- Puts the own pawn a few steps short of the point, on the navigation mesh's way to it, and walks the rest.
-local function go(point, near)
-    local world = all("WorldHolderScript")[1]
-    local path = nav_path(pawn.position, point, world and world.mapName ~= "" and world.mapName or nil)
-    local from = path and #path >= 2 and path[#path - 1] or pawn.position
-    local span = math.sqrt((point.x - from.x) ^ 2 + (point.z - from.z) ^ 2)
-    local part = math.max(0, 1 - 4 / math.max(span, 0.001))
-    pawn.position = {x = from.x + (point.x - from.x) * part, y = math.max(from.y, point.y) + 0.3,
-                     z = from.z + (point.z - from.z) * part}
-    wait(0.5)
-    steps.walk_to(point, near)
-end
-
 local ON_BASE, CAPTURED = 0, 1
 modes.after_warmup(mode)
 wait_until(function() return enemy.state == ON_BASE and own.state == ON_BASE end, 60)
 local score = mode.redScore
-go(enemy.object.position, 0.5)
+steps.walk_last_steps(enemy.object.position, 0.5)
 wait_until(function() return enemy.state == CAPTURED end, 3)
 assert(enemy.carrier == pawn.onlineId, "the blue flag went to " .. enemy.carrier .. ", not to the player")
 assert(pawn.carryingTheFlag, "the player does not carry the flag he took")
-go(own.object.position, 0.5)
+steps.walk_last_steps(own.object.position, 0.5)
 wait_until(function() return mode.redScore ~= score end, 3)
 assert(mode.redScore == score + 1, "a capture gave the red team " .. mode.redScore - score .. " points")
 assert(enemy.state == ON_BASE, "the blue flag did not go home with the capture")

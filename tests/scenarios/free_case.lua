@@ -4,7 +4,6 @@
 -- Pictures: screenshots/freecase_*.png at 1280x720 and 1920x1080.
 local steps = require "steps"
 steps.sign_in()
-local home = "ui/menu/tabs/home/"
 local shop = "ui/menu/tabs/Shop_menu_QD2/"
 local page = shop .. "Cases/cases_page/list/grid/"
 local tile = page .. "case133"
@@ -14,15 +13,7 @@ local clip = "ui/video_clip/panel"
 local picture = steps.pictures("screenshots/freecase_")
 
 local function open_cases()
-    if find("ui/menu/topbar/home_button") then
-        click("ui/menu/topbar/home_button")
-        frame()
-    end
-    wait_until(function() return find(home .. "menu_buttons/shop") end, 5)
-    click(home .. "menu_buttons/shop")
-    frame()
-    wait_until(function() return find(shop .. "pages/cases") end, 2)
-    click(shop .. "pages/cases")
+    steps.open_store("cases")
     wait_until(function() return find(tile) end, 2)
     wait(0.5)
 end

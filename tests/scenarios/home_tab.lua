@@ -3,12 +3,6 @@
 -- the newest dialog, then the tab, then asks whether to leave.
 local steps = require "steps"
 local function shown(path) return find(path) ~= nil end
-local function escape()
-    key("escape", true)
-    frame()
-    key("escape", false)
-    frame()
-end
 local home = "ui/menu/tabs/home"
 local options = "ui/menu/tabs/OPTIONS_QD"
 local name_dialog = "ui/dialogs/dialog_name"
@@ -126,16 +120,16 @@ frame()
 click(home .. "/profile")
 frame()
 assert(shown(name_dialog))
-escape()
+steps.tap("escape")
 assert(not shown(name_dialog))
 click(home .. "/menu_buttons/options")
 frame()
-escape()
+steps.tap("escape")
 assert(shown(home) and not shown(options))
-escape()
+steps.tap("escape")
 assert(shown("ui/menu/dialog_exit"))
 screenshot("screenshots/home_tab_exit.png")
-escape()
+steps.tap("escape")
 assert(not shown("ui/menu/dialog_exit") and shown(home))
 
 -- The quit button asks the same question.
@@ -147,12 +141,5 @@ frame()
 assert(not shown("ui/menu/dialog_exit") and shown(home))
 
 -- Logging out and in again comes back to the home tab with the name that the backend keeps.
-click(home .. "/menu_buttons/options")
-frame()
-click(options .. "/pages_bar/tabs/third")
-frame()
-click(options .. "/sheet/game/logout")
-wait_until(function() return find("ui/account_choice/panel/frame/accounts/account0") end, 10)
-click("ui/account_choice/panel/frame/accounts/account0")
-wait_until(function() return scene() == "MainMenu" and find(home .. "/profile") end, 30)
+steps.sign_in_again()
 assert(text(home .. "/profile/name") == "Ada Lovelace", text(home .. "/profile/name"))

@@ -1,13 +1,8 @@
 -- The menu framework, reached from the demo's button: tabs keep their history, Escape closes the newest dialog of a
 -- stack, then the tab, then toggles the exit dialog, a message box answers, and badges light when marked.
+local steps = require "steps"
 load_scene("demo")
 local function shown(path) return find(path) ~= nil end
-local function escape()
-    key("escape", true)
-    frame()
-    key("escape", false)
-    frame()
-end
 
 frame()
 click("demo_ui/links/menus")
@@ -35,7 +30,7 @@ screenshot("screenshots/menu_framework_tab.png")
 click("ui/menu/topbar/close_button")
 frame()
 assert(shown("ui/menu/tabs/shop_tab"), "closing the arsenal did not return to the shop")
-escape()
+steps.tap("escape")
 assert(shown("ui/menu/tabs/home") and not shown("ui/menu/tabs/shop_tab"))
 
 -- A dialog over a dialog: only the newest shows its backdrop, and Escape closes them newest first.
@@ -47,7 +42,7 @@ assert(shown("ui/dialogs/dialog_second/black") and not shown("ui/dialogs/dialog_
 screenshot("screenshots/menu_framework_dialogs.png")
 click("ui/dialogs/dialog_first/frame/body/more")  -- covered by the second dialog's backdrop
 assert(shown("ui/dialogs/dialog_second"))
-escape()
+steps.tap("escape")
 assert(not shown("ui/dialogs/dialog_second") and shown("ui/dialogs/dialog_first/black"))
 click("ui/dialogs/dialog_first/frame/body/more")
 frame()
@@ -67,7 +62,7 @@ assert(not shown("ui/dialogs/dialog_message"))
 assert(text("ui/menu/tabs/home/status") == "Message answered", text("ui/menu/tabs/home/status"))
 
 -- With nothing open, Escape toggles the exit dialog.
-escape()
+steps.tap("escape")
 assert(shown("ui/menu/dialog_exit"), "Escape on the home view did not ask to leave")
-escape()
+steps.tap("escape")
 assert(not shown("ui/menu/dialog_exit") and shown("ui/menu/tabs/home"))

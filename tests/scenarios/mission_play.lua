@@ -4,6 +4,7 @@
 -- kinds that follow: the exit reached, the horde thinned out in time, and the timed run to the exit, which a room of
 -- the player alone starts at once. Pictures: screenshots/mission_*.png at 1280x720.
 local steps = require "steps"
+local modes = require "modes"
 steps.sign_in()
 
 local tab = "ui/menu/tabs/MISSIONS_QD/"
@@ -48,34 +49,16 @@ local function play(title, class)
     return battle, found[1]
 end
 
---- The nearest living monster to the pawn, or nil.
-local function nearest(pawn)
-    local best, at
-    for _, monster in ipairs(all("MonsterScript")) do
-        if not monster.isDead and monster.position.y > -100 then
-            local p = monster.position
-            local d = (p.x - pawn.position.x) ^ 2 + (p.z - pawn.position.z) ^ 2
-            if not best or d < best then best, at = d, monster end
-        end
-    end
-    return at
-end
-
 --- One aimed shot at the nearest monster; false when none is about.
 local function shoot(pawn)
-    local target = nearest(pawn)
+    local target = modes.nearest_monster(pawn)
     if not target then return false end
     local p = target.position
     local head = target.head and target.head.position or {x = p.x, y = p.y + 1.6, z = p.z}
     -- A blow to the body takes a fifth of one to the head, and the ammunition is what the loadout brought.
     local near = (p.x - pawn.position.x) ^ 2 + (p.z - pawn.position.z) ^ 2 < 9
     local aim = {x = head.x, y = head.y + 0.1, z = head.z}
-    if pcall(steps.look_at, aim, near and 0.8 or 0.4) then
-        button(0, true)
-        frame()
-        button(0, false)
-        frame()
-    end
+    pcall(steps.fire_at, aim, near and 0.8 or 0.4)
     return true
 end
 
@@ -228,7 +211,7 @@ wait_until(function() return not find(goal) end, 2)
 local start = skip(0)
 while battle.gameProcess ~= 3 do
     local own = steps.own_pawn(true)
-    local target = own and not own.dead and nearest(own)
+    local target = own and not own.dead and modes.nearest_monster(own)
     if target then pcall(steps.walk_to, target.position, 1) end
     wait(0.5)
     assert(skip(0) - start < 90, "the hold did not end")

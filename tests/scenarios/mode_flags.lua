@@ -6,17 +6,7 @@
 local steps = require "steps"
 local modes = require "modes"
 steps.sign_in()
-click("ui/menu/tabs/home/play")
-wait_until(function() return find("ui/menu/tabs/PLAY_MENU_QD") end, 2)
-wait_until(function() return not find("ui/dialogs/popup_online") end, 10)
-click("ui/menu/tabs/PLAY_MENU_QD/modes/flags/start")
-wait_until(function() return scene() == "HUDMob" end, 90)
-local join = "battle_ui/battle_menus/start_teams/team0/join"
-wait_until(function() return find(join) end, 60)
-click(join)
-local pawn = wait_until(steps.own_pawn, 60)
-local battle = steps.battle()
-assert(battle.gameType == 6, "the battle plays game type " .. battle.gameType)
+local pawn, battle = modes.start("flags", 0)
 assert(pawn.team == 0, "the player chose the red team and is in team " .. pawn.team)
 local mode = modes.controller("CaptureTheFlagController")
 local flags = all("FlagScript")

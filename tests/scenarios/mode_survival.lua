@@ -33,19 +33,6 @@ screenshot("screenshots/mode_survival_wave_1080.png")
 window_size(1280, 720)
 frame()
 
--- The nearest living monster's head, or nil.
-local function nearest()
-    local best, at
-    for _, monster in ipairs(all("MonsterScript")) do
-        if not monster.isDead and monster.position.y > -100 then
-            local p = monster.position
-            local d = (p.x - pawn.position.x) ^ 2 + (p.z - pawn.position.z) ^ 2
-            if not best or d < best then best, at = d, monster end
-        end
-    end
-    return at
-end
-
 -- Per monster, by its view id: where it last moved on, and when.
 local tracks, met, struck, shots = {}, 0, false, 0
 local function watch()
@@ -85,7 +72,7 @@ local tries, last_id, last_health, misses = 0, nil, nil, 0
 waited = 0
 while mode.state == 1 and not pawn.dead and battle.gameProcess ~= 3 do
     watch()
-    local target = nearest()
+    local target = modes.nearest_monster(pawn)
     if target then
         local p = target.position
         local head = target.head and target.head.position or {x = p.x, y = p.y + 1.6, z = p.z}

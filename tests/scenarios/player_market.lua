@@ -4,7 +4,6 @@
 local steps = require "steps"
 steps.sign_in()
 local home = "ui/menu/tabs/home/"
-local arsenal = "ui/menu/tabs/ARSENAL_QD/"
 local skins = "ui/menu/tabs/WSKINS_QD/"
 local market = "ui/menu/tabs/MARKET_QD/"
 local view = "ui/menu/tabs/MARKET_VIEV_QD/"
@@ -24,14 +23,7 @@ end
 local function shown(path) return find(path) ~= nil end
 
 -- A skin to sell, bought with the start's gold.
-click(home .. "menu_buttons/arsenal")
-wait_until(function() return find(arsenal .. "products/list/grid/w" .. rifle) end, 2)
-click(arsenal .. "products/list/grid/w" .. rifle)
-frame()
-click(arsenal .. "skins")
-wait_until(function() return find(skins .. "products/list/grid/s" .. arctic) end, 2)
-click(skins .. "products/list/grid/s" .. arctic)
-frame()
+steps.open_weapon_skin(rifle, arctic)
 click(skins .. "buy")
 wait_until(function() return find(skins .. "use") end, 5)
 click("ui/menu/topbar/home_button")

@@ -4,7 +4,6 @@
 -- tile offers it again. Pictures: screenshots/items_menu*.png and screenshots/rent*.png at 1280x720 and 1920x1080.
 local steps = require "steps"
 steps.sign_in()
-local home = "ui/menu/tabs/home/"
 local shop = "ui/menu/tabs/Shop_menu_QD2/"
 local list = "ui/menu/tabs/items_menu/"
 local tile = list .. "products/list/grid/tile4/"
@@ -17,9 +16,7 @@ end
 
 local picture = steps.pictures("screenshots/")
 
-click(home .. "menu_buttons/shop")
-wait_until(function() return find(shop .. "pages/items") end, 2)
-click(shop .. "pages/items")
+steps.open_store("items")
 wait_until(function() return find(list .. "filters/page3") end, 2)
 assert(text(list .. "filters/page0/label") == "Healing", "the first page reads " .. text(list .. "filters/page0/label"))
 wait(0.3)

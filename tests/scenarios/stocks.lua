@@ -13,22 +13,9 @@ local payment = "ui/simulated_payment/panel/frame/"
 local message = "ui/dialogs/dialog_message/frame/body/"
 local keyshop = "ui/dialogs/dialog_keyshop/frame/"
 
-local function picture(name)
-    wait(0.3)
-    screenshot("screenshots/stocks_" .. name .. ".png")
-    window_size(1920, 1080)
-    wait(0.3)
-    screenshot("screenshots/stocks_" .. name .. "_1080.png")
-    window_size(1024, 768)
-    wait(0.3)
-    screenshot("screenshots/stocks_" .. name .. "_768.png")
-    window_size(1280, 720)
-    frame()
-end
+local picture = steps.pictures("screenshots/stocks_", 0.3, {{1920, 1080}, {1024, 768}})
 
-click(home .. "menu_buttons/shop")
-wait_until(function() return find(shop .. "pages/stocks") end, 2)
-click(shop .. "pages/stocks")
+steps.open_store("stocks")
 wait_until(function() return find(tiles .. "offer5/keys") end, 2)
 assert(find(tiles .. "offer2") and not find(tiles .. "offer1") and not find(tiles .. "offer3"),
        "the page holds other offers than the discount and the pack")

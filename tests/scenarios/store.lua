@@ -11,28 +11,11 @@ local shop = "ui/menu/tabs/Shop_menu_QD2/"
 local market = shop .. "BlackMarket/"
 local options = "ui/menu/tabs/OPTIONS_QD/"
 local code = "ui/dialogs/dialog_code/frame/body/"
-local message = "ui/dialogs/dialog_message/frame/body/"
 local short = "ui/dialogs/dialog_notenoughmoney/frame/body/"
 local buy = "ui/dialogs/dialog_buy_item/frame/body/"
 local gold = "ui/menu/topbar/balances/gold/amount"
 
-local function picture(name)
-    wait(0.3)
-    screenshot("screenshots/store_" .. name .. ".png")
-    window_size(1920, 1080)
-    wait(0.3)
-    screenshot("screenshots/store_" .. name .. "_1080.png")
-    window_size(1280, 720)
-    frame()
-end
-
-local function answer()
-    wait_until(function() return find(message .. "yes") end, 5)
-    local said = text(message .. "text")
-    click(message .. "yes")
-    frame()
-    return said
-end
+local picture = steps.pictures("screenshots/store_", 0.3)
 
 -- The home tab's packs: the weapon of a weapon pack stands large above the rest, and a later pack without a weapon is
 -- laid out in rows again.
@@ -69,7 +52,7 @@ local function redeem(typed, shoot)
     frame()
     if shoot then picture("dialog_code") end
     click(code .. "ok")
-    return answer()
+    return steps.answer_message()
 end
 assert(redeem("NOSUCHCODE", true) == "This code is not valid", "a wrong code was taken")
 assert(redeem("LAUNCHDAY") == "This code is not valid", "a used-up code was taken")
@@ -128,7 +111,7 @@ assert(not find(short .. "yes"), "the shortfall dialog stays open")
 click(shop .. "pages/black_market")
 wait_until(function() return find(market .. "slots/slot" .. cheap .. "/buy") end, 2)
 click(market .. "slots/slot" .. cheap .. "/buy")
-assert(answer() == "The skin is yours!", "the purchase is not confirmed")
+assert(steps.answer_message() == "The skin is yours!", "the purchase is not confirmed")
 local at = market .. "slots/slot" .. cheap .. "/"
 wait_until(function() return find(at .. "owned") end, 2)
 assert(not find(at .. "buy"), "a bought skin is still offered")
@@ -196,4 +179,4 @@ for _ = 1, 9 do steps.tap("backspace") end
 type_text("1")
 frame()
 click(buy .. "buy")
-assert(answer() == "Purchase complete!", "one grenade is not bought")
+assert(steps.answer_message() == "Purchase complete!", "one grenade is not bought")

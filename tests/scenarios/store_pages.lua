@@ -15,15 +15,7 @@ local message = "ui/dialogs/dialog_message/frame/body/"
 local gold = "ui/menu/topbar/balances/gold/amount"
 local silver = shop .. "balances/silver/amount"
 
-local function picture(name)
-    wait(0.3)
-    screenshot("screenshots/store_pages_" .. name .. ".png")
-    window_size(1920, 1080)
-    wait(0.3)
-    screenshot("screenshots/store_pages_" .. name .. "_1080.png")
-    window_size(1280, 720)
-    frame()
-end
+local picture = steps.pictures("screenshots/store_pages_", 0.3)
 
 local function open_shop()
     click(home .. "menu_buttons/shop")

@@ -10,21 +10,12 @@ local home = "ui/menu/tabs/home/"
 local offers = home .. "offers/"
 local dialogs = "ui/dialogs/"
 local payment = "ui/simulated_payment/panel/frame/"
-local message = "ui/dialogs/dialog_message/frame/body/"
 local gold = "ui/menu/topbar/balances/gold/amount"
 local page = "ui/menu/tabs/Shop_menu_QD2/Gold"
 local bank = page .. "/list/content/bank/"
 local held = "ui/menu/tabs/Shop_menu_QD2/balances/gold/amount"  -- the store's own balances, over the top bar's
 
-local function picture(name)
-    wait(0.3)
-    screenshot("screenshots/offer_" .. name .. ".png")
-    window_size(1920, 1080)
-    wait(0.3)
-    screenshot("screenshots/offer_" .. name .. "_1080.png")
-    window_size(1280, 720)
-    frame()
-end
+local picture = steps.pictures("screenshots/offer_", 0.3)
 
 local function open(id, dialog)
     click(offers .. "offer" .. id)
@@ -35,14 +26,6 @@ end
 local function close(frame_path)
     click(frame_path .. "close")
     wait_until(function() return not find(frame_path .. "title") end, 2)
-end
-
-local function answer()
-    wait_until(function() return find(message .. "yes") end, 5)
-    local said = text(message .. "text")
-    click(message .. "yes")
-    frame()
-    return said
 end
 
 wait_until(function() return find(offers .. "offer5") end, 2)
@@ -91,7 +74,7 @@ click(bank .. "rows/row3")
 wait_until(function() return find(payment .. "pay") end, 5)
 assert(text(payment .. "product") == "1320 gold", "the payment names " .. tostring(text(payment .. "product")))
 click(payment .. "pay")
-assert(answer() == "Purchase complete!", "the bank offer's purchase was not completed")
+assert(steps.answer_message() == "Purchase complete!", "the bank offer's purchase was not completed")
 wait_until(function() return text(held) == "1340" end, 5)
 click("ui/menu/topbar/home_button")
 wait_until(function() return find(offers .. "offer5") end, 2)
@@ -105,7 +88,7 @@ assert(text(packDialog .. "body/buy/label") == "Buy for 30.00 元 ", "the pack's
 click(packDialog .. "body/buy")
 wait_until(function() return find(payment .. "pay") end, 5)
 click(payment .. "pay")
-assert(answer() == "Purchase complete!", "the pack's purchase was not completed")
+assert(steps.answer_message() == "Purchase complete!", "the pack's purchase was not completed")
 wait_until(function() return text(gold) == "1390" end, 5)
 wait_until(function() return not find(home .. "packs/pack1") end, 2)
 
@@ -121,26 +104,19 @@ wait_until(function() return find(keyshop .. "slot0") end, 2)
 click(keyshop .. "slot0")
 wait_until(function() return find(payment .. "pay") end, 5)
 click(payment .. "pay")
-answer()
+steps.answer_message()
 wait(1)
 if find("ui/dialogs/dialog_keyshop/frame/close") then click("ui/dialogs/dialog_keyshop/frame/close") wait(0.3) end
 wait_until(function() return find(pack .. "body/buy") end, 2)
 click(pack .. "body/buy")
-assert(answer() == "Purchase complete!", "the pack bought for keys was not confirmed")
+assert(steps.answer_message() == "Purchase complete!", "the pack bought for keys was not confirmed")
 wait_until(function() return not find(offers .. "offer5") end, 5)
 assert(not find(pack .. "title"), "the pack offer's dialog stays open after the purchase")
 
 -- A day later, signed in again, the drop offer has started; the bank offer still runs, the bought pack's is gone.
 skip(25 * 3600)
-click(home .. "menu_buttons/options")
-wait(0.3)
-click("ui/menu/tabs/OPTIONS_QD/pages_bar/tabs/third")
-wait(0.3)
-click("ui/menu/tabs/OPTIONS_QD/sheet/game/logout")
-local choice = "ui/account_choice/panel/frame/accounts/account0"
-wait_until(function() return find(choice) end, 5)
-click(choice)
-wait_until(function() return scene() == "MainMenu" and find(offers .. "offer4") end, 10)
+steps.sign_in_again()
+wait_until(function() return find(offers .. "offer4") end, 10)
 assert(find(offers .. "offer3") and not find(offers .. "offer5"), "the offers after a day are wrong")
 assert(text(offers .. "offer4/timer"):match("^4[67]:%d%d:%d%d$"), "the drop offer's countdown reads " ..
        tostring(text(offers .. "offer4/timer")))

@@ -4,7 +4,6 @@
 -- Pictures: screenshots/videobox_*.png at 1280x720 and 1920x1080.
 local steps = require "steps"
 steps.sign_in()
-local home = "ui/menu/tabs/home/"
 local shop = "ui/menu/tabs/Shop_menu_QD2/"
 local page = shop .. "Cases/cases_page/list/grid/"
 local tile = page .. "case132"
@@ -15,15 +14,7 @@ local clip = "ui/video_clip/panel"
 local picture = steps.pictures("screenshots/videobox_")
 
 local function open_dialog()
-    if find("ui/menu/topbar/home_button") then
-        click("ui/menu/topbar/home_button")
-        frame()
-    end
-    wait_until(function() return find(home .. "menu_buttons/shop") end, 2)
-    click(home .. "menu_buttons/shop")
-    frame()
-    wait_until(function() return find(shop .. "pages/cases") end, 2)
-    click(shop .. "pages/cases")
+    steps.open_store("cases")
     wait_until(function() return find(tile) end, 2)
     -- The boxes follow the collections' cases, below the fold.
     wait(0.5)
@@ -45,7 +36,6 @@ local function watch(to_the_end)
     wait_until(function() return not find(clip) end, 10)
 end
 
-wait_until(function() return find(home .. "menu_buttons/shop") end, 5)
 open_dialog()
 assert(text(tile .. "/price/amount") == "For a video", "the tile's price reads " .. tostring(text(tile .. "/price/amount")))
 assert(text(dialog .. "title") == "Video Box", "the dialog is titled " .. tostring(text(dialog .. "title")))

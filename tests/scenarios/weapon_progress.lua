@@ -29,12 +29,7 @@ while battle.gameProcess ~= 3 do
     local own = steps.own_pawn()
     if own then frags = own.frags end
     local target, nearest
-    for _, other in ipairs(own and all("PlayerScript") or {}) do
-        if other.bot and not other.dead and other.team ~= own.team and not other.spawnProtected then
-            local d = (other.position.x - own.position.x) ^ 2 + (other.position.z - own.position.z) ^ 2
-            if not target or d < nearest then target, nearest = other, d end
-        end
-    end
+    if own then target, nearest = modes.nearest_enemy_bot(own) end
     if target then
         steps.look_at({x = target.position.x, y = target.position.y + 1.3, z = target.position.z}, 1)
         -- Walking nearer while the enemy is far off.

@@ -6,12 +6,6 @@ local steps = require "steps"
 local pawn = steps.practice_battle()
 wait(0.5)
 
-local function held()
-    for _, weapon in ipairs(all("WeaponScript")) do
-        if weapon.weaponId == pawn.currentWeapon then return weapon end
-    end
-end
-
 -- The armory's stands stand in two rows before the red fort: weapons 0 to 10 at z 23, 11 to 20 at z 26.
 local function take(id)
     local x, z = 10 + (id % 11) * 2.2, id < 11 and 23 or 26
@@ -24,7 +18,7 @@ end
 
 for id = 0, 20 do
     take(id)
-    local weapon = held()
+    local weapon = steps.held_weapon(pawn)
     assert(pawn.currentWeapon == id and weapon and weapon.clips >= 1, "weapon " .. id .. " is not in hand")
     screenshot(string.format("screenshots/weapon_in_hand_%02d.png", id))
 end
@@ -49,7 +43,7 @@ wait(0.5)
 assert(pawn.currentWeapon == 5, "the dropped rifle was not picked up")
 
 -- The rifle: four shots from the hip, then an aimed look, then a reload.
-local rifle = held()
+local rifle = steps.held_weapon(pawn)
 local full = rifle.clips
 button(0, true)
 frame()
@@ -73,7 +67,7 @@ assert(rifle.clips == full and rifle.bullets < reserve, "the reload did not refi
 
 -- The shotgun loads shell by shell.
 take(4)
-local shotgun = held()
+local shotgun = steps.held_weapon(pawn)
 button(0, true)
 frame()
 button(0, false)

@@ -8,6 +8,7 @@
 #include "game/battle/modes/team_controllers.h"
 #include "game/net/ordane_network.h"
 #include "game/player/player_script.h"
+#include "tests/game/battle/battle_ground.h"
 #include "tests/support/scene_test.h"
 
 namespace velk {
@@ -16,15 +17,7 @@ namespace {
 /// A practice battle on a floor with one place tagged "Respawn", whose own pawn a lost room has taken with it.
 class RejoinTest : public SceneTest {
 protected:
-    RejoinTest() {
-        auto floor = engine::Object::Create("floor");
-        floor->Add<engine::BoxCollider>()->SetSize({40, 1, 40});
-        floor->SetPosition({0, -0.5f, 0});
-        auto spawn = engine::Object::Create("spawn");
-        spawn->SetTag("Respawn");
-        spawn->SetPosition({4, 0.1f, 2});
-        engine::Instantiate(engine::LoadTemplate("services/inventory"));
-    }
+    RejoinTest() { MakeBattleGround({4, 0.1f, 2}); }
     ~RejoinTest() override {
         if (OrdaneNetwork::room()) OrdaneNetwork::LeaveRoom(false);
         OrdaneNetwork::SetOfflineMode(false);

@@ -19,14 +19,15 @@
 #include "game/hud/end/end_battle_level.h"
 #include "game/hud/end/end_battle_menu.h"
 #include "game/hud/end/end_battle_pages.h"
-#include "game/hud/end/end_round_menu.h"
 #include "game/hud/end/end_mission_dialog.h"
+#include "game/hud/end/end_round_menu.h"
 #include "game/hud/hud_chat.h"
 #include "game/net/ordane_network.h"
 #include "game/platform/pub_sdk.h"
 #include "game/player/player_script.h"
 #include "game/progression/new_level_dialog.h"
 #include "services/publisher/simulated_sdk.h"
+#include "tests/game/battle/battle_ground.h"
 #include "tests/support/scene_test.h"
 
 namespace velk {
@@ -111,13 +112,7 @@ TEST(EndBattleBars, AnimationAndBattlePass) {
 class EndScreensTest : public SceneTest {
 protected:
     EndScreensTest() {
-        auto floor = engine::Object::Create("floor");
-        floor->Add<engine::BoxCollider>()->SetSize({40, 1, 40});
-        floor->SetPosition({0, -0.5f, 0});
-        auto spawn = engine::Object::Create("spawn");
-        spawn->SetTag("Respawn");
-        spawn->SetPosition({0, 0.1f, 0});
-        engine::Instantiate(engine::LoadTemplate("services/inventory"));
+        MakeBattleGround();
         screens = engine::Instantiate(engine::LoadTemplate("end/end_screens"));
         auto battleObject = engine::Object::Create("battle");
         battleObject->SetActive(false);

@@ -39,6 +39,7 @@
 #include "game/weapons/weapon_script.h"
 #include "game/weapons/weapon_setup.h"
 #include "game/world/map_item.h"
+#include "tests/game/battle/battle_ground.h"
 #include "tests/support/scene_test.h"
 
 namespace velk {
@@ -154,13 +155,7 @@ protected:
     HudBattleTest() {
         Localize::table().Load(engine::AsBytes(
             "en_US\nui_killerhp;HP {0}\nui_youkillerfrags;You {0} : {1} {2}\nweaponNames[5];Assault Rifle\n"));
-        auto floor = engine::Object::Create("floor");
-        floor->Add<engine::BoxCollider>()->SetSize({40, 1, 40});
-        floor->SetPosition({0, -0.5f, 0});
-        auto spawn = engine::Object::Create("spawn");
-        spawn->SetTag("Respawn");
-        spawn->SetPosition({0, 0.1f, 0});
-        engine::Instantiate(engine::LoadTemplate("services/inventory"));
+        MakeBattleGround();
         auto ui = engine::Object::Create("ui");
         auto hudObject = engine::Instantiate(engine::LoadTemplate("hud/hud"), ui);
         auto battleObject = engine::Object::Create("battle");

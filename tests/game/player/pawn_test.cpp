@@ -30,6 +30,7 @@
 #include "game/weapons/weapon_params_obj.h"
 #include "game/weapons/weapon_script.h"
 #include "game/world/map_item.h"
+#include "tests/game/battle/battle_ground.h"
 #include "tests/support/scene_test.h"
 
 namespace velk {
@@ -41,14 +42,7 @@ using engine::Vec3;
 class PawnTest : public SceneTest {
 protected:
     PawnTest() {
-        auto floor = engine::Object::Create("floor");
-        auto box = floor->Add<engine::BoxCollider>();
-        box->SetSize({40, 1, 40});
-        floor->SetPosition({0, -0.5f, 0});
-        auto spawn = engine::Object::Create("spawn");
-        spawn->SetTag("Respawn");
-        spawn->SetPosition({0, 0.1f, 0});
-        engine::Instantiate(engine::LoadTemplate("services/inventory"));
+        MakeBattleGround();
         battle = engine::Object::Create("battle")->Add<BattleControllerScript>();
         RunFrames(2);
         pawn = battle->ps;

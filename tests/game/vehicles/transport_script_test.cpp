@@ -20,42 +20,22 @@
 #include "game/weapons/damage_message.h"
 #include "game/world/items/spawn_points.h"
 #include "game/world/world_holder.h"
-#include "tests/support/scene_test.h"
+#include "tests/game/vehicles/vehicle_battle_fixture.h"
 
 namespace velk {
 namespace {
 
 using engine::Vec3;
 
-/// An offline battle on a floor, its own pawn, two other players' pawns and the battle's jeep, made as the room's
-/// object by this client, the master. Actor 2 is another player of the room.
-class TransportTest : public SceneTest {
+/// The vehicles' battle with two other players' pawns and the battle's jeep, made as the room's object.
+class TransportTest : public VehicleBattleTest {
 protected:
     TransportTest() {
-        auto floor = engine::Object::Create("floor");
-        floor->Add<engine::BoxCollider>()->SetSize({80, 1, 80});
-        floor->SetPosition({0, -0.5f, 0});
-        auto spawn = engine::Object::Create("spawn");
-        spawn->SetTag("Respawn");
-        spawn->SetPosition({0, 0.1f, -10});
-        engine::Instantiate(engine::LoadTemplate("services/inventory"));
-        engine::Object::Create("profile")->Add<GameParamsScript>();
-        battle = engine::Object::Create("battle")->Add<BattleControllerScript>();
-        RunFrames(2);
-        pawn = battle->ps;
-        OrdaneNetwork::networkingPeer()->AddNewPlayer(2, std::make_shared<KelvorPlayer>(false, 2, "peer"));
         rider = OtherPawn(2001, {4, 0.1f, -4});
         third = OtherPawn(3001, {-4, 0.1f, -4});
         jeep = OrdaneNetwork::InstantiateSceneObject("vehicles/jeep", {0, 0.7f, 0}, {1, 0, 0, 0}, 0, {})
                    ->Get<SimpleCarScript>();
         RunSeconds(1);
-    }
-
-    engine::Ref<PlayerScript> OtherPawn(int viewId, Vec3 at) {
-        auto made = engine::Instantiate(engine::LoadTemplate("player/player"), at, {});
-        made->Get<KelvorView>()->SetViewID(viewId);
-        RunFrames(1);
-        return made->Get<PlayerScript>();
     }
 
     /// As the peer of actor 2 sends it.
@@ -64,8 +44,7 @@ protected:
     std::vector<int> Seats() const { return jeep->driversId; }
     static std::size_t Printed() { return Velk::GPS ? Velk::GPS->MessagesStrs.all().size() : 0; }
 
-    engine::Ref<BattleControllerScript> battle;
-    engine::Ref<PlayerScript> pawn, rider, third;
+    engine::Ref<PlayerScript> rider, third;
     engine::Ref<SimpleCarScript> jeep;
 };
 

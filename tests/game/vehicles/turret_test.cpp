@@ -15,12 +15,10 @@
 #include "game/player/player_script.h"
 #include "game/vehicles/mounted_gun.h"
 #include "game/weapons/damage_message.h"
-#include "tests/support/scene_test.h"
+#include "tests/game/vehicles/vehicle_battle_fixture.h"
 
 namespace velk {
 namespace {
-
-using engine::Vec3;
 
 /// Writes down the damage records that reach it.
 struct Struck : engine::Component {
@@ -31,27 +29,12 @@ struct Struck : engine::Component {
     std::vector<DamageMessage> hits;
 };
 
-/// An offline battle on a floor with its own pawn, another player's pawn of actor 2, the turret made by this client,
-/// the master, and a monster's body 20 units in front of the gun.
-class TurretTest : public SceneTest {
+/// The vehicles' battle with the pawn of actor 2, the turret made as the room's object, and a monster's body 20 units
+/// in front of the gun.
+class TurretTest : public VehicleBattleTest {
 protected:
     TurretTest() {
-        auto floor = engine::Object::Create("floor");
-        floor->Add<engine::BoxCollider>()->SetSize({80, 1, 80});
-        floor->SetPosition({0, -0.5f, 0});
-        auto spawn = engine::Object::Create("spawn");
-        spawn->SetTag("Respawn");
-        spawn->SetPosition({0, 0.1f, -10});
-        engine::Instantiate(engine::LoadTemplate("services/inventory"));
-        engine::Object::Create("profile")->Add<GameParamsScript>();
-        battle = engine::Object::Create("battle")->Add<BattleControllerScript>();
-        RunFrames(2);
-        pawn = battle->ps;
-        OrdaneNetwork::networkingPeer()->AddNewPlayer(2, std::make_shared<KelvorPlayer>(false, 2, "peer"));
-        auto made = engine::Instantiate(engine::LoadTemplate("player/player"), Vec3{4, 0.1f, -4}, {});
-        made->Get<KelvorView>()->SetViewID(2001);
-        RunFrames(1);
-        other = made->Get<PlayerScript>();
+        other = OtherPawn(2001, {4, 0.1f, -4});
         turret = OrdaneNetwork::InstantiateSceneObject("vehicles/turret", {0, 0, 0}, {1, 0, 0, 0}, 0, {})
                      ->Get<SimpleTurelScript>();
         // Its root on the monsters' layer, its hit box on that of the bones, as the figures are made.
@@ -76,8 +59,7 @@ protected:
         RunSeconds(0.5f);
     }
 
-    engine::Ref<BattleControllerScript> battle;
-    engine::Ref<PlayerScript> pawn, other;
+    engine::Ref<PlayerScript> other;
     engine::Ref<SimpleTurelScript> turret;
     engine::Ref<Struck> monster;
 };

@@ -22,14 +22,19 @@ function modes.tile_for(name)
 end
 
 --- From the home tab, or the play menu, into a battle of the named game type, played offline against the room; ends once the own pawn
---- is alive in it.
-function modes.start(name)
+--- is alive in it. A battle that asks for a side in its team menu first is joined on the `team` given (0 red, 1 blue).
+function modes.start(name, team)
     if not find("ui/menu/tabs/PLAY_MENU_QD") then click("ui/menu/tabs/home/play") end
     wait_until(function() return find("ui/menu/tabs/PLAY_MENU_QD") end, 2)
     wait_until(function() return not find("ui/dialogs/popup_online") end, 10)
     click("ui/menu/tabs/PLAY_MENU_QD/modes/" .. modes.tile_for(name) .. "/start")
     -- A room without a map, as a duel's, waits in its lobby for the countdown first.
     wait_until(function() return scene() == "HUDMob" end, 90)
+    if team then
+        local join = "battle_ui/battle_menus/start_teams/team" .. team .. "/join"
+        wait_until(function() return find(join) end, 60)
+        click(join)
+    end
     wait_until(function() local battle = steps.battle(); return battle and not battle.isLoadingWorldChanges end, 30)
     local pawn = wait_until(steps.own_pawn, 60)
     local battle = steps.battle()
@@ -58,6 +63,33 @@ function modes.controller(class)
     local found = all(class)
     assert(#found == 1, #found .. " controllers of the class " .. class)
     return found[1]
+end
+
+--- The living monster on the map nearest to the pawn across the ground, or nil. A monster far below the map waits in
+--- the pool for its turn.
+function modes.nearest_monster(pawn)
+    local best, at
+    for _, monster in ipairs(all("MonsterScript")) do
+        local p = monster.position
+        if not monster.isDead and p.y > -100 then
+            local d = (p.x - pawn.position.x) ^ 2 + (p.z - pawn.position.z) ^ 2
+            if not best or d < best then best, at = d, monster end
+        end
+    end
+    return at
+end
+
+--- The living enemy bot nearest to the pawn across the ground, past its spawn protection, and the square of that
+--- distance; nil when there is none.
+function modes.nearest_enemy_bot(pawn)
+    local target, nearest
+    for _, other in ipairs(all("PlayerScript")) do
+        if other.bot and not other.dead and other.team ~= pawn.team and not other.spawnProtected then
+            local d = (other.position.x - pawn.position.x) ^ 2 + (other.position.z - pawn.position.z) ^ 2
+            if not target or d < nearest then target, nearest = other, d end
+        end
+    end
+    return target, nearest
 end
 
 --- Waits out the warm-up of a room that has one.
@@ -153,10 +185,7 @@ end
 
 --- Leaves the battle through the game menu, which ends it as an exit, back to the home tab.
 function modes.leave()
-    key("escape", true)
-    frame()
-    key("escape", false)
-    frame()
+    steps.tap("escape")
     local menu = "battle_ui/battle_menus/game_menu/"
     wait_until(function() return find(menu .. "actions/list/leave") end, 2)
     click(menu .. "actions/list/leave")

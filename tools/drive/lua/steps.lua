@@ -43,6 +43,22 @@ function steps.sign_in()
     end
 end
 
+--- From the home tab: signs out in the options and the same player in again through the publisher's account choice;
+--- ends on the home tab once its loading overlay has gone.
+function steps.sign_in_again()
+    local options = "ui/menu/tabs/OPTIONS_QD/"
+    local choice = "ui/account_choice/panel/frame/accounts/account0"
+    click("ui/menu/tabs/home/menu_buttons/options")
+    wait(0.3)
+    click(options .. "pages_bar/tabs/third")
+    wait(0.3)
+    click(options .. "sheet/game/logout")
+    wait_until(function() return find(choice) end, 10)
+    click(choice)
+    wait_until(function() return scene() == "MainMenu" and find("ui/menu/tabs/home") end, 30)
+    wait_until(function() return not find("ui/Loading") end, 10)
+end
+
 --- A key pressed for one frame and let go the next.
 function steps.tap(name)
     key(name, true)
@@ -72,6 +88,13 @@ end
 function steps.own_pawn(dead_too)
     for _, pawn in ipairs(all("PlayerScript")) do
         if pawn.type == 0 and not pawn.bot and (dead_too or not pawn.dead) then return pawn end
+    end
+end
+
+--- The weapon in the pawn's hands, or nil.
+function steps.held_weapon(pawn)
+    for _, weapon in ipairs(all("WeaponScript")) do
+        if weapon.weaponId == pawn.currentWeapon then return weapon end
     end
 end
 
@@ -178,13 +201,19 @@ function steps.marks(folder)
 end
 
 --- A picture taker for a scenario: each call NAME leaves PREFIX..NAME.png at 1280x720 and PREFIX..NAME_1080.png at
---- 1920x1080, and the window at 1280x720 again.
-function steps.pictures(prefix)
+--- 1920x1080, and the window at 1280x720 again. `sizes` lists the other sizes instead ({width, height} each, named
+--- after the height); with `settle` the interface is given that many seconds before each picture, else one frame
+--- after each resize.
+function steps.pictures(prefix, settle, sizes)
+    sizes = sizes or {{1920, 1080}}
     return function(name)
+        if settle then wait(settle) end
         screenshot(prefix .. name .. ".png")
-        window_size(1920, 1080)
-        frame()
-        screenshot(prefix .. name .. "_1080.png")
+        for _, size in ipairs(sizes) do
+            window_size(size[1], size[2])
+            if settle then wait(settle) else frame() end
+            screenshot(prefix .. name .. "_" .. size[2] .. ".png")
+        end
         window_size(1280, 720)
         frame()
     end
@@ -197,6 +226,22 @@ function steps.open_play_online()
     wait_until(function() return find(menu) end, 10)
     wait_until(function() return text(menu .. "/status") == "Connected to the game server" end, 30)
     wait_until(function() return not find("ui/dialogs/popup_online") end, 10)
+end
+
+--- From the menu to a page of the store ("cases", "stocks", "gold"...): back to the home tab when another tab shows,
+--- its store button, then the page's tab.
+function steps.open_store(page)
+    local shop = "ui/menu/tabs/Shop_menu_QD2/"
+    if find("ui/menu/topbar/home_button") then
+        click("ui/menu/topbar/home_button")
+        frame()
+    end
+    wait_until(function() return find("ui/menu/tabs/home/menu_buttons/shop") end, 5)
+    click("ui/menu/tabs/home/menu_buttons/shop")
+    frame()
+    wait_until(function() return find(shop .. "pages/" .. page) end, 2)
+    click(shop .. "pages/" .. page)
+    frame()
 end
 
 --- Waits for the battle scene and the loading of its world; returns the battle.
@@ -231,52 +276,67 @@ function steps.meet_online(role, marks, press, arrival, before)
     end
 end
 
---- From the home tab: opens the character's skins, buys the skin when it is not owned yet and wears it, then the same
---- with the garment `clothes` when given, and returns home.
-function steps.wear_skin(character, skin, clothes)
-    local list = "ui/menu/tabs/char_menu/list/"
-    local skins = "ui/menu/tabs/customizechar_menu/"
+--- From the home tab to a character's skin screen (numbers as the lists name them: 3 for C003), with the skin chosen.
+function steps.open_character_skin(character, skin)
+    local list = "ui/menu/tabs/char_menu/list/" .. string.format("C%03d", character)
+    local entry = "ui/menu/tabs/customizechar_menu/list/" .. string.format("S%03d", skin)
+    wait_until(function() return find("ui/menu/tabs/home/menu_buttons/character") end, 5)
     click("ui/menu/tabs/home/menu_buttons/character")
-    wait_until(function() return find(list .. string.format("C%03d", character)) end, 5)
-    click(list .. string.format("C%03d", character))
-    local entry = skins .. string.format("list/S%03d", skin)
+    wait_until(function() return find(list) end, 5)
+    click(list)
     wait_until(function() return find(entry) end, 5)
     click(entry)
     frame()
-    if find(skins .. "info/price") then click(skins .. "info/price") end
-    wait_until(function() return find(skins .. "info/apply") or find(skins .. "info/in_use") end, 10)
-    if find(skins .. "info/apply") then click(skins .. "info/apply") end
-    wait_until(function() return find(skins .. "info/in_use") end, 10)
-    if clothes then
-        click(skins .. "kinds/tabs/second")
-        entry = skins .. string.format("list/D%03d", clothes)
-        wait_until(function() return find(entry) end, 5)
-        click(entry)
-        frame()
+end
+
+--- From the home tab: opens the character's skins, buys the skin when it is not owned yet and wears it, then the same
+--- with the garment `clothes` when given, and returns home.
+function steps.wear_skin(character, skin, clothes)
+    local skins = "ui/menu/tabs/customizechar_menu/"
+    -- The chosen entry, bought when it shows a price, and worn.
+    local function wear()
         if find(skins .. "info/price") then click(skins .. "info/price") end
         wait_until(function() return find(skins .. "info/apply") or find(skins .. "info/in_use") end, 10)
         if find(skins .. "info/apply") then click(skins .. "info/apply") end
         wait_until(function() return find(skins .. "info/in_use") end, 10)
+    end
+    steps.open_character_skin(character, skin)
+    wear()
+    if clothes then
+        click(skins .. "kinds/tabs/second")
+        local entry = skins .. string.format("list/D%03d", clothes)
+        wait_until(function() return find(entry) end, 5)
+        click(entry)
+        frame()
+        wear()
         click(skins .. "kinds/tabs/first")
     end
     click("ui/menu/topbar/home_button")
     wait_until(function() return find("ui/menu/tabs/home/play") end, 5)
 end
 
---- From the home tab: the arsenal's weapon, its skin screen, the skin bought when it is not owned and used, back to
---- the home tab.
-function steps.use_weapon_skin(weapon, skin)
+--- From the home tab to the skin screen of the arsenal's weapon, with the skin chosen.
+function steps.open_weapon_skin(weapon, skin)
     local arsenal = "ui/menu/tabs/ARSENAL_QD/"
-    local screen = "ui/menu/tabs/WSKINS_QD/"
-    local entry = screen .. "products/list/grid/s" .. skin
+    local entry = "ui/menu/tabs/WSKINS_QD/products/list/grid/s" .. skin
+    wait_until(function() return find("ui/menu/tabs/home/menu_buttons/arsenal") end, 5)
     click("ui/menu/tabs/home/menu_buttons/arsenal")
+    frame()
     wait_until(function() return find(arsenal .. "products/list/grid/w" .. weapon) end, 5)
     click(arsenal .. "products/list/grid/w" .. weapon)
     frame()
     click(arsenal .. "skins")
+    frame()
     wait_until(function() return find(entry) end, 5)
     click(entry)
     frame()
+end
+
+--- From the home tab: the arsenal's weapon, its skin screen, the skin bought when it is not owned and used, back to
+--- the home tab.
+function steps.use_weapon_skin(weapon, skin)
+    local screen = "ui/menu/tabs/WSKINS_QD/"
+    steps.open_weapon_skin(weapon, skin)
     if find(screen .. "buy") then click(screen .. "buy") end
     wait_until(function() return find(screen .. "use") or find(screen .. "applied") end, 10)
     if find(screen .. "use") then click(screen .. "use") end
@@ -365,9 +425,25 @@ function steps.walk_to(point, near)
     frame()
 end
 
---- Fires one shot of the weapon in hand at the point: turns to it and clicks the left button.
-function steps.fire_at(point)
-    steps.look_at(point, 0.3)
+--- Puts the own pawn a few steps short of the point, on the navigation mesh's way to it, and walks the rest with W and
+--- the mouse, to within `near` units: for a scenario whose subject is what happens there, not the way across the map.
+function steps.walk_last_steps(point, near)
+    local own = steps.own_pawn()
+    local world = all("WorldHolderScript")[1]
+    local path = nav_path(own.position, point, world and world.mapName ~= "" and world.mapName or nil)
+    local from = path and #path >= 2 and path[#path - 1] or own.position
+    local span = math.sqrt((point.x - from.x) ^ 2 + (point.z - from.z) ^ 2)
+    local part = math.max(0, 1 - 4 / math.max(span, 0.001))
+    own.position = {x = from.x + (point.x - from.x) * part, y = math.max(from.y, point.y) + 0.3,
+                    z = from.z + (point.z - from.z) * part}
+    wait(0.5)
+    steps.walk_to(point, near)
+end
+
+--- Fires one shot of the weapon in hand at the point: turns to it (within `tolerance` degrees, 0.3 by default) and
+--- clicks the left button.
+function steps.fire_at(point, tolerance)
+    steps.look_at(point, tolerance or 0.3)
     button(0, true)
     frame()
     button(0, false)

@@ -14,6 +14,7 @@
 #include "game/player/player_script.h"
 #include "game/world/items/spawn_points.h"
 #include "game/world/world_holder.h"
+#include "tests/game/battle/battle_ground.h"
 #include "tests/support/scene_test.h"
 
 namespace velk {
@@ -85,13 +86,7 @@ template <class Mode>
 class MissionScene : public SceneTest {
 protected:
     void Begin(const std::vector<int>& config, int missionId = 0) {
-        auto floor = engine::Object::Create("floor");
-        floor->Add<engine::BoxCollider>()->SetSize({40, 1, 40});
-        floor->SetPosition({0, -0.5f, 0});
-        auto spawn = engine::Object::Create("spawn");
-        spawn->SetTag("Respawn");
-        spawn->SetPosition({0, 0.1f, 0});
-        engine::Instantiate(engine::LoadTemplate("services/inventory"));
+        MakeBattleGround();
         engine::Ref<engine::Object> object = engine::Object::Create("battle");
         mode = object->Add<Mode>();
         mode->configure(config);

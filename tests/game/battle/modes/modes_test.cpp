@@ -33,6 +33,7 @@
 #include "game/player/player_script.h"
 #include "game/ui/menus/main_menu.h"
 #include "game/weapons/weapon_params_obj.h"
+#include "tests/game/battle/battle_ground.h"
 #include "tests/support/scene_test.h"
 
 namespace velk {
@@ -44,15 +45,7 @@ using EndGameType = EndGameStats::EndGameType;
 /// A battle on a floor with one place tagged "Respawn", played offline by the mode controller `Mode`.
 class ModesTest : public SceneTest {
 protected:
-    ModesTest() {
-        auto floor = engine::Object::Create("floor");
-        floor->Add<engine::BoxCollider>()->SetSize({40, 1, 40});
-        floor->SetPosition({0, -0.5f, 0});
-        spawn = engine::Object::Create("spawn");
-        spawn->SetTag("Respawn");
-        spawn->SetPosition({4, 0.1f, 2});
-        engine::Instantiate(engine::LoadTemplate("services/inventory"));
-    }
+    ModesTest() { spawn = MakeBattleGround({4, 0.1f, 2}); }
 
     template <class Mode>
     engine::Ref<Mode> Begin(bool withHud = false) {

@@ -23,6 +23,7 @@
 #include "game/weapons/damage_message.h"
 #include "game/weapons/placed/ammo_car.h"
 #include "game/weapons/weapon_params_obj.h"
+#include "tests/game/battle/battle_ground.h"
 #include "tests/support/scene_test.h"
 
 namespace velk {
@@ -165,13 +166,7 @@ TEST(SurvivalReviveTest, ATokenIsTakenByALivingPlayerPlayedHereAfterItsGraceAndT
 class SurvivalReviveScene : public SceneTest {
 protected:
     SurvivalReviveScene() {
-        auto floor = engine::Object::Create("floor");
-        floor->Add<engine::BoxCollider>()->SetSize({40, 1, 40});
-        floor->SetPosition({0, -0.5f, 0});
-        auto spawn = engine::Object::Create("spawn");
-        spawn->SetTag("Respawn");
-        spawn->SetPosition({0, 0.1f, 0});
-        engine::Instantiate(engine::LoadTemplate("services/inventory"));
+        MakeBattleGround();
         battle = engine::Object::Create("battle")->Add<BattleControllerScript>();
         battle->gameMode = GameMode::cooperative;
         RunFrames(2);

@@ -331,6 +331,9 @@ public:
     void ExitTransport(engine::Vec3 exitVector);
     /// Asks its vehicle, if it sits in one, to let it out on every client.
     void LeaveVehicle();
+    /// Where the seated pawn stands once out: moved by the way out of its seat where it fits, else on the vehicle's
+    /// other side, else on its roof, since a pawn set down inside a wall falls through the world.
+    engine::Vec3 ExitPlace(const TransportScript* vehicle, engine::Vec3 exitVector) const;
     void _InspectWeapon(KelvorMessageInfo info);
     bool rechargingWeapon() const { return (_stteFlags & 1) != 0; }
     void SetRechargingWeapon(bool value);
@@ -474,7 +477,7 @@ public:
     engine::Ref<engine::Object> head;           // the head bone
     engine::Ref<engine::Object> flagHolder;
     engine::Ref<engine::Object> ragdollPrefab;
-    engine::Ref<engine::Object> survivalRespawnPrefab;  // the revive token a survival player leaves where he fell
+    engine::Ref<engine::Object> survivalRespawnPrefab;   // the revive token a survival player leaves where he fell
     std::shared_ptr<engine::Material> RespMat;           // how another player looks under spawn protection
     std::shared_ptr<engine::Material> defaultPlayerMat;  // laid over the body when an override goes; optional
     bool carryingTheFlag = false;

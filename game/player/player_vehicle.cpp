@@ -1,5 +1,8 @@
 // Boarding, riding and leaving a vehicle: the pawn side of the vehicle's seats.
+#include <optional>
+
 #include "engine/physics/collider.h"
+#include "engine/physics/physics.h"
 #include "game/battle/game_layers.h"
 #include "game/core/text/localize.h"
 #include "game/hud/ui_hud.h"
@@ -15,8 +18,94 @@ constexpr float kBoardingReach = 2;  // units from the eye to the vehicle
 constexpr int kUseVehicleKey = 'f';
 constexpr const char* kDriveText = "to_drive_press";
 constexpr const char* kGetOutText = "press_to_end_drive";
+constexpr float kClearance = 0.1f;  // units between a pawn getting out and a wall
+constexpr float kLongestDrop = 4;   // units below the seat that a pawn getting out looks for the ground
+
+/// Whether the collider is something that the pawn's body stops at, other than the pawn itself and, where the way
+/// out starts inside it, its vehicle.
+bool Blocks(const engine::Collider& collider, engine::Object& pawn, const engine::Object* passed) {
+    const engine::Object* root = collider.object()->root().get();
+    if (collider.isTrigger() || root == pawn.root().get() || root == passed) return false;
+    return engine::Physics::LayersCollide(pawn.layer(), collider.object()->layer());
+}
+
+/// Whether the pawn's body fits at `place` and all the way down to where it lands, clear of its vehicle too. Only a
+/// place over the roof may land on the vehicle.
+bool Fits(const engine::CharacterController& body, const engine::Object* vehicle, engine::Vec3 place, bool onTheRoof) {
+    engine::Object& pawn = *body.object();
+    float feet = place.y;
+    engine::Ray down{place + body.center(), -engine::kUp};
+    std::optional<engine::RaycastHit> ground;
+    for (const engine::RaycastHit& hit : engine::Physics::RaycastAll(
+             down, body.center().y + kLongestDrop, engine::kAllLayers, engine::QueryTriggers::Ignore)) {
+        if (hit.collider && Blocks(*hit.collider, pawn, nullptr) && (!ground || hit.distance < ground->distance))
+            ground = hit;
+    }
+    if (ground) {
+        if (!onTheRoof && ground->collider->object()->root().get() == vehicle) return false;
+        feet = std::min(feet, ground->point.y);
+    }
+    engine::Vec3 high = place + engine::kUp * (body.height() - body.radius());
+    engine::Vec3 low{place.x, std::min(high.y, feet + body.stepOffset() + body.radius()), place.z};
+    for (const engine::Ref<engine::Collider>& collider :
+         engine::Physics::OverlapCapsule(low, high, body.radius(), engine::kAllLayers, engine::QueryTriggers::Ignore)) {
+        if (collider && Blocks(*collider, pawn, nullptr)) return false;
+    }
+    return true;
+}
+
+/// The farthest place on the way from the seat to `place` where the pawn's body fits, short of the first thing in
+/// the way, however thick; none when the body fits nowhere on it.
+std::optional<engine::Vec3> OnTheWayOut(const engine::CharacterController& body, const engine::Object* vehicle,
+                                        engine::Vec3 seat, engine::Vec3 place) {
+    engine::Vec3 way = place - seat;
+    float length = glm::length(way);
+    if (length <= 0) return std::nullopt;
+    engine::Ray ray{seat + body.center(), way / length};
+    float reach = length;
+    float margin = body.radius() + kClearance;
+    for (const engine::RaycastHit& hit :
+         engine::Physics::RaycastAll(ray, length + margin, engine::kAllLayers, engine::QueryTriggers::Ignore)) {
+        if (hit.collider && Blocks(*hit.collider, *body.object(), vehicle))
+            reach = std::min(reach, hit.distance - margin);
+    }
+    if (reach <= 0) return std::nullopt;
+    engine::Vec3 out = seat + ray.direction * reach;
+    if (!Fits(body, vehicle, out, false)) return std::nullopt;
+    return out;
+}
+
+/// The top of the vehicle's shapes, or the seat's height when it has none.
+float VehicleTop(engine::Object& vehicle, float seatHeight) {
+    engine::Bounds bounds;
+    for (const engine::Ref<engine::Collider>& collider : vehicle.GetAllInChildren<engine::Collider>()) {
+        if (collider && !collider->isTrigger()) {
+            engine::Bounds own = collider->bounds();
+            bounds.Include(own.min);
+            bounds.Include(own.max);
+        }
+    }
+    return bounds.empty() ? seatHeight : std::max(seatHeight, bounds.max.y);
+}
 
 }  // namespace
+
+engine::Vec3 PlayerScript::ExitPlace(const TransportScript* vehicle, engine::Vec3 exitVector) const {
+    engine::Vec3 seat = object()->position();
+    if (!vehicle || !controller || exitVector == engine::Vec3{0}) return seat + exitVector;
+    engine::Object& car = *vehicle->object();
+    const engine::Object* root = car.root().get();
+    // The seat's own side first, then the other side of the vehicle, then its roof.
+    engine::Quat turn = car.rotation();
+    engine::Vec3 across = glm::inverse(turn) * exitVector;
+    engine::Vec3 mirrored = turn * engine::Vec3{-across.x, across.y, across.z};
+    for (engine::Vec3 way : {exitVector, mirrored}) {
+        if (std::optional<engine::Vec3> out = OnTheWayOut(*controller, root, seat, seat + way)) return *out;
+    }
+    engine::Vec3 roof{seat.x, VehicleTop(car, seat.y) + controller->skinWidth(), seat.z};
+    if (Fits(*controller, root, roof, true)) return roof;
+    return seat + exitVector;
+}
 
 void PlayerScript::DriveTransport(engine::Ref<TransportScript> vehicle, int placeToDrive) {
     if (!vehicle) return;
@@ -39,11 +128,12 @@ void PlayerScript::ExitTransport(engine::Vec3 exitVector) {
     engine::Ref<TransportScript> vehicle = transportToDriveScript;
     int seat = transportToDrivePlace;
     if (vehicle && vehicle->SeatIsHidden(seat) && type == 1) SetView(true);
+    engine::Vec3 place = ExitPlace(vehicle.get(), exitVector);
     isDriveTransport = false;
     transportToDrivePlace = 0;
     transportToDriveScript = nullptr;
     if (controller) controller->SetEnabled(true);
-    object()->SetPosition(object()->position() + exitVector);
+    object()->SetPosition(place);
     // Upright again, facing the way the seat faced.
     float yaw = engine::EulerAngles(object()->rotation()).y;
     object()->SetRotation(engine::Euler(0, yaw, 0));

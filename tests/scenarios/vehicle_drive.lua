@@ -102,11 +102,17 @@ local wreck_at = jeep.position
 -- Halfway back along the way the jeep came, in the open.
 steps.walk_to({x = (start.x + wreck_at.x) / 2, y = start.y, z = (start.z + wreck_at.z) / 2}, 0.8)
 local aim = {x = wreck_at.x, y = wreck_at.y + 0.4, z = wreck_at.z}
--- Shot by shot, as the rifle's climb would lift a held burst over the car; a reload after each magazine.
+-- Shot by shot, as the rifle's climb would lift a held burst over the car; a reload after each magazine. Each
+-- round that strikes it takes the rifle's whole 25 at this range.
+local health = jeep.health
 for shot = 1, 150 do
     if jeep.dead then break end
     steps.fire_at(aim)
     wait(0.12)
+    if not jeep.dead and jeep.health ~= health then
+        assert(health - jeep.health == 25, string.format("a round took %g of the jeep's points", health - jeep.health))
+        health = jeep.health
+    end
     if shot % 30 == 0 then
         key("r", true) frame() key("r", false)
         wait(3)

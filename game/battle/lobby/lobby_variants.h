@@ -73,6 +73,8 @@ public:
     void InternalUpdate() override;
     void PopulateBots(std::vector<engine::Ref<LobbyPlayerRow>>& rows) override;
     bool GotMinimalPlayers() override { return true; }
+    /// In a royale everybody fights for himself: no team to join.
+    bool ChoosesTeams() const override { return false; }
 
     /// A click on the map picture: the drop point there, published as the player's "#dp".
     void onMapClick();

@@ -154,7 +154,7 @@ void NoMapBehaviour::Update() {
 void NoMapBehaviour::ShowJoinButtons() {
     for (std::size_t i = 0; i < _teams.size(); ++i) {
         if (_teams[i] && _teams[i]->join)
-            _teams[i]->join->object()->SetActive(static_cast<int>(i) != _myteam && !_spectator);
+            _teams[i]->join->object()->SetActive(ChoosesTeams() && static_cast<int>(i) != _myteam && !_spectator);
     }
 }
 

@@ -53,6 +53,8 @@ public:
     virtual bool GotEnoughPlayers();
     virtual void ManualBeginPlay();
     virtual GameType DetectDynamicGameType();
+    /// Whether the room's players pick a team here, with the team lists' join buttons.
+    virtual bool ChoosesTeams() const { return true; }
 
     // The screen's buttons and the chat.
 

@@ -107,7 +107,8 @@ void BulletScript::DoTraceDamage() {
         DoDamage(nearest->collider, nearest->point, nearest->normal, nearest->distance, dm->damage);
         return;
     }
-    auto near = engine::Physics::OverlapSphere(shotPoint, kNearMiss, mask);
+    // A trigger box near the aim point would take the round from whatever stands there.
+    auto near = engine::Physics::OverlapSphere(shotPoint, kNearMiss, mask, engine::QueryTriggers::Ignore);
     if (!near.empty()) DoDamage(near.front(), shotPoint, -ray.direction, 0, dm->damage);
     BulletTrace(shotPoint);
 }
@@ -206,7 +207,7 @@ void ShotgunBulletScript::FirePellets() {
             continue;
         }
         engine::Vec3 point = shotPoint + engine::Rng().InsideUnitSphere() * 0.05f;
-        auto near = engine::Physics::OverlapSphere(point, kNearMiss, mask);
+        auto near = engine::Physics::OverlapSphere(point, kNearMiss, mask, engine::QueryTriggers::Ignore);
         if (!near.empty()) PushDamage(near.front(), point, -direction, 0, pelletDamage);
         BulletTrace(shotPoint);
     }

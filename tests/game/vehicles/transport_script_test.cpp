@@ -89,6 +89,49 @@ TEST_F(TransportTest, SeatsGoInTheOrderAskedAndAFullVehicleTellsOnlyTheOneWhoAsk
     EXPECT_EQ(rider->transportToDrivePlace, 0);
 }
 
+TEST_F(TransportTest, TheWayOutKeepsClearOfWallsBesideTheCarOnTheOtherSideOrOverIt) {
+    // Walls 6 high and 2 thick along the car; the driver's way out runs 2.2 units to the left of his seat.
+    struct Case {
+        const char* name;
+        std::vector<float> wallFaces;  // x of each wall's face toward the car
+        float lowX, highX;             // where the driver stands once out
+        bool onTheCar;
+    };
+    const Case cases[] = {
+        {"open", {}, -2.7f, -2.6f, false},
+        {"room before a wall", {-2.7f}, -2.4f, -1.3f, false},
+        {"a wall at the car", {-1.4f}, 1.7f, 1.8f, false},
+        {"walls at both sides", {-1.4f, 1.4f}, -1, 1, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<engine::Ref<engine::Object>> walls;
+        for (float face : c.wallFaces) {
+            auto wall = engine::Object::Create("wall");
+            wall->Add<engine::BoxCollider>()->SetSize({2, 6, 8});
+            wall->SetPosition({face + (face < 0 ? -1.f : 1.f), 3, 0});
+            walls.push_back(wall);
+        }
+        jeep->TryToDrive(pawn->onlineId);
+        RunFrames(2);
+        jeep->ExitDrive(pawn->onlineId);
+        Vec3 out = pawn->object()->position();
+        EXPECT_GT(out.x, c.lowX);
+        EXPECT_LT(out.x, c.highX);
+        RunSeconds(1);
+        Vec3 standing = pawn->object()->position();
+        EXPECT_NEAR(standing.x, out.x, 0.1f);
+        if (c.onTheCar) {
+            EXPECT_GT(standing.y, jeep->object()->position().y + 0.5f);
+        } else {
+            EXPECT_NEAR(standing.y, 0, 0.1f);
+        }
+        for (auto& wall : walls) engine::Destroy(wall);
+        pawn->object()->SetPosition({0, 0.1f, -6});
+        RunFrames(2);
+    }
+}
+
 TEST_F(TransportTest, CallsWithSeatsOutOfRangeOrFromTheWrongClientChangeNothing) {
     jeep->TryToDrive(pawn->onlineId);
     const std::vector<int> seated{pawn->onlineId, 0};

@@ -140,6 +140,32 @@ TEST_F(BulletTest, ShotsPassThroughTriggerBoxesOnTheItemLayerButADoorStopsThem) 
     }
 }
 
+TEST_F(BulletTest, ATriggerBoxAtTheAimPointLeavesANearMissToThePawnBehindIt) {
+    // The aim point lies half a unit ahead, so the ray of a quarter unit ends short and the sphere there decides.
+    constexpr int kItem = 13;
+    engine::Ref<engine::Object> self = LocalShooter();
+    engine::Ref<engine::BoxCollider> item = Box("item", {0, 0, 1.6f}, engine::Vec3(0.2f), kItem);
+    item->SetTrigger(true);
+    engine::Ref<Target> itemHits = item->object()->Add<Target>();
+    engine::Ref<Target> enemy = Pawn("enemy", {0, 0, 1.9f});
+    struct Case {
+        bool shotgun;
+        int damage;
+    };
+    for (Case c : {Case{false, 25}, Case{true, 80}}) {
+        SCOPED_TRACE(testing::Message() << "shotgun " << c.shotgun);
+        enemy->hits.clear();
+        if (c.shotgun) {
+            Shoot<ShotgunBulletScript>({0, 0, 1}, {0, 0, 1.5f}, 80, self)->FirePellets();
+        } else {
+            Shoot({0, 0, 1}, {0, 0, 1.5f}, 25, self)->DoTraceDamage();
+        }
+        ASSERT_EQ(enemy->hits.size(), 1u);
+        EXPECT_EQ(enemy->hits[0].damage, c.damage);
+        EXPECT_TRUE(itemHits->hits.empty());
+    }
+}
+
 TEST_F(BulletTest, ShotgunPelletsSendEachPawnOneSum) {
     engine::Ref<engine::Object> self = LocalShooter();
     engine::Ref<Target> enemy = Pawn("enemy", {0, 0, 3});

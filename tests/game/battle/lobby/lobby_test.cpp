@@ -213,6 +213,10 @@ TEST_F(LobbyTest, ARoyaleRoomShowsItsMapAndEachHumansFourBotsAndCountsDownAtOnce
     RunFrames(2);
     EXPECT_NE(model->_waitTime, NoMapBehaviour::kNotRunning) << "the countdown waits for a second player";
     EXPECT_THAT(model->_dict, SizeIs(5));
+    ASSERT_THAT(model->_teams, SizeIs(2));
+    for (const engine::Ref<LobbyTeamList>& team : model->_teams) {
+        EXPECT_FALSE(team->join->object()->activeSelf()) << "a royale offers a team to join";
+    }
     auto second = AddPlayer(2);
     RunFrames(2);
     EXPECT_THAT(model->_dict, SizeIs(10));

@@ -63,13 +63,16 @@ bool IsMonsterTemplate(std::string_view name) {
 
 engine::Routine ProposeStateChange(NetworkObject* channel, engine::Ref<BattleControllerScript> owner, PropertyTable st);
 
-/// The sender runs a monster of spawn point `id`: only the client that made it tells when it lives and when it died.
+/// The sender runs a monster of spawn point `id`: only the client that made it, or the master once that client has
+/// gone, tells when it lives and when it died.
 bool RunsMonsterOf(const KelvorMessageInfo& info, int id) {
     if (!info.sender) return true;
     for (const engine::Ref<engine::Object>& found : engine::FindTagged(GameTag::Monster)) {
         engine::Ref<MonsterScript> monster = found->Get<MonsterScript>();
         engine::Ref<KelvorView> view = monster ? monster->kelvorView() : nullptr;
-        if (view && monster->createdFromRespawnNum == id && view->OwnerActorNr() == info.sender->ID()) return true;
+        if (!view || monster->createdFromRespawnNum != id) continue;
+        bool runs = view->isOwnerActive() ? view->OwnerActorNr() == info.sender->ID() : info.sender->IsMasterClient();
+        if (runs) return true;
     }
     return false;
 }

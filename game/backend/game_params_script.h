@@ -196,9 +196,10 @@ public:
     void giveGold(GiveGoldEnum cs, int gold);
     /// Granted only when the answer echoes the reason and the item exactly.
     void giveFree(int cs, FastInventarCnt item, engine::Callback<void()> done);
-    /// The answer's "cx" sets the counts; `cb` hears only a grant. `more` are the fields that the reason's rule reads.
+    /// The answer's "cx" sets the counts; `cb` hears only a grant, `refused` an answer that grants nothing. `more` are
+    /// the fields that the reason's rule reads.
     void giveItems(GiveGoldEnum cs, std::span<const FastInventarCnt> items, engine::Callback<void()> cb,
-                   services::wire::RequestFields more = {});
+                   services::wire::RequestFields more = {}, engine::Callback<void()> refused = {});
     void giveItem1002(int item, int count);
     /// "0" shows "ui_promoerror"; any other answer is the items the code gives.
     void SendSupportCode(std::string code);

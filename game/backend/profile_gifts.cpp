@@ -108,7 +108,7 @@ void GameParamsScript::giveFree(int cs, FastInventarCnt item, engine::Callback<v
 }
 
 void GameParamsScript::giveItems(GiveGoldEnum cs, std::span<const FastInventarCnt> items, engine::Callback<void()> cb,
-                                 services::wire::RequestFields more) {
+                                 services::wire::RequestFields more, engine::Callback<void()> refused) {
     std::vector<std::string> parts;
     for (const FastInventarCnt& item : items) parts.push_back(item.fi.ToString() + ";" + std::to_string(item.cnt));
     bool several = items.size() > 1;
@@ -116,8 +116,8 @@ void GameParamsScript::giveItems(GiveGoldEnum cs, std::span<const FastInventarCn
     more["cs"] = std::to_string(static_cast<int>(cs));
     Request(ServerRequestCode::giveItem1002, std::move(more),
             ServerCallback(this,
-                           [cb, several](const std::string& answer) {
-                               if (!ApplyGift(answer)) return;
+                           [cb, several, refused](const std::string& answer) {
+                               if (!ApplyGift(answer)) return refused();
                                cb();
                                Velk::SendMonoMessage("ItemsCubesUpdate");
                                if (several) Velk::SendMonoMessage("NotifyUpdate");

@@ -96,6 +96,8 @@ public:
     static bool SpeaksFor(const std::shared_ptr<KelvorPlayer>& sender, int playerId, bool unknownByMaster = false);
     /// A flag's change as every client receives it; see `SpeaksFor` for who may name whom.
     void _ChangeFlagState(int team, int flagState, int playerId, const KelvorMessageInfo& info = {});
+    /// A capture as every client receives it: only the scorer's client names him.
+    void _FlagCaptured(int playerId, int team, int loseTeam, const KelvorMessageInfo& info = {});
 
     // The mode's state in the room's properties.
 
@@ -156,13 +158,12 @@ private:
     void _TryChangeState(PropertyTable st, const KelvorMessageInfo& info);
     void _SpawnMonster(const std::string& name, engine::Vec3 position);
     void _ChangeDominatingPointState(int pointId, int newTeam, const KelvorMessageInfo& info);
-    void _FlagCaptured(int playerId, int team, int loseTeam);
-    void _MonsterAlifeYet(int id);
-    void _MonsterDead(int id);
-    void _RequestToRespawnTransport(int id);
+    void _MonsterAlifeYet(int id, const KelvorMessageInfo& info);
+    void _MonsterDead(int id, const KelvorMessageInfo& info);
+    void _RequestToRespawnTransport(int id, const KelvorMessageInfo& info);
     void _OrderToCreateTransport(int id);
-    void _TransportAlifeYet(int id);
-    void _TransportDead(int id);
+    void _TransportAlifeYet(int id, const KelvorMessageInfo& info);
+    void _TransportDead(int id, const KelvorMessageInfo& info);
     void _SendMeGameParams(const KelvorMessageInfo& info);
     void _SendGameParams_Teams(int t1Score, int t2Score, float timeLeft, const KelvorMessageInfo& info);
     void _SendGameParams(float timeLeft, const KelvorMessageInfo& info);

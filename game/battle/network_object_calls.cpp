@@ -1,6 +1,7 @@
 // The battle calls of the channel itself: what each sending operation sends, and what each received call does. Every
-// number that a peer sends is checked before it indexes a table, and calls that need the master's authority are
-// applied only when the master sent them.
+// number that a peer sends is checked before it indexes a table; calls that need the master's authority are applied
+// only when the master sent them, and those that tell of one player, monster or vehicle only when they come from the
+// client that runs it.
 #include <cmath>
 #include <string_view>
 
@@ -23,6 +24,7 @@
 #include "game/net/kelvor_player.h"
 #include "game/net/ordane_network.h"
 #include "game/player/player_script.h"
+#include "game/vehicles/transport_script.h"
 #include "game/world/items/action_area.h"
 #include "game/world/items/spawn_points.h"
 #include "game/world/world_holder.h"
@@ -61,6 +63,31 @@ bool IsMonsterTemplate(std::string_view name) {
 
 engine::Routine ProposeStateChange(NetworkObject* channel, engine::Ref<BattleControllerScript> owner, PropertyTable st);
 
+/// The sender runs a monster of spawn point `id`: only the client that made it, or the master once that client has
+/// gone, tells when it lives and when it died.
+bool RunsMonsterOf(const KelvorMessageInfo& info, int id) {
+    if (!info.sender) return true;
+    for (const engine::Ref<engine::Object>& found : engine::FindTagged(GameTag::Monster)) {
+        engine::Ref<MonsterScript> monster = found->Get<MonsterScript>();
+        engine::Ref<KelvorView> view = monster ? monster->kelvorView() : nullptr;
+        if (!view || monster->createdFromRespawnNum != id) continue;
+        bool runs = view->isOwnerActive() ? view->OwnerActorNr() == info.sender->ID() : info.sender->IsMasterClient();
+        if (runs) return true;
+    }
+    return false;
+}
+
+/// The sender runs the vehicle of spawn point `id`, whose death only he decides; for a vehicle that this client does
+/// not know, that is the master, who runs the room's vehicles.
+bool RunsVehicleOf(const KelvorMessageInfo& info, int id) {
+    if (!info.sender) return true;
+    for (const engine::Ref<engine::Object>& found : engine::FindTagged("Transport")) {
+        engine::Ref<TransportScript> vehicle = found->Get<TransportScript>();
+        if (vehicle && vehicle->transportId == id) return vehicle->FromController(info);
+    }
+    return info.sender->IsMasterClient();
+}
+
 }  // namespace
 
 std::vector<BattleCall> NetworkObject::ChannelCalls() {
@@ -89,29 +116,29 @@ std::vector<BattleCall> NetworkObject::ChannelCalls() {
         {"_FlagCaptured",
          CallOwner::Channel,
          {A::Int, A::Int, A::Int},
-         [this](const Array& a, const KelvorMessageInfo&) { _FlagCaptured(Int(a, 0), Int(a, 1), Int(a, 2)); }},
+         [this](const Array& a, const KelvorMessageInfo& i) { _FlagCaptured(Int(a, 0), Int(a, 1), Int(a, 2), i); }},
         {"_RequestToRespawnMonster", CallOwner::Channel, {A::Int}, [](const Array&, const KelvorMessageInfo&) {}},
         {"_OrderToCreateMonster", CallOwner::Channel, {A::Int, A::Int}, [](const Array&, const KelvorMessageInfo&) {}},
         {"_MonsterAlifeYet",
          CallOwner::Channel,
          {A::Int},
-         [this](const Array& a, const KelvorMessageInfo&) { _MonsterAlifeYet(Int(a, 0)); }},
+         [this](const Array& a, const KelvorMessageInfo& i) { _MonsterAlifeYet(Int(a, 0), i); }},
         {"_MonsterDead",
          CallOwner::Channel,
          {A::Int},
-         [this](const Array& a, const KelvorMessageInfo&) { _MonsterDead(Int(a, 0)); }},
+         [this](const Array& a, const KelvorMessageInfo& i) { _MonsterDead(Int(a, 0), i); }},
         {"_RequestToRespawnTransport",
          CallOwner::Channel,
          {A::Int},
-         [this](const Array& a, const KelvorMessageInfo&) { _RequestToRespawnTransport(Int(a, 0)); }},
+         [this](const Array& a, const KelvorMessageInfo& i) { _RequestToRespawnTransport(Int(a, 0), i); }},
         {"_TransportAlifeYet",
          CallOwner::Channel,
          {A::Int},
-         [this](const Array& a, const KelvorMessageInfo&) { _TransportAlifeYet(Int(a, 0)); }},
+         [this](const Array& a, const KelvorMessageInfo& i) { _TransportAlifeYet(Int(a, 0), i); }},
         {"_TransportDead",
          CallOwner::Channel,
          {A::Int},
-         [this](const Array& a, const KelvorMessageInfo&) { _TransportDead(Int(a, 0)); }},
+         [this](const Array& a, const KelvorMessageInfo& i) { _TransportDead(Int(a, 0), i); }},
         {"_SendMeGameParams",
          CallOwner::Channel,
          {},
@@ -244,21 +271,23 @@ void NetworkObject::RequestToRespawnMonster(int id, std::string_view monster) {
         OrdaneNetwork::Instantiate(monster, point->object()->position(), engine::Quat{1, 0, 0, 0}, 0);
     if (!made) return engine::LogError("Cant spawn: {}", monster);
     if (engine::Ref<MonsterScript> script = made->Get<MonsterScript>()) script->SetRespawnNum(id);
-    _MonsterAlifeYet(id);
+    _MonsterAlifeYet(id, {});
 }
 
 void NetworkObject::MonsterDead(int id) {
-    if (!InRoom()) return _MonsterDead(id);
+    if (!InRoom()) return _MonsterDead(id, {});
     RPC("_MonsterDead", KelvorTargets::All, {id});
 }
 
-void NetworkObject::_MonsterAlifeYet(int id) {
+void NetworkObject::_MonsterAlifeYet(int id, const KelvorMessageInfo& info) {
+    if (!RunsMonsterOf(info, id)) return;
     engine::Log("_MonsterAlifeYet id={}", id);
     if (Velk::WHS && engine::IsIndexOf(Velk::WHS->monsterLastDieTime, id))
         Velk::WHS->monsterLastDieTime[static_cast<std::size_t>(id)] = engine::Time::now() + kAliveMark;
 }
 
-void NetworkObject::_MonsterDead(int id) {
+void NetworkObject::_MonsterDead(int id, const KelvorMessageInfo& info) {
+    if (!RunsMonsterOf(info, id)) return;
     engine::Log("_MonsterDead id={}", id);
     if (Velk::WHS && engine::IsIndexOf(Velk::WHS->monsterLastDieTime, id))
         Velk::WHS->monsterLastDieTime[static_cast<std::size_t>(id)] = engine::Time::now();
@@ -267,26 +296,28 @@ void NetworkObject::_MonsterDead(int id) {
 // Vehicles.
 
 void NetworkObject::RequestToRespawnTransport(int id) {
-    if (!InRoom()) return _RequestToRespawnTransport(id);
+    if (!InRoom()) return _RequestToRespawnTransport(id, {});
     RPC("_RequestToRespawnTransport", KelvorTargets::All, {id});
 }
 
 void NetworkObject::TransportDead(int id) {
-    if (!InRoom()) return _TransportDead(id);
+    if (!InRoom()) return _TransportDead(id, {});
     RPC("_TransportDead", KelvorTargets::All, {id});
 }
 
-void NetworkObject::_RequestToRespawnTransport(int id) {
+void NetworkObject::_RequestToRespawnTransport(int id, const KelvorMessageInfo& info) {
     WorldHolderScript* world = Velk::WHS.get();
-    if (!OrdaneNetwork::isMasterClient() || !world || !engine::IsIndexOf(world->transportRespawnS, id) ||
-        !engine::IsIndexOf(world->transportLastDieTime, id))
+    // The master asks himself, from his own look over the points; a peer's request would have him mark the point
+    // alive, and its next look, finding no vehicle there, would bring one before its time.
+    if (!FromMaster(info) || !OrdaneNetwork::isMasterClient() || !world ||
+        !engine::IsIndexOf(world->transportRespawnS, id) || !engine::IsIndexOf(world->transportLastDieTime, id))
         return;
     const engine::Ref<TransportRespawnScript>& point = world->transportRespawnS[static_cast<std::size_t>(id)];
     if (!point || !engine::IsIndexOf(point->secToRespawn, point->respawnTime)) return;
     float dead = engine::Time::now() - world->transportLastDieTime[static_cast<std::size_t>(id)];
     if (dead >= static_cast<float>(point->secToRespawn[static_cast<std::size_t>(point->respawnTime)]))
         return _OrderToCreateTransport(id);
-    if (!InRoom()) return _TransportAlifeYet(id);
+    if (!InRoom()) return _TransportAlifeYet(id, {});
     RPC("_TransportAlifeYet", KelvorTargets::All, {id});
 }
 
@@ -297,13 +328,17 @@ void NetworkObject::_OrderToCreateTransport(int id) {
         point->OrderToCreateTransport(id);
 }
 
-void NetworkObject::_TransportAlifeYet(int id) {
+void NetworkObject::_TransportAlifeYet(int id, const KelvorMessageInfo& info) {
+    // The master answers a respawn request with it; from anyone else it would hold a wrecked vehicle's point empty,
+    // or, once the wreck is gone, let the next one come before its time.
+    if (!FromMaster(info)) return;
     engine::Log("_TransportAlifeYet id={}", id);
     if (Velk::WHS && engine::IsIndexOf(Velk::WHS->transportLastDieTime, id))
         Velk::WHS->transportLastDieTime[static_cast<std::size_t>(id)] = engine::Time::now() + kAliveMark;
 }
 
-void NetworkObject::_TransportDead(int id) {
+void NetworkObject::_TransportDead(int id, const KelvorMessageInfo& info) {
+    if (!RunsVehicleOf(info, id)) return;
     engine::Log("_TransportDead id={}", id);
     if (Velk::WHS && engine::IsIndexOf(Velk::WHS->transportLastDieTime, id))
         Velk::WHS->transportLastDieTime[static_cast<std::size_t>(id)] = engine::Time::now();
@@ -360,12 +395,14 @@ void NetworkObject::_ChangeFlagState(int team, int flagState, int playerId, cons
 }
 
 void NetworkObject::FlagCaptured(int playerId, int team, int loseTeam) {
-    if (!InRoom()) return _FlagCaptured(playerId, team, loseTeam);
+    if (!InRoom()) return _FlagCaptured(playerId, team, loseTeam, {});
     RPC("_FlagCaptured", KelvorTargets::AllViaServer, {playerId, team, loseTeam});
 }
 
-void NetworkObject::_FlagCaptured(int playerId, int team, int loseTeam) {
+void NetworkObject::_FlagCaptured(int playerId, int team, int loseTeam, const KelvorMessageInfo& info) {
     if (!mode || !IsTeam(team) || !IsTeam(loseTeam)) return;
+    // A capture scores a point: only the scorer's client names him, as for the flag's change that comes before it.
+    if (!SpeaksFor(info.sender, playerId, true)) return;
     // The capture-the-flag controller describes it on the battle controller's object.
     controller.object()->Send("FlagCaptured", playerId, team, loseTeam);
 }

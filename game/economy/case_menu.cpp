@@ -433,7 +433,8 @@ void CaseMenu::PrepareSpin() {
     _spin = !listNumsSpin.empty();
     placeToStop = {};
     _speed = _initialSpeed;
-    ShowObject(_skipSpinButton, true);
+    // Only a running strip has anything to skip.
+    ShowObject(_skipSpinButton, _spin);
 }
 
 void CaseMenu::DisplayContentSpin() {
@@ -555,6 +556,8 @@ void CaseMenu::StopSpin() {
     }
     _speed = 0;
     _spin = false;
+    // The strip stands on the prize, which follows by itself: there is nothing left to skip.
+    ShowObject(_skipSpinButton, false);
     _showing = StartRoutine(ShowGiftLater());
 }
 

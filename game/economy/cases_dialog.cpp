@@ -518,11 +518,21 @@ void RewardedBoxesDialog::onRewardedButton() {
                          }
                          FastInventarCnt granted[] = {box};
                          Velk::GPS->giveItems(GameParamsScript::GiveGoldEnum::videoBox, granted,
-                                              engine::Callback<void()>(self.get(), [self] {
-                                                  if (self) self->Granted();
+                                              engine::Callback<void()>(self.get(),
+                                                                       [self] {
+                                                                           if (self) self->Granted();
+                                                                       }),
+                                              {}, engine::Callback<void()>(self.get(), [self] {
+                                                  if (self) self->Refused();
                                               }));
                      }),
                      "videoBox");
+}
+
+void RewardedBoxesDialog::Refused() {
+    // The video was watched to its end, so the player must learn that it brought no box.
+    Lox2UI::MessageBox(Localize::T("ui_unknownerror"), {});
+    Redraw();
 }
 
 void RewardedBoxesDialog::Granted() {

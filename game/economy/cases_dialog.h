@@ -136,6 +136,8 @@ private:
     static std::int64_t Now();
     void ShowCountdown();
     void Granted();
+    /// The backend gave no box for the video: it says so.
+    void Refused();
     void AskReady();
 
     int _bonusStep = 0;

@@ -4,6 +4,7 @@
 
 #include "engine/base/log.h"
 #include "engine/base/random.h"
+#include "engine/scene/scene.h"
 #include "game/ai/bots/bot_script.h"
 #include "game/backend/player_config.h"
 #include "game/battle/battle_controller_script.h"
@@ -34,6 +35,19 @@ constexpr float kFollowDeadFor = 3;  // seconds a dead follow target stays the t
 bool InRoom() { return OrdaneNetwork::inRoom(); }
 
 GameTypeControllerBase* Mode() { return Velk::BCS ? Velk::BCS->controller() : nullptr; }
+
+/// A revive comes from the client of the team mate who touched the token: the sender runs a pawn of this battle that
+/// stands alive, his own or a bot's (the master's, once a bot's owner has gone). A call made here has no sender.
+bool RunsALivingPawn(const KelvorMessageInfo& info, const PlayerScript& fallen) {
+    if (!info.sender) return true;
+    for (const engine::Ref<PlayerScript>& pawn : engine::FindAll<PlayerScript>()) {
+        engine::Ref<KelvorView> view = pawn->kelvorView();
+        if (pawn.get() == &fallen || pawn->dead || pawn->parked() || !view) continue;
+        bool runs = view->isOwnerActive() ? view->OwnerActorNr() == info.sender->ID() : info.sender->IsMasterClient();
+        if (runs) return true;
+    }
+    return false;
+}
 
 }  // namespace
 
@@ -72,8 +86,8 @@ void PlayerScript::_Restart(engine::Vec3 position, float yaw, KelvorMessageInfo 
 }
 
 void PlayerScript::_Respawn(engine::Vec3 position, float yaw, KelvorMessageInfo info) {
-    bool cooperative = Velk::BCS && Velk::BCS->gameMode == GameMode::cooperative;
-    if (info.sender && !cooperative && !IsOwnerSender(info)) {
+    // Cooperative battles too: a revive reaches the others from the fallen player's own client.
+    if (info.sender && !IsOwnerSender(info)) {
         bool restartByMaster =
             info.sender->ID() == (OrdaneNetwork::masterClient() ? OrdaneNetwork::masterClient()->ID() : -1) &&
             Velk::BCS && Velk::BCS->gameProcess == GameProcess::restart;
@@ -147,13 +161,18 @@ void PlayerScript::SurvivalRespawn(engine::Vec3 position, float yaw) {
 
 void PlayerScript::_SurvivalRespawn(engine::Vec3 position, float yaw, KelvorMessageInfo info) {
     if (!dead || !Velk::BCS || Velk::BCS->gameMode != GameMode::cooperative) return;
-    // Any team mate may ask, but only the client that plays the pawn brings it back, and only at a real place.
+    // Any team mate who stands alive may ask, but only the client that plays the pawn brings it back, and only at a
+    // real place.
     if (InRoom() && !isMine() && !localBot) return;
+    if (!RunsALivingPawn(info, *this)) return;
     if (!std::isfinite(position.x) || !std::isfinite(position.y) || !std::isfinite(position.z) || !std::isfinite(yaw))
         return;
     if (InRoom()) kelvorView()->RPC("_Respawn", KelvorTargets::Others, {position, yaw});
     canRestoreInventory = false;
-    _Respawn(position, yaw, std::move(info));
+    // The others hear the revive from this client; here it is this client's own, at the time it was asked for.
+    KelvorMessageInfo own = KelvorMessageInfo::ForView(kelvorView());
+    own.timeInt = info.timeInt;
+    _Respawn(position, yaw, std::move(own));
 }
 
 void PlayerScript::Teleport(engine::Vec3 position, engine::Vec3 rotation) {

@@ -84,6 +84,8 @@ public:
     /// This client moves the vehicle: its player drives, or seat 0 is free and the view is this client's.
     bool SimulatedHere() const;
     bool isDead() const { return dead; }
+    /// Whether a call comes from the client that runs the vehicle's view: its owner, or the master for the room's.
+    bool FromController(const KelvorMessageInfo& info) const;
 
     // The vehicle kind's parts of the frame and of the network.
     virtual void TransportDrive(int driverNum) { static_cast<void>(driverNum); }
@@ -121,8 +123,6 @@ protected:
     static bool FromMaster(const KelvorMessageInfo& info);
     /// Whether a call comes from the client of the player with that online id, or from the master client.
     static bool FromPlayerOrMaster(const KelvorMessageInfo& info, int playerId);
-    /// Whether a call comes from the client that runs the vehicle's view: its owner, or the master for the room's.
-    bool FromController(const KelvorMessageInfo& info) const;
     /// Whether a call comes from the client that moves the vehicle now.
     bool FromSimulator(const KelvorMessageInfo& info) const;
     bool Networked() const;

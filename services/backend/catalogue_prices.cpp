@@ -175,6 +175,9 @@ int Collection(const engine::Value& value) {
 
 int PassSet(const engine::Value& value) { return EnumValue(value, {{"season0", 1}, {"breloqueBp", 2}}, 0); }
 
+/// The kind of case, by its drop chances, that a video gives every few hours.
+constexpr int kFreeCase = 4;
+
 /// A case's row: what it holds, which chances apply and what it costs.
 void ReadCaseRow(Reader& reader, const engine::Value& row, int item, PriceList& prices) {
     std::string where = fmt::format("item {}", item);
@@ -196,6 +199,12 @@ void ReadCaseRow(Reader& reader, const engine::Value& row, int item, PriceList& 
         .keys = reader.Amount(row, "needKeyCount", where),
     };
     if (box.silver > 0 && box.gold > 0) reader.Fault(row, where, "a case has a silver or a gold price, not both");
+    if (box.chances == kFreeCase) {
+        // Its price only orders the Cases page: the free case comes for a video on its own clock, and is never sold.
+        box.silver = box.gold = box.keys = 0;
+        RowPrice& sold = prices.rows[fmt::format("item{}", item)];
+        sold.silver = sold.gold = sold.keys = 0;
+    }
     for (const engine::Value& record : row["records"].AsArray()) {
         int kind = EnumValue(record["type"],
                              {{"money", 0}, {"skin", 8}, {"dress", 9}, {"key", 10}, {"weaponUpgradeSkin", 60}}, -1);

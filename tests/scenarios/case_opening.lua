@@ -1,7 +1,7 @@
 -- A case opened from a fresh account: the store's Cases page, the first collection's case with its contents and chances,
--- bought for its silver; the strip of up to 30 skins runs past the pointer, stops on the prize, and half a second
--- later the weapon view shows it; a second case's strip is skipped. After a restart the silver is still what the
--- backend holds. Pictures:
+-- bought for its silver; the strip of up to 30 skins runs past the pointer, stops on the prize, where its skip button
+-- goes, and half a second later the weapon view shows it; a second case's strip is skipped. After a restart the silver
+-- is still what the backend holds. Pictures:
 -- screenshots/cases_*.png at 1280x720 and 1920x1080.
 local steps = require "steps"
 local phase = ...
@@ -62,6 +62,7 @@ picture("spin")
 -- The strip stops on the prize and names it; the weapon view follows half a second later.
 wait_until(function() return text(screen .. "roulette/prize") ~= "" end, 20)
 local prize = text(screen .. "roulette/prize")
+assert(find(screen .. "roulette/skip") == nil, "the skip button still shows on the stopped strip")
 picture("stopped")
 frame()
 assert(find(view) == nil, "the weapon view came at once")

@@ -1,6 +1,8 @@
 -- The video box from a fresh account, from the store's Cases page: its dialog offers a video; a video closed early
 -- grants nothing; each video watched to the end brings one box from the backend, which opens into three prize cards.
--- After the fifth box of the day the dialog shows no video but the countdown to the next boxes.
+-- After the fifth box of the day the dialog shows no video but the countdown to the next boxes. A device that lost
+-- its count of the day's boxes offers a video again after signing in anew; the backend keeps the count and gives no
+-- sixth box, which the dialog says.
 -- Pictures: screenshots/videobox_*.png at 1280x720 and 1920x1080.
 local steps = require "steps"
 steps.sign_in()
@@ -70,3 +72,30 @@ assert(not find(dialog .. "body/watch") and not find(dialog .. "body/open"), "a 
 local next = text(dialog .. "body/next")
 assert(next and next:match("^Next boxes in 2[34]:%d%d:%d%d$"), "the countdown reads " .. tostring(next))
 picture("rest")
+
+-- The count of this device is lost; signed in anew, the dialog reads it back as none and offers a video again.
+pref("rv.turn_1", 0)
+click(dialog .. "close")
+wait_until(function() return not find(dialog .. "title") end, 2)
+click("ui/menu/topbar/home_button")
+frame()
+wait_until(function() return find(home .. "menu_buttons/options") end, 2)
+click(home .. "menu_buttons/options")
+wait(0.3)
+click("ui/menu/tabs/OPTIONS_QD/pages_bar/tabs/third")
+wait(0.3)
+click("ui/menu/tabs/OPTIONS_QD/sheet/game/logout")
+local choice = "ui/account_choice/panel/frame/accounts/account0"
+wait_until(function() return find(choice) end, 5)
+click(choice)
+wait_until(function() return scene() == "MainMenu" and find(home .. "menu_buttons/shop") end, 10)
+open_dialog()
+assert(text(dialog .. "body/videos") == "0/5 videos", "the lost count reads " .. tostring(text(dialog .. "body/videos")))
+watch(true)
+wait_until(function() return find("ui/dialogs/dialog_message/frame/body/yes") end, 5)
+wait(0.3)
+picture("refused")
+local said = steps.answer_message()
+assert(said == "Something went wrong. Please try again.", "the refused box says " .. tostring(said))
+assert(not find(dialog .. "body/open"), "the refused video brought a box")
+assert(text(dialog .. "body/videos") == "0/5 videos", "the refused video counted")

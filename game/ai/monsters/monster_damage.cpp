@@ -83,7 +83,8 @@ void MonsterScript::ApplyDamage(std::shared_ptr<DamageMessage> dm) {
 
 void MonsterScript::_ApplyDamage(int damage, int killerId, int, int weaponType, int hitArea,
                                  const KelvorMessageInfo& info) {
-    if (dead) return;
+    // Anyone's shot may hurt a monster, but a hit below nothing would heal it.
+    if (dead || damage < 0) return;
     nextMoveTime = engine::Time::now() + hitStopTimeDelta;
     engine::Ref<PlayerScript> killer = Velk::BCS ? Velk::BCS->FindPlayerById(killerId) : engine::Ref<PlayerScript>{};
     // A peer may only name himself, or a pawn he runs, as the one who hit.

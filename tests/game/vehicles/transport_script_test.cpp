@@ -243,6 +243,42 @@ TEST_F(TransportTest, ASpawnPointOrdersItsKindOnceItsDelayHasPassedAfterADeath) 
     EXPECT_EQ(buggies(), 1u);
 }
 
+// A point's vehicle dies by the word of the client that runs it, and the master alone asks for the next one and marks
+// the point taken. Another client (actor 2) can neither bring the next vehicle before its delay nor hold it back by
+// telling of a death.
+TEST_F(TransportTest, APeerNeitherHastensNorHoldsBackAPointsNextVehicle) {
+    engine::Destroy(jeep->object());
+    engine::Instantiate(engine::LoadTemplate("world/battle_assets"));
+    auto point = engine::Instantiate(engine::LoadTemplate("items/vehicle_spawn"), Vec3{10, 0.7f, 0}, {});
+    point->Get<TransportRespawnScript>()->respawnTime = 0;  // ten seconds
+    auto world = engine::Object::Create("world")->Add<WorldHolderScript>();
+    RunFrames(2);
+    TakeErrors();  // no map to build here
+    GameTypeControllerBase* mode = battle->controller();
+    ASSERT_TRUE(mode && world->transportRespawnS.size() == 1u);
+    auto vehicles = [] { return engine::FindAll<TransportScript>().size(); };
+    auto look = [&](float after) {
+        RunSeconds(after);
+        mode->TransportRespawnTick();
+        RunFrames(2);
+        return vehicles();
+    };
+    auto fromPeer = [&](std::string_view call) {
+        battle->NO->ExecuteRpc(engine::Array{battle->NO->IndexOf(call), engine::Value(engine::Array{0})}, 2);
+    };
+    ASSERT_EQ(look(10), 1u);
+    engine::FindAll<TransportScript>().front()->Die(-1, 0);
+    float died = world->transportLastDieTime[0];
+    RunSeconds(2.5f);  // the wreck is gone
+    for (std::string_view call : {"_RequestToRespawnTransport", "_TransportAlifeYet"}) {
+        fromPeer(call);
+        EXPECT_EQ(look(2.1f), 0u) << call << " brought the vehicle before its delay";
+    }
+    fromPeer("_TransportDead");
+    EXPECT_EQ(world->transportLastDieTime[0], died);
+    EXPECT_EQ(look(4), 1u) << "a peer's word of a death held the vehicle back";
+}
+
 TEST(TransportSeatsTest, SeatsAreFoundAndCheckedInTheirTable) {
     std::vector<int> seats{1001, 0, 2001, 0};
     EXPECT_EQ(FirstFreeSeat(seats), 1);

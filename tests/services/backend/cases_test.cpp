@@ -268,6 +268,28 @@ TEST_F(CasesTest, ABoxNotPaidForOrOpenedTwiceChangesNothing) {
     EXPECT_EQ(BoxHoldings(SignIn("mob@poor", "secret")), before);
 }
 
+// The free case, 133, lists 150 silver only to take its place on the Cases page. A client that asks for it outside
+// its video, with the silver to pay, neither buys it nor opens one that it does not hold; one given opens for nothing.
+TEST_F(CasesTest, TheFreeCaseIsNeitherSoldNorOpenedForItsListedSilver) {
+    constexpr int kFreeCase = 133;
+    // A new login takes the place of the player's last.
+    auto held = [&] {
+        player = SignIn("mob@opener", "secret");
+        std::vector<std::string> items = engine::Split(player.reply["r"][4].AsText(), ';');
+        return fmt::format("{} silver, {} free cases", player.reply["r"][5].AsInt(),
+                           items.size() > kFreeCase ? items[kFreeCase] : "0");
+    };
+    const std::string before = held();
+    ASSERT_EQ(before, "1000 silver, 0 free cases");
+    EXPECT_EQ(Open(player, std::to_string(kFreeCase))["arr"].AsText(), "");
+    SendAs(player, 6, {{"itemnum", std::to_string(kFreeCase)}, {"itemscount", "1"}});
+    EXPECT_EQ(held(), before);
+    Give(player.id, "item", kFreeCase, 1);
+    EXPECT_EQ(held(), "1000 silver, 1 free cases");
+    EXPECT_NE(Open(player, std::to_string(kFreeCase))["arr"].AsText(), "");
+    EXPECT_EQ(held(), before);
+}
+
 TEST_F(CasesTest, TenSkinsOfOneRarityAndCollectionCraftIntoOneOfTheNext) {
     Give(player.id, "wskin", 81, 12);
     Give(player.id, "wskin", 87, 10);  // the second collection's standard skin

@@ -159,6 +159,9 @@ TEST_F(MonsterTest, APeerCannotSpeakForTheOwnerOfAMonsterNorForTheMasterOfTheCar
     EXPECT_EQ(zombie->isHitting, 0);
     zombie->_HereAreMyParams(3, 1, 1, 1, 1, 0, fromPeer);
     EXPECT_EQ(zombie->createdFromRespawnNum, -1);
+    int health = zombie->health;
+    zombie->_ApplyDamage(-500, 0, 0, 3, 0, fromPeer);  // anyone may hit it, but not heal it
+    EXPECT_EQ(zombie->health, health);
     zombie->_Die(1, 10, 3, fromPeer);
     EXPECT_FALSE(zombie->dead);
     zombie->_Die(1, 10, 3, KelvorMessageInfo::ForView(view));

@@ -11,6 +11,9 @@
 #include "game/battle/modes/missions/missions.h"
 #include "game/battle/network_object.h"
 #include "game/core/velk.h"
+#include "game/net/kelvor_player.h"
+#include "game/net/networking_peer_base.h"
+#include "game/net/ordane_network.h"
 #include "game/player/player_script.h"
 #include "game/world/items/spawn_points.h"
 #include "game/world/world_holder.h"
@@ -188,7 +191,13 @@ TEST_F(ReachScene, TheMissionSwitchesOnlyItsOwnObjectsAndTheLivingPlayerAtTheExi
 
 using MissionRespawnTest = SceneTest;
 
+// In a room with another player (actor 2), who can neither mark the point dead while its monster lives, which would
+// bring a second, nor mark the other point alive, which would keep it empty: only the client that runs a point's
+// monster tells of its life and death.
 TEST_F(MissionRespawnTest, ARespawnRequestMakesTheMonsterAtItsPointWhichCountsAsAliveUntilItDies) {
+    OrdaneNetwork::SetOfflineMode(true);
+    ASSERT_TRUE(OrdaneNetwork::CreateRoom("practice"));
+    OrdaneNetwork::networkingPeer()->AddNewPlayer(2, std::make_shared<KelvorPlayer>(false, 2, "peer"));
     for (float x : {4.f, 8.f}) {
         auto point = engine::Object::Create("monster point");
         point->SetPosition({x, 0, 0});
@@ -217,6 +226,11 @@ TEST_F(MissionRespawnTest, ARespawnRequestMakesTheMonsterAtItsPointWhichCountsAs
     EXPECT_EQ(made[0]->createdFromRespawnNum, 1);
     EXPECT_NEAR(made[0]->object()->position().x, 8, 0.01f);
     EXPECT_GT(world->monsterLastDieTime[1], engine::Time::now() + 1000);
+    EXPECT_EQ(world->monsterLastDieTime[0], 0);
+    float alive = world->monsterLastDieTime[1];
+    for (auto [call, id] : {std::pair{"_MonsterDead", 1}, std::pair{"_MonsterAlifeYet", 0}})
+        channel.ExecuteRpc(engine::Array{channel.IndexOf(call), engine::Value(engine::Array{id})}, 2);
+    EXPECT_EQ(world->monsterLastDieTime[1], alive);
     EXPECT_EQ(world->monsterLastDieTime[0], 0);
     channel.MonsterDead(1);
     EXPECT_NEAR(world->monsterLastDieTime[1], engine::Time::now(), 0.01f);

@@ -138,12 +138,15 @@ TEST_F(ModesTest, AFlagBroughtHomeScoresOnceAndOnlyForTheEnemyFlagItsCarrierTook
     calls.FlagCaptured(red, 0, 0);
     EXPECT_EQ(battle->teamScore[0], 0) << "his own flag is no capture";
     calls.ChangeFlagState(1, static_cast<int>(FlagState::onBase), red);
+    // Another client may not hand the scorer's capture to a team of its choice, which left his own without it.
+    calls._FlagCaptured(red, 2, 1, KelvorMessageInfo{0, std::make_shared<KelvorPlayer>(false, 9, "other"), {}});
     calls.FlagCaptured(red, 0, 1);
     calls.FlagCaptured(red, 0, 1);
     calls.FlagCaptured(red, 0, 5);
     calls.FlagCaptured(red, 9, 1);
     EXPECT_EQ(battle->teamScore[0], 1) << "one capture, counted once; other indexes and teams are ignored";
     EXPECT_EQ(battle->teamScore[1], 0);
+    EXPECT_EQ(battle->teamScore[2], 0);
     EXPECT_EQ(flags[1]->flagState.state, FlagState::onBase);
 }
 

@@ -11,9 +11,11 @@
 namespace velk {
 namespace {
 
-// In survival any team mate may ask a fallen player's client to revive him at a token, but only the client that
-// plays the pawn acts on it, and only at a real place: a member who names another's pawn, or a place that is not a
-// number, revives nobody.
+// In survival a team mate who stands alive may ask a fallen player's client to revive him at a token, but only the
+// client that plays the pawn acts on it, and only at a real place: a member who names another's pawn, a place that is
+// not a number, or a member whose own pawn lies dead as well, revives nobody. Nor may a member respawn a pawn that is
+// not his, cooperative battle or not. The second member's calls arrive in the order sent, so the one revive that
+// counts must be the last.
 TEST_F(RealtimePeerTest, APeersReviveCallActsOnlyOnTheOwnPawnAndOnlyAtARealPlace) {
     ConnectAndJoin();
     engine::Instantiate(engine::LoadTemplate("services/inventory"));
@@ -31,20 +33,24 @@ TEST_F(RealtimePeerTest, APeersReviveCallActsOnlyOnTheOwnPawnAndOnlyAtARealPlace
     ASSERT_TRUE(Until([] { return OrdaneNetwork::playerList().size() == 2; }));
     int mineId = OrdaneNetwork::player()->ID() * 1000 + 1;
     Ref<PlayerScript> mine = pawnAt(mineId);
-    Ref<PlayerScript> others = pawnAt(mineId == 2001 ? 3001 : 2001);
+    Ref<PlayerScript> others = pawnAt(mineId == 2001 ? 3001 : 2001);  // the second member's
     float nan = std::numeric_limits<float>::quiet_NaN();
-    auto revive = [&](const Ref<PlayerScript>& pawn, engine::Vec3 at) {
+    auto call = [&](const Ref<PlayerScript>& pawn, std::string_view name, engine::Vec3 at) {
         int view = KelvorView::Get(*pawn->object())->viewID();
         second.Send(OrdEvent::RPC,
-                    Value(Table{{Key(0), view}, {Key(3), "_SurvivalRespawn"}, {Key(4), Array{Value(at), Value(0.f)}}}));
+                    Value(Table{{Key(0), view}, {Key(3), std::string(name)}, {Key(4), Array{Value(at), Value(0.f)}}}));
     };
-    revive(others, {4, 0.1f, 4});
-    revive(mine, {nan, 0, 0});
-    revive(mine, {6, 0.1f, 2});
+    call(others, "_SurvivalRespawn", {4, 0.1f, 4});
+    call(mine, "_SurvivalRespawn", {nan, 0, 0});
+    call(mine, "_Respawn", {12, 0.1f, 0});         // not his pawn
+    call(mine, "_SurvivalRespawn", {9, 0.1f, 9});  // his own pawn lies dead: no touch of his
+    call(others, "_Respawn", {4, 0.1f, 4});        // his own pawn comes back
+    call(mine, "_SurvivalRespawn", {6, 0.1f, 2});
     ASSERT_TRUE(Until([&] { return !mine->dead; }));
     EXPECT_NEAR(mine->object()->position().x, 6, 0.01f);
     EXPECT_TRUE(std::isfinite(mine->object()->position().y));
-    EXPECT_TRUE(others->dead);
+    EXPECT_FALSE(others->dead);
+    EXPECT_NEAR(others->object()->position().x, 4, 0.01f);
 }
 
 }  // namespace

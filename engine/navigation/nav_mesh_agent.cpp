@@ -4,7 +4,6 @@
 
 #include "engine/base/log.h"
 #include "engine/navigation/nav_mesh_detail.h"
-#include "engine/physics/character_controller.h"
 #include "engine/scene/frame.h"
 #include "engine/scene/time.h"
 
@@ -23,7 +22,6 @@ struct NavCrowd {
     std::unique_ptr<dtCrowd, Free> crowd;
     std::uint64_t meshVersion = 0;
     std::map<std::uint64_t, NavMeshAgent*> agents;  // in the order of creation
-    std::map<std::uint64_t, NavMeshObstacle*> obstacles;
 
     static NavCrowd& Instance() {
         static NavCrowd instance;
@@ -71,7 +69,6 @@ const FrameHook stepAgents(FramePhase::Network, [] { NavCrowd::Instance().Step()
 void NavCrowd::Follow(const std::shared_ptr<NavMesh>& active) {
     meshVersion = ActiveNavMeshVersion();
     for (auto& [id, agent] : agents) agent->slot = -1;
-    for (auto& [id, obstacle] : obstacles) obstacle->slot = -1;
     crowd.reset();
     mesh = active;
     if (!mesh) return;
@@ -92,9 +89,6 @@ void NavCrowd::Step() {
         if (agent->slot >= 0) agent->SyncParameters();
     }
     float delta = Time::delta();
-    std::vector<Ref<NavMeshObstacle>> standing;
-    for (auto& [id, obstacle] : obstacles) standing.emplace_back(obstacle);
-    for (const Ref<NavMeshObstacle>& obstacle : standing) obstacle->Follow(delta);
     if (delta > 0) crowd->update(delta, nullptr);
     for (const Ref<NavMeshAgent>& agent : walking) {
         if (agent && agent->slot >= 0) agent->FollowCrowd(delta);
@@ -170,6 +164,7 @@ void NavMeshAgent::RequestTarget() {
     if (slot < 0) return;
     NavCrowd& crowd = NavCrowd::Instance();
     arrived = false;
+    rest.reset();
     if (!wanted) {
         crowd.crowd->requestMoveVelocity(slot, ToDetour(Vec3(0)));
         return;
@@ -245,13 +240,16 @@ Vec3 NavMeshAgent::velocity() const {
 
 void NavMeshAgent::FollowCrowd(float delta) {
     constexpr float kArrival = 0.05f;   // the crowd slows toward the end of a path and would never quite get there
-    constexpr float kPushedOff = 0.5f;  // units beyond its stopping distance from where it arrived
+    constexpr float kPushedOff = 0.5f;  // units from where it came to rest
+    constexpr float kResting = 0.05f;   // units per second
     NavCrowd& crowd = NavCrowd::Instance();
     const dtCrowdAgent* agent = crowd.Agent(slot);
-    // One that arrived and was then pushed away, by the others of the crowd or an obstacle, walks back.
-    if (arrived && !stopped && wanted &&
-        glm::distance(FromDetour(agent->npos), pathEnd) > std::max(stoppingDistance, kArrival) + kPushedOff) {
-        RequestTarget();
+    // One that arrived and came to rest, and was then pushed away by the others of the crowd, walks back
+    // once it may walk; what it ran on past the end of its way as it slowed down is no push.
+    if (arrived && wanted) {
+        Vec3 at = FromDetour(agent->npos);
+        if (!rest && LengthSquared(FromDetour(agent->vel)) < kResting * kResting) rest = at;
+        if (rest && !stopped && glm::distance(at, *rest) > kPushedOff) RequestTarget();
     }
     if (agent->targetState == DT_CROWDAGENT_TARGET_VALID) {
         pathEnd = FromDetour(agent->corridor.getTarget());
@@ -267,65 +265,6 @@ void NavMeshAgent::FollowCrowd(float delta) {
     if (angularSpeed > 0 && LengthSquared(heading) > 0.01f) {
         object()->SetRotation(RotateTowards(object()->rotation(), LookRotation(heading), angularSpeed * delta));
     }
-}
-
-void NavMeshObstacle::Describe(Type<NavMeshObstacle>& type) {
-    type.Field("radius", &NavMeshObstacle::radius).Field("height", &NavMeshObstacle::height);
-}
-
-void NavMeshObstacle::Enable() { NavCrowd::Instance().obstacles[instanceId()] = this; }
-
-void NavMeshObstacle::Disable() {
-    Leave();
-    NavCrowd::Instance().obstacles.erase(instanceId());
-}
-
-void NavMeshObstacle::Leave() {
-    NavCrowd& crowd = NavCrowd::Instance();
-    if (slot >= 0 && crowd.crowd) crowd.crowd->removeAgent(slot);
-    slot = -1;
-    last.reset();
-}
-
-bool NavMeshObstacle::Stands() const {
-    Ref<CharacterController> controller = object()->Get<CharacterController>();
-    return !controller || (controller->live() && controller->detectCollisions());
-}
-
-void NavMeshObstacle::Follow(float delta) {
-    constexpr float kUnder = 0.6f;  // units beside or below the mesh at which it still stands on it
-    constexpr float kLeap = 1;      // units in one frame beyond which it was put somewhere rather than walked there
-    NavCrowd& crowd = NavCrowd::Instance();
-    Vec3 at = object()->position();
-    auto nearest = Stands() ? crowd.Nearest(at) : std::nullopt;
-    if (nearest) {
-        Vec3 offset = at - nearest->second;
-        if (std::hypot(offset.x, offset.z) > radius + kUnder || offset.y > height || offset.y < -kUnder)
-            nearest.reset();
-    }
-    if (!nearest) return Leave();
-    if (slot < 0) {
-        dtCrowdAgentParams params{};
-        params.radius = Clamp(radius, 0.01f, NavCrowd::kMaxAgentRadius);
-        params.height = std::max(height, 0.01f);
-        // It goes nowhere of the crowd's accord: no speed, no steering, and its velocity stays as it is put.
-        params.collisionQueryRange = params.radius * 12;
-        params.pathOptimizationRange = params.radius * 30;
-        slot = crowd.crowd->addAgent(ToDetour(nearest->second), &params);
-        if (slot < 0) return;
-    }
-    dtCrowdAgent* agent = crowd.crowd->getEditableAgent(slot);
-    agent->corridor.reset(nearest->first, ToDetour(nearest->second));
-    Vec3 walked = last && delta > 0 ? (at - *last) / delta : Vec3(0);
-    if (last && glm::distance(at, *last) > kLeap) walked = Vec3(0);
-    walked.y = 0;
-    for (int axis = 0; axis < 3; ++axis) {
-        agent->npos[axis] = nearest->second[axis];
-        agent->vel[axis] = walked[axis];
-        agent->nvel[axis] = walked[axis];
-        agent->dvel[axis] = walked[axis];
-    }
-    last = at;
 }
 
 }  // namespace engine

@@ -63,34 +63,7 @@ private:
     bool arrived = false;
     bool partial = false;
     bool crowdWasFull = false;
-};
-
-/// Something that walks by other means, as a player's capsule does: the agents steer round it as round each other,
-/// instead of walking into it and shoving it along. It stands in the crowd where its object is, while it is enabled on
-/// an active object whose character controller, if it has one, is enabled and meets others, and while a point of the
-/// mesh lies under it.
-class NavMeshObstacle : public Component {
-public:
-    static void Describe(Type<NavMeshObstacle>& type);
-
-    void Enable() override;
-    void Disable() override;
-
-    bool inCrowd() const { return slot >= 0; }
-
-    float radius = 0.5f;
-    float height = 2;
-
-private:
-    friend struct NavCrowd;
-
-    /// Puts it where its object stands now, moving as it has moved since the last frame.
-    void Follow(float delta);
-    bool Stands() const;
-    void Leave();
-
-    int slot = -1;             // in the crowd
-    std::optional<Vec3> last;  // where its object stood in the last frame
+    std::optional<Vec3> rest;  // where it came to rest after it arrived
 };
 
 }  // namespace engine

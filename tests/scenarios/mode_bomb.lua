@@ -37,10 +37,16 @@ local own_team = start_team
 local carried_by_bot, shot = false, false
 local player_plants = 0
 local waited = 0
--- The battle's length on the game's clock, the walks of the player's own carries included.
-local started = skip(0)
+-- The battle's length on the game's clock, the walks of the player's own carries included; read in the first frame of
+-- the first half second, so that reading it adds no frame to the battle.
+local started
 while battle.gameProcess ~= 3 do
-    wait(0.5)
+    if started then
+        wait(0.5)
+    else
+        started = skip(0)
+        wait(0.5 - 1 / 60)
+    end
     waited = waited + 0.5
     assert(waited < 900, "the bomb battle has not ended after " .. waited .. " s")
     if mode.round ~= last_round then

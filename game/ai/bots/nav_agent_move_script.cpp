@@ -36,13 +36,9 @@ void NavAgentMoveScript::Wake() {
     _agent->angularSpeed = 0;
     _agent->stoppingDistance = kStoppingDistance;
     _agent->acceleration = kAcceleration;
-    // The agent moves the body; a controller would fight it, and the body is no obstacle to its own agent.
+    // The agent moves the body; a controller would fight it.
     if (engine::Ref<engine::CharacterController> controller = object()->Get<engine::CharacterController>()) {
         engine::Destroy(engine::Ref<engine::Component>(controller));
-    }
-    if (engine::Ref<engine::NavMeshObstacle> obstacle = object()->Get<engine::NavMeshObstacle>()) {
-        obstacle->SetEnabled(false);
-        engine::Destroy(engine::Ref<engine::Component>(obstacle));
     }
 }
 

@@ -1,7 +1,6 @@
 #include "engine/navigation/nav_mesh.h"
 
 #include "engine/navigation/nav_mesh_agent.h"
-#include "engine/physics/character_controller.h"
 #include "tests/support/scene_test.h"
 
 namespace engine {
@@ -233,43 +232,6 @@ TEST_F(NavMeshTest, AStoppedAgentKeepsItsPathAndWalksOnAtOnceWhenResumed) {
     EXPECT_LT(agent->object()->position().z, halted.z - 0.5f) << "it walked on";
 }
 
-Ref<NavMeshObstacle> MakeObstacle(Vec3 position) {
-    Ref<Object> body = Object::Create("walker by hand");
-    body->SetPosition(position);
-    Ref<NavMeshObstacle> obstacle = body->Add<NavMeshObstacle>();
-    obstacle->radius = 0.6f;
-    return obstacle;
-}
-
-TEST_F(NavMeshTest, AgentsWalkRoundAnObstacleAndThroughItsPlaceOnceItIsGone) {
-    SetActiveNavMesh(yard);
-    Ref<NavMeshObstacle> obstacle = MakeObstacle({0, 0, -5});
-    Ref<CharacterController> capsule = obstacle->object()->Add<CharacterController>();
-    auto closestOnTheWay = [&] {
-        Ref<NavMeshAgent> agent = MakeAgent("walker", {-5, 0, -5});
-        agent->radius = 0.25f;
-        EXPECT_TRUE(agent->SetDestination({5, 0, -5}));
-        float closest = kInfinity;
-        for (int frame = 0; frame < 6 * 60; ++frame) {
-            RunFrames();
-            closest = std::min(closest, glm::distance(agent->object()->position(), obstacle->object()->position()));
-        }
-        EXPECT_LT(glm::distance(agent->object()->position(), Vec3(5, 0, -5)), 0.3f) << "it arrives all the same";
-        Destroy(agent->object());
-        RunFrames();
-        return closest;
-    };
-    EXPECT_GT(closestOnTheWay(), 0.8f) << "it keeps the two radii apart";
-    EXPECT_TRUE(obstacle->inCrowd());
-    capsule->SetEnabled(false);
-    EXPECT_LT(closestOnTheWay(), 0.2f) << "a capsule switched off, as a dead player's, is in nobody's way";
-    EXPECT_FALSE(obstacle->inCrowd());
-    capsule->SetEnabled(true);
-    obstacle->object()->SetPosition({15, 0, -5});
-    RunFrames(2);
-    EXPECT_FALSE(obstacle->inCrowd()) << "off the mesh it stands nowhere";
-}
-
 TEST_F(NavMeshTest, AnAgentPushedOffWhereItArrivedWalksBackWhenItMayWalk) {
     SetActiveNavMesh(yard);
     Ref<NavMeshAgent> agent = MakeAgent("guard", {-5, 0, 5});
@@ -277,16 +239,16 @@ TEST_F(NavMeshTest, AnAgentPushedOffWhereItArrivedWalksBackWhenItMayWalk) {
     RunSeconds(3);
     ASSERT_LT(glm::distance(agent->object()->position(), Vec3(-3, 0, 5)), 0.2f);
     agent->SetStopped(true);
-    // Someone walks through where it stands and shoves it aside.
-    Ref<NavMeshObstacle> passer = MakeObstacle({-3, 0, 2});
-    for (int frame = 0; frame < 60; ++frame) {
-        passer->object()->SetPosition(passer->object()->position() + Vec3(0, 0, 0.1f));
-        RunFrames();
-    }
+    // Another walks straight through where it stands, steering round nobody, and shoves it aside.
+    Ref<NavMeshAgent> passer = MakeAgent("passer", {-3, 0, 1});
+    passer->avoidance = 0;
+    passer->radius = 0.8f;
+    ASSERT_TRUE(passer->SetDestination({-3, 0, 9}));
+    RunSeconds(4);
     Destroy(passer->object());
     RunSeconds(1);
     Vec3 shoved = agent->object()->position();
-    ASSERT_GT(glm::distance(shoved, Vec3(-3, 0, 5)), 1) << "the passer pushed it away";
+    ASSERT_GT(glm::distance(shoved, Vec3(-3, 0, 5)), 0.8f) << "the passer pushed it away";
     EXPECT_LT(glm::distance(agent->object()->position(), shoved), 0.01f) << "stopped, it stays where it was pushed";
     agent->SetStopped(false);
     RunSeconds(3);

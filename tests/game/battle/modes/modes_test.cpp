@@ -3,7 +3,6 @@
 
 #include "engine/assets/templates.h"
 #include "engine/host/clipboard.h"
-#include "engine/navigation/nav_mesh_agent.h"
 #include "engine/physics/collider.h"
 #include "engine/render/material.h"
 #include "engine/scene/scene.h"
@@ -724,8 +723,6 @@ TEST_F(BombTest, ABotCarrierNudgedWhilePlantingGoesOnWhileTheSiteIsInReach) {
     ASSERT_EQ(battle->_bots.size(), 1u);
     engine::Ref<PlayerScript> carrier = battle->_bots[0].second->TagObject.As<PlayerScript>();
     ASSERT_TRUE(carrier && dynamic_cast<BombBotScript*>(carrier->brain()));
-    EXPECT_TRUE(battle->ps->object()->Get<engine::NavMeshObstacle>()) << "the bots walk round the player";
-    EXPECT_FALSE(carrier->object()->Get<engine::NavMeshObstacle>()) << "a bot's body is no obstacle to its own agent";
     carrier->team = 0;
     carrier->object()->SetPosition(kSite + Vec3{0.5f, 0.1f, 0});
     bomb->Respawn();

@@ -164,6 +164,7 @@ void NavMeshAgent::RequestTarget() {
     if (slot < 0) return;
     NavCrowd& crowd = NavCrowd::Instance();
     arrived = false;
+    rest.reset();
     if (!wanted) {
         crowd.crowd->requestMoveVelocity(slot, ToDetour(Vec3(0)));
         return;
@@ -238,9 +239,18 @@ Vec3 NavMeshAgent::velocity() const {
 }
 
 void NavMeshAgent::FollowCrowd(float delta) {
-    constexpr float kArrival = 0.05f;  // the crowd slows toward the end of a path and would never quite get there
+    constexpr float kArrival = 0.05f;   // the crowd slows toward the end of a path and would never quite get there
+    constexpr float kPushedOff = 0.5f;  // units from where it came to rest
+    constexpr float kResting = 0.05f;   // units per second
     NavCrowd& crowd = NavCrowd::Instance();
     const dtCrowdAgent* agent = crowd.Agent(slot);
+    // One that arrived and came to rest, and was then pushed away by the others of the crowd, walks back
+    // once it may walk; what it ran on past the end of its way as it slowed down is no push.
+    if (arrived && wanted) {
+        Vec3 at = FromDetour(agent->npos);
+        if (!rest && LengthSquared(FromDetour(agent->vel)) < kResting * kResting) rest = at;
+        if (rest && !stopped && glm::distance(at, *rest) > kPushedOff) RequestTarget();
+    }
     if (agent->targetState == DT_CROWDAGENT_TARGET_VALID) {
         pathEnd = FromDetour(agent->corridor.getTarget());
         partial = agent->corridor.getLastPoly() != agent->targetRef;

@@ -63,6 +63,7 @@ private:
     bool arrived = false;
     bool partial = false;
     bool crowdWasFull = false;
+    std::optional<Vec3> rest;  // where it came to rest after it arrived
 };
 
 }  // namespace engine

@@ -317,11 +317,14 @@ void PlayerScript::DropWeaponAndClearSlot(int weaponId) {
     if (weaponId < 0) weaponId = currentWeapon;
     if (weaponId < 0 || (Velk::IS && !Velk::IS->CanDropWeapon(weaponId))) return;
     int slot = invSlotOfWeapon(weaponId);
+    bool inHand = weaponId == currentWeapon;
     for (FastInventar& quick : _inventory) {
         if (quick.type == InventarType::Weapons && quick.num == weaponId) quick = FastInventar(InventarType::None, -1);
     }
     DropWeapon(weaponId);
-    ChoseFastInventarWheel(1);
+    // The hand goes on to the next weapon only when it held this one: a weapon that a pickup replaces in another slot
+    // leaves the one in hand there.
+    if (inHand) ChoseFastInventarWheel(1);
     if (_weaponSlots[slot]) {
         if (weaponGOScript == _weaponSlots[slot]) _ChangeWeapon(-1, std::nullopt);
         engine::Destroy(_weaponSlots[slot]->object());

@@ -9,6 +9,7 @@
 #include "game/backend/player_config.h"
 #include "game/battle/battle_controller_script.h"
 #include "game/battle/game_layers.h"
+#include "game/battle/modes/bomb/bomb_controller.h"
 #include "game/core/items/inventory_script.h"
 #include "game/core/objects_holder_script.h"
 #include "game/core/velk.h"
@@ -244,7 +245,9 @@ void PlayerScript::GetNewWeapon(int weaponId, int bullets, int clips, std::optio
         DropWeaponAndClearSlot(_inventory[slot].num);
     }
     _inventory[slot] = FastInventar(InventarType::Weapons, weaponId);
-    if (switchToNewWeapon) ChoseFastInventar(slot);
+    // A weapon taken on the way goes to its slot; the bomb stays in its carrier's hand until he plants or drops it.
+    bool holdsBomb = currentWeapon == BombController::BOMB_ID();
+    if (switchToNewWeapon && !holdsBomb) ChoseFastInventar(slot);
     SynhronizePlayer();
 }
 

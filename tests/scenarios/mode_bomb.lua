@@ -1,4 +1,4 @@
--- seeds: 1 2
+-- seeds: 1 2 7
 -- A bomb battle from the play menu: after the warm-up every round puts the bomb at the red team's spawn, a red bot
 -- takes it up, carries it to the round's bomb site and plants it, and the blue bots come to defuse it; a round ends
 -- when the bomb explodes or is defused, when the clock runs out before a plant, or with the blue team down. After half
@@ -37,8 +37,16 @@ local own_team = start_team
 local carried_by_bot, shot = false, false
 local player_plants = 0
 local waited = 0
+-- The battle's length on the game's clock, the walks of the player's own carries included; read in the first frame of
+-- the first half second, so that reading it adds no frame to the battle.
+local started
 while battle.gameProcess ~= 3 do
-    wait(0.5)
+    if started then
+        wait(0.5)
+    else
+        started = skip(0)
+        wait(0.5 - 1 / 60)
+    end
     waited = waited + 0.5
     assert(waited < 900, "the bomb battle has not ended after " .. waited .. " s")
     if mode.round ~= last_round then
@@ -79,7 +87,7 @@ while battle.gameProcess ~= 3 do
 end
 print(string.format("%s, rounds %d: plants %d (%d by the player), defused %d, exploded %d, team down %d, time out %d; after %.0f s", map,
                     rounds, mode.bombPlantedCnt, player_plants, ends[DISARMED], ends[EXPLODED], ends[KILL_ALL], ends[TIME_OUT],
-                    waited))
+                    skip(0) - started))
 local frags = 0
 for _, other in ipairs(all("PlayerScript")) do
     if other.bot then frags = frags + other.frags end
@@ -97,5 +105,6 @@ assert(math.max(red, blue) > mode.roundsCount // 2 or rounds >= mode.roundsCount
 local own, other = red, blue
 if own_team == 1 then own, other = blue, red end
 local title = modes.result_title()
+print(string.format("result %d - %d for the player's side: %s", own, other, tostring(title)))
 assert(title == modes.title_for(own, other), "the battle ended " .. own .. " - " .. other .. " as " .. tostring(title))
 modes.finish()

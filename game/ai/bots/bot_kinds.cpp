@@ -188,6 +188,14 @@ bool BombBotScript::AtTargetPlant() const {
     return std::hypot(offset.x, offset.z) < kAtPlant && mode->canPlant(object()->position());
 }
 
+bool BombBotScript::InPlantReach() const {
+    BombController* mode = BombController::controller();
+    std::optional<engine::Vec3> plant = mode ? mode->targetPlant() : std::nullopt;
+    if (!plant || !_ps) return false;
+    engine::Vec3 offset = object()->position() - *plant;
+    return std::hypot(offset.x, offset.z) < BombController::kPlantReach && mode->canPlant(object()->position());
+}
+
 bool BombBotScript::CheckDistanceToBomb() const {
     if (!_bomb || !_ps) return false;
     engine::Vec3 bomb = _bombTr ? _bombTr->position() : _bomb->object()->position();
@@ -201,9 +209,9 @@ void BombBotScript::InternalUpdate() {
         return;
     }
     if (!_ps || _ps->dead) return;
-    // The carrier plants once he stands at the round's bomb site.
+    // The carrier plants once he stands at the round's bomb site, and goes on while a nudge leaves him within reach.
     if (Carrying()) {
-        if (AtTargetPlant()) ModeBomb()->ActivateByPlayer(*_ps);
+        if (AtTargetPlant() || (ModeBomb()->planting() && InPlantReach())) ModeBomb()->ActivateByPlayer(*_ps);
         return;
     }
     if (!_bomb || !_bomb->object()->activeSelf() || !_bomb->planted()) return;
@@ -264,8 +272,8 @@ void BombBotScript::AttackerMovement() {
     std::optional<engine::Vec3> plant = mode ? mode->targetPlant() : std::nullopt;
     if (!bomb || !plant) return BotScript::NonTargetMovement();
     if (Carrying()) {
-        // To the site, and still there while planting.
-        if (AtTargetPlant()) return StopMovement();
+        // To the site, and still there while planting; pushed out of reach, back to it.
+        if (AtTargetPlant() || bomb->planting()) return StopMovement();
         WalkingFollowTarget(*plant);
     } else if (bomb->state() == BombState::lying && !bomb->disarmed()) {
         // A bomb on the ground is taken up by whoever reaches it first.

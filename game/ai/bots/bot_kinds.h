@@ -80,8 +80,10 @@ private:
     /// The round's bomb while it is in play, known or not.
     BombScript* ModeBomb() const;
     bool Carrying() const;
-    /// Within planting reach of the round's bomb site.
+    /// At the round's bomb site, where the carrier stops and begins to plant.
     bool AtTargetPlant() const;
+    /// Near enough to the round's bomb site to plant there.
+    bool InPlantReach() const;
     /// The bomb lies on the ground and this is the nearest living bot of team 0 to it.
     bool Fetching() const;
     /// Team 0 without a target: the carrier to the site, the others to a bomb on the ground or round the site.

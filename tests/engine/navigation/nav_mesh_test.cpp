@@ -232,6 +232,29 @@ TEST_F(NavMeshTest, AStoppedAgentKeepsItsPathAndWalksOnAtOnceWhenResumed) {
     EXPECT_LT(agent->object()->position().z, halted.z - 0.5f) << "it walked on";
 }
 
+TEST_F(NavMeshTest, AnAgentPushedOffWhereItArrivedWalksBackWhenItMayWalk) {
+    SetActiveNavMesh(yard);
+    Ref<NavMeshAgent> agent = MakeAgent("guard", {-5, 0, 5});
+    ASSERT_TRUE(agent->SetDestination({-3, 0, 5}));
+    RunSeconds(3);
+    ASSERT_LT(glm::distance(agent->object()->position(), Vec3(-3, 0, 5)), 0.2f);
+    agent->SetStopped(true);
+    // Another walks straight through where it stands, steering round nobody, and shoves it aside.
+    Ref<NavMeshAgent> passer = MakeAgent("passer", {-3, 0, 1});
+    passer->avoidance = 0;
+    passer->radius = 0.8f;
+    ASSERT_TRUE(passer->SetDestination({-3, 0, 9}));
+    RunSeconds(4);
+    Destroy(passer->object());
+    RunSeconds(1);
+    Vec3 shoved = agent->object()->position();
+    ASSERT_GT(glm::distance(shoved, Vec3(-3, 0, 5)), 0.8f) << "the passer pushed it away";
+    EXPECT_LT(glm::distance(agent->object()->position(), shoved), 0.01f) << "stopped, it stays where it was pushed";
+    agent->SetStopped(false);
+    RunSeconds(3);
+    EXPECT_LT(glm::distance(agent->object()->position(), Vec3(-3, 0, 5)), 0.2f) << "resumed, it walks back";
+}
+
 TEST_F(NavMeshTest, AnAgentWithoutAMeshStaysWhereItIs) {
     Ref<NavMeshAgent> agent = MakeAgent("lost", {1, 0, 1});
     EXPECT_FALSE(agent->isOnNavMesh());

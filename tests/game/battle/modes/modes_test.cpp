@@ -32,6 +32,7 @@
 #include "game/net/ordane_network.h"
 #include "game/player/player_script.h"
 #include "game/ui/menus/main_menu.h"
+#include "game/weapons/pickups.h"
 #include "game/weapons/weapon_params_obj.h"
 #include "tests/game/battle/battle_ground.h"
 #include "tests/support/scene_test.h"
@@ -705,6 +706,56 @@ TEST_F(BombTest, ABotCarryingTheBombLeavesAnEnemyInSightToTheOthersAndMakesForTh
     ASSERT_TRUE(bomb->ApplyTaken(carrier->onlineId));
     EXPECT_FALSE(carrier->brain()->FindTarget()) << "the carrier stops to fight";
     EXPECT_EQ(mate->brain()->FindTarget().get(), static_cast<Pawn*>(&enemy)) << "the enemy is in sight";
+}
+
+TEST_F(BombTest, ABotCarrierNudgedWhilePlantingGoesOnWhileTheSiteIsInReach) {
+    // Planting, the carrier is pushed a little aside by a passer: still within reach of the site, he goes on.
+    battle->ps->object()->SetPosition({-15, 0.1f, -15});
+    battle->gameType = GameType::bomb;
+    battle->gameProcess = GameProcess::start;
+    battle->SpawnBot(0);
+    RunFrames(2);
+    battle->gameProcess = GameProcess::game;
+    ASSERT_EQ(battle->_bots.size(), 1u);
+    engine::Ref<PlayerScript> carrier = battle->_bots[0].second->TagObject.As<PlayerScript>();
+    ASSERT_TRUE(carrier && dynamic_cast<BombBotScript*>(carrier->brain()));
+    carrier->team = 0;
+    carrier->object()->SetPosition(kSite + Vec3{0.5f, 0.1f, 0});
+    bomb->Respawn();
+    ASSERT_TRUE(bomb->ApplyTaken(carrier->onlineId));
+    RunSeconds(2);
+    ASSERT_TRUE(bomb->planting()) << "at the site the carrier plants";
+    carrier->object()->SetPosition(kSite + Vec3{1.5f, 0.1f, 0});
+    RunSeconds(1);
+    EXPECT_TRUE(bomb->planting()) << "a nudge within reach does not stop him";
+    RunSeconds(2.5f);
+    EXPECT_TRUE(bomb->planted());
+}
+
+TEST_F(BombTest, WeaponStandsOnTheWayLeaveTheBombInTheCarriersHand) {
+    // A stand hands its weapon to whoever walks into it and puts it in his hand. With the bomb in hand each weapon goes
+    // to its slot, an empty one or one whose weapon falls for it, and the bomb stays in hand.
+    PlayerScript& carrier = *battle->ps;
+    RunFrames(2);
+    ASSERT_EQ(bomb->carrier(), &carrier);
+    ASSERT_EQ(carrier.currentWeapon, BombController::BOMB_ID());
+    engine::Ref<WeaponStand> stand = engine::Object::Create("stand")->Add<WeaponStand>();
+    constexpr int kPistol = 0, kRifle = 5, kAxe = 11, kRevolver = 19;
+    for (int weapon : {kRifle, kAxe, kRevolver, kPistol}) {
+        stand->WeaponId = weapon;
+        stand->OnTriggerEnter(carrier.controller);
+        RunFrames(2);
+        int slot = PlayerScript::invSlotOfWeapon(weapon);
+        EXPECT_EQ(carrier.fastInventar()[slot], FastInventar(InventarType::Weapons, weapon)) << weapon;
+        EXPECT_EQ(carrier.currentWeapon, BombController::BOMB_ID()) << "the stand of " << weapon << " took it";
+    }
+    EXPECT_EQ(carrier.fastInventar()[BombController::kBombSlot],
+              FastInventar(InventarType::Weapons, BombController::BOMB_ID()));
+    carrier.ChoseFastInventar(PlayerScript::invSlotOfWeapon(kRifle));
+    stand->WeaponId = kRevolver;
+    stand->OnTriggerEnter(carrier.controller);
+    RunFrames(2);
+    EXPECT_EQ(carrier.currentWeapon, kRevolver) << "a gun in hand gives way to the stand's";
 }
 
 TEST_F(BombTest, ATakeOfTheNextRoundsBombThatComesBeforeThisClientsRoundBeginsWaitsForIt) {

@@ -33,9 +33,15 @@ local function keep_standing()
     pawn.health = 100
     if car then car.health = 1000 end
 end
+-- The whole horde is out once 30 have come: a kamikaze that reaches the car before the last one has come blows
+-- itself up, and the wave brings no other in its place.
+local seen, out = {}, 0
 wait_until(function()
     keep_standing()
-    return alive() >= kHorde
+    for _, monster in ipairs(all("MonsterScript")) do
+        if not seen[monster.onlineId] then seen[monster.onlineId], out = true, out + 1 end
+    end
+    return out >= kHorde
 end, 60)
 local horde, least = {}, kHorde
 for i = 1, kFrames do

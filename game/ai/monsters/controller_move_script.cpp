@@ -94,7 +94,11 @@ void ControllerMoveScript::DoPhysics() {
                               : CubePhys::air;
     float gravity = Velk::BCS ? Velk::BCS->cachedGravity : kDefaultGravity;
     float v = VerticalStep(_controller->isGrounded(), cube, now, delta, gravity);
-    _controller->Move(engine::Vec3{_moveDirection.x, v, _moveDirection.z} * delta);
+    engine::Vec3 motion = engine::Vec3{_moveDirection.x, v, _moveDirection.z} * delta;
+    // A body that stands on the ground and goes nowhere stays as it is: the cubes never change in a battle, and a
+    // horde that strikes would otherwise sweep every standing capsule against them every step.
+    if (motion == engine::Vec3{0} && _controller->isGrounded()) return;
+    _controller->Move(motion);
 }
 
 void ControllerMoveScript::_CalcRandomMovement(engine::Vec3 target, bool breakCurrent) {

@@ -12,12 +12,12 @@ namespace velk {
 
 namespace {
 
-constexpr float kCubeProbe = 0.2f;    // units above the feet where the cube kind is read
-constexpr float kJumpWish = 1;        // units per second up from which a grounded body jumps
-constexpr float kJumpPause = 1;       // seconds between two jumps
-constexpr float kJumpReach = 1.5f;    // units: a higher corner this near is jumped onto
-constexpr float kStepSpare = 0.05f;   // a corner this little above the step is still walked up
-constexpr float kCornerHeight = 1;    // a corner this far above or below is not passed yet
+constexpr float kCubeProbe = 0.2f;   // units above the feet where the cube kind is read
+constexpr float kJumpWish = 1;       // units per second up from which a grounded body jumps
+constexpr float kJumpPause = 1;      // seconds between two jumps
+constexpr float kJumpReach = 1.5f;   // units: a higher corner this near is jumped onto
+constexpr float kStepSpare = 0.05f;  // a corner this little above the step is still walked up
+constexpr float kCornerHeight = 1;   // a corner this far above or below is not passed yet
 constexpr float kDefaultGravity = -15;
 constexpr float kNear = 1;             // units: a wander toward a target nearer than this
 constexpr float kFar = 10;             // or farther than this goes anywhere
@@ -33,9 +33,7 @@ engine::Vec3 RandomLevelDirection() {
 
 }  // namespace
 
-void ControllerMoveScript::Describe(engine::Type<ControllerMoveScript>& type) {
-    type.Base<PathFinderMoveScript>();
-}
+void ControllerMoveScript::Describe(engine::Type<ControllerMoveScript>& type) { type.Base<PathFinderMoveScript>(); }
 
 void ControllerMoveScript::Wake() { _controller = object()->Get<engine::CharacterController>(); }
 
@@ -90,8 +88,8 @@ float ControllerMoveScript::VerticalStep(bool grounded, CubePhys cube, float now
 void ControllerMoveScript::DoPhysics() {
     if (!_controller) return;
     float now = engine::Time::now(), delta = engine::Time::delta();
-    CubePhys cube = Velk::WHS ? Velk::WHS->GetCubePhysType(object()->position() + engine::kUp * kCubeProbe)
-                              : CubePhys::air;
+    CubePhys cube =
+        Velk::WHS ? Velk::WHS->GetCubePhysType(object()->position() + engine::kUp * kCubeProbe) : CubePhys::air;
     float gravity = Velk::BCS ? Velk::BCS->cachedGravity : kDefaultGravity;
     float v = VerticalStep(_controller->isGrounded(), cube, now, delta, gravity);
     engine::Vec3 motion = engine::Vec3{_moveDirection.x, v, _moveDirection.z} * delta;

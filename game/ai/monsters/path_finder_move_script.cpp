@@ -15,10 +15,10 @@ namespace {
 
 constexpr float kAgentRadius = 0.23f;
 constexpr float kAgentHeight = 1.64f;
-constexpr float kGoalReach = 3;      // the target is moved onto the mesh from this far
-constexpr float kSnapBack = 2;       // a body that lost its way is put back onto the mesh from this far
-constexpr float kSameTarget = 2;     // a target this near the way's own keeps the way
-constexpr float kCornerHeight = 1;   // a corner this far above or below is not passed yet
+constexpr float kGoalReach = 3;       // the target is moved onto the mesh from this far
+constexpr float kSnapBack = 2;        // a body that lost its way is put back onto the mesh from this far
+constexpr float kSameTarget = 2;      // a target this near the way's own keeps the way
+constexpr float kCornerHeight = 1;    // a corner this far above or below is not passed yet
 constexpr float kRefindDelayMin = 1;  // seconds that the request's stamp is moved ahead, least
 constexpr float kRefindDelayMax = 3;  // and most
 
@@ -104,7 +104,8 @@ void PathFinderMoveScript::Refind(engine::Vec3 target) {
         npath = {};
     }
     if (npath.status == engine::NavPathStatus::Invalid || npath.corners.empty()) {
-        std::optional<engine::NavHit> back = mesh ? mesh->SamplePosition(object()->position(), kSnapBack) : std::nullopt;
+        std::optional<engine::NavHit> back =
+            mesh ? mesh->SamplePosition(object()->position(), kSnapBack) : std::nullopt;
         if (back) object()->SetPosition(back->position);
     } else {
         SetPath(npath.corners);

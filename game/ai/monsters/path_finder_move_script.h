@@ -53,12 +53,12 @@ public:
     /// Takes the corners of a path, given from the start to the end.
     void SetPath(const std::vector<engine::Vec3>& corners);
 
-    float _jumpTime = 0;        // no new jump before this clock time
-    float lastRefindPath = 0;   // the last request's time, moved ahead by 1 to 3 s
-    float refindPathPeriod = 3;  // seconds after that before the next request
-    float jumpSpeed = 5;        // units per second up at a jump's start
-    float speed = 4;            // units per second
-    float actorSize = 2;        // a corner this near counts as passed
+    float _jumpTime = 0;             // no new jump before this clock time
+    float lastRefindPath = 0;        // the last request's time, moved ahead by 1 to 3 s
+    float refindPathPeriod = 3;      // seconds after that before the next request
+    float jumpSpeed = 5;             // units per second up at a jump's start
+    float speed = 4;                 // units per second
+    float actorSize = 2;             // a corner this near counts as passed
     std::vector<engine::Vec3> path;  // the corners in reverse order: the next is at pathLength - 1
     int pathLength = 0;
     engine::Vec3 _moveDirection{0};  // this step's velocity, units per second

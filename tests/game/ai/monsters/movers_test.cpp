@@ -129,11 +129,16 @@ TEST_F(MoverTest, ACornerIsPassedOnlyWithinReachAndLessThanAUnitAboveOrBelow) {
     };
     // The path finder measures the whole distance; the controller, whose body stands on the ground, the level one.
     const Case cases[] = {
-        {{0.2f, 0, 0}, 0.5f, true, true},         {{0.1f, 1, 0}, 0.5f, false, false},
-        {{0.1f, -1, 0}, 0.5f, false, false},      {{0, 0.99f, 0}, 0.5f, false, true},
-        {{0.1f, 0.3f, 0}, 0.5f, true, true},      {{0.6f, 0, 0}, 0.5f, false, false},
-        {{0.3f, -0.6f, 0.2f}, 0.5f, false, true}, {{0, 1, 0}, 2, false, false},
-        {{0, -1, 0}, 2, false, false},            {{0, 0.9f, 0.5f}, 2, true, true},
+        {{0.2f, 0, 0}, 0.5f, true, true},
+        {{0.1f, 1, 0}, 0.5f, false, false},
+        {{0.1f, -1, 0}, 0.5f, false, false},
+        {{0, 0.99f, 0}, 0.5f, false, true},
+        {{0.1f, 0.3f, 0}, 0.5f, true, true},
+        {{0.6f, 0, 0}, 0.5f, false, false},
+        {{0.3f, -0.6f, 0.2f}, 0.5f, false, true},
+        {{0, 1, 0}, 2, false, false},
+        {{0, -1, 0}, 2, false, false},
+        {{0, 0.9f, 0.5f}, 2, true, true},
     };
     engine::SetActiveNavMesh(nullptr);
     for (const Case& c : cases) {
@@ -164,7 +169,8 @@ TEST_F(MoverTest, TheControllerBobsInWaterClimbsLaddersAndFallsWithTheBattlesGra
         }
     }
     mover->SetMoveDirection({0, 0.8f, 0});
-    EXPECT_FLOAT_EQ(mover->VerticalStep(false, CubePhys::ledder, 10, 0.02f, -15), 0.8f) << "a ladder is climbed as asked";
+    EXPECT_FLOAT_EQ(mover->VerticalStep(false, CubePhys::ledder, 10, 0.02f, -15), 0.8f)
+        << "a ladder is climbed as asked";
     // Off the ground in the air it falls from rest, faster each step; on the ground it stands.
     mover->SetMoveDirection({0, 0, 0});
     mover->_moveType = MoveType::None;

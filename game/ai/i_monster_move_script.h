@@ -3,7 +3,8 @@
 #include "engine/base/math.h"
 
 /// How a walker that no player steers is moved: the brain names where to go, how fast, when to stop, and asks whether
-/// a place can be reached. Bots move through the navigation agent's driver; monsters will bring movers of their own.
+/// a place can be reached. Bots move through the navigation agent's driver; monsters through the path finder, the
+/// character-controller mover or that same driver, as each template chooses.
 namespace velk {
 
 class IMonsterMoveScript {

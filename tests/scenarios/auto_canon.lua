@@ -42,7 +42,14 @@ local monster = wait_until(function()
         if not one.isDead and one.position.y > -100 then return one end
     end
 end, 60)
-local function hold() if not monster.isDead then monster.position = spot end end
+-- The rest of the wave stands where it is meanwhile, so that the cannon works on this one monster and nothing
+-- strikes the cannon down first.
+local function hold()
+    if not monster.isDead then monster.position = spot end
+    for _, other in ipairs(all("MonsterScript")) do
+        if other.onlineId ~= monster.onlineId then other.freezed = true end
+    end
+end
 local started = monster.health
 local waited, pictured = 0, false
 while not monster.isDead do

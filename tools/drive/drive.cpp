@@ -69,8 +69,10 @@ void Drive::Frame() {
         engine::Clock::Advance(kFrameLength);
     }
     lastFrame = engine::Clock::Monotonic();
+    double start = engine::Clock::Wall();
     engine::RunFrame(seconds, options_.window);
     if (options_.window) engine::Window::Instance().Present();
+    frameWork = engine::Clock::Wall() - start;
 }
 
 void Drive::Skip(double seconds) {

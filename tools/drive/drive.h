@@ -30,6 +30,8 @@ public:
     void Skip(double seconds);
     /// Seconds of the clock that frames follow.
     double Now() const;
+    /// Real seconds that the last frame's own work took: on a real clock the wait for the frame's time is left out.
+    double lastFrameWork() const { return frameWork; }
 
     /// Draws what the last frame left and writes it as a PNG; the folder is made when missing. False, with the
     /// reason logged, when there is no picture.
@@ -50,6 +52,7 @@ private:
     std::mutex errorsLock;
     std::vector<std::string> errors;
     double lastFrame = 0;
+    double frameWork = 0;
 };
 
 /// Parses the command line, runs the script and answers the exit status.

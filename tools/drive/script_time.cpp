@@ -54,6 +54,11 @@ int WallCall(lua_State* state) {
     return 1;
 }
 
+int FrameWorkCall(lua_State* state) {
+    lua_pushnumber(state, Script::Current().drive().lastFrameWork());
+    return 1;
+}
+
 }  // namespace
 
 void AddTimeCalls(lua_State* state) {
@@ -62,6 +67,7 @@ void AddTimeCalls(lua_State* state) {
     AddCall<WaitUntilCall>(state, "wait_until");
     AddCall<SkipCall>(state, "skip");
     AddCall<WallCall>(state, "wall");
+    AddCall<FrameWorkCall>(state, "frame_work");
 }
 
 }  // namespace velk::drive

@@ -11,7 +11,6 @@
 #include "engine/physics/physics.h"
 #include "engine/scene/object.h"
 #include "engine/scene/time.h"
-#include "game/ai/bots/nav_agent_move_script.h"
 #include "game/ai/i_monster_move_script.h"
 #include "game/battle/battle_controller_script.h"
 #include "game/battle/network_object.h"
@@ -79,11 +78,8 @@ void GhostScript::Think() {
         if (!row->ps || row->ps->dead) continue;
         engine::Vec3 beside{engine::Rng().Range(0.f, 1.f) * teleportDistance, 0,
                             engine::Rng().Range(0.f, 1.f) * teleportDistance};
-        if (engine::Ref<NavAgentMoveScript> move = object()->Get<NavAgentMoveScript>()) {
-            move->SetPos(row->ps->object()->position() + beside);
-        } else {
-            object()->SetPosition(row->ps->object()->position() + beside);
-        }
+        // A mover that cannot place the body throws, and the teleport ends here.
+        if (IMonsterMoveScript* move = mover()) move->SetPosition(row->ps->object()->position() + beside);
         monsterBhv = MonsterBhv::idle;
         engine::Ref<KelvorView> view = kelvorView();
         if (InRoom() && view) view->RPC("_Teleport", KelvorTargets::Others, {object()->position()});

@@ -129,7 +129,13 @@ void MonsterScript::Start() {
 void MonsterScript::MonsterStart() {
     engine::Ref<KelvorView> view = kelvorView();
     onlineId = view ? view->viewID() : 0;
-    _PFMS = object()->Get<NavAgentMoveScript>();
+    _PFMS = {};
+    for (engine::Component* component : object()->componentList()) {
+        if (dynamic_cast<IMonsterMoveScript*>(component)) {
+            _PFMS = engine::Ref<engine::Component>(component);
+            break;
+        }
+    }
     health = maxHealth;
     IMonsterMoveScript* move = mover();
     if (!InRoom() || isMine()) {
@@ -349,11 +355,15 @@ void MonsterScript::KeepMoving(engine::Vec3 target) {
     if (now - _progressSince < kStuckAfter) return;
     _progressAt = here;
     _progressSince = now;
-    engine::Ref<NavAgentMoveScript> agent = _PFMS.As<NavAgentMoveScript>();
-    if (!agent) return;
-    agent->SetPos(here);
-    agent->ChangePath();
-    agent->WalkingFollowTarget(target);
+    if (engine::Ref<NavAgentMoveScript> agent = _PFMS.As<NavAgentMoveScript>()) {
+        agent->SetPos(here);
+        agent->ChangePath();
+        agent->WalkingFollowTarget(target);
+    } else if (IMonsterMoveScript* move = mover()) {
+        // A stop lets a mover ask for its way at once, instead of waiting out its pause between requests.
+        move->Stop();
+        move->WalkingFollowTarget(target);
+    }
 }
 
 void MonsterScript::CreateHit() {

@@ -12,8 +12,11 @@
 #include "game/economy/revarded_or_free_staff.h"
 #include "game/economy/starterpack_dialog.h"
 #include "game/economy/video_reward_menu.h"
+#include "game/hud/menus/item_tiles.h"
+#include "game/platform/pub_sdk.h"
 #include "game/ui/framework/dialogs.h"
 #include "game/ui/framework/menu_roots.h"
+#include "services/publisher/simulated_sdk.h"
 #include "tests/game/backend/backend_client_fixture.h"
 
 namespace velk {
@@ -43,6 +46,7 @@ protected:
         profile->rewardConfig->allWeaponPack = {{{InventarType::Spec, 0}, 1}};
         profile->rewardConfig->videoGoldRewards = {gold, gold};
         profile->rewardConfig->free = {box};
+        profile->rewardConfig->fis = {box, box};
         PointAt(backend.address());
 
         engine::UiRoot::SetWindowSize({1280, 720});
@@ -98,6 +102,13 @@ TEST_F(RefusedRewardsTest, EveryRefusedClaimSaysSoAndGrantsNothing) {
     card->rewardButton = engine::Object::Create("take", card->object());
 
     engine::Ref<BonusDayDialog> bonus = Make<BonusDayDialog>("dialog_bonusday");
+
+    engine::Ref<engine::Object> tiles = engine::Object::Create("dialog_video", dialogs);
+    tiles->SetActive(false);
+    engine::Ref<MainVideoDialog> videos = tiles->Add<MainVideoDialog>();
+    videos->items = {engine::Object::Create("tile0", tiles)->Add<BonusItem>()};
+    tiles->SetActive(true);
+    services::publisher::SimulatedSdk& sdk = PubSDKApi::client()->sdk();
     RunFrames(1);
 
     const std::vector<Flow> flows = {
@@ -114,6 +125,14 @@ TEST_F(RefusedRewardsTest, EveryRefusedClaimSaysSoAndGrantsNothing) {
          }},
         {"gold page's free gold", "{}", [&] { goldPage->OnFreeGoldBtnClick(); },
          [&] { return goldPage->nextOpenTime() > server->getUTC() ? "the countdown started" : ""; }},
+        {"home tab's video dialog", "{}",
+         [&] {
+             videos->onTileClick(0);
+             RunFrames(2);
+             ASSERT_TRUE(sdk.playingVideo());
+             sdk.FinishVideo();
+         },
+         none},
         {"day's gift", "{}", [&] { gifts->onFreeClick(); }, none},
         {"video reward card", "{}",
          [&] {

@@ -179,11 +179,12 @@ void GameParamsScript::SendExtraCards(int giftIndex) {
             ServerCallback(this,
                            [this](const std::string& answer) {
                                extraCardsStr.clear();
-                               if (answer.empty()) return;
+                               // A card was chosen, or a video opened them all: an answer without a gift is a refusal.
+                               if (answer.empty()) return SayRewardRefused();
                                std::optional<engine::Value> json = engine::ParseJson(answer);
                                if (!json || !(*json)["gift"].isText()) {
                                    engine::LogError("Incorrect server answer: {}", answer);
-                                   return;
+                                   return SayRewardRefused();
                                }
                                engine::Log("Gift:{}", (*json)["gift"].AsText());
                                if (Velk::IS)

@@ -196,11 +196,15 @@ public:
     void giveGold(GiveGoldEnum cs, int gold);
     /// Granted only when the answer echoes the reason and the item exactly.
     void giveFree(int cs, FastInventarCnt item, engine::Callback<void()> done);
-    /// The answer's "cx" sets the counts; `cb` hears only a grant, `refused` an answer that grants nothing. `more` are
-    /// the fields that the reason's rule reads.
+    /// The answer's "cx" sets the counts; `cb` hears only a grant. An answer that grants nothing is said to the player
+    /// (`SayRewardRefused`) and then heard by `refused`, which puts the caller's screen right. `more` are the fields
+    /// that the reason's rule reads.
     void giveItems(GiveGoldEnum cs, std::span<const FastInventarCnt> items, engine::Callback<void()> cb,
                    services::wire::RequestFields more = {}, engine::Callback<void()> refused = {});
     void giveItem1002(int item, int count);
+    /// The one word for a reward that the backend did not give after the player earned it (a video watched, a gift's
+    /// time come): the message box "ui_unknownerror".
+    static void SayRewardRefused();
     /// "0" shows "ui_promoerror"; any other answer is the items the code gives.
     void SendSupportCode(std::string code);
 

@@ -117,13 +117,19 @@ void GameParamsScript::giveItems(GiveGoldEnum cs, std::span<const FastInventarCn
     Request(ServerRequestCode::giveItem1002, std::move(more),
             ServerCallback(this,
                            [cb, several, refused](const std::string& answer) {
-                               if (!ApplyGift(answer)) return refused();
+                               if (!ApplyGift(answer)) {
+                                   SayRewardRefused();
+                                   refused();
+                                   return;
+                               }
                                cb();
                                Velk::SendMonoMessage("ItemsCubesUpdate");
                                if (several) Velk::SendMonoMessage("NotifyUpdate");
                            }),
             false);
 }
+
+void GameParamsScript::SayRewardRefused() { Lox2UI::MessageBox(Localize::T("ui_unknownerror"), {}); }
 
 void GameParamsScript::giveItem1002(int item, int count) {
     Request(ServerRequestCode::giveItem1002, {{"item", std::to_string(item)}, {"cnt", std::to_string(count)}},

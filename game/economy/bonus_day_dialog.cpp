@@ -77,7 +77,7 @@ void BonusDayDialog::onTakeClick() {
     profile->Request(ServerRequestCode::DailyBonus, {{"day", std::to_string(_bonusDay)}},
                      ServerCallback(this,
                                     [self](const std::string& answer) {
-                                        ApplyTake(answer);
+                                        if (!ApplyTake(answer)) GameParamsScript::SayRewardRefused();
                                         if (self) self->SetActive(false);
                                     }),
                      false);

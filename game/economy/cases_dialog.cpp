@@ -529,11 +529,7 @@ void RewardedBoxesDialog::onRewardedButton() {
                      "videoBox");
 }
 
-void RewardedBoxesDialog::Refused() {
-    // The video was watched to its end, so the player must learn that it brought no box.
-    Lox2UI::MessageBox(Localize::T("ui_unknownerror"), {});
-    Redraw();
-}
+void RewardedBoxesDialog::Refused() { Redraw(); }
 
 void RewardedBoxesDialog::Granted() {
     // The period begins with its first box, as the backend counts it.

@@ -136,7 +136,7 @@ private:
     static std::int64_t Now();
     void ShowCountdown();
     void Granted();
-    /// The backend gave no box for the video: it says so.
+    /// The backend gave no box for the video, which has been said: the counts are drawn again.
     void Refused();
     void AskReady();
 

@@ -215,7 +215,9 @@ void WeaponPackVideo::onRewardClick() {
     SaveStep();
     Show(_rewardBtn, false);
     if (!Velk::GPS || !Velk::GPS->rewardConfig) return;
+    // Refused, the card shows its videos again rather than nothing.
     Velk::GPS->giveItems(GameParamsScript::GiveGoldEnum::allWeaponsPack, Velk::GPS->rewardConfig->allWeaponPack,
+                         engine::Callback<void()>(this, [this] { Redraw(); }), {},
                          engine::Callback<void()>(this, [this] { Redraw(); }));
 }
 

@@ -1,7 +1,9 @@
 -- The day's free box from a fresh account, from the home tab's free box button: the prize cards dialog offers a
 -- video; the question of "dialog_confirm_buy" answered no, or the video closed early, opens nothing; a video watched
 -- to the end brings the box from the backend, whose three prizes turn over on the cards, and then the countdown to the
--- next box shows in place of the button, also when the dialog is opened again.
+-- next box shows in place of the button, also when the dialog is opened again. A device that lost the time of the
+-- next box offers the video again; the backend gives no second box that day, which the dialog says, and the button
+-- comes back with no card turned.
 -- Pictures: screenshots/freebox_*.png at 1280x720 and 1920x1080.
 local steps = require "steps"
 steps.sign_in()
@@ -69,3 +71,21 @@ assert(not find(body .. "video"), "the button came back on the same day")
 wait(1)
 assert(not find(body .. "video"), "the button came back on the same day")
 picture("waiting")
+
+-- The device forgets when the next box is due; the backend does not.
+pref("adsPack_nextWatchTime", "2000-01-01 00:00:00")
+click(dialog .. "/frame/close")
+wait_until(function() return not find(dialog) end, 2)
+click(home .. "menu_buttons/freebox")
+ask()
+click(confirm .. "/frame/body/yes")
+wait_until(function() return find(clip) end, 2)
+wait_until(function() return not find(clip) end, 10)
+wait_until(function() return find("ui/dialogs/dialog_message/frame/body/yes") end, 5)
+wait(0.3)
+picture("refused")
+local said = steps.answer_message()
+assert(said == "Something went wrong. Please try again.", "the refused box says " .. tostring(said))
+assert(not face_up(0), "a card turned for the refused box")
+wait_until(function() return find(body .. "video") end, 8)
+assert(not find(body .. "timer"), "the refused box started the countdown")

@@ -1,8 +1,10 @@
 #include "game/net/value_serializer.h"
 
 #include <bit>
+#include <cmath>
 #include <cstring>
 #include <string>
+#include <type_traits>
 
 #include "engine/base/log.h"
 #include "game/net/compact_net_vectors.h"
@@ -167,7 +169,13 @@ private:
         using Bits = Unsigned<sizeof(T)>;
         Bits bits = 0;
         for (std::size_t i = 0; i < sizeof(T); ++i) bits = static_cast<Bits>((bits << 8) | bytes[at++]);
-        return std::bit_cast<T>(bits);
+        T value = std::bit_cast<T>(bits);
+        // No place, turn, time or amount in the game is infinite or not a number; a peer that sends one is refused
+        // here rather than by every receiver.
+        if constexpr (std::is_floating_point_v<T>) {
+            if (!std::isfinite(value)) return Fail("a number is not finite"), std::optional<T>();
+        }
+        return value;
     }
 
     template <class T, std::size_t Count>
@@ -281,7 +289,11 @@ private:
     std::optional<Value> Floats(int count) {
         Array elements;
         elements.reserve(count);
-        for (int i = 0; i < count; ++i) elements.push_back(*Take<float>());
+        for (int i = 0; i < count; ++i) {
+            std::optional<float> number = Take<float>();
+            if (!number) return std::nullopt;
+            elements.push_back(*number);
+        }
         return Value::TypedArray(Kind::Float, std::move(elements));
     }
 

@@ -1,5 +1,7 @@
 #include "game/net/value_serializer.h"
 
+#include <limits>
+
 #include "game/net/compact_net_vectors.h"
 #include "tests/support/scene_test.h"
 
@@ -123,6 +125,13 @@ TEST_F(ValueSerializerTest, DamagedInputIsLoggedAndGivesNothing) {
         {"a value that ends early in a table", {0x01, 0x00, 0x01, 0x04, 0x00, 0x00, 0x00, 0x01, 0x61}},
         {"bytes after the value", {0x0E, 0x01, 0x00}},
         {"too deep", deep},
+        // What a peer writes is not trusted to be a number either.
+        {"a float that is not a number", Write(Value(std::numeric_limits<float>::quiet_NaN()))},
+        {"an infinite double", Write(Value(std::numeric_limits<double>::infinity()))},
+        {"a place with an infinite height", Write(Value(engine::Vec3{1, std::numeric_limits<float>::infinity(), 2}))},
+        {"a turn that is not a number", Write(Value(engine::Quat(std::numeric_limits<float>::quiet_NaN(), 0, 0, 0)))},
+        {"a float array holding one", Write(Value::TypedArray(Kind::Float, {Value(1.0f), Value(-std::numeric_limits<float>::infinity())}))},
+        {"a table holding one", Write(Value(Table{{Value("p"), Value(engine::Vec3{std::numeric_limits<float>::quiet_NaN(), 0, 0})}}))},
     };
     for (const Case& c : cases) {
         EXPECT_FALSE(SimpleValueSerialize::Deserialize(c.bytes)) << c.what;

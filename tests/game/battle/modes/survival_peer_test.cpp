@@ -51,6 +51,8 @@ TEST_F(RealtimePeerTest, APeersReviveCallActsOnlyOnTheOwnPawnAndOnlyAtARealPlace
     EXPECT_TRUE(std::isfinite(mine->object()->position().y));
     EXPECT_FALSE(others->dead);
     EXPECT_NEAR(others->object()->position().x, 4, 0.01f);
+    // The place that is not a number does not get past the wire.
+    EXPECT_THAT(TakeErrors(), testing::ElementsAre(testing::HasSubstr("not finite")));
 }
 
 }  // namespace

@@ -95,8 +95,8 @@ void BattleControllerScript::DescribeBots(engine::Type<BattleControllerScript>& 
 
 void BattleControllerScript::BeginBots() {
     BotScript::BeginGame();
-    // Monsters walk the mesh as bots do.
-    if (gameType == GameType::survival) EnsureNavMesh();
+    // Monsters walk the mesh as bots do, in a survival battle and in every mission, whatever the mission's kind.
+    if (gameType == GameType::survival || gameType == GameType::mission) EnsureNavMesh();
     if (!BotSubType(RoomSubType())) return;
     EnsureNavMesh();
     botBalanceDelegate = [this] { BotBalance(); };

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/base/bytes.h"
+#include "engine/navigation/nav_mesh.h"
 #include "engine/scene/object.h"
 #include "engine/scene/time.h"
 #include "game/backend/game_params_script.h"
@@ -250,6 +251,26 @@ TEST_F(BattleControllerTest, TheBattleEndsOnce) {
     battle->EndGame(EndGameType::exit);
     EXPECT_EQ(static_cast<GameProcess>(battle->gameProcess), GameProcess::game) << "a second end ran";
     EXPECT_TRUE(OrdaneNetwork::room()) << "a second end left the room";
+    TakeErrors();
+}
+
+// Each mission's monsters walk its own map's mesh, whatever the mission's kind and whatever battle went before: on
+// the snow base after the dockyard, the way from the yard's tanks to the exit goes round the row of ice bricks.
+TEST_F(BattleControllerTest, AMissionWalksItsOwnMapsMeshAfterABattleOnAnother) {
+    auto holder = engine::Object::Create("app")->Add<ObjectsHolderScript>();
+    holder->tempMap = std::make_shared<ObjectsHolderScript::TempMap>();
+    battle->gameType = GameType::mission;
+    holder->tempMap->mapName = "dockyard";
+    battle->BeginGame();
+    std::shared_ptr<engine::NavMesh> dockyard = engine::ActiveNavMesh();
+    ASSERT_TRUE(dockyard) << "a mission walks no mesh";
+    holder->tempMap->mapName = "snowbase";
+    battle->BeginGame();
+    ASSERT_NE(engine::ActiveNavMesh(), dockyard) << "the snow base's mission walks the dockyard's mesh";
+    engine::NavPath way = engine::ActiveNavMesh()->FindPath({30, 2.5f, 20}, {25, 3.5f, 50});
+    ASSERT_EQ(way.status, engine::NavPathStatus::Complete);
+    ASSERT_GE(way.corners.size(), 3u);
+    EXPECT_LT(way.corners[1].x, 25.5f) << "the way crosses the bricks, which stand from x 25.5 to 30.5 at z 33";
     TakeErrors();
 }
 

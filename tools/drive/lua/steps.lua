@@ -411,17 +411,21 @@ function steps.walk_to(point, near)
         local at = pawn.position
         return math.sqrt((to.x - at.x) ^ 2 + (to.z - at.z) ^ 2)
     end
-    for i = 2, #path do
-        key("w", true)
-        local reached = wait_until(function()
-            if across(point) <= near then return "there" end
-            if i < #path and across(path[i]) <= 0.4 then return "corner" end
-            local yaw = angles_to(pawn.position, path[i])
-            turn_once(pawn, yaw, 0, 3, gain)
-        end, 30)
-        if reached == "there" then break end
-    end
+    -- A walk that fails lets go of W all the same, or the pawn would walk on into whatever comes next.
+    local ok, why = pcall(function()
+        for i = 2, #path do
+            key("w", true)
+            local reached = wait_until(function()
+                if across(point) <= near then return "there" end
+                if i < #path and across(path[i]) <= 0.4 then return "corner" end
+                local yaw = angles_to(pawn.position, path[i])
+                turn_once(pawn, yaw, 0, 3, gain)
+            end, 30)
+            if reached == "there" then break end
+        end
+    end)
     key("w", false)
+    if not ok then error(why, 0) end
     frame()
 end
 

@@ -2,6 +2,7 @@
 
 #include "engine/base/files.h"
 #include "engine/base/log.h"
+#include "services/publisher/payment_service.h"
 #include "services/realtime_login.h"
 
 namespace services {
@@ -52,6 +53,7 @@ std::unique_ptr<ServiceHost> ServiceHost::Start(ServiceOptions options) {
         .prices = std::move(options.prices),
         .pages = std::move(pages),
     };
+    if (!publisher::ServePaymentsBeside(backendOptions)) return nullptr;
     for (int tries = options.port == 0 ? kFreePortTries : 1; tries > 0; --tries) {
         std::unique_ptr<Backend> backend = Backend::Start(backendOptions);
         if (!backend) return nullptr;

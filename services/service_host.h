@@ -9,7 +9,8 @@
 #include "services/realtime/realtime_server.h"
 
 /// Starts the services that the game talks to, for velk-server and for the game's own process alike: the backend
-/// over HTTP, and beside it, on the same port number over UDP, the realtime server.
+/// over HTTP with the publisher's payment service on the same port, and beside it, on the same port number over UDP,
+/// the realtime server.
 namespace services {
 
 struct ServiceOptions {

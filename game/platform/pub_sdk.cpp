@@ -13,7 +13,6 @@
 #include "game/backend/server_script.h"
 #include "game/core/velk.h"
 #include "services/publisher/simulated_sdk.h"
-#include "services/wire/signature.h"
 
 namespace velk {
 namespace {
@@ -130,12 +129,20 @@ struct PubSDKClient::Store : services::publisher::AccountStore {
 
 namespace {
 
-/// The payment service's notice to the game's backend that an order is paid, signed as the game signs its forms.
-engine::Routine SendPaymentNotice(std::string url, std::function<void(bool)> done) {
-    std::shared_ptr<engine::HttpRequest> request = engine::HttpGet(url);
-    co_await request;
-    const engine::HttpAnswer& answer = request->answer();
-    done(answer.ok() && answer.body == "1");
+/// The payment goes to the publisher's payment service, whose answer is the notice's signature; the signed notice
+/// then tells the game's backend that the order is paid.
+engine::Routine SendPayment(std::string payUrl, std::string noticeUrl, std::function<void(bool)> done) {
+    std::shared_ptr<engine::HttpRequest> paying = engine::HttpGet(payUrl);
+    co_await paying;
+    if (!paying->answer().ok() || paying->answer().body.empty()) {
+        DemoUtil::Log("the publisher's payment service did not sign the payment");
+        done(false);
+        co_return;
+    }
+    std::shared_ptr<engine::HttpRequest> notice =
+        engine::HttpGet(noticeUrl + DemoUtil::UrlEncode(paying->answer().body));
+    co_await notice;
+    done(notice->answer().ok() && notice->answer().body == "1");
 }
 
 void NoticePayment(const services::publisher::PaymentNotice& notice, std::function<void(bool)> done) {
@@ -144,12 +151,14 @@ void NoticePayment(const services::publisher::PaymentNotice& notice, std::functi
         done(false);
         return;
     }
-    services::wire::RequestFields fields{
+    const std::pair<std::string_view, std::string_view> fields[] = {
         {"order", notice.order}, {"uid", notice.uid}, {"ext", notice.ext}, {"price", notice.price}};
-    std::string url = Velk::SS->phpServer + "pubpay.php?";
-    for (const auto& [key, value] : fields) url += key + "=" + DemoUtil::UrlEncode(value) + "&";
-    url += "sig=" + services::wire::SignFields(fields, Velk::SS->signingKey());
-    PubCallbackHolder::Instance->StartRoutine(SendPaymentNotice(std::move(url), std::move(done)));
+    std::string query;
+    for (const auto& [key, value] : fields) query += std::string(key) + "=" + DemoUtil::UrlEncode(value) + "&";
+    // The publisher's service is served beside the backend, at the same address.
+    std::string payUrl = Velk::SS->phpServer + std::string(services::publisher::kPaymentServicePath) + "?" + query;
+    std::string noticeUrl = Velk::SS->phpServer + "pubpay.php?" + query + "sig=";
+    PubCallbackHolder::Instance->StartRoutine(SendPayment(std::move(payUrl), std::move(noticeUrl), std::move(done)));
 }
 
 }  // namespace

@@ -80,6 +80,7 @@ Answer Backend::Running::Dispatch(const wire::RequestFields& fields, bool presen
 }
 
 HttpOutgoing Backend::Running::Serve(const HttpIncoming& request) {
+    if (auto other = options.beside.find(request.path); other != options.beside.end()) return other->second(request);
     bool entry = request.path == kEntryScript, channel = request.path == kChannelScript && request.method == "GET";
     bool order = request.path == kOrderScript && request.method == "GET";
     bool notice = request.path == kPaymentNoticeScript && request.method == "GET";

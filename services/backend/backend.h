@@ -28,6 +28,10 @@ struct BackendOptions {
     std::int64_t channelAccountsPerHour = 5;  // that one address may make through the channel check
     /// Pages that the game's links open, by file name ("agreement.html"), served as they are.
     std::map<std::string, std::string> pages;
+    /// The public half of the publisher's key, which signs the payment notices; without it no notice is taken.
+    std::optional<std::string> publisherKey;
+    /// The handlers of other services on the same port, by path ("/publisher/pay").
+    std::map<std::string, HttpListener::Handler, std::less<>> beside;
 };
 
 class Backend {

@@ -58,25 +58,33 @@ std::optional<std::string> LoadOrCreateSigningKey(const std::filesystem::path& f
     return key;
 }
 
-std::unique_ptr<ServerKey> ServerKey::LoadOrCreate(const std::filesystem::path& file) {
+evp_pkey_st* LoadOrCreatePrivateKey(const std::filesystem::path& file, int type, std::string_view kind,
+                                    const std::function<evp_pkey_st*()>& make) {
     if (std::optional<std::string> pem = engine::ReadFile(file)) {
         EVP_PKEY* key = ReadKey(*pem);
-        if (!key || EVP_PKEY_get_base_id(key) != EVP_PKEY_RSA) {
+        if (!key || EVP_PKEY_get_base_id(key) != type) {
             EVP_PKEY_free(key);
-            engine::LogError("backend: {} holds no RSA key", file.string());
+            engine::LogError("services: {} holds no {} key", file.string(), kind);
             return nullptr;
         }
-        return std::unique_ptr<ServerKey>(new ServerKey(key));
+        return key;
     }
-    EVP_PKEY* key = EVP_RSA_gen(kRsaBits);
+    EVP_PKEY* key = make();
     if (!key) {
-        engine::LogError("backend: could not make an RSA key");
+        engine::LogError("services: could not make an {} key", kind);
         return nullptr;
     }
-    std::unique_ptr<ServerKey> made(new ServerKey(key));
-    if (!engine::WriteFile(file, WriteKey(key), engine::FileAccess::OwnerOnly)) return nullptr;
-    engine::Log("backend: made a new RSA key in {}", file.string());
-    return made;
+    if (!engine::WriteFile(file, WriteKey(key), engine::FileAccess::OwnerOnly)) {
+        EVP_PKEY_free(key);
+        return nullptr;
+    }
+    engine::Log("services: made a new {} key in {}", kind, file.string());
+    return key;
+}
+
+std::unique_ptr<ServerKey> ServerKey::LoadOrCreate(const std::filesystem::path& file) {
+    EVP_PKEY* key = LoadOrCreatePrivateKey(file, EVP_PKEY_RSA, "RSA", [] { return EVP_RSA_gen(kRsaBits); });
+    return key ? std::unique_ptr<ServerKey>(new ServerKey(key)) : nullptr;
 }
 
 ServerKey::~ServerKey() { EVP_PKEY_free(key); }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -17,6 +18,12 @@ namespace services {
 /// The key in the file, or a new random one written there. Nothing, with the fault logged, when the file holds
 /// something else or cannot be written.
 std::optional<std::string> LoadOrCreateSigningKey(const std::filesystem::path& file);
+
+/// The private key in the PEM file when it is one of the OpenSSL key type, or a new one that `make` gives, written
+/// there; the caller frees it. Nothing, with the fault logged, when the file holds something else or cannot be
+/// written.
+evp_pkey_st* LoadOrCreatePrivateKey(const std::filesystem::path& file, int type, std::string_view kind,
+                                    const std::function<evp_pkey_st*()>& make);
 
 class ServerKey {
 public:

@@ -14,6 +14,7 @@
 #include "services/backend/channel.h"
 #include "services/backend/database.h"
 #include "services/backend/holdings.h"
+#include "services/publisher/payment_service.h"
 
 namespace services {
 namespace {
@@ -261,7 +262,9 @@ Answer IssueOrder(BackendContext& backend, const wire::RequestFields* fields) {
 
 Answer NoticePayment(BackendContext& backend, const wire::RequestFields* fields) {
     if (!fields) return RefuseNotice("a field comes twice");
-    if (!wire::HasValidSignature(*fields, backend.signingKey)) return RefuseNotice("the signature does not match");
+    if (!backend.options.publisherKey || !publisher::HasPublisherSignature(*fields, *backend.options.publisherKey)) {
+        return RefuseNotice("the publisher did not sign it");
+    }
     std::string reference(FieldOf(*fields, "order")), uid(FieldOf(*fields, "uid")), ext(FieldOf(*fields, "ext"));
     Database& database = backend.database;
     return InTransaction(database, "a payment notice", [&] {

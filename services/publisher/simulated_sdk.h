@@ -46,6 +46,10 @@ struct PaymentNotice {
     std::string price;
 };
 
+/// Where the publisher's payment service is served, beside the game's backend. Asked with a notice's fields by GET,
+/// it answers the notice's signature, which the notice carries to the backend as "sig".
+inline constexpr std::string_view kPaymentServicePath = "publisher/pay";
+
 /// The payment on offer, as the SDK's payment screen shows it.
 struct OfferedPayment {
     std::string product;  // the product's name
@@ -57,7 +61,8 @@ class SimulatedSdk {
 public:
     /// Takes an answer's JSON text; the caller delivers it to the game later, on its main thread, one at a time.
     using Post = std::function<void(std::string answer)>;
-    /// Sends the notice and calls back, later, with whether the backend took it.
+    /// Has the publisher's payment service sign the notice, sends it to the backend and calls back, later, with
+    /// whether the backend took it.
     using Notify = std::function<void(const PaymentNotice& notice, std::function<void(bool taken)> done)>;
 
     SimulatedSdk(AccountStore& store, Post post) : store(store), post(std::move(post)) {}
@@ -139,7 +144,7 @@ private:
     std::optional<Payment> payment;                         // the one on offer or under way
     std::shared_ptr<int> alive = std::make_shared<int>(0);  // a notice's answer after the SDK has gone is dropped
 
-    std::optional<Call> video;       // the show call of the clip that plays
+    std::optional<Call> video;  // the show call of the clip that plays
 };
 
 }  // namespace services::publisher

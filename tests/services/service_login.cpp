@@ -36,9 +36,11 @@ std::optional<BackendAnswer> PostSigned(const std::string& host, int port, std::
 
 }  // namespace
 
-BackendLogin SignInAt(const std::string& host, int port, std::string_view signingKey, std::string_view uid) {
-    std::optional<BackendAnswer> answer = PostSigned(
-        host, port, signingKey, {{"requestCode", "1"}, {"uid", std::string(uid)}, {"secret", "s3cret"}, {"v", "1"}});
+BackendLogin SignInAt(const std::string& host, int port, std::string_view signingKey, std::string_view uid,
+                      std::string_view secret) {
+    std::optional<BackendAnswer> answer =
+        PostSigned(host, port, signingKey,
+                   {{"requestCode", "1"}, {"uid", std::string(uid)}, {"secret", std::string(secret)}, {"v", "1"}});
     if (!answer) return {};
     std::optional<engine::Value> reply = wire::ReadLoginReply(engine::AsBytes(answer->body), signingKey);
     if (!reply) return {};

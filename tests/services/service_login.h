@@ -18,7 +18,8 @@ struct BackendLogin {
     /// The number of the session's last form; copies of the login count on.
     std::shared_ptr<std::int64_t> lastForm = std::make_shared<std::int64_t>(0);
 };
-BackendLogin SignInAt(const std::string& host, int port, std::string_view signingKey, std::string_view uid);
+BackendLogin SignInAt(const std::string& host, int port, std::string_view signingKey, std::string_view uid,
+                      std::string_view secret = "s3cret");
 
 struct BackendAnswer {
     int status = 0;

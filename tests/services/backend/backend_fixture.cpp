@@ -7,6 +7,7 @@
 
 #include "engine/base/clock.h"
 #include "engine/base/text.h"
+#include "services/publisher/payment_service.h"
 #include "services/wire/reply_container.h"
 
 namespace services {
@@ -33,6 +34,7 @@ BackendTest::BackendTest() {
         .settings = TestSettings(),
         .prices = GamePrices(),
     };
+    EXPECT_TRUE(publisher::ServePaymentsBeside(options));
     Restart();
 }
 

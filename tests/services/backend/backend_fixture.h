@@ -22,8 +22,8 @@ struct HttpReply {
     std::string body;
 };
 
-/// A backend on a free loopback port over a temporary data folder, on a virtual clock, and a client that talks to it
-/// over real HTTP.
+/// A backend on a free loopback port over a temporary data folder, with the publisher's payment service beside it, on
+/// a virtual clock, and a client that talks to it over real HTTP.
 class BackendTest : public testing::Test {
 protected:
     BackendTest();

@@ -33,11 +33,12 @@ protected:
             .body;
     }
 
-    /// The publisher's notice that the order is paid, signed as the game's publisher service signs it.
+    /// The payment as the SDK makes it: the publisher's payment service signs the notice, which then goes to the
+    /// backend.
     std::string Pay(const Buyer& buyer, const std::string& order, std::string_view price) {
         wire::RequestFields notice{
             {"order", order}, {"uid", buyer.uid}, {"ext", buyer.ext}, {"price", std::string(price)}};
-        notice["sig"] = wire::SignFields(notice, kTestKey);
+        notice["sig"] = Get("publisher/pay", notice).body;
         return Get("pubpay.php", notice).body;
     }
 
@@ -115,7 +116,10 @@ TEST_F(PaymentsTest, OrdersAndNoticesAreRefusedWithoutTheirProof) {
     Buyer forged = buyer;
     forged.ext = "guessed";
     EXPECT_EQ(Pay(forged, order, "6"), "0");
-    EXPECT_EQ(Get("pubpay.php", {{"order", order}, {"uid", "p4"}, {"ext", buyer.ext}, {"price", "6"}}).body, "0");
+    wire::RequestFields notice{{"order", order}, {"uid", "p4"}, {"ext", buyer.ext}, {"price", "6"}};
+    EXPECT_EQ(Get("pubpay.php", notice).body, "0");  // unsigned
+    notice["sig"] = wire::SignFields(notice, kTestKey);
+    EXPECT_EQ(Get("pubpay.php", notice).body, "0");  // signed with the key that every client holds
     EXPECT_EQ(Receipt(buyer, order, "100.gold.coins"), "0");
     EXPECT_EQ(Pay(buyer, order, "6"), "1");
 

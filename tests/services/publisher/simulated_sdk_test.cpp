@@ -267,7 +267,7 @@ TEST_F(SimulatedSdkTest, APaymentIsMadeOnlyOnThePlayersWordAndTheBackendsNotice)
     sdk->SetNotify([&](const PaymentNotice& notice, std::function<void(bool)> done) {
         wire::RequestFields query{
             {"order", notice.order}, {"uid", notice.uid}, {"ext", notice.ext}, {"price", notice.price}};
-        query["sig"] = wire::SignFields(query, kTestKey);
+        query["sig"] = Get(kPaymentServicePath, query).body;
         done(Get("pubpay.php", query).body == "1");
     });
     auto pay = [&](const std::string& reference, std::string_view id) {

@@ -199,7 +199,8 @@ Answer BuyWeapon(RequestContext& request) {
     bool done = false;
     if (!cost) {
         purchase.Refuse("no such weapon for sale");
-    } else if (!OpenedEarly(purchase.database(), purchase.player(), *weapon) && !purchase.LevelAllows(*row)) {
+    } else if (!OpenedEarly(purchase.database(), purchase.player(), *weapon) &&
+               !AllGunsOpen(purchase.database(), purchase.player()) && !purchase.LevelAllows(*row)) {
     } else if (Holding(purchase.database(), purchase.player(), "weapon", *weapon) == kWithoutEnd) {
         purchase.Refuse("the weapon is owned without end");
     } else if (purchase.Pay(*cost)) {

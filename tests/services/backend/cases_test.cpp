@@ -319,5 +319,18 @@ TEST_F(CasesTest, TenSkinsOfOneRarityAndCollectionCraftIntoOneOfTheNext) {
     EXPECT_EQ(again.reply["r"][5].AsInt(), 900);
 }
 
+// The ten copies given up leave the pistol that wore the last of them; the skin crafted is the player's to fit.
+TEST_F(CasesTest, SkinsCraftedAwayLeaveTheirWeaponsSetup) {
+    Give(player.id, "wskin", 81, 10);
+    ASSERT_EQ(SendAs(player, 702, {{"weaponId", "0"}, {"index", "81;-1;-1;-1;-1;-1;-1"}}).body, "{}");
+    std::optional<engine::Value> made =
+        engine::ParseJson(SendAs(player, 1805, {{"sids", "81;81;81;81;81;81;81;81;81;81"}}).body);
+    ASSERT_TRUE(made && made->Has("sid"));
+    Login again = SignIn("mob@opener", "secret");
+    EXPECT_FALSE(again.reply["wpu"].Has("s81"));
+    EXPECT_EQ(again.reply["wpu"]["w0"].ToString(), "-1;-1;-1;-1;-1;-1;-1");
+    EXPECT_EQ(again.reply["r"][5].AsInt(), 900);
+}
+
 }  // namespace
 }  // namespace services

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -28,6 +29,9 @@ struct BackendOptions {
     std::int64_t channelAccountsPerHour = 5;  // that one address may make through the channel check
     /// Pages that the game's links open, by file name ("agreement.html"), served as they are.
     std::map<std::string, std::string> pages;
+    /// Whether the realtime service beside the backend holds a game room of that name with the player among its
+    /// members; a mission played online pays only for such a room. Without it no room is held.
+    std::function<bool(std::string_view room, std::int64_t player)> roomHolds;
 };
 
 class Backend {

@@ -15,6 +15,7 @@
 #include "engine/base/random.h"
 #include "engine/base/text.h"
 #include "services/backend/backend.h"
+#include "services/backend/battle_clock.h"
 #include "services/backend/database.h"
 #include "services/backend/holdings.h"
 #include "services/backend/request.h"
@@ -36,7 +37,7 @@ constexpr std::string_view kNoBattle = "1^15";  // not begun: the client shows n
 constexpr int kWin = 2;                         // end types that give prizes: win, lose, draw
 constexpr int kDraw = 4;
 constexpr int kHighestLevelIndex = 100;
-constexpr std::size_t kLongestNote = 256;  // bytes of a model name or player list that are kept
+constexpr std::size_t kLongestNote = 256;  // bytes kept of a model name or player list; a longer room is refused
 
 Database& DatabaseOf(RequestContext& request) { return request.backend.database; }
 
@@ -65,9 +66,11 @@ std::int64_t LevelOf(std::int64_t experience) {
 }
 
 Answer BeginBattle(RequestContext& request) {
-    std::string room(FieldOf(request.fields, "room"));
+    std::string_view room = FieldOf(request.fields, "room");
     std::optional<int> gameType = Number(request, "gt");
-    if (room.empty() || !gameType) return ErrorAnswer(kBeginBattle, "expected a room and a game type");
+    if (room.empty() || room.size() > kLongestNote || !gameType) {
+        return ErrorAnswer(kBeginBattle, "expected a room of at most 256 bytes and a game type");
+    }
     // Beginning a battle gives up any other that is still open, which its report can no longer pay.
     DatabaseOf(request)
         .Prepare("UPDATE battles SET answer = ? WHERE account_id = ? AND room != ? AND answer IS NULL")
@@ -75,8 +78,9 @@ Answer BeginBattle(RequestContext& request) {
         .Bind(2, request.playerId)
         .Bind(3, room)
         .Run();
-    Statement open =
-        DatabaseOf(request).Prepare("SELECT 1 FROM battles WHERE account_id = ? AND room = ? AND answer IS NULL");
+    // A mission battle whose end was taken is over too, and playing that room again begins a new one.
+    Statement open = DatabaseOf(request).Prepare(
+        "SELECT 1 FROM battles WHERE account_id = ? AND room = ? AND answer IS NULL AND mission_end IS NULL");
     open.Bind(1, request.playerId).Bind(2, room);
     if (!open.Step()) {
         DatabaseOf(request)
@@ -273,7 +277,7 @@ Answer EndBattle(RequestContext& request) {
     std::int64_t id = battle.Int(0);
     if (!battle.Text(1).empty()) return {battle.Text(1)};
     // Too soon: the battle stays open, and nothing is kept of the report.
-    if (*lasted < full.shortest) return {std::string(kNoBattle)};
+    if (EndsTooSoon(battle.Int(2), request.now, full.shortest)) return {std::string(kNoBattle)};
 
     Totals totals = Apply(request, *result);
     AddWeaponExperience(request, bounds.maxExperience);

@@ -3,7 +3,8 @@
 // and the answer of its claim, are kept, and a retransmitted request gets the same answer again and changes nothing.
 // What a result may earn is bounded by the settings and by how long the battle lasted on the backend's own clock, for
 // the client's report is only its word: a player has one open battle at a time, its report is refused until the
-// shortest battle could have been played, and a battle shorter than a full one earns its share of the bounds.
+// shortest battle could have been played, and a battle shorter than a full one earns its share of the bounds. Only the
+// weapons that the player could carry gain, within the battle's experience.
 
 #include <algorithm>
 #include <limits>
@@ -17,6 +18,7 @@
 #include "services/backend/backend.h"
 #include "services/backend/database.h"
 #include "services/backend/holdings.h"
+#include "services/backend/level_unlock.h"
 #include "services/backend/request.h"
 #include "services/wire/battle_report.h"
 #include "services/wire/server_code.h"
@@ -212,22 +214,39 @@ Totals Apply(RequestContext& request, const Result& result) {
     return totals;
 }
 
-/// "wexp" is weapon, experience, weapon, ... joined by ";"; each weapon of the catalogue gains at most the bound in
-/// all, however often the report names it.
-void AddWeaponExperience(RequestContext& request, int bound) {
+/// What the weapons of one report may gain together: the battle's own experience, twice it while the player's double
+/// weapon experience runs, for the client then doubles what each weapon collects.
+std::int64_t WeaponExperienceBudget(RequestContext& request, std::int64_t experience) {
+    constexpr int kDoubleWeaponExperience = 4;  // the special item that holds the end of the boost, in Unix seconds
+    bool doubled = Holding(DatabaseOf(request), request.playerId, "spec", kDoubleWeaponExperience) > request.now;
+    return doubled ? 2 * experience : experience;
+}
+
+/// "wexp" is weapon, experience, weapon, ... joined by ";". Only the weapons that the player could carry gain, all of
+/// them together at most `budget`, in the order that the report names them. The weapons that a game type hands out
+/// (a gun game's ladder, a random weapon, a royale's loot) and those picked up from others are credited by the client
+/// only when the player's level reaches them, which the carry rule allows too.
+void AddWeaponExperience(RequestContext& request, std::int64_t budget) {
     const PriceList* catalogue = request.backend.options.prices.get();
+    if (!catalogue) return;
+    Database& database = DatabaseOf(request);
     std::vector<std::string> fields = engine::Split(FieldOf(request.fields, "wexp"), ';');
+    std::map<int, bool> carried;  // each weapon of the catalogue asked once
     std::map<int, std::int64_t> gains;
-    for (std::size_t at = 0; catalogue && at + 1 < fields.size(); at += 2) {
+    for (std::size_t at = 0; budget > 0 && at + 1 < fields.size(); at += 2) {
         std::optional<int> weapon = engine::ParseInt(fields[at]);
         std::optional<int> gained = engine::ParseInt(fields[at + 1]);
-        if (!weapon || !gained || !catalogue->Find("weapon", *weapon)) continue;
-        std::int64_t& sum = gains[*weapon];
-        sum = std::min<std::int64_t>(sum + std::max(*gained, 0), bound);
+        if (!weapon || !gained || *gained <= 0 || !catalogue->Find("weapon", *weapon)) continue;
+        auto [entry, first] = carried.try_emplace(*weapon, false);
+        if (first) entry->second = MayCarryWeapon(database, catalogue, request.playerId, *weapon);
+        if (!entry->second) continue;
+        std::int64_t gain = std::min<std::int64_t>(*gained, budget);
+        gains[*weapon] += gain;
+        budget -= gain;
     }
     for (const auto& [weapon, gained] : gains) {
-        std::int64_t held = Holding(DatabaseOf(request), request.playerId, "wexp", weapon);
-        SetHolding(DatabaseOf(request), request.playerId, "wexp", weapon, held + gained);
+        std::int64_t held = Holding(database, request.playerId, "wexp", weapon);
+        SetHolding(database, request.playerId, "wexp", weapon, held + gained);
     }
 }
 
@@ -275,8 +294,9 @@ Answer EndBattle(RequestContext& request) {
     // Too soon: the battle stays open, and nothing is kept of the report.
     if (*lasted < full.shortest) return {std::string(kNoBattle)};
 
+    // The weapons first, while the player's level is the one that the battle was played at.
+    AddWeaponExperience(request, WeaponExperienceBudget(request, result->experience));
     Totals totals = Apply(request, *result);
-    AddWeaponExperience(request, bounds.maxExperience);
     AddBattlePassExperience(request, result->experience);
     std::string prizes = DrawPrizes(request.backend.options.settings.battle, result->endType);
     std::string answer =

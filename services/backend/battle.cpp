@@ -3,8 +3,8 @@
 // and the answer of its claim, are kept, and a retransmitted request gets the same answer again and changes nothing.
 // What a result may earn is bounded by the settings and by how long the battle lasted on the backend's own clock, for
 // the client's report is only its word: a player has one open battle at a time, its report is refused until the
-// shortest battle could have been played, and a battle shorter than a full one earns its share of the bounds. Only the
-// weapons that the player could carry gain, within the battle's experience.
+// shortest battle could have been played, and a battle shorter than a full one earns its share of the bounds and
+// offers its cards with that chance. Only the weapons that the player could carry gain, within the battle's experience.
 
 #include <algorithm>
 #include <limits>
@@ -102,15 +102,25 @@ struct Result {
     bool win = false;
 };
 
-/// The bounds of a battle that lasted `seconds`: its share of the bounds of a full battle.
-BattleRewards BoundsFor(const BattleRewards& full, std::int64_t seconds) {
-    if (full.fullLength <= 0) return full;
-    std::int64_t lasted = std::clamp<std::int64_t>(seconds, 0, full.fullLength);
-    auto share = [&](int bound) { return static_cast<int>(std::int64_t{bound} * lasted / full.fullLength); };
+/// How much of a full battle one lasted: it earns that share of the bounds, and offers its cards with that chance.
+struct Share {
+    int lasted = 1, full = 1;  // seconds; a whole battle when the settings name no full length
+
+    int Of(int bound) const { return static_cast<int>(std::int64_t{bound} * lasted / full); }
+    bool Drawn(engine::Random& random) const { return lasted >= full || random.Range(0, full) < lasted; }
+};
+
+Share ShareOf(const BattleRewards& full, std::int64_t seconds) {
+    if (full.fullLength <= 0) return {};
+    return {static_cast<int>(std::clamp<std::int64_t>(seconds, 0, full.fullLength)), full.fullLength};
+}
+
+/// The bounds of a battle: its share of the bounds of a full battle.
+BattleRewards BoundsFor(const BattleRewards& full, const Share& share) {
     BattleRewards bounds = full;
-    bounds.maxExperience = share(full.maxExperience);
-    bounds.maxSilver = share(full.maxSilver);
-    bounds.maxKills = share(full.maxKills);
+    bounds.maxExperience = share.Of(full.maxExperience);
+    bounds.maxSilver = share.Of(full.maxSilver);
+    bounds.maxKills = share.Of(full.maxKills);
     return bounds;
 }
 
@@ -165,13 +175,15 @@ std::optional<Result> ResultOf(RequestContext& request, const BattleRewards& bou
     };
 }
 
-/// The prizes of the cards, each an item text and its count, joined by ";".
-std::string DrawPrizes(const BattleRewards& rewards, int endType) {
+/// The prizes of the cards, each an item text and its count, joined by ";". A battle shorter than a full one offers
+/// its cards only with the chance of its share, so that short battles pay no more cards an hour than full ones.
+std::string DrawPrizes(const BattleRewards& rewards, int endType, const Share& share) {
     if (endType < kWin || endType > kDraw || rewards.prizes.empty()) return "";
     engine::Bytes seed = engine::RandomBytes(sizeof(std::uint64_t));
     std::uint64_t bits = 0;
     for (std::uint8_t byte : seed) bits = bits << 8 | byte;
     engine::Random random(bits);
+    if (!share.Drawn(random)) return "";
     std::vector<std::string> prizes;
     for (int card = 0; card < rewards.cards; ++card) prizes.push_back(random.Pick(rewards.prizes));
     return engine::Join(prizes, ";");
@@ -285,7 +297,8 @@ Answer EndBattle(RequestContext& request) {
     battle.Bind(1, request.playerId).Bind(2, FieldOf(request.fields, "room"));
     std::optional<std::int64_t> lasted;
     if (battle.Step()) lasted = request.now - battle.Int(2);
-    BattleRewards bounds = BoundsFor(full, lasted.value_or(0));
+    Share share = ShareOf(full, lasted.value_or(0));
+    BattleRewards bounds = BoundsFor(full, share);
     std::optional<Result> result = ResultOf(request, WithDrop(request, WithVip(request, bounds)));
     if (!result) return ErrorAnswer(kEndBattle, "the report lacks a number or its check does not match");
     if (!lasted) return {std::string(kNoBattle)};
@@ -298,7 +311,7 @@ Answer EndBattle(RequestContext& request) {
     AddWeaponExperience(request, WeaponExperienceBudget(request, result->experience));
     Totals totals = Apply(request, *result);
     AddBattlePassExperience(request, result->experience);
-    std::string prizes = DrawPrizes(request.backend.options.settings.battle, result->endType);
+    std::string prizes = DrawPrizes(full, result->endType, share);
     std::string answer =
         fmt::format("0^{}^{}^{}^{}^{}^{}^{}^{}^", kEndBattle, totals.experience, totals.kills, totals.silver,
                     totals.level, totals.rating, prizes, prizes.empty() ? "" : std::to_string(id));

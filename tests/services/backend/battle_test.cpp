@@ -276,6 +276,26 @@ TEST_F(BattleTest, AReportGrowsOnlyTheWeaponsItsPlayerCouldCarryWithinTheBattles
     EXPECT_EQ(after.size(), gained.size() + 1);
 }
 
+// A second client farms battles of the shortest length that pays: each offers its cards only with the chance of its
+// share of a full battle, a fifteenth, while the honest player's full battles offer theirs every time.
+TEST_F(BattleTest, ShortBattlesOfferTheirCardsWithTheirShareOfAFullBattle) {
+    Login farmer = SignIn("mob@farmer", "secret");
+    constexpr int kFarmed = 60;
+    int carded = 0;
+    for (int round = 0; round < kFarmed; ++round) {
+        std::string room = fmt::format("farm{}", round);
+        std::vector<std::string> fields = Play(farmer, room, kShortest, Report(room, 50, 1, 20));
+        ASSERT_EQ(fields.size(), 10u) << round;
+        if (!fields[7].empty()) ++carded;
+        if (round % 20 == 0) {
+            std::string honest = fmt::format("honest{}", round);
+            EXPECT_EQ(Play(player, honest, kFullLength, Report(honest, 50, 1, 20))[7], "$;100;$;100;$;100");
+        }
+    }
+    // About four of the sixty; more than twenty is as good as impossible.
+    EXPECT_LE(carded, 20) << "short battles offer as many cards as full ones";
+}
+
 // The client adds the VIP share to its report; while VIP runs the bounds grow by the same share, and not after.
 TEST_F(BattleTest, AVipPlayersBattleEarnsTheVipShareAboveTheBounds) {
     int share = GamePrices()->members["vipbonus"].AsInt();

@@ -3,6 +3,11 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <thread>
+
 #include "engine/base/text.h"
 #include "tests/services/backend/backend_fixture.h"
 
@@ -115,6 +120,81 @@ TEST_F(HttpLimitsTest, HeadsAndBodiesAreBoundedAndAFormUpToOneMebibyteIsRead) {
     // A form well past 8 KiB is read whole; one past 1 MiB is refused unread.
     EXPECT_EQ(Send(32, {{"a", std::string(500'000, 'x')}}).body, "1");
     EXPECT_EQ(PostBody("a=" + std::string(2 << 20, 'x')).status, 413);
+}
+
+/// A JSON table of that many stattrack kills, keyed by short texts as a cheating client sends them.
+std::string KillsOf(int keys) {
+    std::string text = "{";
+    for (int key = 0; key < keys; ++key) text += fmt::format("{}\"{:x}\":1", key ? "," : "", key);
+    return text + "}";
+}
+
+std::string Nested(int depth) { return depth == 0 ? "1" : "{\"1025\":" + Nested(depth - 1) + "}"; }
+
+double MedianOf(std::vector<double> seconds) {
+    std::ranges::sort(seconds);
+    return seconds[seconds.size() / 2];
+}
+
+TEST_F(HttpLimitsTest, AFormsJsonIsBoundedBeforeItIsDecoded) {
+    Login player = SignIn("mob@bounds", "secret");
+    const struct {
+        int code;
+        std::string field, value;
+        std::string_view answer;
+    } cases[] = {
+        {703, "trk", KillsOf(1024), "1"},  // as many entries as the bound
+        {703, "trk", KillsOf(1025), "error"},
+        {703, "trk", Nested(8), "1"},
+        {703, "trk", Nested(9), "error"},
+        {703, "trk", " " + KillsOf(2000), "error"},
+        {703, "note", "[" + KillsOf(2000) + "]", "error"},  // whichever field holds it
+        {903, "object", R"({"TransactionID": "none"})", "0"},
+        {903, "object", KillsOf(40'000), "error"},
+        {703, "trk", R"({"text": "[[[[[[[[[[,,,,"})", "1"},  // what a text holds is not counted
+    };
+    for (const auto& [code, field, value, answer] : cases) {
+        EXPECT_EQ(SendAs(player, code, {{field, value}}).body, answer) << code << " " << value.substr(0, 40);
+    }
+}
+
+/// A form of 40,000 JSON keys, 630 KB, once held the one database lock for seconds while it was decoded, and every
+/// player's request waited. Here one player sends such forms without pause while another sends his requests.
+/// The delay is the median latency of his requests during the flood less that of his requests alone, bounded at
+/// 50 ms; the worst of them is bounded at 1 s. A stall of the old kind lasts seconds and fails both, while a machine
+/// loaded by other builds delays a request by a few milliseconds and now and then one by a few hundred.
+TEST_F(HttpLimitsTest, OnePlayersLargeFormsDoNotStallAnothersRequests) {
+    Login heavy = SignIn("mob@heavy", "secret");
+    Login honest = SignIn("mob@honest", "secret");
+    auto latency = [&] {
+        auto start = std::chrono::steady_clock::now();
+        EXPECT_EQ(SendAs(honest, 325, {{"fps", "58"}}).body, "1");
+        return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    };
+    constexpr int kRequests = 15;
+    std::vector<double> alone, during;
+    for (int i = 0; i < kRequests; ++i) alone.push_back(latency());
+
+    std::atomic<bool> stop = false;
+    std::atomic<int> forms = 0, answeredError = 0;
+    std::string kills = KillsOf(40'000);
+    std::thread flood([&] {
+        while (!stop) {
+            int code = forms % 2 ? 903 : 703;
+            HttpReply reply = SendAs(heavy, code, {{code == 703 ? "trk" : "object", kills}});
+            ++forms;
+            answeredError += reply.body == "error";
+        }
+    });
+    while (forms == 0 && !stop) std::this_thread::yield();  // the first has been answered; the next is on its way
+    for (int i = 0; i < kRequests; ++i) during.push_back(latency());
+    stop = true;
+    flood.join();
+
+    EXPECT_GT(forms, 1);
+    EXPECT_EQ(answeredError, forms.load());
+    EXPECT_LT(MedianOf(during) - MedianOf(alone), 0.05) << MedianOf(alone) << " alone";
+    EXPECT_LT(std::ranges::max(during), 1.0);
 }
 
 }  // namespace

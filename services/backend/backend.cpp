@@ -45,7 +45,9 @@ std::optional<wire::RequestFields> FieldsOf(const HttpIncoming& request) {
     return fields;
 }
 
-HttpOutgoing Reply(const Answer& answer, const char* contentType) { return {answer.status, answer.body, contentType}; }
+HttpOutgoing Reply(const Answer& answer, const char* contentType) {
+    return {answer.status, answer.body, contentType, answer.signedIn};
+}
 
 }  // namespace
 

@@ -197,5 +197,52 @@ TEST_F(HttpLimitsTest, OnePlayersLargeFormsDoNotStallAnothersRequests) {
     EXPECT_LT(std::ranges::max(during), 1.0);
 }
 
+/// As many half requests as the listener holds and more, from 40 addresses of 15 each (within what an address may
+/// hold), crowd out no player who has signed in, though they fill what an address that never did may have. Their
+/// heads run out of time, and then every address may connect again. The limits are the listener's own: five
+/// seconds for a head are time enough for the crowd to stand while the others are answered, on a loaded machine too.
+using CrowdTest = BackendTest;
+
+TEST_F(CrowdTest, HalfRequestsFromFortyAddressesLeaveTheSignedInPlayersTheirShare) {
+    Login player = SignIn("mob@crowded", "secret");
+    ASSERT_EQ(SendAs(player, 325, {{"fps", "58"}}).body, "1");  // his address has now signed in
+
+    constexpr int kAddresses = 40, kEach = 15;
+    std::vector<std::unique_ptr<RawClient>> crowd;
+    for (int address = 0; address < kAddresses; ++address) {
+        std::string from = fmt::format("127.0.0.{}", address + 2);
+        for (int i = 0; i < kEach; ++i) {
+            crowd.push_back(std::make_unique<RawClient>(backend->port(), from.c_str()));
+            ASSERT_TRUE(crowd.back()->connected) << from;
+            crowd.back()->Send("POST /mainScript.php HTTP/1.1\r\nContent-Le");
+        }
+    }
+    std::string body = fmt::format("requestCode=32&sig={}", wire::SignFields({{"requestCode", "32"}}, kTestKey));
+    std::string probe = fmt::format(
+        "POST /mainScript.php HTTP/1.1\r\nContent-Type: application/x-www-form-urlencoded\r\n"
+        "Content-Length: {}\r\n\r\n{}",
+        body.size(), body);
+    {
+        RawClient stranger(backend->port(), "127.0.0.42");
+        stranger.Send(probe);
+        EXPECT_TRUE(stranger.Answer().starts_with("HTTP/1.1 503")) << "the crowd did not fill its share";
+    }
+    EXPECT_EQ(SendAs(player, 325, {{"fps", "58"}}).body, "1");
+
+    int refused = 0, timedOut = 0;
+    for (auto& client : crowd) {
+        std::string answer = client->Answer();
+        refused += answer.starts_with("HTTP/1.1 503");
+        timedOut += answer.starts_with("HTTP/1.1 408");
+    }
+    EXPECT_EQ(timedOut, 512 - 128);  // all of the share of addresses that never signed in
+    EXPECT_EQ(refused, kAddresses * kEach - timedOut);
+
+    RawClient stranger(backend->port(), "127.0.0.42");
+    stranger.Send(probe);
+    std::string answer = stranger.Answer();
+    EXPECT_TRUE(answer.starts_with("HTTP/1.1 200") && answer.ends_with("\r\n\r\n1")) << answer;
+}
+
 }  // namespace
 }  // namespace services

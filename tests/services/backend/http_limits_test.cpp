@@ -159,7 +159,8 @@ TEST_F(HttpLimitsTest, AFormsJsonIsBoundedBeforeItIsDecoded) {
 }
 
 /// A form of 40,000 JSON keys, 630 KB, once held the one database lock for seconds while it was decoded, and every
-/// player's request waited. Here one player sends such forms without pause while another sends his requests.
+/// player's request waited. Here one player sends such forms, and forms of 40,000 fields, without pause while
+/// another sends his requests.
 /// The delay is the median latency of his requests during the flood less that of his requests alone, bounded at
 /// 50 ms; the worst of them is bounded at 1 s. A stall of the old kind lasts seconds and fails both, while a machine
 /// loaded by other builds delays a request by a few milliseconds and now and then one by a few hundred.
@@ -176,23 +177,28 @@ TEST_F(HttpLimitsTest, OnePlayersLargeFormsDoNotStallAnothersRequests) {
     for (int i = 0; i < kRequests; ++i) alone.push_back(latency());
 
     std::atomic<bool> stop = false;
-    std::atomic<int> forms = 0, answeredError = 0;
+    std::atomic<int> forms = 0, answeredAsExpected = 0;
     std::string kills = KillsOf(40'000);
+    wire::RequestFields manyFields{{"fps", "58"}};  // 40,000 fields, which the frame rate report ignores
+    for (int field = 0; field < 40'000; ++field) manyFields.emplace(fmt::format("f{}", field), "1");
     std::thread flood([&] {
         while (!stop) {
-            int code = forms % 2 ? 903 : 703;
-            HttpReply reply = SendAs(heavy, code, {{code == 703 ? "trk" : "object", kills}});
+            int kind = forms % 3;
+            HttpReply reply = kind == 0   ? SendAs(heavy, 703, {{"trk", kills}})
+                              : kind == 1 ? SendAs(heavy, 903, {{"object", kills}})
+                                          : SendAs(heavy, 325, manyFields);
             ++forms;
-            answeredError += reply.body == "error";
+            answeredAsExpected += reply.body == (kind == 2 ? "1" : "error");
         }
     });
     while (forms == 0 && !stop) std::this_thread::yield();  // the first has been answered; the next is on its way
-    for (int i = 0; i < kRequests; ++i) during.push_back(latency());
+    // Through two of each kind of form at least.
+    while (during.size() < kRequests || (forms < 6 && during.size() < 20 * kRequests)) during.push_back(latency());
     stop = true;
     flood.join();
 
-    EXPECT_GT(forms, 1);
-    EXPECT_EQ(answeredError, forms.load());
+    EXPECT_GE(forms, 6);
+    EXPECT_EQ(answeredAsExpected, forms.load());
     EXPECT_LT(MedianOf(during) - MedianOf(alone), 0.05) << MedianOf(alone) << " alone";
     EXPECT_LT(std::ranges::max(during), 1.0);
 }

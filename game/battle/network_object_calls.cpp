@@ -343,13 +343,17 @@ void NetworkObject::ChangeDominatingPointState(int pointId, int newTeam, const s
 }
 
 void NetworkObject::_ChangeDominatingPointState(int pointId, int newTeam, const KelvorMessageInfo& info) {
+    // The master decides every capture, from the pawns that he sees on the point.
+    if (!FromMaster(info)) {
+        return engine::LogWarning("Ignored the change of point {} that actor {}, not the master, sent", pointId,
+                                  info.sender ? info.sender->ID() : 0);
+    }
     if (newTeam != -1 && !IsTeam(newTeam)) return;
-    engine::Ref<PlayerScript> sender = info.sender ? controller.FindPlayerByPP(info.sender) : nullptr;
     auto* domination = dynamic_cast<DominatingController*>(mode);
     for (const engine::Ref<engine::Object>& tagged : engine::FindTagged(GameTag::DominatingPoint)) {
         engine::Ref<DominatingPointScript> point = tagged->Get<DominatingPointScript>();
         if (!point || point->pointId() != pointId) continue;
-        point->ChangeTeam(newTeam, sender.get());
+        point->ChangeTeam(newTeam);
         if (domination) domination->ChangeDominatingPointState(*point, newTeam);
     }
 }

@@ -1,0 +1,157 @@
+// A cheat in a battle between real processes: two honest players, each the whole game under velk-drive, play on one
+// velk-server, and a third member of their room is a program of its own that speaks the wire byte by byte
+// (tests/services/realtime/wire_peer.h) and sends the battle calls that a cheat would. What it sends must change
+// nothing on either honest client, and the honest players go on with their battle as before. The roles tell one
+// another and this test how far they are through the marks.
+#include <chrono>
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "game/battle/network_object.h"
+#include "game/net/net_types.h"
+#include "game/net/value_serializer.h"
+#include "services/backend/accounts.h"
+#include "services/backend/database.h"
+#include "services/backend/settings.h"
+#include "tests/services/realtime/wire_peer.h"
+#include "tests/support/server_processes.h"
+
+namespace velk {
+namespace {
+
+using engine::Array;
+using engine::Table;
+using engine::Value;
+
+constexpr double kRoleSeconds = 420;
+// The numbers of the battle calls, the same in every battle: a cheat's program knows them as well as the game does.
+constexpr int kSpawnMonster = 2;
+constexpr int kChangeDominatingPointState = 3;
+
+/// The cheat's program: an account of its own, made in the server's database as a sign-in makes it, logged in to
+/// the realtime server with its token, in the room that the room list names, sending whatever it likes.
+class Cheater {
+public:
+    /// False when it could not get into the room.
+    bool Enter(const std::filesystem::path& database, int port) {
+        std::int64_t account = 0;
+        std::string token;
+        {
+            std::unique_ptr<services::Database> opened = services::Database::Open(database);
+            if (!opened) return false;
+            account = services::CreateAccount(*opened, "cheat", "secret", "cheat", services::NewPlayer{}, 0);
+            token = services::IssueToken(*opened, account);
+        }
+        if (!peer.Connect(port) || !peer.LogIn(account, token)) return false;
+        std::optional<std::string> name;
+        peer.PumpUntil([&] { return (name = Listed()).has_value(); }, 10);
+        if (!name) return false;
+        room = peer.Join(*name).value_or(0);
+        return room != 0;
+    }
+
+    /// A battle call, as the channel sends it, to every other member.
+    void Call(int index, Array arguments) {
+        Send(NetworkObject::RPCEVENT, Value(Array{index, Value(std::move(arguments))}));
+    }
+    /// A remote call of the networked object with view `view`.
+    void ViewCall(int view, const std::string& name, Array arguments) {
+        auto key = [](int k) { return Value(static_cast<std::uint8_t>(k)); };
+        Send(OrdEvent::RPC, Value(Table{{key(0), view}, {key(3), name}, {key(4), Value(std::move(arguments))}}));
+    }
+    /// Lets what was sent go out, and reads what came.
+    void Settle() {
+        peer.PumpUntil([] { return false; }, 1);
+    }
+
+private:
+    std::optional<std::string> Listed() const {
+        const services::realtime::testing::WireFrame* list = peer.LastResponse("rlr");
+        if (!list) return std::nullopt;
+        for (const Value& shown : list->parameters["params"]["a"].AsArray())
+            if (!shown["name"].AsText().empty()) return shown["name"].AsText();
+        return std::nullopt;
+    }
+    void Send(std::uint8_t code, const Value& content) {
+        Table parameters{{"e", code}, {"o", Value(*SimpleValueSerialize::Serialize(content))}, {"p", std::uint8_t{0}}};
+        peer.Send(7, Table{{"cmd", "rpc"}, {"room", room}, {"params", std::move(parameters)}});
+    }
+
+    services::realtime::testing::WirePeer peer;
+    int room = 0;
+};
+
+class CheatProcessesTest : public ServerProcessesTest {
+protected:
+    /// Both honest roles of the script on the server; once both have marked `ready`, the cheater comes into their
+    /// room and `cheat` sends; then the roles are told and play on to their end.
+    void PlayWithACheat(const char* script, const char* ready, const std::function<void(Cheater&)>& cheat) {
+        std::filesystem::path shots = std::filesystem::temp_directory_path() / "velk-cheat-shots";
+        std::filesystem::create_directories(shots);
+        a = Drive(TestScript(script), {"a", marks.path().string(), shots.string()}, first);
+        b = Drive(TestScript(script), {"b", marks.path().string(), shots.string()}, second);
+        std::string aReady = std::string("a.") + ready, bReady = std::string("b.") + ready;
+        ASSERT_TRUE(Until([&] { return marks.Has(aReady) && marks.Has(bReady); }, 300)) << Outputs();
+        ASSERT_TRUE(cheater.Enter(data.path() / "backend.sqlite", port)) << Outputs();
+        cheat(cheater);
+        cheater.Settle();
+        marks.Set("cheat.sent");
+        EXPECT_EQ(a->Wait(kRoleSeconds), 0) << a->Output();
+        EXPECT_EQ(b->Wait(kRoleSeconds), 0) << b->Output();
+        EXPECT_TRUE(marks.Has("a.menus") && marks.Has("b.menus")) << Outputs();
+    }
+    std::string Outputs() const { return "a:\n" + a->Output() + "\nb:\n" + b->Output(); }
+
+    engine::TemporaryFolder first, second;
+    std::unique_ptr<BackgroundProgram> a, b;
+    Cheater cheater;
+};
+
+std::vector<int> Ids(const std::string& line) {
+    std::vector<int> ids;
+    for (std::size_t at = 0; at < line.size();) {
+        std::size_t end = line.find(' ', at);
+        ids.push_back(std::stoi(line.substr(at, end - at)));
+        at = end == std::string::npos ? line.size() : end + 1;
+    }
+    return ids;
+}
+
+// The cheat gives every point of the map to each team in turn from wherever it is: nobody stands on them and the
+// cheat is not the master, so no point changes on either client. The master then gives the honest player the point
+// that he stands on, as he sees him there.
+TEST_F(CheatProcessesTest, APeerWhoIsNotTheMasterTakesNoDominationPointFromAfar) {
+    PlayWithACheat("net/points_role.lua", "ready", [&](Cheater& cheat) {
+        for (int id : Ids(marks.Read("a.points"))) {
+            for (int team : {0, 1, -1, 1}) cheat.Call(kChangeDominatingPointState, {id, team});
+        }
+    });
+    EXPECT_FALSE(marks.Read("a.points").empty());
+    EXPECT_EQ(marks.Read("a.after"), marks.Read("a.before"));
+    EXPECT_EQ(marks.Read("b.after"), marks.Read("b.before"));
+    EXPECT_EQ(marks.Read("a.after"), marks.Read("b.after"));
+    EXPECT_EQ(marks.Read("a.captured"), marks.Read("b.captured"));
+    EXPECT_EQ(marks.Read("b.captured"),
+              marks.Read("b.captured").substr(0, marks.Read("b.captured").find(':')) + ":" + marks.Read("b.team"));
+}
+
+// The cheat drops monsters beside both players of a domination battle, which has none: nothing of the game sends
+// that call, and no client makes a monster of it.
+TEST_F(CheatProcessesTest, APeerSpawnsNoMonsterIntoABattle) {
+    PlayWithACheat("net/points_role.lua", "ready", [&](Cheater& cheat) {
+        for (const char* monster : {"monsters/zombie", "monsters/kamikaze", "player/player"})
+            cheat.Call(kSpawnMonster, {monster, Value(engine::Vec3(0, 10, 0))});
+    });
+    EXPECT_NE(marks.Read("a.after").find("monsters 0"), std::string::npos) << marks.Read("a.after");
+    EXPECT_NE(marks.Read("b.after").find("monsters 0"), std::string::npos) << marks.Read("b.after");
+    EXPECT_EQ(marks.Read("a.captured"), marks.Read("b.captured"));
+}
+
+}  // namespace
+}  // namespace velk

@@ -5,6 +5,7 @@
 // another and this test how far they are through the marks.
 #include <chrono>
 #include <cstdint>
+#include <cstdio>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -13,6 +14,7 @@
 #include <thread>
 #include <vector>
 
+#include "engine/base/math.h"
 #include "game/battle/network_object.h"
 #include "game/net/net_types.h"
 #include "game/net/value_serializer.h"
@@ -33,6 +35,9 @@ constexpr double kRoleSeconds = 420;
 // The numbers of the battle calls, the same in every battle: a cheat's program knows them as well as the game does.
 constexpr int kSpawnMonster = 2;
 constexpr int kChangeDominatingPointState = 3;
+constexpr int kTransportDead = 12;
+constexpr int kPickupLoot = 25;    // the battle royale's first call of its own
+constexpr int kVehiclePoints = 8;  // more than any map has
 
 /// The cheat's program: an account of its own, made in the server's database as a sign-in makes it, logged in to
 /// the realtime server with its token, in the room that the room list names, sending whatever it likes.
@@ -91,11 +96,17 @@ class CheatProcessesTest : public ServerProcessesTest {
 protected:
     /// Both honest roles of the script on the server; once both have marked `ready`, the cheater comes into their
     /// room and `cheat` sends; then the roles are told and play on to their end.
-    void PlayWithACheat(const char* script, const char* ready, const std::function<void(Cheater&)>& cheat) {
+    void PlayWithACheat(const char* script, const char* ready, const std::function<void(Cheater&)>& cheat,
+                        const std::vector<std::string>& extra = {}) {
         std::filesystem::path shots = std::filesystem::temp_directory_path() / "velk-cheat-shots";
         std::filesystem::create_directories(shots);
-        a = Drive(TestScript(script), {"a", marks.path().string(), shots.string()}, first);
-        b = Drive(TestScript(script), {"b", marks.path().string(), shots.string()}, second);
+        auto arguments = [&](const char* role) {
+            std::vector<std::string> all{role, marks.path().string(), shots.string()};
+            all.insert(all.end(), extra.begin(), extra.end());
+            return all;
+        };
+        a = Drive(TestScript(script), arguments("a"), first);
+        b = Drive(TestScript(script), arguments("b"), second);
         std::string aReady = std::string("a.") + ready, bReady = std::string("b.") + ready;
         ASSERT_TRUE(Until([&] { return marks.Has(aReady) && marks.Has(bReady); }, 300)) << Outputs();
         ASSERT_TRUE(cheater.Enter(data.path() / "backend.sqlite", port)) << Outputs();
@@ -151,6 +162,57 @@ TEST_F(CheatProcessesTest, APeerSpawnsNoMonsterIntoABattle) {
     EXPECT_NE(marks.Read("a.after").find("monsters 0"), std::string::npos) << marks.Read("a.after");
     EXPECT_NE(marks.Read("b.after").find("monsters 0"), std::string::npos) << marks.Read("b.after");
     EXPECT_EQ(marks.Read("a.captured"), marks.Read("b.captured"));
+}
+
+engine::Vec3 ReadPlace(const std::string& line) {
+    engine::Vec3 place{-1000};
+    std::sscanf(line.c_str(), "%f %f %f", &place.x, &place.y, &place.z);
+    return place;
+}
+
+// One of two survival players lies dead by his token. The cheat, who runs no pawn, asks his client to bring him back,
+// at his token and elsewhere, and respawns him outright: he stays dead. Then his mate walks into the token, and he
+// comes back there as before.
+TEST_F(CheatProcessesTest, APeerWithoutALivingPawnRevivesNobodyInSurvival) {
+    PlayWithACheat("net/revive_role.lua", "token",
+                   [&](Cheater& cheat) {
+                       int fallen = std::stoi(marks.Read("a.view"));
+                       engine::Vec3 token = ReadPlace(marks.Read("a.token"));
+                       cheat.ViewCall(fallen, "_SurvivalRespawn", {Value(token), 0.f});
+                       cheat.ViewCall(fallen, "_SurvivalRespawn", {Value(token + engine::Vec3(0, 0, 20)), 0.f});
+                       cheat.ViewCall(fallen, "_Respawn", {Value(token), 0.f});
+                   },
+                   {"cheat"});
+    EXPECT_EQ(marks.Read("a.still"), "true") << "the cheat revived the fallen player";
+    EXPECT_LT(glm::distance(ReadPlace(marks.Read("a.token")), ReadPlace(marks.Read("a.back"))), 1.5f);
+    EXPECT_EQ(marks.Read("b.saves"), "1");
+}
+
+// The cheat, who runs no vehicle, tells the room that the vehicle of every point has died: no client believes him, so
+// no point's clock of its vehicle's death moves, and none brings its next vehicle before its time.
+TEST_F(CheatProcessesTest, APeerWhoRunsNoVehicleCannotTellOfItsDeath) {
+    PlayWithACheat("net/revive_role.lua", "token",
+                   [&](Cheater& cheat) {
+                       for (int id = 0; id < kVehiclePoints; ++id) cheat.Call(kTransportDead, {id});
+                   },
+                   {"cheat"});
+    EXPECT_FALSE(marks.Read("a.deaths_before").empty());
+    EXPECT_EQ(marks.Read("a.deaths_after"), marks.Read("a.deaths_before"));
+    EXPECT_EQ(marks.Read("b.deaths_after"), marks.Read("b.deaths_before"));
+    EXPECT_EQ(marks.Read("b.saves"), "1");
+}
+
+// The cheat takes every loot of a battle royale from afar, where no pawn of his stands: all of it stays on both
+// clients. Then the second player walks into a weapon, and it goes for both.
+TEST_F(CheatProcessesTest, APeerTakesNoRoyaleLootAtWhichHeHasNoPawn) {
+    PlayWithACheat("net/loot_role.lua", "ready", [&](Cheater& cheat) {
+        for (int index = 0; index < std::stoi(marks.Read("a.loot")); ++index) cheat.Call(kPickupLoot, {index});
+    });
+    EXPECT_NE(marks.Read("a.before"), "0");
+    EXPECT_EQ(marks.Read("a.after"), marks.Read("a.before"));
+    EXPECT_EQ(marks.Read("b.after"), marks.Read("b.before"));
+    EXPECT_FALSE(marks.Read("b.took").empty());
+    EXPECT_EQ(marks.Read("a.took"), marks.Read("b.took"));
 }
 
 }  // namespace

@@ -34,9 +34,7 @@ constexpr int kRevivedHealth = 30;
 constexpr float kFollowDeadFor = 3;  // seconds a dead follow target stays the target
 /// m between a revive's place and the fallen's token here: every client lays its own copy of the token.
 constexpr float kTokenReach = 1.5f;
-/// m from the token to the mate who touched it, as this client last saw him: the token's reach, and his stream's
-/// lag and the time between two of its states, at a run.
-constexpr float kReviverReach = 5;
+constexpr float kTouchReach = 2;  // m from a token's place to the middle of a pawn that walks into it
 
 bool InRoom() { return OrdaneNetwork::inRoom(); }
 
@@ -51,9 +49,7 @@ bool RunsALivingPawn(const KelvorMessageInfo& info, const PlayerScript& fallen, 
         engine::Ref<KelvorView> view = pawn->kelvorView();
         if (pawn.get() == &fallen || pawn->dead || pawn->parked() || !view) continue;
         bool runs = view->isOwnerActive() ? view->OwnerActorNr() == info.sender->ID() : info.sender->IsMasterClient();
-        float seen = std::min(glm::distance(pawn->object()->position(), place),
-                              pawn->type == 0 ? kReviverReach + 1 : glm::distance(pawn->correctPlayerPos, place));
-        if (runs && seen <= kReviverReach) return true;
+        if (runs && pawn->SeenDistance(place) <= kTouchReach + PlayerScript::kStreamLagReach) return true;
     }
     return false;
 }

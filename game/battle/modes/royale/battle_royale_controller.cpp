@@ -59,9 +59,6 @@ constexpr const char* kZoneSprite = "star_minimap";
 const engine::Color kYellow{1, 0.92f, 0.016f, 1};
 constexpr float kFar = std::numeric_limits<float>::max();
 constexpr float kLootReach = 2;  // m from a loot's place to the middle of a pawn that walks into its box
-/// m more, for how far the taker may have moved on since this client saw him: the stream's lag and the time between
-/// two of its states, at a run.
-constexpr float kLootStreamLag = 3;
 
 float Horizontal(engine::Vec3 a, engine::Vec3 b) {
     return glm::distance(engine::Vec2(a.x, a.z), engine::Vec2(b.x, b.z));
@@ -398,10 +395,9 @@ bool BattleroyaleController::TakerStandsAt(const std::shared_ptr<KelvorPlayer>& 
     for (const std::shared_ptr<PlayerInfo>& row : Velk::BCS->playersInfo) {
         PlayerScript* pawn = row ? row->ps.get() : nullptr;
         if (!pawn) continue;
-        // Where this client shows him, or where his last state puts him.
-        float seen = std::min(glm::distance(pawn->object()->position(), loot),
-                              pawn->type == 0 ? kFar : glm::distance(pawn->correctPlayerPos, loot));
-        if (seen <= kLootReach + kLootStreamLag && NetworkObject::SpeaksFor(sender, pawn->onlineId)) return true;
+        if (pawn->SeenDistance(loot) <= kLootReach + PlayerScript::kStreamLagReach &&
+            NetworkObject::SpeaksFor(sender, pawn->onlineId))
+            return true;
     }
     return false;
 }

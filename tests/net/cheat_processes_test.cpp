@@ -209,6 +209,8 @@ TEST_F(CheatProcessesTest, APeerTakesNoRoyaleLootAtWhichHeHasNoPawn) {
         for (int index = 0; index < std::stoi(marks.Read("a.loot")); ++index) cheat.Call(kPickupLoot, {index});
     });
     EXPECT_NE(marks.Read("a.before"), "0");
+    // What the bots took around their landing, each from the client that runs it, went on both alike.
+    EXPECT_EQ(marks.Read("b.before"), marks.Read("a.before"));
     EXPECT_EQ(marks.Read("a.after"), marks.Read("a.before"));
     EXPECT_EQ(marks.Read("b.after"), marks.Read("b.before"));
     EXPECT_FALSE(marks.Read("b.took").empty());

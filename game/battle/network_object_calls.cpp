@@ -6,7 +6,6 @@
 #include <string_view>
 
 #include "engine/base/log.h"
-#include "engine/base/random.h"
 #include "engine/scene/object.h"
 #include "engine/scene/scene.h"
 #include "engine/scene/time.h"
@@ -101,10 +100,15 @@ std::vector<BattleCall> NetworkObject::ChannelCalls() {
          CallOwner::Channel,
          {A::Text, A::Table},
          [](const Array& a, const KelvorMessageInfo&) { engine::Log("{}", a[0].AsText()); }},
+        // Nothing of the game sends it: monsters come from their spawn points and their summoners. It keeps its
+        // number, and a peer's call spawns nothing.
         {"_SpawnMonster",
          CallOwner::Channel,
          {A::Text, A::Vector3},
-         [this](const Array& a, const KelvorMessageInfo&) { _SpawnMonster(a[0].AsText(), a[1].AsVec3()); }},
+         [](const Array& a, const KelvorMessageInfo& i) {
+             engine::LogWarning("Ignored the monster \"{}\" that actor {} would spawn", a[0].AsText(),
+                                i.sender ? i.sender->ID() : 0);
+         }},
         {"_ChangeDominatingPointState",
          CallOwner::Channel,
          {A::Int, A::Int},
@@ -244,22 +248,8 @@ engine::Routine ProposeStateChange(NetworkObject* channel, engine::Ref<BattleCon
 
 // Monsters.
 
-void NetworkObject::SpawnMonster(std::string_view name, engine::Vec3 position) {
-    if (!InRoom()) return _SpawnMonster(std::string(name), position);
-    std::vector<std::shared_ptr<KelvorPlayer>> players = OrdaneNetwork::playerList();
-    if (players.empty()) return;
-    RPC("_SpawnMonster", engine::Rng().Pick(players), {Value(std::string(name)), Value(position)});
-}
-
 void NetworkObject::SummonMonster(engine::Vec3 pos, std::string_view monsterName) {
     OrdaneNetwork::Instantiate(monsterName, pos, engine::Quat{1, 0, 0, 0}, 0);
-}
-
-void NetworkObject::_SpawnMonster(const std::string& name, engine::Vec3 position) {
-    if (!IsMonsterTemplate(name)) return engine::LogWarning("Refused to spawn \"{}\", which is no monster", name);
-    engine::Ref<engine::Object> made = OrdaneNetwork::Instantiate(name, position, engine::Quat{1, 0, 0, 0}, 0);
-    if (!made) return engine::LogError("Cant spawn: {}", name);
-    made->Send("SetAngry", true);
 }
 
 void NetworkObject::RequestToRespawnMonster(int id, std::string_view monster) {
@@ -353,13 +343,17 @@ void NetworkObject::ChangeDominatingPointState(int pointId, int newTeam, const s
 }
 
 void NetworkObject::_ChangeDominatingPointState(int pointId, int newTeam, const KelvorMessageInfo& info) {
+    // The master decides every capture, from the pawns that he sees on the point.
+    if (!FromMaster(info)) {
+        return engine::LogWarning("Ignored the change of point {} that actor {}, not the master, sent", pointId,
+                                  info.sender ? info.sender->ID() : 0);
+    }
     if (newTeam != -1 && !IsTeam(newTeam)) return;
-    engine::Ref<PlayerScript> sender = info.sender ? controller.FindPlayerByPP(info.sender) : nullptr;
     auto* domination = dynamic_cast<DominatingController*>(mode);
     for (const engine::Ref<engine::Object>& tagged : engine::FindTagged(GameTag::DominatingPoint)) {
         engine::Ref<DominatingPointScript> point = tagged->Get<DominatingPointScript>();
         if (!point || point->pointId() != pointId) continue;
-        point->ChangeTeam(newTeam, sender.get());
+        point->ChangeTeam(newTeam);
         if (domination) domination->ChangeDominatingPointState(*point, newTeam);
     }
 }

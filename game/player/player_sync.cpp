@@ -1,5 +1,6 @@
 // How a player pawn's state reaches the other clients: the per-tick stream with its lag ring, the parking of silent
 // pawns, the player properties and the reconnect record.
+#include <algorithm>
 #include <cmath>
 
 #include "engine/base/log.h"
@@ -93,6 +94,11 @@ void PlayerScript::Ghetto() {
 }
 
 bool PlayerScript::parked() const { return object()->position().y <= GHETTO.y + 1; }
+
+float PlayerScript::SeenDistance(engine::Vec3 place) const {
+    float shown = glm::distance(object()->position(), place);
+    return type == 0 ? shown : std::min(shown, glm::distance(correctPlayerPos, place));
+}
 
 void PlayerScript::SynhronizePlayer() {
     if (type != 0 || !OrdaneNetwork::inRoom()) return;

@@ -218,11 +218,14 @@ TEST_F(NetworkObjectTest, CallsThatNeedTheMastersAuthorityAndNumbersThatIndexAre
     }
 }
 
-TEST_F(NetworkObjectTest, PeersCanNeitherNameAMessageNorSpawnWhatIsNoMonster) {
+TEST_F(NetworkObjectTest, PeersCanNeitherNameAMessageNorSpawnAnything) {
     MakeBattle(false);
     Receive("_SendNetMessage", {"Boom"}, 1);
     Receive("_SpawnMonster", {"player/player", Value(engine::Vec3(0, 1, 0))}, 2);
     Receive("_SpawnMonster", {"monsters/../player/player", Value(engine::Vec3(0, 1, 0))}, 2);
+    // Nothing honest sends it, so not even a monster comes of it, from a peer or from the master.
+    Receive("_SpawnMonster", {"monsters/zombie", Value(engine::Vec3(0, 1, 0))}, 2);
+    Receive("_SpawnMonster", {"monsters/zombie", Value(engine::Vec3(0, 1, 0))}, 1);
     EXPECT_THAT(Heard(), IsEmpty());
     EXPECT_EQ(engine::RootObjects().size(), 1u);  // the battle alone
 }

@@ -2,6 +2,14 @@
 --
 local steps = {}
 
+-- A dialog that opened by itself takes no press for a moment, lest a click meant for what was there before lands on
+-- it: a player's click comes once it has been seen, and so does a script's `click` that loads these steps.
+local press = click
+function click(path)
+    if find(path) and grace(path) > 0 then wait_until(function() return not find(path) or grace(path) == 0 end, 2) end
+    press(path)
+end
+
 -- The checkout: this file is tools/drive/lua/steps.lua in it, or the build's copy in BUILD/lua/steps.lua.
 local function source_root()
     local here = debug.getinfo(1, "S").source:gsub("^@", "")

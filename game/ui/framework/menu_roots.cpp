@@ -55,6 +55,10 @@ engine::Ref<engine::Object> Lox2UI::FindObjectNamed(std::string_view name) {
 
 void Lox2UI::FindAndOpenDialog(std::string_view name) { FindAndOpenDialog<ModalChild>(name); }
 
+void Lox2UI::OpenDialogInTurn(std::string_view name) {
+    if (engine::Ref<ModalChild> dialog = FindDialog<ModalChild>(name)) ModalPanel::OpenInTurn(*dialog);
+}
+
 void Lox2UI::CloseAllDialogs() { ModalPanel::CloseAll(); }
 
 void Lox2UI::MessageBox(std::string text, engine::Action handler) {

@@ -298,7 +298,7 @@ void MainMenu::AfterMenuLoaded() {
     std::shared_ptr<ObjectsHolderScript::TempMap> previous = Velk::OH ? Velk::OH->lastTempMap : nullptr;
     bool afterTutorial = previous && previous->mapName == kTutorialMap;
     if (previous && previous->Id != ObjectsHolderScript::TempMap::kNoMap && !afterTutorial) OfferAfterBattle(*previous);
-    if ((Velk::GPS && Velk::GPS->playerName.empty()) || afterTutorial) Lox2UI::FindAndOpenDialog(kNameDialog);
+    if ((Velk::GPS && Velk::GPS->playerName.empty()) || afterTutorial) Lox2UI::OpenDialogInTurn(kNameDialog);
     SendClosedGame();
     if (Velk::GPS) Velk::GPS->battleCount = engine::Preferences::GetInt("battleCount", 1);
     // The store's badge for the day's gift, while none was taken today.
@@ -330,9 +330,9 @@ void MainMenu::OfferAfterBattle(const ObjectsHolderScript::TempMap& previous) {
     switch (ChooseAfterBattle(facts)) {
         case AfterBattle::RateAppRefresh:
             prefs::SetInt("rateappt", now);
-            Lox2UI::FindAndOpenDialog(RateappDialog::kName);
+            Lox2UI::OpenDialogInTurn(RateappDialog::kName);
             break;
-        case AfterBattle::VideoOffer: Lox2UI::FindAndOpenDialog("dialog_video"); break;
+        case AfterBattle::VideoOffer: Lox2UI::OpenDialogInTurn("dialog_video"); break;
         case AfterBattle::Interstitial: XADS::PlaySkip(kInterstitialPause, ""); break;
     }
 }

@@ -306,9 +306,10 @@ void MainMenu::AfterMenuLoaded() {
 }
 
 MainMenu::AfterBattle MainMenu::ChooseAfterBattle(const AfterBattleFacts& facts) {
-    if (facts.gamesPlayed == kRateAppAfterGames && facts.rateAppDue) return AfterBattle::RateAppRefresh;
-    bool video = facts.coinSaysVideo || facts.vip || facts.paying ||
-                 facts.result != static_cast<int>(EndGameStats::EndGameType::win) || facts.frags <= facts.deaths;
+    bool won = facts.result == static_cast<int>(EndGameStats::EndGameType::win);
+    // Only a player who has just won is asked to rate the game.
+    if (facts.gamesPlayed == kRateAppAfterGames && facts.rateAppDue && won) return AfterBattle::RateAppRefresh;
+    bool video = facts.coinSaysVideo || facts.vip || facts.paying || !won || facts.frags <= facts.deaths;
     bool left = facts.result == static_cast<int>(EndGameStats::EndGameType::exit);
     return video && !left ? AfterBattle::VideoOffer : AfterBattle::Interstitial;
 }

@@ -109,7 +109,7 @@ std::uint64_t ScreenOf(const Ref<Object>& object) {
 /// While a pointer's event is handed out, what shows is the pointer's doing.
 struct Delivering {
     Delivering() { ++Current().delivering; }
-    ~Delivering() { --Current().delivering; }
+    ~Delivering() { Current().delivering = std::max(0, Current().delivering - 1); }  // a reset may come between
     Delivering(const Delivering&) = delete;
     Delivering& operator=(const Delivering&) = delete;
 };

@@ -178,8 +178,8 @@ std::vector<BattleCall> NetworkObject::ChannelCalls() {
          CallOwner::Channel,
          {A::Text},
          [](const Array& a, const KelvorMessageInfo& i) {
-             engine::LogWarning("Ignored the net message \"{}\" of actor {}", a[0].AsText(),
-                                i.sender ? i.sender->ID() : 0);
+             int sender = i.sender ? i.sender->ID() : 0;
+             engine::LogPeerWarning(sender, "Ignored the net message \"{}\" of actor {}", a[0].AsText(), sender);
          }},
     };
 }
@@ -191,7 +191,8 @@ std::vector<BattleCall> NetworkObject::WorldCalls() {
     // calls keep their numbers, and one that comes from a peer does nothing.
     auto ignored = [](std::string_view name) {
         return [name](const Array&, const KelvorMessageInfo& i) {
-            engine::LogWarning("Ignored the world change {} of actor {}", name, i.sender ? i.sender->ID() : 0);
+            int sender = i.sender ? i.sender->ID() : 0;
+            engine::LogPeerWarning(sender, "Ignored the world change {} of actor {}", name, sender);
         };
     };
     return {

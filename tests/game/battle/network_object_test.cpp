@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/base/clock.h"
 #include "engine/scene/object.h"
 #include "engine/scene/scene.h"
 #include "engine/scene/time.h"
@@ -225,6 +226,28 @@ TEST_F(NetworkObjectTest, PeersCanNeitherNameAMessageNorSpawnWhatIsNoMonster) {
     Receive("_SpawnMonster", {"monsters/../player/player", Value(engine::Vec3(0, 1, 0))}, 2);
     EXPECT_THAT(Heard(), IsEmpty());
     EXPECT_EQ(engine::RootObjects().size(), 1u);  // the battle alone
+}
+
+TEST_F(NetworkObjectTest, AFloodOfIgnoredAndMalformedCallsFromAPeerGivesALineOfEachKindInAWhile) {
+    MakeBattle(false);
+    channel().Bind(battle->object()->Add<LootMode>().get());
+    std::vector<std::string> lines;
+    engine::Subscription listening =
+        engine::ListenToLog([&](engine::LogLevel, std::string_view line) { lines.emplace_back(line); });
+    for (int i = 0; i < 500; ++i) {
+        Receive("_SendNetMessage", {"Boom"}, 2);
+        Receive("_ChangeItemState", {3, 1}, 2);
+        channel().ExecuteRpc(Array{99, Value(Array{})}, 2);
+        channel().ExecuteRpc(Array{channel().IndexOf("_RemoveBot"), Value(Array{7})}, 2);
+    }
+    EXPECT_THAT(lines, SizeIs(4));
+    Receive("_SendNetMessage", {"Boom"}, 1);  // another sender has a line of his own
+    EXPECT_THAT(lines, SizeIs(5));
+    engine::Clock::Advance(engine::kPeerLogQuiet);  // the clock alone: frames would begin the battle
+    Receive("_SendNetMessage", {"Boom"}, 2);
+    ASSERT_THAT(lines, SizeIs(6));
+    EXPECT_EQ(lines.back(), "Ignored the net message \"Boom\" of actor 2, and 499 more since the last");
+    EXPECT_THAT(Heard(), IsEmpty());
 }
 
 TEST_F(NetworkObjectTest, OnlyTheMastersTeamChoiceIsTaken) {

@@ -43,8 +43,7 @@ bool RunsALivingPawn(const KelvorMessageInfo& info, const PlayerScript& fallen) 
     for (const engine::Ref<PlayerScript>& pawn : engine::FindAll<PlayerScript>()) {
         engine::Ref<KelvorView> view = pawn->kelvorView();
         if (pawn.get() == &fallen || pawn->dead || pawn->parked() || !view) continue;
-        bool runs = view->isOwnerActive() ? view->OwnerActorNr() == info.sender->ID() : info.sender->IsMasterClient();
-        if (runs) return true;
+        if (view->IsRunBy(*info.sender)) return true;
     }
     return false;
 }

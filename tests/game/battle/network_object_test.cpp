@@ -321,5 +321,18 @@ TEST_F(NetworkObjectTest, AStateStepIsWrittenOnceByTheMasterFromItsFirstProposal
     EXPECT_THAT(Sent(), ElementsAre(R"(room {"@rnd":3,"!sqn":1} if {"!sqn":0})"));
 }
 
+TEST_F(NetworkObjectTest, TheMasterWritesNoStepBeyondTheModesStateNorOneFromBeyondTheProposers) {
+    MakeBattle(true);
+    for (int actor = 3; actor <= 6; ++actor)
+        OrdaneNetwork::networkingPeer()->AddNewPlayer(actor, std::make_shared<KelvorPlayer>(false, actor, "peer"));
+    Receive("_TryChangeState", {Value(Table{{Value("m"), 9}, {Value("!sqn"), 0}})}, 2);     // the map
+    Receive("_TryChangeState", {Value(Table{{Value("!et"), 1}, {Value("!sqn"), 0}})}, 2);   // the battle's end
+    Receive("_TryChangeState", {Value(Table{{Value("@rnd"), 9}, {Value("!sqn"), 0}})}, 6);  // the sixth player
+    EXPECT_THAT(Sent(), IsEmpty());
+    EXPECT_FALSE(OrdaneNetwork::room()->CustomProperties().Has(Value("!sqn")));
+    Receive("_TryChangeState", {Value(Table{{Value("@rnd"), 1}, {Value("!sqn"), 0}})}, 5);
+    EXPECT_THAT(Sent(), ElementsAre(R"(room {"@rnd":1,"!sqn":0} if {})"));
+}
+
 }  // namespace
 }  // namespace velk

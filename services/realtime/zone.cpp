@@ -22,8 +22,11 @@ constexpr std::string_view kPassword = "pw";
 constexpr std::size_t kMaxPassword = 256;  // bytes of what a client sends as the password
 constexpr std::size_t kSaltBytes = 16;
 // The variables that the room's master alone writes: the map, the battle's start, length and warm-up, the sequence
-// of its state changes, and the password.
-constexpr std::string_view kMasterVariables[] = {"m", "!t", "!et", "wrmu", "!sqn", kPassword};
+// of its state changes, the password, and the survival battle's state and wave; and those of a mode's shared state,
+// which begin with this.
+constexpr std::string_view kMasterVariables[] = {"m",       "!t",    "!et",  "wrmu",     "!sqn",
+                                                 kPassword, "state", "wave", "nextwave", "time"};
+constexpr std::string_view kModeStatePrefix = "@";
 
 std::size_t EncodedSize(const Value& value) {
     engine::Bytes bytes;
@@ -335,8 +338,12 @@ void Zone::Leave(User& user, Room& room, bool tellLeaver) {
 bool Zone::MayWrite(const User& user, const Room& room, const Table& variables) const {
     auto member = std::ranges::find(room.members, user.id, &Member::userId);
     if (member != room.members.end() && member->actor == MasterActor(room)) return true;
-    return std::ranges::none_of(kMasterVariables,
-                                [&](std::string_view name) { return variables.FindText(name) != nullptr; });
+    bool modeState = std::ranges::any_of(variables, [](const Table::Entry& entry) {
+        return entry.key.isText() && entry.key.AsText().starts_with(kModeStatePrefix);
+    });
+    return !modeState && std::ranges::none_of(kMasterVariables, [&](std::string_view name) {
+        return variables.FindText(name) != nullptr;
+    });
 }
 
 void Zone::SetRoomVariables(User& user, Room& room, const Table& asked) {

@@ -21,11 +21,12 @@ constexpr std::size_t kBatchBytes = 64 * 1024;  // a batch holds at least one ev
 constexpr std::string_view kPassword = "pw";
 constexpr std::size_t kMaxPassword = 256;  // bytes of what a client sends as the password
 constexpr std::size_t kSaltBytes = 16;
-// The variables that the room's master alone writes: the map, the battle's start, length and warm-up, the sequence
-// of its state changes, the password, and the survival battle's state and wave; and those of a mode's shared state,
-// which begin with this.
-constexpr std::string_view kMasterVariables[] = {"m",       "!t",    "!et",  "wrmu",     "!sqn",
-                                                 kPassword, "state", "wave", "nextwave", "time"};
+// The variables that the room's master alone writes: the map and the one asked for at the start, the game type that
+// the lobby's vote chose, a clan battle's clans, the battle's start, length and warm-up, the sequence of its state
+// changes, the password, and the survival battle's state and wave; and those of a mode's shared state, which begin
+// with this.
+constexpr std::string_view kMasterVariables[] = {"m",    "_m",      "!g",    "cids", "!t",       "!et", "wrmu",
+                                                 "!sqn", kPassword, "state", "wave", "nextwave", "time"};
 constexpr std::string_view kModeStatePrefix = "@";
 
 std::size_t EncodedSize(const Value& value) {

@@ -96,9 +96,10 @@ TEST_F(RealtimeAttackTest, OnlyTheMasterWritesTheMastersVariables) {
     std::optional<int> room = master.JoinOrCreate("42AA11duel", Table{{"m", std::int64_t{3}}, {"pw", "d1g3st"}});
     ASSERT_TRUE(room);
     ASSERT_TRUE(member.JoinOrCreate("42AA11duel", {}, "d1g3st"));
-    // The mode's shared state too: a bomb round's number and winner, a survival battle's state and wave.
-    for (std::string_view name :
-         {"m", "!t", "!et", "wrmu", "!sqn", "pw", "@rnd", "@rndw", "@endt", "state", "wave", "nextwave", "time"}) {
+    // The lobby's choices and the mode's shared state too: the asked map, the voted game type, a bomb round's number
+    // and winner, a survival battle's state and wave.
+    for (std::string_view name : {"m", "_m", "!g", "cids", "!t", "!et", "wrmu", "!sqn", "pw", "@rnd", "@rndw", "@endt",
+                                  "state", "wave", "nextwave", "time"}) {
         member.Send(kSetRoomVariables, Table{{"room", *room}, {"vars", Table{{Value(name), Value()}}}});
         member.Send(
             kExtension,

@@ -48,8 +48,8 @@ bool RunsALivingPawn(const KelvorMessageInfo& info, const PlayerScript& fallen, 
     for (const engine::Ref<PlayerScript>& pawn : engine::FindAll<PlayerScript>()) {
         engine::Ref<KelvorView> view = pawn->kelvorView();
         if (pawn.get() == &fallen || pawn->dead || pawn->parked() || !view) continue;
-        bool runs = view->isOwnerActive() ? view->OwnerActorNr() == info.sender->ID() : info.sender->IsMasterClient();
-        if (runs && pawn->SeenDistance(place) <= kTouchReach + PlayerScript::kStreamLagReach) return true;
+        if (view->IsRunBy(*info.sender) && pawn->SeenDistance(place) <= kTouchReach + PlayerScript::kStreamLagReach)
+            return true;
     }
     return false;
 }
@@ -182,8 +182,8 @@ void PlayerScript::_SurvivalRespawn(engine::Vec3 position, float yaw, KelvorMess
         return;
     if (!RunsALivingPawn(info, *this, position)) return;
     if (info.sender && !info.sender->IsLocal() && !AtTheTokenOf(*this, position)) {
-        return engine::LogWarning("Ignored the revive of {} by actor {} away from his token", onlineId,
-                                  info.sender->ID());
+        return engine::LogPeerWarning(info.sender->ID(), "Ignored the revive of {} by actor {} away from his token",
+                                      onlineId, info.sender->ID());
     }
     if (InRoom()) kelvorView()->RPC("_Respawn", KelvorTargets::Others, {position, yaw});
     canRestoreInventory = false;

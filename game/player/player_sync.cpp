@@ -183,6 +183,8 @@ void PlayerScript::OnReconnectSerialize(KelvorStream& stream) {
         return;
     }
     std::vector<FastInventar> slots(kQuickSlots + 1, FastInventar(0, 0));
+    engine::Ref<KelvorView> view = kelvorView();
+    int sender = view ? view->OwnerActorNr() : 0;
     for (int slot = 0; slot < kSavedSlots; ++slot) {
         int kind = stream.ReceiveNext().AsInt();
         int number = stream.ReceiveNext().AsInt();
@@ -194,7 +196,7 @@ void PlayerScript::OnReconnectSerialize(KelvorStream& stream) {
             int bullets = stream.ReceiveNext().AsInt();
             int clips = stream.ReceiveNext().AsInt();
             std::optional<WeaponSetupText> setup =
-                text.isText() && text.AsText() != "-" ? DecodeWeaponSetup(text.AsText()) : std::nullopt;
+                text.isText() && text.AsText() != "-" ? DecodeWeaponSetup(text.AsText(), sender) : std::nullopt;
             _PrepareNewWeapon(number, bullets, clips,
                               setup ? std::optional<std::array<int, 7>>(setup->setup) : std::nullopt, true, true,
                               false);

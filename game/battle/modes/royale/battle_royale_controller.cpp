@@ -384,8 +384,9 @@ void BattleroyaleController::pickupLoot(int index, const KelvorMessageInfo& info
     if (!engine::IsIndexOf(_lootAll, index) || !_lootAll[static_cast<std::size_t>(index)]) return;
     engine::Ref<engine::Object> loot = _lootAll[static_cast<std::size_t>(index)];
     if (info.sender && !TakerStandsAt(info.sender, loot->position())) {
-        return engine::LogWarning("Ignored the pickup of loot {} by actor {}, who has no pawn at it", index,
-                                  info.sender->ID());
+        return engine::LogPeerWarning(info.sender->ID(),
+                                      "Ignored the pickup of loot {} by actor {}, who has no pawn at it", index,
+                                      info.sender->ID());
     }
     loot->SetActive(false);
 }

@@ -115,6 +115,29 @@ wait(0.5)
 assert(find(hud .. "dead/card"), "no death card")
 pictures("team_dead")
 
+-- The team table while the own pawn lies dead: the rows that are shaded are those of the dead, each crossed as its
+-- face in the top bar is, and no live bot's row is.
+key("tab", true)
+wait(0.2)
+-- The rows share their names, so the shades and the crosses are counted as the widgets that show.
+local shaded, crossed, dead = 0, 0, 0
+for _, shade in ipairs(all("Sprite")) do
+    if shade.object.path:find("^" .. score .. "team/%a+/team_row/dead$") then shaded = shaded + 1 end
+end
+for _, cross in ipairs(all("Label")) do
+    if cross.object.path:find("^" .. score .. "team/%a+/team_row/dead/cross$") and cross.text == "close" then
+        crossed = crossed + 1
+    end
+end
+assert(crossed == shaded, shaded .. " rows are shaded and " .. crossed .. " say why")
+for _, each in ipairs(all("PlayerScript")) do
+    if each.dead then dead = dead + 1 end
+end
+assert(shaded == dead and dead >= 1, shaded .. " rows are shaded for " .. dead .. " dead players")
+pictures("team_scores_dead")
+key("tab", false)
+frame()
+
 modes.end_clock(battle)
 local menu = "battle_ui/end_screens/EndBattleMenu_NEW/"
 modes.result_title()

@@ -104,6 +104,11 @@ local function shop()
     frame()
     assert(find(shop .. "products/grid"), "B does not open the shop")
     assert(text(shop .. "money") == "800$", "the shop shows the money as " .. tostring(text(shop .. "money")))
+    -- A melee weapon's kind is a knife, not the icon face's scissors.
+    assert(find(shop .. "slots/melee/kind_picture") and not find(shop .. "slots/melee/kind"), "the melee slot shows no knife")
+    for _, label in ipairs(all("Label")) do
+        assert(label.text ~= "content_cut", "scissors at " .. label.object.path)
+    end
     click(shop .. "slots/main")
     frame()
     assert(find(shop .. "products/grid/w2/lock"), "the burst rifle is not locked at 800")

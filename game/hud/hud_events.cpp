@@ -11,6 +11,7 @@
 #include "game/core/items/inventory_script.h"
 #include "game/core/text/localize.h"
 #include "game/core/velk.h"
+#include "game/hud/end/end_round_menu.h"
 #include "game/hud/hud_panels.h"
 #include "game/hud/menus/item_tiles.h"
 #include "game/player/player_script.h"
@@ -313,6 +314,12 @@ void SystemMessages::PushMessage(const std::string& text, engine::Color color, f
 }
 
 void SystemMessages::Update() {
+    // The screens between rounds cover the middle of the HUD, and the round screen names the round's end itself;
+    // what waits is shown once they have gone.
+    if (EndRoundMenu::IsOpen()) {
+        if (panel) panel->alpha = 0;
+        return;
+    }
     float now = engine::Time::now();
     if (now < _nextPop) {
         if (panel && _nextPop - now < 1) panel->alpha = std::max(0.f, panel->alpha - kFadeStep);

@@ -224,14 +224,10 @@ void HUDTeams::UpdateGrid(int team) {
 
 void HUDTeams::Update() {
     if (!Velk::BCS) return;
-    bool warmup = Velk::BCS->controller() && Velk::BCS->controller()->isWarmup();
+    // The warm-up scores nothing, so its boxes read the score that the battle starts from rather than nothing.
     for (std::size_t t = 0; t < teams.size(); ++t) {
         UpdateGrid(static_cast<int>(t));
         if (!teams[t]) continue;
-        if (warmup) {
-            teams[t]->SetValue(engine::Value(std::string()));
-            continue;
-        }
         int score = t < Velk::BCS->teamScore.size() ? Velk::BCS->teamScore[t] : 0;
         teams[t]->SetValue(engine::Value(score));
         int max = GameMaxScore();

@@ -77,6 +77,8 @@ else
     -- The browser takes the new room from the list that the server sends.
     local row = wait_until(listed_row, 60)
     assert(find(row .. "/lock"), "the room's lock does not show")
+    -- The row names the room's game type and its map: the dialog's first of each.
+    assert(text(row .. "/mode") == "Deathmatch \u{b7} Dockyard", "the room's row reads " .. tostring(text(row .. "/mode")))
     screenshot(shots .. "/private_room_browser.png")
     click(row)
     type_password("Hunter2")  -- letter case counts

@@ -10,8 +10,29 @@ local score = hud .. "score/"
 
 steps.sign_in()
 local pawn, battle = modes.start("teams")
-modes.after_warmup(modes.controller("TeamShooterController"))
-pawn = wait_until(steps.own_pawn, 30)
+local mode = modes.controller("TeamShooterController")
+
+-- The warm-up: the team boxes read the score the battle starts from, and a death in it shows the card below the
+-- warm-up's message, which stays up over the death screen.
+wait(1)
+assert(mode.isWarmup, "the teams battle has no warm-up")
+for _, team in ipairs({"red", "blue"}) do
+    local score = text(hud .. "top/teams/" .. team .. "/score")
+    assert(score == "0", "in the warm-up " .. team .. "'s box reads '" .. tostring(score) .. "'")
+end
+pawn.health = 1
+pawn.position = {pawn.position.x, pawn.position.y + 40, pawn.position.z}
+wait_until(function() return pawn.dead end, 8)
+wait(0.5)
+assert(mode.isWarmup and find(hud .. "dead/card") and find(hud .. "messages"), "no death card in the warm-up")
+screenshot(shots .. "/team_warmup_dead.png")
+local card, message = rect(hud .. "dead/card"), rect(hud .. "messages")
+assert(card.y >= message.y + message.height, "the death card (top " .. card.y .. ") lies over the warm-up's message")
+modes.after_warmup(mode)
+pawn = wait_until(function()
+    local own = steps.own_pawn()
+    return own and not own.dead and own
+end, 30)
 wait(1)
 
 local tap = steps.tap
@@ -93,6 +114,29 @@ wait_until(function() return pawn.dead end, 8)
 wait(0.5)
 assert(find(hud .. "dead/card"), "no death card")
 pictures("team_dead")
+
+-- The team table while the own pawn lies dead: the rows that are shaded are those of the dead, each crossed as its
+-- face in the top bar is, and no live bot's row is.
+key("tab", true)
+wait(0.2)
+-- The rows share their names, so the shades and the crosses are counted as the widgets that show.
+local shaded, crossed, dead = 0, 0, 0
+for _, shade in ipairs(all("Sprite")) do
+    if shade.object.path:find("^" .. score .. "team/%a+/team_row/dead$") then shaded = shaded + 1 end
+end
+for _, cross in ipairs(all("Label")) do
+    if cross.object.path:find("^" .. score .. "team/%a+/team_row/dead/cross$") and cross.text == "close" then
+        crossed = crossed + 1
+    end
+end
+assert(crossed == shaded, shaded .. " rows are shaded and " .. crossed .. " say why")
+for _, each in ipairs(all("PlayerScript")) do
+    if each.dead then dead = dead + 1 end
+end
+assert(shaded == dead and dead >= 1, shaded .. " rows are shaded for " .. dead .. " dead players")
+pictures("team_scores_dead")
+key("tab", false)
+frame()
 
 modes.end_clock(battle)
 local menu = "battle_ui/end_screens/EndBattleMenu_NEW/"

@@ -78,6 +78,22 @@ local function plant()
     assert(mode.lastRoundEnd ~= 3, "the clock ended a round with the bomb planted")
 end
 
+-- The tiles of the shop's page whose price shows beside a picture; each price keeps clear of its picture.
+local function priced_pictures(shop)
+    local priced = 0
+    for _, tile in ipairs(all("ShopItem")) do
+        local path = tile.object.path
+        if path:find("^" .. shop .. "products/grid/") and find(path .. "/picture") and find(path .. "/count") then
+            local price, picture = rect(path .. "/count"), rect(path .. "/picture")
+            local apart = price.x >= picture.x + picture.width or price.y >= picture.y + picture.height or
+                          picture.x >= price.x + price.width or picture.y >= price.y + price.height
+            assert(apart, "the price " .. text(path .. "/count") .. " lies over the picture of " .. path)
+            priced = priced + 1
+        end
+    end
+    return priced
+end
+
 -- In the freeze time the round money buys: the start money, at the battle's start or given back by the side swap,
 -- pays for the revolver, not for a rifle.
 local function shop()
@@ -88,6 +104,11 @@ local function shop()
     frame()
     assert(find(shop .. "products/grid"), "B does not open the shop")
     assert(text(shop .. "money") == "800$", "the shop shows the money as " .. tostring(text(shop .. "money")))
+    -- A melee weapon's kind is a knife, not the icon face's scissors.
+    assert(find(shop .. "slots/melee/kind_picture") and not find(shop .. "slots/melee/kind"), "the melee slot shows no knife")
+    for _, label in ipairs(all("Label")) do
+        assert(label.text ~= "content_cut", "scissors at " .. label.object.path)
+    end
     click(shop .. "slots/main")
     frame()
     assert(find(shop .. "products/grid/w2/lock"), "the burst rifle is not locked at 800")
@@ -97,6 +118,8 @@ local function shop()
     click(shop .. "products/grid/w19")
     frame()
     assert(text(shop .. "money") == "100$", "the revolver left " .. tostring(text(shop .. "money")))
+    -- The pistol, now too dear, shows its price in red beside its picture.
+    assert(priced_pictures(shop) >= 1, "the pistols' page shows no price beside a picture")
     screenshot("screenshots/bomb_shop.png")
     click(shop .. "done")
     frame()

@@ -16,6 +16,14 @@ local screens = "battle_ui/end_screens/"
 local picture = steps.pictures("screenshots/end_round_")
 local round_screen = screens .. "EndRoundPVP/band/"
 
+-- The HUD's centre message is there when its panel is drawn at all.
+local function message_shows()
+    for _, panel in ipairs(all("Sprite")) do
+        if panel.object.path == "battle_ui/hud/messages" then return panel.alpha > 0 end
+    end
+    return false
+end
+
 -- Ends the round by its clock, once the round's first seconds, in which no end is taken, are over.
 local function end_round()
     local round = mode.round
@@ -34,6 +42,7 @@ local caption = text(round_screen .. "caption")
 assert(caption:find("clock ran out") or caption:find("held"), "the round's end reads " .. tostring(caption))
 local seconds = tonumber(text(round_screen .. "countdown/seconds"))
 assert(seconds and seconds >= 4 and seconds <= 5, "the countdown reads " .. tostring(text(round_screen .. "countdown/seconds")))
+assert(not message_shows(), "the HUD's message shows beside the round screen")
 picture("screen")
 wait(2)
 assert(tonumber(text(round_screen .. "countdown/seconds")) < seconds, "the countdown stands still")
@@ -56,6 +65,9 @@ assert(text(competitive .. "deaths"):find("^Deaths: %d+$"), "deaths read " .. te
 assert(text(competitive .. "kd"):find("^Kills per death: %d+%.%d%d$"), "the ratio reads " .. text(competitive .. "kd"))
 assert(text(competitive .. "rating"):find("^Your rating: %-?%d+%(%+?%-?%d+%)$"), "the rating reads " .. text(competitive .. "rating"))
 assert(text(competitive .. "rank") ~= "", "no league is named")
+-- The summary lies over the middle of the HUD: the round's message beneath it does not show through.
+assert(not message_shows(), "the HUD's message shows under the ranked results: " ..
+       tostring(text("battle_ui/hud/messages/text")))
 picture("competitive")
 -- Taking the results cancels the next round's screen change; the summary stays up past it.
 wait(6)

@@ -41,6 +41,9 @@ for _, slot in ipairs({"weapons/main", "weapons/melee", "items/explosive", "item
     local place = rect(equip .. slot)
     assert(place.y >= header.y + header.height and place.y + place.height <= 720, slot .. " leaves the window")
 end
+-- The melee slot's kind is a knife, drawn from the weapons' silhouettes, where the icon face has only scissors.
+assert(find(equip .. "weapons/melee/kind_picture") and not find(equip .. "weapons/melee/kind"),
+       "the melee slot shows no knife")
 picture("slots")
 
 -- Below the weapons, the ways to the arsenal and to the character's skins; closing either comes back here.

@@ -6,6 +6,15 @@ steps.sign_in()
 steps.open_play_online()
 click("ui/menu/tabs/PLAY_MENU_QD/quick")
 wait_until(function() return scene() == "Lobby" end, 30)
+-- Each game type of the vote shows one icon: the icon face's glyph, or the knife drawn for knives.
+for i = 0, 3 do
+    local button = "ui/lobby/right/vote/modes/mode" .. i .. "/"
+    if find(button .. "name") then
+        local knives = text(button .. "name") == "Knives"
+        assert((find(button .. "picture") ~= nil) == knives and (find(button .. "icon") ~= nil) ~= knives,
+               text(button .. "name") .. "'s vote shows the wrong icon")
+    end
+end
 click("ui/lobby/right/vote/modes/mode1")
 wait_until(function() return text("ui/lobby/right/vote/modes/mode1/count") == "1" end, 2)
 local voted = all("DynamicBehabiour")[1].bestMode

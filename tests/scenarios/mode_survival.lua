@@ -129,5 +129,18 @@ assert(not pawn.dead, "the player fell in the first wave")
 assert(mode.survivalKilledMonsters >= mode.survivalMonstersPerWave and mode.survivalMonstersPerWave > 0,
        "the wave ended after " .. mode.survivalKilledMonsters .. " kills")
 wait_until(function() return battle.gameProcess == 3 end, 20)
+-- Survival has no teams: the banner shows no team score, and the board counts the player's monsters.
+local band = "battle_ui/end_screens/EndScreen/win/band/"
+wait_until(function() return find(band .. "title") end, 5)
+assert(not find(band .. "points") or text(band .. "points") == "", "survival's banner reads " ..
+       tostring(find(band .. "points") and text(band .. "points")))
 assert(modes.result_title() == "Victory", "the battle ended as " .. tostring(modes.result_title()))
+local row
+for _, each in ipairs(all("TabRow")) do
+    if each.object.path:find("^battle_ui/end_screens/EndBattleMenu_NEW/frame/pages/scores/board/survival/") then
+        row = each.object.path
+    end
+end
+assert(row and text(row .. "/frags") == tostring(mode.survivalKilledMonsters),
+       "the board counts " .. tostring(row and text(row .. "/frags")) .. " of " .. mode.survivalKilledMonsters .. " kills")
 modes.finish()

@@ -28,6 +28,21 @@ print("the car fell after " .. waited .. " s of the wave; the player has " .. to
 assert(struck, "no monster struck the car")
 assert(car.dead, "the battle ended with the car whole")
 wait_until(function() return battle.gameProcess == 3 end, 10)
+-- Survival has no teams: the result banner shows no team score, and the board lists the player.
+local band = "battle_ui/end_screens/EndScreen/lose/band/"
+wait_until(function() return find(band .. "title") end, 5)
+assert(not find(band .. "points") or text(band .. "points") == "", "survival's banner reads " ..
+       tostring(find(band .. "points") and text(band .. "points")))
 screenshot("screenshots/mode_survival_car.png")
 assert(modes.result_title() == "Defeat", "the battle ended as " .. tostring(modes.result_title()))
+local board = "battle_ui/end_screens/EndBattleMenu_NEW/frame/pages/scores/board/"
+local rows = {}
+for _, row in ipairs(all("TabRow")) do
+    if row.object.path:find("^" .. board) then table.insert(rows, row.object.path) end
+end
+assert(find(board .. "survival") and not find(board .. "team") and #rows == 1,
+       "survival's board has " .. #rows .. " rows" .. (find(board .. "team") and " and teams" or ""))
+assert(text(rows[1] .. "/name") ~= "" and text(rows[1] .. "/deaths") == "0",
+       "the player's row reads " .. tostring(text(rows[1] .. "/name")) .. ", " .. tostring(text(rows[1] .. "/deaths")))
+screenshot("screenshots/mode_survival_car_scores.png")
 modes.finish()

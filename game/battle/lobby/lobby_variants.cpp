@@ -25,6 +25,7 @@
 #include "game/core/velk.h"
 #include "game/net/kelvor_player.h"
 #include "game/net/ordane_network.h"
+#include "game/ui/framework/tools.h"
 
 namespace velk {
 
@@ -76,7 +77,7 @@ void DynamicBehabiour::InternalStart() {
         if (i >= modes.size()) continue;
         auto id = static_cast<std::size_t>(modes[i]);
         if (button->text && id < names.size()) button->text->SetText(names[id]);
-        if (button->icon && _view && id < _view->modeIcons.size()) button->icon->SetText(_view->modeIcons[id]);
+        if (_view && id < _view->modeIcons.size()) ShowIconWord(button->icon, button->picture, _view->modeIcons[id]);
         if (button->toggle) button->toggle->changed.Add(this, &DynamicBehabiour::onGTClick);
     }
     _offered = Offered();

@@ -2,6 +2,7 @@
 
 #include "engine/widgets/button.h"
 #include "engine/widgets/label.h"
+#include "engine/widgets/sprite.h"
 #include "engine/widgets/toggle.h"
 #include "engine/widgets/widget.h"
 
@@ -37,6 +38,7 @@ void LobbyModeButton::Describe(engine::Type<LobbyModeButton>& type) {
         .Field("toggle", &LobbyModeButton::toggle)
         .Field("text", &LobbyModeButton::text)
         .Field("icon", &LobbyModeButton::icon)
+        .Field("picture", &LobbyModeButton::picture)
         .Field("count", &LobbyModeButton::count);
 }
 

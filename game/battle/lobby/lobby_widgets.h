@@ -10,6 +10,7 @@
 namespace engine {
 class Button;
 class Label;
+class Sprite;
 class Toggle;
 class Widget;
 }  // namespace engine
@@ -52,6 +53,7 @@ public:
     engine::Ref<engine::Toggle> toggle;
     engine::Ref<engine::Label> text;
     engine::Ref<engine::Label> icon;
+    engine::Ref<engine::Sprite> picture;  // in the icon's place for a game type that the icon face has no glyph of
     engine::Ref<engine::Label> count;
 };
 

@@ -15,6 +15,7 @@
 #include "game/core/velk.h"
 #include "game/hud/menus/battle_shop.h"
 #include "game/hud/menus/battle_shop_menu.h"
+#include "game/ui/framework/tools.h"
 #include "game/weapons/weapon_params_obj.h"
 
 namespace velk {
@@ -90,7 +91,7 @@ void WeaponShopProduct::Invalidate() {
     if (_tile->kindIcon) {
         const WeaponParamsObj* row = WeaponRow(_itemId);
         bool melee = row && row->weaponGroup == WeaponGroup::Melee;
-        _tile->kindIcon->SetText(melee ? "content_cut" : "gps_fixed");
+        ShowIconWord(_tile->kindIcon, _tile->kindPicture, melee ? "picture:knife" : "gps_fixed");
     }
 }
 
@@ -150,7 +151,7 @@ void ItemShopProduct::Invalidate() {
     ShowWidget(_tile->_lockLvlLabel, false);
     ShowWidget(_tile->_stattrackLabel, false);
     ShowPicture(*_tile, {InventarType::Items, _itemId});
-    if (_tile->kindIcon) _tile->kindIcon->SetText("brightness_high");
+    ShowIconWord(_tile->kindIcon, _tile->kindPicture, "brightness_high");
 }
 
 std::string ItemShopProduct::GetName() const { return Element("gameItemsNames", _itemId); }
@@ -182,7 +183,7 @@ void NonTypeShopProduct::Invalidate() {
     ShowWidget(_tile->_lockLvlLabel, false);
     ShowWidget(_tile->_stattrackLabel, false);
     ShowCountLabel(false);
-    if (_tile->kindIcon) _tile->kindIcon->SetText("add");
+    ShowIconWord(_tile->kindIcon, _tile->kindPicture, "add");
 }
 
 void NonTypeShopProduct::Show(bool isSetted) {
@@ -312,6 +313,7 @@ void ShopItem::Describe(engine::Type<ShopItem>& type) {
         .Field("_settedSprite", &ShopItem::_settedSprite)
         .Field("_clickButton", &ShopItem::_clickButton)
         .Field("kindIcon", &ShopItem::kindIcon)
+        .Field("kindPicture", &ShopItem::kindPicture)
         .Property("Setted", &ShopItem::Setted)
         .Property("Locked", &ShopItem::Locked);
 }

@@ -171,6 +171,7 @@ public:
     engine::Ref<engine::Button> _clickButton;
     /// The icon glyph of the tile's kind; not every tile has one.
     engine::Ref<engine::Label> kindIcon;
+    engine::Ref<engine::Sprite> kindPicture;  // in the glyph's place for a kind that the icon face lacks
 
     IShopProduct* Product() const { return _product.get(); }
     bool Setted() const { return _setted; }

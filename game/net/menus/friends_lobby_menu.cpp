@@ -36,14 +36,26 @@ engine::Ref<T> InAncestors(engine::Ref<engine::Object> object) {
     return {};
 }
 
+/// The name of the room's built-in map; a room whose lobby has not chosen one, or whose number names none, has
+/// an unknown map.
+std::string MapName(const RoomsInfo& room) {
+    const std::vector<std::string>& maps = Localize::TT("buildinMapName");
+    bool named = room.hasMap() && room.roomMapNumber >= 0 && room.roomMapNumber < std::ssize(maps) &&
+                 !maps[static_cast<std::size_t>(room.roomMapNumber)].empty();
+    return named ? maps[static_cast<std::size_t>(room.roomMapNumber)] : Localize::T("onl_unknown_map");
+}
+
 /// The room's own name, else the name of its map.
 std::string RoomTitle(const RoomsInfo& room) {
     if (room.name.size() > RoomKey::NAME_OFFSET) return room.name.substr(RoomKey::NAME_OFFSET);
-    const std::vector<std::string>& maps = Localize::TT("buildinMapName");
-    if (!room.hasMap() || maps.empty()) return Localize::T("onl_unknown_map");
-    std::int64_t index = std::clamp<std::int64_t>(static_cast<std::int16_t>(room.roomMapNumber), 0,
-                                                  static_cast<std::int64_t>(maps.size()) - 1);
-    return maps[static_cast<std::size_t>(index)];
+    return MapName(room);
+}
+
+/// The room's game type and the map it plays.
+std::string ModeAndMap(const RoomsInfo& room) {
+    const std::vector<std::string>& types = Localize::TT("gameTypeStr");
+    std::string mode = room.gameType < types.size() ? types[room.gameType] : std::string();
+    return mode.empty() ? MapName(room) : mode + " \u00b7 " + MapName(room);
 }
 
 /// The grid sorts its rows by name: fuller rooms first.
@@ -71,10 +83,7 @@ void RoomItem::Show(const RoomsInfo& shown) {
     room = shown;
     if (title) title->SetText(RoomTitle(room));
     if (nnplayers) nnplayers->SetText(fmt::format("{}/{}", room.players, room.maxPlayers));
-    if (mode) {
-        const std::vector<std::string>& names = Localize::TT("gameTypeStr");
-        mode->SetText(room.gameType < names.size() ? names[room.gameType] : std::string());
-    }
+    if (mode) mode->SetText(ModeAndMap(room));
     if (lockedSprite) lockedSprite->SetActive(room.locked);
     if (botsSprite) botsSprite->SetActive(RoomKey::HasBots(room.roomType));
     if (!friendsCont) return;

@@ -1,6 +1,20 @@
 #include "game/ui/framework/tools.h"
 
+#include "engine/widgets/label.h"
+#include "engine/widgets/sprite.h"
+
 namespace velk {
+
+void ShowIconWord(const engine::Ref<engine::Label>& glyph, const engine::Ref<engine::Sprite>& picture,
+                  std::string_view word) {
+    constexpr std::string_view kPicture = "picture:";
+    bool drawn = picture && word.starts_with(kPicture);
+    if (drawn) picture->sprite = std::string(word.substr(kPicture.size()));
+    if (glyph && !drawn) glyph->SetText(std::string(word));
+    if (glyph) glyph->object()->SetActive(!drawn);
+    if (picture) picture->object()->SetActive(drawn);
+}
+
 namespace {
 
 engine::Ref<BubleUp> passing;

@@ -1,10 +1,22 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "engine/widgets/widget.h"
 
+namespace engine {
+class Label;
+class Sprite;
+}  // namespace engine
+
 namespace velk {
+
+/// An interface icon by its word: the icon face's glyph on `glyph`, or, for a word "picture:NAME", the sprite NAME of
+/// `picture`'s atlas in its place, for what the face has no glyph of (a knife, from the weapons' baked silhouettes).
+/// The one of the two that is not used is hidden; either may be missing.
+void ShowIconWord(const engine::Ref<engine::Label>& glyph, const engine::Ref<engine::Sprite>& picture,
+                  std::string_view word);
 
 namespace VGUITools {
 /// Switches every direct child off, and destroys each too when asked: list screens empty their grids so.

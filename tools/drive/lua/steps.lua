@@ -174,8 +174,12 @@ function steps.leave_end_screens(keep_offers)
             click(menu .. "next")
         end
         -- Who keeps the offers sees them as they open.
-        local until_time = skip(0) + 0.5
-        while skip(0) < until_time and not (keep_offers and scene() == "MainMenu") do frame() end
+        -- Frame by frame, on a virtual clock or a real one alike (the process tests run on real time).
+        local kFrame = 1 / 60
+        for _ = 1, 0.5 / kFrame do
+            if keep_offers and scene() == "MainMenu" then break end
+            wait(kFrame)
+        end
     end, 120)
     if not keep_offers then steps.close_video_offers() end
 end

@@ -173,9 +173,11 @@ function steps.leave_end_screens(keep_offers)
         elseif find(menu .. "next") then
             click(menu .. "next")
         end
-        -- Who keeps the offers sees them as they open.
-        local until_time = skip(0) + 0.5
-        while skip(0) < until_time and not (keep_offers and scene() == "MainMenu") do frame() end
+        -- Who keeps the offers sees them as they open. Frame by frame, on a virtual clock as on the wall's.
+        for _ = 1, 30 do
+            if keep_offers and scene() == "MainMenu" then break end
+            wait(1 / 60)
+        end
     end, 120)
     if not keep_offers then steps.close_video_offers() end
 end

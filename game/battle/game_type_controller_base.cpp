@@ -523,7 +523,7 @@ void GameTypeControllerBase::TransportRespawnTick() {
         if (!point || present.contains(static_cast<int>(id))) continue;
         // A point marked alive whose vehicle is gone without a death, as when its owner left, counts as empty.
         float& lastDie = world->transportLastDieTime[id];
-        if (lastDie > now) lastDie = 0;
+        if (lastDie > now) lastDie = WorldHolderScript::kNeverDied;
         if (!engine::IsIndexOf(point->secToRespawn, point->respawnTime)) continue;
         if (now - lastDie > static_cast<float>(point->secToRespawn[static_cast<std::size_t>(point->respawnTime)]))
             Battle()->NO->RequestToRespawnTransport(static_cast<int>(id));

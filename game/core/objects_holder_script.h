@@ -81,7 +81,8 @@ public:
         std::shared_ptr<EndGameStats> endGameStats;
         std::string roomName;
 
-        bool privateRoom() const { return (static_cast<int>(subGameType) & 3) == 2; }
+        /// A room closed to matchmaking. A mission's room carries the mission's kind in its sub type instead.
+        bool privateRoom() const { return gameType != GameType::mission && (static_cast<int>(subGameType) & 3) == 2; }
     };
     std::shared_ptr<TempMap> tempMap;
     std::shared_ptr<TempMap> lastTempMap;  // the record of the scene loaded last

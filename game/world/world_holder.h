@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -131,7 +132,10 @@ public:
     std::vector<engine::Ref<TriggerScript>> triggerS;
     /// When the monster or vehicle of each spawn point last died, in game seconds; the modes keep them.
     std::vector<float> monsterLastDieTime;
-    std::vector<float> transportLastDieTime = std::vector<float>(1024);
+    /// A vehicle spawn point whose vehicle never died, or vanished without dying, holds this: its vehicle is due at
+    /// once, however long the game has run when the battle begins.
+    static constexpr float kNeverDied = std::numeric_limits<float>::lowest();
+    std::vector<float> transportLastDieTime = std::vector<float>(1024, kNeverDied);
 
     // Scene data that the battle reads.
 

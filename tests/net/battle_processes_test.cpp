@@ -476,18 +476,26 @@ TEST_F(BattleProcessesTest, TwoPlayersOfABombBattleAgreeOnTheCarrierThePlantAndT
     std::string rounds = marks.Read("a.rounds");
     EXPECT_EQ(rounds, marks.Read("b.rounds"));
     EXPECT_FALSE(rounds.empty()) << "no round was played";
-    // Each line: the round, its first carrier, where the bomb was planted ("-" for nowhere), how it ended, the scores.
-    int carried = 0, plants = 0;
+    // Each line: the round, its first carrier and whether a bot or a player, where the bomb was planted ("-" for
+    // nowhere), how it ended, the scores. An idle player who stands where the bomb lies takes it and keeps it to the
+    // round's end; a bot plants it.
+    int carried = 0, plants = 0, botRounds = 0, botPlants = 0;
     std::istringstream lines(rounds);
     for (std::string line; std::getline(lines, line);) {
-        char carrier[16] = {}, place[64] = {};
+        char carrier[16] = {}, kind[16] = {}, place[64] = {};
         int round = 0, end = 0;
-        ASSERT_EQ(std::sscanf(line.c_str(), "%d %15s %63s %d", &round, carrier, place, &end), 4) << line;
+        ASSERT_EQ(std::sscanf(line.c_str(), "%d %15s %15s %63s %d", &round, carrier, kind, place, &end), 5) << line;
+        bool planted = std::string(place) != "-";
         carried += std::string(carrier) != "-";
-        plants += std::string(place) != "-";
+        plants += planted;
+        if (std::string(kind) == "bot") {
+            ++botRounds;
+            botPlants += planted;
+        }
     }
     EXPECT_GT(carried, 0) << "nobody carried the bomb";
-    EXPECT_GT(plants, 0) << "the bomb was never planted";
+    EXPECT_GT(plants, 0) << "the bomb was never planted:\n" << rounds;
+    EXPECT_TRUE(botRounds == 0 || botPlants > 0) << "no bot that carried the bomb planted it:\n" << rounds;
     char aTitle[16] = {}, bTitle[16] = {};
     int red = -1, blue = -1, bRed = -1, bBlue = -1;
     ASSERT_EQ(std::sscanf(marks.Read("a.result").c_str(), "%15s %d %d", aTitle, &red, &blue), 3);

@@ -1,8 +1,9 @@
 -- One of two players on a velk-server in a bomb battle: both press the bomb tile and meet in one room, and the bots
 -- that fill the teams carry, plant and defuse the bomb while the two stand idle. Each notes, for every round from the
 -- second on (the first may have begun before the second player came in), the online id of the first who carried the
--- bomb, where it was planted, how the round ended and the scores after it; and, once the battle has ended by its own
--- rule, the title, the red and the blue score that its end screen shows, for the test to compare.
+-- bomb, whether that was a bot, where it was planted, how the round ended and the scores after it; and, once the
+-- battle has ended by its own rule, the title, the red and the blue score that its end screen shows, for the test to
+-- compare.
 -- Arguments: the role, a folder for the marks and one for the screenshots.
 local steps = require "steps"
 local modes = require "modes"
@@ -18,19 +19,23 @@ battle.damegeDelay = 100000
 
 local PLANTED = 2
 local rounds = {}
-local round, carrier, planted = mode.round, "-", "-"
+local round, carrier, kind, planted = mode.round, "-", "-", "-"
 local shot = false
 while battle.gameProcess ~= 3 do
     wait(0.1)
     if mode.round ~= round then
         if round >= 1 then
-            rounds[#rounds + 1] = string.format("%d %s %s %d %d:%d", round, carrier, planted, mode.lastRoundEnd,
-                                                mode.redScore, mode.blueScore)
+            rounds[#rounds + 1] = string.format("%d %s %s %s %d %d:%d", round, carrier, kind, planted,
+                                                mode.lastRoundEnd, mode.redScore, mode.blueScore)
         end
-        round, carrier, planted = mode.round, "-", "-"
+        round, carrier, kind, planted = mode.round, "-", "-", "-"
     end
-    local bomb = mode.bomb
-    if bomb and carrier == "-" and mode.bomber then carrier = tostring(mode.bomber.onlineId) end
+    -- Between two rounds the last round's bomb still lies where it was planted: only the round's own play counts.
+    local bomb = battle.gameProcess == 1 and mode.bomb
+    if bomb and carrier == "-" and mode.bomber then
+        carrier = tostring(mode.bomber.onlineId)
+        kind = mode.bomber.bot and "bot" or "player"
+    end
     if bomb and planted == "-" and bomb.state == PLANTED then
         local at = bomb.position
         planted = string.format("%.1f,%.1f,%.1f", at.x, at.y, at.z)

@@ -2,7 +2,8 @@
 -- are shot down, its win is reported and opens the second, whose unlock the backend keeps; the second, a hold, is
 -- lost once with the player dead when the clock runs out and left through "popup_revive", then held to its end. The
 -- kinds that follow: the exit reached, the horde thinned out in time, and the timed run to the exit, which a room of
--- the player alone starts at once; each win is paid by the backend and opens the next. Pictures:
+-- the player alone starts at once; each win is paid by the backend and opens the next. The tab lights three stars
+-- for the good wins of the cleanup and the hold, and fewer for the exit reached without a shot. Pictures:
 -- screenshots/mission_*.png at 1280x720.
 local steps = require "steps"
 local modes = require "modes"
@@ -30,15 +31,46 @@ local function open_tab()
     frame()
 end
 
---- Pages the tab to the mission of that title and plays it; returns the own pawn, the battle and the mode.
-local function play(title, class)
+--- Pages the tab to the mission of that title, from the first mission on.
+local function page_to(title)
     open_tab()
+    for _ = 1, 10 do
+        click(tab .. "left")
+        frame()
+    end
     for _ = 1, 10 do
         if text(info .. "title") == title then break end
         click(tab .. "right")
         frame()
     end
     assert(text(info .. "title") == title, "the tab shows " .. tostring(text(info .. "title")))
+end
+
+-- The colours of the card's three stars.
+local function star_colours()
+    local colours = {}
+    for _, label in ipairs(all("Label")) do
+        local at = label.object.path:match("^" .. info .. "stars/s(%d)$")
+        if at then colours[tonumber(at) + 1] = table.concat(label.color, ",") end
+    end
+    assert(#colours == 3, #colours .. " stars on the card")
+    return colours
+end
+local unlit
+
+--- The stars that the tab's card lights for the mission of that title.
+local function stars_of(title)
+    page_to(title)
+    local lit = 0
+    for _, colour in ipairs(star_colours()) do
+        if colour ~= unlit then lit = lit + 1 end
+    end
+    return lit
+end
+
+--- Pages the tab to the mission of that title and plays it; returns the own pawn, the battle and the mode.
+local function play(title, class)
+    page_to(title)
     assert(find(tab .. "play"), "the open mission " .. title .. " has no play button")
     click(tab .. "play")
     wait_until(function() return scene() == "HUDMob" end, 90)
@@ -123,6 +155,11 @@ local function play_until_won(title, class, fight)
     error(title .. " was lost three times")
 end
 
+-- Before any win the first mission's card lights no star.
+page_to("Dockyard Cleanup")
+unlit = star_colours()[1]
+for _, colour in ipairs(star_colours()) do assert(colour == unlit, "a star is lit before the mission was won") end
+
 -- The first mission: the own kills count up on the HUD to the goal.
 local battle, mode = play("Dockyard Cleanup", "MissionKillNMonsters")
 wait_until(steps.own_pawn, 60)
@@ -145,6 +182,8 @@ leave_won(true)
 open_tab()
 assert(text(info .. "title") == "Oasis Stand", "the tab shows " .. tostring(text(info .. "title")))
 assert(not find(tab .. "card/preview/lock"), "the second mission stays locked after the first was won")
+-- All of the goal's monsters down: a good win, three stars.
+assert(stars_of("Dockyard Cleanup") == 3, "the cleanup won earns " .. stars_of("Dockyard Cleanup") .. " stars")
 
 -- The hold, lost: the player neither shoots nor gets up again, and is dead when the clock runs out.
 battle, mode = play("Oasis Stand", "MissionHoldNSecond")
@@ -186,6 +225,8 @@ leave_lost()
 battle, mode = play_until_won("Oasis Stand", "MissionHoldNSecond", function(b) modes.fight_to_end(b, 120) end)
 assert(not mode.playerDead, "the hold was won by a dead player")
 leave_won(false)
+-- The hold's monsters shot as they came: three stars.
+assert(stars_of("Oasis Stand") == 3, "the hold won earns " .. stars_of("Oasis Stand") .. " stars")
 
 -- Reaching the exit: the points bring back no more monsters than the mission's budget.
 battle, mode = play("Snowbase Breakout", "MissionReachTheExit")
@@ -197,6 +238,9 @@ walk_to_exit()
 wait_until(function() return battle.gameProcess == 3 end, 10)
 assert(mode.frags >= 0 and #all("MonsterScript") <= 3, #all("MonsterScript") .. " monsters for a budget of 3")
 leave_won(false)
+-- The exit reached past the monsters, none of them shot: a bare win, fewer stars, though not none.
+local bare = stars_of("Snowbase Breakout")
+assert(bare >= 1 and bare < 3, "the exit reached without a shot earns " .. bare .. " stars")
 
 -- The horde thinned out in time: every kill in the room counts, before the clock runs out.
 battle, mode = play_until_won("Harbour Rush", "MissionKillMonstersInTime", function(b, m)

@@ -130,6 +130,13 @@ TEST(TempMap, ClosedRoomsArePrivate) {
         record.subGameType = sub;
         EXPECT_EQ(record.privateRoom(), closed) << static_cast<int>(sub);
     }
+    // A mission's room carries the mission's kind there: a hold (2) or a kill in time (6) is no closed room, and a
+    // won one earns its experience, its score and its stars.
+    record.gameType = GameType::mission;
+    for (int kind = 1; kind <= 7; ++kind) {
+        record.subGameType = static_cast<SubGameType>(kind);
+        EXPECT_FALSE(record.privateRoom()) << kind;
+    }
 }
 
 /// A practice battle: the controller in an offline room of its own, with its battle camera.

@@ -203,7 +203,9 @@ TEST_F(TransportTest, AtItsLastPointsItBurnsOutOnceLetsItsRidersOutAndGoes) {
     EXPECT_FALSE(jeep);
 }
 
-TEST_F(TransportTest, ASpawnPointOrdersItsKindOnceItsDelayHasPassedAfterADeath) {
+// A point's first vehicle comes with the battle, however briefly the game has run: counted from the game's start, the
+// first battle after launch had it only once the point's delay had passed.
+TEST_F(TransportTest, ASpawnPointOrdersItsKindAtOnceAndAgainOnceItsDelayHasPassedAfterADeath) {
     engine::Destroy(jeep->object());
     engine::Instantiate(engine::LoadTemplate("world/battle_assets"));
     auto point = engine::Instantiate(engine::LoadTemplate("items/vehicle_spawn"), Vec3{10, 0.7f, 0}, {});
@@ -217,7 +219,7 @@ TEST_F(TransportTest, ASpawnPointOrdersItsKindOnceItsDelayHasPassedAfterADeath) 
     ASSERT_EQ(world->transportRespawnS.size(), 1u);
     GameTypeControllerBase* mode = battle->controller();
     ASSERT_NE(mode, nullptr);
-    RunSeconds(10);  // the point's first vehicle is due ten seconds into the game clock
+    RunSeconds(1);  // the master's first look, a few seconds into the game's run and short of the point's delay
     auto buggies = [] { return engine::FindAll<SimpleCarScript>().size(); };
     mode->TransportRespawnTick();
     RunFrames(2);

@@ -96,6 +96,7 @@ void GameParamsScript::SendEndLevel(const std::string& roomName, int gameType, i
         engine::LogError("battle report: there is no backend client");
         return;
     }
+    battleReportPaid = false;
     auto text = [](auto number) { return std::to_string(number); };
     services::wire::RequestFields fields{
         {"egt", text(static_cast<int>(stats.endGameType))},
@@ -129,7 +130,7 @@ void GameParamsScript::SendEndLevel(const std::string& roomName, int gameType, i
             ServerCallback(this,
                            [this, done](const std::string& answer) {
                                engine::Log("SendEndLevel Ans: {}", answer);
-                               SendLevelDoneDone(answer);
+                               battleReportPaid = SendLevelDoneDone(answer);
                                std::vector<std::string> parts = engine::Split(answer, '^');
                                if (parts.size() >= 3 && parts[0] == "0") {
                                    endGameGifts = parts[parts.size() - 3];

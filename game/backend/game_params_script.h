@@ -307,6 +307,7 @@ public:
     float GetPseudoRandValue();
     float GetPseudoRandRange(float min, float max) { return min + (max - min) * GetPseudoRandValue(); }
     std::string endGameGifts, extraCardsStr, extraExpStr;  // texts of the last battle report's answer
+    bool battleReportPaid = false;  // whether the last battle report's answer carried totals, which it then paid
 
     // Language.
 

@@ -14,7 +14,6 @@
 #include "game/core/objects_holder_script.h"
 #include "game/core/text/localize.h"
 #include "game/core/velk.h"
-#include "game/economy/battle_pass.h"
 #include "game/hud/end/end_battle_menu.h"
 #include "game/hud/ui_hud.h"
 #include "game/net/kelvor_view.h"
@@ -181,10 +180,6 @@ void BattleControllerScript::ReportEnd(const EndGameStats& stats, EndGameType ty
                               if (self) self->SendLevelDoneDone(answer);
                           }));
     bool privateRoom = map && map->privateRoom();
-    if (!privateRoom) {
-        // The backend stores the same gain from the same report.
-        profile->battlepassExp += BattlePass(*profile).PassExpForBattle(stats.deltaExp);
-    }
     if (ps) {
         SaveWeaponExp();
         ps->SaveTrak();

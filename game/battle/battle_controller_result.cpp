@@ -16,6 +16,7 @@
 #include "game/core/objects_holder_script.h"
 #include "game/core/text/localize.h"
 #include "game/core/velk.h"
+#include "game/economy/battle_pass.h"
 #include "game/economy/offer_box.h"
 #include "game/hud/hud_events.h"
 #include "game/hud/ui_hud.h"
@@ -189,7 +190,30 @@ void BattleControllerScript::SendLevelDoneDone(const std::string& answer) {
     // A battle without prizes must still say so, or the cards would wait for them for ever.
     if (gift.empty()) gift.push_back({FastInventar::NONE, 0});
     endGameGift = std::move(gift);
+    TakePaidResult();
     StatsSent = true;
+}
+
+void BattleControllerScript::TakePaidResult() {
+    GameParamsScript* profile = Velk::GPS.get();
+    ObjectsHolderScript::TempMap* map = Velk::OH && Velk::OH->tempMap ? Velk::OH->tempMap.get() : nullptr;
+    if (!profile || !map || !map->endGameStats) return;
+    EndGameStats& stats = *map->endGameStats;
+    if (profile->battleReportPaid) {
+        stats.deltaExp = std::max(profile->playerExp - stats.playerExp, 0);
+        stats.newLevel = profile->playerLevelIndex;
+        stats.deltaMoney = std::max(profile->playerMoney - stats.playerMoney1, 0);
+        stats.deltaRating = profile->playerRating - (stats.newRating - stats.deltaRating);
+        stats.newRating = profile->playerRating;
+    } else {
+        stats.deltaExp = 0;
+        stats.newLevel = stats.playerLevel;
+        stats.deltaMoney = 0;
+        stats.newRating -= stats.deltaRating;
+        stats.deltaRating = 0;
+    }
+    // The backend stores the same gain from the same experience.
+    if (!map->privateRoom()) profile->battlepassExp += BattlePass(*profile).PassExpForBattle(stats.deltaExp);
 }
 
 std::pair<float, float> BattleControllerScript::RatingBounds() const {

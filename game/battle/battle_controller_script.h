@@ -195,8 +195,11 @@ public:
     int _CalcDeltaRatingWithoutRank(EndGameStats::EndGameType type);
     /// Adds the local pawn's weapon experience of the battle to the profile's.
     void SaveWeaponExp();
-    /// The answer of the end-of-battle report: the prizes of the cards.
+    /// The answer of the end-of-battle report: the prizes of the cards, and what it paid.
     void SendLevelDoneDone(const std::string& answer);
+    /// The kept result takes what the backend paid for it, which the profile now holds: nothing for a refused
+    /// report. The battle pass grows by the paid experience, as the backend's does.
+    void TakePaidResult();
     /// The game type's reward configuration, else the profile's.
     RewardBattleConfigObj rewardBattleConfig() const;
 

@@ -141,11 +141,31 @@ void GameTypeControllerBase::TeamKillOther(int, int) {}
 int GameTypeControllerBase::RatingPlace() {
     if (!Battle()) return 0;
     const std::vector<std::shared_ptr<PlayerInfo>>& table = Battle()->playersInfo;
+    int at = LocalRowIndex();
+    if (at < 0 || at >= static_cast<int>(table.size())) return at;
+    // The clients' tables may put rows of one score in different orders, so such rows share a place.
+    return modes::SharedPlace(TableScores(), TableScore(*table[static_cast<std::size_t>(at)]));
+}
+
+int GameTypeControllerBase::LocalRowIndex() const {
+    if (!Battle()) return 0;
+    const std::vector<std::shared_ptr<PlayerInfo>>& table = Battle()->playersInfo;
     int own = Battle()->playerOnlineId();
     for (std::size_t i = 0; i < table.size(); ++i) {
         if (table[i]->onlineId == own) return static_cast<int>(i);
     }
     return static_cast<int>(table.size()) - 1;
+}
+
+int GameTypeControllerBase::TableScore(const PlayerInfo& row) const {
+    return Battle() && Battle()->gameMode == GameMode::cooperative ? row.Kills : row.Frags;
+}
+
+std::vector<int> GameTypeControllerBase::TableScores() const {
+    std::vector<int> scores;
+    if (!Battle()) return scores;
+    for (const std::shared_ptr<PlayerInfo>& row : Battle()->playersInfo) scores.push_back(TableScore(*row));
+    return scores;
 }
 
 std::optional<RespawnPlace> GameTypeControllerBase::respawnPlaceForTeam(int) { return respawnPlace(); }

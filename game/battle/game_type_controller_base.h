@@ -79,7 +79,8 @@ public:
     virtual void BeginGame();
     virtual void FinalizeGame(bool gameComplete);
     virtual void TeamKillOther(int team, int delta);
-    /// The local player's zero-based place in the players table; the last place without a row.
+    /// The local player's zero-based place in the players table by its score, shared with the rows of his score;
+    /// the last place without a row.
     virtual int RatingPlace();
     virtual std::optional<RespawnPlace> respawnPlaceForTeam(int team);
     /// The "Respawn" place farthest from the living for whoever died first.
@@ -113,6 +114,12 @@ public:
     virtual int MaxUseCnt(int itemNum) const;
     /// Orders the players table in place.
     virtual void SortPlayers(std::vector<std::shared_ptr<PlayerInfo>>& players);
+    /// The score by which `SortPlayers` orders the table here: kills in the cooperative modes, frags in the others.
+    int TableScore(const PlayerInfo& row) const;
+    /// Each row's `TableScore`, in the table's order.
+    std::vector<int> TableScores() const;
+    /// The index of the local player's row in the players table; the last without a row.
+    int LocalRowIndex() const;
     virtual void Precache();
     virtual bool CheckActionCurrentRound(double serverTime) const;
     virtual std::optional<RespawnPlace> GetNoViewerCameraTransform();

@@ -22,6 +22,8 @@
 #include <vector>
 
 #include "engine/base/math.h"
+#include "engine/base/text.h"
+#include "services/backend/database.h"
 #include "tests/support/server_processes.h"
 
 namespace velk {
@@ -258,6 +260,33 @@ protected:
         EXPECT_EQ(marks.Read("b.result"), "Defeat 0 1");
     }
 
+    /// What a duellist was shown agrees with what the backend paid him: the experience on his home tab is the total
+    /// of the backend's answer to his battle report, above nothing, and the silver on his statistics page is what that
+    /// answer added to the balance he had before. The answer is "0^15^experience^kills^silver^...", found by his name.
+    void ExpectPaidAsShown(const std::string& role) const {
+        std::string answer;
+        {
+            std::unique_ptr<services::Database> database = services::Database::Open(data.path() / "backend.sqlite");
+            ASSERT_TRUE(database);
+            services::Statement battle = database->Prepare(
+                "SELECT b.answer FROM battles b JOIN profiles p ON p.account_id = b.account_id WHERE p.name = ? "
+                "AND b.answer IS NOT NULL ORDER BY b.id DESC LIMIT 1");
+            battle.Bind(1, marks.Read(role + ".name"));
+            ASSERT_TRUE(battle.Step()) << role << " has no paid battle";
+            answer = battle.Text(0);
+        }
+        std::vector<std::string> fields = engine::Split(answer, '^');
+        ASSERT_GE(fields.size(), 5u) << answer;
+        ASSERT_EQ(fields[0], "0") << role << "'s report was refused: " << answer;
+        int experience = std::stoi(fields[2]), silver = std::stoi(fields[4]);
+        int shown = -1;
+        std::sscanf(marks.Read(role + ".exp").c_str(), "%d", &shown);
+        EXPECT_GT(experience, 0) << role << " earned no experience";
+        EXPECT_EQ(shown, experience) << role << "'s home tab against the backend's " << answer;
+        EXPECT_EQ(std::stoi(marks.Read(role + ".silver")), silver - std::stoi(marks.Read(role + ".silver_before")))
+            << role << "'s statistics page against the backend's " << answer;
+    }
+
     engine::TemporaryFolder first, second;
     std::filesystem::path shots = std::filesystem::temp_directory_path() / "velk-battle-shots";
     std::unique_ptr<BackgroundProgram> a, b;
@@ -381,6 +410,19 @@ TEST_F(BattleProcessesTest, TwoPlayersInADeathmatchOfOneKillGetOneVictoryAndThei
     std::sscanf(marks.Read("b.exp").c_str(), "%d", &bExp);
     EXPECT_GT(aExp, 0) << "the winner's experience did not move: " << marks.Read("a.exp");
     EXPECT_GT(bExp, 0) << "the loser's experience did not move: " << marks.Read("b.exp");
+    ExpectPaidAsShown("a");
+    ExpectPaidAsShown("b");
+}
+
+// The same deathmatch of two without a kill: neither is ahead of the other, so both see a draw and are paid alike, and
+// each is paid what his pages showed.
+TEST_F(BattleProcessesTest, TwoPlayersInADeathmatchOfNoKillBothDrawAndArePaidAlike) {
+    ASSERT_TRUE(PlayBoth("net/duel_role.lua", {"draw", "shooter"})) << Outputs();
+    EXPECT_EQ(marks.Read("a.result"), "Draw 0 0");
+    EXPECT_EQ(marks.Read("b.result"), "Draw 0 0");
+    EXPECT_EQ(marks.Read("a.silver"), marks.Read("b.silver")) << "a draw paid the two differently";
+    ExpectPaidAsShown("a");
+    ExpectPaidAsShown("b");
 }
 
 TEST_F(BattleProcessesTest, ALateJoinerSeesTheBotsAndTheBattleGoesOnWhenTheirHostIsKilled) {

@@ -6,13 +6,14 @@
 -- to compare; each waits for the other's mark before the next shot. The short duel ("kill") leaves out the weapons,
 -- the chat and the single hits: the shooter is put a few steps from the target and shoots him dead.
 -- The same short duel is also fought as a deathmatch ("shooter"), where the one killed comes back and the places
--- decide the result.
--- Arguments: the role, a folder for the marks, one for the screenshots, "full" (the default) or "kill", and the game
--- type ("duel", the default, or "shooter").
+-- decide the result; in the deathmatch of no kill ("draw") both stand still until the clock runs out.
+-- Arguments: the role, a folder for the marks, one for the screenshots, "full" (the default), "kill" or "draw", and
+-- the game type ("duel", the default, or "shooter").
 local steps = require "steps"
 local modes = require "modes"
 local role, folder, shots, length, mode = ...
-local full = length ~= "kill"
+local full = length ~= "kill" and length ~= "draw"
+local fight = length ~= "draw"
 mode = mode or "duel"
 local other = role == "a" and "b" or "a"
 local marks = steps.marks(folder)
@@ -77,6 +78,9 @@ end
 -- In the full duel the shooter first buys and wears the recruit's desert skin and the red cap, and puts the arctic
 -- skin on his rifle, which both then see on him.
 local function dress()
+    -- The silver and the name on the home tab before the battle, by which the test finds what the backend paid.
+    marks.set(role .. ".silver_before", text("ui/menu/topbar/balances/silver/amount"))
+    marks.set(role .. ".name", text("ui/menu/tabs/home/profile/name"))
     if full and role == "a" then
         steps.wear_skin(0, 1, 0)
         steps.use_weapon_skin(5, 58)
@@ -85,6 +89,7 @@ end
 steps.meet_online(role, marks, press, "HUDMob", dress)
 
 local battle = steps.loaded_battle()
+local begun = wall()
 wait_until(steps.own_pawn, 60)
 assert(battle.gameType == modes.types[mode], "the battle plays game type " .. tostring(battle.gameType))
 local them = wait_until(steps.other_pawn, 30)
@@ -122,7 +127,7 @@ local function step_up()
                     z = from.z + (to.z - from.z) * part}
     wait(0.5)
 end
-if role == "a" then
+if role == "a" and fight then
     -- The deathmatch's places stand on different heights, where a point between two corners may hang in the air.
     if not full and mode == "duel" then step_up() end
     steps.walk_to(them.position, 3)
@@ -201,15 +206,17 @@ if full then
 end
 -- From here shots hurt, whatever is left of the spawn protection.
 battle.damegeDelay = 0
-if role == "a" then
-    wait_until(function()
-        hit("chest", 0.16)
-        return them.dead
-    end, 30)
+if fight then
+    if role == "a" then
+        wait_until(function()
+            hit("chest", 0.16)
+            return them.dead
+        end, 30)
+    end
+    if role == "b" then wait_until(function() return own_pawn() == nil or own_pawn().dead end, 60) end
+    agree("dead")
+    screenshot(shots .. "/duel_dead_" .. role .. ".png")
 end
-if role == "b" then wait_until(function() return own_pawn() == nil or own_pawn().dead end, 60) end
-agree("dead")
-screenshot(shots .. "/duel_dead_" .. role .. ".png")
 
 -- The score table, held open with Tab: a line per row of its name, frags and deaths.
 key("tab", true)
@@ -226,6 +233,8 @@ marks.set(role .. ".board", table.concat(rows, "\n"))
 
 -- The clock runs out on both; each reads his result pages (the title, and his kills and deaths on the statistics)
 -- and walks them back to the home tab.
+-- Without a kill the battle would be over sooner than the backend pays one (its `shortest`, 20 s from its begin).
+if not fight then wait_until(function() return wall() - begun >= 25 end, 60) end
 steps.end_battle()
 local pages = "battle_ui/end_screens/EndBattleMenu_NEW/frame/pages/"
 local title = modes.result_title()
@@ -233,6 +242,7 @@ click("battle_ui/end_screens/EndBattleMenu_NEW/next")
 local kills = wait_until(function() return text(pages .. "statistics/rows/kills/value") end, 10)
 screenshot(shots .. "/duel_result_" .. role .. ".png")
 marks.set(role .. ".result", title .. " " .. kills .. " " .. text(pages .. "statistics/rows/deaths/value"))
+marks.set(role .. ".silver", text(pages .. "statistics/rows/silver/value"))
 steps.leave_end_screens()
 -- The experience that the home tab shows once the backend has answered the battle's report.
 local amount = "ui/menu/tabs/home/profile/level/amount"

@@ -31,6 +31,8 @@ local function open_tab()
     frame()
 end
 
+local promised_gold
+
 --- Pages the tab to the mission of that title, from the first mission on.
 local function page_to(title)
     open_tab()
@@ -72,6 +74,8 @@ end
 local function play(title, class)
     page_to(title)
     assert(find(tab .. "play"), "the open mission " .. title .. " has no play button")
+    -- The gold that the tab promises, which the first win's dialog must show.
+    promised_gold = find(info .. "rewards/gold") and text(info .. "rewards/gold/amount") or nil
     click(tab .. "play")
     wait_until(function() return scene() == "HUDMob" end, 90)
     wait_until(function() local battle = steps.battle(); return battle and not battle.isLoadingWorldChanges end, 30)
@@ -112,6 +116,9 @@ local function leave_won(picture)
     if picture then
         wait_until(function() return find(dialog .. "frame") end, 30)
         frame()
+        local paid = find(dialog .. "frame/body/gold") and text(dialog .. "frame/body/gold/amount") or nil
+        assert(promised_gold and paid == promised_gold,
+            "the tab promised " .. tostring(promised_gold) .. " gold and the dialog shows " .. tostring(paid))
         screenshot("screenshots/mission_end.png")
         window_size(1920, 1080)
         frame()
@@ -236,6 +243,13 @@ assert(not find("battle_ui/hud/top/mission"), "the exit mission shows the kill p
 wait(3)
 walk_to_exit()
 wait_until(function() return battle.gameProcess == 3 end, 10)
+-- The banner says the mission is won; no printed line says it again under it.
+wait_until(function() return find("battle_ui/end_screens/EndScreen") end, 10)
+for line = 1, 4 do
+    local printed = find("battle_ui/printed/line" .. line) and text("battle_ui/printed/line" .. line .. "/text")
+    assert(printed ~= "You reached the exit.", "\"" .. tostring(printed) .. "\" is printed under the result's banner")
+end
+screenshot("screenshots/mission_exit_won.png")
 assert(mode.frags >= 0 and #all("MonsterScript") <= 3, #all("MonsterScript") .. " monsters for a budget of 3")
 leave_won(false)
 -- The exit reached past the monsters, none of them shot: a bare win, fewer stars, though not none.

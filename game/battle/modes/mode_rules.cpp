@@ -60,6 +60,20 @@ bool PlaceWins(int place, int rows) {
     return rows < 2 || place < rows - 1;
 }
 
+int SharedPlace(const std::vector<int>& scores, int score) {
+    return static_cast<int>(std::ranges::count_if(scores, [score](int other) { return other > score; }));
+}
+
+EndGameStats::EndGameType PlaceResult(const std::vector<int>& scores, int score) {
+    using EndGameType = EndGameStats::EndGameType;
+    bool alone = scores.size() < 2;
+    if (!alone && std::ranges::all_of(scores, [&](int other) { return other == scores.front(); }))
+        return EndGameType::draw;
+    bool lowest = !alone && std::ranges::none_of(scores, [score](int other) { return other < score; });
+    bool wins = PlaceWins(SharedPlace(scores, score), static_cast<int>(scores.size())) && !lowest;
+    return wins ? EndGameType::win : EndGameType::lose;
+}
+
 int TeamWithFewer(int inTeam0, int inTeam1, int coin) {
     if (inTeam1 < inTeam0) return 1;
     if (inTeam0 < inTeam1) return 0;

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/base/math.h"
+#include "game/battle/end_game_stats.h"
 #include "game/battle/player_info.h"
 #include "game/core/items/fast_inventar.h"
 
@@ -52,6 +53,14 @@ void SortPlayersByScore(std::vector<std::shared_ptr<PlayerInfo>>& players, bool 
 /// Whether a place (from 0) of a free-for-all table of `rows` wins: the first three do, but the last of two or more
 /// never, or a deathmatch of two would have no loser.
 bool PlaceWins(int place, int rows);
+
+/// A free-for-all place (from 0) by score: the count of the rows that scored more, so that rows of one score share
+/// the best of their places and every client gives each row the same, whatever order its table put them in.
+int SharedPlace(const std::vector<int>& scores, int score);
+
+/// How a free-for-all battle ends for the row of `score` among the table's `scores`, its own among them: a draw when
+/// every row scored alike, else a win where its shared place wins, but never for the lowest score of the table.
+EndGameStats::EndGameType PlaceResult(const std::vector<int>& scores, int score);
 
 /// The team with fewer players, or `coin` (0 or 1) on a tie.
 int TeamWithFewer(int inTeam0, int inTeam1, int coin);

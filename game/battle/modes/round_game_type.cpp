@@ -59,12 +59,22 @@ RoundGameType::EndGameType RoundGameType::RoundResult() {
         }
         case GameMode::shooter: break;
     }
-    int place = RatingPlace();
     if (battle.maxNumPlayers < 2) return EndGameType::lose;
+    int at = LocalRowIndex();
+    bool ownRow = at >= 0 && at < static_cast<int>(battle.playersInfo.size()) &&
+                  battle.playersInfo[static_cast<std::size_t>(at)]->onlineId == battle.playerOnlineId();
+    if (!ownRow) return EndGameType::lose;
+    // By score, never by the order of the table, which rows of one score may take otherwise on another client.
+    std::vector<int> scores = TableScores();
+    int own = TableScore(*battle.playersInfo[static_cast<std::size_t>(at)]);
+    EndGameType result = modes::PlaceResult(scores, own);
+    // A draw puts nobody in a place.
+    if (result == EndGameType::draw) return result;
+    int place = RatingPlace();
     if (place == 0) ++battle.bonusCounters.firstPlace;
     if (place == 1) ++battle.bonusCounters.secondPlace;
     if (place == 2) ++battle.bonusCounters.thirdPlace;
-    return modes::PlaceWins(place, static_cast<int>(battle.playersInfo.size())) ? EndGameType::win : EndGameType::lose;
+    return result;
 }
 
 void RoundGameType::EndGame(bool isKnown, EndGameType egt) {

@@ -241,7 +241,8 @@ void EndBattlePageSpins::Describe(engine::Type<EndBattlePageSpins>& type) {
         .Field("weaponTemplate", &EndBattlePageSpins::weaponTemplate)
         .Field("showFullTime", &EndBattlePageSpins::showFullTime)
         .Field("weaponExpAdvButton", &EndBattlePageSpins::weaponExpAdvButton)
-        .Field("weaponExpAdvLabel", &EndBattlePageSpins::weaponExpAdvLabel);
+        .Field("weaponExpAdvLabel", &EndBattlePageSpins::weaponExpAdvLabel)
+        .Field("weaponsHeading", &EndBattlePageSpins::weaponsHeading);
 }
 
 const std::map<int, int>& EndBattlePageSpins::WeaponGains() const {
@@ -357,6 +358,7 @@ engine::Ref<EndBattleWeaponCell> EndBattlePageSpins::AddCell(int weaponId) {
 }
 
 void EndBattlePageSpins::LoadWeaponExp() {
+    if (weaponsHeading) weaponsHeading->object()->SetActive(!WeaponGains().empty());
     if (!Velk::GPS) return;
     const WeaponExp& weapons = Velk::GPS->weaponExp;
     for (const auto& [weaponId, gain] : WeaponGains()) {

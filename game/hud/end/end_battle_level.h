@@ -93,6 +93,8 @@ public:
     float showFullTime = 3;  // seconds
     engine::Ref<engine::Object> weaponExpAdvButton;
     engine::Ref<engine::Label> weaponExpAdvLabel;
+    /// The weapons' heading, shown only over weapons that gained.
+    engine::Ref<engine::Label> weaponsHeading;
 
     void Start() override;
     void Disable() override;

@@ -22,6 +22,7 @@ constexpr int kWeaponReward = 1;
 
 void EndMissionDialog::Describe(engine::Type<EndMissionDialog>& type) {
     type.Field("money1", &EndMissionDialog::money1)
+        .Field("gold", &EndMissionDialog::gold)
         .Field("container", &EndMissionDialog::container)
         .Field("itemTemplate", &EndMissionDialog::itemTemplate)
         .Field("_missionId", &EndMissionDialog::_missionId)
@@ -58,6 +59,10 @@ int EndMissionDialog::ShownMoney(const data::MissionDesc& mission, int bestBefor
     return bestBefore >= 1 ? mission.listMoney / kRepeatDivisor : mission.listMoney;
 }
 
+int EndMissionDialog::ShownGold(const data::MissionDesc& mission, int bestBefore) {
+    return bestBefore >= 1 ? 0 : mission.listGold;
+}
+
 void EndMissionDialog::Open(int missionId, bool, const EndGameStats& endGameStats, int bestBefore) {
     _missionId = missionId;
     _endGameStats = endGameStats;
@@ -70,6 +75,11 @@ void EndMissionDialog::Enable() {
     if (mission.id != _missionId) return;
     ShowMissionRewards(mission, itemTemplate, container);
     if (money1) money1->SetText(std::to_string(ShownMoney(mission, _bestBefore)));
+    if (gold) {
+        int paid = ShownGold(mission, _bestBefore);
+        gold->SetText(std::to_string(paid));
+        if (engine::Ref<engine::Object> row = gold->object()->parent()) row->SetActive(paid > 0);
+    }
     // The profile holds the rewards at once; the backend paid them with the report.
     if (GameParamsScript* profile = Velk::GPS.get(); profile && mission.bonus) {
         for (const auto& [thing, count] : *mission.bonus) {

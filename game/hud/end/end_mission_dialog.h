@@ -26,6 +26,8 @@ public:
     static int WonScore(const EndGameStats& stats);
     /// What the dialog shows as the mission's silver: the whole for a first win, a tenth after an earlier one.
     static int ShownMoney(const data::MissionDesc& mission, int bestBefore);
+    /// The mission's gold, which only a first win pays.
+    static int ShownGold(const data::MissionDesc& mission, int bestBefore);
 
     void Open(int missionId, bool win, const EndGameStats& endGameStats, int bestBefore = 0);
     void Enable() override;
@@ -33,6 +35,7 @@ public:
     void exitDialog();
 
     engine::Ref<engine::Label> money1;
+    engine::Ref<engine::Label> gold;           // hidden, with its row, when the win pays none
     engine::Ref<engine::Object> container;     // the rewards' parent, laid out by its grid
     engine::Ref<engine::Object> itemTemplate;  // carries an ItemDescIcon
     int _missionId = 0;

@@ -4,8 +4,10 @@
 #include "engine/base/format.h"
 #include "engine/scene/object.h"
 #include "engine/scene/scene.h"
+#include "engine/scene/time.h"
 #include "game/backend/asset_holders.h"
 #include "game/battle/battle_controller_script.h"
+#include "game/core/objects_holder_script.h"
 #include "game/core/text/localize.h"
 #include "game/core/text/lox_localize.h"
 #include "game/core/velk.h"
@@ -13,6 +15,8 @@
 
 namespace velk {
 namespace {
+
+constexpr double kAnswerWait = 10;  // real seconds
 
 /// At the listener, so that it sounds as loud wherever the battle's camera stands.
 void PlayEndSound() {
@@ -75,6 +79,12 @@ void EndScreen::Open(const EndGameStats& endGameStats, int endGameTime, std::str
 
 engine::Routine EndScreen::WaitAnimation() {
     while (_current && _current->progress() < 1) co_await engine::NextFrame();
+    // The pages show what the backend paid, so they wait for its answer to the report, a while at most.
+    double asked = engine::Time::unscaledNow();
+    while (Velk::BCS && !Velk::BCS->StatsSent && engine::Time::unscaledNow() - asked < kAnswerWait)
+        co_await engine::NextFrame();
+    if (Velk::OH && Velk::OH->tempMap && Velk::OH->tempMap->endGameStats)
+        _endGameStats = *Velk::OH->tempMap->endGameStats;
     EndBattleMenu::ShowFinalScore(_endGameStats, _endGameTime, _endGameCapture);
     object()->SetActive(false);
 }

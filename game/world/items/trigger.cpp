@@ -122,7 +122,9 @@ void TriggerScript::TriggerToggleLocal(const engine::Ref<engine::Object>& player
         case TriggerType::exit:
             // A dead player's pawn stopped the firing above; the mission controllers answer this.
             if (player && Velk::BCS) Velk::BCS->object()->Send("TriggerExitReached");
-            if (Velk::GPS) Velk::GPS->printMessage(Localize::T("trig_mission_exit"), engine::Color{0, 1, 0, 1});
+            // An exit that won the battle says so on the result's banner; the line would lie under it.
+            if (Velk::GPS && !(Velk::BCS && Velk::BCS->ended()))
+                Velk::GPS->printMessage(Localize::T("trig_mission_exit"), engine::Color{0, 1, 0, 1});
             break;
         default: break;
     }

@@ -603,6 +603,8 @@ void BattleroyaleController::SortPlayers(std::vector<std::shared_ptr<PlayerInfo>
     initialAliveCount = std::max(static_cast<int>(players.size()), initialAliveCount);
 }
 
+int BattleroyaleController::RatingPlace() { return LocalRowIndex(); }
+
 // The HUD.
 
 void BattleroyaleController::LegacyUpdate() {

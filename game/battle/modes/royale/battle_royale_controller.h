@@ -95,6 +95,8 @@ public:
     void SortPlayers(std::vector<std::shared_ptr<PlayerInfo>>& players) override;
     /// Ascending by frags less twice the place.
     static int PiSort(const PlayerInfo& a, const PlayerInfo& b);
+    /// The row's index in the table, which goes by who outlived whom.
+    int RatingPlace() override;
     std::optional<RespawnPlace> respawnPlace() override;
     std::optional<RespawnPlace> respawnPlaceForTeamBot(int team) override;
     using GameTypeControllerBase::MakeInventory;

@@ -64,6 +64,31 @@ TEST(ModeRulesTest, TheFirstThreePlacesWinButTheLastOfATableNever) {
     for (const Case& c : cases) EXPECT_EQ(PlaceWins(c.place, c.rows), c.wins) << c.place << " of " << c.rows;
 }
 
+TEST(ModeRulesTest, RowsOfOneScoreShareTheirPlaceAndATableOfOneScoreIsADraw) {
+    using EndGameType = EndGameStats::EndGameType;
+    struct Case {
+        std::vector<int> scores;
+        int score, place;
+        EndGameType end;
+    };
+    const Case cases[] = {
+        {{0, 0}, 0, 0, EndGameType::draw},
+        {{3, 3, 3}, 3, 0, EndGameType::draw},
+        {{1, 0}, 1, 0, EndGameType::win},
+        {{1, 0}, 0, 1, EndGameType::lose},
+        {{2, 2, 0}, 2, 0, EndGameType::win},
+        {{2, 2, 0}, 0, 2, EndGameType::lose},
+        {{2, 1, 1}, 1, 1, EndGameType::lose},  // tied for the lowest score
+        {{5, 4, 3, 3, 3, 0}, 3, 2, EndGameType::win},
+        {{5, 4, 3, 2, 1}, 2, 3, EndGameType::lose},
+        {{4}, 4, 0, EndGameType::win},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(SharedPlace(c.scores, c.score), c.place) << c.score << " of " << c.scores.size();
+        EXPECT_EQ(PlaceResult(c.scores, c.score), c.end) << c.score << " of " << c.scores.size();
+    }
+}
+
 TEST(ModeRulesTest, AJoiningPlayerTakesTheSmallerTeamOrTheTeamOfItsSquad) {
     EXPECT_EQ(TeamWithFewer(3, 2, 0), 1);
     EXPECT_EQ(TeamWithFewer(2, 3, 1), 0);

@@ -1,0 +1,60 @@
+-- A beginner's teams battle played to its end, whose result pages are read for every figure that the battle earned:
+-- the level page's gain and its bar, the experience page's gain, the statistics page's silver and, back on the home
+-- tab, the experience there. Each page must show the same gain, the one that the home tab's total grew by; with a
+-- folder as its argument (ResultFiguresTest), it writes the figures there, for the test to read them against the
+-- backend's answer to the battle's report. The weapons' heading shows only over weapons that gained.
+local steps = require "steps"
+local folder = ...
+steps.sign_in()
+local silver = "ui/menu/topbar/balances/silver/amount"
+local amount = "ui/menu/tabs/home/profile/level/amount"
+local silverBefore = tonumber(text(silver))
+local expBefore = tonumber(text(amount):match("^(%d+)/"))
+steps.start_battle("teams")
+steps.play_out_battle()
+
+local menu = "battle_ui/end_screens/EndBattleMenu_NEW/"
+local pages = menu .. "frame/pages/"
+wait_until(function() return find(menu) end, 30)
+local figures = {}
+for _, page in ipairs({"statistics", "level", "experience"}) do
+    click(menu .. "next")
+    wait(3.5)
+    assert(find(pages .. page), "next did not turn to the " .. page)
+end
+-- Back to each page, which then shows its final state.
+click("battle_ui/end_screens/EndBattleMenu_NEW/tabs/cells/statistics")
+wait(0.5)
+figures.silver = tonumber(text(pages .. "statistics/rows/silver/value"))
+click("battle_ui/end_screens/EndBattleMenu_NEW/tabs/cells/level")
+wait(0.5)
+local levelText = text(pages .. "level/bar/gathered")
+local levelGain, inside = levelText:match(": (%d+)  %((%d+)/%d+%)")
+figures.level = tonumber(levelGain)
+click("battle_ui/end_screens/EndBattleMenu_NEW/tabs/cells/experience")
+wait(0.5)
+figures.experience = tonumber(text(pages .. "experience/bars/player/gathered"):match("^%+(%d+) EXP$"))
+local cells = 0
+for _, cell in ipairs(all("EndBattleWeaponCell")) do
+    if cell.object.path:sub(1, #pages) == pages then cells = cells + 1 end
+end
+assert((find(pages .. "experience/heading") ~= nil) == (cells > 0),
+    "the weapons' heading shows over " .. cells .. " weapons")
+screenshot("screenshots/result_figures_experience.png")
+steps.leave_end_screens()
+wait_until(function() return find(amount) and text(amount) ~= "" end, 30)
+wait(1)
+local home = tonumber(text(amount):match("^(%d+)/"))
+figures.home = home
+print(string.format("figures: level %s experience %s home %s (from %s) silver %s", tostring(figures.level),
+    tostring(figures.experience), tostring(home), tostring(expBefore), tostring(figures.silver)))
+assert(figures.level and figures.level > 0, "the level page reads " .. tostring(levelText))
+assert(figures.level == figures.experience, "the level page's gain " .. figures.level .. " and the experience page's "
+    .. tostring(figures.experience))
+assert(home - expBefore == figures.level and tonumber(inside) == home,
+    "the home tab went from " .. expBefore .. " to " .. home .. " and the level page reads " .. levelText)
+if folder then
+    local file = assert(io.open(folder .. "/figures", "w"))
+    file:write(string.format("%d %d %d %d", figures.level, home, figures.silver, silverBefore))
+    file:close()
+end

@@ -1,5 +1,7 @@
 // The profile's market, gift and code requests: the weapon-skin market, gifts that the game grants, and codes.
 
+#include <algorithm>
+
 #include "engine/base/json.h"
 #include "engine/base/log.h"
 #include "engine/base/text.h"
@@ -80,12 +82,23 @@ void GameParamsScript::SellItemOnMarket(int skin, float price) {
         engine::LogError("profile: there is no weapon skin {} to sell", skin);
         return;
     }
-    if (registry->weaponId(skin) >= 0) Lox2UI::ToggleFIMark({InventarType::WeaponSkin, skin}, false);
+    // The copy leaves the player, and with the last one the weapon, only once the backend has taken the offer.
     Request(ServerRequestCode::MarketSellItem,
-            {{"sid", registry->GetCustomCodeById(skin)}, {"price", data::TryConvert::ToString(price)}}, {}, false);
-    SetOwnedCount(skin, OwnedCount(skin) - 1);
-    CheckWeaponItemSetupValidity(skin);
-    SkinsChanged();
+            {{"sid", registry->GetCustomCodeById(skin)}, {"price", data::TryConvert::ToString(price)}},
+            ServerCallback(this,
+                           [this, skin](const std::string& answer) {
+                               if (answer != "1") {
+                                   Lox2UI::MessageBox(Localize::T("ui_market_sale_refused"), {});
+                                   return;
+                               }
+                               if (Registry() && Registry()->weaponId(skin) >= 0) {
+                                   Lox2UI::ToggleFIMark({InventarType::WeaponSkin, skin}, false);
+                               }
+                               SetOwnedCount(skin, std::max(0, OwnedCount(skin) - 1));
+                               CheckWeaponItemSetupValidity(skin);
+                               SkinsChanged();
+                           }),
+            false);
 }
 
 void GameParamsScript::giveGold(GiveGoldEnum cs, int gold) {

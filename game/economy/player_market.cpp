@@ -751,17 +751,22 @@ void ItemSellDialog::SetMarketItem(int id) {
 
 void ItemSellDialog::OnSetPrice() {
     if (!inputPrice || inputPrice->value().empty()) return;
+    bool whole = inputPrice->validation == engine::TextInput::Validation::Integer;
     float a = data::TryConvert::ToFloat(inputPrice->value(), 1);
     float b = std::max(std::fabs(a), _minPrice);
-    if (a != b) inputPrice->SetValue(data::TryConvert::ToString(b));
+    // The backend refuses an offer above its highest price, so the field stops there.
+    int highest = Velk::GPS ? Velk::GPS->marketHighestPrice : 0;
+    if (highest > 0) b = std::min(b, static_cast<float>(highest));
+    if (a != b)
+        inputPrice->SetValue(whole ? std::to_string(static_cast<int>(std::ceil(b))) : data::TryConvert::ToString(b));
     // The backend trades whole gold, so the field takes digits only and a price is rounded up.
-    if (inputPrice->validation == engine::TextInput::Validation::Integer) b = std::ceil(b);
+    if (whole) b = std::ceil(b);
     price = b;
     if (sellButton) sellButton->SetIsEnabled(b > 0);
     double commission = Velk::GPS ? Velk::GPS->marketComission : 0;
     // The backend pays the seller whole gold, rounded down, so that is what the dialog promises.
     double received = price / (1 + commission);
-    if (inputPrice->validation == engine::TextInput::Validation::Integer) received = std::floor(received + 1e-6);
+    if (whole) received = std::floor(received + 1e-6);
     if (finalPrice) finalPrice->SetText(data::TryConvert::ToString(received));
     canSell = price > 0;
 }

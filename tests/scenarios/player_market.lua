@@ -82,6 +82,17 @@ frame()
 assert(shown("ui/dialogs/dialog_sell_item"), "the sale dialog did not open")
 assert(text(sell .. "tile/name") == "Assault Rifle: Arctic", "the dialog shows " .. tostring(text(sell .. "tile/name")))
 click(sell .. "input")
+-- The backend takes no price above its highest (100000 gold), so neither does the field.
+type_text("250000")
+frame()
+assert(text(sell .. "input/text"):match("^%d+") == "100000", "the price field holds " .. tostring(text(sell .. "input/text")))
+assert(text(sell .. "final/amount") == "90909.00", "the seller would receive " .. tostring(text(sell .. "final/amount")))
+picture("sell_highest")
+for _ = 1, 6 do
+    key("backspace", true)
+    key("backspace", false)
+    frame()
+end
 type_text("4")
 frame()
 assert(text(sell .. "final/amount") == "3.00", "the seller would receive " .. tostring(text(sell .. "final/amount")))

@@ -234,8 +234,9 @@ TEST_F(MarketTest, WhatAPlayerCannotPayOrDoesNotOwnIsRefusedAndChangesNothing) {
     EXPECT_EQ(Json(SendAs(buyer, 1800))[0]["cnt"].AsInt(), 1);
 }
 
-TEST_F(MarketTest, TheLoginCarriesTheCommissionAndTheCopyLevel) {
+TEST_F(MarketTest, TheLoginCarriesTheCommissionTheHighestPriceAndTheCopyLevel) {
     EXPECT_FLOAT_EQ(seller.reply["market_com"].AsFloat(), 0.1f);
+    EXPECT_EQ(seller.reply["market_max"].AsInt(), 5000);
     EXPECT_EQ(seller.reply["mincopy"].AsInt(), 7);
 }
 

@@ -189,8 +189,9 @@ public:
     };
     /// An answer above 0 adds the skin and pays; `onBuyCallback` always hears the answer.
     void BuyItemOnMarket(std::int64_t id, int skinId, float price, ServerCallback onBuyCallback);
-    /// Takes an own offer back; the count rises at once.
-    void CancelItemOnMarket(std::int64_t id, int skinId);
+    /// Takes an own offer back: the count rises when the backend gives the copy back ("1"); an order sold meanwhile
+    /// or a refusal is said to the player. `onAnswer` always hears the answer.
+    void CancelItemOnMarket(std::int64_t id, int skinId, ServerCallback onAnswer);
     /// Once the backend takes the offer the count falls, and a setup wearing the last copy lets go of it; a refusal
     /// is said to the player and changes nothing.
     void SellItemOnMarket(int skin, float price);

@@ -70,10 +70,21 @@ void GameParamsScript::BuyItemOnMarket(std::int64_t id, int skinId, float price,
             false);
 }
 
-void GameParamsScript::CancelItemOnMarket(std::int64_t id, int skinId) {
-    Request(ServerRequestCode::MarketBuyItem, {{"oid", std::to_string(id)}, {"revert", "1"}}, {}, false);
-    SetOwnedCount(skinId, OwnedCount(skinId) + 1);
-    SkinsChanged();
+void GameParamsScript::CancelItemOnMarket(std::int64_t id, int skinId, ServerCallback onAnswer) {
+    // The copy comes back only when the backend gives it back: an order bought meanwhile is gone ("-1").
+    Request(ServerRequestCode::MarketBuyItem, {{"oid", std::to_string(id)}, {"revert", "1"}},
+            ServerCallback(this,
+                           [skinId, onAnswer](const std::string& answer) {
+                               if (answer == "1") {
+                                   SetOwnedCount(skinId, OwnedCount(skinId) + 1);
+                                   SkinsChanged();
+                               } else {
+                                   Lox2UI::MessageBox(
+                                       Localize::T(answer == "-1" ? "ui_market_order_gone" : "ui_unknownerror"), {});
+                               }
+                               onAnswer(answer);
+                           }),
+            false);
 }
 
 void GameParamsScript::SellItemOnMarket(int skin, float price) {

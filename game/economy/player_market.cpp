@@ -792,7 +792,9 @@ void HistoryPage::Describe(engine::Type<HistoryPage>& type) {
         .Message("onToggleClick", &HistoryPage::onToggleClick);
 }
 
-void HistoryPage::Enable() {
+void HistoryPage::Enable() { Reload(); }
+
+void HistoryPage::Reload() {
     // The orders of the last opening go at once: none of them is pressed while the new answer is on its way.
     ClearChildren(grid);
     _items.clear();
@@ -958,8 +960,13 @@ void UIPopupInventory::onRevertSellClick() {
     engine::Ref<MarketItem> tile = _marketItem;
     Hide();
     if (!tile || !Velk::GPS) return;
-    Velk::GPS->CancelItemOnMarket(tile->id, tile->skinId());
-    if (engine::Ref<HistoryPage> history = engine::FindAbove<HistoryPage>(tile->object())) history->onItemRevert(*tile);
+    engine::Ref<HistoryPage> history = engine::FindAbove<HistoryPage>(tile->object());
+    // The order is off sale whatever the answer; one that was not withdrawn shows again as the backend has it.
+    Velk::GPS->CancelItemOnMarket(tile->id, tile->skinId(),
+                                  ServerCallback(history.get(), [history](const std::string& answer) {
+                                      if (answer != "1" && history && history->object()->active()) history->Reload();
+                                  }));
+    if (history) history->onItemRevert(*tile);
 }
 
 void UIPopupInventory::onvCraftClick() {

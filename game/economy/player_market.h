@@ -261,6 +261,8 @@ public:
     void PostFilter();
     void onItemClick(MarketItem& item) override;
     void onItemRevert(MarketItem& item);
+    /// Asks for the orders afresh.
+    void Reload();
 
     void Enable() override;
 

@@ -180,6 +180,17 @@ TEST_F(ProfileRequestsTest, MarketAndGiftAnswersChangeOnlyWhatTheyMay) {
     EXPECT_EQ(skins.OwnedFor(1, 4), 0);
     EXPECT_EQ(profile->WeaponSetup(4)[0], -1);
     EXPECT_FALSE(HotMarker::IsMarked(*badge));
+
+    // A withdrawal gives the copy back only when the backend does: not for an order bought meanwhile ("-1").
+    backend.Script({{200, "-1"}, {200, "1"}});
+    heard.clear();
+    profile->CancelItemOnMarket(51, 1, into);
+    RunSeconds(1);
+    EXPECT_EQ(skins.OwnedFor(1, 4), 0);
+    profile->CancelItemOnMarket(52, 1, into);
+    RunSeconds(1);
+    EXPECT_EQ(skins.OwnedFor(1, 4), 1);
+    EXPECT_THAT(heard, testing::ElementsAre("-1", "1"));
 }
 
 // A modification of weapon 4 fitted in its slot comes off the gun with its last copy sold, as a skin in slot 0 does;

@@ -26,7 +26,7 @@ for i, keys in ipairs({"10", "35", "65"}) do
     assert(text(shop .. "slot" .. (i - 1) .. "/count") == keys, "slot " .. (i - 1) .. " sells " ..
            tostring(text(shop .. "slot" .. (i - 1) .. "/count")) .. " keys")
 end
-assert(text(shop .. "slot1/buy/price") == "18.00 元", "35 keys cost " .. tostring(text(shop .. "slot1/buy/price")))
+assert(text(shop .. "slot1/buy/price") == "18.00 CNY", "35 keys cost " .. tostring(text(shop .. "slot1/buy/price")))
 local held = "ui/dialogs/dialog_keyshop/frame/body/held/"
 assert(not find(held .. "title"), "a player without keys is shown keys that they hold")
 frame()

@@ -767,7 +767,10 @@ void ItemSellDialog::OnSetPrice() {
     // The backend pays the seller whole gold, rounded down, so that is what the dialog promises.
     double received = price / (1 + commission);
     if (whole) received = std::floor(received + 1e-6);
-    if (finalPrice) finalPrice->SetText(data::TryConvert::ToString(received));
+    if (finalPrice) {
+        finalPrice->SetText(whole ? fmt::format("{}", static_cast<long long>(received))
+                                  : data::TryConvert::ToString(received));
+    }
     canSell = price > 0;
 }
 

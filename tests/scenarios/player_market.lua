@@ -74,7 +74,7 @@ wait_until(function() return shown("ui/menu/tabs/Craft_menuQD") end, 2)
 click("ui/menu/topbar/close_button")
 wait_until(function() return shown(tile) end, 5)
 
--- The sale: a price of 4 gold, of which the seller receives 4 / 1.1 in whole gold.
+-- The sale: a price of 4 gold, of which the seller receives 4 / 1.1 in whole gold, written whole.
 click(tile)
 frame()
 click(popup .. "grid/sell")
@@ -86,7 +86,7 @@ click(sell .. "input")
 type_text("250000")
 frame()
 assert(text(sell .. "input/text"):match("^%d+") == "100000", "the price field holds " .. tostring(text(sell .. "input/text")))
-assert(text(sell .. "final/amount") == "90909.00", "the seller would receive " .. tostring(text(sell .. "final/amount")))
+assert(text(sell .. "final/amount") == "90909", "the seller would receive " .. tostring(text(sell .. "final/amount")))
 picture("sell_highest")
 for _ = 1, 6 do
     key("backspace", true)
@@ -95,7 +95,7 @@ for _ = 1, 6 do
 end
 type_text("4")
 frame()
-assert(text(sell .. "final/amount") == "3.00", "the seller would receive " .. tostring(text(sell .. "final/amount")))
+assert(text(sell .. "final/amount") == "3", "the seller would receive " .. tostring(text(sell .. "final/amount")))
 picture("sell")
 click(sell .. "sell")
 wait_until(function() return not shown("ui/dialogs/dialog_sell_item") end, 2)

@@ -1,4 +1,4 @@
--- The arsenal from the home tab: its filters list each group, a drag turns the preview, a gun above the player's
+-- The arsenal from the home tab: its filters list each group that has weapons to list, a drag turns the preview, a gun above the player's
 -- level answers with its unlock message and is opened early for silver, then bought with the rest; what is left falls
 -- short of the next unlock; the gun's sight is bought on the skin screen and its numbers change, and the balances on
 -- the screen are the backend's. Pictures: shots/arsenal_*.png at 1280x720 and 1920x1080.
@@ -23,13 +23,9 @@ for filter, entry in pairs(listed) do
     assert(find(grid .. entry), filter .. " does not list " .. entry)
     assert(find(grid .. "w5") == nil, filter .. " lists the rifle")
 end
-click(arsenal .. "filters/grenades")
-frame()
-click(arsenal .. "filters/special")
-frame()
-assert(find(grid .. "w0") == nil, "special lists the pistol")
--- Only battles hand out the special weapons: the filter lists none, and names nothing that another filter showed.
-assert(not find(arsenal .. "item_name") and not find(arsenal .. "weapon_name"), "special names what grenades showed")
+-- Only battles hand out the special weapons, so a fresh account is offered no filter of them: it would be an empty page.
+assert(not find(arsenal .. "filters/special"), "the arsenal offers the special weapons' empty page")
+assert(find(arsenal .. "filters/grenades"), "the grenades' filter went with it")
 
 click(arsenal .. "filters/guns")
 frame()

@@ -97,7 +97,7 @@ void GameParamsScript::SellItemOnMarket(int skin, float price) {
     Request(ServerRequestCode::MarketSellItem,
             {{"sid", registry->GetCustomCodeById(skin)}, {"price", data::TryConvert::ToString(price)}},
             ServerCallback(this,
-                           [this, skin](const std::string& answer) {
+                           [this, skin, price](const std::string& answer) {
                                if (answer != "1") {
                                    Lox2UI::MessageBox(Localize::T("ui_market_sale_refused"), {});
                                    return;
@@ -108,6 +108,8 @@ void GameParamsScript::SellItemOnMarket(int skin, float price) {
                                SetOwnedCount(skin, std::max(0, OwnedCount(skin) - 1));
                                CheckWeaponItemSetupValidity(skin);
                                SkinsChanged();
+                               Lox2UI::MessageBox(Localize::Format("ui_market_listed", engine::Value(price).ToString()),
+                                                  {});
                            }),
             false);
 }

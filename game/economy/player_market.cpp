@@ -669,6 +669,7 @@ void ViewItemMarketplaceMenu::onItemsLoaded(const engine::Value& json) {
         if (!row) continue;
         row->price = Number(record["price"]);
         row->id = Int64(record["id"]);
+        row->isMine = record.Has("p0") && Velk::SS && Int64(record["p0"]) == Velk::SS->serverId();
         made->SetName(fmt::format("offer{}", count));
         if (record.Has("seller") && row->nameLabel) row->nameLabel->SetText(record["seller"].ToString());
         row->Show();
@@ -692,6 +693,11 @@ void ViewItemMarketplaceMenu::onItemsLoaded(const engine::Value& json) {
 void ViewItemMarketplaceMenu::onItemClick(MarketplaceSellItem& row) {
     if (!Velk::GPS) return;
     engine::Ref<MarketplaceSellItem> kept(&row);
+    if (row.isMine) {
+        Lox2UI::MessageBox(Localize::T("ui_market_own_offer"), {});
+        row.FinalizeBuy(false, true);
+        return;
+    }
     if (row.price > Velk::GPS->playerMoney3) {
         Lox2UI::MessageBox(Localize::T("ui_noruby"), {});
         row.FinalizeBuy(false, true);
@@ -699,6 +705,7 @@ void ViewItemMarketplaceMenu::onItemClick(MarketplaceSellItem& row) {
     }
     if (row.buyButton) row.buyButton->SetIsEnabled(false);
     Velk::GPS->BuyItemOnMarket(row.id, _skinId, row.price, ServerCallback(this, [kept](const std::string& answer) {
+                                   if (answer == "0") Lox2UI::MessageBox(Localize::T("ui_market_buy_refused"), {});
                                    if (kept) kept->FinalizeBuy(answer != "0", answer != "-1");
                                }));
 }

@@ -188,6 +188,7 @@ public:
     engine::Ref<engine::Button> buyButton;
     float price = 0;
     std::int64_t id = 0;
+    bool isMine = false;  // the player's own offer, which is withdrawn from the history, not bought
 
     void Show();
     void onBuyClick();

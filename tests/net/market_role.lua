@@ -53,6 +53,7 @@ if role == "a" then
     type_text("4")
     frame()
     click("ui/dialogs/dialog_sell_item/frame/body/sell")
+    steps.answer_message()
     wait_until(function() return not shown(tile) end, 10)
     history_shows("on_sale")
     marks.set("a.listed")

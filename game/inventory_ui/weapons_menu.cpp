@@ -412,8 +412,10 @@ void WeaponsMenu::ShowPurchase() {
     bool filling = profile && _currentFISlot >= 0 && _currentFISlot < QuickSlotSets::kSlots;
     bool used = filling && SlotWeapon() == id;
     Show(ownedMark, owned && !filling);
-    Show(buyButton, !owned && forSale);
-    Show(unlockButton, forSale && data::WeaponRang::needUnlock(id));
+    // A gun above the player's level is opened first: the unlock is its one offer until then.
+    bool locked = data::WeaponRang::needUnlock(id);
+    Show(buyButton, !owned && forSale && !locked);
+    Show(unlockButton, forSale && locked);
     Show(useButton, filling && owned && !used);
     Show(usedMark, used);
     if (priceLabel) {

@@ -189,9 +189,11 @@ public:
     };
     /// An answer above 0 adds the skin and pays; `onBuyCallback` always hears the answer.
     void BuyItemOnMarket(std::int64_t id, int skinId, float price, ServerCallback onBuyCallback);
-    /// Takes an own offer back; the count rises at once.
-    void CancelItemOnMarket(std::int64_t id, int skinId);
-    /// The count falls at once, and a setup wearing the last copy lets go of it.
+    /// Takes an own offer back: the count rises when the backend gives the copy back ("1"); an order sold meanwhile
+    /// or a refusal is said to the player. `onAnswer` always hears the answer.
+    void CancelItemOnMarket(std::int64_t id, int skinId, ServerCallback onAnswer);
+    /// Once the backend takes the offer the count falls, and a setup wearing the last copy lets go of it; a refusal
+    /// is said to the player and changes nothing.
     void SellItemOnMarket(int skin, float price);
     void giveGold(GiveGoldEnum cs, int gold);
     /// Granted only when the answer echoes the reason and the item exactly.
@@ -472,6 +474,7 @@ public:
     int clanOrderLimit = 3;
     int clanCreatePrice = 5000;
     float marketComission = 0;
+    int marketHighestPrice = 0;  // gold; the backend refuses an offer above it, 0 while unknown
     float deltaVideoTime = 300;  // seconds between rewarded videos
     // A dressed body of team 1 takes entry 0, any other team entry 1: the blue and red of the battle's teams.
     std::array<engine::Color, 2> teamColor{engine::Color::FromBytes(0x3d, 0x9b, 0xff),

@@ -1,5 +1,6 @@
 #include "game/backend/profile_decoding.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstdint>
 #include <optional>
@@ -353,6 +354,7 @@ void ApplyTrailingMembers(const engine::Value& reply, GameParamsScript& profile)
     profile.firstVisit = Int(reply["f"]) == 1;
     profile.needTraining = profile.firstVisit;
     if (reply.Has("market_com")) profile.marketComission = convert::ToFloat(reply["market_com"]);
+    if (reply.Has("market_max")) profile.marketHighestPrice = std::max(0, Int(reply["market_max"]));
     if (const engine::Value& lobby = reply["mmcfg"]; lobby.isArray() && lobby.size() >= 3) {
         auto copy =
             std::make_shared<MatchmakeConfig>(profile.matchmakeConfig ? *profile.matchmakeConfig : MatchmakeConfig{});

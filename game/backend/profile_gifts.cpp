@@ -1,5 +1,7 @@
 // The profile's market, gift and code requests: the weapon-skin market, gifts that the game grants, and codes.
 
+#include <algorithm>
+
 #include "engine/base/json.h"
 #include "engine/base/log.h"
 #include "engine/base/text.h"
@@ -68,10 +70,21 @@ void GameParamsScript::BuyItemOnMarket(std::int64_t id, int skinId, float price,
             false);
 }
 
-void GameParamsScript::CancelItemOnMarket(std::int64_t id, int skinId) {
-    Request(ServerRequestCode::MarketBuyItem, {{"oid", std::to_string(id)}, {"revert", "1"}}, {}, false);
-    SetOwnedCount(skinId, OwnedCount(skinId) + 1);
-    SkinsChanged();
+void GameParamsScript::CancelItemOnMarket(std::int64_t id, int skinId, ServerCallback onAnswer) {
+    // The copy comes back only when the backend gives it back: an order bought meanwhile is gone ("-1").
+    Request(ServerRequestCode::MarketBuyItem, {{"oid", std::to_string(id)}, {"revert", "1"}},
+            ServerCallback(this,
+                           [skinId, onAnswer](const std::string& answer) {
+                               if (answer == "1") {
+                                   SetOwnedCount(skinId, OwnedCount(skinId) + 1);
+                                   SkinsChanged();
+                               } else {
+                                   Lox2UI::MessageBox(
+                                       Localize::T(answer == "-1" ? "ui_market_order_gone" : "ui_unknownerror"), {});
+                               }
+                               onAnswer(answer);
+                           }),
+            false);
 }
 
 void GameParamsScript::SellItemOnMarket(int skin, float price) {
@@ -80,12 +93,25 @@ void GameParamsScript::SellItemOnMarket(int skin, float price) {
         engine::LogError("profile: there is no weapon skin {} to sell", skin);
         return;
     }
-    if (registry->weaponId(skin) >= 0) Lox2UI::ToggleFIMark({InventarType::WeaponSkin, skin}, false);
+    // The copy leaves the player, and with the last one the weapon, only once the backend has taken the offer.
     Request(ServerRequestCode::MarketSellItem,
-            {{"sid", registry->GetCustomCodeById(skin)}, {"price", data::TryConvert::ToString(price)}}, {}, false);
-    SetOwnedCount(skin, OwnedCount(skin) - 1);
-    CheckWeaponItemSetupValidity(skin);
-    SkinsChanged();
+            {{"sid", registry->GetCustomCodeById(skin)}, {"price", data::TryConvert::ToString(price)}},
+            ServerCallback(this,
+                           [this, skin, price](const std::string& answer) {
+                               if (answer != "1") {
+                                   Lox2UI::MessageBox(Localize::T("ui_market_sale_refused"), {});
+                                   return;
+                               }
+                               if (Registry() && Registry()->weaponId(skin) >= 0) {
+                                   Lox2UI::ToggleFIMark({InventarType::WeaponSkin, skin}, false);
+                               }
+                               SetOwnedCount(skin, std::max(0, OwnedCount(skin) - 1));
+                               CheckWeaponItemSetupValidity(skin);
+                               SkinsChanged();
+                               Lox2UI::MessageBox(Localize::Format("ui_market_listed", engine::Value(price).ToString()),
+                                                  {});
+                           }),
+            false);
 }
 
 void GameParamsScript::giveGold(GiveGoldEnum cs, int gold) {

@@ -83,17 +83,17 @@ bool BattlePass::IsBattlepassBought() const {
 int BattlePass::GetNextBattlepassCard(bool refresh) {
     int& cached = profile._nextBattlepassCard;
     if (cached >= 1 && !refresh) return cached;
+    return cached = NextCardAt(profile.battlepassExp);
+}
+
+int BattlePass::NextCardAt(int experience) const {
     std::shared_ptr<SeasonConfigObj> season = CurrentSeason();
-    if (!season) return cached = 0;
+    if (!season) return 0;
     int count = static_cast<int>(season->cards.size());
-    cached = count;
     for (int i = 0; i < count; ++i) {
-        if (season->cards[i] && season->cards[i]->experience > profile.battlepassExp) {
-            cached = i;
-            break;
-        }
+        if (season->cards[i] && season->cards[i]->experience > experience) return i;
     }
-    return cached;
+    return count;
 }
 
 int BattlePass::BPCardExp(int index) const {

@@ -59,6 +59,8 @@ public:
     bool IsBattlepassBought() const;
     /// The first card not yet reached; the card count when all are.
     int GetNextBattlepassCard(bool refresh);
+    /// The first card above that much pass experience, as `GetNextBattlepassCard` counts; the card count past the last.
+    int NextCardAt(int experience) const;
     int BPCardExp(int index) const;
     /// The first card with a reward on that line, reached and not collected; 0 when none.
     int GetCollectableFreeCard(bool refresh);

@@ -71,6 +71,7 @@ void BattlepassLvlUpDialog::Describe(engine::Type<BattlepassLvlUpDialog>& type) 
         .Field("_priceLabel", &BattlepassLvlUpDialog::_priceLabel)
         .Field("_buyButton", &BattlepassLvlUpDialog::_buyButton)
         .Field("_lvlCounter", &BattlepassLvlUpDialog::_lvlCounter)
+        .Field("_boughtLabel", &BattlepassLvlUpDialog::_boughtLabel)
         .Message("OnLevelUpClick", &BattlepassLvlUpDialog::OnLevelUpClick)
         .Message("ItemsCubesUpdate", &BattlepassLvlUpDialog::ItemsCubesUpdate);
 }
@@ -117,8 +118,17 @@ void BattlepassLvlUpDialog::RedrawLvl(float currentExp, float needExp) {
 
 void BattlepassLvlUpDialog::RecountLevels() {
     _additionalLevels = _lvlCounter ? _lvlCounter->Count() : 1;
-    int next = Velk::GPS ? BattlePass(*Velk::GPS.get()).GetNextBattlepassCard(false) : 0;
-    if (_lvlLabel) _lvlLabel->SetText(fmt::format("{0}[33cc33]+{1}[-]", next, _additionalLevels));
+    int bought = _additionalLevels * kLevelExperience;
+    // A step is 100 experience, not a card: the cards lie ever further apart, so the dialog names the level that
+    // the experience reaches.
+    int next = 0, reached = 0;
+    if (Velk::GPS) {
+        BattlePass pass(*Velk::GPS.get());
+        next = pass.GetNextBattlepassCard(false);
+        reached = pass.NextCardAt(Velk::GPS->battlepassExp + bought);
+    }
+    if (_lvlLabel) _lvlLabel->SetText(fmt::format("{0} [33cc33]> {1}[-]", next, reached));
+    if (_boughtLabel) _boughtLabel->SetText(Localize::Format("ui_bp_exptobuy", bought));
     RecountPrice();
 }
 

@@ -9,7 +9,7 @@
 #include "engine/widgets/sprite.h"
 
 /// The two dialogs of the battle pass screen that spend gold: "dialog_battlepassBuy" buys the pass of the running
-/// season, "dialog_battlepasslvlup" buys pass experience by whole levels of 100.
+/// season, "dialog_battlepasslvlup" buys pass experience in steps of 100, and says how much and which level it reaches.
 namespace velk {
 
 class IncDecButton;
@@ -40,6 +40,7 @@ public:
     engine::Ref<engine::Label> _priceLabel;
     engine::Ref<engine::Button> _buyButton;
     engine::Ref<IncDecButton> _lvlCounter;
+    engine::Ref<engine::Label> _boughtLabel;  // the experience that the steps counted buy
     int _additionalLevels = 1;
     float _currentPrice = 0;
 

@@ -158,7 +158,8 @@ void CraftMenu::onCraftButton() {
                               self->Show(self->_skinId);
                               return;
                           }
-                          // The copies given up leave the holdings as the backend took them.
+                          // The copies given up leave the holdings as the backend took them, and with the last
+                          // copy of one the weapon that wears it lets go, as after a sale.
                           if (data::WeaponSkins* registry = Registry()) {
                               for (int id : spent) {
                                   int left = registry->Owned(id) - 1;
@@ -166,6 +167,7 @@ void CraftMenu::onCraftButton() {
                                   if (int weapon = registry->weaponId(id); weapon >= 0) {
                                       registry->SetOwnedFor(id, weapon, left);
                                   }
+                                  if (Velk::GPS) Velk::GPS->CheckWeaponItemSetupValidity(id);
                               }
                           }
                           self->onCrafted(answer);

@@ -669,6 +669,7 @@ void ViewItemMarketplaceMenu::onItemsLoaded(const engine::Value& json) {
         if (!row) continue;
         row->price = Number(record["price"]);
         row->id = Int64(record["id"]);
+        row->isMine = record.Has("p0") && Velk::SS && Int64(record["p0"]) == Velk::SS->serverId();
         made->SetName(fmt::format("offer{}", count));
         if (record.Has("seller") && row->nameLabel) row->nameLabel->SetText(record["seller"].ToString());
         row->Show();
@@ -692,6 +693,11 @@ void ViewItemMarketplaceMenu::onItemsLoaded(const engine::Value& json) {
 void ViewItemMarketplaceMenu::onItemClick(MarketplaceSellItem& row) {
     if (!Velk::GPS) return;
     engine::Ref<MarketplaceSellItem> kept(&row);
+    if (row.isMine) {
+        Lox2UI::MessageBox(Localize::T("ui_market_own_offer"), {});
+        row.FinalizeBuy(false, true);
+        return;
+    }
     if (row.price > Velk::GPS->playerMoney3) {
         Lox2UI::MessageBox(Localize::T("ui_noruby"), {});
         row.FinalizeBuy(false, true);
@@ -699,6 +705,7 @@ void ViewItemMarketplaceMenu::onItemClick(MarketplaceSellItem& row) {
     }
     if (row.buyButton) row.buyButton->SetIsEnabled(false);
     Velk::GPS->BuyItemOnMarket(row.id, _skinId, row.price, ServerCallback(this, [kept](const std::string& answer) {
+                                   if (answer == "0") Lox2UI::MessageBox(Localize::T("ui_market_buy_refused"), {});
                                    if (kept) kept->FinalizeBuy(answer != "0", answer != "-1");
                                }));
 }
@@ -751,18 +758,26 @@ void ItemSellDialog::SetMarketItem(int id) {
 
 void ItemSellDialog::OnSetPrice() {
     if (!inputPrice || inputPrice->value().empty()) return;
+    bool whole = inputPrice->validation == engine::TextInput::Validation::Integer;
     float a = data::TryConvert::ToFloat(inputPrice->value(), 1);
     float b = std::max(std::fabs(a), _minPrice);
-    if (a != b) inputPrice->SetValue(data::TryConvert::ToString(b));
+    // The backend refuses an offer above its highest price, so the field stops there.
+    int highest = Velk::GPS ? Velk::GPS->marketHighestPrice : 0;
+    if (highest > 0) b = std::min(b, static_cast<float>(highest));
+    if (a != b)
+        inputPrice->SetValue(whole ? std::to_string(static_cast<int>(std::ceil(b))) : data::TryConvert::ToString(b));
     // The backend trades whole gold, so the field takes digits only and a price is rounded up.
-    if (inputPrice->validation == engine::TextInput::Validation::Integer) b = std::ceil(b);
+    if (whole) b = std::ceil(b);
     price = b;
     if (sellButton) sellButton->SetIsEnabled(b > 0);
     double commission = Velk::GPS ? Velk::GPS->marketComission : 0;
     // The backend pays the seller whole gold, rounded down, so that is what the dialog promises.
     double received = price / (1 + commission);
-    if (inputPrice->validation == engine::TextInput::Validation::Integer) received = std::floor(received + 1e-6);
-    if (finalPrice) finalPrice->SetText(data::TryConvert::ToString(received));
+    if (whole) received = std::floor(received + 1e-6);
+    if (finalPrice) {
+        finalPrice->SetText(whole ? fmt::format("{}", static_cast<long long>(received))
+                                  : data::TryConvert::ToString(received));
+    }
     canSell = price > 0;
 }
 
@@ -787,7 +802,9 @@ void HistoryPage::Describe(engine::Type<HistoryPage>& type) {
         .Message("onToggleClick", &HistoryPage::onToggleClick);
 }
 
-void HistoryPage::Enable() {
+void HistoryPage::Enable() { Reload(); }
+
+void HistoryPage::Reload() {
     // The orders of the last opening go at once: none of them is pressed while the new answer is on its way.
     ClearChildren(grid);
     _items.clear();
@@ -953,8 +970,13 @@ void UIPopupInventory::onRevertSellClick() {
     engine::Ref<MarketItem> tile = _marketItem;
     Hide();
     if (!tile || !Velk::GPS) return;
-    Velk::GPS->CancelItemOnMarket(tile->id, tile->skinId());
-    if (engine::Ref<HistoryPage> history = engine::FindAbove<HistoryPage>(tile->object())) history->onItemRevert(*tile);
+    engine::Ref<HistoryPage> history = engine::FindAbove<HistoryPage>(tile->object());
+    // The order is off sale whatever the answer; one that was not withdrawn shows again as the backend has it.
+    Velk::GPS->CancelItemOnMarket(tile->id, tile->skinId(),
+                                  ServerCallback(history.get(), [history](const std::string& answer) {
+                                      if (answer != "1" && history && history->object()->active()) history->Reload();
+                                  }));
+    if (history) history->onItemRevert(*tile);
 }
 
 void UIPopupInventory::onvCraftClick() {

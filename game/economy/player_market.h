@@ -188,6 +188,7 @@ public:
     engine::Ref<engine::Button> buyButton;
     float price = 0;
     std::int64_t id = 0;
+    bool isMine = false;  // the player's own offer, which is withdrawn from the history, not bought
 
     void Show();
     void onBuyClick();
@@ -261,6 +262,8 @@ public:
     void PostFilter();
     void onItemClick(MarketItem& item) override;
     void onItemRevert(MarketItem& item);
+    /// Asks for the orders afresh.
+    void Reload();
 
     void Enable() override;
 

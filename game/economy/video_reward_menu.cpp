@@ -139,17 +139,26 @@ void EverydayVideoReward::UpdateTimer() {
 }
 
 void EverydayVideoReward::TakeReward(FastInventarCnt reward) {
-    if (!Velk::GPS) return;
+    if (!Velk::GPS || _taking) return;
+    _taking = true;
     engine::Ref<VideoRewardMenu> menu = _parentMenu;
+    // The rest starts, and the videos watched are spent, only once the backend has granted the reward: a refusal
+    // keeps them for another try.
     Velk::GPS->giveItems(static_cast<GameParamsScript::GiveGoldEnum>(cs), std::span(&reward, 1),
-                         engine::Callback<void()>(this, [menu, reward] {
-                             dialog_adSuccReceived::Open(std::span(&reward, 1));
-                             if (menu) menu->RedrawAll();
+                         engine::Callback<void()>(this,
+                                                  [this, menu, reward] {
+                                                      _taking = false;
+                                                      _bonusDay = Now();
+                                                      prefs::SetText(_daykey, DayText(_bonusDay));
+                                                      prefs::SetInt(_stepkey, 0);
+                                                      Redraw();
+                                                      dialog_adSuccReceived::Open(std::span(&reward, 1));
+                                                      if (menu) menu->RedrawAll();
+                                                  }),
+                         {}, engine::Callback<void()>(this, [this] {
+                             _taking = false;
+                             Redraw();
                          }));
-    _bonusDay = Now();
-    prefs::SetText(_daykey, DayText(_bonusDay));
-    prefs::SetInt(_stepkey, 0);
-    Redraw();
 }
 
 void EverydayVideoReward::OnClick() {

@@ -65,6 +65,7 @@ protected:
     std::string _analyticsStr;
     engine::Ref<VideoRewardMenu> _parentMenu;
     int _bonusStep = 0;
+    bool _taking = false;  // while the backend answers a take
     double _bonusDay = std::numeric_limits<double>::lowest();
     bool _needShowAdBtn = false;
     float _lstTick = 0;

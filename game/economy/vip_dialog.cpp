@@ -31,6 +31,7 @@ void VIPDialog30::Describe(engine::Type<VIPDialog30>& type) {
     type.Field("activate", &VIPDialog30::activate)
         .Field("vipactive", &VIPDialog30::vipactive)
         .Field("expireLabel", &VIPDialog30::expireLabel)
+        .Field("givesLabel", &VIPDialog30::givesLabel)
         .Field("buttonBuy", &VIPDialog30::buttonBuy)
         .Field("buttonKey", &VIPDialog30::buttonKey)
         .Message("EventBuyVIPDone", &VIPDialog30::EventBuyVIPDone)
@@ -72,6 +73,7 @@ void VIPDialog30::Redraw() {
         }
     }
     if (expireLabel && Velk::GPS) expireLabel->SetText(ExpriteTime(Velk::GPS->vipEnd));
+    if (givesLabel && Velk::GPS) givesLabel->SetText(Localize::Format("ui_vip_gives", Velk::GPS->vipBonus));
 }
 
 void VIPDialog30::onBuyClick(bool store) {

@@ -18,6 +18,7 @@ public:
 
     engine::Ref<engine::Object> activate;   // while VIP does not run
     engine::Ref<engine::Object> vipactive;  // while it runs
+    engine::Ref<engine::Label> givesLabel;  // the share more that VIP pays in every battle
     engine::Ref<engine::Label> expireLabel;
     engine::Ref<engine::Object> buttonBuy;  // real money; holds a RealPriceButton
     engine::Ref<engine::Object> buttonKey;  // keys; carries a KeyButton

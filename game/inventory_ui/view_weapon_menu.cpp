@@ -6,7 +6,6 @@
 #include "engine/base/format.h"
 #include "engine/scene/object.h"
 #include "engine/scene/time.h"
-#include "game/backend/asset_holders.h"
 #include "game/backend/game_params_script.h"
 #include "game/core/items/inventory_script.h"
 #include "game/core/items/weapon_skins.h"
@@ -108,7 +107,6 @@ void ViewWeaponMenu::Describe(engine::Type<ViewWeaponMenu>& type) {
         .Field("DragObj", &V::DragObj)
         .Field("rareLabel", &V::rareLabel)
         .Field("btn", &V::btn)
-        .Field("icoColection", &V::icoColection)
         .Field("fullNameLabel", &V::fullNameLabel)
         .Field("colectionLabel", &V::colectionLabel)
         .Field("_applyButton", &V::_applyButton)
@@ -181,12 +179,9 @@ void ViewWeaponMenu::ShowSkin(int skinId, bool showApplyBtn) {
         if (Velk::IS) rareLabel->color = Velk::IS->getRareColor(rarity);
     }
     int collection = desc ? static_cast<int>(desc->marketCaseType) : 0;
-    if (colectionLabel) colectionLabel->SetText(Element("ui_colectionlabel", collection));
-    if (icoColection) {
-        const AssetsScript2* holder = Velk::ASS2.get();
-        bool known = holder && collection >= 0 && collection < std::ssize(holder->collectionIcon);
-        icoColection->texture = known ? holder->collectionIcon[collection] : nullptr;
-        icoColection->object()->SetActive(icoColection->texture != nullptr);
+    // The collection is named under the rarity; a piece of none shows nothing there.
+    if (colectionLabel) {
+        colectionLabel->SetText(collection >= 1 ? Element("ui_colectionlabel", collection) : std::string());
     }
     if (camera) camera->fieldOfView = fieldOfView;
 }

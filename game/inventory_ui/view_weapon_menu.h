@@ -22,7 +22,6 @@ public:
     engine::Ref<engine::Object> DragObj;
     engine::Ref<engine::Label> rareLabel;
     engine::Ref<engine::Object> btn;  // the bar of the apply button
-    engine::Ref<engine::UiTexture> icoColection;
     engine::Ref<engine::Label> fullNameLabel, colectionLabel;
     engine::Ref<engine::Object> _applyButton;
     float newWpnRotation = 0;  // degrees

@@ -153,6 +153,13 @@ WeaponsMenu::Filter WeaponsMenu::FilterOf(WeaponGroup group) {
     }
 }
 
+bool WeaponsMenu::ListedUnder(int weaponId, int filter) {
+    const WeaponParamsObj* row = Row(weaponId);
+    GameParamsScript* profile = Velk::GPS.get();
+    bool owned = profile && profile->WeaponOwned(weaponId);
+    return row && FilterOf(row->weaponGroup) == filter && (owned || !row->hidden);
+}
+
 bool WeaponsMenu::Offers(SlotKind kind, int filter) {
     switch (kind) {
         case SlotKind::MELEE: return filter == Melee;
@@ -175,7 +182,7 @@ void WeaponsMenu::HideButtons(SlotKind kind, int slot) {
     }
     int firstShown = -1;
     for (int i = 0; i < std::ssize(filters); ++i) {
-        bool shown = Offers(kind, i);
+        bool shown = Offers(kind, i) && Lists(i);
         if (filters[i]) filters[i]->object()->SetActive(shown);
         if (shown && firstShown < 0) firstShown = i;
     }
@@ -193,6 +200,10 @@ void WeaponsMenu::Wake() {
     if (roomWeapon && !camera) camera = roomWeapon->camera;
     MakeWeaponEntries();
     MakeItemEntries();
+    for (int i = 0; i < std::ssize(filters); ++i) {
+        if (filters[i]) filters[i]->object()->SetActive(Lists(i));
+    }
+    RepositionFilters();
     SelectItems(Guns);
 }
 
@@ -248,12 +259,22 @@ void WeaponsMenu::Disable() {
     engine::Ref<MainMenu> root = MainMenu::meinMenu();
     if (root && camera) root->SetRoomCamera({});
     newWpnRotation = 0;
-    // Opened next from the home view, the arsenal fills no slot and shows every filter.
+    // Opened next from the home view, the arsenal fills no slot and shows every filter that lists something.
     _currentFISlot = -1;
-    for (const engine::Ref<engine::Toggle>& filter : filters) {
-        if (filter) filter->object()->SetActive(true);
+    for (int i = 0; i < std::ssize(filters); ++i) {
+        if (filters[i]) filters[i]->object()->SetActive(Lists(i));
     }
     RepositionFilters();
+}
+
+bool WeaponsMenu::Lists(int filter) {
+    // The grenades' page lists the throwable items, which every catalogue has.
+    if (filter == Grenades) return true;
+    int weapons = Velk::IS ? static_cast<int>(Velk::IS->weaponParams.size()) : 0;
+    for (int id = 0; id < weapons; ++id) {
+        if (ListedUnder(id, filter)) return true;
+    }
+    return false;
 }
 
 void WeaponsMenu::RepositionFilters() {
@@ -283,12 +304,9 @@ void WeaponsMenu::onFilter() {
 
 void WeaponsMenu::SelectItems(int filter) {
     selectedSlot = filter;
-    GameParamsScript* profile = Velk::GPS.get();
     engine::Ref<WeaponItem> first;
     for (const engine::Ref<WeaponItem>& entry : weaponItems) {
-        const WeaponParamsObj* row = Row(entry->weaponId);
-        bool owned = profile && profile->WeaponOwned(entry->weaponId);
-        bool listed = row && filter != Grenades && FilterOf(row->weaponGroup) == filter && (owned || !row->hidden);
+        bool listed = filter != Grenades && ListedUnder(entry->weaponId, filter);
         entry->object()->SetActive(listed);
         if (listed && !first) first = entry;
     }
@@ -394,8 +412,10 @@ void WeaponsMenu::ShowPurchase() {
     bool filling = profile && _currentFISlot >= 0 && _currentFISlot < QuickSlotSets::kSlots;
     bool used = filling && SlotWeapon() == id;
     Show(ownedMark, owned && !filling);
-    Show(buyButton, !owned && forSale);
-    Show(unlockButton, forSale && data::WeaponRang::needUnlock(id));
+    // A gun above the player's level is opened first: the unlock is its one offer until then.
+    bool locked = data::WeaponRang::needUnlock(id);
+    Show(buyButton, !owned && forSale && !locked);
+    Show(unlockButton, forSale && locked);
     Show(useButton, filling && owned && !used);
     Show(usedMark, used);
     if (priceLabel) {

@@ -52,6 +52,8 @@ public:
     static Filter FilterOf(WeaponGroup group);
     /// Whether a quick slot of that kind may take what the filter lists.
     static bool Offers(SlotKind kind, int filter);
+    /// Whether the weapon's entry is listed under the filter: one of its group, held or not hidden.
+    static bool ListedUnder(int weaponId, int filter);
 
     engine::Ref<engine::Camera> camera;
     engine::Ref<WeaponsRoom> roomWeapon;
@@ -103,6 +105,8 @@ private:
     void MakeWeaponEntries();
     void MakeItemEntries();
     void RepositionFilters();
+    /// Whether the filter lists anything: the special weapons that only battles hand out leave theirs empty.
+    static bool Lists(int filter);
     /// The price and the buy and unlock buttons of the chosen weapon.
     void ShowPurchase();
     /// The weapon in the quick slot being filled; -1 for none.

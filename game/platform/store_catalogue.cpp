@@ -20,7 +20,8 @@ constexpr int kPriceColumn = 0;
 constexpr int kAmountColumn = 3;
 constexpr std::string_view kCurrency = "CNY";
 
-std::string YuanText(double price) { return fmt::format("{:.2f} 元", price); }
+/// The store's price in the interface's own words: the amount with the currency's code, not a sign of its script.
+std::string PriceText(double price) { return Localize::Format("ui_store_price", fmt::format("{:.2f}", price)); }
 
 bool IsOfferRow(int row) { return data::OfferBox::InBank(row); }
 
@@ -95,7 +96,7 @@ std::vector<StoreProduct> BuildPrices(const GameParamsScript& profile) {
         const std::array<float, 4>& spec = profile.exchangeSpec[row];
         products.push_back({
             .id = BankProductId(profile, row, IsOfferRow(row)),
-            .priceText = YuanText(spec[kPriceColumn]),
+            .priceText = PriceText(spec[kPriceColumn]),
             // The row sells gold, and its title names it so.
             .title = ShortestDecimal(spec[kAmountColumn]) + " " + Localize::T("qd_gold"),
             .description = Localize::T("s_goldDesc"),
@@ -106,7 +107,7 @@ std::vector<StoreProduct> BuildPrices(const GameParamsScript& profile) {
     for (const data::PackInfo& pack : data::PackBox::packs()) {
         products.push_back({
             .id = PackProductId(pack.id),
-            .priceText = YuanText(pack.price),
+            .priceText = PriceText(pack.price),
             .title = PackTitle(pack),
             .description = Localize::T("st_packDesc"),
             .currency = std::string(kCurrency),

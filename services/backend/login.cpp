@@ -107,6 +107,7 @@ engine::Value ProfileMembers(RequestContext& request, std::int64_t account, cons
                             RunningOffers(request.backend.database, prices, account, request.now))},
         {"bd", DailyBonusDay(request.backend.database, prices, account, request.now).value_or(-1)},
         {"market_com", settings.market.commission},
+        {"market_max", settings.market.highestPrice},
         {"mincopy", settings.market.copyLevel},
     });
 }

@@ -154,18 +154,20 @@ Answer Buy(RequestContext& request) {
     return {"1"};
 }
 
-/// 1803: the offers of one skin, cheapest first.
+/// 1803: the offers of one skin, cheapest first, each with its seller's name and id.
 Answer Offers(RequestContext& request) {
     std::optional<int> skin = WeaponSkinNumber(FieldOf(request.fields, "sid"));
     if (!skin || *skin < 0) return {"[]"};
     Statement query = request.backend.database.Prepare(
-        "SELECT o.id, o.price, p.name FROM market_orders o LEFT JOIN profiles p ON p.account_id = o.seller "
+        "SELECT o.id, o.price, p.name, o.seller FROM market_orders o LEFT JOIN profiles p ON p.account_id = o.seller "
         "WHERE o.state = 0 AND o.skin = ? ORDER BY o.price, o.id LIMIT ?");
     query.Bind(1, *skin).Bind(2, kMostRows);
     engine::Array records;
     while (query.Step()) {
-        records.push_back(engine::Value(engine::Table{
-            {"id", std::to_string(query.Int(0))}, {"price", PriceText(query.Int(1))}, {"seller", query.Text(2)}}));
+        records.push_back(engine::Value(engine::Table{{"id", std::to_string(query.Int(0))},
+                                                      {"price", PriceText(query.Int(1))},
+                                                      {"seller", query.Text(2)},
+                                                      {"p0", query.Int(3)}}));
     }
     return {engine::WriteJson(engine::Value(std::move(records)))};
 }

@@ -1,7 +1,8 @@
 -- One of three players on a velk-server who trade on the player market. "a" buys the Arctic rifle skin with the gold
 -- of a fresh account and puts it on the market for 4 gold; "b" finds it among the skins on offer and buys it; "c" has
 -- the same offer open and, pressing buy after "b", is refused and keeps his gold. Both histories then show the order:
--- "a" among its finished orders, with the 4 gold less the commission (3) in its balance, "b" among those it bought.
+-- "a" among its finished orders, with the 4 gold less the commission (3) in its balance, "b" among those it bought;
+-- "a", who still had the order on sale before him, is told that it is sold when he withdraws it, and gets no copy.
 -- Arguments: the role ("a", "b" or "c"), a folder for the marks and one for the screenshots.
 local steps = require "steps"
 local role, folder, shots = ...
@@ -52,10 +53,28 @@ if role == "a" then
     type_text("4")
     frame()
     click("ui/dialogs/dialog_sell_item/frame/body/sell")
+    steps.answer_message()
     wait_until(function() return not shown(tile) end, 10)
     history_shows("on_sale")
     marks.set("a.listed")
     wait_until(function() return marks.has("b.bought") end, 200)
+    -- The order still shows on sale here, but "b" has bought it: the withdrawal is refused and gives nothing back,
+    -- now or after signing in again.
+    click(market .. "History/list/grid/o0")
+    frame()
+    click(market .. "InventoryPopup/grid/revert")
+    local said = steps.answer_message()
+    assert(said == "This order was bought before it could be withdrawn.", "the late withdrawal says " .. tostring(said))
+    click(market .. "pages/inventory")
+    wait(1)
+    assert(shown(market .. "Inventory/empty") and not shown(tile), "the sold skin came back to its seller")
+    picture("late_withdrawal")
+    click("ui/menu/topbar/home_button")
+    frame()
+    steps.sign_in_again()
+    open_market()
+    wait(1)
+    assert(shown(market .. "Inventory/empty") and not shown(tile), "the sold skin is back after signing in again")
     history_shows("mine")
     assert(text(market .. "History/list/grid/o0/name") == "Assault Rifle: Arctic", "the finished order is "
         .. tostring(text(market .. "History/list/grid/o0/name")))

@@ -1,5 +1,5 @@
--- The arsenal from the home tab: its filters list each group, a drag turns the preview, a gun above the player's
--- level answers with its unlock message and is opened early for silver, then bought with the rest; what is left falls
+-- The arsenal from the home tab: its filters list each group that has weapons to list, a drag turns the preview, a gun above the player's
+-- level offers only its unlock and is opened early for silver, then bought with the rest; what is left falls
 -- short of the next unlock; the gun's sight is bought on the skin screen and its numbers change, and the balances on
 -- the screen are the backend's. Pictures: shots/arsenal_*.png at 1280x720 and 1920x1080.
 local steps = require "steps"
@@ -23,13 +23,9 @@ for filter, entry in pairs(listed) do
     assert(find(grid .. entry), filter .. " does not list " .. entry)
     assert(find(grid .. "w5") == nil, filter .. " lists the rifle")
 end
-click(arsenal .. "filters/grenades")
-frame()
-click(arsenal .. "filters/special")
-frame()
-assert(find(grid .. "w0") == nil, "special lists the pistol")
--- Only battles hand out the special weapons: the filter lists none, and names nothing that another filter showed.
-assert(not find(arsenal .. "item_name") and not find(arsenal .. "weapon_name"), "special names what grenades showed")
+-- Only battles hand out the special weapons, so a fresh account is offered no filter of them: it would be an empty page.
+assert(not find(arsenal .. "filters/special"), "the arsenal offers the special weapons' empty page")
+assert(find(arsenal .. "filters/grenades"), "the grenades' filter went with it")
 
 click(arsenal .. "filters/guns")
 frame()
@@ -53,20 +49,25 @@ screenshot("shots/arsenal_shotgun_1080.png")
 window_size(1280, 720)
 frame()
 
+-- A gun of level 1 that the player does not hold says what it costs, as the held one says that it is held.
+click(grid .. "w5")
+frame()
+assert(find(arsenal .. "owned"), "the held rifle does not say so")
+click(grid .. "w18")
+frame()
+assert(text(arsenal .. "weapon_name") == "Carbine", "the tile chose " .. tostring(text(arsenal .. "weapon_name")))
+assert(text(arsenal .. "buy/label") == "Buy for 800 silver", "the carbine offers " .. tostring(text(arsenal .. "buy/label")))
+
 -- The compact submachine gun opens at level 4.
 click(grid .. "w12")
 frame()
 assert(text(arsenal .. "weapon_name") == "Compact SMG", "the tile chose " .. tostring(text(arsenal .. "weapon_name")))
 assert(find(arsenal .. "stats/lock"), "the level note is missing")
-click(arsenal .. "buy")
-frame()
-assert(text("ui/dialogs/dialog_message/frame/body/text") == "Reach the level of this weapon, or unlock it early, before you buy it.", "no unlock message: " .. tostring(text("ui/dialogs/dialog_message/frame/body/text")))
+-- Until it is opened its one offer is the unlock: no purchase stands beside the level note.
+assert(find(arsenal .. "unlock") and not find(arsenal .. "buy"), "a locked gun offers a purchase beside its unlock")
 local picture = steps.pictures("shots/arsenal_")
 picture("unlock")
-local message = "ui/dialogs/dialog_message/frame/body/"
 local short = "ui/dialogs/dialog_notenoughmoney/frame/body/"
-click(message .. "yes")
-frame()
 
 -- Opening it early costs its level, 4, times 25 silver.
 local silver = arsenal .. "balances/silver/amount"

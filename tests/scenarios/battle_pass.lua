@@ -90,12 +90,19 @@ if phase == "buy" then
     click(levels .. "counter/inc")
     frame()
     assert(text(levels .. "buy/price/amount") == "200", "two levels cost " .. tostring(text(levels .. "buy/price/amount")))
+    -- A step buys 100 experience, which may pass several cards: the dialog says so, and the level that it reaches.
+    assert(text(levels .. "counter/amount") == "+200 pass experience", "the steps buy "
+        .. tostring(text(levels .. "counter/amount")))
+    local promised = text(levels .. "level"):match("> (%d+)")
+    assert(promised, "the dialog names no level reached: " .. tostring(text(levels .. "level")))
     picture("levels")
     local before = text(screen .. "info/level/number")
     click(levels .. "buy")
     wait_until(function() return not find(levels .. "buy") end, 5)
     wait_until(function() return text(screen .. "info/level/number") ~= before end, 2)
     frame()
+    assert(text(screen .. "info/level/number") == promised, "the dialog promised level " .. promised .. ", the pass shows "
+        .. tostring(text(screen .. "info/level/number")))
     assert(balance("gold") == gold - 300 + 5 - 200, "the levels left " .. tostring(balance("gold")) .. " gold")
     wait_until(function() return collectable("card2", "free") end, 2)
     click(row .. "card2/free")

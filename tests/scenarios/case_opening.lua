@@ -70,6 +70,9 @@ wait_until(function() return find(view) end, 1)
 print("case prize: " .. prize)
 assert(text(view .. "full_name"):find(prize, 1, true), "the view shows " .. tostring(text(view .. "full_name"))
     .. " for the prize " .. prize)
+-- Every prize of the case is of its collection, named under the rarity with no picture beside it.
+assert(text(view .. "collection/label") == "Vanguard collection", "the collection reads " .. tostring(text(view .. "collection/label")))
+assert(not find(view .. "collection/icon"), "a stray picture stands beside the collection")
 wait(0.5)
 picture("prize")
 

@@ -1,6 +1,7 @@
 -- The crafting screen from the cases page: the first collection's case leads to it. On a fresh account it lists
 -- nothing and its button stays dark; given ten standard skins of that collection (phase "craft", which the restart
--- test prepares), picking ten lights the button, and crafting shows a skin of the next rarity in the weapon view.
+-- test prepares and the pistol wears), picking ten lights the button, and crafting shows a skin of the next rarity in
+-- the weapon view and takes the crafted skin off the pistol.
 -- Pictures: screenshots/craft_*.png at 1280x720 and 1920x1080.
 local steps = require "steps"
 local phase = ...
@@ -15,6 +16,33 @@ local view = "ui/menu/tabs/ViewWeaponMenu/"
 local slate = 81
 
 local picture = steps.pictures("screenshots/craft_")
+
+-- The pistol's skins, from the home tab by the arsenal's pistol filter.
+local pistol_skins = "ui/menu/tabs/WSKINS_QD/products/list/grid/"
+local function open_pistol_skins()
+    local arsenal = "ui/menu/tabs/ARSENAL_QD/"
+    wait_until(function() return find("ui/menu/tabs/home/menu_buttons/arsenal") end, 5)
+    click("ui/menu/tabs/home/menu_buttons/arsenal")
+    wait_until(function() return find(arsenal .. "filters/pistols") end, 5)
+    click(arsenal .. "filters/pistols")
+    wait_until(function() return find(arsenal .. "products/list/grid/w0") end, 5)
+    click(arsenal .. "products/list/grid/w0")
+    frame()
+    click(arsenal .. "skins")
+    wait_until(function() return find(pistol_skins) end, 5)
+    wait(0.3)
+end
+
+-- The ten held copies are worn on the pistol before they are crafted away.
+if phase == "craft" then
+    open_pistol_skins()
+    click(pistol_skins .. "s" .. slate)
+    wait_until(function() return find("ui/menu/tabs/WSKINS_QD/use") end, 5)
+    click("ui/menu/tabs/WSKINS_QD/use")
+    wait_until(function() return find(pistol_skins .. "s" .. slate .. "/applied") end, 5)
+    click("ui/menu/topbar/home_button")
+    wait_until(function() return find("ui/menu/tabs/home/play") end, 5)
+end
 
 steps.open_store("cases")
 wait_until(function() return find(page .. "case114") end, 2)
@@ -52,3 +80,10 @@ assert(text(view .. "full_name"):find("Submachine Gun \"Moss\"", 1, true), "the 
 assert(text(view .. "balances/silver/amount") == "900", "the silver reads " .. tostring(text(view .. "balances/silver/amount")))
 wait(0.5)
 picture("made")
+
+-- The pistol no longer wears the skin whose last copy went into the craft.
+click("ui/menu/topbar/home_button")
+wait_until(function() return find("ui/menu/tabs/home/play") end, 5)
+open_pistol_skins()
+picture("pistol_after")
+assert(find(pistol_skins .. "s" .. slate .. "/applied") == nil, "the pistol still wears the crafted skin")

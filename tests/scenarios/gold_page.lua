@@ -14,7 +14,7 @@ wait_until(function() return find(page .. "packs/pack1") end, 2)
 steps.reveal(area, page .. "free")
 assert(text(page .. "packs/pack0/count") == "250" and text(page .. "packs/pack1/count") == "1000", "the packs hold " ..
        tostring(text(page .. "packs/pack0/count")) .. " and " .. tostring(text(page .. "packs/pack1/count")))
-assert(text(page .. "packs/pack0/buy/price") == "12.00 元", "the first pack costs " ..
+assert(text(page .. "packs/pack0/buy/price") == "12.00 CNY", "the first pack costs " ..
        tostring(text(page .. "packs/pack0/buy/price")))
 assert(not find(page .. "packs/pack0/sale") and text(page .. "packs/pack1/sale") == "+20%", "the sale is wrong")
 assert(text(held) == "20", "a fresh player holds " .. tostring(text(held)) .. " gold")

@@ -1,5 +1,6 @@
 -- The player market from the home tab: a fresh account buys the Arctic rifle skin, finds it among its own skins,
--- puts it on the market, sees the order on sale and its own offer, withdraws it and has the skin back.
+-- puts it on the market and is told so, sees the order on sale and its own offer, which it is told it cannot buy,
+-- withdraws it and has the skin back.
 -- Pictures: screenshots/market_*.png at 1280x720 and 1920x1080.
 local steps = require "steps"
 steps.sign_in()
@@ -74,7 +75,7 @@ wait_until(function() return shown("ui/menu/tabs/Craft_menuQD") end, 2)
 click("ui/menu/topbar/close_button")
 wait_until(function() return shown(tile) end, 5)
 
--- The sale: a price of 4 gold, of which the seller receives 4 / 1.1 in whole gold.
+-- The sale: a price of 4 gold, of which the seller receives 4 / 1.1 in whole gold, written whole.
 click(tile)
 frame()
 click(popup .. "grid/sell")
@@ -82,12 +83,26 @@ frame()
 assert(shown("ui/dialogs/dialog_sell_item"), "the sale dialog did not open")
 assert(text(sell .. "tile/name") == "Assault Rifle: Arctic", "the dialog shows " .. tostring(text(sell .. "tile/name")))
 click(sell .. "input")
+-- The backend takes no price above its highest (100000 gold), so neither does the field.
+type_text("250000")
+frame()
+assert(text(sell .. "input/text"):match("^%d+") == "100000", "the price field holds " .. tostring(text(sell .. "input/text")))
+assert(text(sell .. "final/amount") == "90909", "the seller would receive " .. tostring(text(sell .. "final/amount")))
+picture("sell_highest")
+for _ = 1, 6 do
+    key("backspace", true)
+    key("backspace", false)
+    frame()
+end
 type_text("4")
 frame()
-assert(text(sell .. "final/amount") == "3.00", "the seller would receive " .. tostring(text(sell .. "final/amount")))
+assert(text(sell .. "final/amount") == "3", "the seller would receive " .. tostring(text(sell .. "final/amount")))
 picture("sell")
 click(sell .. "sell")
 wait_until(function() return not shown("ui/dialogs/dialog_sell_item") end, 2)
+-- The backend took the offer, and the player is told so.
+local said = steps.answer_message()
+assert(said == "Your skin is on the market for 4 gold.", "the listing says " .. tostring(said))
 wait_until(function() return not shown(market .. "Inventory/list/grid/s" .. arctic) end, 5)
 assert(shown(market .. "Inventory/empty"), "the last copy is still listed")
 
@@ -144,9 +159,10 @@ click(market .. "Market/list/grid/s" .. arctic)
 wait_until(function() return shown(view .. "offers/list/grid/offer0") end, 5)
 assert(text(view .. "offers/list/grid/offer0/price") == "4", "the offer's price reads " .. tostring(text(view .. "offers/list/grid/offer0/price")))
 picture("view")
--- One's own offer is not bought: the backend refuses it and the row stays buyable.
+-- One's own offer is not bought: the player is told where it is withdrawn, and the row stays.
 click(view .. "offers/list/grid/offer0/buy")
-wait(0.5)
+said = steps.answer_message()
+assert(said == "This is your own offer. Withdraw it from My orders.", "buying the own offer says " .. tostring(said))
 assert(shown(view .. "offers/list/grid/offer0/buy"), "the own offer was bought")
 click("ui/menu/topbar/close_button")
 frame()

@@ -50,7 +50,7 @@ assert(find(tiles .. "pack1/stats/damage") and text(tiles .. "pack1/stats/damage
        "the weapon pack shows no statistics")
 assert(not find(tiles .. "pack2/stats/damage"), "a pack without a weapon shows weapon statistics")
 assert(text(tiles .. "pack1/name") == "Assault set", "the tile names " .. tostring(text(tiles .. "pack1/name")))
-assert(text(tiles .. "pack2/buy/label"):match("^Buy for 12%.00 元 ?$"), "the tile's button reads " ..
+assert(text(tiles .. "pack2/buy/label"):match("^Buy for 12%.00 CNY ?$"), "the tile's button reads " ..
        tostring(text(tiles .. "pack2/buy/label")))
 assert(text(tiles .. "pack2/things/thing0/count") == "10", "the kit's first thing counts " ..
        tostring(text(tiles .. "pack2/things/thing0/count")))
@@ -70,7 +70,7 @@ assert(text(gold) == "20", "a fresh player holds " .. tostring(text(gold)) .. " 
 wait_until(function() return find(home .. "packs/pack1") end, 2)
 click(home .. "packs/pack1")
 wait_until(function() return find(pack .. "body/buy") end, 2)
-assert(text(pack .. "body/buy/label"):match("^Buy for 30%.00 元 ?$"), "the pack's button reads " ..
+assert(text(pack .. "body/buy/label"):match("^Buy for 30%.00 CNY ?$"), "the pack's button reads " ..
        tostring(text(pack .. "body/buy/label")))
 picture("dialog_pack")
 click(pack .. "body/buy")

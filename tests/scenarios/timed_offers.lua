@@ -61,7 +61,7 @@ wait_until(function() return find(offers .. "offer3") end, 2)
 -- The bank offer: its row gives twice 660 gold; the store's gold page sells it through the simulated payment, once.
 local offer = open(3, "dialog_offer_2")
 assert(text(offer .. "body/gold/amount") == "1320", "the offer gives " .. tostring(text(offer .. "body/gold/amount")))
-assert(text(offer .. "body/price/value") == "30.00 元", "the offer costs " .. tostring(text(offer .. "body/price/value")))
+assert(text(offer .. "body/price/value") == "30.00 CNY", "the offer costs " .. tostring(text(offer .. "body/price/value")))
 picture("bank")
 click(offer .. "body/go")
 local row = bank .. "rows/row3/"
@@ -83,7 +83,7 @@ wait_until(function() return find(offers .. "offer5") end, 2)
 click(home .. "packs/pack1")
 local packDialog = dialogs .. "dialog_pack/frame/"
 wait_until(function() return find(packDialog .. "body/buy") end, 2)
-assert(text(packDialog .. "body/buy/label") == "Buy for 30.00 元 ", "the pack's button reads " ..
+assert(text(packDialog .. "body/buy/label") == "Buy for 30.00 CNY ", "the pack's button reads " ..
        tostring(text(packDialog .. "body/buy/label")))
 click(packDialog .. "body/buy")
 wait_until(function() return find(payment .. "pay") end, 5)

@@ -17,6 +17,8 @@ wait_until(function() return find(vip .. "keys") end, 2)
 assert(text(vip .. "held/amount") == "0", "a fresh player holds " .. tostring(text(vip .. "held/amount")) .. " keys")
 assert(text(vip .. "keys/price/amount") == "25", "VIP costs " .. tostring(text(vip .. "keys/price/amount")) .. " keys")
 assert(find(vip .. "activate") and not find(vip .. "active") and not find(vip .. "store"), "VIP shows as running")
+-- It says what it gives: the price list's share more of each battle's pay.
+assert(text(vip .. "gives") == "+50% experience and silver in every battle", "VIP says it gives " .. tostring(text(vip .. "gives")))
 frame()
 screenshot("screenshots/vip.png")
 
@@ -26,7 +28,7 @@ for i, keys in ipairs({"10", "35", "65"}) do
     assert(text(shop .. "slot" .. (i - 1) .. "/count") == keys, "slot " .. (i - 1) .. " sells " ..
            tostring(text(shop .. "slot" .. (i - 1) .. "/count")) .. " keys")
 end
-assert(text(shop .. "slot1/buy/price") == "18.00 元", "35 keys cost " .. tostring(text(shop .. "slot1/buy/price")))
+assert(text(shop .. "slot1/buy/price") == "18.00 CNY", "35 keys cost " .. tostring(text(shop .. "slot1/buy/price")))
 local held = "ui/dialogs/dialog_keyshop/frame/body/held/"
 assert(not find(held .. "title"), "a player without keys is shown keys that they hold")
 frame()

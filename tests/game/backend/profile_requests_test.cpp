@@ -162,16 +162,35 @@ TEST_F(ProfileRequestsTest, MarketAndGiftAnswersChangeOnlyWhatTheyMay) {
     EXPECT_EQ(profile->inventarItems[7], 4);  // one echo differed by a character, the other granted 2, "cx" set 4
     EXPECT_EQ(profile->inventarItems[8], 2);
 
-    // Selling the last copy of a skin takes it off the weapon, and its "new" badge with it.
+    // A sale that the backend refuses leaves the skin held, worn and marked new; the one it takes sends the last
+    // copy off the weapon, and its "new" badge with it.
     profile->weaponsCurrentSkin[4][0] = 1;
     std::optional<std::string> badge = Lox2UI::BuildURI({InventarType::WeaponSkin, 1});
     ASSERT_TRUE(badge);
     Lox2UI::ToggleFIMark({InventarType::WeaponSkin, 1}, true);
     ASSERT_TRUE(HotMarker::IsMarked(*badge));
+    backend.Script({{200, "0"}, {200, "1"}});
+    profile->SellItemOnMarket(1, 200000);
+    RunSeconds(1);
+    EXPECT_EQ(skins.OwnedFor(1, 4), 1);
+    EXPECT_EQ(profile->WeaponSetup(4)[0], 1);
+    EXPECT_TRUE(HotMarker::IsMarked(*badge));
     profile->SellItemOnMarket(1, 20);
+    RunSeconds(1);
     EXPECT_EQ(skins.OwnedFor(1, 4), 0);
     EXPECT_EQ(profile->WeaponSetup(4)[0], -1);
     EXPECT_FALSE(HotMarker::IsMarked(*badge));
+
+    // A withdrawal gives the copy back only when the backend does: not for an order bought meanwhile ("-1").
+    backend.Script({{200, "-1"}, {200, "1"}});
+    heard.clear();
+    profile->CancelItemOnMarket(51, 1, into);
+    RunSeconds(1);
+    EXPECT_EQ(skins.OwnedFor(1, 4), 0);
+    profile->CancelItemOnMarket(52, 1, into);
+    RunSeconds(1);
+    EXPECT_EQ(skins.OwnedFor(1, 4), 1);
+    EXPECT_THAT(heard, testing::ElementsAre("-1", "1"));
 }
 
 // A modification of weapon 4 fitted in its slot comes off the gun with its last copy sold, as a skin in slot 0 does;
@@ -183,6 +202,7 @@ TEST_F(ProfileRequestsTest, AModificationSoldWithItsLastCopyComesOffTheGun) {
     profile->weaponsCurrentSkin[4] = {1, 2, -1, -1, -1, -1, -1};
     backend.Script({{200, "1"}, {200, "1"}});
     profile->SellItemOnMarket(2, 20);
+    RunSeconds(1);
     EXPECT_EQ(profile->WeaponSetup(4)[1], 2);
     profile->SellItemOnMarket(2, 20);
     RunSeconds(1);

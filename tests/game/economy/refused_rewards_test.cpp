@@ -140,7 +140,11 @@ TEST_F(RefusedRewardsTest, EveryRefusedClaimSaysSoAndGrantsNothing) {
              card->Bind("card.step", "card.day", profile->rewardConfig->videoGoldRewards[0], nullptr, "card");
              card->OnClick();
          },
-         [&] { return card->rewardButton->activeSelf() ? "the reward is offered again" : ""; }},
+         [&] {
+             // A refused take keeps the videos watched and starts no rest: the reward is offered again.
+             if (engine::Preferences::GetInt("card.step", 0) != card->viewsNumber) return "the videos watched went";
+             return card->rewardButton->activeSelf() ? "" : "the reward is not offered again";
+         }},
         {"battle cards after the video", "",
          [&] {
              profile->extraCardsStr = "91";

@@ -66,6 +66,13 @@ TEST_F(WeaponsMenuTest, ASlotShowsItsOwnFiltersAndStartsOnThatOfItsWeapon) {
         EXPECT_TRUE(menu->filters[start]->value());
         EXPECT_EQ(menu->_currentFISlot, slot);
     }
+
+    // A hidden special weapon that the player does not hold lists nothing, so its filter is not offered.
+    catalogue->weaponParams[3]->hidden = true;
+    profile->fastInventar()[2] = FastInventar();
+    menu->HideButtons(SlotKind::GUN, 2);
+    EXPECT_TRUE(menu->filters[F::Guns]->object()->activeSelf());
+    EXPECT_FALSE(menu->filters[F::Special]->object()->activeSelf());
 }
 
 }  // namespace

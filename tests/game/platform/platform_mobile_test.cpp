@@ -285,6 +285,7 @@ TEST_F(PlatformMobileTest, TheLoginsSocialMissionsOnlyAddUpAndTheQuestsBonusRead
 }
 
 TEST_F(PlatformMobileTest, ThePricesAreReadyOnceTheStoreHasPricedTheBanksRows) {
+    Localize::table().Load(engine::AsBytes("en_US\nui_store_price;{0} CNY\n"));
     engine::Ref<GameParamsScript> profile = engine::Object::Create("profile")->Add<GameParamsScript>();
     profile->exchangeSpec[0] = {6, 60, 0, 600};
     ASSERT_TRUE(data::PackBox::parse(engine::ParseJson(R"([{"id": "7", "price": 30, "value": "i12;3", "order": 0,
@@ -295,12 +296,12 @@ TEST_F(PlatformMobileTest, ThePricesAreReadyOnceTheStoreHasPricedTheBanksRows) {
     EXPECT_EQ(platform->MoneyValueStr(0), "?");
     EXPECT_EQ(platform->MoneyNameForPack(data::PackBox::FindPack(7)), std::nullopt);  // before the store is up
     platform->InitPayments();
-    EXPECT_EQ(platform->MoneyNameForPack(data::PackBox::FindPack(7)), "30.00 元");
+    EXPECT_EQ(platform->MoneyNameForPack(data::PackBox::FindPack(7)), "30.00 CNY");
     EXPECT_EQ(platform->MoneyNameForPack(data::PackInfo{.id = 99}), std::nullopt);
-    EXPECT_EQ(platform->MoneyNameItem(FastInventar(InventarType::Items, 12)), "30.00 元");
+    EXPECT_EQ(platform->MoneyNameItem(FastInventar(InventarType::Items, 12)), "30.00 CNY");
     EXPECT_EQ(platform->MoneyNameItem(FastInventar(InventarType::Items, 13)), "?");  // in no pack
     EXPECT_TRUE(platform->isPriceReady());
-    EXPECT_EQ(platform->MoneyValueStr(0), "6.00 元");
+    EXPECT_EQ(platform->MoneyValueStr(0), "6.00 CNY");
     EXPECT_EQ(platform->MoneyValueStr(6), "?");
     EXPECT_EQ(platform->MoneyValueStr(-1), "?");
     EXPECT_EQ(platform->MoneyNameFor("vip", 2), "0 USD");

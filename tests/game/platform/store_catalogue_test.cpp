@@ -19,7 +19,7 @@ protected:
 };
 
 TEST_F(StoreCatalogueTest, TheBankRowsArePricedInYuanAndVipOffersAreListedWithoutAPrice) {
-    Localize::table().Load(engine::AsBytes("en_US\nqd_gold;gold\nqd_silver;silver\n"));
+    Localize::table().Load(engine::AsBytes("en_US\nqd_gold;gold\nqd_silver;silver\nui_store_price;{0} CNY\n"));
     profile->exchangeSpec[0] = {6, 60, 0, 600};
     profile->exchangeSpec[1] = {6.5f, 2.5f, 0, 25};
     EXPECT_EQ(BankProductId(*profile, 0, false), "60.gold.coins");
@@ -34,17 +34,17 @@ TEST_F(StoreCatalogueTest, TheBankRowsArePricedInYuanAndVipOffersAreListedWithou
     std::vector<StoreProduct> priced = BuildPrices(*profile);
     ASSERT_EQ(priced.size(), profile->exchangeSpec.size());
     EXPECT_EQ(priced[0].id, "60.gold.coins");
-    EXPECT_EQ(priced[0].priceText, "6.00 元");
+    EXPECT_EQ(priced[0].priceText, "6.00 CNY");
     EXPECT_EQ(priced[0].price, 6);
     EXPECT_EQ(priced[0].currency, "CNY");
     EXPECT_EQ(priced[0].title, "600 gold");  // the row's total, in gold
-    EXPECT_EQ(priced[1].priceText, "6.50 元");
+    EXPECT_EQ(priced[1].priceText, "6.50 CNY");
     EXPECT_TRUE(std::ranges::none_of(priced, [](const StoreProduct& product) { return product.id.ends_with(".vip"); }));
 }
 
 TEST_F(StoreCatalogueTest, APackIsPricedByItsOwnNumberAndTitledByItsTextOrItsOnlyThing) {
     Localize::table().Load(
-        engine::AsBytes("en_US\nqd_gold;gold\nqd_silver;silver\nst_pack;Pack\n"
+        engine::AsBytes("en_US\nqd_gold;gold\nqd_silver;silver\nui_store_price;{0} CNY\nst_pack;Pack\n"
                         "st_packDesc;A bundle\n7_pack;Summer crate\nweaponNames[0];Pistol\n"
                         "weaponNames[1];Rifle\ngameItemsNames[0];Medkit\nskinName[0];Diver\n"));
     std::string packs = "[";
@@ -81,7 +81,7 @@ TEST_F(StoreCatalogueTest, APackIsPricedByItsOwnNumberAndTitledByItsTextOrItsOnl
         EXPECT_EQ(found->currency, "CNY");
     }
     auto first = std::ranges::find(priced, std::string("7.pack"), &StoreProduct::id);
-    EXPECT_EQ(first->priceText, "30.00 元");
+    EXPECT_EQ(first->priceText, "30.00 CNY");
     EXPECT_EQ(first->price, 30);
     EXPECT_EQ(EncodeCn1Id(first->id), "1793");
     data::PackBox::Reset();

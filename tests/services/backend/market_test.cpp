@@ -72,6 +72,7 @@ TEST_F(MarketTest, ASkinSoldMovesToItsBuyerAndTheGoldLessTheCommissionToItsSelle
     ASSERT_EQ(offers.AsArray().size(), 2u);
     EXPECT_EQ(offers[0]["price"].ToString(), "11.00");  // cheapest first
     EXPECT_EQ(offers[1]["price"].ToString(), "30.00");
+    EXPECT_EQ(offers[0]["p0"].AsInt64(), seller.id);  // so that the seller's own game does not offer to buy it
     std::string cheapest = offers[0]["id"].ToString();
 
     EXPECT_EQ(SendAs(buyer, 1802, {{"oid", cheapest}, {"price", "11.00"}}).body, "1");
@@ -234,8 +235,9 @@ TEST_F(MarketTest, WhatAPlayerCannotPayOrDoesNotOwnIsRefusedAndChangesNothing) {
     EXPECT_EQ(Json(SendAs(buyer, 1800))[0]["cnt"].AsInt(), 1);
 }
 
-TEST_F(MarketTest, TheLoginCarriesTheCommissionAndTheCopyLevel) {
+TEST_F(MarketTest, TheLoginCarriesTheCommissionTheHighestPriceAndTheCopyLevel) {
     EXPECT_FLOAT_EQ(seller.reply["market_com"].AsFloat(), 0.1f);
+    EXPECT_EQ(seller.reply["market_max"].AsInt(), 5000);
     EXPECT_EQ(seller.reply["mincopy"].AsInt(), 7);
 }
 

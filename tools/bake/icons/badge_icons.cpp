@@ -1,5 +1,5 @@
-// The menu bundle's drawn pictures: a badge for each league rank and the coins of the balances and rewards; and the
-// atlas of the mission kinds' pictures and the top list's medals.
+// The menu bundle's drawn pictures: a badge for each league rank, the coins of the balances and rewards and the gems of
+// the bank's gold; and the atlas of the mission kinds' pictures and the top list's medals.
 #include <fmt/format.h>
 
 #include <array>
@@ -101,7 +101,7 @@ Shape Coin(engine::Color metal, engine::Vec2 centre, float radius) {
     };
 }
 
-// Piles of coins of one metal: silver for rewards that grow, gold for the bank's rows.
+// Piles of coins of one metal, the silver for rewards that grow.
 Shape Pile(int coins, engine::Color metal) {
     return [coins, metal](engine::Vec2 p) {
         engine::Vec4 color{0};
@@ -114,6 +114,39 @@ Shape Pile(int coins, engine::Color metal) {
 }
 
 constexpr int kBankRows = 6;
+
+// Whether p lies in a cut gem of that size about the centre: a crown wider below, over a pavilion to a point.
+bool InGem(engine::Vec2 p, engine::Vec2 centre, float size) {
+    engine::Vec2 q = (p - centre) / size;
+    if (q.y < -0.5f || q.y > 0.5f) return false;
+    if (q.y < -0.15f) return std::abs(q.x) <= 0.3f + (q.y + 0.5f) / 0.35f * 0.2f;
+    return std::abs(q.x) <= 0.5f * (0.5f - q.y) / 0.65f;
+}
+
+// A gem of the gold's colour, as the balances draw gold: a light crown, and a pavilion lit on its right.
+Shape Gem(engine::Color metal, engine::Vec2 centre, float size) {
+    return [=](engine::Vec2 p) {
+        if (InGem(p, centre, size)) {
+            float y = (p.y - centre.y) / size;
+            if (y < -0.15f) return Solid(metal * 1.1f);
+            return Solid(metal * (p.x > centre.x ? 0.95f : 0.72f));
+        }
+        if (InGem(p, centre, size * 1.14f)) return Solid(kEdge, 0.9f);
+        return engine::Vec4{0};
+    };
+}
+
+// Piles of gems for the bank's rows: gold is drawn as a gem wherever the game shows it.
+Shape GemPile(int gems, engine::Color metal) {
+    return [gems, metal](engine::Vec2 p) {
+        engine::Vec4 color{0};
+        for (int i = gems - 1; i >= 0; --i) {
+            engine::Vec2 centre{0.5f + (i % 2 == 0 ? -0.13f : 0.13f) * (gems > 1), 0.64f - 0.08f * i};
+            color = Over(Gem(metal, centre, 0.36f)(p), color);
+        }
+        return color;
+    };
+}
 
 // A bolt of the accent's colour, for the special item that doubles weapon experience.
 Shape Bolt() {
@@ -176,8 +209,8 @@ void BakeBadges(const std::string& name) {
     WriteBaked(folder + "spec_4.png", Draw(Bolt()));
     for (int coins = 1; coins <= 5; ++coins)
         WriteBaked(fmt::format("{}money_{}.png", folder, coins - 1), Draw(Pile(coins, Metal("silver"))));
-    for (int coins = 1; coins <= kBankRows; ++coins)
-        WriteBaked(fmt::format("{}bank_{}.png", folder, coins - 1), Draw(Pile(coins, Metal("gold"))));
+    for (int gems = 1; gems <= kBankRows; ++gems)
+        WriteBaked(fmt::format("{}bank_{}.png", folder, gems - 1), Draw(GemPile(gems, Metal("gold"))));
 }
 
 const engine::Color kAccent = engine::Color::FromBytes(255, 184, 28);

@@ -54,6 +54,11 @@ std::unique_ptr<ServiceHost> ServiceHost::Start(ServiceOptions options) {
         .pages = std::move(pages),
     };
     if (!publisher::ServePaymentsBeside(backendOptions)) return nullptr;
+    // The backend asks of the realtime zone, from its own threads, whether a player is in the room of his battle.
+    auto roster = std::make_shared<realtime::RoomRoster>();
+    backendOptions.roomHolds = [roster](std::string_view room, std::int64_t player) {
+        return roster->Holds(room, std::to_string(player));
+    };
     for (int tries = options.port == 0 ? kFreePortTries : 1; tries > 0; --tries) {
         std::unique_ptr<Backend> backend = Backend::Start(backendOptions);
         if (!backend) return nullptr;
@@ -63,7 +68,7 @@ std::unique_ptr<ServiceHost> ServiceHost::Start(ServiceOptions options) {
         std::unique_ptr<realtime::RealtimeServer> realtime = realtime::RealtimeServer::Start({
             .listenAddress = options.listenAddress,
             .port = backend->port(),
-            .zone = {.loginCheck = std::move(check)},
+            .zone = {.loginCheck = std::move(check), .roster = roster},
         });
         if (realtime) return std::unique_ptr<ServiceHost>(new ServiceHost(std::move(backend), std::move(realtime)));
         backend->Stop();

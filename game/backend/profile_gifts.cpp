@@ -23,15 +23,14 @@ int OwnedCount(int skin) {
     return weapon >= 0 ? registry->OwnedFor(skin, weapon) : registry->Owned(skin);
 }
 
+/// Both counts of a skin that belongs to a weapon move together, as the login gives them, so that the setup check of
+/// a sale sees the last copy go.
 void SetOwnedCount(int skin, int count) {
     data::WeaponSkins* registry = Registry();
     if (!registry) return;
     int weapon = registry->weaponId(skin);
-    if (weapon >= 0) {
-        registry->SetOwnedFor(skin, weapon, count);
-    } else {
-        registry->SetOwned(skin, count);
-    }
+    if (weapon >= 0) registry->SetOwnedFor(skin, weapon, count);
+    registry->SetOwned(skin, count);
 }
 
 void SkinsChanged() {

@@ -375,8 +375,12 @@ void GameParamsScript::CheckWeaponItemSetupValidity(int skin) {
         }
         return;
     }
-    if (!Inside(weaponsCurrentSkin, weapon) || weaponsCurrentSkin[weapon][0] != skin) return;
-    weaponsCurrentSkin[weapon][0] = -1;
+    // A skin sits in slot 0, a modification of the weapon in the slot of its group: whichever holds it lets it go.
+    if (!Inside(weaponsCurrentSkin, weapon) ||
+        std::ranges::find(weaponsCurrentSkin[weapon], skin) == weaponsCurrentSkin[weapon].end()) {
+        return;
+    }
+    std::ranges::replace(weaponsCurrentSkin[weapon], skin, -1);
     if (Velk::IS) {
         for (int index = 0; index < QuickSlotSets::kSets; ++index) {
             QuickSlotSets::Set& set = quickSlots.set(index);

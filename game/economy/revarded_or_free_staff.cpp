@@ -5,7 +5,6 @@
 #include <cmath>
 
 #include "engine/base/clock.h"
-#include "engine/base/date.h"
 #include "engine/base/log.h"
 #include "engine/host/preferences.h"
 #include "engine/scene/object.h"
@@ -14,6 +13,7 @@
 #include "engine/widgets/sprite.h"
 #include "game/backend/game_params_script.h"
 #include "game/backend/resource_manager.h"
+#include "game/backend/server_script.h"
 #include "game/core/try_convert.h"
 #include "game/core/velk.h"
 #include "game/economy/ad_succ_received_dialog.h"
@@ -31,6 +31,7 @@ constexpr std::string_view kDayKey = "rof.day";
 constexpr std::string_view kStepKey = "rof.step";
 constexpr std::string_view kTodayStepKey = "rof.dayrof.step";
 constexpr int kRefreshSeconds = 5;
+constexpr double kDaySeconds = 86400;
 
 void Show(const engine::Ref<engine::Object>& object, bool shown) {
     if (object && object->activeSelf() != shown) object->SetActive(shown);
@@ -57,17 +58,17 @@ void RevardedOrFreeStaff::Describe(engine::Type<RevardedOrFreeStaff>& type) {
         .Message("onFreeClick", &RevardedOrFreeStaff::onFreeClick);
 }
 
-long long RevardedOrFreeStaff::LocalDay(double unixSeconds) {
-    engine::Date local = engine::Date::Local(unixSeconds);
-    engine::Date midnight{.year = local.year, .month = local.month, .day = local.day};
-    return static_cast<long long>(std::floor(midnight.ToUnix() / 86400));
+long long RevardedOrFreeStaff::ServerDay(double unixSeconds) {
+    return static_cast<long long>(std::floor(unixSeconds / kDaySeconds));
 }
 
-// Both days are the device's own: the server's date would turn the day at UTC midnight, which west of UTC falls in
-// the evening, and gave the gifts again at every evening opening.
+double RevardedOrFreeStaff::ServerNow() { return Velk::SS ? Velk::SS->UnixTime() : engine::Clock::Unix(); }
+
+// Both days are the server's: the backend pays one turn of the gifts a UTC day of its own clock, whatever the device's
+// calendar says, so a day of the device that turns before the server's would offer gifts that are then refused.
 bool RevardedOrFreeStaff::hasFree() {
     std::optional<double> day = StoredDay();
-    return !day || LocalDay(*day) < LocalDay(engine::Clock::Unix());
+    return !day || ServerDay(*day) < ServerDay(ServerNow());
 }
 
 void RevardedOrFreeStaff::Wake() {
@@ -75,7 +76,7 @@ void RevardedOrFreeStaff::Wake() {
     _bonusDay = day.value_or(std::numeric_limits<double>::lowest());
     _step = prefs::GetInt(kStepKey, 0);
     _todayStep = prefs::GetInt(kTodayStepKey, 0);
-    if (!day || LocalDay(*day) < LocalDay(engine::Clock::Unix())) {
+    if (!day || ServerDay(*day) < ServerDay(ServerNow())) {
         _step = 0;
         _todayStep = 0;
     }
@@ -149,16 +150,15 @@ void RevardedOrFreeStaff::onFreeClick() {
     Step();
 }
 
-// The backend pays the day's gifts in turn on the player's own day, under one reason of their own: the step as the
-// reason code would have been taken for the starter pack, the dialog's rewards and the other cards.
+// The backend pays the day's gifts in turn on its own day, under one reason of their own: the step as the reason code
+// would have been taken for the starter pack, the dialog's rewards and the other cards.
 void RevardedOrFreeStaff::Grant() {
     const FastInventarCnt* current = CurrentGift();
     if (!current || !Velk::GPS) return;
     FastInventarCnt gift = *current;
     Velk::GPS->giveItems(
         GameParamsScript::GiveGoldEnum::everydayFreeGold, std::span(&gift, 1),
-        engine::Callback<void()>(Velk::GPS.get(), [gift] { dialog_adSuccReceived::Open(std::span(&gift, 1)); }),
-        {{"day", std::to_string(LocalDay(engine::Clock::Unix()))}});
+        engine::Callback<void()>(Velk::GPS.get(), [gift] { dialog_adSuccReceived::Open(std::span(&gift, 1)); }));
 }
 
 void RevardedOrFreeStaff::Step() {
@@ -167,7 +167,7 @@ void RevardedOrFreeStaff::Step() {
     ++_step;
     prefs::SetInt(kTodayStepKey, _todayStep);
     prefs::SetInt(kStepKey, _step);
-    _bonusDay = engine::Clock::Unix();
+    _bonusDay = ServerNow();
     prefs::SetText(kDayKey, fmt::format("{:.2f}", _bonusDay));
     Show(true);
 }

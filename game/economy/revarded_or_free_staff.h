@@ -12,7 +12,8 @@ class UiTexture;
 }  // namespace engine
 
 /// The store's daily gift for a video: the day's gifts of the video rewards' free list, one for each watched video.
-/// After the last one it hides until the next day of the device's calendar, when the list starts again.
+/// After the last one it hides until the next day of the server's clock (UTC), when the list starts again: the backend
+/// pays one turn of the list on each of its days.
 namespace velk {
 
 class RevardedOrFreeStaff : public engine::Component {
@@ -21,10 +22,12 @@ public:
 
     static constexpr std::string_view kBadge = "epicshop_menu/free";
 
-    /// No gift was taken yet on the device's today.
+    /// No gift was taken yet on the server's today.
     static bool hasFree();
-    /// The device's calendar day of a Unix time, counted from 1970-01-01.
-    static long long LocalDay(double unixSeconds);
+    /// The UTC day of a Unix time, counted from 1970-01-01, as the backend counts its days.
+    static long long ServerDay(double unixSeconds);
+    /// The server's Unix time as the backend client keeps it, the device's before there is one.
+    static double ServerNow();
 
     void Wake() override;
     void Enable() override;

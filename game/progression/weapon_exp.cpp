@@ -94,8 +94,8 @@ bool WeaponRang::needParamsUpgrade(int weaponId) {
         !Velk::IS->weaponParams[weaponId]) {
         return false;
     }
-    return Velk::GPS->playerLevel() < Velk::IS->weaponParams[weaponId]->needLevel &&
-           !Velk::GPS->weaponUnlock.contains(weaponId);
+    int level = Velk::IS->weaponParams[weaponId]->NeedLevel(Velk::GPS->AllGunsUnlocked());
+    return Velk::GPS->playerLevel() < level && !Velk::GPS->weaponUnlock.contains(weaponId);
 }
 
 bool WeaponRang::needUnlock(int weaponId) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -32,6 +33,9 @@ struct BackendOptions {
     std::optional<std::string> publisherKey;
     /// The handlers of other services on the same port, by path ("/publisher/pay").
     std::map<std::string, HttpListener::Handler, std::less<>> beside;
+    /// Whether the realtime service beside the backend holds a game room of that name with the player among its
+    /// members; a mission played online pays only for such a room. Without it no room is held.
+    std::function<bool(std::string_view room, std::int64_t player)> roomHolds;
 };
 
 class Backend {

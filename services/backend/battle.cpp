@@ -3,7 +3,8 @@
 // and the answer of its claim, are kept, and a retransmitted request gets the same answer again and changes nothing.
 // What a result may earn is bounded by the settings and by how long the battle lasted on the backend's own clock, for
 // the client's report is only its word: a player has one open battle at a time, its report is refused until the
-// shortest battle could have been played, and a battle shorter than a full one earns its share of the bounds.
+// shortest battle could have been played, and a battle shorter than a full one earns its share of the bounds and
+// offers its cards with that chance. Only the weapons that the player could carry gain, within the battle's experience.
 
 #include <algorithm>
 #include <limits>
@@ -15,8 +16,10 @@
 #include "engine/base/random.h"
 #include "engine/base/text.h"
 #include "services/backend/backend.h"
+#include "services/backend/battle_clock.h"
 #include "services/backend/database.h"
 #include "services/backend/holdings.h"
+#include "services/backend/level_unlock.h"
 #include "services/backend/request.h"
 #include "services/wire/battle_report.h"
 #include "services/wire/server_code.h"
@@ -36,7 +39,7 @@ constexpr std::string_view kNoBattle = "1^15";  // not begun: the client shows n
 constexpr int kWin = 2;                         // end types that give prizes: win, lose, draw
 constexpr int kDraw = 4;
 constexpr int kHighestLevelIndex = 100;
-constexpr std::size_t kLongestNote = 256;  // bytes of a model name or player list that are kept
+constexpr std::size_t kLongestNote = 256;  // bytes kept of a model name or player list; a longer room is refused
 
 Database& DatabaseOf(RequestContext& request) { return request.backend.database; }
 
@@ -65,9 +68,11 @@ std::int64_t LevelOf(std::int64_t experience) {
 }
 
 Answer BeginBattle(RequestContext& request) {
-    std::string room(FieldOf(request.fields, "room"));
+    std::string_view room = FieldOf(request.fields, "room");
     std::optional<int> gameType = Number(request, "gt");
-    if (room.empty() || !gameType) return ErrorAnswer(kBeginBattle, "expected a room and a game type");
+    if (room.empty() || room.size() > kLongestNote || !gameType) {
+        return ErrorAnswer(kBeginBattle, "expected a room of at most 256 bytes and a game type");
+    }
     // Beginning a battle gives up any other that is still open, which its report can no longer pay.
     DatabaseOf(request)
         .Prepare("UPDATE battles SET answer = ? WHERE account_id = ? AND room != ? AND answer IS NULL")
@@ -75,8 +80,9 @@ Answer BeginBattle(RequestContext& request) {
         .Bind(2, request.playerId)
         .Bind(3, room)
         .Run();
-    Statement open =
-        DatabaseOf(request).Prepare("SELECT 1 FROM battles WHERE account_id = ? AND room = ? AND answer IS NULL");
+    // A mission battle whose end was taken is over too, and playing that room again begins a new one.
+    Statement open = DatabaseOf(request).Prepare(
+        "SELECT 1 FROM battles WHERE account_id = ? AND room = ? AND answer IS NULL AND mission_end IS NULL");
     open.Bind(1, request.playerId).Bind(2, room);
     if (!open.Step()) {
         DatabaseOf(request)
@@ -100,15 +106,25 @@ struct Result {
     bool win = false;
 };
 
-/// The bounds of a battle that lasted `seconds`: its share of the bounds of a full battle.
-BattleRewards BoundsFor(const BattleRewards& full, std::int64_t seconds) {
-    if (full.fullLength <= 0) return full;
-    std::int64_t lasted = std::clamp<std::int64_t>(seconds, 0, full.fullLength);
-    auto share = [&](int bound) { return static_cast<int>(std::int64_t{bound} * lasted / full.fullLength); };
+/// How much of a full battle one lasted: it earns that share of the bounds, and offers its cards with that chance.
+struct Share {
+    int lasted = 1, full = 1;  // seconds; a whole battle when the settings name no full length
+
+    int Of(int bound) const { return static_cast<int>(std::int64_t{bound} * lasted / full); }
+    bool Drawn(engine::Random& random) const { return lasted >= full || random.Range(0, full) < lasted; }
+};
+
+Share ShareOf(const BattleRewards& full, std::int64_t seconds) {
+    if (full.fullLength <= 0) return {};
+    return {static_cast<int>(std::clamp<std::int64_t>(seconds, 0, full.fullLength)), full.fullLength};
+}
+
+/// The bounds of a battle: its share of the bounds of a full battle.
+BattleRewards BoundsFor(const BattleRewards& full, const Share& share) {
     BattleRewards bounds = full;
-    bounds.maxExperience = share(full.maxExperience);
-    bounds.maxSilver = share(full.maxSilver);
-    bounds.maxKills = share(full.maxKills);
+    bounds.maxExperience = share.Of(full.maxExperience);
+    bounds.maxSilver = share.Of(full.maxSilver);
+    bounds.maxKills = share.Of(full.maxKills);
     return bounds;
 }
 
@@ -163,13 +179,15 @@ std::optional<Result> ResultOf(RequestContext& request, const BattleRewards& bou
     };
 }
 
-/// The prizes of the cards, each an item text and its count, joined by ";".
-std::string DrawPrizes(const BattleRewards& rewards, int endType) {
+/// The prizes of the cards, each an item text and its count, joined by ";". A battle shorter than a full one offers
+/// its cards only with the chance of its share, so that short battles pay no more cards an hour than full ones.
+std::string DrawPrizes(const BattleRewards& rewards, int endType, const Share& share) {
     if (endType < kWin || endType > kDraw || rewards.prizes.empty()) return "";
     engine::Bytes seed = engine::RandomBytes(sizeof(std::uint64_t));
     std::uint64_t bits = 0;
     for (std::uint8_t byte : seed) bits = bits << 8 | byte;
     engine::Random random(bits);
+    if (!share.Drawn(random)) return "";
     std::vector<std::string> prizes;
     for (int card = 0; card < rewards.cards; ++card) prizes.push_back(random.Pick(rewards.prizes));
     return engine::Join(prizes, ";");
@@ -212,22 +230,39 @@ Totals Apply(RequestContext& request, const Result& result) {
     return totals;
 }
 
-/// "wexp" is weapon, experience, weapon, ... joined by ";"; each weapon of the catalogue gains at most the bound in
-/// all, however often the report names it.
-void AddWeaponExperience(RequestContext& request, int bound) {
+/// What the weapons of one report may gain together: the battle's own experience, twice it while the player's double
+/// weapon experience runs, for the client then doubles what each weapon collects.
+std::int64_t WeaponExperienceBudget(RequestContext& request, std::int64_t experience) {
+    constexpr int kDoubleWeaponExperience = 4;  // the special item that holds the end of the boost, in Unix seconds
+    bool doubled = Holding(DatabaseOf(request), request.playerId, "spec", kDoubleWeaponExperience) > request.now;
+    return doubled ? 2 * experience : experience;
+}
+
+/// "wexp" is weapon, experience, weapon, ... joined by ";". Only the weapons that the player could carry gain, all of
+/// them together at most `budget`, in the order that the report names them. The weapons that a game type hands out
+/// (a gun game's ladder, a random weapon, a royale's loot) and those picked up from others are credited by the client
+/// only when the player's level reaches them, which the carry rule allows too.
+void AddWeaponExperience(RequestContext& request, std::int64_t budget) {
     const PriceList* catalogue = request.backend.options.prices.get();
+    if (!catalogue) return;
+    Database& database = DatabaseOf(request);
     std::vector<std::string> fields = engine::Split(FieldOf(request.fields, "wexp"), ';');
+    std::map<int, bool> carried;  // each weapon of the catalogue asked once
     std::map<int, std::int64_t> gains;
-    for (std::size_t at = 0; catalogue && at + 1 < fields.size(); at += 2) {
+    for (std::size_t at = 0; budget > 0 && at + 1 < fields.size(); at += 2) {
         std::optional<int> weapon = engine::ParseInt(fields[at]);
         std::optional<int> gained = engine::ParseInt(fields[at + 1]);
-        if (!weapon || !gained || !catalogue->Find("weapon", *weapon)) continue;
-        std::int64_t& sum = gains[*weapon];
-        sum = std::min<std::int64_t>(sum + std::max(*gained, 0), bound);
+        if (!weapon || !gained || *gained <= 0 || !catalogue->Find("weapon", *weapon)) continue;
+        auto [entry, first] = carried.try_emplace(*weapon, false);
+        if (first) entry->second = MayCarryWeapon(database, catalogue, request.playerId, *weapon);
+        if (!entry->second) continue;
+        std::int64_t gain = std::min<std::int64_t>(*gained, budget);
+        gains[*weapon] += gain;
+        budget -= gain;
     }
     for (const auto& [weapon, gained] : gains) {
-        std::int64_t held = Holding(DatabaseOf(request), request.playerId, "wexp", weapon);
-        SetHolding(DatabaseOf(request), request.playerId, "wexp", weapon, held + gained);
+        std::int64_t held = Holding(database, request.playerId, "wexp", weapon);
+        SetHolding(database, request.playerId, "wexp", weapon, held + gained);
     }
 }
 
@@ -266,19 +301,21 @@ Answer EndBattle(RequestContext& request) {
     battle.Bind(1, request.playerId).Bind(2, FieldOf(request.fields, "room"));
     std::optional<std::int64_t> lasted;
     if (battle.Step()) lasted = request.now - battle.Int(2);
-    BattleRewards bounds = BoundsFor(full, lasted.value_or(0));
+    Share share = ShareOf(full, lasted.value_or(0));
+    BattleRewards bounds = BoundsFor(full, share);
     std::optional<Result> result = ResultOf(request, WithDrop(request, WithVip(request, bounds)));
     if (!result) return ErrorAnswer(kEndBattle, "the report lacks a number or its check does not match");
     if (!lasted) return {std::string(kNoBattle)};
     std::int64_t id = battle.Int(0);
     if (!battle.Text(1).empty()) return {battle.Text(1)};
     // Too soon: the battle stays open, and nothing is kept of the report.
-    if (*lasted < full.shortest) return {std::string(kNoBattle)};
+    if (EndsTooSoon(battle.Int(2), request.now, full.shortest)) return {std::string(kNoBattle)};
 
+    // The weapons first, while the player's level is the one that the battle was played at.
+    AddWeaponExperience(request, WeaponExperienceBudget(request, result->experience));
     Totals totals = Apply(request, *result);
-    AddWeaponExperience(request, bounds.maxExperience);
     AddBattlePassExperience(request, result->experience);
-    std::string prizes = DrawPrizes(request.backend.options.settings.battle, result->endType);
+    std::string prizes = DrawPrizes(full, result->endType, share);
     std::string answer =
         fmt::format("0^{}^{}^{}^{}^{}^{}^{}^{}^", kEndBattle, totals.experience, totals.kills, totals.silver,
                     totals.level, totals.rating, prizes, prizes.empty() ? "" : std::to_string(id));

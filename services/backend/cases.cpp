@@ -12,6 +12,7 @@
 #include "services/backend/backend.h"
 #include "services/backend/holdings.h"
 #include "services/backend/request.h"
+#include "services/backend/weapon_setups.h"
 
 namespace services {
 namespace {
@@ -177,8 +178,7 @@ Answer Craft(RequestContext& request) {
     if (balances.silver < price) return CraftRefused("the balance is short", player);
     balances.silver -= price;
     WriteBalances(database, player, balances);
-    for (auto [id, count] : *skins)
-        SetHolding(database, player, "wskin", id, Holding(database, player, "wskin", id) - count);
+    for (auto [id, count] : *skins) TakeWeaponSkin(database, player, id, count);
     engine::Random random = PrizeRandom();
     int made = random.Pick(targets);
     SetHolding(database, player, "wskin", made, Holding(database, player, "wskin", made) + 1);

@@ -18,6 +18,7 @@ namespace {
 
 constexpr int kUnlock = 36;
 constexpr std::string_view kRefused = "0";
+constexpr int kAllGunsItem = 0;  // the special item
 
 /// "w" and a weapon's number; nothing for any other code.
 std::optional<int> WeaponOfCode(std::string_view code) {
@@ -44,7 +45,9 @@ Answer Unlock(RequestContext& request) {
     if (*level != row->needLevel) return Refuse(request, "the level is not the weapon's");
     if (row->needLevel <= PlayerLevel(database, request.playerId)) return Refuse(request, "the level is reached");
     if (Holding(database, request.playerId, "weapon", *weapon) > 0) return Refuse(request, "the weapon is held");
-    if (OpenedEarly(database, request.playerId, *weapon)) return Refuse(request, "the weapon is open");
+    if (OpenedEarly(database, request.playerId, *weapon) || AllGunsOpen(database, request.playerId)) {
+        return Refuse(request, "the weapon is open");
+    }
     std::int64_t price = row->needLevel * prices->needLevelPrice;
     Balances balances = ReadBalances(database, request.playerId);
     if (price <= 0 || balances.silver < price) return Refuse(request, "the silver is short");
@@ -64,11 +67,15 @@ bool OpenedEarly(Database& database, std::int64_t account, int weapon) {
     return Holding(database, account, "wunlock", weapon) > 0;
 }
 
+bool AllGunsOpen(Database& database, std::int64_t account) {
+    return Holding(database, account, "spec", kAllGunsItem) > 0;
+}
+
 bool MayCarryWeapon(Database& database, const PriceList* prices, std::int64_t account, int weapon) {
     if (IsStarterWeapon(weapon) || Holding(database, account, "weapon", weapon) > 0) return true;
     if (OpenedEarly(database, account, weapon)) return true;
     const RowPrice* row = prices ? prices->Find("weapon", weapon) : nullptr;
-    return row && row->needLevel <= PlayerLevel(database, account);
+    return row && (row->needLevel <= PlayerLevel(database, account) || AllGunsOpen(database, account));
 }
 
 void AddLevelUnlockHandlers(Dispatcher& dispatcher) { dispatcher.Add(kUnlock, Access::Player, Unlock); }

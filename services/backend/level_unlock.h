@@ -11,8 +11,12 @@ struct PriceList;
 
 bool OpenedEarly(Database& database, std::int64_t account, int weapon);
 
+/// Whether the player holds special item 0, which opens every weapon of the catalogue as if its level were 1: sold,
+/// carried and opened without a level.
+bool AllGunsOpen(Database& database, std::int64_t account);
+
 /// Whether a player may take a weapon into battle: one he holds, one every player carries, one opened early, or one
-/// of the catalogue that his level reaches (the battle's shop lends those).
+/// of the catalogue that his level reaches or that all guns open (the battle's shop lends those).
 bool MayCarryWeapon(Database& database, const PriceList* prices, std::int64_t account, int weapon);
 
 }  // namespace services

@@ -12,6 +12,7 @@
 #include "services/backend/payments.h"
 #include "services/backend/profile.h"
 #include "services/backend/request.h"
+#include "services/backend/weapon_setups.h"
 #include "services/wire/reply_container.h"
 #include "services/wire/server_code.h"
 
@@ -43,8 +44,8 @@ engine::Value WeaponExperience(Database& database, std::int64_t account, const M
 }
 
 /// {"s" + skin: count, "w" + weapon: setup}: the weapon skins held, a stattrack copy by its numeral, and the setups
-/// that request 702 chose. A skin that belongs to a weapon is also held for it, "s" + skin + ":" + weapon, which is
-/// what lets the client keep it on that weapon's setup.
+/// that request 702 chose, each slot of a piece no longer held shown empty. A skin that belongs to a weapon is also
+/// held for it, "s" + skin + ":" + weapon, which is what lets the client keep it on that weapon's setup.
 engine::Value WeaponSkinsAndSetups(Database& database, std::int64_t account, const PriceList* prices) {
     engine::Table members;
     std::vector<std::int64_t> counts = Holdings(database, account, "wskin");
@@ -58,7 +59,9 @@ engine::Value WeaponSkinsAndSetups(Database& database, std::int64_t account, con
     }
     Statement setups = database.Prepare("SELECT weapon, setup FROM weapon_setups WHERE account_id = ? ORDER BY weapon");
     setups.Bind(1, account);
-    while (setups.Step()) members.Set(fmt::format("w{}", setups.Int(0)), engine::Value(setups.Text(1)));
+    while (setups.Step()) {
+        members.Set(fmt::format("w{}", setups.Int(0)), engine::Value(HeldSetup(database, account, setups.Text(1))));
+    }
     return engine::Value(std::move(members));
 }
 

@@ -1,6 +1,6 @@
 // The player market, requests 1800 to 1804: an order book of weapon skins offered for gold. A sale takes the copy
-// off the seller at once; a purchase pays the seller the price less the commission; a withdrawn offer gives the copy
-// back. Prices are whole gold, as the balances are.
+// off the seller at once, and with his last copy the piece leaves his weapon setups; a purchase pays the seller the
+// price less the commission; a withdrawn offer gives the copy back. Prices are whole gold, as the balances are.
 
 #include <fmt/format.h>
 
@@ -14,6 +14,7 @@
 #include "services/backend/database.h"
 #include "services/backend/holdings.h"
 #include "services/backend/request.h"
+#include "services/backend/weapon_setups.h"
 
 namespace services {
 namespace {
@@ -75,14 +76,15 @@ Answer List(RequestContext& request) {
 Answer Sell(RequestContext& request) {
     Database& database = request.backend.database;
     std::optional<int> skin = WeaponSkinNumber(FieldOf(request.fields, "sid"));
-    std::optional<std::int64_t> price = WholePrice(FieldOf(request.fields, "price"), request.backend.options.settings.market);
+    std::optional<std::int64_t> price =
+        WholePrice(FieldOf(request.fields, "price"), request.backend.options.settings.market);
     if (!skin || *skin < 0 || !price) return {kRefused};
     std::int64_t held = Holding(database, request.playerId, "wskin", *skin);
     if (held < 1) {
         engine::LogWarning("backend: player {} sells skin {} that it does not hold", request.playerId, *skin);
         return {kRefused};
     }
-    SetHolding(database, request.playerId, "wskin", *skin, held - 1);
+    TakeWeaponSkin(database, request.playerId, *skin, 1);
     database.Prepare("INSERT INTO market_orders (seller, skin, price, state, made) VALUES (?, ?, ?, 0, ?)")
         .Bind(1, request.playerId)
         .Bind(2, *skin)
@@ -162,9 +164,8 @@ Answer Offers(RequestContext& request) {
     query.Bind(1, *skin).Bind(2, kMostRows);
     engine::Array records;
     while (query.Step()) {
-        records.push_back(engine::Value(engine::Table{{"id", std::to_string(query.Int(0))},
-                                                      {"price", PriceText(query.Int(1))},
-                                                      {"seller", query.Text(2)}}));
+        records.push_back(engine::Value(engine::Table{
+            {"id", std::to_string(query.Int(0))}, {"price", PriceText(query.Int(1))}, {"seller", query.Text(2)}}));
     }
     return {engine::WriteJson(engine::Value(std::move(records)))};
 }
@@ -187,8 +188,8 @@ Answer History(RequestContext& request) {
                                                     {"seller", NameOf(database, seller)}}));
     }
     Balances balances = ReadBalances(database, request.playerId);
-    return {engine::WriteJson(engine::Value(
-        engine::Table{{"items", std::move(items)}, {"prow", engine::Table{{"money3", balances.gold}}}}))};
+    return {engine::WriteJson(
+        engine::Value(engine::Table{{"items", std::move(items)}, {"prow", engine::Table{{"money3", balances.gold}}}}))};
 }
 
 }  // namespace

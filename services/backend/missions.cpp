@@ -1,8 +1,11 @@
 // The missions: the list of the login, the end report 667 and the unlock for silver of request 36. The end report is
-// the client's word, so it pays only against a mission battle that request 14 began and that no end report has used:
-// the score is bounded by the mission's best, a first completion pays the mission's silver, gold and items, a repeat a
-// tenth of its silver, and a lost one nothing. The kept answer is given again to a retransmission. A mission that is
-// not open for the player, or none, changes nothing and is answered with the balances and the score as they stand.
+// the client's word, so it pays only against the mission battle that request 14 began last and that no end report
+// has used, by the clock rule of a battle's result: not sooner than the mission could be played, and for a mission
+// played online only while the realtime service holds the battle's room with the player in it. The score is bounded
+// by the mission's best, a first completion pays the mission's silver, gold and items, a repeat a tenth of its
+// silver, and a lost one nothing. The kept answer is given again to a retransmission. A mission that is not open for
+// the player, or none, or an end that the battle cannot pay, changes nothing and is answered with the balances and the
+// score as they stand.
 
 #include "services/backend/missions.h"
 
@@ -12,6 +15,7 @@
 #include "engine/base/log.h"
 #include "engine/base/text.h"
 #include "services/backend/backend.h"
+#include "services/backend/battle_clock.h"
 #include "services/backend/database.h"
 #include "services/backend/holdings.h"
 #include "services/wire/mission_stars.h"
@@ -61,20 +65,22 @@ engine::Value EndAnswer(Database& database, std::int64_t account, int mission, e
     return engine::Value(std::move(paid));
 }
 
-/// The newest mission battle of the player, with its kept end answer when it has one.
+/// The battle that the player began last, when it is a mission battle, with its kept end answer when it has one.
 struct MissionBattle {
     std::int64_t id = 0;
+    std::string room;
+    std::int64_t begun = 0;
     std::optional<std::string> answer;
 };
 
-std::optional<MissionBattle> NewestMissionBattle(Database& database, std::int64_t account) {
+std::optional<MissionBattle> LastMissionBattle(Database& database, std::int64_t account) {
     Statement battle = database.Prepare(
-        "SELECT id, COALESCE(mission_end, '') FROM battles WHERE account_id = ? AND game_type = ? ORDER BY id DESC "
-        "LIMIT 1");
-    battle.Bind(1, account).Bind(2, kMissionGameType);
-    if (!battle.Step()) return std::nullopt;
-    MissionBattle found{battle.Int(0), {}};
-    if (std::string answer = battle.Text(1); !answer.empty()) found.answer = std::move(answer);
+        "SELECT id, game_type, room, begun, COALESCE(mission_end, '') FROM battles WHERE account_id = ? "
+        "ORDER BY id DESC LIMIT 1");
+    battle.Bind(1, account);
+    if (!battle.Step() || battle.Int(1) != kMissionGameType) return std::nullopt;
+    MissionBattle found{battle.Int(0), battle.Text(2), battle.Int(3), {}};
+    if (std::string answer = battle.Text(4); !answer.empty()) found.answer = std::move(answer);
     return found;
 }
 
@@ -114,9 +120,16 @@ Answer MissionEnd(RequestContext& request) {
     const MissionRow* row = missions.Find(*mission);
     if (!row) return refuse("no such mission");
     if (!IsOpen(database, request.playerId, missions, *mission)) return refuse("the mission is not open");
-    std::optional<MissionBattle> battle = NewestMissionBattle(database, request.playerId);
+    std::optional<MissionBattle> battle = LastMissionBattle(database, request.playerId);
     if (!battle) return refuse("no mission battle was begun");
     if (battle->answer) return {*battle->answer};
+    const BackendOptions& options = request.backend.options;
+    if (row->online && !(options.roomHolds && options.roomHolds(battle->room, request.playerId))) {
+        return refuse("the realtime service holds no room of the battle with the player in it");
+    }
+    if (EndsTooSoon(battle->begun, request.now, row->shortest)) {
+        return refuse("the battle could not have been played so soon");
+    }
     std::int64_t bounded = std::clamp<std::int64_t>(*score, 0, row->maxscore);
     engine::Table paid =
         bounded >= 1 ? Pay(database, request.playerId, *row, bounded)

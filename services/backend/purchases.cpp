@@ -199,7 +199,8 @@ Answer BuyWeapon(RequestContext& request) {
     bool done = false;
     if (!cost) {
         purchase.Refuse("no such weapon for sale");
-    } else if (!OpenedEarly(purchase.database(), purchase.player(), *weapon) && !purchase.LevelAllows(*row)) {
+    } else if (!OpenedEarly(purchase.database(), purchase.player(), *weapon) &&
+               !AllGunsOpen(purchase.database(), purchase.player()) && !purchase.LevelAllows(*row)) {
     } else if (Holding(purchase.database(), purchase.player(), "weapon", *weapon) == kWithoutEnd) {
         purchase.Refuse("the weapon is owned without end");
     } else if (purchase.Pay(*cost)) {
@@ -231,9 +232,14 @@ Answer BuyClothes(RequestContext& request) {
 }
 
 /// Tariffs 0 to 2 add their days to the rent, from now or from its end when it still runs; the single price, and the
-/// battle pass's own price (tariff 4), buy the battle pass at this second, and the single price any other item once.
+/// battle pass's own price (tariff 4), buy the battle pass at this second, once in a season, and the single price any
+/// other item once.
 std::optional<std::int64_t> SpecialItemAfter(Purchase& purchase, int item, int tariff, const RowPrice& row) {
     std::int64_t held = Holding(purchase.database(), purchase.player(), "spec", item);
+    if (item == kBattlePassItem && PassBought(purchase.request.backend, purchase.player(), purchase.request.now)) {
+        purchase.Refuse("the pass of the season under way is bought");
+        return std::nullopt;
+    }
     if (tariff >= 0 && tariff < std::ssize(kTermDays)) {
         if (!purchase.Pay({row.termGold[tariff], Currency::Gold})) return std::nullopt;
         return std::max(held, purchase.request.now) + kTermDays[tariff] * kDaySeconds;

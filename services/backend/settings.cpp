@@ -156,6 +156,7 @@ struct Reader {
                 .gold = Count(entry["gold"]),
                 .bonus = Counts(entry["bonus"]),
                 .online = entry["online"].AsBool(),
+                .shortest = Count(entry["shortest"]),
             };
             if (row.id <= kTutorialMission || read.Find(row.id)) {
                 Fault(entry["id"], "expected an id above the tutorial's 1 that no mission has");
@@ -164,6 +165,7 @@ struct Reader {
             if (row.type < kFirstMissionType || row.type > kLastMissionType) Fault(entry["type"], "expected 1 to 8");
             if (row.map.empty()) Fault(entry, "expected a map");
             if (row.maxscore < 1) Fault(entry["maxscore"], "expected a best score of at least 1");
+            if (row.shortest < 1) Fault(entry, "expected the seconds that the mission takes at the least");
             read.list.push_back(std::move(row));
         }
         if (read.unlockPrice < 1) Fault(missions["unlockPrice"], "expected a price of at least 1");

@@ -84,6 +84,7 @@ struct MissionRow {
     int gold = 0;
     std::map<int, int> bonus;  // item number to count
     bool online = false;
+    int shortest = 0;  // seconds after its battle's begin before which the mission cannot have been played
 };
 
 /// The missions, and the silver that opens one ahead of its turn (request 36).

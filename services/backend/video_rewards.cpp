@@ -157,7 +157,7 @@ std::string Grant(RequestContext& request, const Reward& reward) {
 
 struct Take {
     std::int64_t taken = 0;  // Unix seconds of the last take
-    std::int64_t day = 0;    // the player's day of the last take, for the gifts in turn; a period's first take
+    std::int64_t day = 0;    // the server's UTC day of the last take, for the gifts in turn; a period's first take
     std::int64_t step = 0;   // gifts in turn taken on that day; takes in the period
 };
 
@@ -221,14 +221,13 @@ std::optional<Take> Allowed(RequestContext& request, int code, const VideoReason
             return whole == named ? std::optional(take) : std::nullopt;
         }
         case VideoReason::Pays::InTurn: {
-            // The player's own day, which lies at most a day from the server's: a clock set ahead gains at most one
-            // turn, once, since the days only go forward.
-            std::optional<std::int64_t> day = engine::ParseInt64(FieldOf(request.fields, "day"));
+            // One turn of the list a day of the backend's own clock (UTC). The day that a client names is not read: a
+            // device whose day was moved took a turn on each of three days. A take kept for a later day, as such a
+            // day was kept before, waits for it.
             std::int64_t today = request.now / kDaySeconds;
-            if (!day || *day < today - 1 || *day > today + 1) return std::nullopt;
-            if (last && *day < last->day) return std::nullopt;
-            take.day = *day;
-            take.step = last && *day == last->day ? last->step : 0;
+            if (last && last->day > today) return std::nullopt;
+            take.day = today;
+            take.step = last && last->day == today ? last->step : 0;
             if (take.step >= static_cast<std::int64_t>(reason.list.size())) return std::nullopt;
             if (Entry(reason.list[take.step]) != named) return std::nullopt;
             ++take.step;

@@ -293,6 +293,7 @@ void Zone::Enter(User& user, Room& room, std::optional<int> leaving, const Value
     SendToRoom(room, Code::UserEntered, entered);
     room.members.push_back(member);
     user.rooms.insert(room.id);
+    if (room.isGame && settings.roster) settings.roster->Entered(room.name, user.name);
     Send(user, Code::RoomJoined, Table{{"room", RoomForm(room, true)}});
     if (room.isGame) {
         std::vector<engine::Bytes> cached(room.cache.size());
@@ -316,6 +317,7 @@ void Zone::Leave(User& user, Room& room, bool tellLeaver) {
     FlushRoom(room);
     engine::Bytes left = wire::WriteRealtimeFrame(Code::UserLeft, Table{{"room", room.id}, {"user", user.id}});
     room.members.erase(member);
+    if (room.isGame && settings.roster) settings.roster->Left(room.name, user.name);
     for (const Member& other : room.members) outbox.Send(users.at(other.userId).connection, left, true);
     if (tellLeaver) outbox.Send(user.connection, std::move(left), true);
     user.rooms.erase(room.id);

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/base/value.h"
+#include "services/realtime/room_roster.h"
 #include "services/wire/realtime_frame.h"
 
 /// The realtime server's one zone: users, the room groups "games" and "chats", variables, and the extensions of game
@@ -50,6 +51,7 @@ struct ZoneSettings {
     std::string name = "velk";
     std::shared_ptr<LoginCheck> loginCheck;  // none refuses every login
     double loginWindow = 5;                  // seconds a connection may stay without logging in
+    std::shared_ptr<RoomRoster> roster;      // told who enters and leaves each game room, when given
 };
 
 class Zone {

@@ -29,17 +29,8 @@ local function held_items()
 end
 local itemsBefore = held_items()
 steps.start_battle("teams")
-local battle = steps.battle()
-wait_until(function() return battle.gameProcess == 1 end, 120)
-wait_until(function()
-    local mode = all("GameTypeControllerBase")[1]
-    return not (mode and mode.isWarmup)
-end, 120)
-wait(2)
-wait_until(function()
-    if battle.endGame then return true end
-    battle.gameEndTime = 0
-end, 30)
+-- The whole clock, for a shorter battle offers its cards only by chance.
+steps.play_out_battle()
 
 local menu = "battle_ui/end_screens/EndBattleMenu_NEW/"
 local pages = menu .. "frame/pages/"

@@ -6,8 +6,8 @@ steps.sign_in()
 local silver = "ui/menu/topbar/balances/silver/amount"
 local silverBefore = tonumber(text(silver))
 steps.start_battle("teams")
--- The clock runs out.
-steps.end_battle()
+-- The clock runs out, all of it: a shorter battle offers its cards only by chance.
+steps.play_out_battle()
 
 local ui = "battle_ui/end_screens/"
 wait_until(function() return find(ui .. "EndScreen") end, 10)

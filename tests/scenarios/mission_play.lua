@@ -2,7 +2,8 @@
 -- are shot down, its win is reported and opens the second, whose unlock the backend keeps; the second, a hold, is
 -- lost once with the player dead when the clock runs out and left through "popup_revive", then held to its end. The
 -- kinds that follow: the exit reached, the horde thinned out in time, and the timed run to the exit, which a room of
--- the player alone starts at once. Pictures: screenshots/mission_*.png at 1280x720.
+-- the player alone starts at once; each win is paid by the backend and opens the next. Pictures:
+-- screenshots/mission_*.png at 1280x720.
 local steps = require "steps"
 local modes = require "modes"
 steps.sign_in()
@@ -261,3 +262,9 @@ wait(1)
 screenshot("screenshots/mission_run.png")
 walk_to_exit()
 leave_won(false)
+
+-- The run, played online in a room of the realtime server, was paid as well: the tab, listed anew, opens on the next
+-- mission, open.
+open_tab()
+assert(text(info .. "title") == "Highland Hunt", "the tab shows " .. tostring(text(info .. "title")))
+assert(not find(tab .. "card/preview/lock"), "the mission after the run stays locked")

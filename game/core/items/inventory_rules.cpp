@@ -61,7 +61,8 @@ int InventoryScript::needLevel(FastInventar fi) const {
         bool known = fi.num >= 0 && fi.num < static_cast<int>(catalogue.size()) && catalogue[fi.num];
         return known ? catalogue[fi.num]->needLevel : 0;
     };
-    if (fi.type == InventarType::Weapons) return level(weaponParams);
+    // All guns open every weapon as at level 0.
+    if (fi.type == InventarType::Weapons) return Velk::GPS && Velk::GPS->AllGunsUnlocked() ? 0 : level(weaponParams);
     if (fi.type == InventarType::Items) return level(itemDesc);
     return level(specItemDesc);
 }

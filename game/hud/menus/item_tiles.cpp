@@ -156,13 +156,13 @@ void WeaponItem::ShowLock() {
     if (!row || !Velk::IS) return;
     ShowObject(lockSprite, !Velk::IS->IsWeaponAvailable(weaponId));
     bool melee = row->weaponGroup == WeaponGroup::Melee;
+    int needLevel = row->NeedLevel(profile && profile->AllGunsUnlocked());
     if (lockLvlLabel) {
-        lockLvlLabel->SetText(melee ? std::string()
-                                    : Localize::T("needParamsToBuyLevel") + std::to_string(row->needLevel));
+        lockLvlLabel->SetText(melee ? std::string() : Localize::T("needParamsToBuyLevel") + std::to_string(needLevel));
     }
     // A weapon opened early counts as reached.
     int level = profile ? profile->playerLevel() : 1;
-    bool reached = level >= row->needLevel || (profile && profile->weaponUnlock.contains(weaponId));
+    bool reached = level >= needLevel || (profile && profile->weaponUnlock.contains(weaponId));
     ShowObject(lvl, reached && !melee && row->weaponGroup != WeaponGroup::Special);
     if (tx) tx->color = reached ? engine::kWhite : lockTxColor;
 }

@@ -174,6 +174,26 @@ TEST_F(ProfileRequestsTest, MarketAndGiftAnswersChangeOnlyWhatTheyMay) {
     EXPECT_FALSE(HotMarker::IsMarked(*badge));
 }
 
+// A modification of weapon 4 fitted in its slot comes off the gun with its last copy sold, as a skin in slot 0 does;
+// while a copy is left it stays.
+TEST_F(ProfileRequestsTest, AModificationSoldWithItsLastCopyComesOffTheGun) {
+    data::WeaponSkins& skins = *catalogue->allWeaponSkins();
+    skins.SetOwned(2, 2);  // as the login gives a skin of a weapon: as a whole and for its weapon
+    skins.SetOwnedFor(2, 4, 2);
+    profile->weaponsCurrentSkin[4] = {1, 2, -1, -1, -1, -1, -1};
+    backend.Script({{200, "1"}, {200, "1"}});
+    profile->SellItemOnMarket(2, 20);
+    EXPECT_EQ(profile->WeaponSetup(4)[1], 2);
+    profile->SellItemOnMarket(2, 20);
+    RunSeconds(1);
+    EXPECT_EQ(skins.Owned(2), 0);
+    EXPECT_EQ(skins.OwnedFor(2, 4), 0);
+    EXPECT_EQ(profile->WeaponSetup(4)[1], -1);
+    EXPECT_EQ(profile->WeaponSetup(4)[0], 1);
+    ASSERT_EQ(backend.posts().size(), 2u);
+    EXPECT_EQ(Field(backend.posts()[1], "sid"), "2");
+}
+
 TEST_F(ProfileRequestsTest, TheMoneyAnswerSetsEachBalanceAndAForgedOneNothing) {
     std::string good = services::wire::SignedAnswer(profile->playerId, "0", "8", std::vector<std::string>{"500", "30"},
                                                     1'800'000'000, kClientKey);

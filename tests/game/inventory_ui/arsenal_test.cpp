@@ -108,6 +108,29 @@ TEST_F(ArsenalTest, BuyingAnswersByLevelOwnershipAndBalance) {
     }
 }
 
+// All guns, special item 0 held, open every gun of the arsenal as at level 0: at level 1 the gun of level 4 shows no
+// lock and offers no early unlock, and buying it goes to the backend, which is not here to answer.
+TEST_F(ArsenalTest, AllGunsOpenEveryGunAsAtLevelZero) {
+    ASSERT_TRUE(arsenal);
+    profile->playerLevelIndex = 0;
+    engine::Ref<engine::Object> tile = engine::FindObject("ui/menu/tabs/ARSENAL_QD/products/list/grid/w12");
+    ASSERT_TRUE(tile);
+    engine::Ref<WeaponItem> gun = tile->Get<WeaponItem>();
+    for (bool allGuns : {false, true}) {
+        profile->inventarSpecItems[0] = allGuns ? 1 : 0;
+        gun->OnClick();
+        arsenal->WeaponsUpdate();
+        RunFrames(1);
+        EXPECT_EQ(gun->lockSprite->activeSelf(), !allGuns) << allGuns;
+        EXPECT_EQ(engine::FindObject("ui/menu/tabs/ARSENAL_QD/unlock") != nullptr, !allGuns) << allGuns;
+        EXPECT_EQ(Velk::IS->needLevel({InventarType::Weapons, 12}), allGuns ? 0 : 4);
+        arsenal->onBuyWeapon(12);
+        RunFrames(1);
+        EXPECT_EQ(Message(), allGuns ? std::nullopt : std::optional<std::string>("Unlock")) << allGuns;
+        EXPECT_EQ(TakeErrors().size(), allGuns ? 1u : 0u) << allGuns;
+    }
+}
+
 // The price names the currency that the purchase checks and the backend charges: a flagged weapon price is keys.
 TEST_F(ArsenalTest, TheBuyButtonNamesKeysForAFlaggedPrice) {
     ASSERT_TRUE(arsenal && arsenal->priceLabel);

@@ -92,5 +92,35 @@ TEST_F(PassRequestsTest, ANewSeasonStartsThePassAnew) {
     EXPECT_EQ(Collect(2, true), "0^1^0^") << "last season's pass";
 }
 
+// A cheat asks for the pass again in the season he bought it, at either of its prices: refused, with his gold and the
+// time of his purchase as they were, while an honest player beside him buys it once. The next season sells it anew.
+TEST_F(PassRequestsTest, ThePassIsSoldOnceInEachSeason) {
+    Login honest = SignIn("mob@honest", "secret");
+    auto buy = [&](const Login& login, std::string_view tariff) {
+        std::string answer = SendAs(login, 28, {{"specitemnum", "1"}, {"tarif", std::string(tariff)}}).body;
+        return engine::Split(answer, '^');
+    };
+    std::vector<std::string> bought = buy(player, "4");
+    ASSERT_EQ(bought.size(), 6u);
+    EXPECT_EQ(bought[0], "0");
+    EXPECT_EQ(bought[3], "700");
+    engine::Clock::Advance(86400);
+    for (std::string_view tariff : {"4", "3", "4"}) {
+        std::vector<std::string> again = buy(player, tariff);
+        ASSERT_EQ(again.size(), 6u);
+        EXPECT_EQ(again[0], "1") << tariff;
+        EXPECT_EQ(again[3], "700") << tariff;
+        EXPECT_EQ(again[4], bought[4]) << tariff;
+    }
+    EXPECT_EQ(buy(honest, "3")[3], "700");
+    EXPECT_EQ(Row()[39].AsInt(), 700);
+    EXPECT_EQ(Collect(0, true), "0^1^0^") << "the first card pays nothing, on either line";
+
+    engine::Clock::Advance(31 * 86400);
+    std::vector<std::string> next = buy(player, "4");
+    EXPECT_EQ(next[0], "0");
+    EXPECT_EQ(next[3], "400");
+}
+
 }  // namespace
 }  // namespace services

@@ -1,7 +1,14 @@
+#include <fmt/format.h>
+
+#include <functional>
+#include <map>
+
 #include "engine/base/clock.h"
 #include "engine/base/json.h"
 #include "engine/base/text.h"
 #include "services/backend/database.h"
+#include "services/backend/holdings.h"
+#include "services/backend/price_list.h"
 #include "services/wire/battle_report.h"
 #include "tests/services/backend/backend_fixture.h"
 
@@ -36,6 +43,35 @@ protected:
                 {"crc", wire::BattleReportCheck(frags + 1, kTestKey)}};
     }
 
+    /// Changes the stored data with the backend stopped.
+    void Edit(const std::function<void(Database&)>& edit) {
+        backend.reset();
+        std::unique_ptr<Database> database = Database::Open(options.dataFolder / "backend.sqlite");
+        ASSERT_TRUE(database);
+        edit(*database);
+        database.reset();
+        Restart();
+    }
+
+    /// The weapon experience that a new login of the player reads, by weapon.
+    std::map<int, std::int64_t> WeaponExperience(std::string_view uid) {
+        std::map<int, std::int64_t> experience;
+        Login login = SignIn(uid, "secret");
+        for (const auto& [key, amount] : login.reply["unlock"].AsTable()) {
+            std::string name = key.ToString();
+            if (name.starts_with("Lw")) experience[engine::ParseInt(name.substr(2)).value_or(-1)] = amount.AsInt64();
+        }
+        return experience;
+    }
+
+    /// The answer's fields of a battle begun in `room` that ends `seconds` later with that report.
+    std::vector<std::string> Play(const Login& login, const std::string& room, int seconds,
+                                  wire::RequestFields report) {
+        SendAs(login, 14, {{"room", room}, {"gt", "2"}});
+        engine::Clock::Advance(seconds);
+        return engine::Split(SendAs(login, 15, std::move(report)).body, '^');
+    }
+
     static constexpr int kShortest = 20, kFullLength = 300;  // seconds
     Login player;
 };
@@ -65,7 +101,7 @@ TEST_F(BattleTest, ABegunBattlePaysOnceWithinItsBounds) {
     EXPECT_EQ((*gift)["gift"].AsText(), "$;100");
     EXPECT_EQ(SendAs(player, 1502, {{"gift", claim}, {"gindex", "2"}}).body, engine::WriteJson(*gift));
     Login again = SignIn("mob@fighter", "secret");
-    EXPECT_EQ(engine::WriteJson(again.reply["unlock"]), R"({"Lw5":1000})") << "a weapon gains at most the bound";
+    EXPECT_EQ(engine::WriteJson(again.reply["unlock"]), R"({"Lw5":800})") << "weapons gain at most the battle's 800";
     engine::Value row = again.reply["r"];
     EXPECT_EQ(row[10].AsInt(), 800);
     EXPECT_EQ(row[5].AsInt(), 900);
@@ -195,6 +231,71 @@ TEST_F(BattleTest, ReportsPayOnlyForTheTimeThatTheBackendMeasuredOneBattleAtATim
     EXPECT_EQ(engine::WriteJson(again.reply["unlock"]), R"({"Lw5":100})");
 }
 
+// A second client names every weapon of the catalogue in its report, again and again: only the weapons that its
+// player could carry gain (one held, a starter or one his level reaches), all together no more than the battle's own
+// experience, twice that while his double weapon experience runs. The honest player beside it gains what he reports.
+TEST_F(BattleTest, AReportGrowsOnlyTheWeaponsItsPlayerCouldCarryWithinTheBattlesExperience) {
+    Login cheat = SignIn("mob@cheat", "secret");
+    std::shared_ptr<const PriceList> prices = GamePrices();
+    std::string every;
+    std::vector<int> reachable, beyond;  // of a new player
+    for (int weapon = 0; weapon < 256; ++weapon) {
+        const RowPrice* row = prices->Find("weapon", weapon);
+        if (!row) continue;
+        every += fmt::format("{};5000;", weapon);
+        (IsStarterWeapon(weapon) || row->needLevel <= 1 ? reachable : beyond).push_back(weapon);
+    }
+    ASSERT_FALSE(beyond.empty()) << "every weapon is within a new player's reach";
+    auto report = [](std::string_view room, int experience, std::string wexp) {
+        wire::RequestFields fields = Report(room, experience, 1, 0);
+        fields["wexp"] = std::move(wexp);
+        return fields;
+    };
+    ASSERT_EQ(Play(cheat, "cheat1", kFullLength, report("cheat1", 900, every + every))[0], "0");
+    ASSERT_EQ(Play(player, "honest1", kFullLength, report("honest1", 300, "5;120;0;80"))[0], "0");
+    std::map<int, std::int64_t> gained = WeaponExperience("mob@cheat");
+    std::int64_t total = 0;
+    for (const auto& [weapon, experience] : gained) {
+        EXPECT_TRUE(std::ranges::count(reachable, weapon)) << "weapon " << weapon << " is beyond the player's reach";
+        total += experience;
+    }
+    EXPECT_EQ(total, 900) << "the weapons gained more than the battle";
+    EXPECT_EQ(WeaponExperience("mob@fighter"), (std::map<int, std::int64_t>{{0, 80}, {5, 120}}));
+
+    // Held, a weapon beyond his level gains; while the boost runs, the weapons gain twice the battle's experience.
+    Edit([&](Database& database) {
+        SetHolding(database, cheat.id, "weapon", beyond.front(), 1);
+        SetHolding(database, cheat.id, "spec", 4, static_cast<std::int64_t>(kTestStart) + 10 * kFullLength);
+    });
+    cheat = SignIn("mob@cheat", "secret");
+    std::string wexp = fmt::format("{};5000;{};5000;", beyond.back(), beyond.front()) + every;
+    ASSERT_EQ(Play(cheat, "cheat2", kFullLength, report("cheat2", 900, wexp))[0], "0");
+    std::map<int, std::int64_t> after = WeaponExperience("mob@cheat");
+    EXPECT_EQ(after[beyond.front()], 1800);
+    if (beyond.back() != beyond.front()) EXPECT_FALSE(after.contains(beyond.back()));
+    EXPECT_EQ(after.size(), gained.size() + 1);
+}
+
+// A second client farms battles of the shortest length that pays: each offers its cards only with the chance of its
+// share of a full battle, a fifteenth, while the honest player's full battles offer theirs every time.
+TEST_F(BattleTest, ShortBattlesOfferTheirCardsWithTheirShareOfAFullBattle) {
+    Login farmer = SignIn("mob@farmer", "secret");
+    constexpr int kFarmed = 60;
+    int carded = 0;
+    for (int round = 0; round < kFarmed; ++round) {
+        std::string room = fmt::format("farm{}", round);
+        std::vector<std::string> fields = Play(farmer, room, kShortest, Report(room, 50, 1, 20));
+        ASSERT_EQ(fields.size(), 10u) << round;
+        if (!fields[7].empty()) ++carded;
+        if (round % 20 == 0) {
+            std::string honest = fmt::format("honest{}", round);
+            EXPECT_EQ(Play(player, honest, kFullLength, Report(honest, 50, 1, 20))[7], "$;100;$;100;$;100");
+        }
+    }
+    // About four of the sixty; more than twenty is as good as impossible.
+    EXPECT_LE(carded, 20) << "short battles offer as many cards as full ones";
+}
+
 // The client adds the VIP share to its report; while VIP runs the bounds grow by the same share, and not after.
 TEST_F(BattleTest, AVipPlayersBattleEarnsTheVipShareAboveTheBounds) {
     int share = GamePrices()->members["vipbonus"].AsInt();
@@ -217,8 +318,8 @@ TEST_F(BattleTest, AVipPlayersBattleEarnsTheVipShareAboveTheBounds) {
     };
     int vipExperience = 1000 + 1000 * share / 100, vipSilver = 500 + 500 * share / 100;
     for (const Case& battle : {Case{"vip", 5000, 9000, vipExperience, vipSilver},  // the grown bounds
-                               Case{"modest", 700, 300, 700, 300},                // within them: as reported
-                               Case{"ended", 5000, 9000, 1000, 500}}) {           // VIP has run out
+                               Case{"modest", 700, 300, 700, 300},                 // within them: as reported
+                               Case{"ended", 5000, 9000, 1000, 500}}) {            // VIP has run out
         SendAs(player, 14, {{"room", battle.room}, {"gt", "2"}});
         engine::Clock::Advance(kFullLength);
         std::vector<std::string> fields =

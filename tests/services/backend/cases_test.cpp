@@ -290,6 +290,46 @@ TEST_F(CasesTest, TheFreeCaseIsNeitherSoldNorOpenedForItsListedSilver) {
     EXPECT_EQ(held(), before);
 }
 
+// A second client asks for the free case as only a hand-made request would: opened for the 150 silver that the Cases
+// page lists, bought, claimed from the videos of other rewards, or claimed from its own video again before its four
+// hours. Only its video gives it, once, and only then does one open, for nothing; the honest player beside it opens
+// his as before.
+TEST_F(CasesTest, NoHandMadeRequestGivesOrOpensTheFreeCase) {
+    constexpr int kFreeCase = 133;
+    Login cheat = SignIn("mob@cheat", "secret");
+    auto held = [&](std::string_view uid, Login& login) {
+        login = SignIn(uid, "secret");
+        std::vector<std::string> items = engine::Split(login.reply["r"][4].AsText(), ';');
+        return fmt::format("{} silver, {} gold, {} free cases, skins {}", login.reply["r"][5].AsInt(),
+                           login.reply["r"][39].AsInt(), items.size() > kFreeCase ? items[kFreeCase] : "0",
+                           engine::WriteJson(login.reply["wpu"]));
+    };
+    auto video = [&](const Login& login, std::string_view reason) {
+        return SendAs(login, 1002, {{"give", "i133;1"}, {"cs", std::string(reason)}}).body;
+    };
+    const std::string cheatBefore = held("mob@cheat", cheat);
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        EXPECT_EQ(Open(cheat, std::to_string(kFreeCase))["arr"].AsText(), "");
+        SendAs(cheat, 6, {{"itemnum", std::to_string(kFreeCase)}, {"itemscount", "1"}});
+        for (std::string_view reason : {"2", "18", "19"}) EXPECT_EQ(video(cheat, reason), "{}") << reason;
+    }
+    EXPECT_EQ(held("mob@cheat", cheat), cheatBefore);
+
+    const std::string honestBefore = held("mob@opener", player);
+    for (Login* login : {&player, &cheat}) {
+        EXPECT_NE(video(*login, "20"), "{}");
+        EXPECT_EQ(video(*login, "20"), "{}") << "a second free case before its four hours";
+        EXPECT_NE(Open(*login, std::to_string(kFreeCase))["arr"].AsText(), "");
+        EXPECT_EQ(Open(*login, std::to_string(kFreeCase))["arr"].AsText(), "") << "one case opened twice";
+    }
+    std::string honestAfter = held("mob@opener", player);
+    EXPECT_EQ(honestAfter.substr(0, honestAfter.find(" skins")), honestBefore.substr(0, honestBefore.find(" skins")))
+        << "the free case cost the honest player";
+    EXPECT_NE(honestAfter, honestBefore) << "the honest player's case gave nothing";
+    std::string cheatAfter = held("mob@cheat", cheat);
+    EXPECT_EQ(cheatAfter.substr(0, cheatAfter.find(" skins")), cheatBefore.substr(0, cheatBefore.find(" skins")));
+}
+
 TEST_F(CasesTest, TenSkinsOfOneRarityAndCollectionCraftIntoOneOfTheNext) {
     Give(player.id, "wskin", 81, 12);
     Give(player.id, "wskin", 87, 10);  // the second collection's standard skin
@@ -316,6 +356,19 @@ TEST_F(CasesTest, TenSkinsOfOneRarityAndCollectionCraftIntoOneOfTheNext) {
     Login again = SignIn("mob@opener", "secret");
     EXPECT_EQ(again.reply["wpu"]["s81"].AsInt(), 2);
     EXPECT_EQ(again.reply["wpu"]["s82"].AsInt(), 4);
+    EXPECT_EQ(again.reply["r"][5].AsInt(), 900);
+}
+
+// The ten copies given up leave the pistol that wore the last of them; the skin crafted is the player's to fit.
+TEST_F(CasesTest, SkinsCraftedAwayLeaveTheirWeaponsSetup) {
+    Give(player.id, "wskin", 81, 10);
+    ASSERT_EQ(SendAs(player, 702, {{"weaponId", "0"}, {"index", "81;-1;-1;-1;-1;-1;-1"}}).body, "{}");
+    std::optional<engine::Value> made =
+        engine::ParseJson(SendAs(player, 1805, {{"sids", "81;81;81;81;81;81;81;81;81;81"}}).body);
+    ASSERT_TRUE(made && made->Has("sid"));
+    Login again = SignIn("mob@opener", "secret");
+    EXPECT_FALSE(again.reply["wpu"].Has("s81"));
+    EXPECT_EQ(again.reply["wpu"]["w0"].ToString(), "-1;-1;-1;-1;-1;-1;-1");
     EXPECT_EQ(again.reply["r"][5].AsInt(), 900);
 }
 

@@ -129,6 +129,58 @@ TEST_F(MarketTest, AnOfferIsWithdrawnOnlyByItsSellerAndOnlyOnce) {
     EXPECT_EQ(history["items"][0]["state"].AsInt(), 2);
 }
 
+// A cheat fits the pistol's skin 2 and its holo sight 12, and the charm 9, of which he holds two, on the pistol and
+// the rifle; then he sells and tries to keep them fitted. Each fitted slot wears a copy: a sale takes the piece out
+// of the slots that the copies left no longer cover, the lowest-numbered weapon first, so the sight goes with its
+// only copy, the charm leaves the pistol with the first and the rifle with the second, and the skin stays until its
+// second copy is sold too. The honest buyer pays as before and fits what he bought. A slot that the holdings do not
+// cover, as in a setup stored before sales emptied setups, comes back empty at the login.
+TEST_F(MarketTest, APieceSoldLeavesTheSetupsThatItsCopiesNoLongerCover) {
+    constexpr int kSight = 12, kCharm = 9;
+    Change([&](Database& database) {
+        SetHolding(database, seller.id, "wskin", kSight, 1);
+        SetHolding(database, seller.id, "wskin", kCharm, 2);
+        SetHolding(database, buyer.id, "weapon", 0, 1);
+    });
+    auto fit = [&](const Login& login, std::string_view weapon, std::string_view setup) {
+        return SendAs(login, 702, {{"weaponId", std::string(weapon)}, {"index", std::string(setup)}}).body;
+    };
+    auto setups = [&] {
+        seller = SignIn("mob@seller", "secret");
+        return seller.reply["wpu"]["w0"].ToString() + " " + seller.reply["wpu"]["w5"].ToString();
+    };
+    ASSERT_EQ(fit(seller, "0", "2;12;-1;-1;-1;9;-1"), "{}");
+    ASSERT_EQ(fit(seller, "5", "-1;-1;-1;-1;-1;9;-1"), "{}");
+
+    ASSERT_EQ(Sell(seller, "12", "10"), "1");
+    EXPECT_EQ(setups(), "2;-1;-1;-1;-1;9;-1 -1;-1;-1;-1;-1;9;-1");
+    EXPECT_NE(fit(seller, "0", "2;12;-1;-1;-1;9;-1").find("error"), std::string::npos);
+    ASSERT_EQ(Sell(seller, "9", "5"), "1");
+    EXPECT_EQ(setups(), "2;-1;-1;-1;-1;-1;-1 -1;-1;-1;-1;-1;9;-1");
+    ASSERT_EQ(Sell(seller, "9", "5"), "1");
+    EXPECT_EQ(setups(), "2;-1;-1;-1;-1;-1;-1 -1;-1;-1;-1;-1;-1;-1");
+    ASSERT_EQ(Sell(seller, "2", "20"), "1");
+    EXPECT_EQ(setups(), "2;-1;-1;-1;-1;-1;-1 -1;-1;-1;-1;-1;-1;-1");
+    ASSERT_EQ(Sell(seller, "2", "20"), "1");
+    EXPECT_EQ(setups(), "-1;-1;-1;-1;-1;-1;-1 -1;-1;-1;-1;-1;-1;-1");
+
+    EXPECT_EQ(SendAs(buyer, 1802, {{"oid", FirstOffer("12")}, {"price", "10"}}).body, "1");
+    EXPECT_EQ(Of(buyer, kSight), (Holds{90, 1}));
+    EXPECT_EQ(Of(seller, kSight), (Holds{109, 0}));
+    EXPECT_EQ(fit(buyer, "0", "-1;12;-1;-1;-1;-1;-1"), "{}");
+    buyer = SignIn("mob@buyer", "secret");
+    EXPECT_EQ(buyer.reply["wpu"]["w0"].ToString(), "-1;12;-1;-1;-1;-1;-1");
+
+    Change([&](Database& database) {
+        database.Prepare("UPDATE weapon_setups SET setup = ? WHERE account_id = ? AND weapon = 5")
+            .Bind(1, "1;4;-1;-1;-1;9;AQC")
+            .Bind(2, seller.id)
+            .Run();
+        SetHolding(database, seller.id, "wskin", 4, 1);
+    });
+    EXPECT_EQ(setups(), "-1;-1;-1;-1;-1;-1;-1 -1;4;-1;-1;-1;-1;-1");
+}
+
 TEST_F(MarketTest, WhatAPlayerCannotPayOrDoesNotOwnIsRefusedAndChangesNothing) {
     // The seller also holds a case, which the market does not trade: its number names no skin the seller holds.
     constexpr int kCase = 114;

@@ -1,16 +1,25 @@
+#include "engine/base/clock.h"
 #include "engine/base/json.h"
 #include "engine/base/text.h"
+#include "services/realtime/room_roster.h"
 #include "tests/services/backend/backend_fixture.h"
 
 namespace services {
 namespace {
 
-// Three missions: the first pays 300 silver, 2 gold and two of item 3; the second pays 500 silver and no items; the
-// third is played online. Opening one ahead of its turn costs 200 silver.
+constexpr int kShortest = 20;  // seconds that the first and the third mission take at the least
+constexpr int kHold = 60;      // seconds that the second mission holds out, and takes at the least
+
+// Three missions: the first pays 300 silver, 2 gold and two of item 3; the second, a hold, pays 500 silver and no
+// items; the third is played online. Opening one ahead of its turn costs 200 silver. The rooms that the realtime
+// service holds are those of the roster.
 class MissionsTest : public BackendTest {
 protected:
     MissionsTest() {
         options.settings.newPlayer.silver = 1000;
+        options.roomHolds = [roster = roster](std::string_view room, std::int64_t player) {
+            return roster->Holds(room, std::to_string(player));
+        };
         options.settings.missions = {
             .list = {{.id = 11,
                       .map = "dockyard",
@@ -19,9 +28,22 @@ protected:
                       .maxscore = 900,
                       .money = 300,
                       .gold = 2,
-                      .bonus = {{3, 2}}},
-                     {.id = 12, .map = "oasis", .type = 2, .params = {0, 60}, .maxscore = 600, .money = 500},
-                     {.id = 13, .map = "snowbase", .type = 7, .maxscore = 300, .money = 100, .online = true}},
+                      .bonus = {{3, 2}},
+                      .shortest = kShortest},
+                     {.id = 12,
+                      .map = "oasis",
+                      .type = 2,
+                      .params = {0, kHold},
+                      .maxscore = 600,
+                      .money = 500,
+                      .shortest = kHold},
+                     {.id = 13,
+                      .map = "snowbase",
+                      .type = 7,
+                      .maxscore = 300,
+                      .money = 100,
+                      .online = true,
+                      .shortest = kShortest}},
             .unlockPrice = 200,
         };
         Restart();
@@ -29,9 +51,17 @@ protected:
         other = SignIn("mob@rival", "secret");
     }
 
-    /// Each in a room of its own, as each battle is.
-    void BeginMission(const Login& login) {
-        SendAs(login, 14, {{"room", "FDAA" + std::to_string(rooms++)}, {"gt", "5"}});
+    /// Each in a room of its own unless named, as each battle is, that the realtime service holds with the player in
+    /// it.
+    void BeginMission(const Login& login, std::string room = {}) {
+        if (room.empty()) room = "FDAA" + std::to_string(rooms++);
+        roster->Entered(room, std::to_string(login.id));
+        SendAs(login, 14, {{"room", room}, {"gt", "5"}});
+    }
+    /// Begins and plays for as long as the longest of the missions takes.
+    void PlayMission(const Login& login) {
+        BeginMission(login);
+        engine::Clock::Advance(kHold);
     }
 
     engine::Value End(const Login& login, std::string_view mission, std::string_view score) {
@@ -51,6 +81,7 @@ protected:
         return scores;
     }
 
+    std::shared_ptr<realtime::RoomRoster> roster = std::make_shared<realtime::RoomRoster>();
     Login player, other;
     int rooms = 10;
 };
@@ -75,7 +106,7 @@ TEST_F(MissionsTest, TheLoginListsEveryMissionWithAllItsKeys) {
 }
 
 TEST_F(MissionsTest, AWinPaysOnceOpensTheNextAndStaysAfterARestart) {
-    BeginMission(player);
+    PlayMission(player);
     engine::Value won = End(player, "11", "600");
     EXPECT_EQ(
         engine::WriteJson(won),
@@ -85,7 +116,7 @@ TEST_F(MissionsTest, AWinPaysOnceOpensTheNextAndStaysAfterARestart) {
     // The win opened the second mission, so it is not sold.
     EXPECT_EQ(Unlock(player, "m12", "200"), "0");
     // A repeat pays a tenth of the silver, and a lower score keeps the best.
-    BeginMission(player);
+    PlayMission(player);
     engine::Value repeat = End(player, "11", "300");
     EXPECT_EQ(repeat["money"].AsInt(), 30);
     EXPECT_FALSE(repeat["firsttime"].AsBool(true)) << "a repeat is told it completed the mission first";
@@ -94,7 +125,7 @@ TEST_F(MissionsTest, AWinPaysOnceOpensTheNextAndStaysAfterARestart) {
     EXPECT_EQ(repeat["stars"].AsInt(), 1);
     EXPECT_EQ(repeat["score"].AsInt(), 600);
     // A lost mission pays nothing and keeps the score.
-    BeginMission(player);
+    PlayMission(player);
     engine::Value lost = End(player, "12", "0");
     EXPECT_EQ(lost["money"].AsInt(), 0);
     EXPECT_EQ(lost["stars"].AsInt(), 0);
@@ -112,7 +143,7 @@ TEST_F(MissionsTest, AMissionOpenedForSilverIsKeptAndCanBeWon) {
     Login again = SignIn("mob@pve", "secret");
     EXPECT_EQ(again.reply["unlock"]["Um13"].AsInt(), 1);
     EXPECT_EQ(again.reply["r"][5].AsInt(), 800);
-    BeginMission(again);
+    PlayMission(again);
     EXPECT_EQ(End(again, "13", "300")["stars"].AsInt(), 3);
     EXPECT_EQ(Scores(SignIn("mob@pve", "secret")), (std::vector<std::int64_t>{0, 0, 300}));
 }
@@ -128,7 +159,7 @@ TEST_F(MissionsTest, ForgedEndsAndUnlocksChangeNothing) {
 
     // Without a mission battle begun, nothing pays.
     EXPECT_EQ(End(other, "11", "900")["money"].AsInt(), 0);
-    BeginMission(other);
+    PlayMission(other);
     const struct {
         std::string_view what, mission, score;
     } ends[] = {
@@ -146,7 +177,7 @@ TEST_F(MissionsTest, ForgedEndsAndUnlocksChangeNothing) {
         EXPECT_EQ(End(other, "11", score), engine::Value("error")) << score;
     }
     // Someone else's battle does not pay for him either, nor may he speak as that player.
-    BeginMission(player);
+    PlayMission(player);
     EXPECT_EQ(End(other, "12", "600")["score"].AsInt(), 0);
     for (auto [code, fields] : {std::pair<int, wire::RequestFields>{667, {{"mission", "11"}, {"score", "900"}}},
                                 {36, {{"itemCode", "m12"}, {"needLevel", "200"}}}}) {
@@ -177,11 +208,62 @@ TEST_F(MissionsTest, ForgedEndsAndUnlocksChangeNothing) {
 }
 
 TEST_F(MissionsTest, AHugeScoreIsBoundedByTheMissionsBest) {
-    BeginMission(other);
+    PlayMission(other);
     engine::Value answer = End(other, "11", "2147483647000");
     EXPECT_EQ(answer["score"].AsInt(), 900);
     EXPECT_EQ(answer["stars"].AsInt(), 3);
     EXPECT_EQ(answer["money"].AsInt(), 300);
+}
+
+// A second client sends each mission's end at once after beginning its battle, over and over, as fast as it can:
+// nothing pays, while a player who plays his mission meanwhile is paid. The cheat's battle stays open, and pays once
+// when the mission could have been played: a second after it could not.
+TEST_F(MissionsTest, AnEndSoonerThanTheMissionCouldBePlayedPaysNothing) {
+    engine::Value before = RowOf("mob@rival", "secret");
+    other = SignIn("mob@rival", "secret");
+    for (int round = 0; round < 8; ++round) {
+        BeginMission(other);
+        for (std::string_view mission : {"11", "12", "13"}) {
+            engine::Value answer = End(other, mission, "900");
+            EXPECT_FALSE(answer.Has("money")) << mission;
+            EXPECT_EQ(answer["score"].AsInt(), 0) << mission;
+        }
+    }
+    EXPECT_EQ(RowOf("mob@rival", "secret"), before);
+    other = SignIn("mob@rival", "secret");
+
+    BeginMission(player);
+    engine::Clock::Advance(kShortest);
+    EXPECT_EQ(End(player, "11", "600")["money"].AsInt(), 300);
+    EXPECT_EQ(SignIn("mob@pve", "secret").reply["r"][5].AsInt(), 1300);
+
+    const struct {
+        std::string_view mission;
+        int seconds;  // after the begin: one too few, then enough
+        int money;
+    } plays[] = {{"11", kShortest, 300}, {"12", kHold, 500}};
+    for (const auto& [mission, seconds, money] : plays) {
+        BeginMission(other);
+        engine::Clock::Advance(seconds - 1);
+        EXPECT_FALSE(End(other, mission, "600").Has("money")) << mission << " after " << seconds - 1 << " s";
+        engine::Clock::Advance(1);
+        engine::Value paid = End(other, mission, "600");
+        EXPECT_EQ(paid["money"].AsInt(), money) << mission;
+        EXPECT_EQ(End(other, mission, "600"), paid) << "a second end of one battle paid again";
+    }
+    EXPECT_EQ(Scores(SignIn("mob@rival", "secret")), (std::vector<std::int64_t>{600, 600, 0}));
+    EXPECT_EQ(SignIn("mob@pve", "secret").reply["r"][5].AsInt(), 1300);
+}
+
+// A room that stays open, as an online one does while others play in it, is played again: the end taken closed the
+// battle, and the new begin starts another that pays the repeat.
+TEST_F(MissionsTest, ARoomPlayedAgainAfterItsEndBeginsANewBattle) {
+    for (int play = 0; play < 2; ++play) {
+        BeginMission(player, "FDAA1");
+        engine::Clock::Advance(kShortest);
+        EXPECT_EQ(End(player, "11", "600")["money"].AsInt(), play == 0 ? 300 : 30) << play;
+    }
+    EXPECT_EQ(SignIn("mob@pve", "secret").reply["r"][5].AsInt(), 1330);
 }
 
 }  // namespace

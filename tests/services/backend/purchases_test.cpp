@@ -3,6 +3,7 @@
 #include "services/backend/accounts.h"
 #include "services/backend/database.h"
 #include "services/backend/holdings.h"
+#include "services/wire/server_code.h"
 #include "tests/services/backend/backend_fixture.h"
 
 namespace services {
@@ -359,6 +360,37 @@ TEST_F(PurchasesTest, SpecialItemsAreRentedByTheDayOrBoughtOnce) {
     EXPECT_EQ(unpaid[4], month[4]);
     EXPECT_EQ(engine::Split(month[4], ';')[4], std::to_string(now + 38 * 86400));
     EXPECT_EQ(RowOf("mob@buyer", "secret")[19].AsText(), "B;A;A;A;" + std::to_string(now + 38 * 86400));
+}
+
+// Special item 0, all guns, opens every weapon as at level 0: weapon 12 (level 4, 900 silver) is carried in a set,
+// lent by the battle's shop, sold to its holder at level 1, and has nothing left to open early. A player without it
+// is refused the set and the weapon as before, and keeps his silver.
+TEST_F(PurchasesTest, AllGunsOpenEveryWeaponFromTheFirstLevel) {
+    Login other = SignIn("mob@other", "secret");
+    std::string set = "$A";
+    for (int slot = 0; slot < 21; ++slot) set += wire::ServerCode(slot == 0 ? (4 << 8) | 12 : 0xF << 8, 2);
+    auto carry = [&](const Login& login) { return SendAs(login, 668, {{"type", "0"}, {"data", set}}).body; };
+    auto buy = [&](const Login& login) { return Fields(SendAs(login, 27, {{"weaponnum", "12"}, {"tarif", "2"}})); };
+    auto unlock = [&](const Login& login) { return SendAs(login, 36, {{"itemCode", "w12"}, {"needLevel", "4"}}).body; };
+
+    std::vector<std::string> allGuns = Fields(SendAs(player, 28, {{"specitemnum", "0"}, {"tarif", "3"}}));
+    EXPECT_EQ(allGuns[0], "0");
+    EXPECT_EQ(allGuns[3], "500");
+    EXPECT_EQ(carry(player), "1");
+    EXPECT_EQ(unlock(player), "0");
+    std::vector<std::string> bought = buy(player);
+    EXPECT_EQ(bought[0], "0");
+    EXPECT_EQ(bought[2], "100");
+
+    EXPECT_EQ(carry(other), "0");
+    std::vector<std::string> refused = buy(other);
+    EXPECT_EQ(refused[0], "1");
+    EXPECT_EQ(refused[2], "1000");
+
+    engine::Value row = RowOf("mob@buyer", "secret");
+    EXPECT_EQ(row[19].AsText(), "B");  // held without end
+    EXPECT_EQ(row[2].AsText(), set);
+    EXPECT_EQ(engine::Split(row[7].AsText(), ';')[12], "1");
 }
 
 TEST_F(PurchasesTest, VipAndWeaponSkinsAreChargedInGold) {

@@ -23,7 +23,7 @@ TEST(BackendSettingsTest, TheGamesSettingsRead) {
 TEST(BackendSettingsTest, FaultySettingsAreRefused) {
     constexpr std::string_view kLosePoints =
         "losePoints: {endGameAccrue: 1, kdAccrue: 1, botMatchThreshold: 3, maximum: 6}\n"
-        "missions: {unlockPrice: 100, list: [{id: 2, map: dockyard, type: 3, maxscore: 10}]}\n";
+        "missions: {unlockPrice: 100, list: [{id: 2, map: dockyard, type: 3, maxscore: 10, shortest: 5}]}\n";
     constexpr std::string_view kPoints =
         "losePoints: {endGameAccrue: 1, kdAccrue: 1, botMatchThreshold: 3, maximum: 6}\n";
     const std::string cases[] = {
@@ -37,23 +37,28 @@ TEST(BackendSettingsTest, FaultySettingsAreRefused) {
         "newPlayer: {}\n" + std::string(kLosePoints) + "battle: {cards: 1, prizes: [\"w5;1\"]}\n",
         "newPlayer: {}\n" + std::string(kLosePoints) + "battle: {cards: 1, prizes: [\"$;-100\"]}\n",
         "newPlayer: {}\n" + std::string(kLosePoints) + "badWords: [1]\n",
-        // The missions: none, a repeated id, a task's id, a kind past the table, no map, no best score, no price, the
-        // tutorial's id.
+        // The missions: none, a repeated id, a task's id, a kind past the table, no map, no best score, no shortest
+        // length, no price, the tutorial's id.
         "newPlayer: {}\n" + std::string(kPoints),
         "newPlayer: {}\n" + std::string(kPoints) + "missions: {unlockPrice: 100, list: []}\n",
         "newPlayer: {}\n" + std::string(kPoints) +
-            "missions: {unlockPrice: 100, list: [{id: 2, map: a, type: 1, maxscore: 9}, {id: 2, map: b, type: 1, "
-            "maxscore: 9}]}\n",
+            "missions: {unlockPrice: 100, list: [{id: 2, map: a, type: 1, maxscore: 9, shortest: 5}, {id: 2, map: b, "
+            "type: 1, maxscore: 9, shortest: 5}]}\n",
         "newPlayer: {}\n" + std::string(kPoints) +
-            "tasks: [{id: 4}]\nmissions: {unlockPrice: 100, list: [{id: 4, map: a, type: 1, maxscore: 9}]}\n",
+            "tasks: [{id: 4}]\nmissions: {unlockPrice: 100, list: [{id: 4, map: a, type: 1, maxscore: 9, "
+            "shortest: 5}]}\n",
         "newPlayer: {}\n" + std::string(kPoints) +
-            "missions: {unlockPrice: 100, list: [{id: 2, map: a, type: 9, maxscore: 9}]}\n",
+            "missions: {unlockPrice: 100, list: [{id: 2, map: a, type: 9, maxscore: 9, shortest: 5}]}\n",
         "newPlayer: {}\n" + std::string(kPoints) +
-            "missions: {unlockPrice: 100, list: [{id: 2, type: 1, maxscore: 9}]}\n",
-        "newPlayer: {}\n" + std::string(kPoints) + "missions: {unlockPrice: 100, list: [{id: 2, map: a, type: 1}]}\n",
-        "newPlayer: {}\n" + std::string(kPoints) + "missions: {list: [{id: 2, map: a, type: 1, maxscore: 9}]}\n",
+            "missions: {unlockPrice: 100, list: [{id: 2, type: 1, maxscore: 9, shortest: 5}]}\n",
         "newPlayer: {}\n" + std::string(kPoints) +
-            "missions: {unlockPrice: 100, list: [{id: 1, map: a, type: 1, maxscore: 9}]}\n",
+            "missions: {unlockPrice: 100, list: [{id: 2, map: a, type: 1, shortest: 5}]}\n",
+        "newPlayer: {}\n" + std::string(kPoints) +
+            "missions: {unlockPrice: 100, list: [{id: 2, map: a, type: 1, maxscore: 9}]}\n",
+        "newPlayer: {}\n" + std::string(kPoints) +
+            "missions: {list: [{id: 2, map: a, type: 1, maxscore: 9, shortest: 5}]}\n",
+        "newPlayer: {}\n" + std::string(kPoints) +
+            "missions: {unlockPrice: 100, list: [{id: 1, map: a, type: 1, maxscore: 9, shortest: 5}]}\n",
         "newPlayer: {}\n" + std::string(kLosePoints) + "market: {commission: -1, highestPrice: 10}\n",
         "newPlayer: {}\n" + std::string(kLosePoints) + "market: {commission: 0.1, highestPrice: 0}\n",
         "[1, 2]\n",

@@ -78,7 +78,7 @@ TEST_F(VideoRewardsTest, TheDialogWaitsBetweenVideosAndTheStarterPackPaysOnce) {
     EXPECT_EQ(Give("*0;50;$0;2000;i0;5;i6;5;i13;3", 1), "{}");
 }
 
-TEST_F(VideoRewardsTest, TheDaysGiftsComeInTurnOnThePlayersOwnDay) {
+TEST_F(VideoRewardsTest, TheDaysGiftsComeInTurnOnTheServersDay) {
     auto gift = [&](std::string_view give, std::int64_t day) { return Give(give, 5, {{"day", std::to_string(day)}}); };
     EXPECT_EQ(gift("i0;1", kToday), "{}") << "the second gift came first";
     EXPECT_EQ(Cx(gift("$0;100", kToday)), "$0;400");
@@ -89,7 +89,34 @@ TEST_F(VideoRewardsTest, TheDaysGiftsComeInTurnOnThePlayersOwnDay) {
     EXPECT_EQ(gift("$0;100", kToday - 1), "{}") << "an earlier day came back";
     EXPECT_EQ(gift("$0;100", kToday + 2), "{}") << "a day beyond tomorrow counted";
     EXPECT_EQ(Give("$0;100", 5), "{}") << "a gift without a day counted";
-    EXPECT_EQ(Cx(gift("$0;100", kToday + 1)), "$0;500") << "the next day does not start again";
+    EXPECT_EQ(gift("$0;100", kToday + 1), "{}") << "the device's tomorrow counted";
+    engine::Clock::Advance(86400);
+    EXPECT_EQ(Cx(Give("$0;100", 5)), "$0;500") << "the next day does not start again";
+}
+
+// A second client moves its device's day to take the day's gifts again and again: its yesterday, today and tomorrow,
+// all on one day of the server's. It gets one turn, and the honest player beside it his, as before.
+TEST_F(VideoRewardsTest, AMovedDeviceDayTakesNoSecondTurnOfTheDaysGifts) {
+    Login cheat = SignIn("mob@mover", "secret");
+    engine::Value before = RowOf("mob@mover", "secret");
+    cheat = SignIn("mob@mover", "secret");
+    const std::string_view gifts[] = {"$0;100", "i0;1", "*0;3"};
+    int paid = 0;
+    for (std::int64_t day : {kToday - 1, kToday, kToday + 1, kToday + 2}) {
+        for (std::string_view give : gifts) {
+            std::string answer =
+                SendAs(cheat, 1002, {{"give", std::string(give)}, {"cs", "5"}, {"day", std::to_string(day)}}).body;
+            if (!Cx(answer).empty()) ++paid;
+        }
+    }
+    EXPECT_EQ(paid, 3) << "a moved day took another turn";
+    engine::Value after = RowOf("mob@mover", "secret");
+    EXPECT_EQ(after[5].AsInt(), before[5].AsInt() + 100);
+    EXPECT_EQ(after[39].AsInt(), before[39].AsInt() + 3);
+
+    EXPECT_EQ(Cx(Give("$0;100", 5)), "$0;400");
+    EXPECT_EQ(Cx(Give("i0;1", 5)), "i0;1");
+    EXPECT_EQ(Cx(Give("*0;3", 5)), "*0;10");
 }
 
 TEST_F(VideoRewardsTest, TheFreeBoxComesOnceADayAndOpensLikeAnyOwnedBox) {

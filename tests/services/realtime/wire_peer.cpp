@@ -225,10 +225,10 @@ int WirePeer::Count(std::uint8_t code) const {
     return static_cast<int>(std::ranges::count(frames, code, &WireFrame::code));
 }
 
-bool WirePeer::LogIn(int id) {
-    Send(1, Table{{"name", "guest"},
-                  {"zone", "velk"},
-                  {"params", Table{{"t", std::uint8_t{0}}, {"get", "id=" + std::to_string(id) + "&token=good"}}}});
+bool WirePeer::LogIn(int id) { return LogInWith("id=" + std::to_string(id) + "&token=good"); }
+
+bool WirePeer::LogInWith(const std::string& get) {
+    Send(1, Table{{"name", "guest"}, {"zone", "velk"}, {"params", Table{{"t", std::uint8_t{0}}, {"get", get}}}});
     if (!PumpUntil([&] { return Last(kLoggedIn) || Last(kLoginError); }) || !Last(kLoggedIn)) return false;
     userId = Last(kLoggedIn)->parameters["user"]["id"].AsInt();
     return true;

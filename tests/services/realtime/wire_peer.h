@@ -40,6 +40,8 @@ public:
 
     /// Logs in as player `id` with the fixture's token and waits for "logged in"; false on anything else.
     bool LogIn(int id);
+    /// The same with a custom-authentication text of one's own.
+    bool LogInWith(const std::string& get);
     /// Join-or-create of a game room; the answer is the room's id, or nothing with the join error in `lastError`.
     std::optional<int> JoinOrCreate(const std::string& room, engine::Table variables = {}, engine::Value password = {});
     std::optional<int> Join(const std::string& room, engine::Value password = {});

@@ -143,6 +143,12 @@ function steps.end_battle()
     end, 30)
 end
 
+--- The running battle plays its whole clock out: only a battle as long as a full one offers its cards for sure.
+function steps.play_out_battle()
+    local battle = steps.battle()
+    wait_until(function() return battle.endGame end, 600)
+end
+
 --- Once the battle has ended: through the end screens, choosing and opening a reward card, back to the home tab,
 --- where the video offers are closed unless `keep_offers` is set.
 function steps.leave_end_screens(keep_offers)

@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include <bit>
 #include <cstring>
 #include <mutex>
 
@@ -23,6 +24,69 @@ struct OriginFiles {
 OriginFiles& Origins() {
     static OriginFiles origins;
     return origins;
+}
+
+constexpr std::size_t kIndexedFrom = 16;  // entries; a smaller table is searched from the front as quickly
+
+/// The finaliser of splitmix64, so that keys alike in their low bits, such as multiples of a power of two, spread.
+std::size_t Spread(std::uint64_t hash) {
+    hash = (hash ^ (hash >> 30)) * 0xbf58476d1ce4e5b9ULL;
+    hash = (hash ^ (hash >> 27)) * 0x94d049bb133111ebULL;
+    return static_cast<std::size_t>(hash ^ (hash >> 31));
+}
+
+std::size_t Combine(std::size_t seed, std::size_t hash) { return Spread(seed * 0x9e3779b97f4a7c15ULL ^ hash); }
+
+// 0 and -0 are equal keys.
+std::size_t NumberHash(double number) { return number == 0 ? 0 : std::hash<double>{}(number); }
+
+std::size_t TextHash(std::string_view text) {
+    return Combine(static_cast<std::size_t>(Value::Kind::Text), std::hash<std::string_view>{}(text));
+}
+
+/// Keys that are equal by Value's == hash alike. Kinds that no honest table is keyed by (arrays, tables, records)
+/// hash by their kind and size alone.
+std::size_t KeyHash(const Value& key) {
+    using Kind = Value::Kind;
+    auto components = [](std::initializer_list<float> numbers) {
+        std::size_t hash = 0;
+        for (float number : numbers) hash = Combine(hash, NumberHash(number));
+        return hash;
+    };
+    std::size_t contents = 0;
+    switch (key.kind()) {
+        case Kind::Text: return TextHash(key.AsText());
+        case Kind::Bool: contents = key.AsBool(); break;
+        case Kind::Byte:
+        case Kind::Int16:
+        case Kind::Int32:
+        case Kind::Int64: contents = static_cast<std::size_t>(key.AsInt64()); break;
+        case Kind::Float:
+        case Kind::Double: contents = NumberHash(key.AsDouble()); break;
+        case Kind::Vec2: contents = components({key.AsVec2().x, key.AsVec2().y}); break;
+        case Kind::Vec3:
+        case Kind::Vector3i:
+        case Kind::Vector3s: contents = components({key.AsVec3().x, key.AsVec3().y, key.AsVec3().z}); break;
+        case Kind::Quat: contents = components({key.AsQuat().x, key.AsQuat().y, key.AsQuat().z, key.AsQuat().w}); break;
+        case Kind::Vector5b: {
+            Vector5b packed = key.AsVector5b();
+            for (std::int8_t part : {packed.x, packed.y, packed.z, packed.mx, packed.my}) {
+                contents = contents << 8 | static_cast<std::uint8_t>(part);
+            }
+            break;
+        }
+        case Kind::Bytes: {
+            const Bytes& bytes = key.AsBytes();
+            contents = std::hash<std::string_view>{}(
+                std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+            break;
+        }
+        case Kind::Array:
+        case Kind::Table: contents = key.size(); break;
+        case Kind::Null:
+        case Kind::Record: break;
+    }
+    return Combine(static_cast<std::size_t>(key.kind()), contents);
 }
 
 }  // namespace
@@ -192,16 +256,48 @@ Table::Table(std::initializer_list<Entry> initial) {
     for (const Entry& entry : initial) Set(entry.key, entry.value);
 }
 
+template <class Matches>
+std::size_t Table::Position(std::size_t hash, const Matches& matches) const {
+    std::size_t mask = slots.size() - 1;
+    for (std::size_t at = hash & mask;; at = (at + 1) & mask) {
+        std::uint32_t slot = slots[at];
+        if (slot == 0) return entries.size();
+        if (matches(entries[slot - 1].key)) return slot - 1;
+    }
+}
+
+std::size_t Table::PositionOf(const Value& key) const {
+    if (slots.empty()) return static_cast<std::size_t>(std::ranges::find(entries, key, &Entry::key) - entries.begin());
+    return Position(KeyHash(key), [&](const Value& other) { return other == key; });
+}
+
+void Table::Index(std::size_t position) {
+    std::size_t mask = slots.size() - 1;
+    std::size_t at = KeyHash(entries[position].key) & mask;
+    while (slots[at] != 0) at = (at + 1) & mask;
+    slots[at] = static_cast<std::uint32_t>(position + 1);
+}
+
+void Table::Reindex() {
+    slots.clear();
+    if (entries.size() < kIndexedFrom) return;
+    slots.resize(std::bit_ceil(entries.size() * 2));
+    for (std::size_t position = 0; position < entries.size(); ++position) Index(position);
+}
+
 const Value* Table::Find(const Value& key) const {
-    auto found = std::ranges::find(entries, key, &Entry::key);
-    return found == entries.end() ? nullptr : &found->value;
+    std::size_t at = PositionOf(key);
+    return at < entries.size() ? &entries[at].value : nullptr;
 }
 
 const Value* Table::FindText(std::string_view key) const {
-    for (const Entry& entry : entries) {
-        if (entry.key.isText() && entry.key.AsText() == key) return &entry.value;
+    auto matches = [&](const Value& other) { return other.isText() && other.AsText() == key; };
+    if (slots.empty()) {
+        auto found = std::ranges::find_if(entries, matches, &Entry::key);
+        return found == entries.end() ? nullptr : &found->value;
     }
-    return nullptr;
+    std::size_t at = Position(TextHash(key), matches);
+    return at < entries.size() ? &entries[at].value : nullptr;
 }
 
 const Value& Table::operator[](const Value& key) const {
@@ -210,15 +306,28 @@ const Value& Table::operator[](const Value& key) const {
 }
 
 Value& Table::Edit(const Value& key) {
-    auto found = std::ranges::find(entries, key, &Entry::key);
-    return found == entries.end() ? entries.emplace_back(Entry{key, {}}).value : found->value;
+    std::size_t at = PositionOf(key);
+    if (at < entries.size()) return entries[at].value;
+    entries.push_back(Entry{key, {}});
+    if (!slots.empty() && entries.size() * 2 <= slots.size()) {
+        Index(entries.size() - 1);
+    } else if (entries.size() >= kIndexedFrom) {
+        Reindex();
+    }
+    return entries.back().value;
 }
 
 bool Table::Remove(const Value& key) {
-    auto found = std::ranges::find(entries, key, &Entry::key);
-    if (found == entries.end()) return false;
-    entries.erase(found);
+    std::size_t at = PositionOf(key);
+    if (at == entries.size()) return false;
+    entries.erase(entries.begin() + static_cast<std::ptrdiff_t>(at));
+    if (!slots.empty()) Reindex();
     return true;
+}
+
+void Table::Clear() {
+    entries.clear();
+    slots.clear();
 }
 
 bool Table::operator==(const Table& other) const {

@@ -168,7 +168,9 @@ private:
     std::int32_t originLine = 0;
 };
 
-/// Keys of any kind to values, in the order of insertion. Look-ups are linear: tables are small.
+/// Keys of any kind to values, in the order of insertion, which the wire and JSON keep. Most tables are small and
+/// searched from the front; a large one, which a hostile peer or form may send, also keeps a hashed index of its
+/// keys, so that building it stays linear.
 class Table {
 public:
     struct Entry {
@@ -194,13 +196,22 @@ public:
     Value& Edit(const Value& key);
     void Set(const Value& key, Value value) { Edit(key) = std::move(value); }
     bool Remove(const Value& key);
-    void Clear() { entries.clear(); }
+    void Clear();
 
     /// The order of the entries plays no part.
     bool operator==(const Table& other) const;
 
 private:
+    template <class Matches>
+    std::size_t Position(std::size_t hash, const Matches& matches) const;  // size() when absent
+    std::size_t PositionOf(const Value& key) const;
+    void Index(std::size_t position);
+    void Reindex();
+
     std::vector<Entry> entries;
+    /// Empty while the table is small; else a power of two of slots, at most half of them full, each an entry's
+    /// position plus one, or 0 for none, placed by its key's hash and probed linearly.
+    std::vector<std::uint32_t> slots;
 };
 
 }  // namespace engine

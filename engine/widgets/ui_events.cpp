@@ -14,6 +14,7 @@ struct Pointer {
     Ref<Object> pressed;
     bool dragging = false;
     Ref<Object> dragTarget;
+    std::uint64_t screen = 0;  // the latest showing among the panels above the pressed object
 };
 
 struct State {
@@ -24,6 +25,7 @@ struct State {
     Vec2 last{};
     int touchId = kLeftMouse;
     bool enabled = true;
+    int delivering = 0;
 };
 
 State& Current() {
@@ -89,6 +91,29 @@ bool AnyMouseButtonDown() {
     return std::ranges::any_of(pointers, [](const auto& entry) { return entry.first < 0 && entry.second.down; });
 }
 
+// The screens that an object lies on are the panels at and above it; the latest of their showings tells whether one
+// of them showed again since.
+template <class Function>
+void ForPanelsAbove(const Object* object, Function&& function) {
+    for (; object; object = object->parent().get()) {
+        for (const Ref<Panel>& panel : object->GetAll<Panel>()) function(*panel);
+    }
+}
+
+std::uint64_t ScreenOf(const Ref<Object>& object) {
+    std::uint64_t latest = 0;
+    ForPanelsAbove(object.get(), [&](const Panel& panel) { latest = std::max(latest, panel.showing()); });
+    return latest;
+}
+
+/// While a pointer's event is handed out, what shows is the pointer's doing.
+struct Delivering {
+    Delivering() { ++Current().delivering; }
+    ~Delivering() { Current().delivering = std::max(0, Current().delivering - 1); }  // a reset may come between
+    Delivering(const Delivering&) = delete;
+    Delivering& operator=(const Delivering&) = delete;
+};
+
 void Forget() {
     Current() = {};
     PressHook().Clear();
@@ -107,8 +132,11 @@ void PointerDown(int id, Vec2 pixels) {
     if (id < 0) state.mouse = pixels;
     state.last = pixels;
     state.touchId = id;
+    Delivering delivering;
     Ref<Object> target = ObjectAt(pixels);
-    pointer = {true, pixels, pixels, target, false, {}};
+    // A screen that showed by itself a moment ago takes no press, nor lets one through to what lies below.
+    if (target && GraceLeft(*target) > 0) target = {};
+    pointer = {true, pixels, pixels, target, false, {}, ScreenOf(target)};
     PressHook()(target, true);
     Select(target);
     Deliver(target, [](PointerListener& listener) { listener.OnPress(true); });
@@ -150,13 +178,14 @@ void PointerUp(int id, Vec2 pixels) {
     if (id >= 0) state.pointers.erase(id);
     state.last = pixels;
     state.touchId = id;
+    Delivering delivering;
     Deliver(pointer.pressed, [](PointerListener& listener) { listener.OnPress(false); });
     PressHook()(pointer.pressed, false);
     if (pointer.dragging) {
         Deliver(pointer.dragTarget, [](PointerListener& listener) {
             if (listener.WantsDrag()) listener.OnDragEnd();
         });
-    } else if (pointer.pressed && ObjectAt(pixels) == pointer.pressed) {
+    } else if (pointer.pressed && ObjectAt(pixels) == pointer.pressed && ScreenOf(pointer.pressed) == pointer.screen) {
         ClickHook()(pointer.pressed);
         Deliver(pointer.pressed, [](PointerListener& listener) { listener.OnClick(); });
     }
@@ -193,6 +222,14 @@ void Refresh() {
     State& state = Current();
     if (!AnyMouseButtonDown()) SetHovered(ObjectAt(state.mouse));
 }
+
+float GraceLeft(const Object& object) {
+    float left = 0;
+    ForPanelsAbove(&object, [&](const Panel& panel) { left = std::max(left, panel.graceLeft()); });
+    return left;
+}
+
+bool delivering() { return Current().delivering > 0; }
 
 Ref<Object> hovered() { return Current().hovered; }
 Ref<Object> selected() { return Current().selected; }

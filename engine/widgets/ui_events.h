@@ -27,6 +27,11 @@ void PressKey(std::string_view key);
 /// Hover follows widgets that move or appear under a still mouse. Once a frame.
 void Refresh();
 
+/// The seconds for which the object still lies on a screen in its opening grace, which takes no press.
+float GraceLeft(const Object& object);
+/// Inside the handing out of a press or a release, with its click: what opens now opens at the pointer's bidding.
+bool delivering();
+
 /// The object under the mouse that takes the pointer; none under a touch.
 Ref<Object> hovered();
 /// The object pressed last, which gets typing; none after a press on nothing.

@@ -4,7 +4,9 @@
 
 #include "engine/scene/frame.h"
 #include "engine/scene/guard.h"
+#include "engine/scene/time.h"
 #include "engine/widgets/stable_sort.h"
+#include "engine/widgets/ui_events.h"
 
 namespace engine {
 namespace {
@@ -73,7 +75,20 @@ void Panel::Describe(Type<Panel>& type) {
     type.Base<Widget>()
         .Field("clipping", &Panel::clipping)
         .Field("softness", &Panel::softness)
-        .Field("clipOffset", &Panel::clipOffset);
+        .Field("clipOffset", &Panel::clipOffset)
+        .Field("openGrace", &Panel::openGrace);
+}
+
+void Panel::Enable() {
+    static std::uint64_t showings = 0;
+    showing_ = ++showings;
+    shownAt = Time::unscaledNow();
+    shownByPointer = UiEvents::delivering();
+}
+
+float Panel::graceLeft() const {
+    if (shownByPointer || openGrace <= 0) return 0;
+    return std::max(0.f, openGrace - static_cast<float>(Time::unscaledNow() - shownAt));
 }
 
 Rect Panel::clipRect() const {
@@ -94,6 +109,7 @@ std::vector<Ref<UiRoot>> UiRoot::roots() {
 }
 
 void UiRoot::Enable() {
+    Panel::Enable();
     if (std::ranges::find(Roots(), Ref<UiRoot>(this)) == Roots().end()) Roots().push_back(this);
 }
 

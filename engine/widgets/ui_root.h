@@ -11,6 +11,8 @@ enum class Clipping { None, Clip, SoftClip };
 /// A group of widgets drawn together: panels are drawn in the order of their depth, and their widgets in theirs within
 /// them. A clipping panel shows only what lies inside its rectangle moved by the clip offset, and nested clips meet.
 /// A scroll view moves the panel one way and the clip offset the other, so the window stays while the content moves.
+/// A panel is also a screen to the pointer: a click acts on the showing of the screen it was pressed on, and a screen
+/// with an opening grace that shows by itself, not from a pointer's event, lets no press reach it for that long.
 class Panel : public Widget {
 public:
     static void Describe(Type<Panel>& type);
@@ -18,16 +20,27 @@ public:
     Clipping clipping = Clipping::None;
     Vec2 softness{4, 4};  // units over which a soft clip fades out
     Vec2 clipOffset{};
+    float openGrace = 0;  // seconds
 
     /// In its own units.
     Rect clipRect() const;
     /// In units of the virtual screen, the clips above taken in; none when nothing clips it.
     const std::optional<Rect>& screenClip() const { return screenClip_; }
 
+    /// Counts up each time a panel shows, across all of them, so that a showing is told from a later one.
+    std::uint64_t showing() const { return showing_; }
+    /// The seconds of its opening grace still to run: 0 unless it showed by itself less than `openGrace` ago.
+    float graceLeft() const;
+
+    void Enable() override;
+
 private:
     friend class UiRoot;
 
     std::optional<Rect> screenClip_;
+    std::uint64_t showing_ = 0;
+    double shownAt = 0;  // unscaled seconds
+    bool shownByPointer = false;
 };
 
 /// The top of an interface: it lays its tree out on a virtual screen at least `minimumWidth` by `minimumHeight` units,

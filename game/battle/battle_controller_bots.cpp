@@ -169,7 +169,8 @@ void BattleControllerScript::_SpawnBotName(int botIndex, std::string name, engin
     if (FindBot(userId)) return;
     // A sender makes bots only with view ids of its own block, so that it cannot pass its bot off as another's.
     if (info.sender && (botIndex != -viewId || viewId / OrdaneNetwork::MAX_VIEW_IDS != info.sender->ID())) {
-        engine::LogWarning("A bot of view {} from player {} is refused", viewId, info.sender->ID());
+        engine::LogPeerWarning(info.sender->ID(), "A bot of view {} from player {} is refused", viewId,
+                               info.sender->ID());
         return;
     }
     bool server = gameTypeController && gameTypeController->botPolicy == BotPolicy::Server;

@@ -144,7 +144,7 @@ void NetworkObject::ViaServerRPC(std::string_view name, EventCaching ec, const A
 
 void NetworkObject::ExecuteRpc(const Array& rpcData, int senderId) {
     if (rpcData.size() != 2 || !rpcData[0].isInteger() || !rpcData[1].isArray()) {
-        return engine::LogWarning("Dropped a malformed battle call of actor {}", senderId);
+        return engine::LogPeerWarning(senderId, "Dropped a malformed battle call of actor {}", senderId);
     }
     Execute(rpcData[0].AsInt(), rpcData[1].AsArray(), senderId);
 }
@@ -153,7 +153,7 @@ void NetworkObject::ExecuteRpc(const Table& rpcData, int senderId) {
     const Value* index = rpcData.Find(Key(0));
     const Value* arguments = rpcData.Find(Key(1));
     if (!index || !index->isInteger() || (arguments && !arguments->isArray())) {
-        return engine::LogWarning("Dropped a malformed battle call of actor {}", senderId);
+        return engine::LogPeerWarning(senderId, "Dropped a malformed battle call of actor {}", senderId);
     }
     Execute(index->AsInt(), arguments ? arguments->AsArray() : Array{}, senderId);
 }
@@ -164,16 +164,19 @@ std::shared_ptr<KelvorPlayer> NetworkObject::GetPlayerWithId(int actorNumber) {
 
 void NetworkObject::Execute(int index, const Array& arguments, int senderId) {
     if (index < 0 || static_cast<std::size_t>(index) >= _currentRpcs.size()) {
-        return engine::LogWarning("Dropped battle call {} of actor {}: there is no such call", index, senderId);
+        return engine::LogPeerWarning(senderId, "Dropped battle call {} of actor {}: there is no such call", index,
+                                      senderId);
     }
     const BattleCall& call = _currentRpcs[static_cast<std::size_t>(index)];
     if (!call.Fits(arguments)) {
-        return engine::LogWarning("Dropped battle call {} of actor {}: its arguments do not fit", call.name, senderId);
+        return engine::LogPeerWarning(senderId, "Dropped battle call {} of actor {}: its arguments do not fit",
+                                      call.name, senderId);
     }
     KelvorMessageInfo info{OrdaneNetwork::ServerTimestamp(), GetPlayerWithId(senderId), {}};
     // Only calls made here have no sender, so one from outside the room would pass for this client's own.
     if (!info.sender)
-        return engine::LogWarning("Dropped battle call {} of actor {}, who is not in the room", call.name, senderId);
+        return engine::LogPeerWarning(senderId, "Dropped battle call {} of actor {}, who is not in the room", call.name,
+                                      senderId);
     if (call.run) {
         // A copy: the call may bind the channel, which grows the list.
         BattleCall::Run run = call.run;

@@ -120,7 +120,6 @@ public:
 
     // Sending operations of the battle calls.
 
-    void SpawnMonster(std::string_view name, engine::Vec3 position);
     void ChangeDominatingPointState(int pointId, int newTeam, const std::shared_ptr<KelvorPlayer>& target);
     void ChangeFlagState(int team, int flagState, int playerId);
     void FlagCaptured(int playerId, int team, int loseTeam);
@@ -156,7 +155,6 @@ private:
     // The receivers.
 
     void _TryChangeState(PropertyTable st, const KelvorMessageInfo& info);
-    void _SpawnMonster(const std::string& name, engine::Vec3 position);
     void _ChangeDominatingPointState(int pointId, int newTeam, const KelvorMessageInfo& info);
     void _MonsterAlifeYet(int id, const KelvorMessageInfo& info);
     void _MonsterDead(int id, const KelvorMessageInfo& info);

@@ -6,7 +6,6 @@
 #include <string_view>
 
 #include "engine/base/log.h"
-#include "engine/base/random.h"
 #include "engine/scene/object.h"
 #include "engine/scene/scene.h"
 #include "engine/scene/time.h"
@@ -43,12 +42,28 @@ constexpr float kAliveMark = 999999;  // a slot whose last death lies this far a
 /// Peers may only summon what lies here: monsters, and nothing else of the content.
 constexpr std::string_view kMonsterTemplates = "monsters/";
 constexpr int kRestartNoMessage = 4;
+constexpr std::size_t kVoteShown = 64;  // bytes of a vote's text in its line
 constexpr int kRedWon = 1;
 constexpr int kBlueWon = 2;
 constexpr engine::Color kBlueText{0.24f, 0.61f, 1, 1};
 constexpr engine::Color kYellowText{1, 0.72f, 0.11f, 1};
 
 bool IsTeam(int team) { return team >= 0 && team < kTeams; }
+
+/// The player is one of the first of the room's list, who alone propose state steps.
+bool IsProposer(const std::shared_ptr<KelvorPlayer>& player) {
+    std::vector<std::shared_ptr<KelvorPlayer>> players = OrdaneNetwork::playerList();
+    auto found = std::ranges::find_if(players, [&](const auto& each) { return each && each->ID() == player->ID(); });
+    return found != players.end() && found - players.begin() < NetworkObject::kProposers;
+}
+
+/// A step holds the mode's shared state, its keys beginning with "@", and the step's number: the master writes it
+/// as given, so nothing else of the room may travel in one.
+bool IsStateStep(const PropertyTable& st) {
+    return std::ranges::all_of(st, [](const engine::Table::Entry& entry) {
+        return entry.key.isText() && (entry.key.AsText().starts_with('@') || entry.key.AsText() == "!sqn");
+    });
+}
 
 /// Seconds since start-up, the clock of the battle's end time.
 float RealTime() { return static_cast<float>(engine::Time::unscaledNow()); }
@@ -71,8 +86,7 @@ bool RunsMonsterOf(const KelvorMessageInfo& info, int id) {
         engine::Ref<MonsterScript> monster = found->Get<MonsterScript>();
         engine::Ref<KelvorView> view = monster ? monster->kelvorView() : nullptr;
         if (!view || monster->createdFromRespawnNum != id) continue;
-        bool runs = view->isOwnerActive() ? view->OwnerActorNr() == info.sender->ID() : info.sender->IsMasterClient();
-        if (runs) return true;
+        if (view->IsRunBy(*info.sender)) return true;
     }
     return false;
 }
@@ -100,11 +114,21 @@ std::vector<BattleCall> NetworkObject::ChannelCalls() {
         {"_Vote",
          CallOwner::Channel,
          {A::Text, A::Table},
-         [](const Array& a, const KelvorMessageInfo&) { engine::Log("{}", a[0].AsText()); }},
+         [](const Array& a, const KelvorMessageInfo& i) {
+             // Any member votes, and only the log hears it.
+             engine::LogPeerWarning(i.sender ? i.sender->ID() : 0, "A vote of actor {}: {}",
+                                    i.sender ? i.sender->ID() : 0, a[0].AsText().substr(0, kVoteShown));
+         }},
+        // Nothing of the game sends it: monsters come from their spawn points and their summoners. It keeps its
+        // number, and a peer's call spawns nothing.
         {"_SpawnMonster",
          CallOwner::Channel,
          {A::Text, A::Vector3},
-         [this](const Array& a, const KelvorMessageInfo&) { _SpawnMonster(a[0].AsText(), a[1].AsVec3()); }},
+         [](const Array& a, const KelvorMessageInfo& i) {
+             int sender = i.sender ? i.sender->ID() : 0;
+             engine::LogPeerWarning(sender, "Ignored the monster \"{}\" that actor {} would spawn", a[0].AsText(),
+                                    sender);
+         }},
         {"_ChangeDominatingPointState",
          CallOwner::Channel,
          {A::Int, A::Int},
@@ -178,8 +202,8 @@ std::vector<BattleCall> NetworkObject::ChannelCalls() {
          CallOwner::Channel,
          {A::Text},
          [](const Array& a, const KelvorMessageInfo& i) {
-             engine::LogWarning("Ignored the net message \"{}\" of actor {}", a[0].AsText(),
-                                i.sender ? i.sender->ID() : 0);
+             int sender = i.sender ? i.sender->ID() : 0;
+             engine::LogPeerWarning(sender, "Ignored the net message \"{}\" of actor {}", a[0].AsText(), sender);
          }},
     };
 }
@@ -191,7 +215,8 @@ std::vector<BattleCall> NetworkObject::WorldCalls() {
     // calls keep their numbers, and one that comes from a peer does nothing.
     auto ignored = [](std::string_view name) {
         return [name](const Array&, const KelvorMessageInfo& i) {
-            engine::LogWarning("Ignored the world change {} of actor {}", name, i.sender ? i.sender->ID() : 0);
+            int sender = i.sender ? i.sender->ID() : 0;
+            engine::LogPeerWarning(sender, "Ignored the world change {} of actor {}", name, sender);
         };
     };
     return {
@@ -215,7 +240,11 @@ void NetworkObject::TryChangeState(PropertyTable st) {
     ViaServerRPC("_TryChangeState", EventCaching::DoNotCache, {Value(std::move(st))});
 }
 
-void NetworkObject::_TryChangeState(PropertyTable st, const KelvorMessageInfo&) {
+void NetworkObject::_TryChangeState(PropertyTable st, const KelvorMessageInfo& info) {
+    if (info.sender && (!IsProposer(info.sender) || !IsStateStep(st))) {
+        return engine::LogPeerWarning(info.sender->ID(), "Refused a state step of actor {}, who may not propose it",
+                                      info.sender->ID());
+    }
     controller.StartRoutine(ProposeStateChange(this, engine::Ref<BattleControllerScript>(&controller), std::move(st)));
 }
 
@@ -244,22 +273,8 @@ engine::Routine ProposeStateChange(NetworkObject* channel, engine::Ref<BattleCon
 
 // Monsters.
 
-void NetworkObject::SpawnMonster(std::string_view name, engine::Vec3 position) {
-    if (!InRoom()) return _SpawnMonster(std::string(name), position);
-    std::vector<std::shared_ptr<KelvorPlayer>> players = OrdaneNetwork::playerList();
-    if (players.empty()) return;
-    RPC("_SpawnMonster", engine::Rng().Pick(players), {Value(std::string(name)), Value(position)});
-}
-
 void NetworkObject::SummonMonster(engine::Vec3 pos, std::string_view monsterName) {
     OrdaneNetwork::Instantiate(monsterName, pos, engine::Quat{1, 0, 0, 0}, 0);
-}
-
-void NetworkObject::_SpawnMonster(const std::string& name, engine::Vec3 position) {
-    if (!IsMonsterTemplate(name)) return engine::LogWarning("Refused to spawn \"{}\", which is no monster", name);
-    engine::Ref<engine::Object> made = OrdaneNetwork::Instantiate(name, position, engine::Quat{1, 0, 0, 0}, 0);
-    if (!made) return engine::LogError("Cant spawn: {}", name);
-    made->Send("SetAngry", true);
 }
 
 void NetworkObject::RequestToRespawnMonster(int id, std::string_view monster) {
@@ -353,13 +368,18 @@ void NetworkObject::ChangeDominatingPointState(int pointId, int newTeam, const s
 }
 
 void NetworkObject::_ChangeDominatingPointState(int pointId, int newTeam, const KelvorMessageInfo& info) {
+    // The master decides every capture, from the pawns that he sees on the point.
+    if (!FromMaster(info)) {
+        int sender = info.sender ? info.sender->ID() : 0;
+        return engine::LogPeerWarning(sender, "Ignored the change of point {} that actor {}, not the master, sent",
+                                      pointId, sender);
+    }
     if (newTeam != -1 && !IsTeam(newTeam)) return;
-    engine::Ref<PlayerScript> sender = info.sender ? controller.FindPlayerByPP(info.sender) : nullptr;
     auto* domination = dynamic_cast<DominatingController*>(mode);
     for (const engine::Ref<engine::Object>& tagged : engine::FindTagged(GameTag::DominatingPoint)) {
         engine::Ref<DominatingPointScript> point = tagged->Get<DominatingPointScript>();
         if (!point || point->pointId() != pointId) continue;
-        point->ChangeTeam(newTeam, sender.get());
+        point->ChangeTeam(newTeam);
         if (domination) domination->ChangeDominatingPointState(*point, newTeam);
     }
 }
@@ -370,10 +390,7 @@ bool NetworkObject::SpeaksFor(const std::shared_ptr<KelvorPlayer>& sender, int p
     for (const std::shared_ptr<PlayerInfo>& row : Velk::BCS->playersInfo) {
         if (!row->ps || row->ps->onlineId != playerId) continue;
         engine::Ref<KelvorView> view = row->ps->kelvorView();
-        if (!view) return false;
-        if (!view->isOwnerActive()) return sender->IsMasterClient();
-        std::shared_ptr<KelvorPlayer> owner = view->owner();
-        return owner && owner->ID() == sender->ID();
+        return view && view->IsRunBy(*sender);
     }
     return unknownByMaster && sender->IsMasterClient();
 }
@@ -476,7 +493,8 @@ void NetworkObject::KickPlayer(int serverId) {
 }
 
 void NetworkObject::_KickPlayer(const KelvorMessageInfo& info) {
-    if (!Velk::SS || !info.sender) return;
+    // The master kicks; the kicked player's client tells the backend who did.
+    if (!Velk::SS || !info.sender || !FromMaster(info)) return;
     Velk::SS->Request(1315, {{"oid", info.sender->UserId()}}, ServerCallback{}, false);
 }
 

@@ -117,7 +117,9 @@ WeaponSetup HUDDeadTab::SetupOf(PlayerScript* killer, int weaponType) const {
     PlayerScript* from = killer ? killer : (Velk::BCS ? Velk::BCS->ps.get() : nullptr);
     if (!from) return kEmptySetup;
     if (from->currentWeaponSetup() != "-") {
-        std::optional<WeaponSetupText> decoded = DecodeWeaponSetup(from->currentWeaponSetup());
+        engine::Ref<KelvorView> view = from->kelvorView();
+        std::optional<WeaponSetupText> decoded =
+            DecodeWeaponSetup(from->currentWeaponSetup(), view ? view->OwnerActorNr() : 0);
         return decoded ? CheckedSetup(decoded->setup, SkinCount()) : kEmptySetup;
     }
     if (std::shared_ptr<KelvorPlayer> player = from->owner()) {

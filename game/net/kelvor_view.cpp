@@ -76,6 +76,10 @@ bool KelvorView::isMine() const {
     return OrdaneNetwork::isMasterClient();
 }
 
+bool KelvorView::IsRunBy(const KelvorPlayer& player) const {
+    return isOwnerActive() ? ownerId == player.ID() : player.IsMasterClient();
+}
+
 int KelvorView::prefix() const { return prefixBackup == -1 ? 0 : prefixBackup; }
 
 void KelvorView::RPC(std::string_view methodName, KelvorTargets target, const engine::Array& parameters) {

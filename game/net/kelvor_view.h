@@ -82,6 +82,9 @@ public:
     /// This client simulates the object: it owns it, or its owner is gone (or it is the room's) and this client is
     /// the master client.
     bool isMine() const;
+    /// The player simulates the object on his client, as isMine asks of this one: what the object tells of itself
+    /// counts from him alone.
+    bool IsRunBy(const KelvorPlayer& player) const;
 
     std::uint8_t group = 0;
     int prefix() const;

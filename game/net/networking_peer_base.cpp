@@ -3,13 +3,31 @@
 #include <algorithm>
 
 #include "engine/assets/templates.h"
-#include "engine/base/clock.h"
 #include "engine/base/log.h"
 #include "engine/scene/scene.h"
 #include "game/core/velk.h"
 #include "game/net/kelvor_view.h"
 #include "game/net/ordane_network.h"
 #include "game/net/value_serializer.h"
+
+namespace velk {
+namespace {
+
+/// A value's size on the wire, measured only when a line is written of it.
+struct SerializedSize {
+    const engine::Value& value;
+};
+
+}  // namespace
+}  // namespace velk
+
+template <>
+struct fmt::formatter<velk::SerializedSize> : fmt::formatter<std::size_t> {
+    auto format(const velk::SerializedSize& size, fmt::format_context& context) const {
+        std::optional<engine::Bytes> bytes = velk::SimpleValueSerialize::Serialize(size.value);
+        return fmt::formatter<std::size_t>::format(bytes ? bytes->size() : 0, context);
+    }
+};
 
 namespace velk {
 
@@ -46,19 +64,9 @@ bool NetworkingPeerBase::NotSupported(std::string_view operation) const {
 
 void NetworkingPeerBase::LogMalformed(std::string_view kind, int senderId, const Value& content,
                                       engine::LogLevel level) {
-    constexpr double kQuietFor = 10;  // seconds between two lines of one sender and kind
-    Dropped& dropped = droppedBySender[{senderId, std::string(kind)}];
-    double now = engine::Clock::Monotonic();
-    if (dropped.loggedAt && now - *dropped.loggedAt < kQuietFor) {
-        ++dropped.since;
-        return;
-    }
-    std::optional<engine::Bytes> bytes = SimpleValueSerialize::Serialize(content);
-    engine::WriteLog(
-        level,
-        fmt::format("Dropped a malformed {} of {} bytes from actor {}{}", kind, bytes ? bytes->size() : 0, senderId,
-                    dropped.since > 0 ? fmt::format(", and {} more since the last", dropped.since) : std::string()));
-    dropped = {now, 0};
+    engine::WritePeerLog(level, senderId, fmt::format("malformed {}", kind),
+                         "Dropped a malformed {} of {} bytes from actor {}",
+                         fmt::make_format_args(kind, SerializedSize{content}, senderId));
 }
 
 bool NetworkingPeerBase::OpFindFriends(const std::vector<std::string>&) { return NotSupported("OpFindFriends"); }

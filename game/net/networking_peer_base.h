@@ -159,8 +159,8 @@ public:
 
 protected:
     bool NotSupported(std::string_view operation) const;
-    /// A peer's malformed event, logged by its kind and size, and once per sender and kind in a while: a peer may
-    /// send many, and large ones.
+    /// A peer's malformed event, logged by its kind and size, through the log's throttle of what peers send: a peer
+    /// may send many, and large ones.
     void LogMalformed(std::string_view kind, int senderId, const engine::Value& content,
                       engine::LogLevel level = engine::LogLevel::Error);
     void RebuildPlayerListCopies();
@@ -178,11 +178,6 @@ protected:
     std::map<int, engine::Array> tempInstantiationData;
     std::set<std::uint8_t> blockSendingGroups;
     std::set<std::uint8_t> allowedReceivingGroups;  // interest groups are not used: always empty
-    struct Dropped {
-        std::optional<double> loggedAt;
-        int since = 0;  // dropped without a line since then
-    };
-    std::map<std::pair<int, std::string>, Dropped> droppedBySender;
 
 private:
     void DispatchRpc(KelvorView& view, std::string_view name, const engine::Array& arguments,

@@ -123,7 +123,8 @@ void RealtimePeer::HandleEventObject(const Value& event) {
     if (fromMe && event["p"].AsInt() == static_cast<int>(ReceiverGroup::Others)) return;
     std::shared_ptr<KelvorPlayer> sender = GetPlayerWithId(member->playerId);
     if (!sender)
-        return engine::LogWarning("realtime: dropped event {} of user {}, who has no actor", code, member->userId);
+        return engine::LogPeerWarning(member->playerId, "realtime: dropped event {} of user {}, who has no actor", code,
+                                      member->userId);
     int actor = sender->ID();
     switch (code) {
         case OrdEvent::RPC: return HandleEvent(code, *content, actor);
@@ -134,7 +135,8 @@ void RealtimePeer::HandleEventObject(const Value& event) {
         case OrdEvent::Instantiation:
             if (fromMe) return;
             if (!MayInstantiate(*content, actor))
-                return engine::LogWarning("realtime: dropped an instantiation of actor {} with views not his", actor);
+                return engine::LogPeerWarning(
+                    actor, "realtime: dropped an instantiation of actor {} with views not his", actor);
             return HandleEvent(code, *content, actor);
         case OrdEvent::Destroy:
         case OrdEvent::OwnershipTransfer: return HandleEvent(code, *content, actor);
@@ -175,27 +177,29 @@ void RealtimePeer::HandleSerializeEvent(const Value& content, const std::shared_
 void RealtimePeer::OnSerializeRead(const Value& data, const std::shared_ptr<KelvorPlayer>& sender, int networkTime,
                                    int correctPrefix) {
     if (!data.isArray() || data.size() < SyncFirstValue || data[0].kind() != Kind::Int32)
-        return engine::LogWarning("realtime: dropped a malformed observed update of actor {}", sender->ID());
+        return engine::LogPeerWarning(sender->ID(), "realtime: dropped a malformed observed update of actor {}",
+                                      sender->ID());
     int viewId = data[0].AsInt();
     engine::Ref<KelvorView> view = GetKelvorView(viewId);
     if (!view) {
-        engine::LogWarning(
-            "Received OnSerialization for view ID {}. We have no such KelvorView! Ignored this if "
-            "you're leaving a room. State: {}",
-            viewId, ClientStateName(State));
+        engine::LogPeerWarning(sender->ID(),
+                               "Received OnSerialization for view ID {}. We have no such KelvorView! Ignored this if "
+                               "you're leaving a room. State: {}",
+                               viewId, ClientStateName(State));
         return;
     }
     if (view->prefix() >= 1 && view->prefix() != correctPrefix) {
-        engine::LogWarning("Received OnSerialization for view ID {} with prefix {}. Our prefix is {}", viewId,
-                           correctPrefix, view->prefix());
+        engine::LogPeerWarning(sender->ID(), "Received OnSerialization for view ID {} with prefix {}. Our prefix is {}",
+                               viewId, correctPrefix, view->prefix());
         return;
     }
     if (view->group != 0 && !allowedReceivingGroups.contains(view->group)) return;
     // Only the simulating client streams an object: its owner, or the master client for one without an owner here.
     bool simulates = view->ownerId == sender->ID() || (!view->isOwnerActive() && sender->ID() == MasterClientId());
     if (!simulates) {
-        return engine::LogWarning("realtime: dropped an observed update of view {} from actor {}, who does not run it",
-                                  viewId, sender->ID());
+        return engine::LogPeerWarning(
+            sender->ID(), "realtime: dropped an observed update of view {} from actor {}, who does not run it", viewId,
+            sender->ID());
     }
     Value full = data;
     if (view->synchronization == ViewSynchronization::ReliableDeltaCompressed) {

@@ -107,8 +107,9 @@ void NetworkingPeerBase::ExecuteRpc(const Value& content, int senderId) {
     std::string name;
     if (index) {
         if (static_cast<std::size_t>(index->AsInt()) >= rpcList.size()) {
-            engine::LogError("Could not find RPC with index: {}. Going to ignore! Check KelvorServerSettings.RpcList",
-                             index->AsInt());
+            engine::LogPeerError(
+                senderId, "Could not find RPC with index: {}. Going to ignore! Check KelvorServerSettings.RpcList",
+                index->AsInt());
             return;
         }
         name = rpcList[index->AsInt()];
@@ -120,10 +121,11 @@ void NetworkingPeerBase::ExecuteRpc(const Value& content, int senderId) {
     engine::Ref<KelvorView> view = GetKelvorView(id);
     if (!view) {
         bool ours = id / OrdaneNetwork::MAX_VIEW_IDS == localPlayer->ID();
-        engine::LogWarning("Received RPC \"{}\" for viewID {} but this KelvorView does not exist! {}{} By: {}{}", name,
-                           id, ours ? "View was/is ours." : "Was remote PV.",
-                           id / OrdaneNetwork::MAX_VIEW_IDS == senderId ? " Owner called." : " Remote called.",
-                           senderId, ours ? "" : " Maybe GO was destroyed but RPC not cleaned up.");
+        engine::LogPeerWarning(senderId,
+                               "Received RPC \"{}\" for viewID {} but this KelvorView does not exist! {}{} By: {}{}",
+                               name, id, ours ? "View was/is ours." : "Was remote PV.",
+                               id / OrdaneNetwork::MAX_VIEW_IDS == senderId ? " Owner called." : " Remote called.",
+                               senderId, ours ? "" : " Maybe GO was destroyed but RPC not cleaned up.");
         return;
     }
     int sentPrefix = prefix ? prefix->AsInt() : 0;
@@ -173,7 +175,7 @@ void NetworkingPeerBase::DispatchRpc(KelvorView& view, std::string_view name, co
 }
 
 void NetworkingPeerBase::HandleEvent(std::uint8_t code, const Value& content, int senderId) {
-    if (senderId < 1) return engine::LogWarning("Dropped event {} that has no sender", code);
+    if (senderId < 1) return engine::LogPeerWarning(senderId, "Dropped event {} that has no sender", code);
     if (code < OrdEvent::RPC) {
         OrdaneNetwork::CallEvent(code, content, senderId);
         return;
@@ -225,8 +227,9 @@ void NetworkingPeerBase::HandleOwnershipTransfer(const Value& content, int sende
     std::shared_ptr<KelvorPlayer> master = OrdaneNetwork::masterClient();
     bool simulates = view->ownerId == senderId || (!view->isOwnerActive() && master && master->ID() == senderId);
     if (!simulates)
-        return engine::LogWarning("Dropped an ownership transfer of view {} from actor {}, who does not own it",
-                                  id->AsInt(), senderId);
+        return engine::LogPeerWarning(senderId,
+                                      "Dropped an ownership transfer of view {} from actor {}, who does not own it",
+                                      id->AsInt(), senderId);
     ApplyOwnership(*view, owner->AsInt());
 }
 
@@ -244,15 +247,15 @@ void NetworkingPeerBase::HandleDestroyEvent(const Value& content, int senderId) 
     if (!id) return LogMalformed("destroy event", senderId, content);
     engine::Ref<KelvorView> view = GetKelvorView(id->AsInt());
     if (!view) {
-        return engine::LogWarning(
-            "Ev Destroy Failed. Could not find KelvorView with instantiationId {}. Sent by actorNr: {}", id->AsInt(),
-            senderId);
+        return engine::LogPeerWarning(
+            senderId, "Ev Destroy Failed. Could not find KelvorView with instantiationId {}. Sent by actorNr: {}",
+            id->AsInt(), senderId);
     }
     // A player's objects are his to destroy while he is in the room; the room's, and those of one who left, go by
     // whoever sends it.
     if (id->AsInt() >= OrdaneNetwork::MAX_VIEW_IDS && view->isOwnerActive() && view->OwnerActorNr() != senderId) {
-        return engine::LogWarning("Dropped the destruction of view {} of actor {}, sent by actor {}", id->AsInt(),
-                                  view->OwnerActorNr(), senderId);
+        return engine::LogPeerWarning(senderId, "Dropped the destruction of view {} of actor {}, sent by actor {}",
+                                      id->AsInt(), view->OwnerActorNr(), senderId);
     }
     RemoveInstantiatedGO(view->object(), true);
 }

@@ -40,4 +40,10 @@ void SimulatedPaymentMenu::onCancelClick() {
     if (services::publisher::SimulatedSdk* sdk = Sdk()) sdk->CancelPayment();
 }
 
+bool SimulatedPaymentMenu::OnEscape() {
+    if (!panel || !panel->activeSelf()) return false;
+    onCancelClick();
+    return true;
+}
+
 }  // namespace velk

@@ -15,6 +15,8 @@ public:
 
     void onPayClick();
     void onCancelClick();
+    /// Escape cancels the payment while the screen shows, before anything below it hears the key; false when hidden.
+    bool OnEscape();
 
     engine::Ref<engine::Object> panel;  // shown while the SDK asks
     engine::Ref<engine::Label> product, price;

@@ -325,6 +325,14 @@ void PlayerScript::_ApplyDamage0(std::int16_t killerId, std::int16_t weaponType,
     engine::Ref<Pawn> killer;
     if (Velk::BCS)
         killer = killerId < 0 ? Velk::BCS->FindPawnById(-killerId) : engine::Ref<Pawn>(PlayerOf(killerId).get());
+    // The form that names its killer: the victim's own client may say who hit it, and otherwise only the client that
+    // runs the killer, so that nobody deals a hit in another's name.
+    engine::Ref<KelvorView> killerView = killer ? killer->kelvorView() : nullptr;
+    if (info.sender && !IsOwnerSender(info) && !(killerView && killerView->IsRunBy(*info.sender))) {
+        return engine::LogPeerWarning(info.sender->ID(),
+                                      "Dropped a hit of actor {} that names killer {}, whom he does not run",
+                                      info.sender->ID(), killerId);
+    }
     _RealApplyDamage(killer, weaponType, damage, fromPos.ToVec3(), damagePos.ToVec3(), info);
 }
 

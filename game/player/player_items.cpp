@@ -259,7 +259,12 @@ void PlayerScript::SendLotOfDrop(engine::Array payload) {
     }
 }
 
-void PlayerScript::_GiveLotOfDrop(engine::Array payload, KelvorMessageInfo) {
+void PlayerScript::_GiveLotOfDrop(engine::Array payload, KelvorMessageInfo info) {
+    // The owner's own client hands out what his pawn took; nobody else arms it.
+    if (!IsOwnerSender(info)) {
+        return engine::LogPeerWarning(info.sender->ID(), "Refused a lot of drops for view {} from actor {}",
+                                      kelvorView() ? kelvorView()->viewID() : 0, info.sender->ID());
+    }
     if (payload.empty()) return;
     int count = payload[0].AsInt();
     bool items = payload.size() > 1 && payload[1].kind() == engine::Value::Kind::Int16;

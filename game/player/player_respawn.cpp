@@ -10,6 +10,7 @@
 #include "game/battle/battle_controller_script.h"
 #include "game/battle/game_layers.h"
 #include "game/battle/modes/flags/flag_script.h"
+#include "game/battle/modes/survival/survival_respawn.h"
 #include "game/core/text/localize.h"
 #include "game/core/velk.h"
 #include "game/hud/hud_dead_tab.h"
@@ -31,20 +32,33 @@ namespace {
 
 constexpr int kRevivedHealth = 30;
 constexpr float kFollowDeadFor = 3;  // seconds a dead follow target stays the target
+/// m between a revive's place and the fallen's token here: every client lays its own copy of the token.
+constexpr float kTokenReach = 1.5f;
+constexpr float kTouchReach = 2;  // m from a token's place to the middle of a pawn that walks into it
 
 bool InRoom() { return OrdaneNetwork::inRoom(); }
 
 GameTypeControllerBase* Mode() { return Velk::BCS ? Velk::BCS->controller() : nullptr; }
 
 /// A revive comes from the client of the team mate who touched the token: the sender runs a pawn of this battle that
-/// stands alive, his own or a bot's (the master's, once a bot's owner has gone). A call made here has no sender.
-bool RunsALivingPawn(const KelvorMessageInfo& info, const PlayerScript& fallen) {
+/// stands alive beside the place, his own or a bot's (the master's, once a bot's owner has gone). A call made here
+/// has no sender.
+bool RunsALivingPawn(const KelvorMessageInfo& info, const PlayerScript& fallen, engine::Vec3 place) {
     if (!info.sender) return true;
     for (const engine::Ref<PlayerScript>& pawn : engine::FindAll<PlayerScript>()) {
         engine::Ref<KelvorView> view = pawn->kelvorView();
         if (pawn.get() == &fallen || pawn->dead || pawn->parked() || !view) continue;
-        bool runs = view->isOwnerActive() ? view->OwnerActorNr() == info.sender->ID() : info.sender->IsMasterClient();
-        if (runs) return true;
+        if (view->IsRunBy(*info.sender) && pawn->SeenDistance(place) <= kTouchReach + PlayerScript::kStreamLagReach)
+            return true;
+    }
+    return false;
+}
+
+/// The place is that of the fallen's own token, as this client laid it.
+bool AtTheTokenOf(const PlayerScript& fallen, engine::Vec3 place) {
+    for (const engine::Ref<SurvivalRespawnScript>& token : engine::FindAll<SurvivalRespawnScript>()) {
+        if (token->_playerScript.get() == &fallen && glm::distance(token->object()->position(), place) <= kTokenReach)
+            return true;
     }
     return false;
 }
@@ -162,11 +176,15 @@ void PlayerScript::SurvivalRespawn(engine::Vec3 position, float yaw) {
 void PlayerScript::_SurvivalRespawn(engine::Vec3 position, float yaw, KelvorMessageInfo info) {
     if (!dead || !Velk::BCS || Velk::BCS->gameMode != GameMode::cooperative) return;
     // Any team mate who stands alive may ask, but only the client that plays the pawn brings it back, and only at a
-    // real place.
+    // real place: another client's touch brings him back at his token alone, and only from beside it.
     if (InRoom() && !isMine() && !localBot) return;
-    if (!RunsALivingPawn(info, *this)) return;
     if (!std::isfinite(position.x) || !std::isfinite(position.y) || !std::isfinite(position.z) || !std::isfinite(yaw))
         return;
+    if (!RunsALivingPawn(info, *this, position)) return;
+    if (info.sender && !info.sender->IsLocal() && !AtTheTokenOf(*this, position)) {
+        return engine::LogPeerWarning(info.sender->ID(), "Ignored the revive of {} by actor {} away from his token",
+                                      onlineId, info.sender->ID());
+    }
     if (InRoom()) kelvorView()->RPC("_Respawn", KelvorTargets::Others, {position, yaw});
     canRestoreInventory = false;
     // The others hear the revive from this client; here it is this client's own, at the time it was asked for.

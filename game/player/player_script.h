@@ -486,6 +486,13 @@ public:
 
     // State stream.
 
+    /// m that a pawn played elsewhere may have gone on from where this client last saw it: its stream's lag and the
+    /// time between two of its states, some 0.35 s at a sprint.
+    static constexpr float kStreamLagReach = 3;
+    /// How far the pawn stands from the place as this client knows it: where it is shown here, or, for a pawn played
+    /// elsewhere, where its last state put it, whichever is nearer.
+    float SeenDistance(engine::Vec3 place) const;
+
     engine::Vec3 correctPlayerPos;
     engine::Quat correctPlayerRot{1, 0, 0, 0};
     float lastUpdateTime = 0;

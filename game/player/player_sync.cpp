@@ -1,5 +1,6 @@
 // How a player pawn's state reaches the other clients: the per-tick stream with its lag ring, the parking of silent
 // pawns, the player properties and the reconnect record.
+#include <algorithm>
 #include <cmath>
 
 #include "engine/base/log.h"
@@ -94,6 +95,11 @@ void PlayerScript::Ghetto() {
 
 bool PlayerScript::parked() const { return object()->position().y <= GHETTO.y + 1; }
 
+float PlayerScript::SeenDistance(engine::Vec3 place) const {
+    float shown = glm::distance(object()->position(), place);
+    return type == 0 ? shown : std::min(shown, glm::distance(correctPlayerPos, place));
+}
+
 void PlayerScript::SynhronizePlayer() {
     if (type != 0 || !OrdaneNetwork::inRoom()) return;
     std::shared_ptr<KelvorPlayer> local = OrdaneNetwork::player();
@@ -177,6 +183,8 @@ void PlayerScript::OnReconnectSerialize(KelvorStream& stream) {
         return;
     }
     std::vector<FastInventar> slots(kQuickSlots + 1, FastInventar(0, 0));
+    engine::Ref<KelvorView> view = kelvorView();
+    int sender = view ? view->OwnerActorNr() : 0;
     for (int slot = 0; slot < kSavedSlots; ++slot) {
         int kind = stream.ReceiveNext().AsInt();
         int number = stream.ReceiveNext().AsInt();
@@ -188,7 +196,7 @@ void PlayerScript::OnReconnectSerialize(KelvorStream& stream) {
             int bullets = stream.ReceiveNext().AsInt();
             int clips = stream.ReceiveNext().AsInt();
             std::optional<WeaponSetupText> setup =
-                text.isText() && text.AsText() != "-" ? DecodeWeaponSetup(text.AsText()) : std::nullopt;
+                text.isText() && text.AsText() != "-" ? DecodeWeaponSetup(text.AsText(), sender) : std::nullopt;
             _PrepareNewWeapon(number, bullets, clips,
                               setup ? std::optional<std::array<int, 7>>(setup->setup) : std::nullopt, true, true,
                               false);

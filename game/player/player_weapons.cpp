@@ -118,7 +118,8 @@ void PlayerScript::ChangeWeapon(const std::string& setupText) {
     if (!fields.empty() && fields[0] == "255") return;
     if (weaponGOScript && weaponGOScript->weaponHashCode == setupText && weaponGOScript->isLocal) return;
     if (setupText == "-") return _ChangeWeapon(-1, std::nullopt);
-    std::optional<WeaponSetupText> decoded = DecodeWeaponSetup(setupText);
+    engine::Ref<KelvorView> view = kelvorView();
+    std::optional<WeaponSetupText> decoded = DecodeWeaponSetup(setupText, view ? view->OwnerActorNr() : 0);
     if (!decoded) return;
     // Peers may name any number: only a row of the weapon table is drawn.
     if (!Row(decoded->weaponId)) return;

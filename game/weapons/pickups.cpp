@@ -62,7 +62,7 @@ void WeaponWorld::SetUp() {
     if (!view || view->instantiationData().size() < 4) return;
     const engine::Array& data = view->instantiationData();
     weaponId = data[0].AsInt(-1);
-    std::optional<WeaponSetupText> setup = DecodeWeaponSetup(data[1].AsText());
+    std::optional<WeaponSetupText> setup = DecodeWeaponSetup(data[1].AsText(), view->OwnerActorNr());
     currentSetup = setup ? setup->setup : kEmptySetup;
     bullets = data[2].AsInt();
     clips = data[3].AsInt();

@@ -7,6 +7,7 @@
 #include "game/backend/game_params_script.h"
 #include "game/core/items/inventory_script.h"
 #include "game/core/velk.h"
+#include "game/net/kelvor_view.h"
 #include "game/weapons/weapon_params_obj.h"
 #include "game/weapons/weapon_script.h"
 
@@ -83,12 +84,15 @@ void WeaponScript::ApplyModifications() {
     _stattrak.reset();
     _stattrackSkin = false;
     const data::WeaponSkins* registry = Velk::IS ? Velk::IS->allWeaponSkins() : nullptr;
+    engine::Ref<engine::Object> pawn = OwnerObject();
+    engine::Ref<KelvorView> view = pawn ? KelvorView::Get(*pawn) : nullptr;
+    int sender = view ? view->OwnerActorNr() : 0;  // a peer's pawn brings the setup that its owner sent
     for (std::size_t slot = 0; slot < currentSetup->size(); ++slot) {
         int v = (*currentSetup)[slot];
         if (v < 0) continue;
         std::shared_ptr<WSkinDescObj> d = SkinById(v);
         if (!d) {
-            engine::LogError("weapon {}: no weapon skin {}", weaponId, v);
+            engine::LogPeerError(sender, "weapon {}: no weapon skin {}", weaponId, v);
             continue;
         }
         auto dulo = std::dynamic_pointer_cast<DuloUpgObj>(d);

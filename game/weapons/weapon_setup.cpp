@@ -58,18 +58,18 @@ std::string EncodeWeaponSetup(int weaponId, const WeaponSetup* setup) {
     return text;
 }
 
-std::optional<WeaponSetupText> DecodeWeaponSetup(std::string_view text) {
+std::optional<WeaponSetupText> DecodeWeaponSetup(std::string_view text, int sender) {
     if (text == "-") return WeaponSetupText{-1, {}};
     std::vector<std::string_view> fields = Fields(text);
     if (fields.size() < 8) {
-        engine::LogError("weapon setup \"{}\": {} fields, not 8", text, fields.size());
+        engine::LogPeerError(sender, "weapon setup \"{}\": {} fields, not 8", text, fields.size());
         return std::nullopt;
     }
     WeaponSetupText read;
     std::optional<int> weaponId = ServerScript::DecodeServerCode(fields[0]);
     std::optional<int> skin = ReadSkin(fields[1]);
     if (!weaponId || !skin) {
-        engine::LogError("weapon setup \"{}\": no {}", text, weaponId ? "known skin" : "weapon numeral");
+        engine::LogPeerError(sender, "weapon setup \"{}\": no {}", text, weaponId ? "known skin" : "weapon numeral");
         return std::nullopt;
     }
     read.weaponId = *weaponId;
@@ -78,7 +78,7 @@ std::optional<WeaponSetupText> DecodeWeaponSetup(std::string_view text) {
         std::string_view field = fields[i + 1];
         std::optional<int> number = field.empty() ? 0 : ServerScript::DecodeServerCode(field);
         if (!number || *number < 0) {
-            engine::LogError("weapon setup \"{}\": field {} is no numeral", text, i + 1);
+            engine::LogPeerError(sender, "weapon setup \"{}\": field {} is no numeral", text, i + 1);
             return std::nullopt;
         }
         read.setup[i] = *number - 1;

@@ -24,8 +24,9 @@ struct WeaponSetupText {
 std::string EncodeWeaponSetup(int weaponId, const WeaponSetup* setup);
 
 /// "-" reads as weapon -1 with seven zeros, not seven -1 values. A text with fewer than eight fields, a field that is
-/// no numeral or a skin code that the registry does not know is logged and gives nothing. The weapon id is not checked
-/// against the table here: the caller looks it up.
-std::optional<WeaponSetupText> DecodeWeaponSetup(std::string_view text);
+/// no numeral or a skin code that the registry does not know gives nothing, and is logged under `sender`, the actor
+/// who sent the text, once per kind in a while. The weapon id is not checked against the table here: the caller
+/// looks it up.
+std::optional<WeaponSetupText> DecodeWeaponSetup(std::string_view text, int sender);
 
 }  // namespace velk

@@ -2,6 +2,7 @@
 
 #include <mutex>
 
+#include "engine/base/json.h"
 #include "engine/base/log.h"
 #include "services/backend/channel.h"
 #include "services/backend/database.h"
@@ -17,17 +18,36 @@ constexpr std::string_view kChannelScript = "/pubapi.php";
 constexpr std::string_view kOrderScript = "/cn1_order.php";
 constexpr std::string_view kPaymentNoticeScript = "/pubpay.php";
 constexpr int kPresenceCode = 32;  // the one request that also comes as a GET
+// The most that a form's JSON value may hold. The largest that an honest client sends, the stattrack kills of each
+// skin it holds, is a table one level deep of a few hundred entries.
+constexpr std::size_t kJsonMembers = 1024;
+constexpr std::size_t kJsonDepth = 8;
 
-/// Nothing when a field comes twice: which copy was signed is unclear.
+/// Whether a value, if it is a JSON array or table, is one that handlers may decode while they hold the database.
+bool WithinJsonBounds(std::string_view value) {
+    std::size_t start = value.find_first_not_of(" \t\r\n");
+    if (start == std::string_view::npos || (value[start] != '{' && value[start] != '[')) return true;
+    engine::JsonSize size = engine::MeasureJson(value);
+    return size.members <= kJsonMembers && size.depth <= kJsonDepth;
+}
+
+/// Nothing when a field comes twice, since which copy was signed is unclear, or when a value holds more JSON than
+/// any honest form, which is refused before anything decodes it.
 std::optional<wire::RequestFields> FieldsOf(const HttpIncoming& request) {
     wire::RequestFields fields;
     for (const auto& [key, value] : request.params) {
+        if (!WithinJsonBounds(value)) {
+            engine::LogWarning("backend: a form from {} holds too large a JSON value", request.address);
+            return std::nullopt;
+        }
         if (!fields.emplace(key, value).second) return std::nullopt;
     }
     return fields;
 }
 
-HttpOutgoing Reply(const Answer& answer, const char* contentType) { return {answer.status, answer.body, contentType}; }
+HttpOutgoing Reply(const Answer& answer, const char* contentType) {
+    return {answer.status, answer.body, contentType, answer.signedIn};
+}
 
 }  // namespace
 
@@ -105,7 +125,9 @@ HttpOutgoing Backend::Running::Serve(const HttpIncoming& request) {
         return Reply(CheckChannelLogin(context, fields ? &*fields : nullptr, request.address), "application/json");
     }
     bool get = request.method == "GET";
-    if (!fields) return Reply(ErrorAnswer(-1, "a field comes twice"), get ? "text/plain" : "application/octet-stream");
+    if (!fields)
+        return Reply(ErrorAnswer(-1, "a field comes twice or holds too much"),
+                     get ? "text/plain" : "application/octet-stream");
     return Reply(Dispatch(*fields, get), get ? "text/plain" : "application/octet-stream");
 }
 

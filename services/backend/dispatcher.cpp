@@ -30,12 +30,14 @@ Answer Dispatcher::Dispatch(BackendContext& backend, const wire::RequestFields& 
 
     RequestContext request{backend, fields};
     request.now = static_cast<std::int64_t>(engine::Clock::Unix());
-    return InTransaction(backend.database, fmt::format("request {}", *code), [&] {
+    bool signedIn = false;
+    Answer answer = InTransaction(backend.database, fmt::format("request {}", *code), [&] {
         if (entry->second.access == Access::Player) {
             std::optional<std::int64_t> id = engine::ParseInt64(FieldOf(fields, "id"));
             if (!id || !HasToken(backend.database, *id, FieldOf(fields, "token"))) {
                 return ErrorAnswer(*code, "the player's id or token does not match");
             }
+            signedIn = true;
             request.playerId = *id;
             std::optional<std::int64_t> number = engine::ParseInt64(FieldOf(fields, wire::kFormNumberField));
             if (!number || *number < 1) return ErrorAnswer(*code, "the form has no number");
@@ -48,6 +50,8 @@ Answer Dispatcher::Dispatch(BackendContext& backend, const wire::RequestFields& 
         }
         return entry->second.handler(request);
     });
+    answer.signedIn = signedIn;
+    return answer;
 }
 
 Answer InTransaction(Database& database, std::string_view what, const std::function<Answer()>& work) {

@@ -31,6 +31,7 @@ constexpr int kWriteSeconds = 5;      // for an answer to leave; answers are sma
 constexpr int kLongestWaitMs = 1000;  // between looks at the deadlines
 constexpr std::size_t kReadChunk = 16384;
 constexpr int kBacklog = 128;
+constexpr std::size_t kMostSignedInAddresses = 1 << 16;
 constexpr std::string_view kHeadEnd = "\r\n\r\n";
 constexpr std::string_view kFormType = "application/x-www-form-urlencoded";
 
@@ -182,6 +183,7 @@ struct HttpListener::Running {
     std::condition_variable ready;
     std::deque<Connection> complete;
     std::map<std::string, std::size_t> perAddress;
+    std::map<std::string, double> signedIn;  // addresses, to the wall-clock second their share ends
     std::size_t open = 0;
     bool workersEnd = false;
 
@@ -192,6 +194,9 @@ struct HttpListener::Running {
     bool Receive(Connection& connection);
     void Refuse(Connection& connection, int status);
     void Release(const std::string& address);
+    /// Under the lock.
+    bool Admit(const std::string& address, double now);
+    void RememberSignIn(const std::string& address);
     void Work();
 };
 
@@ -233,6 +238,34 @@ void HttpListener::Running::Release(const std::string& address) {
     if (--perAddress[address] == 0) perAddress.erase(address);
 }
 
+bool HttpListener::Running::Admit(const std::string& address, double now) {
+    auto known = signedIn.find(address);
+    if (known != signedIn.end() && known->second < now) known = signedIn.erase(known);
+    std::size_t kept = std::min(limits.signedInConnections, limits.connections);
+    std::size_t cap = known != signedIn.end() ? limits.connections : limits.connections - kept;
+    std::size_t& mine = perAddress[address];
+    if (open >= cap || mine >= limits.connectionsPerAddress) {
+        if (mine == 0) perAddress.erase(address);
+        return false;
+    }
+    ++open;
+    ++mine;
+    return true;
+}
+
+void HttpListener::Running::RememberSignIn(const std::string& address) {
+    double now = engine::Clock::Wall();
+    std::lock_guard guard(lock);
+    if (signedIn.size() >= kMostSignedInAddresses && !signedIn.contains(address)) {
+        std::erase_if(signedIn, [&](const auto& entry) { return entry.second < now; });
+        // Still full: the address whose share ends first gives way.
+        if (signedIn.size() >= kMostSignedInAddresses) {
+            signedIn.erase(std::ranges::min_element(signedIn, {}, [](const auto& entry) { return entry.second; }));
+        }
+    }
+    signedIn[address] = now + limits.signedInSeconds;
+}
+
 void HttpListener::Running::Refuse(Connection& connection, int status) {
     SendWhatFits(connection.fd, ReplyText({status, "", "text/plain"}));
     CloseGently(connection.fd);
@@ -247,18 +280,12 @@ void HttpListener::Running::Accept(std::list<Connection>& reading) {
         if (fd < 0) return;
         char host[NI_MAXHOST] = "";
         getnameinfo(reinterpret_cast<sockaddr*>(&peer), size, host, sizeof(host), nullptr, 0, NI_NUMERICHOST);
-        Connection connection{.fd = fd, .address = host, .deadline = engine::Clock::Wall() + limits.headSeconds};
+        double now = engine::Clock::Wall();
+        Connection connection{.fd = fd, .address = host, .deadline = now + limits.headSeconds};
         bool admitted = false;
         {
             std::lock_guard guard(lock);
-            std::size_t& mine = perAddress[connection.address];
-            admitted = open < limits.connections && mine < limits.connectionsPerAddress;
-            if (admitted) {
-                ++open;
-                ++mine;
-            } else if (mine == 0) {
-                perAddress.erase(connection.address);
-            }
+            admitted = Admit(connection.address, now);
         }
         if (!admitted) {
             engine::LogWarning("backend: a connection from {} is refused: too many are open", connection.address);
@@ -392,6 +419,7 @@ void HttpListener::Running::Work() {
             engine::LogError("backend: a request failed: {}", error.what());
             reply = {500, "", "text/plain"};
         }
+        if (reply.signedIn) RememberSignIn(connection.address);
         SendAll(connection.fd, ReplyText(reply));
         CloseGently(connection.fd);
         Release(connection.address);

@@ -9,7 +9,9 @@
 
 /// The backend's HTTP/1.1 front: one request to a connection, read whole before it is handled. A client gets only so
 /// long to send the head and then the body, and an address only so many connections at once, so that clients that
-/// send slowly or hold connections open cannot starve the others.
+/// send slowly or hold connections open cannot starve the others. A share of the connections is kept for addresses
+/// whose requests have lately proved a player's sign-in, so that many addresses that only open connections cannot
+/// crowd out the players.
 namespace services {
 
 struct HttpLimits {
@@ -18,7 +20,9 @@ struct HttpLimits {
     std::size_t largestHead = 8192;  // bytes of the request line and the header lines
     std::size_t largestBody = 1 << 20;
     std::size_t connectionsPerAddress = 16;
-    std::size_t connections = 512;  // from every address together
+    std::size_t connections = 512;          // from every address together
+    std::size_t signedInConnections = 128;  // of those, kept for addresses that signed in lately
+    double signedInSeconds = 3600;          // after an address's last request that proved a sign-in
 };
 
 struct HttpIncoming {
@@ -33,6 +37,7 @@ struct HttpOutgoing {
     int status = 200;
     std::string body;
     std::string contentType = "text/plain";
+    bool signedIn = false;  // the request proved a known player's sign-in
 };
 
 class HttpListener {

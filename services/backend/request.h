@@ -20,6 +20,7 @@ struct BackendOptions;
 struct Answer {
     std::string body;
     int status = 200;
+    bool signedIn = false;  // the request proved its player's token, which the listener counts for its address
 };
 
 /// The answer for a forged, malformed or unknown request. The client ends its run on it, so a request that is merely

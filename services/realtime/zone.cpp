@@ -21,9 +21,13 @@ constexpr std::size_t kBatchBytes = 64 * 1024;  // a batch holds at least one ev
 constexpr std::string_view kPassword = "pw";
 constexpr std::size_t kMaxPassword = 256;  // bytes of what a client sends as the password
 constexpr std::size_t kSaltBytes = 16;
-// The variables that the room's master alone writes: the map, the battle's start, length and warm-up, the sequence
-// of its state changes, and the password.
-constexpr std::string_view kMasterVariables[] = {"m", "!t", "!et", "wrmu", "!sqn", kPassword};
+// The variables that the room's master alone writes: the map and the one asked for at the start, the game type that
+// the lobby's vote chose, a clan battle's clans, the battle's start, length and warm-up, the sequence of its state
+// changes, the password, and the survival battle's state and wave; and those of a mode's shared state, which begin
+// with this.
+constexpr std::string_view kMasterVariables[] = {"m",    "_m",      "!g",    "cids", "!t",       "!et", "wrmu",
+                                                 "!sqn", kPassword, "state", "wave", "nextwave", "time"};
+constexpr std::string_view kModeStatePrefix = "@";
 
 std::size_t EncodedSize(const Value& value) {
     engine::Bytes bytes;
@@ -116,15 +120,15 @@ void Zone::Receive(int connection, engine::ByteView bytes, bool reliable) {
     if (!userOfConnection.contains(connection)) return;
     std::optional<wire::RealtimeFrame> frame = wire::ReadRealtimeFrame(bytes);
     if (!frame) {
-        engine::LogWarning("realtime: a malformed frame of {} bytes from connection {} was dropped", bytes.size(),
-                           connection);
+        engine::LogPeerWarning(connection, "realtime: a malformed frame of {} bytes from connection {} was dropped",
+                               bytes.size(), connection);
         return;
     }
     const Value& parameters = frame->parameters;
     if (frame->code == Code::Login) return Login(connection, parameters);
     User* user = UserOf(connection);
     if (!user) {
-        engine::LogWarning("realtime: connection {} sent a request before logging in", connection);
+        engine::LogPeerWarning(connection, "realtime: connection {} sent a request before logging in", connection);
         return;
     }
     switch (frame->code) {
@@ -142,7 +146,7 @@ void Zone::Receive(int connection, engine::ByteView bytes, bool reliable) {
         case Code::PublicMessage: return PublicMessage(*user, parameters);
         case Code::PrivateMessage: return PrivateMessage(*user, parameters);
         case Code::GoOnline: user->online = parameters["online"].AsBool(); return;
-        default: engine::LogWarning("realtime: user {} sent an event code as a request", user->name);
+        default: engine::LogPeerWarning(user->id, "realtime: user {} sent an event code as a request", user->name);
     }
 }
 
@@ -155,7 +159,8 @@ Zone::User* Zone::UserOf(int connection) {
 
 Zone::Room* Zone::RoomOf(const Value& id, const User& user) {
     if (id.kind() == Kind::Int32 && user.rooms.contains(id.AsInt())) return &rooms.at(id.AsInt());
-    engine::LogWarning("realtime: user {} addressed room {}, which he is not in", user.name, id.ToString());
+    engine::LogPeerWarning(user.id, "realtime: user {} addressed room {}, which he is not in", user.name,
+                           id.ToString());
     return nullptr;
 }
 
@@ -229,7 +234,8 @@ void Zone::JoinOrCreate(User& user, const Value& parameters) {
     if (name.empty() || name.size() > kMaxRoomName || form["name"].AsText() != name ||
         form["game"].AsBool() != isGame || !groupListed || !kindFits || maxUsers < 1 || maxUsers > kMaxUsersPerRoom ||
         !variablesFit) {
-        engine::LogWarning("realtime: user {} asked for a room that cannot be made: {}", user.name, form.ToString());
+        engine::LogPeerWarning(user.id, "realtime: user {} asked for a room that cannot be made: {}", user.name,
+                               form.ToString());
         return Send(user, Code::RoomCreationError, Error(10, "bad room settings"));
     }
     Room& room = rooms[nextRoomId];
@@ -279,7 +285,7 @@ bool Zone::MayEnter(const User& user, const Room& room, const Value& password) c
 void Zone::Enter(User& user, Room& room, std::optional<int> leaving, const Value* password) {
     if (user.rooms.contains(room.id)) return Send(user, Code::RoomJoinError, Error(21, "already in the room"));
     if (password && !MayEnter(user, room, *password)) {
-        engine::LogWarning("realtime: user {} gave no right password for room {}", user.name, room.name);
+        engine::LogPeerWarning(user.id, "realtime: user {} gave no right password for room {}", user.name, room.name);
         return Send(user, Code::RoomJoinError, Error(23, "wrong password"));
     }
     if (!HasRoomFor(user, room.isGame, leaving)) return Send(user, Code::RoomJoinError, Error(24, "in too many rooms"));
@@ -337,14 +343,18 @@ void Zone::Leave(User& user, Room& room, bool tellLeaver) {
 bool Zone::MayWrite(const User& user, const Room& room, const Table& variables) const {
     auto member = std::ranges::find(room.members, user.id, &Member::userId);
     if (member != room.members.end() && member->actor == MasterActor(room)) return true;
-    return std::ranges::none_of(kMasterVariables,
-                                [&](std::string_view name) { return variables.FindText(name) != nullptr; });
+    bool modeState = std::ranges::any_of(variables, [](const Table::Entry& entry) {
+        return entry.key.isText() && entry.key.AsText().starts_with(kModeStatePrefix);
+    });
+    return !modeState && std::ranges::none_of(kMasterVariables, [&](std::string_view name) {
+        return variables.FindText(name) != nullptr;
+    });
 }
 
 void Zone::SetRoomVariables(User& user, Room& room, const Table& asked) {
     if (!MayWrite(user, room, asked)) {
-        engine::LogWarning("realtime: user {} is not the master of room {} and may not set its {}", user.name,
-                           room.name, Value(asked).ToString().substr(0, 200));
+        engine::LogPeerWarning(user.id, "realtime: user {} is not the master of room {} and may not set its {}",
+                               user.name, room.name, Value(asked).ToString().substr(0, 200));
         return;
     }
     Table variables = asked;
@@ -355,7 +365,7 @@ void Zone::SetRoomVariables(User& user, Room& room, const Table& asked) {
     bool lockless = sealed == PasswordChange::Kept && room.passwordDigest.empty();
     if (sealed == PasswordChange::Malformed || lockless ||
         !ApplyVariables(room.variables, variables, kMaxRoomVariableBytes, changed, values)) {
-        engine::LogWarning("realtime: user {} went past the variables of room {}", user.name, room.name);
+        engine::LogPeerWarning(user.id, "realtime: user {} went past the variables of room {}", user.name, room.name);
         return;
     }
     if (sealed == PasswordChange::Set) {
@@ -375,7 +385,7 @@ void Zone::SetUserVariables(User& user, const Value& parameters) {
     Array changed;
     Table values;
     if (!ApplyVariables(user.variables, parameters["vars"].AsTable(), kMaxUserVariableBytes, changed, values)) {
-        engine::LogWarning("realtime: user {} went past the variables of a user", user.name);
+        engine::LogPeerWarning(user.id, "realtime: user {} went past the variables of a user", user.name);
         return;
     }
     if (changed.empty()) return;
@@ -420,7 +430,7 @@ void Zone::RoomCall(User& user, Room& room, const Value& parameters, bool reliab
         (option.isNull() || (option.kind() == Kind::Byte && option.AsInt() >= 4 && option.AsInt() <= 7)) &&
         (key.isNull() || key.kind() == Kind::Int32) && (targets.isNull() || targets.isArray());
     if (!wellFormed) {
-        engine::LogWarning("realtime: user {} sent a malformed \"rpc\" to room {}", user.name, room.name);
+        engine::LogPeerWarning(user.id, "realtime: user {} sent a malformed \"rpc\" to room {}", user.name, room.name);
         return;
     }
     int caching = option.AsInt();
@@ -470,7 +480,7 @@ void Zone::EraseCached(Room& room, Predicate&& erased) {
 void Zone::CompareAndSet(User& user, Room& room, const Value& parameters) {
     const Value& expected = parameters["e"];
     if (!parameters["p"].isTable() || !expected.isTable()) {
-        engine::LogWarning("realtime: user {} sent a malformed \"cas\" to room {}", user.name, room.name);
+        engine::LogPeerWarning(user.id, "realtime: user {} sent a malformed \"cas\" to room {}", user.name, room.name);
         return;
     }
     for (const auto& [name, value] : expected.AsTable()) {
@@ -514,7 +524,8 @@ void Zone::PublicMessage(User& user, const Value& parameters) {
     const Value& extra = parameters["params"];
     if (room->isGame || !text.isText() || !(extra.isNull() || extra.isTable()) ||
         EncodedSize(text) + EncodedSize(extra) > kMaxChatMessage) {
-        engine::LogWarning("realtime: user {} sent a message that room {} does not take", user.name, room->name);
+        engine::LogPeerWarning(user.id, "realtime: user {} sent a message that room {} does not take", user.name,
+                               room->name);
         return;
     }
     FlushRoom(*room);
@@ -530,7 +541,7 @@ void Zone::PrivateMessage(User& user, const Value& parameters) {
     const Value& extra = parameters["params"];
     if (!text.isText() || !(extra.isNull() || extra.isTable()) ||
         EncodedSize(text) + EncodedSize(extra) > kMaxChatMessage) {
-        engine::LogWarning("realtime: user {} sent a malformed private message", user.name);
+        engine::LogPeerWarning(user.id, "realtime: user {} sent a malformed private message", user.name);
         return;
     }
     auto recipient = users.find(parameters["to"].AsInt());

@@ -4,11 +4,29 @@
 -- first comes back there on his own client, the second sees him alive at that spot and earns a rescue. Then the
 -- second takes the supply car's first-aid slot, which goes on both clients. Each writes what he sees as marks for the
 -- test to compare.
--- Arguments: the role, a folder for the marks and one for the screenshots.
+-- With "cheat" after them, a third member of the room sends what a cheat would once both have seen the token: each
+-- notes the vehicles' death times before and after it, and the first whether he still lies dead; the revive follows.
+-- Arguments: the role, a folder for the marks and one for the screenshots, and "cheat" or nothing.
 local steps = require "steps"
 local modes = require "modes"
-local role, folder, shots = ...
+local role, folder, shots, cheat = ...
 local marks = steps.marks(folder)
+cheat = cheat == "cheat"
+
+-- The vehicles on the map, then each point that has seen its vehicle die, with when, in whole seconds.
+local function deaths()
+    local seen = {"vehicles " .. #all("TransportScript")}
+    for id, time in ipairs(all("WorldHolderScript")[1].transportLastDieTime) do
+        if time ~= 0 then seen[#seen + 1] = string.format("%d=%.0f", id - 1, time) end
+    end
+    return table.concat(seen, " ")
+end
+-- What the cheat sent had time to arrive.
+local function after_the_cheat()
+    wait_until(function() return marks.has("cheat.sent") end, 120)
+    wait(3)
+    marks.set(role .. ".deaths_after", deaths())
+end
 
 local battle = modes.enter_online(role, marks, "survival")
 local me = wait_until(steps.own_pawn, 60)
@@ -33,7 +51,15 @@ if role == "a" then
     me.position = {x = at.x, y = at.y + 40, z = at.z}
     wait_until(function() return me.dead end, 10)
     local left = wait_until(token, 10)
+    if cheat then
+        marks.set("a.view", tostring(me.onlineId))
+        marks.set("a.deaths_before", deaths())
+    end
     marks.set("a.token", place(left.position))
+    if cheat then
+        after_the_cheat()
+        marks.set("a.still", tostring(me.dead))
+    end
     -- Nobody comes back by himself in survival: only the mate's touch brings him back.
     wait_until(function()
         local back = steps.own_pawn()
@@ -50,7 +76,12 @@ if role == "a" then
 else
     local left = wait_until(token, 60)
     assert(them.dead, "the fallen player stands on this client")
+    if cheat then marks.set("b.deaths_before", deaths()) end
     marks.set("b.token", place(left.position))
+    if cheat then
+        after_the_cheat()
+        wait_until(function() return marks.has("a.still") end, 30)
+    end
     wait(0.5)
     steps.look_at(left.position, 3)
     screenshot(shots .. "/revive_token_b.png")

@@ -1,183 +1,29 @@
 -- A newcomer against the weakest bots: a scripted player who notices a bot a quarter of a second late and turns no
 -- faster than a hand on a mouse meets the bots of a beginner's offline match one at a time, in the open, 15 m apart
--- and facing away, and wins about a third of those duels.
+-- and facing away, and wins about a third of those duels. Each time he falls, he respawns under his spawn protection.
 local steps = require "steps"
 steps.sign_in()
 local modes = require "modes"
+local duels = require "duels"
 steps.start_battle("teams")
 local battle = steps.battle()
 modes.after_warmup(modes.controller("TeamShooterController"))
 -- The duels take longer than one battle's clock; only they score, and fewer than the score limit.
 battle.gameEndTime = battle.gameEndTime + 1200
-local me = wait_until(steps.own_pawn, 10)
 math.randomseed(10)
 
-local kReaction = 0.25     -- seconds from a duel's start until the player reacts
-local kTurnRate = 300      -- degrees a second, a quick hand's
-local kAimError = 1.5      -- degrees the aim wanders around the chest
-local kOnTarget = 3        -- degrees within which the player fires
-local kDuels = 60
-local kDistance = 15
-
-local function shortest(angle) return (angle + 180) % 360 - 180 end
-local function angles_to(from, to)
-    local dx, dy, dz = to.x - from.x, to.y - from.y, to.z - from.z
-    return math.deg(math.atan(dx, dz)), math.deg(math.atan(dy, math.sqrt(dx * dx + dz * dz)))
-end
-
-local function pawn_of(team, alive)
+local function enemy_of(me)
     for _, pawn in ipairs(all("PlayerScript")) do
-        if pawn.bot and pawn.team ~= team and (not alive or not pawn.dead) then return pawn end
+        if pawn.bot and pawn.team ~= me.team and not pawn.dead then return pawn end
     end
 end
-local function enemies()
-    local list = {}
-    for _, pawn in ipairs(all("PlayerScript")) do
-        if pawn.bot and pawn.team ~= me.team then table.insert(list, pawn) end
-    end
-    return list
-end
+-- A fresh bot: as many deaths as kills.
+local function freshen(brain) brain._deaths = brain._kills end
 
-local function brain_of(pawn)
-    for _, brain in ipairs(all("BotScript")) do
-        if brain.object == pawn.object then return brain end
-    end
-    error("a bot's pawn has no brain")
-end
-
--- Every bot but the one of the duel stands still far off, so that nobody else joins in. A frozen bot does not come
--- back to life, so the fallen are let respawn, and are sent off as soon as they stand again: else the rivals would
--- dwindle to the last bot alive, and his loadout alone would decide the duels.
-local far = {x = 4, y = 30, z = 4}
-local function park_others(rival)
-    for _, pawn in ipairs(all("PlayerScript")) do
-        if pawn.bot and not (pawn == rival) then
-            if pawn.dead then
-                pawn.nextMovement = 0
-            elseif pawn.nextMovement < 1e9 then
-                pawn.nextMovement = 1e9
-                pawn.position = far
-            end
-        end
-    end
-end
-
-local gain = {x = 0.1, y = 0.1}
-local function turn_towards(point, dt)
-    local eye = me.cameraComp.position
-    local yaw, pitch = angles_to(eye, point)
-    local dyaw = shortest(yaw - me.rotationYmouseX)
-    local dpitch = pitch - me.rotationXmouseY
-    local step = kTurnRate * dt
-    local wyaw = math.max(-step, math.min(step, dyaw))
-    local wpitch = math.max(-step, math.min(step, dpitch))
-    local before_yaw, before_pitch = me.rotationYmouseX, me.rotationXmouseY
-    local dx, dy = wyaw / gain.x, -wpitch / gain.y
-    mouse(dx, dy)
-    frame()
-    local turned_x, turned_y = shortest(me.rotationYmouseX - before_yaw), me.rotationXmouseY - before_pitch
-    if math.abs(dx) >= 2 and math.abs(turned_x) > 0.01 then gain.x = math.abs(turned_x / dx) end
-    if math.abs(dy) >= 2 and math.abs(turned_y) > 0.01 then gain.y = math.abs(turned_y / dy) end
-    return math.sqrt(dyaw * dyaw + dpitch * dpitch)
-end
-
-local function respawned()
-    if not me.dead then return true end
-    local respawn = "battle_ui/hud/dead/respawn"
-    if find(respawn) then click(respawn) end
-    return false
-end
-
--- The duels' ground: 15 m along the first straight stretch of the walk from the player's spawn to the enemies',
--- whose far end is where the rival waits, out of the player's sight.
-local home = me.position
-local path = wait_until(function()
-    for _, pawn in ipairs(enemies()) do
-        local path = nav_path(home, pawn.position)
-        if path and #path >= 2 then return path end
-    end
-end, 20)
-local lane = path[2]
-local dx, dz = lane.x - home.x, lane.z - home.z
-local length = math.sqrt(dx * dx + dz * dz)
-assert(length >= kDistance, "the first stretch is only " .. length .. " m long")
-local ground = {x = home.x + dx / length * kDistance, y = home.y + (lane.y - home.y) * kDistance / length + 0.2,
-    z = home.z + dz / length * kDistance}
-
-local function fight(rival)
-    local started = 0
-    local firing = false
-    local error_yaw, error_pitch = 0, 0
-    while not me.dead and not rival.dead and started < 12 do
-        local dt = 1 / 60
-        if started >= kReaction then
-            if math.random() < 0.05 then
-                error_yaw, error_pitch = (math.random() * 2 - 1) * kAimError, (math.random() * 2 - 1) * kAimError
-            end
-            local chest = rival.chest.position
-            local aim = {x = chest.x, y = chest.y, z = chest.z}
-            park_others(rival)
-            local off = turn_towards(aim, dt)
-            local fire = off + math.abs(error_yaw) < kOnTarget
-            if fire ~= firing then button(0, fire) firing = fire end
-        else
-            frame()
-        end
-        started = started + dt
-    end
-    if firing then button(0, false) end
-    frame()
-    if rival.dead and not me.dead then return "win" end
-    if me.dead and not rival.dead then return "loss" end
-    return "draw"
-end
-
-local wins, losses, draws = 0, 0, 0
-for duel = 1, kDuels do
-    if battle.gameProcess ~= 1 then break end -- the score limit, which a player who wins most reaches
-    wait_until(respawned, 30)
-    local rival = wait_until(function() return pawn_of(me.team, true) end, 30)
-    rival.nextMovement = 0
-    local brain = brain_of(rival)
-    brain._deaths = brain._kills
-    park_others(rival)
-    -- Out of the rival's sight for as long as a bot keeps an old target, so that it looks out for a new one, and
-    -- both out of their spawn protection.
-    me.position = home
-    rival.position = lane
-    wait(3.2)
-    if me.dead or rival.dead then goto next end
-    me.health, rival.health = 100, 100
-    -- The player faces away from the rival, by a quarter to a half turn, and the rival appears.
-    local away = math.rad(angles_to(home, ground) + (math.random() < 0.5 and -1 or 1) * (90 + math.random() * 90))
-    local eye = me.cameraComp.position
-    local facing = {x = eye.x + math.sin(away) * 10, y = eye.y, z = eye.z + math.cos(away) * 10}
-    for _ = 1, 120 do
-        if me.dead or turn_towards(facing, 1 / 20) < 2 then break end
-    end
-    if me.dead or rival.dead then goto next end
-    me.position = home
-    rival.position = ground
-    frame()
-    assert(brain.stupidBot, "the rival is not at the lowest difficulty")
-    -- The room's balance may take a bot away in the middle of a duel, which then is undecided.
-    local ok, result = pcall(fight, rival)
-    if not ok then
-        assert(tostring(result):find("the component is gone", 1, true), result)
-        button(0, false)
-        result = "gone"
-    end
-    if result == "win" then
-        wins = wins + 1
-    elseif result == "loss" then
-        losses = losses + 1
-    else
-        draws = draws + 1
-    end
-    ::next::
-end
+local wins, losses, draws, comebacks = duels.play(battle, 60, 15, nil, enemy_of, freshen)
 local share = wins / (wins + losses)
 print(string.format("won %d, lost %d, undecided %d: %.0f%% of the decided duels", wins, losses, draws, share * 100))
+assert(comebacks > 0, "the player never came back to life")
 assert(wins + losses >= 40, "only " .. wins + losses .. " duels were decided")
 -- About a third, within three standard deviations of the share that so many duels can show: about 0.18 either way
 -- for 60, so that a change of the menus' timing, which draws other duels, does not fail it while a wrong difficulty

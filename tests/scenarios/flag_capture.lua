@@ -22,13 +22,16 @@ wait_until(function() return printed("Your team: Red team") end, 2)
 screenshot("screenshots/flag_team.png")
 
 battle.damegeDelay = 100000
--- The room fills with bots of both teams first.
-local brains = wait_until(function()
-    local found, teams = all("FlagBotScript"), {}
-    for _, brain in ipairs(found) do teams[brain.team] = true end
-    if teams[0] and teams[1] and #found >= 5 then return found end
-end, 30)
-for _, brain in ipairs(brains) do brain.enabled = false end
+-- The room fills with bots of both teams first; each is switched off as it comes, before it can reach a flag.
+local brains, teams = {}, {}
+local function hold_bots()
+    for _, brain in ipairs(all("FlagBotScript")) do
+        brain.enabled = false
+        teams[brain.team] = true
+        table.insert(brains, brain)
+    end
+end
+wait_until(function() hold_bots() return teams[0] and teams[1] and #brains >= 5 end, 30)
 
 local own, enemy
 for _, flag in ipairs(all("FlagScript")) do
@@ -37,8 +40,8 @@ end
 assert(own and enemy, "the map lacks a team's flag")
 
 local ON_BASE, CAPTURED = 0, 1
-modes.after_warmup(mode)
-wait_until(function() return enemy.state == ON_BASE and own.state == ON_BASE end, 60)
+wait_until(function() hold_bots() return not mode.isWarmup end, 60)
+wait_until(function() hold_bots() return enemy.state == ON_BASE and own.state == ON_BASE end, 60)
 local score = mode.redScore
 steps.walk_last_steps(enemy.object.position, 0.5)
 wait_until(function() return enemy.state == CAPTURED end, 3)

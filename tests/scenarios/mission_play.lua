@@ -50,51 +50,6 @@ local function play(title, class)
     return battle, found[1]
 end
 
---- One aimed shot at the nearest monster; false when none is about.
-local function shoot(pawn)
-    local target = modes.nearest_monster(pawn)
-    if not target then return false end
-    local p = target.position
-    local head = target.head and target.head.position or {x = p.x, y = p.y + 1.6, z = p.z}
-    -- A blow to the body takes a fifth of one to the head, and the ammunition is what the loadout brought.
-    local near = (p.x - pawn.position.x) ^ 2 + (p.z - pawn.position.z) ^ 2 < 9
-    local aim = {x = head.x, y = head.y + 0.1, z = head.z}
-    pcall(steps.fire_at, aim, near and 0.8 or 0.4)
-    return true
-end
-
---- Fights until the battle ends, by the mode's own rule, within `limit` seconds of game time; a fallen player
---- respawns unless `stay_dead` is set.
-local function fight_to_end(battle, limit, each, stay_dead)
-    local start = skip(0)
-    local function step()
-        if each then each() end
-        local pawn = steps.own_pawn(true)
-        if pawn and pawn.dead and not stay_dead and find("battle_ui/hud/dead/respawn") then
-            click("battle_ui/hud/dead/respawn")
-        end
-        -- Out of ammunition, the player takes another gun from the mission's stands where it has some.
-        if pawn and not pawn.dead and pawn.clips == 0 and not pawn.reloading then
-            local stand
-            for _, s in ipairs(all("WeaponStand")) do
-                if s.WeaponId ~= pawn.currentWeapon then stand = s end
-            end
-            if stand then pcall(steps.walk_to, stand.position, 0.3) end
-        end
-        if not pawn or pawn.dead or not shoot(pawn) then wait(0.25) end
-    end
-    while battle.gameProcess ~= 3 do
-        -- The end takes the own pawn away, maybe in the middle of a step.
-        local ok, why = pcall(step)
-        if not ok and not tostring(why):find("the component is gone") then error(why) end
-        if skip(0) - start >= limit then
-            print("monsters " .. #all("MonsterScript"))
-            screenshot("screenshots/mission_stuck.png")
-        end
-        assert(skip(0) - start < limit, "the mission did not end in " .. limit .. " s")
-    end
-end
-
 --- Walks the own pawn to the mission's exit, which the mission switched on; a fallen player gets up and walks
 --- again, and one that monsters keep from it is put at the exit.
 local function walk_to_exit()
@@ -175,7 +130,7 @@ assert(mode.frags == 10 and mode.aliveLimit == 3, "the mission reads " .. mode.f
 local panel = "battle_ui/hud/top/mission/kills/value"
 wait_until(function() return find(panel) and text(panel) == "0/10" end, 5)
 local counted = 0
-fight_to_end(battle, 600, function()
+modes.fight_to_end(battle, 600, function()
     if mode.monsterKilled == 3 and counted == 0 then
         counted = 1
         frame()
@@ -228,7 +183,7 @@ screenshot("screenshots/mission_lost.png")
 leave_lost()
 
 -- The hold again, now fought: alive when the clock runs out, the mission is won.
-battle, mode = play_until_won("Oasis Stand", "MissionHoldNSecond", function(b) fight_to_end(b, 120) end)
+battle, mode = play_until_won("Oasis Stand", "MissionHoldNSecond", function(b) modes.fight_to_end(b, 120) end)
 assert(not mode.playerDead, "the hold was won by a dead player")
 leave_won(false)
 
@@ -246,7 +201,7 @@ leave_won(false)
 -- The horde thinned out in time: every kill in the room counts, before the clock runs out.
 battle, mode = play_until_won("Harbour Rush", "MissionKillMonstersInTime", function(b, m)
     assert(m.frags == 15, "the goal is " .. m.frags)
-    fight_to_end(b, 130)
+    modes.fight_to_end(b, 130)
 end)
 assert(mode.monsterKilled >= 15, "the mission ended after " .. mode.monsterKilled .. " kills")
 leave_won(false)

@@ -1,14 +1,18 @@
 -- Capture the flag from the play menu's tile: the player picks a team in the team menu, the bots carry the flags,
 -- fight over them and bring them home, and the clock's end decides the battle by the captures. On the way every flag
 -- change is watched: taken, dropped, returned, and a point for a team exactly when its carrier sends the enemy flag
--- home while his own stands on its base.
--- seeds: 1 2
+-- home while his own stands on its base. Every bot of either team fights: each has killed by the end. With the own
+-- player idle, his side is a bot short; both sides still capture on most seeds, which the line printed at the end
+-- tells for each.
+-- seeds: 1 2 3 4 5 6 7 8 9 10
 local steps = require "steps"
 local modes = require "modes"
 steps.sign_in()
 local pawn, battle = modes.start("flags", 0)
 assert(pawn.team == 0, "the player chose the red team and is in team " .. pawn.team)
 local mode = modes.controller("CaptureTheFlagController")
+-- The warm-up's captures are not counted: its end clears the scores.
+modes.after_warmup(mode)
 local flags = all("FlagScript")
 assert(#flags == 2, #flags .. " flags on the map")
 
@@ -67,6 +71,12 @@ while battle.gameProcess ~= 3 do
 end
 print(string.format("taken %d, dropped %d, returned %d, captures %d, landed %d, scores %d - %d", seen.taken,
                     seen.dropped, seen.returned, seen.captures, seen.landed, scores[1], scores[2]))
+for _, other in ipairs(all("PlayerScript")) do
+    if other.bot then
+        print(string.format("a bot of team %d: %d frags, %d deaths", other.team, other.frags, other.deadTimes))
+        assert(other.frags > 0, "a bot of team " .. other.team .. " never killed")
+    end
+end
 assert(seen.taken > 0 and seen.dropped > 0 and seen.returned > 0, "the flags were not fought over")
 assert(seen.captures > 0, "no flag was captured")
 assert(seen.landed > 0, "no dropped flag was seen on the ground")

@@ -59,6 +59,12 @@ int ClickCall(lua_State* state) {
     return 0;
 }
 
+/// The seconds for which the widget still lies on a screen in its opening grace, which a press does not reach.
+int GraceCall(lua_State* state) {
+    lua_pushnumber(state, engine::UiEvents::GraceLeft(*CheckWidget(state, 1).object()));
+    return 1;
+}
+
 /// Presses over the widget's centre, moves by dx, dy window pixels over a few frames and lets go.
 int DragCall(lua_State* state) {
     engine::Vec2 start = PixelRect(CheckWidget(state, 1)).center();
@@ -204,6 +210,7 @@ int PointCall(lua_State* state) {
 void AddWidgetCalls(lua_State* state) {
     AddCall<ClickCall>(state, "click");
     AddCall<DragCall>(state, "drag");
+    AddCall<GraceCall>(state, "grace");
     AddCall<TextCall>(state, "text");
     AddCall<RectCall>(state, "rect");
     AddCall<DumpCall>(state, "dump");

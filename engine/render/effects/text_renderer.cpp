@@ -37,7 +37,9 @@ void TextRenderer::Describe(Type<TextRenderer>& type) {
         .Field("lineHeight", &TextRenderer::lineHeight)
         .Field("pixelSize", &TextRenderer::pixelSize)
         .Field("color", &TextRenderer::color)
-        .Field("billboard", &TextRenderer::billboard);
+        .Field("billboard", &TextRenderer::billboard)
+        .Field("minViewHeight", &TextRenderer::minViewHeight)
+        .Field("maxViewHeight", &TextRenderer::maxViewHeight);
 }
 
 bool TextRenderer::Refresh() {
@@ -97,18 +99,33 @@ TextRenderer::Quads TextRenderer::Layout(Font& font) const {
 Bounds TextRenderer::worldBounds() {
     if (!Refresh()) return {};
     Vec3 scale = glm::abs(object()->scale());
-    Vec3 reach{radius * std::max({scale.x, scale.y, scale.z})};
+    Vec3 reach{radius * fit * std::max({scale.x, scale.y, scale.z})};
     Vec3 center = object()->position();
     return {center - reach, center + reach};
+}
+
+float TextRenderer::ViewFit(const Camera& camera) const {
+    if (minViewHeight <= 0 && maxViewHeight <= 0) return 1;
+    const Object& eye = *camera.object();
+    float depth = glm::dot(object()->position() - eye.position(), eye.forward());
+    if (depth <= 0) return 1;
+    float halfView = std::tan(Clamp(camera.fieldOfView, 1e-3f, 179.f) * kDegToRad / 2);
+    float share = lineHeight * std::abs(object()->scale().y) / (2 * depth * halfView);
+    if (!(share > 0)) return 1;
+    float wanted = share;
+    if (minViewHeight > 0) wanted = std::max(wanted, minViewHeight);
+    if (maxViewHeight > 0) wanted = std::min(wanted, maxViewHeight);
+    return wanted / share;
 }
 
 void TextRenderer::Collect(const Camera& camera, std::vector<render::Draw>& draws) {
     if (!Refresh()) return;
     ownMaterial->SetTexture("texture", Font::Get(face)->AtlasTexture());
-    Mat4 place = object()->worldMatrix();
+    fit = ViewFit(camera);
+    Mat4 place = object()->worldMatrix() * glm::scale(Mat4{1}, Vec3{fit});
     if (billboard) {
         place = glm::translate(Mat4{1}, object()->position()) * glm::mat4_cast(camera.object()->rotation()) *
-                glm::scale(Mat4{1}, object()->scale());
+                glm::scale(Mat4{1}, object()->scale() * fit);
     }
     draws.push_back({mesh.get(), 0, ownMaterial.get(), place, worldBounds(), true});
 }

@@ -24,6 +24,10 @@ public:
     int pixelSize = 32;        // of the glyphs in the font's atlas
     Color color = kWhite;
     bool billboard = true;
+    /// Above 0, a line's height on screen is held within these shares of the view's height: a name over a head
+    /// shrinks with distance as the world does, but never fills the view near by and stays readable far off.
+    float minViewHeight = 0;
+    float maxViewHeight = 0;
 
     Bounds worldBounds() override;
     void Collect(const Camera& camera, std::vector<render::Draw>& draws) override;
@@ -37,6 +41,8 @@ public:
 
 private:
     Quads Layout(Font& font) const;
+    /// The factor that brings a line's height on the camera's screen within the range, 1 without one.
+    float ViewFit(const Camera& camera) const;
     /// Lays the text out again when it or the font's atlas changed. False when there is nothing to draw.
     bool Refresh();
 
@@ -49,6 +55,7 @@ private:
     Color laidColor;
     std::uint32_t laidGeneration = 0;
     float radius = 0;  // of the ball that holds the text about its centre, in units before scaling
+    float fit = 1;     // the last drawing's ViewFit, so that the bounds hold the text as drawn
 };
 
 }  // namespace engine

@@ -70,32 +70,40 @@ std::vector<FastInventar> RandomBotScript::MakeInventory() {
 
 namespace {
 constexpr float kFlagReach = 1.5f;  // units from a flag within which a bot touches it, as a player's trigger would
+constexpr float kAnswerFor = 2;     // seconds after a hit in which a bot turns on the one who shot at it
 }  // namespace
 
 void FlagBotScript::Describe(engine::Type<FlagBotScript>& type) { type.Base<BotScript>(); }
 
-engine::Ref<Pawn> FlagBotScript::FindTarget() {
-    if (_ps && (_ps->carryingTheFlag || Runner())) {
-        _target = {};
-        return {};
-    }
-    return BotScript::FindTarget();
+bool FlagBotScript::KeepsCourse() const {
+    if (!_ps) return false;
+    return _ps->carryingTheFlag || engine::Time::now() - _hitTime > kAnswerFor;
 }
 
 void FlagBotScript::Update() {
     BotScript::Update();
     if (!_ps || _ps->dead || !Velk::BCS || Velk::BCS->gameProcess != GameProcess::game) return;
     TouchFlags();
-    if (!Runner() && !_ps->carryingTheFlag) return;
+    // The fight with a target met on the way left the walking to the flags.
+    engine::Ref<Pawn> enemy = target();
+    if (!enemy || enemy->dead || !KeepsCourse()) return;
     if (std::optional<engine::Vec3> goal = Objective()) WalkingFollowTarget(*goal);
+}
+
+const std::vector<engine::Ref<FlagScript>>& FlagBotScript::Flags() const {
+    std::erase_if(_flags, [](const engine::Ref<FlagScript>& flag) { return !flag; });
+    if (!_flags.empty()) return _flags;
+    for (const engine::Ref<engine::Object>& tagged : engine::FindTagged("Flag")) {
+        if (engine::Ref<FlagScript> flag = tagged->Get<FlagScript>()) _flags.push_back(flag);
+    }
+    return _flags;
 }
 
 void FlagBotScript::TouchFlags() {
     engine::Vec3 at = object()->position();
-    for (const engine::Ref<engine::Object>& tagged : engine::FindTagged("Flag")) {
-        engine::Ref<FlagScript> flag = tagged->Get<FlagScript>();
-        if (!flag || !flag->flag) continue;
-        if (glm::distance(at, tagged->position()) <= kFlagReach) flag->TouchBase(*_ps);
+    for (const engine::Ref<FlagScript>& flag : Flags()) {
+        if (!flag->flag) continue;
+        if (glm::distance(at, flag->object()->position()) <= kFlagReach) flag->TouchBase(*_ps);
         if (glm::distance(at, flag->flag->position()) <= kFlagReach) flag->TouchDropped(*_ps);
     }
 }
@@ -105,17 +113,11 @@ void FlagBotScript::NonTargetMovement() {
     BotScript::NonTargetMovement();
 }
 
-bool FlagBotScript::Runner() const {
-    // Ids alternate between the teams, so every second pair gives each team a runner.
-    return _ps && ((_ps->onlineId >> 1) & 1) != 0;
-}
-
-std::optional<engine::Vec3> FlagBotScript::Objective() {
-    PlayerScript& ps = *_ps;
+std::optional<engine::Vec3> FlagBotScript::Objective() const {
+    const PlayerScript& ps = *_ps;
     engine::Ref<FlagScript> own, enemy;
-    for (const engine::Ref<engine::Object>& tagged : engine::FindTagged("Flag")) {
-        engine::Ref<FlagScript> flag = tagged->Get<FlagScript>();
-        if (!flag || !flag->flag || !flag->flagBase) continue;
+    for (const engine::Ref<FlagScript>& flag : Flags()) {
+        if (!flag->flag || !flag->flagBase) continue;
         (flag->team == ps.team ? own : enemy) = flag;
     }
     if (!own || !enemy) return std::nullopt;

@@ -6,6 +6,8 @@
 /// kills, and the random-weapon mode's, which takes the mode's weapon at every life and drops nothing.
 namespace velk {
 
+class FlagScript;
+
 class GunGameBotScript : public BotScript {
 public:
     static void Describe(engine::Type<GunGameBotScript>& type);
@@ -25,23 +27,28 @@ public:
     void InternalDie() override {}
 };
 
-/// The capture-the-flag brain: it makes for the enemy flag, runs it home without stopping to fight, and goes after
-/// its own flag when that is away. Half of the bots, the runners, keep to the flags without fighting; the others
-/// turn to them when nobody is in sight.
+/// The capture-the-flag brain: it makes for the enemy flag, runs it home, and goes after its own flag when that is
+/// away. Every bot fights the enemy it meets: it fires at him on its way, and a bot that is shot at turns on its
+/// attacker and fights him where he stands, except the carrier, who runs on home. Chasing every enemy in sight would
+/// leave the flags standing.
 class FlagBotScript : public BotScript {
 public:
     static void Describe(engine::Type<FlagBotScript>& type);
 
     void Update() override;
     void NonTargetMovement() override;
-    engine::Ref<Pawn> FindTarget() override;
+
+protected:
+    bool KeepsCourse() const override;
 
 private:
     /// Where the flags send the bot now, if anywhere.
-    std::optional<engine::Vec3> Objective();
+    std::optional<engine::Vec3> Objective() const;
     void TouchFlags();
-    /// A runner keeps to the flags and leaves the fighting to the others.
-    bool Runner() const;
+    /// The map's two flags, found once.
+    const std::vector<engine::Ref<FlagScript>>& Flags() const;
+
+    mutable std::vector<engine::Ref<FlagScript>> _flags;
 };
 
 }  // namespace velk

@@ -187,22 +187,27 @@ void BotScript::EngageTarget(Pawn& target) {
     engine::Vec3 away = at - own;
     away.y = 0;
     away = engine::LengthSquared(away) > 0 ? -engine::Normalized(away) : engine::Vec3{0};
-    if (d >= keep) {
-        WalkingFollowTarget(at);
-    } else if (melee) {
-        engine::Vec3 point = at + engine::Rng().InsideUnitSphere() * 0.2f + away;
-        point.y = at.y;
-        WalkingFollowTarget(point);
-        if (now >= _nextMeleeTime) {
-            _nextMeleeTime = now + kMeleePause;
-            ps.MeleeAttack();
+    bool course = KeepsCourse();
+    if (!course) {
+        if (d >= keep) {
+            WalkingFollowTarget(at);
+        } else if (melee) {
+            engine::Vec3 point = at + engine::Rng().InsideUnitSphere() * 0.2f + away;
+            point.y = at.y;
+            WalkingFollowTarget(point);
+        } else if (d > 1 && fired && stupidBot) {
+            WalkingFollowTarget(own);
+        } else {
+            float r = engine::Rng().Range(0.85f, 1.f) * (_canShoot ? keep : 2.f);
+            WalkingFollowTarget(at + away * r);
         }
-    } else if (d > 1 && fired && stupidBot) {
-        WalkingFollowTarget(own);
-    } else {
-        float r = engine::Rng().Range(0.85f, 1.f) * (_canShoot ? keep : 2.f);
-        WalkingFollowTarget(at + away * r);
     }
+    if (melee && d < keep && now >= _nextMeleeTime) {
+        _nextMeleeTime = now + kMeleePause;
+        ps.MeleeAttack();
+    }
+    // A bot on its way turns only to a target ahead of it; one behind would have it walk backwards, at half speed.
+    if (course && Behind(target)) return RotationByPFMSVelocity();
     // The look goes from the eyes to where the target is aimed at: the others rebuild the bot's hits along it.
     engine::Vec3 delta = at + target.object()->up() * target.getAimHeight() - ps.getCamRay().origin;
     float pitch = Degrees(std::atan2(delta.y, glm::length(engine::Vec2{delta.x, delta.z})));
@@ -211,6 +216,13 @@ void BotScript::EngageTarget(Pawn& target) {
     ps.rotationXmouseY = engine::Lerp(ps.rotationXmouseY, pitch, kPitchGain * dt);
     ps.rotationYmouseX =
         engine::LerpAngle(ps.rotationYmouseX, Degrees(std::atan2(delta.x, delta.z)), dt * rotationXTime);
+}
+
+bool BotScript::Behind(const Pawn& target) const {
+    engine::Vec3 way = globalVelocity();
+    engine::Vec3 to = target.object()->position() - object()->position();
+    way.y = to.y = 0;
+    return engine::LengthSquared(way) >= kMinTurnSpeed * kMinTurnSpeed && glm::dot(way, to) < 0;
 }
 
 void BotScript::WalkingFollowTarget(engine::Vec3 position) {
@@ -397,6 +409,7 @@ void BotScript::RealApplyDamage(engine::Ref<Pawn> attacker, std::int16_t weaponT
     if (attacker && attacker.get() != static_cast<Pawn*>(&ps)) {
         if (attacker != _target) nextShootTime = engine::Time::now() + engine::Rng().Range(0.1f, 0.3f);
         _target = attacker;
+        _hitTime = engine::Time::now();
     }
     bool headshot = weaponType >= 0 && hitPos.y - object()->position().y > ps._headHeight();
     if (headshot && attacker) {

@@ -106,6 +106,11 @@ public:
 protected:
     /// Keeps its distance, closes in or melees, and aims.
     void EngageTarget(Pawn& target);
+    /// A kind whose bot has a way of its own to keep fires at a target it meets on it, but leaves the walking to
+    /// itself; it turns only to a target ahead of it.
+    virtual bool KeepsCourse() const { return false; }
+    /// The target lies behind the way the bot walks.
+    bool Behind(const Pawn& target) const;
     void WalkingFollowTarget(engine::Vec3 position);
     void WriteOutput();
     static const BotConfig& config();
@@ -132,6 +137,7 @@ protected:
     float autoaimCoef = 0;
     float _nextTarget = 0;
     float _sprintSpeedMultiplier = 1;
+    float _hitTime = -1;  // game time of the last hit by another pawn
 };
 
 }  // namespace velk

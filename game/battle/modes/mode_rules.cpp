@@ -96,7 +96,8 @@ std::vector<FastInventar> KeepOnlyMeleeSlot(std::vector<FastInventar> slots, Fas
 int HumansNeeded(GameType type) { return type == GameType::duel ? 2 : 1; }
 
 bool TakesBots(GameType type) {
-    return HumansNeeded(type) < 2 && BattleControllerScript::GameModeFromGameType(type) != GameMode::cooperative;
+    return HumansNeeded(type) < 2 && type != GameType::shootingRange &&
+           BattleControllerScript::GameModeFromGameType(type) != GameMode::cooperative;
 }
 
 std::vector<FastInventar> BuildGunGameLadder(const std::vector<LadderStage>& stages,

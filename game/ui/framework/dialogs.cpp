@@ -28,6 +28,23 @@ void ModalPanel::Open(ModalChild& dialog) {
     panel->InvalidateList();
 }
 
+void ModalPanel::OpenInTurn(ModalChild& dialog) {
+    engine::Ref<ModalPanel> panel = dialog.object()->GetInParents<ModalPanel>();
+    engine::Ref<ModalChild> self(&dialog);
+    if (!panel || dialog.object()->active()) return dialog.object()->SetActive(true);
+    std::erase_if(panel->waiting, [](const engine::Ref<ModalChild>& child) { return !child; });
+    if (panel->childs.empty() && panel->waiting.empty()) return dialog.object()->SetActive(true);
+    if (std::ranges::find(panel->waiting, self) == panel->waiting.end()) panel->waiting.push_back(self);
+}
+
+void ModalPanel::Update() {
+    std::erase_if(waiting, [](const engine::Ref<ModalChild>& child) { return !child; });
+    if (!childs.empty() || waiting.empty()) return;
+    engine::Ref<ModalChild> next = waiting.front();
+    waiting.erase(waiting.begin());
+    next->object()->SetActive(true);
+}
+
 void ModalPanel::Close(ModalChild& dialog) {
     engine::Ref<ModalPanel> panel = dialog.object()->GetInParents<ModalPanel>();
     if (!panel) return;
@@ -36,6 +53,10 @@ void ModalPanel::Close(ModalChild& dialog) {
 }
 
 void ModalPanel::CloseAll() {
+    if (engine::Ref<Lox2UI> root = Lox2UI::instance()) {
+        for (const engine::Ref<ModalPanel>& panel : root->object()->GetAllInChildren<ModalPanel>())
+            panel->waiting.clear();
+    }
     while (engine::Ref<ModalChild> dialog = currentDialog()) dialog->object()->SetActive(false);
 }
 
@@ -94,7 +115,11 @@ void ModalChild::getBlack(bool show) {
     if (black) black->SetActive(show);
 }
 
-void ModalChild::Enable() { ModalPanel::Open(*this); }
+void ModalChild::Enable() {
+    if (engine::Ref<ModalPanel> panel = object()->GetInParents<ModalPanel>())
+        std::erase(panel->waiting, engine::Ref<ModalChild>(this));
+    ModalPanel::Open(*this);
+}
 
 void ModalChild::Start() {
     getBlack(true);

@@ -25,10 +25,15 @@ public:
 
     /// The open dialogs, oldest first.
     std::vector<engine::Ref<ModalChild>> childs;
+    /// Dialogs that wait their turn, in the order they asked to open; the first opens once none is open.
+    std::vector<engine::Ref<ModalChild>> waiting;
 
     /// The dialog joins, or leaves, the stack of the nearest panel at or above it; without one nothing happens.
     static void Open(ModalChild& dialog);
     static void Close(ModalChild& dialog);
+    /// For a dialog that the game opens by itself: it opens now when no other dialog of its stack is open or waits,
+    /// else after those, one at a time in the order they asked.
+    static void OpenInTurn(ModalChild& dialog);
     /// Switches every open dialog under the UI root off, without running their close handlers.
     static void CloseAll();
     /// The first open dialog under the UI root in the order of the tree, which need not be the newest.
@@ -37,6 +42,9 @@ public:
     void InvalidateList();
     /// The k-th panel at or below the dialog, inactive ones included, gets `depth` + k.
     static void RefreshChilds(ModalChild& dialog, int depth);
+
+    /// Opens the first dialog that waits, a frame after the last one closed, so that it opens by itself.
+    void Update() override;
 };
 
 class ModalChild : public engine::Component {

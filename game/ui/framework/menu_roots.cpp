@@ -2,10 +2,11 @@
 
 #include "engine/assets/templates.h"
 #include "engine/input/input.h"
+#include "game/core/objects_holder_script.h"
 #include "game/core/text/localize.h"
 #include "game/core/text/lox_localize.h"
-#include "game/core/objects_holder_script.h"
 #include "game/core/velk.h"
+#include "game/platform/simulated_payment_menu.h"
 #include "game/ui/framework/dialogs.h"
 #include "game/ui/framework/head_panel.h"
 #include "game/ui/framework/virtual_screen.h"
@@ -54,6 +55,10 @@ engine::Ref<engine::Object> Lox2UI::FindObjectNamed(std::string_view name) {
 }
 
 void Lox2UI::FindAndOpenDialog(std::string_view name) { FindAndOpenDialog<ModalChild>(name); }
+
+void Lox2UI::OpenDialogInTurn(std::string_view name) {
+    if (engine::Ref<ModalChild> dialog = FindDialog<ModalChild>(name)) ModalPanel::OpenInTurn(*dialog);
+}
 
 void Lox2UI::CloseAllDialogs() { ModalPanel::CloseAll(); }
 
@@ -190,6 +195,10 @@ void Lox2Menu::Forget(std::string_view name) {
 }
 
 void Lox2Menu::HandleEscape() {
+    // The publisher's payment screen lies over everything while it asks: Escape cancels the payment.
+    if (engine::Ref<SimulatedPaymentMenu> payment = Lox2UI::Find<SimulatedPaymentMenu>("simulated_payment");
+        payment && payment->object()->active() && payment->OnEscape())
+        return;
     if (engine::Ref<ModalChild> dialog = ModalPanel::currentDialog()) {
         // The first open dialog in the tree may lie under a newer one of its stack: Escape goes to the one on top.
         engine::Ref<ModalPanel> panel = dialog->object()->GetInParents<ModalPanel>();

@@ -48,6 +48,8 @@ public:
     template <class T>
     static engine::Ref<T> FindAndOpenDialog(std::string_view name);
     static void FindAndOpenDialog(std::string_view name);
+    /// For a dialog that the game opens by itself: opens it after the dialogs that are open or wait, one at a time.
+    static void OpenDialogInTurn(std::string_view name);
     static void CloseAllDialogs();
     /// Opens "dialog_message" with the text; `handler` learns the button through MessageBox::current().
     static void MessageBox(std::string text, engine::Action handler);

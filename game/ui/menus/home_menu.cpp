@@ -263,6 +263,8 @@ void HomeMenu::ShowLevelUp() {
     dialog->onContinue.Add(dialog.get(), [found] {
         if (found) found->SetActive(false);
     });
+    // It comes with the battle's other news on the home tab: after them, not over them.
+    if (engine::Ref<ModalChild> modal = found->Get<ModalChild>()) return ModalPanel::OpenInTurn(*modal);
     found->SetActive(true);
 }
 

@@ -298,7 +298,7 @@ void MainMenu::AfterMenuLoaded() {
     std::shared_ptr<ObjectsHolderScript::TempMap> previous = Velk::OH ? Velk::OH->lastTempMap : nullptr;
     bool afterTutorial = previous && previous->mapName == kTutorialMap;
     if (previous && previous->Id != ObjectsHolderScript::TempMap::kNoMap && !afterTutorial) OfferAfterBattle(*previous);
-    if ((Velk::GPS && Velk::GPS->playerName.empty()) || afterTutorial) Lox2UI::FindAndOpenDialog(kNameDialog);
+    if ((Velk::GPS && Velk::GPS->playerName.empty()) || afterTutorial) Lox2UI::OpenDialogInTurn(kNameDialog);
     SendClosedGame();
     if (Velk::GPS) Velk::GPS->battleCount = engine::Preferences::GetInt("battleCount", 1);
     // The store's badge for the day's gift, while none was taken today.
@@ -306,9 +306,10 @@ void MainMenu::AfterMenuLoaded() {
 }
 
 MainMenu::AfterBattle MainMenu::ChooseAfterBattle(const AfterBattleFacts& facts) {
-    if (facts.gamesPlayed == kRateAppAfterGames && facts.rateAppDue) return AfterBattle::RateAppRefresh;
-    bool video = facts.coinSaysVideo || facts.vip || facts.paying ||
-                 facts.result != static_cast<int>(EndGameStats::EndGameType::win) || facts.frags <= facts.deaths;
+    bool won = facts.result == static_cast<int>(EndGameStats::EndGameType::win);
+    // Only a player who has just won is asked to rate the game.
+    if (facts.gamesPlayed == kRateAppAfterGames && facts.rateAppDue && won) return AfterBattle::RateAppRefresh;
+    bool video = facts.coinSaysVideo || facts.vip || facts.paying || !won || facts.frags <= facts.deaths;
     bool left = facts.result == static_cast<int>(EndGameStats::EndGameType::exit);
     return video && !left ? AfterBattle::VideoOffer : AfterBattle::Interstitial;
 }
@@ -330,9 +331,9 @@ void MainMenu::OfferAfterBattle(const ObjectsHolderScript::TempMap& previous) {
     switch (ChooseAfterBattle(facts)) {
         case AfterBattle::RateAppRefresh:
             prefs::SetInt("rateappt", now);
-            Lox2UI::FindAndOpenDialog(RateappDialog::kName);
+            Lox2UI::OpenDialogInTurn(RateappDialog::kName);
             break;
-        case AfterBattle::VideoOffer: Lox2UI::FindAndOpenDialog("dialog_video"); break;
+        case AfterBattle::VideoOffer: Lox2UI::OpenDialogInTurn("dialog_video"); break;
         case AfterBattle::Interstitial: XADS::PlaySkip(kInterstitialPause, ""); break;
     }
 }

@@ -42,7 +42,8 @@ public:
         int frags = 0;
         int deaths = 0;
     };
-    /// The third battle of a player never asked to rate the game refreshes the timer and shows nothing. A winner
+    /// The third battle, when won, of a player never asked to rate the game refreshes the timer and asks for a
+    /// rating; after any other it waits. A winner
     /// with more frags than deaths who neither pays nor is VIP gets a video offer on one side of the coin; everyone
     /// else always, except after leaving a battle, which gets the interstitial.
     static AfterBattle ChooseAfterBattle(const AfterBattleFacts& facts);

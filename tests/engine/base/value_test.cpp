@@ -1,6 +1,9 @@
 #include "engine/base/value.h"
 
+#include <fmt/format.h>
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 #include "engine/base/json.h"
 
@@ -70,6 +73,54 @@ TEST(ValueTest, ArraysAndTablesAreSharedUntilEditedAndKeepTheirOrder) {
     EXPECT_EQ(nested, Value(Array{1}));
 }
 
+/// Large tables answer as a search from the front would, whatever the kinds of their keys, and keep their order.
+TEST(ValueTest, LargeTablesFindWhatASearchFromTheFrontFindsAndKeepTheirOrder) {
+    std::vector<Value> keys{0.0, -0.0, 0.f, Vec3{1, 2, 3}, Vector3i(Vec3{1, 2, 3}), Bytes{1, 2}, Array{1}, nullptr};
+    for (int number = 0; number < 60; ++number) {
+        keys.emplace_back(number * 1024);  // alike in their low bits
+        keys.emplace_back(std::int64_t{number} * 1024);
+        keys.emplace_back(fmt::format("key{}", number));
+        keys.emplace_back(number + 0.5);
+    }
+    std::vector<Table::Entry> model;  // what the table should hold, in order
+    auto modelFind = [&](const Value& key) { return std::ranges::find(model, key, &Table::Entry::key); };
+    Table table;
+    std::uint32_t seed = 12345;
+    auto next = [&](std::uint32_t below) {
+        seed = seed * 1664525u + 1013904223u;
+        return (seed >> 8) % below;
+    };
+    for (int step = 0; step < 4000; ++step) {
+        const Value& key = keys[next(static_cast<std::uint32_t>(keys.size()))];
+        if (next(4) == 0) {
+            bool held = modelFind(key) != model.end();
+            if (held) model.erase(modelFind(key));
+            ASSERT_EQ(table.Remove(key), held) << step;
+        } else {
+            if (modelFind(key) == model.end()) model.push_back({key, {}});
+            modelFind(key)->value = step;
+            table.Set(key, step);
+        }
+        ASSERT_EQ(table.size(), model.size()) << step;
+        if (step % 97 != 0) continue;
+        ASSERT_TRUE(std::ranges::equal(table, model, [](const Table::Entry& a, const Table::Entry& b) {
+            return a.key == b.key && a.value == b.value;
+        })) << step;
+        for (const Value& probe : keys) {
+            const Value* found = table.Find(probe);
+            ASSERT_EQ(found != nullptr, modelFind(probe) != model.end()) << step << " " << probe.ToString();
+            if (found) EXPECT_EQ(*found, modelFind(probe)->value);
+            if (probe.isText()) EXPECT_EQ(table.FindText(probe.AsText()), found);
+        }
+    }
+    Table copy = table;
+    copy.Set("added", 1);
+    EXPECT_FALSE(table.Has("added"));
+    EXPECT_TRUE(copy.Has("added"));
+    copy.Clear();
+    EXPECT_FALSE(copy.Has(keys[8]));
+}
+
 TEST(ValueTest, RecordsStayInTheProcess) {
     auto damage = std::make_shared<DamageRecord>(DamageRecord{40});
     Value carried = Value::Record(damage);
@@ -93,6 +144,24 @@ TEST(JsonTest, NumbersKeepTheirWidthAndTextsRoundTrip) {
     for (std::string_view broken : {"", "{", "[1,]", "{\"a\" 1}", "nul"}) EXPECT_FALSE(ParseJson(broken)) << broken;
     EXPECT_FALSE(ParseJson(std::string(100, '[') + std::string(100, ']')));
     EXPECT_TRUE(ParseJson(std::string(60, '[') + std::string(60, ']')));
+    const struct {
+        std::string_view text;
+        std::size_t members, depth;
+    } measured[] = {{"1", 0, 0}, {"[]", 1, 1}, {R"({"a": [1, 2], "b": {}})", 5, 2}, {R"(["],[\"],[", [3]])", 3, 2}};
+    for (const auto& [text, members, depth] : measured) {
+        EXPECT_EQ(MeasureJson(text).members, members) << text;
+        EXPECT_EQ(MeasureJson(text).depth, depth) << text;
+    }
+    // A key that comes twice keeps its first place and its last value, and so do keys that write alike, in small
+    // tables and large.
+    EXPECT_EQ(WriteJson(*ParseJson(R"({"a": 1, "b": {"c": [2]}, "a": 3})")), R"({"a":3,"b":{"c":[2]}})");
+    for (int size : {2, 40}) {
+        Table table{{5, "first"}};
+        for (int key = 0; key < size; ++key) table.Set(fmt::format("k{}", key), key);
+        table.Set("5", "last");
+        EXPECT_TRUE(WriteJson(table).starts_with(R"({"5":"last","k0":0,)")) << size << WriteJson(table);
+        EXPECT_EQ((*ParseJson(WriteJson(table))).size(), table.size() - 1) << size;
+    }
 }
 
 }  // namespace

@@ -44,5 +44,41 @@ TEST_F(WorldTextTest, ALabelFacesTheCameraOrLiesFlat) {
     EXPECT_EQ(CountNear(Draw(), label->color), 0);
 }
 
+// The rows of the picture on black that show some of the text, its blended edges too.
+int RowsLit(const Picture& picture) {
+    int rows = 0;
+    for (int y = 0; y < picture.size.y; ++y) {
+        bool seen = false;
+        for (int x = 0; x < picture.size.x && !seen; ++x) seen = picture.At(x, y).g > 0.25f;
+        rows += seen;
+    }
+    return rows;
+}
+
+TEST_F(WorldTextTest, ALabelHeldWithinAShareOfTheViewNeverFillsItNearByAndStaysReadableFarOff) {
+    Ref<TextRenderer> label = Object::Create("label")->Add<TextRenderer>();
+    label->text = "HH";
+    label->lineHeight = 0.5f;
+    label->color = Color::FromBytes(255, 255, 0);
+    Ref<Camera> camera = AddCamera();
+    auto rowsAt = [&](float distance) {
+        camera->object()->SetPosition({0, 0, -distance});
+        return RowsLit(Draw());
+    };
+    // Of the 60 degrees of the view, a line of 0.5 fills a quarter at 1.73 and an eighth at 3.46.
+    float quarter = 0.5f / (2 * std::tan(30 * kDegToRad) * 0.25f);
+    int atQuarter = rowsAt(quarter), atEighth = rowsAt(2 * quarter), between = rowsAt(1.5f * quarter);
+    int nearBy = rowsAt(0.6f), farOff = rowsAt(30);
+    ASSERT_GT(nearBy, atQuarter + 4);
+    ASSERT_LT(farOff, atEighth - 2);
+
+    label->minViewHeight = 0.125f;
+    label->maxViewHeight = 0.25f;
+    EXPECT_NEAR(rowsAt(0.6f), atQuarter, 1);
+    EXPECT_NEAR(rowsAt(30), atEighth, 1);
+    EXPECT_GE(label->worldBounds().size().y, 0.5f * 30 / (2 * quarter));  // culled as drawn, not as laid out
+    EXPECT_NEAR(rowsAt(1.5f * quarter), between, 1);
+}
+
 }  // namespace
 }  // namespace engine

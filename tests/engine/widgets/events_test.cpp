@@ -17,7 +17,10 @@ using testing::IsEmpty;
 struct Recorder : Component, PointerListener {
     void OnHover(bool over) override { Note(over ? "hover" : "unhover"); }
     void OnPress(bool down) override { Note(down ? "press" : "release"); }
-    void OnClick() override { Note("click"); }
+    void OnClick() override {
+        Note("click");
+        if (clicked) clicked();
+    }
     void OnSelect(bool selected) override { Note(selected ? "select" : "deselect"); }
     bool WantsDrag() const override { return wantsDrag; }
     void OnDragStart() override { Note("drag start"); }
@@ -27,6 +30,7 @@ struct Recorder : Component, PointerListener {
 
     std::vector<std::string>* journal = nullptr;
     bool wantsDrag = false;
+    std::function<void()> clicked;
 };
 
 class EventsTest : public WidgetTest {
@@ -37,6 +41,12 @@ protected:
         return recorder;
     }
     std::vector<std::string> Take() { return std::exchange(journal, {}); }
+    /// A panel over the whole screen, its children placed from its top left.
+    Ref<Panel> Screen(const std::string& name) {
+        Ref<Panel> panel = Make<Panel>(name, {1067, 600});
+        panel->pivot = {0, 0};
+        return panel;
+    }
 
     std::vector<std::string> journal;
 };
@@ -123,6 +133,74 @@ TEST_F(EventsTest, HiddenClippedFadedAndCoveredWidgetsGetNoClick) {
     Layout();
     Click({520, 500});
     EXPECT_THAT(Take(), ElementsAre("button hover", "button select", "button press", "button release", "button click"));
+}
+
+// Two screens at one spot, as the home tab's Play and the play menu's Quick match: what shows between a press and its
+// release gets neither, and the pressed screen, hidden and shown again meanwhile, gets no click either.
+TEST_F(EventsTest, AClickActsOnlyOnTheShowingOfTheScreenItWasPressedOn) {
+    Ref<Panel> home = Screen("home");
+    Ref<Panel> next = Screen("next");
+    Listen(Make("play", {200, 80}, {300, 200}, home->object()));
+    Listen(Make("quick", {200, 80}, {300, 200}, next->object()));
+    next->object()->SetActive(false);
+    Layout();
+    UiEvents::MouseMove(Pixels({300, 200}));
+    Take();
+
+    UiEvents::PointerDown(UiEvents::kLeftMouse, Pixels({300, 200}));
+    home->object()->SetActive(false);
+    next->object()->SetActive(true);
+    Layout();
+    UiEvents::PointerUp(UiEvents::kLeftMouse, Pixels({300, 200}));
+    EXPECT_THAT(Take(), ElementsAre("play select", "play press", "quick hover"));
+
+    UiEvents::PointerDown(UiEvents::kLeftMouse, Pixels({300, 200}));
+    next->object()->SetActive(false);
+    next->object()->SetActive(true);
+    Layout();
+    UiEvents::PointerUp(UiEvents::kLeftMouse, Pixels({300, 200}));
+    EXPECT_THAT(Take(), ElementsAre("quick select", "quick press", "quick release"))
+        << "shown anew, the screen is another one";
+
+    Click({300, 200});
+    EXPECT_THAT(Take(), ElementsAre("quick press", "quick release", "quick click"));
+}
+
+// A dialog that opens by itself under a busy pointer takes no press for its grace, and lets none through to what
+// lies below; one that a click opened takes the next press at once.
+TEST_F(EventsTest, AScreenThatShowsByItselfTakesNoPressForItsGrace) {
+    Ref<Widget> below = Make("below", {200, 80}, {300, 200});
+    Listen(below);
+    Ref<Panel> dialog = Screen("dialog");
+    dialog->depth = 1000;
+    dialog->openGrace = 0.3f;
+    dialog->raycastTarget = true;
+    Listen(Make("watch", {200, 80}, {300, 200}, dialog->object()));
+    dialog->object()->SetActive(false);
+    Layout();
+    UiEvents::MouseMove(Pixels({300, 200}));
+    Take();
+
+    dialog->object()->SetActive(true);
+    Layout();
+    EXPECT_NEAR(UiEvents::GraceLeft(*dialog->object()), 0.3f, 1e-4f);
+    RunSeconds(0.25);
+    Click({300, 200});
+    EXPECT_THAT(Take(), ElementsAre("below unhover", "watch hover")) << "neither the dialog nor what lies below";
+    RunSeconds(0.1);
+    EXPECT_EQ(UiEvents::GraceLeft(*dialog->object()), 0);
+    Click({300, 200});
+    EXPECT_THAT(Take(), ElementsAre("watch select", "watch press", "watch release", "watch click"));
+
+    dialog->object()->SetActive(false);
+    below->object()->Get<Recorder>()->clicked = [&] { dialog->object()->SetActive(true); };
+    Layout();
+    Click({300, 200});
+    Layout();
+    Take();
+    EXPECT_EQ(UiEvents::GraceLeft(*dialog->object()), 0) << "the player's own click opened it";
+    Click({300, 200});
+    EXPECT_THAT(Take(), ElementsAre("below deselect", "watch select", "watch press", "watch release", "watch click"));
 }
 
 // A deep panel that listens (a scroll view over tiles) lies over other panels, but below its own widgets.

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/base/clock.h"
 #include "engine/scene/object.h"
 #include "engine/scene/scene.h"
 #include "engine/scene/time.h"
@@ -218,13 +219,38 @@ TEST_F(NetworkObjectTest, CallsThatNeedTheMastersAuthorityAndNumbersThatIndexAre
     }
 }
 
-TEST_F(NetworkObjectTest, PeersCanNeitherNameAMessageNorSpawnWhatIsNoMonster) {
+TEST_F(NetworkObjectTest, PeersCanNeitherNameAMessageNorSpawnAnything) {
     MakeBattle(false);
     Receive("_SendNetMessage", {"Boom"}, 1);
     Receive("_SpawnMonster", {"player/player", Value(engine::Vec3(0, 1, 0))}, 2);
     Receive("_SpawnMonster", {"monsters/../player/player", Value(engine::Vec3(0, 1, 0))}, 2);
+    // Nothing honest sends it, so not even a monster comes of it, from a peer or from the master.
+    Receive("_SpawnMonster", {"monsters/zombie", Value(engine::Vec3(0, 1, 0))}, 2);
+    Receive("_SpawnMonster", {"monsters/zombie", Value(engine::Vec3(0, 1, 0))}, 1);
     EXPECT_THAT(Heard(), IsEmpty());
     EXPECT_EQ(engine::RootObjects().size(), 1u);  // the battle alone
+}
+
+TEST_F(NetworkObjectTest, AFloodOfIgnoredAndMalformedCallsFromAPeerGivesALineOfEachKindInAWhile) {
+    MakeBattle(false);
+    channel().Bind(battle->object()->Add<LootMode>().get());
+    std::vector<std::string> lines;
+    engine::Subscription listening =
+        engine::ListenToLog([&](engine::LogLevel, std::string_view line) { lines.emplace_back(line); });
+    for (int i = 0; i < 500; ++i) {
+        Receive("_SendNetMessage", {"Boom"}, 2);
+        Receive("_ChangeItemState", {3, 1}, 2);
+        channel().ExecuteRpc(Array{99, Value(Array{})}, 2);
+        channel().ExecuteRpc(Array{channel().IndexOf("_RemoveBot"), Value(Array{7})}, 2);
+    }
+    EXPECT_THAT(lines, SizeIs(4));
+    Receive("_SendNetMessage", {"Boom"}, 1);  // another sender has a line of his own
+    EXPECT_THAT(lines, SizeIs(5));
+    engine::Clock::Advance(engine::kPeerLogQuiet);  // the clock alone: frames would begin the battle
+    Receive("_SendNetMessage", {"Boom"}, 2);
+    ASSERT_THAT(lines, SizeIs(6));
+    EXPECT_EQ(lines.back(), "Ignored the net message \"Boom\" of actor 2, and 499 more since the last");
+    EXPECT_THAT(Heard(), IsEmpty());
 }
 
 TEST_F(NetworkObjectTest, OnlyTheMastersTeamChoiceIsTaken) {
@@ -296,6 +322,19 @@ TEST_F(NetworkObjectTest, AStateStepIsWrittenOnceByTheMasterFromItsFirstProposal
     Receive("_TryChangeState", {Value(Table{{Value("@rnd"), 3}, {Value("!sqn"), 1}})}, 1);
     Receive("_TryChangeState", {Value(Table{{Value("@rnd"), 4}, {Value("!sqn"), 1}})}, 2);
     EXPECT_THAT(Sent(), ElementsAre(R"(room {"@rnd":3,"!sqn":1} if {"!sqn":0})"));
+}
+
+TEST_F(NetworkObjectTest, TheMasterWritesNoStepBeyondTheModesStateNorOneFromBeyondTheProposers) {
+    MakeBattle(true);
+    for (int actor = 3; actor <= 6; ++actor)
+        OrdaneNetwork::networkingPeer()->AddNewPlayer(actor, std::make_shared<KelvorPlayer>(false, actor, "peer"));
+    Receive("_TryChangeState", {Value(Table{{Value("m"), 9}, {Value("!sqn"), 0}})}, 2);     // the map
+    Receive("_TryChangeState", {Value(Table{{Value("!et"), 1}, {Value("!sqn"), 0}})}, 2);   // the battle's end
+    Receive("_TryChangeState", {Value(Table{{Value("@rnd"), 9}, {Value("!sqn"), 0}})}, 6);  // the sixth player
+    EXPECT_THAT(Sent(), IsEmpty());
+    EXPECT_FALSE(OrdaneNetwork::room()->CustomProperties().Has(Value("!sqn")));
+    Receive("_TryChangeState", {Value(Table{{Value("@rnd"), 1}, {Value("!sqn"), 0}})}, 5);
+    EXPECT_THAT(Sent(), ElementsAre(R"(room {"@rnd":1,"!sqn":0} if {})"));
 }
 
 }  // namespace

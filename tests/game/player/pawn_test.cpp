@@ -437,6 +437,29 @@ TEST_F(PawnTest, CallsThatOnlyTheOwnerMaySendAreIgnoredFromAnyoneElse) {
     EXPECT_EQ(remote->damageTaken, 40);
 }
 
+TEST_F(PawnTest, AHitThatNamesItsKillerCountsOnlyFromTheVictimsOrTheKillersClient) {
+    RunSeconds(3.1);
+    engine::Ref<PlayerScript> remote = RemotePawn();
+    remote->onlineId = 2001;
+    battle->RebuildPlayersTable(true);
+    auto killer = static_cast<std::int16_t>(pawn->onlineId);
+    auto from = [&](int actor) {
+        auto sender = std::make_shared<KelvorPlayer>(false, actor, "peer");
+        return KelvorMessageInfo{OrdaneNetwork::ServerTimestamp(), sender, remote->kelvorView()};
+    };
+    struct Case {
+        KelvorMessageInfo info;
+        int damageTaken;
+    };
+    for (const Case& c : {Case{from(3), 0},                                          // a third runs neither
+                          Case{KelvorMessageInfo::ForView(pawn->kelvorView()), 30},  // the killer's client
+                          Case{from(2), 50}}) {                                      // the victim's own
+        remote->lastUpdateTime = engine::Time::now();                                // its ticks arrive
+        remote->_ApplyDamage0(killer, 0, c.damageTaken == 50 ? 20 : 30, {}, {}, c.info);
+        EXPECT_EQ(remote->damageTaken, c.damageTaken) << "from actor " << (c.info.sender ? c.info.sender->ID() : 0);
+    }
+}
+
 TEST_F(PawnTest, AReloadLoadsWhatTheReserveHoldsAfterTheReloadTime) {
     constexpr int kRifle = 5;  // a clip of 30; a full reload takes 2.2 s, one with cartridges left 1.8 s
     pawn->GetNewWeapon(kRifle, 3, 25, std::nullopt, false, false, true, true);
@@ -728,6 +751,11 @@ TEST_F(PawnTest, ASpecialItemWorksOncePerLifeOnTheGroundForAnOwnerAndWhereItMayB
 
 TEST_F(PawnTest, ALotOfDropHandsWeaponsAndItemsToTheOwner) {
     constexpr int kShotgun = 4;
+    // Another client cannot arm the pawn.
+    auto stranger = std::make_shared<KelvorPlayer>(false, 2, "stranger");
+    pawn->_GiveLotOfDrop({1, kShotgun}, {OrdaneNetwork::ServerTimestamp(), stranger, pawn->kelvorView()});
+    RunFrames(2);
+    EXPECT_NE(pawn->currentWeapon, kShotgun);
     pawn->GiveLotOfDrop(std::vector<FastInventar>{FastInventar(InventarType::Weapons, kShotgun),
                                                   FastInventar(InventarType::Weapons, 999)});
     RunFrames(2);

@@ -294,7 +294,7 @@ TEST_F(MainMenuTest, ARatingRewardThatWaitsLightsTheCareerBadge) {
     HotMarker::ToggleMark("career_menu", false);
 }
 
-TEST(AfterBattleTest, TheThirdBattleRefreshesTheRateTimerAndOnlyAModestWinnerMayGetTheInterstitial) {
+TEST(AfterBattleTest, OnlyAThirdBattleWonRefreshesTheRateTimerAndOnlyAModestWinnerMayGetTheInterstitial) {
     using After = MainMenu::AfterBattle;
     constexpr int win = 2, lose = 3, exit = 0;
     struct Case {
@@ -302,9 +302,11 @@ TEST(AfterBattleTest, TheThirdBattleRefreshesTheRateTimerAndOnlyAModestWinnerMay
         After expected;
     };
     const Case cases[] = {
-        {{.rateAppDue = true, .gamesPlayed = 3, .result = lose}, After::RateAppRefresh},
-        {{.rateAppDue = false, .gamesPlayed = 3, .result = lose}, After::VideoOffer},
-        {{.rateAppDue = true, .gamesPlayed = 4, .result = lose}, After::VideoOffer},
+        {{.rateAppDue = true, .gamesPlayed = 3, .result = win}, After::RateAppRefresh},
+        {{.rateAppDue = true, .gamesPlayed = 3, .result = lose}, After::VideoOffer},
+        {{.rateAppDue = true, .gamesPlayed = 3, .result = exit}, After::Interstitial},
+        {{.rateAppDue = false, .gamesPlayed = 3, .result = win, .frags = 5, .deaths = 2}, After::Interstitial},
+        {{.rateAppDue = true, .gamesPlayed = 4, .result = win, .frags = 5, .deaths = 2}, After::Interstitial},
         {{.result = win, .frags = 5, .deaths = 2}, After::Interstitial},
         {{.coinSaysVideo = true, .result = win, .frags = 5, .deaths = 2}, After::VideoOffer},
         {{.vip = true, .result = win, .frags = 5, .deaths = 2}, After::VideoOffer},
@@ -331,7 +333,7 @@ TEST_F(MainMenuTest, AfterTheTutorialTheNameIsAskedAndAfterTheThirdBattleTheRate
 
     previous->mapName = "dockyard";
     previous->endGameStats = std::make_shared<EndGameStats>();
-    previous->endGameStats->endGameType = EndGameStats::EndGameType::lose;
+    previous->endGameStats->endGameType = EndGameStats::EndGameType::win;
     prefs::SetInt("games_played", 3);
     prefs::SetInt("rateappt", -MainMenu::kRateAppEvery - 1);  // the clock without a server reads 0
     engine::LoadScene("MainMenu");

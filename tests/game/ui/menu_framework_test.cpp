@@ -141,6 +141,43 @@ TEST_F(MenuTest, DialogsStackWithTheirDepthsAndOneBackdrop) {
     EXPECT_TRUE(stack.empty());
 }
 
+// After a battle the home tab has several things to say ("New level", "Rewards for a video", the rate question): they
+// come one at a time, in the order they were asked for, each a frame after the last one closed.
+TEST_F(MenuTest, DialogsThatOpenInTurnComeOneAtATimeInOrder) {
+    auto shown = [this] {
+        std::vector<std::string> names;
+        for (const char* name : {"one", "two", "three"}) {
+            if (Dialog(name)->object()->activeSelf()) names.emplace_back(name);
+        }
+        return names;
+    };
+    Lox2UI::OpenDialogInTurn("two");
+    EXPECT_THAT(shown(), ElementsAre("two")) << "with nothing open it opens at once";
+    Lox2UI::OpenDialogInTurn("three");
+    Lox2UI::OpenDialogInTurn("one");
+    Lox2UI::OpenDialogInTurn("three");  // asked twice, it still comes once
+    RunFrames(2);
+    EXPECT_THAT(shown(), ElementsAre("two"));
+
+    Dialog("two")->CloseOk();
+    EXPECT_THAT(shown(), IsEmpty());
+    RunFrames(1);
+    EXPECT_THAT(shown(), ElementsAre("three"));
+    Lox2Menu::HandleEscape();
+    RunFrames(1);
+    EXPECT_THAT(shown(), ElementsAre("one"));
+    Dialog("one")->CloseOk();
+    RunFrames(2);
+    EXPECT_THAT(shown(), IsEmpty());
+
+    // Closing all forgets those that wait too.
+    Lox2UI::OpenDialogInTurn("one");
+    Lox2UI::OpenDialogInTurn("two");
+    Lox2UI::CloseAllDialogs();
+    RunFrames(2);
+    EXPECT_THAT(shown(), IsEmpty());
+}
+
 TEST_F(MenuTest, AnAbsentDialogNameFindsNothingAndOpensNothing) {
     EXPECT_FALSE(Lox2UI::FindDialog<ModalChild>("dialog_nowhere"));
     EXPECT_FALSE(Lox2UI::FindAndOpenDialog<ModalChild>("dialog_nowhere"));

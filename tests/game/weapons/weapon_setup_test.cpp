@@ -1,5 +1,7 @@
 #include "game/weapons/weapon_setup.h"
 
+#include "engine/base/log.h"
+
 #include "game/core/items/fast_inventar.h"
 #include "tests/support/scene_test.h"
 
@@ -45,7 +47,7 @@ TEST_F(WeaponSetupTest, TextsRoundTrip) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
         EXPECT_EQ(EncodeWeaponSetup(c.weaponId, &c.setup), c.text);
-        std::optional<WeaponSetupText> read = DecodeWeaponSetup(c.text);
+        std::optional<WeaponSetupText> read = DecodeWeaponSetup(c.text, 2);
         ASSERT_TRUE(read);
         EXPECT_EQ(read->weaponId, c.weaponId);
         EXPECT_EQ(read->setup, c.setup);
@@ -55,14 +57,14 @@ TEST_F(WeaponSetupTest, TextsRoundTrip) {
 TEST_F(WeaponSetupTest, NoWeaponIsADashThatReadsAsZeros) {
     EXPECT_EQ(EncodeWeaponSetup(3, nullptr), "-");
     EXPECT_EQ(EncodeWeaponSetup(-1, &kEmptySetup), "-");
-    std::optional<WeaponSetupText> read = DecodeWeaponSetup("-");
+    std::optional<WeaponSetupText> read = DecodeWeaponSetup("-", 2);
     ASSERT_TRUE(read);
     EXPECT_EQ(read->weaponId, -1);
     EXPECT_EQ(read->setup, (WeaponSetup{0, 0, 0, 0, 0, 0, 0}));
 }
 
 TEST_F(WeaponSetupTest, EmptyEntriesReadAsNothingAndExtraFieldsAreIgnored) {
-    std::optional<WeaponSetupText> read = DecodeWeaponSetup("B;7;;;;;;;more;");
+    std::optional<WeaponSetupText> read = DecodeWeaponSetup("B;7;;;;;;;more;", 2);
     ASSERT_TRUE(read);
     EXPECT_EQ(read->weaponId, 1);
     EXPECT_EQ(read->setup, (WeaponSetup{7, -1, -1, -1, -1, -1, -1}));
@@ -83,16 +85,31 @@ TEST_F(WeaponSetupTest, MalformedTextsAreLoggedAndGiveNothing) {
         "A;-1;A;A;*;A;A;A;",
         "A;-1;A;A;zzzzzzzz;A;A;A;",  // beyond an int
     };
+    int sender = 0;
     for (const char* text : texts) {
         SCOPED_TRACE(text);
-        EXPECT_FALSE(DecodeWeaponSetup(text));
+        EXPECT_FALSE(DecodeWeaponSetup(text, ++sender));
         EXPECT_EQ(TakeErrors().size(), 1u);
     }
 }
 
+TEST_F(WeaponSetupTest, AFloodOfMalformedSetupsLogsOncePerSenderAndKindInAWhile) {
+    for (int i = 0; i < 200; ++i) {
+        EXPECT_FALSE(DecodeWeaponSetup("A;XY1;A;A;A;A;A;A;", 2));
+        EXPECT_FALSE(DecodeWeaponSetup("A;-1;A;", 2));
+        EXPECT_FALSE(DecodeWeaponSetup("A;XY1;A;A;A;A;A;A;", 3));
+    }
+    EXPECT_EQ(TakeErrors().size(), 3u);
+    RunSeconds(engine::kPeerLogQuiet);
+    EXPECT_FALSE(DecodeWeaponSetup("A;XY1;A;A;A;A;A;A;", 2));
+    std::vector<std::string> errors = TakeErrors();
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].find("and 199 more since the last"), std::string::npos);
+}
+
 TEST_F(WeaponSetupTest, SkinCodesNeedTheRegistry) {
     FastInventar::SetContext(nullptr);
-    EXPECT_FALSE(DecodeWeaponSetup("A;ST1005;A;A;A;A;A;A;"));
+    EXPECT_FALSE(DecodeWeaponSetup("A;ST1005;A;A;A;A;A;A;", 2));
     EXPECT_EQ(TakeErrors().size(), 1u);
     WeaponSetup stattrack{1005, -1, -1, -1, -1, -1, -1};
     EXPECT_EQ(EncodeWeaponSetup(0, &stattrack), "A;1005;A;A;A;A;A;A;");

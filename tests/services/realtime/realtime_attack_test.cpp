@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <memory>
 
+#include "engine/base/clock.h"
+#include "engine/base/log.h"
 #include "engine/base/value.h"
 #include "tests/services/realtime/realtime_fixture.h"
 #include "tests/services/realtime/wire_peer.h"
@@ -91,12 +93,21 @@ TEST_F(RealtimeAttackTest, APasswordStaysOnTheServerAndIsCheckedAtTheJoin) {
 }
 
 TEST_F(RealtimeAttackTest, OnlyTheMasterWritesTheMastersVariables) {
+    engine::Clock::Keeper keeper;
+    engine::Clock::MakeVirtual(1'000);  // the refusals' lines keep quiet for as long as the test runs
+    int refusals = 0;
+    engine::Subscription listening = engine::ListenToLog([&](engine::LogLevel, std::string_view line) {
+        if (line.find("may not set") != std::string_view::npos) ++refusals;
+    });
     WirePeer& master = Peer(1);
     WirePeer& member = Peer(2);
     std::optional<int> room = master.JoinOrCreate("42AA11duel", Table{{"m", std::int64_t{3}}, {"pw", "d1g3st"}});
     ASSERT_TRUE(room);
     ASSERT_TRUE(member.JoinOrCreate("42AA11duel", {}, "d1g3st"));
-    for (std::string_view name : {"m", "!t", "!et", "wrmu", "!sqn", "pw"}) {
+    // The lobby's choices and the mode's shared state too: the asked map, the voted game type, a bomb round's number
+    // and winner, a survival battle's state and wave.
+    for (std::string_view name : {"m", "_m", "!g", "cids", "!t", "!et", "wrmu", "!sqn", "pw", "@rnd", "@rndw", "@endt",
+                                  "state", "wave", "nextwave", "time"}) {
         member.Send(kSetRoomVariables, Table{{"room", *room}, {"vars", Table{{Value(name), Value()}}}});
         member.Send(
             kExtension,
@@ -105,6 +116,7 @@ TEST_F(RealtimeAttackTest, OnlyTheMasterWritesTheMastersVariables) {
     Settle(member);
     Settle(master);
     EXPECT_EQ(master.Count(kRoomVariables), 0);
+    EXPECT_EQ(refusals, 1) << "a flood of refused writes gives one line";
 
     // Other variables are anybody's, and the master's own writes are heard by all.
     member.Send(kSetRoomVariables, Table{{"room", *room}, {"vars", Table{{"waitTime", 2.5}}}});

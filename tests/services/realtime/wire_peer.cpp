@@ -225,7 +225,9 @@ int WirePeer::Count(std::uint8_t code) const {
     return static_cast<int>(std::ranges::count(frames, code, &WireFrame::code));
 }
 
-bool WirePeer::LogIn(int id) { return LogInWith("id=" + std::to_string(id) + "&token=good"); }
+bool WirePeer::LogIn(std::int64_t id, const std::string& token) {
+    return LogInWith("id=" + std::to_string(id) + "&token=" + token);
+}
 
 bool WirePeer::LogInWith(const std::string& get) {
     Send(1, Table{{"name", "guest"}, {"zone", "velk"}, {"params", Table{{"t", std::uint8_t{0}}, {"get", get}}}});

@@ -38,8 +38,9 @@ public:
     bool PumpUntil(const std::function<bool()>& done, double seconds = 5);
     void Pump() { Service(0); }
 
-    /// Logs in as player `id` with the fixture's token and waits for "logged in"; false on anything else.
-    bool LogIn(int id);
+    /// Logs in as player `id` with that token (the fixture's by default) and waits for "logged in"; false on
+    /// anything else.
+    bool LogIn(std::int64_t id, const std::string& token = "good");
     /// The same with a custom-authentication text of one's own.
     bool LogInWith(const std::string& get);
     /// Join-or-create of a game room; the answer is the room's id, or nothing with the join error in `lastError`.

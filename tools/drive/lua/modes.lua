@@ -79,6 +79,52 @@ function modes.nearest_monster(pawn)
     return at
 end
 
+--- One aimed shot at the nearest monster; false when none is about.
+function modes.shoot_monster(pawn)
+    local target = modes.nearest_monster(pawn)
+    if not target then return false end
+    local p = target.position
+    local head = target.head and target.head.position or {x = p.x, y = p.y + 1.6, z = p.z}
+    -- A blow to the body takes a fifth of one to the head, and the ammunition is what the loadout brought.
+    local near = (p.x - pawn.position.x) ^ 2 + (p.z - pawn.position.z) ^ 2 < 9
+    local aim = {x = head.x, y = head.y + 0.1, z = head.z}
+    pcall(steps.fire_at, aim, near and 0.8 or 0.4)
+    return true
+end
+
+--- Fights the monsters until the battle ends, by the mode's own rule, within `limit` seconds of game time, with
+--- `each` called before each shot; a fallen player respawns unless `stay_dead` is set, and one out of ammunition takes
+--- another gun from the map's stands.
+function modes.fight_to_end(battle, limit, each, stay_dead)
+    local start = skip(0)
+    local function step()
+        if each then each() end
+        local pawn = steps.own_pawn(true)
+        if pawn and pawn.dead and not stay_dead and find("battle_ui/hud/dead/respawn") then
+            click("battle_ui/hud/dead/respawn")
+        end
+        -- Out of ammunition, the player takes another gun from the mission's stands where it has some.
+        if pawn and not pawn.dead and pawn.clips == 0 and not pawn.reloading then
+            local stand
+            for _, s in ipairs(all("WeaponStand")) do
+                if s.WeaponId ~= pawn.currentWeapon then stand = s end
+            end
+            if stand then pcall(steps.walk_to, stand.position, 0.3) end
+        end
+        if not pawn or pawn.dead or not modes.shoot_monster(pawn) then wait(0.25) end
+    end
+    while battle.gameProcess ~= 3 do
+        -- The end takes the own pawn away, maybe in the middle of a step.
+        local ok, why = pcall(step)
+        if not ok and not tostring(why):find("the component is gone") then error(why) end
+        if skip(0) - start >= limit then
+            print("monsters " .. #all("MonsterScript"))
+            screenshot("screenshots/mission_stuck.png")
+        end
+        assert(skip(0) - start < limit, "the mission did not end in " .. limit .. " s")
+    end
+end
+
 --- The living enemy bot nearest to the pawn across the ground, past its spawn protection, and the square of that
 --- distance; nil when there is none.
 function modes.nearest_enemy_bot(pawn)

@@ -2,6 +2,14 @@
 --
 local steps = {}
 
+-- A dialog that opened by itself takes no press for a moment, lest a click meant for what was there before lands on
+-- it: a player's click comes once it has been seen, and so does a script's `click` that loads these steps.
+local press = click
+function click(path)
+    if find(path) and grace(path) > 0 then wait_until(function() return not find(path) or grace(path) == 0 end, 2) end
+    press(path)
+end
+
 -- The checkout: this file is tools/drive/lua/steps.lua in it, or the build's copy in BUILD/lua/steps.lua.
 local function source_root()
     local here = debug.getinfo(1, "S").source:gsub("^@", "")
@@ -165,24 +173,29 @@ function steps.leave_end_screens(keep_offers)
         elseif find(menu .. "next") then
             click(menu .. "next")
         end
-        wait(0.5)
+        -- Who keeps the offers sees them as they open.
+        local until_time = skip(0) + 0.5
+        while skip(0) < until_time and not (keep_offers and scene() == "MainMenu") do frame() end
     end, 120)
     if not keep_offers then steps.close_video_offers() end
 end
 
---- Back on the home tab after a battle, the game may offer a video: closes the rewards-for-a-video dialog and ends the
---- video between screens early.
+--- Back on the home tab after a battle, the game may offer a video, ask for a rating or tell of a new level, one
+--- dialog after the other: closes the rewards-for-a-video dialog, ends the video between screens early, answers the
+--- rating "Not now" and goes on from the new level.
 function steps.close_video_offers()
+    local answers = {"ui/video_clip/panel/frame/close", "ui/dialogs/dialog_video/frame/close",
+        "ui/dialogs/dialog_rateapp/frame/body/no", "ui/dialogs/dialog_levelup/frame/body/continue"}
     wait(0.2)
     wait_until(function()
-        if find("ui/video_clip/panel/frame/close") then
-            click("ui/video_clip/panel/frame/close")
-        elseif find("ui/dialogs/dialog_video/frame/close") then
-            click("ui/dialogs/dialog_video/frame/close")
-        else
-            return true
+        for _, answer in ipairs(answers) do
+            if find(answer) then
+                click(answer)
+                wait(0.2)
+                return false
+            end
         end
-        wait(0.2)
+        return true
     end, 10)
 end
 

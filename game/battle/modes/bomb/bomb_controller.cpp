@@ -299,7 +299,9 @@ void BombController::EndWarmUp() {
     if (room && room->CustomProperties().FindText("@rnd")) {
         _round = IntOf(room->CustomProperties(), "@rnd", 0);
     } else {
-        if (room) room->SetCustomProperties(engine::Table{{"@rnd", 0}}, engine::Table{{"@rnd", engine::Value()}});
+        // The master alone writes the mode's state; the others count from 0 as he does.
+        if (room && OrdaneNetwork::isMasterClient())
+            room->SetCustomProperties(engine::Table{{"@rnd", 0}}, engine::Table{{"@rnd", engine::Value()}});
         _round = 0;
     }
     if (Velk::BCS) Velk::BCS->SetShopMoney(config->startBalance);

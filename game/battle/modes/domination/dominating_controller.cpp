@@ -81,7 +81,7 @@ void DominatingController::PostWarmUp() {
     TeamShooterController::PostWarmUp();
     for (const engine::Ref<DominatingPointScript>& point : dpss) {
         if (!point) continue;
-        point->ChangeTeam(-1, nullptr);
+        point->ChangeTeam(-1);
         ChangeDominatingPointState(*point, -1);
     }
 }

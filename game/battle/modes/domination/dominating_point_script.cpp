@@ -13,6 +13,7 @@
 #include "game/battle/player_info.h"
 #include "game/core/text/localize.h"
 #include "game/core/velk.h"
+#include "game/net/ordane_network.h"
 #include "game/player/player_script.h"
 #include "game/world/map_item.h"
 
@@ -67,8 +68,10 @@ void DominatingPointScript::CheckPawnsOnPoint() {
     }
 }
 
-// Each client decides the captures of the pawns it simulates: its own player's and those of the bots it hosts. Any
-// pawn of another team on the point breaks a running capture.
+// Every client runs the clock of each capture from the pawns that it sees on the point, but only the master's
+// decides: he tells the start and the end to the room, and the others show their own player's countdown and wait for
+// his word. So a new master goes on with the clocks that he was running already. Any pawn of another team on the
+// point breaks a running capture.
 void DominatingPointScript::TryCapture(PlayerScript& pawn) {
     float now = engine::Time::now();
     if (_dominant && _dominant.get() != &pawn && _dominant->team != pawn.team) {
@@ -76,20 +79,20 @@ void DominatingPointScript::TryCapture(PlayerScript& pawn) {
         _dominant = nullptr;
         return;
     }
-    // The own player who joins a capture of a bot of his team hosted here takes it over, with its countdown.
-    if (_dominant && _dominant->team == pawn.team && _dominant.get() != &pawn && Velk::BCS &&
-        Velk::BCS->ps.get() == &pawn) {
+    // A player who joins a capture of a bot of his team takes it over, with its countdown.
+    if (_dominant && _dominant->team == pawn.team && _dominant->bot && !pawn.bot) {
         _dominant = engine::Ref<PlayerScript>(&pawn);
         return;
     }
-    if ((pawn.type != 0 && !(pawn.bot && pawn.localBot)) || _dominant || teamCaptured() == pawn.team || !Velk::BCS ||
-        !Velk::BCS->NO)
-        return;
+    if (_dominant || teamCaptured() == pawn.team || !Velk::BCS || !Velk::BCS->NO) return;
     _dominant = engine::Ref<PlayerScript>(&pawn);
     _dominatingEnd = now + TimeToCapture();
     _dist = std::max(glm::distance(pawn.object()->position(), object()->position()), 1.0f);
-    Velk::BCS->NO->ChangeDominatingPointState(pointId(), -1, nullptr);
+    // The point turns neutral for everyone as soon as a capture starts.
+    if (Decides()) Velk::BCS->NO->ChangeDominatingPointState(pointId(), -1, nullptr);
 }
+
+bool DominatingPointScript::Decides() { return !OrdaneNetwork::inRoom() || OrdaneNetwork::isMasterClient(); }
 
 void DominatingPointScript::Update() {
     CheckPawnsOnPoint();
@@ -99,28 +102,25 @@ void DominatingPointScript::Update() {
         return;
     }
     PlayerScript& capturer = *_dominant;
-    bool own = Velk::BCS->ps.get() == &capturer;
     float away = glm::distance(capturer.object()->position(), object()->position());
     if (capturer.dead || away > kLeaveFactor * _dist) {
         _dominant = nullptr;
         return;
     }
     float now = engine::Time::now();
-    DominatingController* mode = dynamic_cast<DominatingController*>(Velk::BCS->controller());
     if (now >= _dominatingEnd) {
-        _dominant = nullptr;
-        if (Velk::BCS->NO) Velk::BCS->NO->ChangeDominatingPointState(pointId(), capturer.team, nullptr);
-        if (own) {
-            ++Velk::BCS->bonusCounters.dominating;
-            if (mode) mode->ShowSystemMessage(Localize::T("domination_done"), kYellow, 2);
-        }
-    } else if (own && mode) {
+        // The change runs here at once, and ends the capture; elsewhere the clock waits at its end for the master.
+        if (Decides() && Velk::BCS->NO) Velk::BCS->NO->ChangeDominatingPointState(pointId(), capturer.team, nullptr);
+        return;
+    }
+    DominatingController* mode = dynamic_cast<DominatingController*>(Velk::BCS->controller());
+    if (mode && Velk::BCS->ps.get() == &capturer) {
         int left = static_cast<int>(std::nearbyint(_dominatingEnd - now));
         mode->ShowSystemMessage(Localize::Format("domination_wait", left), kYellow, 1);
     }
 }
 
-void DominatingPointScript::ChangeTeam(int newTeam, PlayerScript* sender) {
+void DominatingPointScript::ChangeTeam(int newTeam) {
     if (teamCaptured() == newTeam) return;
     _teamCaptured = newTeam + 1;
     engine::Color colour = engine::kWhite;
@@ -139,10 +139,17 @@ void DominatingPointScript::ChangeTeam(int newTeam, PlayerScript* sender) {
             _overrideMaterial = tinted;
         }
     }
-    if (_dominant && _dominant.get() != sender && _dominant->team != newTeam) {
-        float now = engine::Time::now();
-        _dominatingEnd = now + TimeToCapture();
-        _disabledTime = now + kBlockAfterContest;
+    if (_dominant && newTeam == _dominant->team) {
+        // The capture that ran here is the master's word now: its player's own client counts it.
+        if (Velk::BCS && Velk::BCS->ps.get() == _dominant.get()) {
+            ++Velk::BCS->bonusCounters.dominating;
+            if (auto* mode = dynamic_cast<DominatingController*>(Velk::BCS->controller()))
+                mode->ShowSystemMessage(Localize::T("domination_done"), kYellow, 2);
+        }
+        _dominant = nullptr;
+    } else if (_dominant && newTeam >= 0) {
+        // The master gave the point to the other team: whatever this client saw of its own capture, it is over.
+        _disabledTime = engine::Time::now() + kBlockAfterContest;
         _dominant = nullptr;
     }
     for (const engine::Ref<engine::Light>& lamp : {light, light2}) {

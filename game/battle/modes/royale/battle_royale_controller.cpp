@@ -58,6 +58,7 @@ constexpr const char* kLootTemplate = "battle/loot";
 constexpr const char* kZoneSprite = "star_minimap";
 const engine::Color kYellow{1, 0.92f, 0.016f, 1};
 constexpr float kFar = std::numeric_limits<float>::max();
+constexpr float kLootReach = 2;  // m from a loot's place to the middle of a pawn that walks into its box
 
 float Horizontal(engine::Vec3 a, engine::Vec3 b) {
     return glm::distance(engine::Vec2(a.x, a.z), engine::Vec2(b.x, b.z));
@@ -377,9 +378,29 @@ void BattleroyaleController::DoLoot(std::uint32_t code) {
     }
 }
 
-void BattleroyaleController::pickupLoot(int index) {
+// The taker's client hides the loot at once and tells the room: only a client that runs a pawn standing at that loot,
+// as this client sees it (his own player, or a bot that he hosts), may hide it here.
+void BattleroyaleController::pickupLoot(int index, const KelvorMessageInfo& info) {
     if (!engine::IsIndexOf(_lootAll, index) || !_lootAll[static_cast<std::size_t>(index)]) return;
-    _lootAll[static_cast<std::size_t>(index)]->SetActive(false);
+    engine::Ref<engine::Object> loot = _lootAll[static_cast<std::size_t>(index)];
+    if (info.sender && !TakerStandsAt(info.sender, loot->position())) {
+        return engine::LogPeerWarning(info.sender->ID(),
+                                      "Ignored the pickup of loot {} by actor {}, who has no pawn at it", index,
+                                      info.sender->ID());
+    }
+    loot->SetActive(false);
+}
+
+bool BattleroyaleController::TakerStandsAt(const std::shared_ptr<KelvorPlayer>& sender, engine::Vec3 loot) {
+    if (!Velk::BCS) return false;
+    for (const std::shared_ptr<PlayerInfo>& row : Velk::BCS->playersInfo) {
+        PlayerScript* pawn = row ? row->ps.get() : nullptr;
+        if (!pawn) continue;
+        if (pawn->SeenDistance(loot) <= kLootReach + PlayerScript::kStreamLagReach &&
+            NetworkObject::SpeaksFor(sender, pawn->onlineId))
+            return true;
+    }
+    return false;
 }
 
 engine::Ref<engine::Object> BattleroyaleController::FindLoot(engine::Vec3 position) {

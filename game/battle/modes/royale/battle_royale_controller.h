@@ -24,7 +24,9 @@ class NavMesh;
 namespace velk {
 
 class HUDBattleRoyale;
+class KelvorPlayer;
 struct ItemDescObj;
+struct KelvorMessageInfo;
 struct WeaponParamsObj;
 enum class WeaponGroup;
 
@@ -114,8 +116,11 @@ public:
     static int PeekWeapon(const std::vector<std::shared_ptr<WeaponParamsObj>>& rows, int current, WeaponGroup group);
     /// Places the loot on the places tagged "Loot", in the order that the code gives every client.
     void DoLoot(std::uint32_t code);
-    /// A client took loot `index`: it goes on every client. An index that names no loot is ignored.
-    void pickupLoot(int index);
+    /// A client took loot `index`: it goes on every client. An index that names no loot is ignored, and so is a
+    /// sender who runs no pawn at that loot.
+    void pickupLoot(int index, const KelvorMessageInfo& info);
+    /// The sender runs a pawn that stands within reach of the place, as this client sees it.
+    static bool TakerStandsAt(const std::shared_ptr<KelvorPlayer>& sender, engine::Vec3 loot);
     /// The zone hidden at its first centre, which the code picks, and the first stage's wait begun.
     void StartZone(std::uint32_t code);
     /// One frame of the zone's stages.

@@ -5,6 +5,7 @@
 #include "engine/physics/collider.h"
 #include "engine/scene/scene.h"
 #include "engine/scene/time.h"
+#include "game/ai/bots/bot_config.h"
 #include "game/ai/bots/bot_kinds.h"
 #include "game/ai/bots/bot_script.h"
 #include "game/ai/bots/nav_agent_move_script.h"
@@ -116,6 +117,28 @@ TEST_F(BotTest, AHitMakesItsAttackerTheTargetAndALethalOneWithoutAttackerCredits
     RunSeconds(brain.nextRespawnTime - engine::Time::now() + 0.1);
     EXPECT_FALSE(pawn->dead) << "it respawns once its time has come";
     EXPECT_EQ(pawn->health, pawn->maxHealth());
+}
+
+TEST_F(BotTest, ABotThatKillsAsOftenAsItDiesPlaysWeakAndOneThatDiesMorePlaysAtItsBest) {
+    battle->SpawnBot(1);
+    RunFrames(2);
+    engine::Ref<PlayerScript> pawn = Bot(0);
+    ASSERT_TRUE(pawn);
+    BotScript& brain = *pawn->brain();
+    const BotConfig& tuning = BotConfig::botConfig();
+    ASSERT_NE(tuning.accuracy, tuning.accuracyStupid);
+    auto expectWeak = [&](bool weak, const char* when) {
+        EXPECT_EQ(brain.stupidBot, weak) << when;
+        EXPECT_EQ(brain.accuracy, weak ? tuning.accuracyStupid : tuning.accuracy) << when;
+        EXPECT_EQ(brain.autoAimForce, weak ? tuning.autoAimForceStupid : tuning.autoAimForce) << when;
+    };
+    expectWeak(true, "fresh");
+    brain.Die();
+    expectWeak(false, "after a death");
+    brain.YouKilledPlayerFull(nullptr, 0, 0, false);
+    expectWeak(true, "even again");
+    brain.YouKilledPlayerFull(nullptr, 0, 0, false);
+    expectWeak(true, "ahead");
 }
 
 TEST_F(BotTest, AClipThatCannotPayForAShotIsReloaded) {

@@ -40,10 +40,13 @@ protected:
         mode = battle->object()->Add<DominatingController>();
         battle->NO->Bind(mode.get());
     }
-    void Receive(int pointId, int team) {
+    /// A change of a point as the master (this client) sends it, or as another sender does.
+    void Receive(int pointId, int team, int sender) {
         NetworkObject& channel = *battle->NO;
-        channel.ExecuteRpc(Array{channel.IndexOf("_ChangeDominatingPointState"), Value(Array{pointId, team})}, 2);
+        channel.ExecuteRpc(Array{channel.IndexOf("_ChangeDominatingPointState"), Value(Array{pointId, team})}, sender);
     }
+    void Receive(int pointId, int team) { Receive(pointId, team, OrdaneNetwork::player()->ID()); }
+    static constexpr int kPeer = 2;
     /// The holders of the points in their HUD order.
     std::vector<int> Holders() const {
         std::vector<int> holders;
@@ -65,14 +68,17 @@ TEST_F(DominationTest, PointsWakeInTheirHudOrderAndTakeOnlyTheHoldersThatExist) 
     struct Case {
         int pointId, team;
         std::vector<int> holders;  // by HUD order: points 3, 2, 1
+        bool fromPeer = false;
     };
     for (const Case& c : std::vector<Case>{{2, 1, {-1, 1, -1}},
                                            {3, 0, {0, 1, -1}},
-                                           {2, 4, {0, 1, -1}},       // no such team
-                                           {2, -2, {0, 1, -1}},      // nor this
-                                           {99, 0, {0, 1, -1}},      // no such point
-                                           {3, -1, {-1, 1, -1}}}) {  // a capture began: neutral
-        Receive(c.pointId, c.team);
+                                           {2, 4, {0, 1, -1}},         // no such team
+                                           {2, -2, {0, 1, -1}},        // nor this
+                                           {99, 0, {0, 1, -1}},        // no such point
+                                           {1, 1, {0, 1, -1}, true},   // only the master decides a capture
+                                           {2, -1, {0, 1, -1}, true},  // nor its start
+                                           {3, -1, {-1, 1, -1}}}) {    // a capture began: neutral
+        Receive(c.pointId, c.team, c.fromPeer ? kPeer : OrdaneNetwork::player()->ID());
         EXPECT_EQ(Holders(), c.holders) << "point " << c.pointId << " to " << c.team;
     }
     EXPECT_THAT(TakeErrors(), testing::IsEmpty());

@@ -201,6 +201,15 @@ TEST(ModeRulesTest, OnlyAMarkedRoomOfATypeWithAWarmupWaitsForPlayers) {
     }
 }
 
+TEST(ModeRulesTest, BotsFillTheFightingModesButNeverTheRangeADuelOrACooperativeRoom) {
+    for (GameType type : {GameType::shooter, GameType::teams, GameType::captureTheFlag, GameType::knives}) {
+        EXPECT_TRUE(TakesBots(type)) << static_cast<int>(type);
+    }
+    for (GameType type : {GameType::shootingRange, GameType::duel, GameType::survival, GameType::mission}) {
+        EXPECT_FALSE(TakesBots(type)) << static_cast<int>(type);
+    }
+}
+
 TEST(ModeRulesTest, IdsAndRoomCodesReadFromTexts) {
     EXPECT_EQ(ServerIdOf("6699"), 6699);
     EXPECT_EQ(FriendIdOf("6699"), "1A2B");

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/assets/templates.h"
 #include "engine/navigation/nav_mesh.h"
 #include "engine/physics/collider.h"
 #include "engine/scene/object.h"
@@ -12,10 +13,13 @@
 #include "game/battle/modes/royale/battle_royale_controller.h"
 #include "game/battle/modes/royale/loot_pickup.h"
 #include "game/battle/network_object.h"
+#include "game/battle/player_info.h"
 #include "game/core/items/item_descriptors.h"
 #include "game/net/kelvor_player.h"
+#include "game/net/kelvor_view.h"
 #include "game/net/networking_peer_base.h"
 #include "game/net/ordane_network.h"
+#include "game/player/player_script.h"
 #include "game/weapons/weapon_params_obj.h"
 #include "game/world/world_holder.h"
 #include "tests/support/scene_test.h"
@@ -59,9 +63,27 @@ protected:
     }
     ~RoyaleTest() override { BattleroyaleController::cfg = nullptr; }
 
+    /// The peer's pickup, his pawn standing at that loot when it names one.
     void Receive(const Value& index) {
+        if (index.isInteger() && engine::IsIndexOf(mode->lootAll(), index.AsInt()))
+            PeerPawn()->object()->SetPosition(mode->lootAll()[static_cast<std::size_t>(index.AsInt())]->position());
+        ReceiveWhereHeStands(index);
+    }
+    void ReceiveWhereHeStands(const Value& index) {
         NetworkObject& channel = *battle->NO;
         channel.ExecuteRpc(Array{channel.IndexOf("pickupLoot"), Value(Array{index})}, 2);
+    }
+    /// The pawn that the peer plays, made at the first need.
+    engine::Ref<PlayerScript> PeerPawn() {
+        if (peerPawn) return peerPawn;
+        engine::Ref<engine::Object> made = engine::Instantiate(engine::LoadTemplate("player/player"));
+        made->Get<KelvorView>()->SetViewID(2 * KelvorView::kMaxViewIds + 1);
+        peerPawn = made->Get<PlayerScript>();
+        peerPawn->onlineId = 2 * KelvorView::kMaxViewIds + 1;
+        auto row = std::make_shared<PlayerInfo>();
+        row->ps = peerPawn;
+        battle->playersInfo.push_back(row);
+        return peerPawn;
     }
     std::vector<bool> Shown() const {
         std::vector<bool> shown;
@@ -71,6 +93,7 @@ protected:
 
     engine::Ref<BattleControllerScript> battle;
     engine::Ref<BattleroyaleController> mode;
+    engine::Ref<PlayerScript> peerPawn;
 };
 
 TEST(RoyaleWeaponsTest, TheNextWeaponOfTheGroupFollowsTheCurrentAndWrapsRoundOnce) {
@@ -116,6 +139,15 @@ TEST_F(RoyaleTest, APickupHidesItsLootEverywhereAndAnIndexThatNamesNoLootIsIgnor
     mode->DoLoot(7);
     for (const Value& index : {Value(4), Value(-1), Value(8), Value(1 << 30), Value("4")}) Receive(index);
     EXPECT_EQ(Shown(), (std::vector<bool>{false, false, false, true, false, true, true, true}));
+    // Only the taker's client hides loot, and only that at which his pawn stands, give or take his stream's lag: the
+    // loot 4 m from him goes, that which his last state puts 8 m away stays, and so does one farther still.
+    const auto& loot = mode->lootAll();
+    PeerPawn()->object()->SetPosition(loot[5]->position() + engine::Vec3(0, 0, 4));
+    ReceiveWhereHeStands(Value(5));
+    PeerPawn()->correctPlayerPos = loot[6]->position() + engine::Vec3(0, 0, 8);
+    ReceiveWhereHeStands(Value(6));
+    ReceiveWhereHeStands(Value(7));
+    EXPECT_EQ(Shown(), (std::vector<bool>{false, false, false, true, false, false, true, true}));
     EXPECT_THAT(TakeErrors(), testing::IsEmpty());
 }
 

@@ -13,9 +13,9 @@ namespace {
 
 // In survival a team mate who stands alive may ask a fallen player's client to revive him at a token, but only the
 // client that plays the pawn acts on it, and only at a real place: a member who names another's pawn, a place that is
-// not a number, or a member whose own pawn lies dead as well, revives nobody. Nor may a member respawn a pawn that is
-// not his, cooperative battle or not. The second member's calls arrive in the order sent, so the one revive that
-// counts must be the last.
+// not a number, a member whose own pawn lies dead as well, a place away from the fallen's token or a mate who stands
+// far from it, revives nobody. Nor may a member respawn a pawn that is not his, cooperative battle or not. The second
+// member's calls arrive in the order sent, so the one revive that counts must be the last.
 TEST_F(RealtimePeerTest, APeersReviveCallActsOnlyOnTheOwnPawnAndOnlyAtARealPlace) {
     ConnectAndJoin();
     engine::Instantiate(engine::LoadTemplate("services/inventory"));
@@ -45,6 +45,12 @@ TEST_F(RealtimePeerTest, APeersReviveCallActsOnlyOnTheOwnPawnAndOnlyAtARealPlace
     call(mine, "_Respawn", {12, 0.1f, 0});         // not his pawn
     call(mine, "_SurvivalRespawn", {9, 0.1f, 9});  // his own pawn lies dead: no touch of his
     call(others, "_Respawn", {4, 0.1f, 4});        // his own pawn comes back
+    Ref<Object> token = engine::Instantiate(engine::LoadTemplate("player/revive_token"), engine::Vec3{6, 0.1f, 2}, {});
+    token->Send("SetPlayer", mine);
+    Ref<Object> far = engine::Instantiate(engine::LoadTemplate("player/revive_token"), engine::Vec3{30, 0.1f, 30}, {});
+    far->Send("SetPlayer", mine);
+    call(mine, "_SurvivalRespawn", {5, 0.1f, 5});    // beside the mate, but no token of his lies there
+    call(mine, "_SurvivalRespawn", {30, 0.1f, 30});  // his token, but the mate stands 36 m from it
     call(mine, "_SurvivalRespawn", {6, 0.1f, 2});
     ASSERT_TRUE(Until([&] { return !mine->dead; }));
     EXPECT_NEAR(mine->object()->position().x, 6, 0.01f);

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/base/random.h"
+#include "engine/navigation/nav_mesh_obstacle.h"
 #include "engine/physics/character_controller.h"
 #include "engine/scene/object.h"
 #include "engine/scene/time.h"
@@ -36,9 +37,14 @@ void NavAgentMoveScript::Wake() {
     _agent->angularSpeed = 0;
     _agent->stoppingDistance = kStoppingDistance;
     _agent->acceleration = kAcceleration;
-    // The agent moves the body; a controller would fight it.
+    // The agent moves the body; a controller would fight it, and the body stands in the crowd as its agent, not as
+    // an obstacle in its own way.
     if (engine::Ref<engine::CharacterController> controller = object()->Get<engine::CharacterController>()) {
         engine::Destroy(engine::Ref<engine::Component>(controller));
+    }
+    if (engine::Ref<engine::NavMeshObstacle> obstacle = object()->Get<engine::NavMeshObstacle>()) {
+        obstacle->SetEnabled(false);  // at once: its destruction waits for the end of the frame
+        engine::Destroy(engine::Ref<engine::Component>(obstacle));
     }
 }
 

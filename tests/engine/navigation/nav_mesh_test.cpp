@@ -1,6 +1,9 @@
 #include "engine/navigation/nav_mesh.h"
 
 #include "engine/navigation/nav_mesh_agent.h"
+#include "engine/navigation/nav_mesh_obstacle.h"
+#include "engine/physics/character_controller.h"
+#include "engine/physics/collider.h"
 #include "tests/support/scene_test.h"
 
 namespace engine {
@@ -253,6 +256,105 @@ TEST_F(NavMeshTest, AnAgentPushedOffWhereItArrivedWalksBackWhenItMayWalk) {
     agent->SetStopped(false);
     RunSeconds(3);
     EXPECT_LT(glm::distance(agent->object()->position(), Vec3(-3, 0, 5)), 0.2f) << "resumed, it walks back";
+}
+
+// A player's capsule on the ground, standing as an obstacle in the crowd.
+Ref<NavMeshObstacle> MakePlayer(Vec3 feet) {
+    Ref<Object> body = Object::Create("player");
+    body->SetPosition(feet);
+    Ref<CharacterController> capsule = body->Add<CharacterController>();
+    capsule->SetCenter({0, 0.9f, 0});
+    capsule->SetRadius(0.3f);
+    capsule->SetHeight(1.8f);
+    Ref<NavMeshObstacle> obstacle = body->Add<NavMeshObstacle>();
+    obstacle->radius = 0.6f;
+    obstacle->height = 1.8f;
+    return obstacle;
+}
+
+TEST_F(NavMeshTest, AStandingPlayerStaysWhereHeStoodWhileAgentsWalkThroughHisPlace) {
+    SetActiveNavMesh(yard);
+    Ref<BoxCollider> ground = Object::Create("ground")->Add<BoxCollider>();
+    ground->object()->SetPosition({0, -0.5f, 0});
+    ground->SetSize({20, 1, 20});
+    const Vec3 stand{5, 0, -5};
+    Ref<NavMeshObstacle> player = MakePlayer(stand);
+    Ref<CharacterController> capsule = player->object()->Get<CharacterController>();
+    struct Walk {
+        float drift = 0;            // of the player from where he stood
+        float closest = kInfinity;  // of an agent to where he stood
+        int arrived = 0;
+    };
+    // Bodies of a bot's breadth walk across his place from both sides, one after another, while he stands pressed
+    // to the ground as a pawn is.
+    auto walkAcross = [&] {
+        player->object()->SetPosition(stand);
+        RunFrames();
+        std::vector<std::pair<Ref<NavMeshAgent>, Vec3>> walkers;
+        Walk walk;
+        for (int frame = 0; frame < 9 * 60; ++frame) {
+            if (frame % 60 == 0 && walkers.size() < 4) {
+                float side = walkers.size() % 2 ? 1.f : -1.f;
+                float offset = (static_cast<float>(walkers.size()) - 1.5f) * 0.8f;
+                Ref<NavMeshAgent> walker = MakeAgent("bot", stand + Vec3(offset, 0, 3.5f * side));
+                walker->radius = 0.35f;
+                Ref<BoxCollider> torso = walker->object()->Add<BoxCollider>();
+                torso->SetCenter({0, 0.9f, 0});
+                torso->SetSize({0.5f, 1.6f, 0.3f});
+                Vec3 goal = stand - Vec3(1.2f * offset, 0, 4.2f * side);  // straight across his place
+                EXPECT_TRUE(walker->SetDestination(goal));
+                walkers.emplace_back(walker, goal);
+            }
+            capsule->Move({0, -0.1f, 0});
+            RunFrames();
+            Vec3 at = player->object()->position();
+            walk.drift = std::max(walk.drift, std::hypot(at.x - stand.x, at.z - stand.z));
+            for (const auto& [walker, goal] : walkers) {
+                walk.closest = std::min(walk.closest, glm::distance(walker->object()->position(), stand));
+            }
+        }
+        for (const auto& [walker, goal] : walkers) {
+            walk.arrived += glm::distance(walker->object()->position(), goal) < 0.5f;
+            Destroy(walker->object());
+        }
+        RunFrames();
+        return walk;
+    };
+
+    Walk round = walkAcross();
+    EXPECT_TRUE(player->inCrowd());
+    EXPECT_LT(round.drift, 0.02f) << "nobody pushed him";
+    EXPECT_GT(round.closest, 0.8f) << "they kept his radius and their own apart";
+    EXPECT_EQ(round.arrived, 4) << "and got where they were going";
+
+    // Without it they walk through his place and push him along: that is what the obstacle is for.
+    player->SetEnabled(false);
+    Walk through = walkAcross();
+    EXPECT_GT(through.drift, 0.3f);
+    EXPECT_LT(through.closest, 0.5f);
+    player->SetEnabled(true);
+
+    // A capsule switched off, as a dead or seated player's, or one that meets nobody, stands in nobody's way; nor does
+    // one that stands off the mesh.
+    capsule->SetEnabled(false);
+    EXPECT_LT(walkAcross().closest, 0.5f);
+    EXPECT_FALSE(player->inCrowd());
+    capsule->SetEnabled(true);
+    capsule->SetDetectCollisions(false);
+    RunFrames();
+    EXPECT_FALSE(player->inCrowd());
+    capsule->SetDetectCollisions(true);
+    RunFrames();
+    EXPECT_TRUE(player->inCrowd());
+    player->object()->SetPosition({15, 0, -5});
+    RunFrames();
+    EXPECT_FALSE(player->inCrowd()) << "off the mesh";
+    player->object()->SetPosition({-7, 3.5f, -9});
+    RunFrames();
+    EXPECT_FALSE(player->inCrowd()) << "high over the platform";
+    player->object()->SetPosition({-7, 1, -9});
+    RunFrames();
+    EXPECT_TRUE(player->inCrowd()) << "on the platform";
 }
 
 TEST_F(NavMeshTest, AnAgentWithoutAMeshStaysWhereItIs) {

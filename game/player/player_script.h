@@ -461,6 +461,7 @@ public:
     bool IsFromReconnect = false;
     float spawnTime = 0;
     bool canRestoreInventory = true;
+    bool _revived = false;  // the coming respawn is a team mate's revive, which brings little health
     std::vector<std::function<void()>> OnDieEvent;
     std::vector<std::function<void()>> OnRespawnEvent;
     engine::Ref<engine::Component> localBot;

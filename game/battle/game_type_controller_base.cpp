@@ -510,8 +510,9 @@ void GameTypeControllerBase::ResetKDA() {
     }
 }
 
-void GameTypeControllerBase::ClearAllTemporaryItems() {
-    for (const engine::Ref<engine::Object>& item : engine::FindTagged("ThisPlayerItem")) {
+void GameTypeControllerBase::ClearAllTemporaryItems(bool placedToo) {
+    for (const engine::Ref<engine::Object>& item :
+         placedToo ? engine::FindTagged("ThisPlayerItem") : std::vector<engine::Ref<engine::Object>>()) {
         engine::Ref<KelvorView> view = item->Get<KelvorView>();
         if (!view) {
             engine::Destroy(item);

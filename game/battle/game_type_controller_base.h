@@ -133,7 +133,8 @@ public:
     /// Reorders the places by their distance to the nearest living pawn (of the team when team >= 0), nearest first.
     void SortRespawnsByDist(std::vector<engine::Ref<engine::Object>>& respawns, int team) const;
     void ResetKDA();
-    void ClearAllTemporaryItems();
+    /// Clears what the players set down, unless `placedToo` is false, and their dropped weapons.
+    void ClearAllTemporaryItems(bool placedToo = true);
     void TransportRespawnTick();
     void TryRestartWarmup();
     bool isWarmup() const { return _warmup; }

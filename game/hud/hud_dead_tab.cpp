@@ -100,6 +100,7 @@ void HUDDeadTab::Describe(engine::Type<HUDDeadTab>& type) {
         .Field("brTab", &HUDDeadTab::brTab)
         .Field("killMenu", &HUDDeadTab::killMenu)
         .Field("avaSprite", &HUDDeadTab::avaSprite)
+        .Field("monsterMark", &HUDDeadTab::monsterMark)
         .Field("titulLabel", &HUDDeadTab::titulLabel)
         .Property("killCardShown", &HUDDeadTab::killCardShown)
         .Property("isVisible", &HUDDeadTab::isVisible, &HUDDeadTab::SetVisible)
@@ -191,6 +192,10 @@ void HUDDeadTab::ShowWeapon(int weaponType, const WeaponSetup& setup) {
         }
     }
     ShowObject(killerWeaponRareSprite, !name.empty());
+    // Nothing named, nothing fitted: a monster's blow or a fall leaves no empty slots of modules on the card.
+    for (const engine::Ref<engine::Sprite>& module : killerWeaponModulesRareSprite) {
+        if (module) ShowObject(module->object(), !name.empty());
+    }
     if (killerWeaponRareSprite) {
         for (const engine::Ref<engine::Sprite>& sprite :
              killerWeaponRareSprite->GetAllInChildren<engine::Sprite>(engine::Search::All)) {
@@ -223,6 +228,9 @@ void HUDDeadTab::KilledPlayerFull(Pawn* killer, Pawn* victim, int weaponType) {
     }
     _setup = SetupOf(k.get(), weaponType);
     _lastKiller = k;
+    // A player shows his avatar; a monster its own mark, and a fall or the world neither.
+    if (avaSprite) ShowObject(avaSprite->object(), static_cast<bool>(k));
+    ShowObject(monsterMark, killer && !k);
     if (k) {
         _displayHealth = k->health;
         if (killerNick) killerNick->SetText(k->playerName());

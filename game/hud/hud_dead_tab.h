@@ -35,7 +35,6 @@ protected:
     virtual bool FollowCovered() const { return false; }
 
 public:
-
     engine::Ref<engine::Object> follow;
     engine::Ref<engine::Label> followLabel;
 };
@@ -88,6 +87,7 @@ public:
     engine::Ref<BattleRoyaleDeadTab> brTab;
     engine::Ref<engine::Object> killMenu;
     engine::Ref<engine::Sprite> avaSprite;
+    engine::Ref<engine::Object> monsterMark;  // stands for the avatar when a monster killed
     engine::Ref<engine::Label> titulLabel;
 
 private:

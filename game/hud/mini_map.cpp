@@ -7,7 +7,9 @@
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/texture.h"
 #include "engine/scene/object.h"
+#include "engine/scene/scene.h"
 #include "engine/scene/time.h"
+#include "game/ai/monsters/monster_script.h"
 #include "game/battle/battle_controller_script.h"
 #include "game/core/items/inventory_script.h"
 #include "game/core/objects_holder_script.h"
@@ -61,7 +63,8 @@ void MiniMap::Describe(engine::Type<MiniMap>& type) {
         .Field("point", &MiniMap::point)
         .Field("arrow", &MiniMap::arrow)
         .Field("detector", &MiniMap::detector)
-        .Field("teamPointPrefab", &MiniMap::teamPointPrefab);
+        .Field("teamPointPrefab", &MiniMap::teamPointPrefab)
+        .Field("monsterColor", &MiniMap::monsterColor);
 }
 
 engine::Vec2 MiniMap::WindowOffset(engine::Vec2 offset, float yaw, float zoom) {
@@ -169,6 +172,7 @@ void MiniMap::Update() {
         Place(*marker, d, p, yaw, kPlayerDot, point, arrow);
         marker->alpha = DotVisible(!pawn->dead, ally, fired, loud, spectator, glm::length(d), detector) ? 1.f : 0.f;
     }
+    if (Velk::BCS->gameType == GameType::mission) MarkMonsters(p, yaw);
     for (const Point2D& custom : customPoints) {
         engine::Ref<engine::Sprite> marker = TakeMarker();
         if (!marker) continue;
@@ -182,6 +186,21 @@ void MiniMap::Update() {
         if (!_points[i]) continue;
         _points[i]->alpha = 0;
         _points[i]->object()->SetName("cache");
+    }
+}
+
+// A mission is won by finding its monsters: each living one is a dot, and one beyond the window's edge an arrow at
+// the edge that points the way.
+void MiniMap::MarkMonsters(engine::Vec3 self, float yaw) {
+    for (const engine::Ref<engine::Object>& found : engine::FindTagged("Monster")) {
+        engine::Ref<MonsterScript> monster = found->Get<MonsterScript>();
+        if (!monster || monster->isDead()) continue;
+        engine::Ref<engine::Sprite> marker = TakeMarker();
+        if (!marker) continue;
+        engine::Vec3 q = found->position();
+        marker->color = monsterColor;
+        Place(*marker, {q.x - self.x, q.z - self.z}, self, yaw, kPlayerDot, point, arrow);
+        marker->alpha = 1;
     }
 }
 

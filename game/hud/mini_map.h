@@ -59,12 +59,14 @@ public:
     float detector = 30;
     engine::Ref<engine::Object> teamPointPrefab;
     std::vector<Point2D> customPoints;
+    engine::Color monsterColor{1, 0.32f, 0.32f, 1};  // a mission's monsters, which the player must find
     float _maxdist = 0;
 
 private:
     engine::Ref<engine::Sprite> TakeMarker();
     void Place(engine::Sprite& marker, engine::Vec2 offset, engine::Vec3 self, float yaw, float size,
                const std::string& sprite, const std::string& farSprite);
+    void MarkMonsters(engine::Vec3 self, float yaw);
 
     std::vector<engine::Ref<engine::Sprite>> _points;
     int _alloc = 0;

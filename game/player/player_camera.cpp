@@ -173,7 +173,9 @@ void PlayerScript::SetAimMode(bool value) {
     _aimMode = value;
     UpdateSensitivity();
     if (weaponGOScript) weaponGOScript->Aim(value);
-    if (UIHUD* hud = ownHud(); hud && hud->crosshair) hud->crosshair->object()->SetActive(!value);
+    // The iron sights of the guns do not lie on the view's centre, where the shot goes, so the crosshair stays while
+    // aiming through them; a scope draws its own.
+    if (UIHUD* hud = ownHud(); hud && hud->crosshair) hud->crosshair->object()->SetActive(!_sniperMode);
     DrawAims();
 }
 

@@ -330,21 +330,44 @@ void PlayerScript::OnControllerColliderHit(const engine::ControllerColliderHit& 
     if (n > 0.5f && hit.collider && hit.collider->material()) _footStepMaterial = hit.collider->material()->name;
 }
 
-void PlayerScript::OnTriggerEnter(engine::Ref<engine::Collider> other) {
-    if (!other) return;
-    for (engine::Ref<engine::Object> at = other->object(); at; at = at->parent()) {
-        for (engine::Component* component : at->componentList()) {
-            auto* pickup = dynamic_cast<IWorldPickup*>(component);
-            if (!pickup) continue;
-            // Only the own pawn takes things, and only what it may take.
-            if (type == 0 && pickup->canPickup(*this)) {
-                _touchWeapon = engine::Ref<engine::Component>(component);
-                _activity = PlayerActivity::Pickup;
+namespace {
+
+IWorldPickup* PickupOf(const engine::Collider& collider, engine::Component*& component) {
+    for (engine::Ref<engine::Object> at = collider.object(); at; at = at->parent()) {
+        for (engine::Component* each : at->componentList()) {
+            if (auto* pickup = dynamic_cast<IWorldPickup*>(each)) {
+                component = each;
+                return pickup;
             }
-            return;
         }
     }
+    return nullptr;
+}
+
+}  // namespace
+
+void PlayerScript::TouchPickup(IWorldPickup& pickup, engine::Component& component) {
+    // Only the own pawn takes things, and only what it may take.
+    if (type != 0 || !pickup.canPickup(*this) || pickup.IsDestroyed()) return;
+    _touchWeapon = engine::Ref<engine::Component>(&component);
+    _activity = PlayerActivity::Pickup;
+}
+
+void PlayerScript::OnTriggerEnter(engine::Ref<engine::Collider> other) {
+    if (!other) return;
+    engine::Component* component = nullptr;
+    if (IWorldPickup* pickup = PickupOf(*other, component)) return TouchPickup(*pickup, *component);
     if (other->object()->layer() == GameLayer::Water) ++_waterDepth;
+}
+
+// Weapons lie in piles where several fell: once one of them is taken, the pawn still stands in the others, which
+// report no new entry, so the next one is taken up from the touches that go on.
+void PlayerScript::OnTriggerStay(engine::Ref<engine::Collider> other) {
+    if (!other || type != 0) return;
+    auto* touched = dynamic_cast<IWorldPickup*>(_touchWeapon.get());
+    if (touched && !touched->IsDestroyed()) return;
+    engine::Component* component = nullptr;
+    if (IWorldPickup* pickup = PickupOf(*other, component)) TouchPickup(*pickup, *component);
 }
 
 void PlayerScript::OnTriggerExit(engine::Ref<engine::Collider> other) {

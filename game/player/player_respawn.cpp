@@ -1,6 +1,7 @@
 // Bringing a dead pawn back (respawn, round restart, survival revive), teleports, the corpse look, and the dead
 // player's screen: the respawn banner, free look and the camera that follows the killer or a team mate.
 #include <cmath>
+#include <utility>
 
 #include "engine/base/log.h"
 #include "engine/base/random.h"
@@ -118,7 +119,10 @@ void PlayerScript::_Respawn(engine::Vec3 position, float yaw, KelvorMessageInfo 
     // Only the client that plays the pawn tells the others; the flag's change clears the mark everywhere.
     if (carryingTheFlag && (isMine() || localBot)) LoseFlag(static_cast<int>(FlagState::onBase));
     carryingTheFlag = false;
-    health = canRestoreInventory ? maxHealth() : kRevivedHealth;
+    // A battle that keeps the quick slots over a death still brings a player who respawns back whole; only a team
+    // mate's revive brings him back hurt.
+    bool revived = std::exchange(_revived, false);
+    health = canRestoreInventory || !revived ? maxHealth() : kRevivedHealth;
     armor = 0;
     object()->SetPosition(position);
     object()->SetRotation(engine::Euler(0, yaw, 0));
@@ -187,6 +191,7 @@ void PlayerScript::_SurvivalRespawn(engine::Vec3 position, float yaw, KelvorMess
     }
     if (InRoom()) kelvorView()->RPC("_Respawn", KelvorTargets::Others, {position, yaw});
     canRestoreInventory = false;
+    _revived = true;
     // The others hear the revive from this client; here it is this client's own, at the time it was asked for.
     KelvorMessageInfo own = KelvorMessageInfo::ForView(kelvorView());
     own.timeInt = info.timeInt;
@@ -216,7 +221,9 @@ void PlayerScript::BecomeDead() {
 }
 
 int PlayerScript::respawnSecondsLeft() const {
-    return std::max(0, engine::RoundToInt(nextRespawnTime - engine::Time::now()));
+    float left = nextRespawnTime - engine::Time::now();
+    // Until a click brings the player back the banner counts, so it never asks for a click that does nothing.
+    return left < 0 ? 0 : std::max(1, engine::RoundToInt(left));
 }
 
 void PlayerScript::DeadUpdate() {

@@ -111,6 +111,7 @@ void PlayerScript::Describe(engine::Type<PlayerScript>& type) {
         .Message("ApplyFlash", &PlayerScript::ApplyFlash)
         .Message("OnControllerColliderHit", &PlayerScript::OnControllerColliderHit)
         .Message("OnTriggerEnter", &PlayerScript::OnTriggerEnter)
+        .Message("OnTriggerStay", &PlayerScript::OnTriggerStay)
         .Message("OnTriggerExit", &PlayerScript::OnTriggerExit)
         .Message("AEStopJump", &PlayerScript::AEStopJump)
         .Message("Teleport", &PlayerScript::Teleport)

@@ -40,6 +40,7 @@ class AutoDestroyScript;
 class KelvorPlayer;
 class BotScript;
 class WeaponScript;
+class IWorldPickup;
 struct PlayerConfig;
 struct WeaponParamsObj;
 class SmoothFollow;
@@ -210,6 +211,8 @@ public:
     void PlayOwnSound(std::shared_ptr<engine::AudioClip> clip);
     void OnControllerColliderHit(const engine::ControllerColliderHit& hit);
     void OnTriggerEnter(engine::Ref<engine::Collider> other);
+    void OnTriggerStay(engine::Ref<engine::Collider> other);
+    void TouchPickup(IWorldPickup& pickup, engine::Component& component);
     void OnTriggerExit(engine::Ref<engine::Collider> other);
     static void SetFogMode(int mode);
     static int fogMode() { return _fogMode; }
@@ -461,6 +464,7 @@ public:
     bool IsFromReconnect = false;
     float spawnTime = 0;
     bool canRestoreInventory = true;
+    bool _revived = false;  // the coming respawn is a team mate's revive, which brings little health
     std::vector<std::function<void()>> OnDieEvent;
     std::vector<std::function<void()>> OnRespawnEvent;
     engine::Ref<engine::Component> localBot;

@@ -166,7 +166,7 @@ void PlayerScript::_ChangeWeapon(int weaponId, std::optional<std::array<int, 7>>
     }
     _currentWeaponSetup = weaponGOScript ? weaponGOScript->weaponHashCode : std::string("-");
     _autoFire = Velk::OH && Velk::OH->autofire && (!_cw || _cw->autoFire);
-    if (UIHUD* hud = ownHud(); hud && hud->crosshair) hud->crosshair->object()->SetActive(!_aimMode);
+    if (UIHUD* hud = ownHud(); hud && hud->crosshair) hud->crosshair->object()->SetActive(!_sniperMode);
     if (isMine() && OrdaneNetwork::inRoom()) {
         kelvorView()->RPC("_ChangedWeapon", KelvorTargets::Others, {_currentWeaponSetup});
     }

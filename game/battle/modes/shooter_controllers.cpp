@@ -70,7 +70,8 @@ void ShooterController::LegacyUpdate() {
 
 void ShooterController::PostWarmUp() {
     RoundGameType::PostWarmUp();
-    ClearAllTemporaryItems();
+    // The warm-up's shop sells what the players set down, so it stays for the battle proper.
+    ClearAllTemporaryItems(false);
     RestartPlayers(modes::RoomCode());
 }
 

@@ -293,7 +293,8 @@ void TeamShooterController::TeamKillOther(int team, int delta) {
 
 void TeamShooterController::PostWarmUp() {
     TeamControllerBase::PostWarmUp();
-    ClearAllTemporaryItems();
+    // The warm-up's shop sells what the players set down, so it stays for the battle proper.
+    ClearAllTemporaryItems(false);
     RestartPlayers(modes::RoomCode());
 }
 

@@ -621,7 +621,7 @@ TEST_F(HudBattleTest, AimingAGunSetsTheCrosshairToItsAccuracysSpreadWhereTheWeap
         pawn->SetAimMode(true);
         float expected = showAccuracy ? std::sin(glm::radians(3.f)) * 420 + 16 : 16;
         EXPECT_NEAR(hud->crosshair->currentSpread(), expected, 1e-3f) << showAccuracy;
-        EXPECT_FALSE(hud->crosshair->object()->activeSelf()) << "aiming hides the crosshair";
+        EXPECT_TRUE(hud->crosshair->object()->activeSelf()) << "aiming down the iron sights hides the crosshair";
         pawn->SetAimMode(false);
         RunFrames(1);
     }

@@ -25,7 +25,14 @@ bool IsWebAddress(std::string_view address) {
     return web && std::ranges::none_of(address, [](unsigned char c) { return c <= ' ' || c == 0x7f; });
 }
 
+LinkOpener& Replacement() {
+    static LinkOpener opener;
+    return opener;
+}
+
 }  // namespace
+
+void SetLinkOpener(LinkOpener opener) { Replacement() = std::move(opener); }
 
 bool OpenLink(std::string_view address) {
     if (!IsWebAddress(address)) {
@@ -33,6 +40,7 @@ bool OpenLink(std::string_view address) {
         return false;
     }
     std::string argument(address);
+    if (Replacement()) return Replacement()(argument);
     char* arguments[] = {const_cast<char*>(kOpener), argument.data(), nullptr};
     pid_t child = 0;
     if (int failure = posix_spawnp(&child, kOpener, nullptr, nullptr, arguments, environ); failure != 0) {

@@ -4,7 +4,9 @@
 #include "engine/host/preferences.h"
 #include "engine/scene/object.h"
 #include "engine/scene/scene.h"
+#include "engine/widgets/label.h"
 #include "game/backend/server_script.h"
+#include "game/core/text/localize.h"
 #include "game/core/velk.h"
 #include "game/platform/i_platform.h"
 
@@ -17,18 +19,13 @@ void SetShown(const engine::Ref<engine::Object>& panel, bool shown) {
     if (panel) panel->SetActive(shown);
 }
 
-// A page's name alone is one of the game's server, which serves its agreement and policy.
-void OpenPage(const std::string& address) {
-    bool named = !address.empty() && address.find("://") == std::string::npos;
-    engine::OpenLink(named && Velk::SS ? Velk::SS->phpServer + address : address);
-}
-
 }  // namespace
 
 void GDRP_CN::Describe(engine::Type<GDRP_CN>& type) {
     type.Field("UserAgreementPanel", &GDRP_CN::UserAgreementPanel)
         .Field("OpenLoginButtonPanel", &GDRP_CN::OpenLoginButtonPanel)
         .Field("LoadingInfoPanel", &GDRP_CN::LoadingInfoPanel)
+        .Field("pageInfo", &GDRP_CN::pageInfo)
         .Field("afterSuccess", &GDRP_CN::afterSuccess)
         .Field("AgreementUrl", &GDRP_CN::AgreementUrl)
         .Field("PrivacyUrl", &GDRP_CN::PrivacyUrl)
@@ -81,6 +78,16 @@ void GDRP_CN::OpenUserAgreementUrl() { OpenPage(AgreementUrl); }
 void GDRP_CN::OpenPrivacyUrl() { OpenPage(PrivacyUrl); }
 
 void GDRP_CN::OpenChildInformationProtectionUrl() { OpenPage(InformationProtectionUrl); }
+
+// A page's name alone is one of the game's server, which serves its agreement and policy.
+void GDRP_CN::OpenPage(const std::string& page) {
+    bool named = !page.empty() && page.find("://") == std::string::npos;
+    std::string address = named && Velk::SS ? Velk::SS->phpServer + page : page;
+    bool opened = engine::OpenLink(address);
+    if (!pageInfo) return;
+    pageInfo->SetText(Localize::Format(opened ? "ui_agreement_page_opened" : "ui_agreement_page_at", address));
+    pageInfo->object()->SetActive(true);
+}
 
 void GDRP_CN::LoadEntryScene() { engine::LoadScene(kEntryScene); }
 

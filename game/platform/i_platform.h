@@ -106,7 +106,7 @@ public:
     virtual void EventDone(int i, data::VoidCallback onTakeBonus) = 0;
     virtual ViralEvent& getViralEvent(int i) = 0;
     virtual bool isViralEventDone(int i, IntCallback cb) = 0;
-    virtual bool isQuestDone() const = 0;
+    virtual bool isQuestDone() = 0;
     virtual void QuestDone() = 0;
     virtual bool isMissionDone(int i) = 0;
     virtual std::vector<SnMissionDesc> getMissions() = 0;

@@ -50,7 +50,8 @@ constexpr std::string_view kNoPrice = "?";
 constexpr std::string_view kNoVipPrice = "0 USD";
 constexpr float kAgreementPoll = 1;  // seconds
 constexpr int kViralEvents = 1;
-constexpr int kGoldItem = 39;  // the item that a pack of gold may hold instead of gold itself
+constexpr int kViralEventOpen = 0xFFFF;  // a state above it is a complete event
+constexpr int kGoldItem = 39;            // the item that a pack of gold may hold instead of gold itself
 
 /// A text as it stands, a number in decimal; nothing else.
 std::string TextOf(const engine::Value& value) {
@@ -365,9 +366,28 @@ ViralEvent& PlatformMobile::getViralEvent(int i) {
     return _viralEvent;
 }
 
-bool PlatformMobile::isViralEventDone(int i, IntCallback) {
+bool PlatformMobile::isViralEventDone(int i, IntCallback cb) {
     CheckIndex(i, kViralEvents, "viral event");
-    return _viralEvent.state > 0xFFFF;
+    bool complete = _viralEvent.state > kViralEventOpen;
+    if (!cb) return complete;
+    if (complete) {
+        cb(_viralEvent.state);
+        return true;
+    }
+    // The backend keeps the event's state; its answer replaces ours and is what the caller hears.
+    if (!Velk::SS) return false;
+    Velk::SS->Request(static_cast<int>(ServerRequestCode::Profiles), {{"vid", std::to_string(i)}},
+                      JSONServerCallback(this, [this, cb](const engine::Value& answer) {
+                          _viralEvent.state = data::TryConvert::ToInt32(answer["value"]);
+                          cb(_viralEvent.state);
+                      }));
+    return false;
+}
+
+bool PlatformMobile::isQuestDone() {
+    if (!_po) return true;
+    if (_po->getMissions().empty()) _q = true;
+    return _q;
 }
 
 void PlatformMobile::QuestDone() { _q = true; }

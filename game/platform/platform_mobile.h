@@ -76,7 +76,9 @@ public:
     ViralEvent& getViralEvent(int i) override;
     bool isViralEventDone(int i, IntCallback cb) override;
     /// A platform whose adapter lists no missions has no quest to finish.
-    bool isQuestDone() const override { return !_po || _po->getMissions().empty() || _q; }
+    /// True without an adapter; an adapter without missions, as the phone's are, leaves no quest, which is then
+    /// held collected.
+    bool isQuestDone() override;
     void QuestDone() override;
     bool isMissionDone(int i) override;
     std::vector<SnMissionDesc> getMissions() override {

@@ -19,6 +19,8 @@ screenshot("screenshots/start_up_agreement.png")
 click(agree)
 frame()
 assert(not find(agree) and find("ui/agreement/waiting"), "the wait after the agreement shows no title")
+-- A shooter in which nobody builds: its title says what the player does.
+assert(text("ui/agreement/title/tagline") == "Aim. Fight. Win.", "the title's line reads " .. tostring(text("ui/agreement/title/tagline")))
 screenshot("screenshots/start_up_title.png")
 
 -- The entry scene's own agreement passes by itself, as the player agreed already.

@@ -3,6 +3,7 @@
 #include <arpa/inet.h>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <httplib.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -16,6 +17,24 @@ namespace services {
 namespace {
 
 constexpr std::string_view kKey = "00112233445566778899aabbccddeeff";
+
+// The agreement's links open these pages at the backend's address.
+TEST(ServiceHostTest, TheBackendServesTheContentsPagesByNameAndNothingElse) {
+    engine::TemporaryFolder folder;
+    ServiceOptions options = EmbeddedServiceOptions(folder.path() / "services");
+    std::unique_ptr<ServiceHost> host = ServiceHost::Start(options);
+    ASSERT_TRUE(host);
+    httplib::Client client("127.0.0.1", host->backend().port());
+    for (std::string page : {"agreement.html", "privacy.html"}) {
+        httplib::Result answer = client.Get("/" + page);
+        ASSERT_TRUE(answer) << page;
+        EXPECT_EQ(answer->status, 200) << page;
+        EXPECT_EQ(answer->body, engine::ReadFile(options.contentFolder / "pages" / page)) << page;
+        EXPECT_THAT(answer->get_header_value("Content-Type"), testing::StartsWith("text/html")) << page;
+    }
+    for (std::string other : {"/missing.html", "/pages/agreement.html", "/../config/backend.yaml"})
+        EXPECT_EQ(client.Get(other)->status, 404) << other;
+}
 
 TEST(ServiceHostTest, TheEmbeddedServicesStartOnAFreeLoopbackPortAndStop) {
     engine::TemporaryFolder folder;

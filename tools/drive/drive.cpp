@@ -6,6 +6,7 @@
 #include "engine/base/clock.h"
 #include "engine/base/log.h"
 #include "engine/base/random.h"
+#include "engine/host/links.h"
 #include "engine/host/preferences.h"
 #include "engine/host/window.h"
 #include "engine/render/screenshot.h"
@@ -30,6 +31,11 @@ Drive::Drive(DriveOptions options) : options_(std::move(options)) {
         std::lock_guard lock(errorsLock);
         errors.emplace_back(line);
     });
+    // A script's click on a link would start a browser on the desktop that runs it.
+    engine::SetLinkOpener([this](const std::string& address) {
+        links.push_back(address);
+        return true;
+    });
 }
 
 Drive::~Drive() {
@@ -38,6 +44,7 @@ Drive::~Drive() {
     // Now, and not at exit, when a temporary data folder is already gone and writing would make it again.
     engine::Preferences::Save();
     engine::Window::Instance().Close();
+    engine::SetLinkOpener({});
     current = nullptr;
 }
 

@@ -43,6 +43,9 @@ public:
     /// Error lines logged since the last call.
     std::vector<std::string> TakeErrors();
 
+    /// The web addresses that the game opened, in their order; none reaches a browser.
+    std::vector<std::string> links;
+
 private:
     bool OpenWindow(bool shown);
 

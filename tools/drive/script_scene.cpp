@@ -78,6 +78,17 @@ int ConsoleCall(lua_State* state) {
 }
 
 /// A whole number is stored as one, any other number as a float, a text as a text.
+/// The web addresses that the game opened so far, as a list.
+int LinksCall(lua_State* state) {
+    const std::vector<std::string>& links = Script::Current().drive().links;
+    lua_createtable(state, static_cast<int>(links.size()), 0);
+    for (std::size_t index = 0; index < links.size(); ++index) {
+        lua_pushstring(state, links[index].c_str());
+        lua_rawseti(state, -2, static_cast<lua_Integer>(index + 1));
+    }
+    return 1;
+}
+
 int PrefCall(lua_State* state) {
     std::string key = luaL_checkstring(state, 1);
     if (lua_isinteger(state, 2)) {
@@ -149,6 +160,7 @@ void AddSceneCalls(lua_State* state) {
     AddCall<CensusCall>(state, "census");
     AddCall<ConsoleCall>(state, "console");
     AddCall<PrefCall>(state, "pref");
+    AddCall<LinksCall>(state, "links");
     AddCall<ScreenshotCall>(state, "screenshot");
     AddCall<WindowSizeCall>(state, "window_size");
     AddCall<NavPathCall>(state, "nav_path");

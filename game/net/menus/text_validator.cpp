@@ -24,6 +24,7 @@ void TextValidator::Describe(engine::Type<TextValidator>& type) { type.Field("in
 
 void TextValidator::Make(bool chat) {
     if (!input) input = object()->Get<engine::TextInput>();
+    if (input) input->SetEnabled(true);
     if (chat) SetAlpha(input, 1);
 }
 
@@ -41,6 +42,7 @@ void TextValidator::Validate(bool signature, Answer cb) {
         std::string joined = Joined(answer);
         textValidated = joined.substr(joined.find('.') + 1);
         if (input) input->SetValue(textValidated);
+        Make(false);
         SetAlpha(input, 1);
         Answer cb = std::exchange(pending, {});
         current = engine::Ref<TextValidator>(this);
@@ -51,6 +53,8 @@ void TextValidator::Validate(bool signature, Answer cb) {
         if (input->value().empty()) deliver(engine::Value());
         return;
     }
+    // Typing while the check runs would be overwritten by the approved text.
+    input->SetEnabled(false);
     SetAlpha(input, kDimmed);
     Velk::SS->Request(kRequest, {{std::string(CHECKTEXT), input->value()}, {"ssl", signature ? "1" : "0"}},
                       JSONServerCallback(this, deliver));

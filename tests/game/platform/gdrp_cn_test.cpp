@@ -1,9 +1,16 @@
 #include "game/platform/gdrp_cn.h"
 
+#include <cstdlib>
+
+#include "engine/base/files.h"
+#include "engine/host/links.h"
 #include "engine/host/preferences.h"
 #include "engine/host/window.h"
 #include "engine/scene/object.h"
 #include "engine/scene/scene.h"
+#include "engine/widgets/label.h"
+#include "game/backend/server_script.h"
+#include "game/core/text/localize.h"
 #include "tests/game/platform/data_folder_scope.h"
 #include "tests/support/scene_test.h"
 
@@ -68,6 +75,39 @@ TEST_F(AgreementTest, AReturningPlayerOnlyWaitsAndAContinueButtonWaitsForItsPres
     RunSeconds(GDRP_CN::kFinalWait + 0.1);
     EXPECT_EQ(successes, 2);
     EXPECT_FALSE(agreement->UserAgreementPanel->activeSelf());
+}
+
+// A link asks for its page at the game's server; where no browser can be started, as on a desktop without one,
+// the line under the links says where the page is, and where one is, that it opens there.
+TEST_F(AgreementTest, ALinkOpensItsPageOfTheServerAndSaysWhereItIs) {
+    Localize::table().Load(
+        engine::AsBytes("en_US\nui_agreement_page_opened;Opening {0}\nui_agreement_page_at;At {0}\n"));
+    engine::Ref<ServerScript> server = engine::Object::Create("server")->Add<ServerScript>();
+    server->phpServer = "http://127.0.0.1:4321/";
+    Make(false, true);
+    agreement->AgreementUrl = "agreement.html";
+    agreement->PrivacyUrl = "privacy.html";
+    agreement->pageInfo = engine::Object::Create("info", agreement->UserAgreementPanel)->Add<engine::Label>();
+    agreement->pageInfo->object()->SetActive(false);
+
+    std::string path = std::getenv("PATH");
+    engine::TemporaryFolder nothing;
+    setenv("PATH", nothing.path().c_str(), 1);
+    agreement->OpenUserAgreementUrl();
+    setenv("PATH", path.c_str(), 1);
+    EXPECT_EQ(TakeErrors().size(), 1u) << "the opener that did not start";
+    EXPECT_TRUE(agreement->pageInfo->object()->activeSelf());
+    EXPECT_EQ(agreement->pageInfo->text(), "At http://127.0.0.1:4321/agreement.html");
+
+    std::vector<std::string> opened;
+    engine::SetLinkOpener([&](const std::string& address) {
+        opened.push_back(address);
+        return true;
+    });
+    agreement->OpenPrivacyUrl();
+    engine::SetLinkOpener({});
+    EXPECT_EQ(opened, std::vector<std::string>{"http://127.0.0.1:4321/privacy.html"});
+    EXPECT_EQ(agreement->pageInfo->text(), "Opening http://127.0.0.1:4321/privacy.html");
 }
 
 TEST_F(AgreementTest, RejectingQuitsAndStoresNothing) {

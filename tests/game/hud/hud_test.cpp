@@ -574,7 +574,7 @@ TEST_F(HudBattleTest, TheTeamPanelShowsTheScoresAndEachTeamsRow) {
     EXPECT_TRUE(hud->teams->grids[1]->children().empty());
     battle->controller()->_warmup = true;
     RunFrames(1);
-    EXPECT_EQ(hud->teams->teams[0]->lable->text(), "") << "no score during the warm-up";
+    EXPECT_EQ(hud->teams->teams[0]->lable->text(), "3") << "the boxes keep the score during the warm-up";
 }
 
 TEST_F(HudBattleTest, AnOpenMenuKeepsThePawnFromFiringAndReloading) {

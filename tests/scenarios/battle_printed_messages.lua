@@ -1,5 +1,5 @@
--- A line printed for the player shows: the pawn that reaches the bunny hop's exit reads "You reached the exit." below
--- the minimap, where the line stays while the battle that the exit won ends.
+-- The exit that wins the bunny hop says so on the result's banner alone: no printed line below the minimap tells of
+-- it again under the banner.
 local steps = require "steps"
 local modes = require "modes"
 steps.sign_in()
@@ -14,8 +14,11 @@ for _, trigger in ipairs(all("TriggerScript")) do
 end
 assert(exit, "the course has no exit")
 pawn.position = exit.position
-wait_until(function() return find(line) end, 2)
-assert(text(line .. "/text") == "You reached the exit.", "the printed line reads " .. tostring(text(line .. "/text")))
-screenshot("shots/battle_printed_messages.png")
+local battle = steps.battle()
+wait_until(function()
+    assert(not (find(line) and text(line .. "/text") == "You reached the exit."), "the exit is told under the banner")
+    return battle.gameProcess == 3
+end, 10)
 modes.result_title()
-assert(find(line), "the printed line leaves with the HUD")
+screenshot("shots/battle_printed_messages.png")
+assert(find(line) == nil, "a printed line lies under the result's banner")

@@ -118,6 +118,8 @@ protected:
         battleObject->SetActive(false);
         battle = battleObject->Add<BattleControllerScript>();
         battleObject->SetActive(true);
+        // The backend has answered the battle's report, which the banner waits for before the pages.
+        battle->StatsSent = true;
         RunFrames(2);
         menu = FindEndScreen("EndBattleMenu_NEW")->Get<EndBattleMenu>();
     }

@@ -12,41 +12,11 @@ steps.sign_in()
 local tab = "ui/menu/tabs/MISSIONS_QD/"
 local info = tab .. "card/info/"
 
-local function open_tab()
-    if find(tab .. "card") then return end
-    if not pcall(wait_until, function()
-        if find("ui/menu/tabs/PLAY_MENU_QD") then return true end
-        -- After a few battles the game asks for a rating.
-        if find("ui/dialogs/dialog_rateapp/frame/body/no") then click("ui/dialogs/dialog_rateapp/frame/body/no") end
-        if find("ui/menu/tabs/home/play") then click("ui/menu/tabs/home/play") end
-        wait(0.5)
-    end, 10) then dump(); error("the play menu does not open") end
-    wait_until(function() return not find("ui/dialogs/popup_online") end, 10)
-    -- Back from a battle, the menu may still be settling when the button is first pressed.
-    wait_until(function()
-        if find(tab .. "card") then return true end
-        click("ui/menu/tabs/PLAY_MENU_QD/missions")
-        wait(0.5)
-    end, 15)
-    frame()
-end
+local open_tab = modes.open_mission_tab
 
 local promised_gold
 
---- Pages the tab to the mission of that title, from the first mission on.
-local function page_to(title)
-    open_tab()
-    for _ = 1, 10 do
-        click(tab .. "left")
-        frame()
-    end
-    for _ = 1, 10 do
-        if text(info .. "title") == title then break end
-        click(tab .. "right")
-        frame()
-    end
-    assert(text(info .. "title") == title, "the tab shows " .. tostring(text(info .. "title")))
-end
+local page_to = modes.page_mission_tab
 
 -- The colours of the card's three stars.
 local function star_colours()
@@ -70,20 +40,13 @@ local function stars_of(title)
     return lit
 end
 
---- Pages the tab to the mission of that title and plays it; returns the own pawn, the battle and the mode.
+--- Pages the tab to the mission of that title, keeps the gold it promises, and plays it; returns the battle and the
+--- mode.
 local function play(title, class)
     page_to(title)
-    assert(find(tab .. "play"), "the open mission " .. title .. " has no play button")
     -- The gold that the tab promises, which the first win's dialog must show.
     promised_gold = find(info .. "rewards/gold") and text(info .. "rewards/gold/amount") or nil
-    click(tab .. "play")
-    wait_until(function() return scene() == "HUDMob" end, 90)
-    wait_until(function() local battle = steps.battle(); return battle and not battle.isLoadingWorldChanges end, 30)
-    local battle = steps.battle()
-    assert(battle.gameType == 5, "the battle plays game type " .. battle.gameType)
-    local found = all(class)
-    assert(#found == 1, #found .. " controllers of the class " .. class)
-    return battle, found[1]
+    return modes.play_mission(title, class)
 end
 
 --- Walks the own pawn to the mission's exit, which the mission switched on; a fallen player gets up and walks

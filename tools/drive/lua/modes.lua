@@ -240,4 +240,58 @@ function modes.leave()
     wait_until(function() return scene() == "MainMenu" and find("ui/menu/tabs/home") end, 30)
 end
 
+modes.mission_tab = "ui/menu/tabs/MISSIONS_QD/"
+
+--- From the home tab, or back from a battle, to the play menu's mission tab.
+function modes.open_mission_tab()
+    if find(modes.mission_tab .. "card") then return end
+    if not pcall(wait_until, function()
+        if find("ui/menu/tabs/PLAY_MENU_QD") then return true end
+        -- After a few battles the game asks for a rating.
+        if find("ui/dialogs/dialog_rateapp/frame/body/no") then click("ui/dialogs/dialog_rateapp/frame/body/no") end
+        if find("ui/menu/tabs/home/play") then click("ui/menu/tabs/home/play") end
+        wait(0.5)
+    end, 10) then dump(); error("the play menu does not open") end
+    wait_until(function() return not find("ui/dialogs/popup_online") end, 10)
+    -- Back from a battle, the menu may still be settling when the button is first pressed.
+    wait_until(function()
+        if find(modes.mission_tab .. "card") then return true end
+        click("ui/menu/tabs/PLAY_MENU_QD/missions")
+        wait(0.5)
+    end, 15)
+    frame()
+end
+
+--- Opens the mission tab and pages it to the mission of that title, from the first mission on.
+function modes.page_mission_tab(title)
+    local tab, info = modes.mission_tab, modes.mission_tab .. "card/info/"
+    modes.open_mission_tab()
+    for _ = 1, 10 do
+        click(tab .. "left")
+        frame()
+    end
+    for _ = 1, 10 do
+        if text(info .. "title") == title then break end
+        click(tab .. "right")
+        frame()
+    end
+    assert(text(info .. "title") == title, "the tab shows " .. tostring(text(info .. "title")))
+end
+
+--- Pages the mission tab to the mission of that title and plays it; returns the battle and its mission controller,
+--- of that class.
+function modes.play_mission(title, class)
+    local tab = modes.mission_tab
+    modes.page_mission_tab(title)
+    assert(find(tab .. "play"), "the open mission " .. title .. " has no play button")
+    click(tab .. "play")
+    wait_until(function() return scene() == "HUDMob" end, 90)
+    wait_until(function() local battle = steps.battle(); return battle and not battle.isLoadingWorldChanges end, 30)
+    local battle = steps.battle()
+    assert(battle.gameType == 5, "the battle plays game type " .. battle.gameType)
+    local found = all(class)
+    assert(#found == 1, #found .. " controllers of the class " .. class)
+    return battle, found[1]
+end
+
 return modes

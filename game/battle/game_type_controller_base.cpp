@@ -9,9 +9,11 @@
 #include "engine/render/camera.h"
 #include "engine/scene/scene.h"
 #include "engine/scene/time.h"
+#include "game/ai/monsters/monster_script.h"
 #include "game/backend/game_params_script.h"
 #include "game/backend/player_config.h"
 #include "game/battle/battle_controller_script.h"
+#include "game/battle/game_layers.h"
 #include "game/battle/modes/mode_rules.h"
 #include "game/battle/modes/room_code.h"
 #include "game/core/items/inventory_script.h"
@@ -484,6 +486,19 @@ void GameTypeControllerBase::SortRespawnsByDist(std::vector<engine::Ref<engine::
             if (!respawns[i]) continue;
             keys[i] = std::min(keys[i], glm::length(respawns[i]->position() - at));
             measured = true;
+        }
+    }
+    // Where monsters play they are everyone's enemy: a free place is chosen away from the living ones too, so that a
+    // player is not brought back in their midst.
+    if (team < 0) {
+        for (const engine::Ref<engine::Object>& found : engine::FindTagged(GameTag::Monster)) {
+            engine::Ref<MonsterScript> monster = found->Get<MonsterScript>();
+            if (!monster || monster->isDead()) continue;
+            for (std::size_t i = 0; i < respawns.size(); ++i) {
+                if (!respawns[i]) continue;
+                keys[i] = std::min(keys[i], glm::length(respawns[i]->position() - found->position()));
+                measured = true;
+            }
         }
     }
     if (!measured) return;

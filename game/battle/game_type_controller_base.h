@@ -130,7 +130,8 @@ public:
     void HpRegen();
     std::optional<RespawnPlace> GetSafeRespawn(std::vector<engine::Ref<engine::Object>>& respawns);
     int GetRespawnIndex(int respawnsCount, int team) const;
-    /// Reorders the places by their distance to the nearest living pawn (of the team when team >= 0), nearest first.
+    /// Reorders the places by their distance to the nearest living pawn (of the team when team >= 0), nearest first;
+    /// for the free places (team < 0) living monsters count as well.
     void SortRespawnsByDist(std::vector<engine::Ref<engine::Object>>& respawns, int team) const;
     void ResetKDA();
     /// Clears what the players set down, unless `placedToo` is false, and their dropped weapons.

@@ -250,11 +250,13 @@ void HUDDeadTab::KilledPlayerFull(Pawn* killer, Pawn* victim, int weaponType) {
         if (killerRank) ShowObject(killerRank->object(), false);
     }
     ShowWeapon(weaponType, _setup);
-    // Nobody reports himself: a death by one's own hand offers no report.
-    ShowObject(reportButton, k && k != v);
+    // Nobody reports himself, nor keeps a score against himself: a death by one's own hand (a grenade, a fall) offers
+    // no report and no duel line, whose "You 1 : 1" would count the suicide as a kill on both sides.
+    bool byAnother = k && k != v;
+    ShowObject(reportButton, byAnother);
     if (YouVersuskillerLabel) {
-        ShowWidget(YouVersuskillerLabel, static_cast<bool>(k));
-        if (k) {
+        ShowWidget(YouVersuskillerLabel, byAnother);
+        if (byAnother) {
             YouVersuskillerLabel->SetText(Localize::Format("ui_youkillerfrags", myKills, theirKills, k->playerName()));
         }
     }

@@ -180,10 +180,8 @@ void BattleControllerScript::ReportEnd(const EndGameStats& stats, EndGameType ty
                               if (self) self->SendLevelDoneDone(answer);
                           }));
     bool privateRoom = map && map->privateRoom();
-    if (ps) {
-        SaveWeaponExp();
-        ps->SaveTrak();
-    }
+    // The weapons grow by what the backend's answer pays them (TakePaidResult), not by what the pawn gathered.
+    if (ps) ps->SaveTrak();
     if (!privateRoom) profile->SendStatTrak();
     int played = engine::Preferences::GetInt("games_played", 0);
     if (played < kGamesPlayedCap) engine::Preferences::SetInt("games_played", played + 1);

@@ -241,10 +241,11 @@ std::int64_t WeaponExperienceBudget(RequestContext& request, std::int64_t experi
 /// "wexp" is weapon, experience, weapon, ... joined by ";". Only the weapons that the player could carry gain, all of
 /// them together at most `budget`, in the order that the report names them. The weapons that a game type hands out
 /// (a gun game's ladder, a random weapon, a royale's loot) and those picked up from others are credited by the client
-/// only when the player's level reaches them, which the carry rule allows too.
-void AddWeaponExperience(RequestContext& request, std::int64_t budget) {
+/// only when the player's level reaches them, which the carry rule allows too. Gives back what each weapon gained, as
+/// weapon, experience, weapon, ... joined by ";", for the answer.
+std::string AddWeaponExperience(RequestContext& request, std::int64_t budget) {
     const PriceList* catalogue = request.backend.options.prices.get();
-    if (!catalogue) return;
+    if (!catalogue) return "";
     Database& database = DatabaseOf(request);
     std::vector<std::string> fields = engine::Split(FieldOf(request.fields, "wexp"), ';');
     std::map<int, bool> carried;  // each weapon of the catalogue asked once
@@ -260,10 +261,13 @@ void AddWeaponExperience(RequestContext& request, std::int64_t budget) {
         gains[*weapon] += gain;
         budget -= gain;
     }
+    std::vector<std::string> paid;
     for (const auto& [weapon, gained] : gains) {
         std::int64_t held = Holding(database, request.playerId, "wexp", weapon);
         SetHolding(database, request.playerId, "wexp", weapon, held + gained);
+        paid.insert(paid.end(), {std::to_string(weapon), std::to_string(gained)});
     }
+    return engine::Join(paid, ";");
 }
 
 bool PrivateRoom(std::string_view room) {
@@ -292,8 +296,8 @@ void AddBattlePassExperience(RequestContext& request, std::int64_t experience) {
         .Run();
 }
 
-/// "0^15^experience^kills^silver^level^rating^prizes^card claim^extra weapon experience", the totals after the
-/// battle. The card claim names the battle, whose prizes the backend keeps.
+/// "0^15^experience^kills^silver^level^rating^prizes^card claim^weapon experience", the totals after the battle and
+/// what each weapon gained. The card claim names the battle, whose prizes the backend keeps.
 Answer EndBattle(RequestContext& request) {
     const BattleRewards& full = request.backend.options.settings.battle;
     Statement battle = DatabaseOf(request).Prepare(
@@ -312,13 +316,13 @@ Answer EndBattle(RequestContext& request) {
     if (EndsTooSoon(battle.Int(2), request.now, full.shortest)) return {std::string(kNoBattle)};
 
     // The weapons first, while the player's level is the one that the battle was played at.
-    AddWeaponExperience(request, WeaponExperienceBudget(request, result->experience));
+    std::string weapons = AddWeaponExperience(request, WeaponExperienceBudget(request, result->experience));
     Totals totals = Apply(request, *result);
     AddBattlePassExperience(request, result->experience);
     std::string prizes = DrawPrizes(full, result->endType, share);
     std::string answer =
-        fmt::format("0^{}^{}^{}^{}^{}^{}^{}^{}^", kEndBattle, totals.experience, totals.kills, totals.silver,
-                    totals.level, totals.rating, prizes, prizes.empty() ? "" : std::to_string(id));
+        fmt::format("0^{}^{}^{}^{}^{}^{}^{}^{}^{}", kEndBattle, totals.experience, totals.kills, totals.silver,
+                    totals.level, totals.rating, prizes, prizes.empty() ? "" : std::to_string(id), weapons);
     DatabaseOf(request)
         .Prepare("UPDATE battles SET answer = ?, prizes = ?, experience = ? WHERE id = ?")
         .Bind(1, answer)

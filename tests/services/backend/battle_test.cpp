@@ -91,6 +91,7 @@ TEST_F(BattleTest, ABegunBattlePaysOnceWithinItsBounds) {
     EXPECT_EQ(fields[5], "1");    // level index 1 starts at 700
     EXPECT_EQ(fields[6], "5");
     EXPECT_EQ(fields[7], "$;100;$;100;$;100");
+    EXPECT_EQ(fields[9], "5;800") << "the answer names what each weapon gained";
 
     EXPECT_EQ(SendAs(player, 15, report).body, first.body);
 

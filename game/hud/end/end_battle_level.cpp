@@ -248,7 +248,9 @@ void EndBattlePageSpins::Describe(engine::Type<EndBattlePageSpins>& type) {
 }
 
 const std::map<int, int>& EndBattlePageSpins::WeaponGains() const {
-    // The local pawn is gone by now; the record keeps what it gathered.
+    // The local pawn is gone by now; the record keeps what the backend's answer paid each weapon. Without that
+    // answer the weapons have not grown, and the page shows none.
+    if (Velk::BCS && !Velk::BCS->StatsSent) return NoGains();
     return endGameStats.wexp ? *endGameStats.wexp : NoGains();
 }
 

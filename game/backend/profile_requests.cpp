@@ -273,7 +273,7 @@ void GameParamsScript::UseWeaponUpgrade(int weapon, std::span<int> setup, engine
                            [this, target, method](const std::string& answer) {
                                std::optional<engine::Value> json = engine::ParseJson(answer);
                                if (json && (*json)["ss"].isText()) InventorySignature = (*json)["ss"].AsText();
-                               if (!target || !target->Send(method)) {
+                               if (!target || !target->Send(method, answer)) {
                                    engine::LogError("profile: nothing received the answer {}", method);
                                }
                            }),

@@ -22,6 +22,7 @@
 #include "game/player/input/desktop_controls.h"
 #include "game/player/player_script.h"
 #include "game/ui/framework/menu_roots.h"
+#include "game/weapons/stat_track.h"
 
 namespace velk {
 
@@ -180,11 +181,13 @@ void BattleControllerScript::ReportEnd(const EndGameStats& stats, EndGameType ty
                               if (self) self->SendLevelDoneDone(answer);
                           }));
     bool privateRoom = map && map->privateRoom();
-    if (ps) {
-        SaveWeaponExp();
-        ps->SaveTrak();
-    }
-    if (!privateRoom) profile->SendStatTrak();
+    // The weapons grow by what the backend's answer pays them (TakePaidResult), not by what the pawn gathered.
+    if (ps) ps->SaveTrak();
+    // A private room's battle pays nothing, its kills on stattrack skins neither.
+    if (!privateRoom)
+        profile->SendStatTrak();
+    else
+        StatTrack::UnreportedKills().clear();
     int played = engine::Preferences::GetInt("games_played", 0);
     if (played < kGamesPlayedCap) engine::Preferences::SetInt("games_played", played + 1);
 }

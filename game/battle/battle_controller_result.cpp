@@ -179,9 +179,9 @@ int BattleControllerScript::_CalcDeltaRatingWithoutRank(EndGameType type) {
     return BattleResult::PlaceRatingChange(std::max(i, 0), rows, base);
 }
 
-void BattleControllerScript::SaveWeaponExp() {
-    if (!ps || !Velk::GPS) return;
-    for (const auto& [weapon, exp] : ps->collectedWeaponExp()) Velk::GPS->weaponExp.AddExp(weapon, exp);
+void BattleControllerScript::SaveWeaponExp(const std::map<int, int>& paid) {
+    if (!Velk::GPS) return;
+    for (const auto& [weapon, exp] : paid) Velk::GPS->weaponExp.AddExp(weapon, exp);
 }
 
 void BattleControllerScript::SendLevelDoneDone(const std::string& answer) {
@@ -205,7 +205,15 @@ void BattleControllerScript::TakePaidResult() {
         stats.deltaMoney = std::max(profile->playerMoney - stats.playerMoney1, 0);
         stats.deltaRating = profile->playerRating - (stats.newRating - stats.deltaRating);
         stats.newRating = profile->playerRating;
+        // The answer names what each weapon gained within the battle's bounds.
+        std::map<int, int> weapons;
+        for (const auto& [weapon, gain] : PlayerScript::ParseWeaponExp(profile->extraExpStr)) {
+            if (gain > 0) weapons[weapon] = gain;
+        }
+        SaveWeaponExp(weapons);
+        stats.wexp = std::move(weapons);
     } else {
+        stats.wexp.reset();
         stats.deltaExp = 0;
         stats.newLevel = stats.playerLevel;
         stats.deltaMoney = 0;

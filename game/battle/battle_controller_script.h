@@ -193,8 +193,8 @@ public:
     int SecondsSinceLevelLoad() const;
     int CalcDeltaRating(EndGameStats::EndGameType type);
     int _CalcDeltaRatingWithoutRank(EndGameStats::EndGameType type);
-    /// Adds the local pawn's weapon experience of the battle to the profile's.
-    void SaveWeaponExp();
+    /// Adds the weapon experience that the backend paid for the battle to the profile's.
+    void SaveWeaponExp(const std::map<int, int>& paid);
     /// The answer of the end-of-battle report: the prizes of the cards, and what it paid.
     void SendLevelDoneDone(const std::string& answer);
     /// The kept result takes what the backend paid for it, which the profile now holds: nothing for a refused

@@ -556,6 +556,10 @@ engine::Routine BattlePassMenu::FillCardsRoutine() {
             engine::Ref<BattlePassCard> card = made->Get<BattlePassCard>();
             if (!card) continue;
             card->FillItem(*params, i);
+            // A level that pays nothing on either line, as the first that every player has from the start, is no
+            // column of its own; it keeps its place in the list, which is indexed by level.
+            if (params->item.typeItem == InventarType::None && params->itemVIP.typeItem == InventarType::None)
+                made->SetActive(false);
             _battlepassCards.push_back(card);
             if (params->Highlight) _highlightedCards.push_back(card);
         }
@@ -667,7 +671,9 @@ void BattlePassMenu::PreviewNextHighlightedItem() {
     auto beyond = [this](const engine::Ref<BattlePassCard>& card) {
         engine::Ref<engine::Widget> widget =
             card ? card->object()->Get<engine::Widget>() : engine::Ref<engine::Widget>();
-        return widget ? DistanceFromRightCorner(widget->screenRect().center()) : -1.f;
+        // From the card's left edge: a card that the row shows in part is no card beyond it, so its copy never
+        // stands beside it.
+        return widget ? DistanceFromRightCorner({widget->screenRect().min().x, widget->screenRect().center().y}) : -1.f;
     };
     engine::Ref<BattlePassCard> candidate;
     for (const engine::Ref<BattlePassCard>& card : _highlightedCards) {

@@ -113,6 +113,7 @@ void ViewWeaponMenu::Describe(engine::Type<ViewWeaponMenu>& type) {
         .Field("newWpnRotation", &V::newWpnRotation)
         .Field("preview", &V::preview)
         .Message("OnApplyClick", &V::OnApplyClick)
+        .Message("UseWeaponSkinDone", &V::UseWeaponSkinDone)
         .Message("CloseTab", &V::CloseTab);
 }
 
@@ -164,6 +165,8 @@ void ViewWeaponMenu::ShowSkin(int skinId, bool showApplyBtn) {
         }
         if (weaponName) weaponName->SetText(name);
         if (roomWeapon) roomWeapon->ChangeUpgrade(desc->weapon, 0, skinId);
+        // A skin for a weapon that the player cannot dress in it has no button that would do nothing.
+        apply = apply && CheckValidity(desc->weapon);
     } else if (desc && desc->group == WeaponUpgradeGroup::Dec) {
         if (fullNameLabel) fullNameLabel->SetText(name);
         if (weaponName) weaponName->SetText(name);
@@ -208,10 +211,24 @@ void ViewWeaponMenu::OnApplyClick() {
     if (w < 0 || !CheckValidity(w) || !Velk::GPS) return;
     std::array<int, 7> setup = roomWeapon->setup();
     if (setup[0] >= 0) Lox2UI::ToggleFIMark({InventarType::WeaponSkin, setup[0]}, false);
-    Velk::GPS->UseWeaponUpgrade(w, setup, Velk::IS ? Velk::IS->object() : nullptr, "UseWeaponSkinDone");
+    _putOnSkin = setup[0];
+    _putOnWeapon = w;
+    Velk::GPS->UseWeaponUpgrade(w, setup, object(), "UseWeaponSkinDone");
     if (engine::Ref<MenuWeaponStand> stand = MenuWeaponStand::Instance()) {
         stand->UpdateWeapon(w, setup, Velk::GPS->playerLevel());
     }
+}
+
+void ViewWeaponMenu::UseWeaponSkinDone(const std::string& answer) {
+    if (Velk::IS) Velk::IS->UseWeaponSkinDone();
+    const data::WeaponSkins* registry = Registry();
+    std::string skin = registry && registry->Contains(_putOnSkin)
+                           ? Element("weaponSkinNames", registry->GetBaseSkinid(_putOnSkin))
+                           : std::string();
+    bool refused = answer.find("error") != std::string::npos;
+    Lox2UI::MessageBox(Localize::Format(refused ? "ui_mod_apply_refused" : "ui_mod_applied", skin,
+                                        Element("weaponNames", _putOnWeapon)),
+                       {});
 }
 
 }  // namespace velk

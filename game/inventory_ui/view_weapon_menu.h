@@ -32,6 +32,8 @@ public:
     void ShowSkin(int skinId, bool showApplyBtn);
     /// Puts the setup shown in the room on the weapon (request 702).
     void OnApplyClick();
+    /// The backend's answer to it: a message box says whether the skin is on the weapon now.
+    void UseWeaponSkinDone(const std::string& answer);
     void CloseTab();
     void OnDrag(engine::Vec2 delta);
 
@@ -45,7 +47,8 @@ public:
     void Update() override;
 
 private:
-    float _defFieldOfView = 40;  // the room camera's own, taken when the view wakes
+    int _putOnSkin = -1, _putOnWeapon = -1;  // what the last click put on
+    float _defFieldOfView = 40;              // the room camera's own, taken when the view wakes
 };
 
 }  // namespace velk

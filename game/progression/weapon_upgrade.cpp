@@ -1,6 +1,7 @@
 #include "game/progression/weapon_upgrade.h"
 
 #include <cmath>
+#include <utility>
 
 #include "engine/base/json.h"
 #include "engine/base/log.h"
@@ -11,13 +12,18 @@
 #include "game/core/items/inventory_script.h"
 #include "game/core/try_convert.h"
 #include "game/core/velk.h"
+#include "game/weapons/stat_track.h"
 
 namespace velk::data {
 
-std::map<int, int> WeaponUpgrade::killcnt;
+std::map<int, int>& WeaponUpgrade::killcnt = StatTrack::SkinCounts();
 
 namespace {
-const engine::FrameHook forget(engine::FramePhase::Reset, [] { WeaponUpgrade::killcnt.clear(); });
+const engine::FrameHook forget(engine::FramePhase::Reset, [] {
+    StatTrack::SkinCounts().clear();
+    StatTrack::UnreportedKills().clear();
+    StatTrack::Counts().clear();
+});
 }  // namespace
 
 namespace {
@@ -122,19 +128,25 @@ PriceValue WeaponUpgrade::getPrice(int skinId) {
 
 void WeaponUpgrade::Parse(const engine::Value& wpu) {
     if (!wpu.isTable() || !wpu["trk"].isTable()) return;
+    // The backend names a stattrack piece by its code, which this run's registry knows by an id of its own.
+    WeaponSkins* registry = Velk::IS ? Velk::IS->allWeaponSkins() : nullptr;
     for (const auto& [key, value] : wpu["trk"].AsTable()) {
-        killcnt[TryConvert::ToInt32(key.ToString(), 0)] = TryConvert::ToInt32(value.ToString(), 0);
+        std::string name = key.ToString();
+        std::optional<int> skin = registry && !name.empty() ? registry->Intern(name) : engine::ParseInt(name);
+        if (!skin || *skin < 0) continue;
+        killcnt[*skin] = TryConvert::ToInt32(value.ToString(), 0);
     }
 }
 
 void WeaponUpgrade::SendStattrack() {
-    if (killcnt.empty() || !Velk::SS) return;
+    std::map<int, int> kills = std::exchange(StatTrack::UnreportedKills(), {});
+    if (kills.empty() || !Velk::SS) return;
     engine::Table counts;
     // The backend knows a stattrack piece by its code, not by the id that this run's registry gave it.
     const WeaponSkins* registry = Velk::IS ? Velk::IS->allWeaponSkins() : nullptr;
-    for (const auto& [skin, kills] : killcnt) {
+    for (const auto& [skin, count] : kills) {
         std::string name = registry ? registry->GetCustomCodeById(skin) : std::to_string(skin);
-        counts.Set(engine::Value(name), engine::Value(kills));
+        counts.Set(engine::Value(name), engine::Value(count));
     }
     Velk::SS->Request(static_cast<int>(ServerRequestCode::SendStattrack),
                       {{"trk", engine::WriteJson(engine::Value(std::move(counts)))}}, ServerCallback(), false);

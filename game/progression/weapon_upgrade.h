@@ -43,10 +43,10 @@ public:
 
     /// The counters of "trk" in the profile's weapon-skin object; other weapons keep theirs.
     static void Parse(const engine::Value& wpu);
-    /// Request 703, only when a counter is kept.
+    /// Request 703 with the kills made with each stattrack skin since it was last sent, only when there are any.
     static void SendStattrack();
 
-    static std::map<int, int> killcnt;  // weapon id to its stattrack kills
+    static std::map<int, int>& killcnt;  // stattrack skin id to its kills, shared with the counters on the weapons
 };
 
 }  // namespace velk::data

@@ -4,12 +4,22 @@
 #include "engine/render/effects/text_renderer.h"
 #include "engine/scene/layers.h"
 #include "engine/scene/time.h"
+#include "game/core/items/inventory_script.h"
+#include "game/core/items/weapon_skins.h"
+#include "game/core/velk.h"
+#include "game/weapons/skin_effects.h"
 #include "game/weapons/weapon_script.h"
 
 namespace velk {
 namespace {
 
 constexpr float kDemoStep = 0.2f;  // seconds between two numbers of the menu's demo
+
+/// The skin when it is a stattrack copy, else -1.
+int StattrackSkin(int skin) {
+    const data::WeaponSkins* registry = Velk::IS ? Velk::IS->allWeaponSkins() : nullptr;
+    return registry && skin > 0 && registry->Contains(skin) && registry->IsStattrackSkin(skin) ? skin : -1;
+}
 
 }  // namespace
 
@@ -19,6 +29,8 @@ void StatTrack::Describe(engine::Type<StatTrack>& type) {
         .Field("colorText", &StatTrack::colorText)
         .Field("CountCell", &StatTrack::CountCell)
         .Field("TimeToKillText", &StatTrack::TimeToKillText)
+        .Field("CountKills", &StatTrack::CountKills)
+        .Field("skinId", &StatTrack::skinId)
         .Message("PrepareMenu", &StatTrack::PrepareMenu);
 }
 
@@ -27,16 +39,28 @@ std::map<int, int>& StatTrack::Counts() {
     return counts;
 }
 
+std::map<int, int>& StatTrack::SkinCounts() {
+    static std::map<int, int> counts;
+    return counts;
+}
+
+std::map<int, int>& StatTrack::UnreportedKills() {
+    static std::map<int, int> kills;
+    return kills;
+}
+
 void StatTrack::Bind(WeaponScript* weapon) {
     if (!weapon || !weapon->isLocal) return;
     weaponId = weapon->weaponId;
+    skinId = StattrackSkin(weapon->currentWeaponSkin());
     Initialize();
     ChangeText();
 }
 
 void StatTrack::Initialize() {
-    auto found = Counts().find(weaponId);
-    CountKills = found == Counts().end() ? 0 : found->second;
+    std::map<int, int>& counts = skinId >= 0 ? SkinCounts() : Counts();
+    auto found = counts.find(skinId >= 0 ? skinId : weaponId);
+    CountKills = found == counts.end() ? 0 : found->second;
     if (CountKills == 0 && IsDemo()) animate = true;
 }
 
@@ -61,11 +85,15 @@ void StatTrack::Start() {
 
 void StatTrack::PrepareMenu(int id) {
     weaponId = id;
+    engine::Ref<SkinnedDisplay> display = object()->GetInParents<SkinnedDisplay>();
+    skinId = StattrackSkin(display ? display->dressedSkin() : -1);
+    animate = false;
     Initialize();
     ChangeText();
 }
 
 void StatTrack::Kill() {
+    if (skinId >= 0) ++UnreportedKills()[skinId];
     if (object()->active() && live()) {
         StartRoutine(ShowKill());
         return;
@@ -93,7 +121,10 @@ void StatTrack::Update() {
 
 void StatTrack::Save() {
     if (weaponId == -1 || IsDemo() || animate) return;
-    Counts()[weaponId] = CountKills;
+    if (skinId >= 0)
+        SkinCounts()[skinId] = CountKills;
+    else
+        Counts()[weaponId] = CountKills;
 }
 
 void StatTrack::Enable() {

@@ -11,8 +11,9 @@ class RigidBody;
 class TextRenderer;
 }  // namespace engine
 
-/// The kill counter on a weapon model: a small display of how many kills the player has made with that weapon. The
-/// counts are shared by every display of one weapon id, so the last one saved wins.
+/// The kill counter on a weapon model: a small display of how many kills the player has made with that weapon. A
+/// weapon that wears a stattrack skin counts on the skin, whose count the backend keeps: the counts are shared by
+/// every display of one skin (or, for the counter modification alone, of one weapon id), so the last one saved wins.
 namespace velk {
 
 class WeaponScript;
@@ -21,8 +22,12 @@ class StatTrack : public engine::Component {
 public:
     static void Describe(engine::Type<StatTrack>& type);
 
-    /// Kill counts per weapon id, as the profile stores them.
+    /// Kill counts per weapon id, of the counter modification worn without a stattrack skin.
     static std::map<int, int>& Counts();
+    /// Kill counts per stattrack skin id, as the backend counted them and this run's kills added.
+    static std::map<int, int>& SkinCounts();
+    /// The kills made with each stattrack skin since the backend was last told of them (request 703).
+    static std::map<int, int>& UnreportedKills();
 
     void Bind(WeaponScript* weapon);
     void Kill();
@@ -44,6 +49,7 @@ public:
     int CountKills = 0;
     bool animate = false;
     int weaponId = -1;
+    int skinId = -1;  // the stattrack skin that counts, or -1
 
 private:
     void Initialize();

@@ -35,6 +35,7 @@ constexpr int kClaimCard = 1502;
 constexpr int kConnectionLost = 2404;
 
 constexpr std::string_view kTaken = "1";
+constexpr std::string_view kStattrackRefused = "0";
 constexpr std::string_view kNoBattle = "1^15";  // not begun: the client shows no prizes
 constexpr int kWin = 2;                         // end types that give prizes: win, lose, draw
 constexpr int kDraw = 4;
@@ -241,10 +242,11 @@ std::int64_t WeaponExperienceBudget(RequestContext& request, std::int64_t experi
 /// "wexp" is weapon, experience, weapon, ... joined by ";". Only the weapons that the player could carry gain, all of
 /// them together at most `budget`, in the order that the report names them. The weapons that a game type hands out
 /// (a gun game's ladder, a random weapon, a royale's loot) and those picked up from others are credited by the client
-/// only when the player's level reaches them, which the carry rule allows too.
-void AddWeaponExperience(RequestContext& request, std::int64_t budget) {
+/// only when the player's level reaches them, which the carry rule allows too. Gives back what each weapon gained, as
+/// weapon, experience, weapon, ... joined by ";", for the answer.
+std::string AddWeaponExperience(RequestContext& request, std::int64_t budget) {
     const PriceList* catalogue = request.backend.options.prices.get();
-    if (!catalogue) return;
+    if (!catalogue) return "";
     Database& database = DatabaseOf(request);
     std::vector<std::string> fields = engine::Split(FieldOf(request.fields, "wexp"), ';');
     std::map<int, bool> carried;  // each weapon of the catalogue asked once
@@ -260,10 +262,13 @@ void AddWeaponExperience(RequestContext& request, std::int64_t budget) {
         gains[*weapon] += gain;
         budget -= gain;
     }
+    std::vector<std::string> paid;
     for (const auto& [weapon, gained] : gains) {
         std::int64_t held = Holding(database, request.playerId, "wexp", weapon);
         SetHolding(database, request.playerId, "wexp", weapon, held + gained);
+        paid.insert(paid.end(), {std::to_string(weapon), std::to_string(gained)});
     }
+    return engine::Join(paid, ";");
 }
 
 bool PrivateRoom(std::string_view room) {
@@ -292,8 +297,8 @@ void AddBattlePassExperience(RequestContext& request, std::int64_t experience) {
         .Run();
 }
 
-/// "0^15^experience^kills^silver^level^rating^prizes^card claim^extra weapon experience", the totals after the
-/// battle. The card claim names the battle, whose prizes the backend keeps.
+/// "0^15^experience^kills^silver^level^rating^prizes^card claim^weapon experience", the totals after the battle and
+/// what each weapon gained. The card claim names the battle, whose prizes the backend keeps.
 Answer EndBattle(RequestContext& request) {
     const BattleRewards& full = request.backend.options.settings.battle;
     Statement battle = DatabaseOf(request).Prepare(
@@ -312,19 +317,20 @@ Answer EndBattle(RequestContext& request) {
     if (EndsTooSoon(battle.Int(2), request.now, full.shortest)) return {std::string(kNoBattle)};
 
     // The weapons first, while the player's level is the one that the battle was played at.
-    AddWeaponExperience(request, WeaponExperienceBudget(request, result->experience));
+    std::string weapons = AddWeaponExperience(request, WeaponExperienceBudget(request, result->experience));
     Totals totals = Apply(request, *result);
     AddBattlePassExperience(request, result->experience);
     std::string prizes = DrawPrizes(full, result->endType, share);
     std::string answer =
-        fmt::format("0^{}^{}^{}^{}^{}^{}^{}^{}^", kEndBattle, totals.experience, totals.kills, totals.silver,
-                    totals.level, totals.rating, prizes, prizes.empty() ? "" : std::to_string(id));
+        fmt::format("0^{}^{}^{}^{}^{}^{}^{}^{}^{}", kEndBattle, totals.experience, totals.kills, totals.silver,
+                    totals.level, totals.rating, prizes, prizes.empty() ? "" : std::to_string(id), weapons);
     DatabaseOf(request)
-        .Prepare("UPDATE battles SET answer = ?, prizes = ?, experience = ? WHERE id = ?")
+        .Prepare("UPDATE battles SET answer = ?, prizes = ?, experience = ?, stattrack_left = ? WHERE id = ?")
         .Bind(1, answer)
         .Bind(2, prizes)
         .Bind(3, result->experience)
-        .Bind(4, id)
+        .Bind(4, result->kills)
+        .Bind(5, id)
         .Run();
     return {answer};
 }
@@ -380,25 +386,53 @@ Answer ClaimCard(RequestContext& request) {
     return {answer};
 }
 
+/// Whether the player wears the weapon skin (a holding number) on the weapon that it belongs to: his stored setup of
+/// that weapon names it first.
+bool WornSkin(RequestContext& request, int skin) {
+    const PriceList* prices = request.backend.options.prices.get();
+    const RowPrice* row = prices ? prices->Find("wskin", skin & (kStattrackFlag - 1)) : nullptr;
+    if (!row || row->weapon < 0) return false;
+    Statement setup =
+        DatabaseOf(request).Prepare("SELECT setup FROM weapon_setups WHERE account_id = ? AND weapon = ?");
+    setup.Bind(1, request.playerId).Bind(2, row->weapon);
+    if (!setup.Step()) return false;
+    std::vector<std::string> slots = engine::Split(setup.Text(0), ';');
+    return !slots.empty() && WeaponSkinNumber(slots[0]) == skin;
+}
+
 /// "trk" is a JSON object of weapon skins, named as the client names them (a skin code, or a decimal holding number),
-/// to kills; only stattrack skins that the player holds count them.
+/// to the kills made with them in the player's last battle. Only stattrack skins that he holds and wears count them,
+/// and only after a paid battle, which lends them at most the kills that it paid, once: a report that asks for more
+/// than that battle has left is refused whole ("0"), changing nothing.
 Answer Stattrack(RequestContext& request) {
     std::optional<engine::Value> kills = engine::ParseJson(FieldOf(request.fields, "trk"));
     if (!kills || !kills->isTable()) return ErrorAnswer(kStattrack, "expected a table of kills");
     Database& database = DatabaseOf(request);
+    Statement battle = database.Prepare(
+        "SELECT id, stattrack_left FROM battles WHERE account_id = ? AND answer LIKE '0^%' ORDER BY id DESC LIMIT 1");
+    battle.Bind(1, request.playerId);
+    if (!battle.Step()) return {std::string(kStattrackRefused)};
+    std::int64_t left = battle.Int(1);
+    std::map<int, std::int64_t> counted;
     for (const auto& [key, count] : kills->AsTable()) {
         std::optional<int> skin = WeaponSkinNumber(key.ToString());
-        bool counted = skin && (*skin & kStattrackFlag) && count.isInteger() && count.AsInt64() > 0;
-        if (!counted || Holding(database, request.playerId, "wskin", *skin) < 1) continue;
+        if (!skin || !(*skin & kStattrackFlag) || !count.isInteger() || count.AsInt64() <= 0) continue;
+        if (Holding(database, request.playerId, "wskin", *skin) < 1 || !WornSkin(request, *skin)) continue;
+        if (count.AsInt64() > left) return {std::string(kStattrackRefused)};
+        left -= count.AsInt64();
+        counted[*skin] += count.AsInt64();
+    }
+    for (const auto& [skin, count] : counted) {
         database
             .Prepare(
                 "INSERT INTO stattrack_kills (account_id, skin, kills) VALUES (?, ?, ?) "
                 "ON CONFLICT (account_id, skin) DO UPDATE SET kills = kills + excluded.kills")
             .Bind(1, request.playerId)
-            .Bind(2, *skin)
-            .Bind(3, std::min<std::int64_t>(count.AsInt64(), request.backend.options.settings.battle.maxKills))
+            .Bind(2, skin)
+            .Bind(3, count)
             .Run();
     }
+    database.Prepare("UPDATE battles SET stattrack_left = ? WHERE id = ?").Bind(1, left).Bind(2, battle.Int(0)).Run();
     return {std::string(kTaken)};
 }
 

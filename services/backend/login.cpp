@@ -43,9 +43,10 @@ engine::Value WeaponExperience(Database& database, std::int64_t account, const M
     return engine::Value(std::move(experience));
 }
 
-/// {"s" + skin: count, "w" + weapon: setup}: the weapon skins held, a stattrack copy by its numeral, and the setups
-/// that request 702 chose, each slot of a piece no longer held shown empty. A skin that belongs to a weapon is also
-/// held for it, "s" + skin + ":" + weapon, which is what lets the client keep it on that weapon's setup.
+/// {"s" + skin: count, "w" + weapon: setup, "trk": {skin: kills}}: the weapon skins held, a stattrack copy by its
+/// numeral, the setups that request 702 chose, each slot of a piece no longer held shown empty, and the kills that
+/// request 703 counted on each stattrack piece held. A skin that belongs to a weapon is also held for it, "s" + skin +
+/// ":" + weapon, which is what lets the client keep it on that weapon's setup.
 engine::Value WeaponSkinsAndSetups(Database& database, std::int64_t account, const PriceList* prices) {
     engine::Table members;
     std::vector<std::int64_t> counts = Holdings(database, account, "wskin");
@@ -62,6 +63,15 @@ engine::Value WeaponSkinsAndSetups(Database& database, std::int64_t account, con
     while (setups.Step()) {
         members.Set(fmt::format("w{}", setups.Int(0)), engine::Value(HeldSetup(database, account, setups.Text(1))));
     }
+    engine::Table kills;
+    Statement counted = database.Prepare("SELECT skin, kills FROM stattrack_kills WHERE account_id = ? ORDER BY skin");
+    counted.Bind(1, account);
+    while (counted.Step()) {
+        int skin = static_cast<int>(counted.Int(0));
+        if (skin >= 0 && static_cast<std::size_t>(skin) < counts.size() && counts[skin] > 0)
+            kills.Set(WeaponSkinCode(skin), engine::Value(counted.Int(1)));
+    }
+    if (!kills.empty()) members.Set("trk", engine::Value(std::move(kills)));
     return engine::Value(std::move(members));
 }
 

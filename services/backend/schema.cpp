@@ -186,6 +186,10 @@ CREATE TABLE offer_uses (
     R"sql(
 ALTER TABLE battles ADD COLUMN experience INTEGER NOT NULL DEFAULT 0;
 )sql",
+    // The kills that a paid battle may still add to the stattrack counters (request 703): at most those it paid.
+    R"sql(
+ALTER TABLE battles ADD COLUMN stattrack_left INTEGER NOT NULL DEFAULT 0;
+)sql",
 };
 
 }  // namespace

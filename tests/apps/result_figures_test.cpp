@@ -1,11 +1,12 @@
 // The result pages of a battle played to its end against what the backend paid for it: the scenario
 // tests/scenarios/result_figures.lua reads every page's figures and the home tab's, and the battle's answer in the
-// backend's database must hold the same experience and silver.
+// backend's database must hold the same experience and silver, and its weapon experience each weapon's gain.
 
 #include <gtest/gtest.h>
 
 #include <cstdio>
 #include <fstream>
+#include <map>
 #include <sstream>
 
 #include "engine/base/files.h"
@@ -40,6 +41,18 @@ TEST(ResultFiguresTest, EveryResultPageAndTheHomeTabShowWhatTheBackendPaid) {
     EXPECT_EQ(gain, battle.Int(1)) << "the pages' gain against the battle's experience";
     EXPECT_EQ(home, std::stoi(answer[2])) << "the home tab against " << battle.Text(0);
     EXPECT_EQ(silver, std::stoi(answer[4]) - silverBefore) << "the statistics page against " << battle.Text(0);
+
+    // Each weapon's cell against what the answer paid it and what the backend holds of a fresh player's weapons.
+    std::map<int, std::int64_t> cells, stored;
+    for (int weapon = 0, gained = 0; figures >> weapon >> gained;) cells[weapon] = gained;
+    services::Statement held = database->Prepare("SELECT number, amount FROM holdings WHERE kind = 'wexp'");
+    while (held.Step()) stored[static_cast<int>(held.Int(0))] = held.Int(1);
+    EXPECT_FALSE(cells.empty()) << run.Output();
+    EXPECT_EQ(cells, stored) << "the weapons' cells against the stored weapon experience";
+    std::vector<std::string> paid = engine::Split(answer.back(), ';');
+    std::map<int, std::int64_t> named;
+    for (std::size_t at = 0; at + 1 < paid.size(); at += 2) named[std::stoi(paid[at])] = std::stoll(paid[at + 1]);
+    EXPECT_EQ(cells, named) << "the weapons' cells against " << battle.Text(0);
 }
 
 }  // namespace

@@ -167,10 +167,18 @@ assert(text(screen .. "preview/description") == "gold\nx5", "the VIP preview rea
     .. tostring(text(screen .. "preview/description")))
 picture("vip_locked")
 
--- The pinned milestone's VIP reward, a weapon skin, turns in the preview room.
-assert(text(screen .. "row/milestone/head/level") == "5", "the pinned milestone is level "
+-- The first level pays nothing and has no column; the row opens on whole cards, the fifth, a milestone, among them,
+-- so the pinned milestone is the next one beyond the edge, card 10, and no card shows twice. Card 5's VIP reward, a
+-- weapon skin, turns in the preview room.
+assert(not find(row .. "card0"), "the first level, which pays nothing, has an empty column")
+-- Cards are named by index, a level below their number.
+local view, five, six = rect(screen .. "row/list"), rect(row .. "card4"), rect(row .. "card5")
+local edge = view.x + view.width
+assert(five.x + five.width <= edge + 1 and six.x >= edge - 1, "cards 5 and 6 lie at " .. five.x .. " and " .. six.x
+    .. " by the row's edge at " .. edge)
+assert(text(screen .. "row/milestone/head/level") == "10", "the pinned milestone is level "
     .. tostring(text(screen .. "row/milestone/head/level")))
-click(screen .. "row/milestone/vip")
+click(row .. "card4/vip")
 wait(0.5)
 assert(find(screen .. "preview/room/picture"), "the weapon skin is not shown in 3D")
 assert(text(screen .. "preview/description") == "Submachine Gun\n\"Jungle\"", "the skin's preview reads "

@@ -75,6 +75,20 @@ assert(text(view .. "collection/label") == "Vanguard collection", "the collectio
 assert(not find(view .. "collection/icon"), "a stray picture stands beside the collection")
 wait(0.5)
 picture("prize")
+-- "Put on" dresses the prize's weapon in it, and a message says so once the backend has taken it; a prize for a
+-- weapon that a fresh player does not hold (only the pistol and the rifle) offers no button that would do nothing.
+local weapon, skin = text(view .. "full_name"):match('^(.-) "(.-)"')
+if weapon == "Pistol" or weapon == "Assault Rifle" then
+    assert(find(view .. "actions/apply"), "the prize has no Put on button")
+    click(view .. "actions/apply")
+    local message = "ui/dialogs/dialog_message/frame/body/"
+    wait_until(function() return find(message .. "yes") end, 5)
+    picture("put_on")
+    local said = steps.answer_message()
+    assert(said == weapon .. " wears the " .. skin .. " skin now.", "Put on says " .. said)
+else
+    assert(not find(view .. "actions/apply"), "the " .. weapon .. ", not held, offers Put on")
+end
 
 -- A second case, whose strip is skipped at once: the prize shows without waiting for the stop.
 steps.open_store("cases")

@@ -1,17 +1,21 @@
--- A beginner's teams battle played to its end, whose result pages are read for every figure that the battle earned:
--- the level page's gain and its bar, the experience page's gain, the statistics page's silver and, back on the home
--- tab, the experience there. Each page must show the same gain, the one that the home tab's total grew by; with a
--- folder as its argument (ResultFiguresTest), it writes the figures there, for the test to read them against the
--- backend's answer to the battle's report. The weapons' heading shows only over weapons that gained.
+-- A beginner's teams battle, in which he hunts the bots with his rifle, played to its end, whose result pages are
+-- read for every figure that the battle earned: the level page's gain and its bar, the experience page's gain and
+-- each weapon's, the statistics page's silver and, back on the home tab, the experience there and the rifle's level
+-- in the arsenal. Each page must show the same gain, the one that the home tab's total grew by; with a folder as its
+-- argument (ResultFiguresTest), it writes the figures there, for the test to read them against the backend's answer
+-- to the battle's report and the weapon experience that it stores. The weapons' heading shows over the weapons that
+-- gained.
 local steps = require "steps"
+local modes = require "modes"
 local folder = ...
 steps.sign_in()
 local silver = "ui/menu/topbar/balances/silver/amount"
 local amount = "ui/menu/tabs/home/profile/level/amount"
 local silverBefore = tonumber(text(silver))
 local expBefore = tonumber(text(amount):match("^(%d+)/"))
-steps.start_battle("teams")
-steps.play_out_battle()
+local _, battle = modes.start("teams")
+modes.after_warmup(modes.controller("TeamShooterController"))
+assert(modes.hunt_to_end(battle) > 0, "the own pawn killed nobody")
 
 local menu = "battle_ui/end_screens/EndBattleMenu_NEW/"
 local pages = menu .. "frame/pages/"
@@ -34,12 +38,17 @@ figures.level = tonumber(levelGain)
 click("battle_ui/end_screens/EndBattleMenu_NEW/tabs/cells/experience")
 wait(0.5)
 figures.experience = tonumber(text(pages .. "experience/bars/player/gathered"):match("^%+(%d+) EXP$"))
-local cells = 0
+local weapons = {}
 for _, cell in ipairs(all("EndBattleWeaponCell")) do
-    if cell.object.path:sub(1, #pages) == pages then cells = cells + 1 end
+    local path = cell.object.path
+    if path:sub(1, #pages) == pages then
+        local gain = tonumber(text(path .. "/gathered"):match("^%+(%d+) EXP$"))
+        assert(gain and gain > 0, "weapon " .. cell.weaponId .. " reads " .. tostring(text(path .. "/gathered")))
+        table.insert(weapons, {id = cell.weaponId, gain = gain, level = tonumber(text(path .. "/level"))})
+    end
 end
-assert((find(pages .. "experience/heading") ~= nil) == (cells > 0),
-    "the weapons' heading shows over " .. cells .. " weapons")
+assert(#weapons > 0, "the kills gave no weapon experience")
+assert(find(pages .. "experience/heading"), "the weapons' heading is hidden over " .. #weapons .. " weapons")
 screenshot("screenshots/result_figures_experience.png")
 steps.leave_end_screens()
 wait_until(function() return find(amount) and text(amount) ~= "" end, 30)
@@ -53,8 +62,20 @@ assert(figures.level == figures.experience, "the level page's gain " .. figures.
     .. tostring(figures.experience))
 assert(home - expBefore == figures.level and tonumber(inside) == home,
     "the home tab went from " .. expBefore .. " to " .. home .. " and the level page reads " .. levelText)
+
+-- The arsenal's tile of each weapon that gained shows the level that its cell showed.
+click("ui/menu/tabs/home/menu_buttons/arsenal")
+local grid = "ui/menu/tabs/ARSENAL_QD/products/list/grid/w"
+for _, weapon in ipairs(weapons) do
+    wait_until(function() return find(grid .. weapon.id) end, 2)
+    local tile = text(grid .. weapon.id .. "/level/value")
+    assert(tile == "Lv " .. weapon.level, "weapon " .. weapon.id .. "'s tile reads " .. tostring(tile) ..
+        " after its cell's level " .. weapon.level)
+end
+
 if folder then
     local file = assert(io.open(folder .. "/figures", "w"))
-    file:write(string.format("%d %d %d %d", figures.level, home, figures.silver, silverBefore))
+    file:write(string.format("%d %d %d %d\n", figures.level, home, figures.silver, silverBefore))
+    for _, weapon in ipairs(weapons) do file:write(string.format("%d %d\n", weapon.id, weapon.gain)) end
     file:close()
 end

@@ -10,6 +10,28 @@ click("ui/menu/tabs/PLAY_MENU_QD/rooms")
 wait_until(function() return find("ui/menu/tabs/LOBBY_MENU_QD") end, 2)
 assert(text("ui/menu/tabs/LOBBY_MENU_QD/list/empty") == "No private rooms yet: rooms that friends make show up here.")
 assert(text("ui/menu/tabs/LOBBY_MENU_QD/create/find/text") == "Search rooms")
+-- The mode filter offers every game type that the private room dialog offers, after "All modes"; a chip pressed is
+-- the one that lights.
+local chips = "ui/menu/tabs/LOBBY_MENU_QD/create/modes/"
+local filters = {}
+for _, index in ipairs(all("IndexItem")) do
+    if index.object.path:sub(1, #chips) == chips and index.object.path ~= chips .. "mode_all" then
+        table.insert(filters, {path = index.object.path, name = text(index.object.path .. "/label")})
+    end
+end
+local names = {}
+for _, chip in ipairs(filters) do table.insert(names, chip.name) end
+print("filters: " .. table.concat(names, ", "))
+click(filters[2].path)
+frame()
+local lit = {}
+for _, toggle in ipairs(all("Toggle")) do
+    if toggle.value and toggle.object.path:find("LOBBY_MENU_QD/create/", 1, true) then table.insert(lit, toggle.object.path) end
+end
+assert(#lit == 1 and lit[1] == filters[2].path, "the filter lights " .. table.concat(lit, ", "))
+screenshot("screenshots/room_browser_modes.png")
+click(chips .. "mode_all")
+frame()
 click("ui/menu/tabs/LOBBY_MENU_QD/create/find")
 type_text("friends")
 frame()
@@ -31,6 +53,7 @@ assert(first == "Deathmatch", "the dialog opens on " .. first)
 local online = {"Deathmatch", "Teams", "Survival", "Capture the Flag", "Domination", "Bomb", "Gun Game", "Knives",
                 "Snipers", "Bunny Hop", "Random Weapons", "Duel", "Battle Royale"}
 assert(table.concat(offered, ", ") == table.concat(online, ", "), "the dialog offers " .. #offered .. " game types")
+assert(table.concat(names, ", ") == table.concat(online, ", "), "the browser filters by " .. #names .. " game types")
 click("ui/dialogs/new_server_dialog/frame/body/private")
 click("ui/dialogs/new_server_dialog/frame/body/password_row/password")
 type_text("hunter2")

@@ -24,25 +24,7 @@ end
 -- The battle: the own pawn hunts the nearest enemy bot with the rifle it starts with until the clock ends it.
 local pawn, battle = modes.start("teams")
 modes.after_warmup(modes.controller("TeamShooterController"))
-local frags = 0
-while battle.gameProcess ~= 3 do
-    local own = steps.own_pawn()
-    if own then frags = own.frags end
-    local target, nearest
-    if own then target, nearest = modes.nearest_enemy_bot(own) end
-    if target then
-        steps.look_at({x = target.position.x, y = target.position.y + 1.3, z = target.position.z}, 1)
-        -- Walking nearer while the enemy is far off.
-        if nearest > 25 * 25 then key("w", true) end
-        button(0, true)
-        wait(0.3)
-        button(0, false)
-        key("w", false)
-    end
-    wait(0.2)
-end
-local last = steps.own_pawn(true)
-if last then frags = last.frags end
+local frags = modes.hunt_to_end(battle)
 assert(frags > 0, "the own pawn killed nobody")
 modes.finish()
 

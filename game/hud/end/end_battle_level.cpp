@@ -91,8 +91,10 @@ void PlayerProgress::Describe(engine::Type<PlayerProgress>& type) {
 }
 
 void EndBattleWeaponCell::Describe(engine::Type<EndBattleWeaponCell>& type) {
-    type.Field("lvlLabel", &EndBattleWeaponCell::lvlLabel)
+    type.Field("weaponId", &EndBattleWeaponCell::weaponId)
+        .Field("lvlLabel", &EndBattleWeaponCell::lvlLabel)
         .Field("nameLabel", &EndBattleWeaponCell::nameLabel)
+        .Field("gainLabel", &EndBattleWeaponCell::gainLabel)
         .Field("fillSprite", &EndBattleWeaponCell::fillSprite)
         .Field("fillSpriteAddExp", &EndBattleWeaponCell::fillSpriteAddExp)
         .Field("rareSprite", &EndBattleWeaponCell::rareSprite);
@@ -246,7 +248,9 @@ void EndBattlePageSpins::Describe(engine::Type<EndBattlePageSpins>& type) {
 }
 
 const std::map<int, int>& EndBattlePageSpins::WeaponGains() const {
-    // The local pawn is gone by now; the record keeps what it gathered.
+    // The local pawn is gone by now; the record keeps what the backend's answer paid each weapon. Without that
+    // answer the weapons have not grown, and the page shows none.
+    if (Velk::BCS && !Velk::BCS->StatsSent) return NoGains();
     return endGameStats.wexp ? *endGameStats.wexp : NoGains();
 }
 
@@ -389,6 +393,7 @@ engine::Routine EndBattlePageSpins::WeaponRoutine(engine::Ref<EndBattleWeaponCel
         int e = static_cast<int>(static_cast<float>(gain) * alpha + static_cast<float>(old));
         float f = weapons.GetExpToLevelUpAlpha(level, e);
         SetFill(cell->fillSpriteAddExp, f);
+        SetText(cell->gainLabel, Gathered(static_cast<float>(gain) * alpha));
         if (f >= 1) {
             SetFill(cell->fillSprite, 0);
             SetFill(cell->fillSpriteAddExp, 0);
@@ -405,6 +410,8 @@ void EndBattlePageSpins::FinalWeaponState(EndBattleWeaponCell& cell) {
     if (!Velk::GPS) return;
     const WeaponExp& weapons = Velk::GPS->weaponExp;
     SetFill(cell.fillSpriteAddExp, weapons.GetFillCount(cell.weaponId));
+    auto gained = WeaponGains().find(cell.weaponId);
+    SetText(cell.gainLabel, Gathered(gained == WeaponGains().end() ? 0.f : static_cast<float>(gained->second)));
     SetText(cell.lvlLabel, std::to_string(weapons.GetLevel(weapons.GetWeaponExp(cell.weaponId)) + 1));
 }
 
@@ -448,6 +455,7 @@ void EndBattlePageSpins::LoadWeaponExpAfterAds() {
         SetText(cell->lvlLabel, std::to_string(level + 1));
         SetFill(cell->fillSprite, weapons.GetExpToLevelUpAlpha(level, total - gain));
         SetFill(cell->fillSpriteAddExp, weapons.GetExpToLevelUpAlpha(level, total));
+        SetText(cell->gainLabel, Gathered(static_cast<float>(gain)));
         CheckNewMod(weaponId);
     }
     if (engine::Ref<engine::Grid> grid = weaponGrid->Get<engine::Grid>()) grid->Reposition();

@@ -34,7 +34,8 @@ public:
     void EndbattleInvalidate();
 
     int weaponId = -1;
-    engine::Ref<engine::Label> lvlLabel, nameLabel;
+    /// `gainLabel` tells the experience that the weapon gained, as the backend paid it.
+    engine::Ref<engine::Label> lvlLabel, nameLabel, gainLabel;
     engine::Ref<engine::Sprite> fillSprite, fillSpriteAddExp, rareSprite;
 };
 

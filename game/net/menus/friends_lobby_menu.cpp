@@ -122,6 +122,8 @@ void FriendsLobbyMenu::Describe(engine::Type<FriendsLobbyMenu>& type) {
         .Field("friendsInGame", &FriendsLobbyMenu::friendsInGame)
         .Field("newServerDialog", &FriendsLobbyMenu::newServerDialog)
         .Field("modes", &FriendsLobbyMenu::modes)
+        .Field("modeGrid", &FriendsLobbyMenu::modeGrid)
+        .Field("modeTemplate", &FriendsLobbyMenu::modeTemplate)
         .Field("findLabel", &FriendsLobbyMenu::findLabel)
         .Field("fullUpdateDelay", &FriendsLobbyMenu::fullUpdateDelay)
         .Message("onFind", &FriendsLobbyMenu::onFind)
@@ -142,6 +144,7 @@ void FriendsLobbyMenu::Enable() {
 void FriendsLobbyMenu::Start() {
     if (Velk::GPS)
         for (GameType type : Velk::GPS->getPlayList()) playlistModes.push_back(static_cast<int>(type));
+    AddModeToggles();
     const std::vector<std::string>& names = Localize::TT("gameTypeStr");
     for (const engine::Ref<engine::Toggle>& mode : modes) {
         if (!mode) continue;
@@ -151,6 +154,24 @@ void FriendsLobbyMenu::Start() {
             label->SetText(names[static_cast<std::size_t>(index->index)]);
         mode->changed.Add(engine::Callback<void(bool)>(this, [this](bool) { onGameTypeClick(); }));
     }
+}
+
+void FriendsLobbyMenu::AddModeToggles() {
+    engine::Ref<engine::Object> original =
+        modeGrid ? engine::LoadTemplate(modeTemplate) : engine::Ref<engine::Object>();
+    if (!original) return;
+    const std::vector<std::string>& names = Localize::TT("gameTypeStr");
+    for (int type : CustomRoomTypes()) {
+        engine::Ref<engine::Object> made = engine::Instantiate(original, modeGrid->object());
+        made->SetName("mode" + std::to_string(type));
+        made->SetActive(true);
+        if (engine::Ref<IndexItem> index = made->Get<IndexItem>()) index->index = type;
+        // A type that the filter's own rule would not name (0, the playlist's) is named here.
+        engine::Ref<engine::Label> label = made->GetInChildren<engine::Label>();
+        if (label && type >= 0 && type < std::ssize(names)) label->SetText(names[static_cast<std::size_t>(type)]);
+        if (engine::Ref<engine::Toggle> toggle = made->Get<engine::Toggle>()) modes.push_back(toggle);
+    }
+    modeGrid->Reposition();
 }
 
 void FriendsLobbyMenu::Update() {

@@ -75,8 +75,11 @@ public:
     engine::Ref<engine::Label> friendsInGame;
     /// The create-room dialog that the create button shows.
     engine::Ref<engine::Object> newServerDialog;
-    /// Each carries an IndexItem whose index becomes the mode filter.
+    /// Each carries an IndexItem whose index becomes the mode filter. Beside those of the content, the browser adds
+    /// one `modeTemplate` under `modeGrid` for every type that a private room may be made for.
     std::vector<engine::Ref<engine::Toggle>> modes;
+    engine::Ref<engine::Grid> modeGrid;
+    std::string modeTemplate = "net/mode_filter";
     std::vector<int> playlistModes;
     int currentGameType = -1;
     engine::Ref<engine::TextInput> findLabel;
@@ -85,6 +88,7 @@ public:
 private:
     static constexpr float kFindDelay = 2;  // seconds between takes of a typed search
     std::vector<const RoomsInfo*> SelectedRooms() const;
+    void AddModeToggles();
     void Rebuild();
     /// The rows' records, players and order anew; a room without a row yet rebuilds.
     void RefreshRows();

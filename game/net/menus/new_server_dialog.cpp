@@ -58,6 +58,15 @@ void NewServerDialog::Start() {
     if (nameInput) nameInput->object()->SetActive(false);
 }
 
+std::vector<int> CustomRoomTypes() {
+    std::vector<int> types;
+    if (!Velk::GPS) return types;
+    for (const GameTypeConfig& config : Velk::GPS->gameTypeConfig) {
+        if (config.userAvailFlags & kCustomRooms) types.push_back(static_cast<int>(config.gametype));
+    }
+    return types;
+}
+
 void NewServerDialog::Wake() {
     if (gametype) gametype->onChange.Add(engine::Action(this, &NewServerDialog::onGameType));
     if (nameInput)
@@ -69,13 +78,11 @@ void NewServerDialog::Enable() {
     _itemsIndex.clear();
     std::vector<std::string> names;
     const std::vector<std::string>& localized = Localize::TT("gameTypeStr");
-    if (Velk::GPS)
-        for (const GameTypeConfig& config : Velk::GPS->gameTypeConfig) {
-            if (!(config.userAvailFlags & kCustomRooms)) continue;
-            auto index = static_cast<std::size_t>(config.gametype);
-            _itemsIndex.push_back(static_cast<int>(index));
-            names.push_back(index < localized.size() ? localized[index] : std::to_string(index));
-        }
+    for (int type : CustomRoomTypes()) {
+        auto index = static_cast<std::size_t>(type);
+        _itemsIndex.push_back(type);
+        names.push_back(index < localized.size() ? localized[index] : std::to_string(index));
+    }
     if (gametype) gametype->PreSet(0, std::move(names));
     onGameType();
     onToggle();

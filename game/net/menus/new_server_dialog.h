@@ -22,6 +22,10 @@ namespace velk {
 class LRButton;
 class TextValidator;
 
+/// The game types that a private room may be made for, in the order of the profile's configuration: those whose
+/// configuration offers them to custom rooms. The room browser filters by the same.
+std::vector<int> CustomRoomTypes();
+
 class NewServerDialog : public engine::Component {
 public:
     static void Describe(engine::Type<NewServerDialog>& type);

@@ -73,7 +73,7 @@ TEST_F(WeaponUpgradeTest, PartsCompoundSlotBySlot) {
 TEST_F(WeaponUpgradeTest, TheProfilesSkinObjectCarriesSetupsAndKillCounters) {
     std::optional<engine::Value> wpu = engine::ParseJson(
         R"({"s1:1": 1, "s2:1": 1, "s3": 1, "w1": "1;2;-1;-1;-1;3;-1", "w2": "1;-1;-1;-1;-1;3;-1",
-            "trk": {"1": 12, "x": "7"}})");
+            "trk": {"1": 12, "0": "7"}})");
     ASSERT_TRUE(wpu);
     catalogue->allWeaponSkins()->Parse(*wpu);
     WeaponSetups::Parse(*wpu);

@@ -91,6 +91,7 @@ TEST_F(BattleTest, ABegunBattlePaysOnceWithinItsBounds) {
     EXPECT_EQ(fields[5], "1");    // level index 1 starts at 700
     EXPECT_EQ(fields[6], "5");
     EXPECT_EQ(fields[7], "$;100;$;100;$;100");
+    EXPECT_EQ(fields[9], "5;800") << "the answer names what each weapon gained";
 
     EXPECT_EQ(SendAs(player, 15, report).body, first.body);
 
@@ -360,11 +361,43 @@ TEST_F(BattleTest, ADropOfferDoublesTheBoundsWhileItRuns) {
     }
 }
 
+// The client names a stattrack piece by its code, as it bought it: "AQC" is the stattrack copy of skin 2, the
+// pistol's (weapon 0). Its kills count only while it is held and worn, and only within the kills that the player's
+// last paid battle has left; a report that asks for more is refused whole.
+TEST_F(BattleTest, StattrackKillsCountOnAWornPieceWithinTheKillsOfTheLastPaidBattle) {
+    auto counted = [&] {
+        player = SignIn("mob@fighter", "secret");  // a new sign-in gives the player a new token
+        engine::Value wpu = player.reply["wpu"];
+        return wpu.Has("trk") ? engine::WriteJson(wpu["trk"]) : std::string();
+    };
+    auto kills = [&](std::string_view trk) { return SendAs(player, 703, {{"trk", std::string(trk)}}).body; };
+    Edit([&](Database& database) { SetHolding(database, player.id, "wskin", 2 | kStattrackFlag, 1); });
+    player = SignIn("mob@fighter", "secret");
+    EXPECT_EQ(kills(R"({"AQC": 1})"), "0") << "no battle was paid";
+    ASSERT_EQ(Play(player, "held", kFullLength, Report("held", 100, 5, 0))[0], "0");
+    EXPECT_EQ(kills(R"({"AQC": 2})"), "1");
+    EXPECT_EQ(counted(), "") << "a piece that is not worn counted kills";
+
+    ASSERT_EQ(SendAs(player, 702, {{"weaponId", "0"}, {"index", "AQC"}}).body, "{}");
+    ASSERT_EQ(Play(player, "worn", kFullLength, Report("worn", 100, 5, 0))[0], "0");
+    EXPECT_EQ(kills(R"({"AQC": 6})"), "0") << "more kills than the battle's 5";
+    EXPECT_EQ(kills(R"({"AQC": 3, "AQD": 3, "2": 5, "-3": 1, "AQE": "x"})"), "1");
+    EXPECT_EQ(kills(R"({"AQC": 3})"), "0") << "the battle has 2 kills left";
+    EXPECT_EQ(kills(R"({"AQC": 2})"), "1");
+    EXPECT_EQ(counted(), R"({"AQC":5})") << "only the worn piece that is held counts, within the battle's kills";
+
+    // Another player's report names only his own pieces.
+    Login other = SignIn("mob@other", "secret");
+    ASSERT_EQ(Play(other, "other", kFullLength, Report("other", 100, 5, 0))[0], "0");
+    EXPECT_EQ(SendAs(other, 703, {{"trk", R"({"AQC": 5})"}}).body, "1");
+    EXPECT_EQ(counted(), R"({"AQC":5})");
+}
+
 TEST_F(BattleTest, TheOtherReportsAreTaken) {
     EXPECT_EQ(SendAs(player, 325, {{"fps", "58"}, {"l", "3"}, {"m", "desktop"}}).body, "1");
     EXPECT_EQ(SendAs(player, 325, {{"fps", "fast"}}).body, "error");
     EXPECT_EQ(SendAs(player, 2404, {{"roomname", "r"}, {"plist", "!AAAAAAAB"}}).body, "1");
-    EXPECT_EQ(SendAs(player, 703, {{"trk", R"({"1025": 4, "x": 2})"}}).body, "1");
+    EXPECT_EQ(SendAs(player, 703, {{"trk", R"({"1025": 4, "x": 2})"}}).body, "0") << "no battle was paid";
     EXPECT_EQ(SendAs(player, 703, {{"trk", "[1"}}).body, "error");
 }
 

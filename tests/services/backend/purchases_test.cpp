@@ -465,22 +465,6 @@ TEST_F(PurchasesTest, ASetupTakesOnlyHeldSkinsOfItsWeaponAndLevel) {
     EXPECT_FALSE(again.reply["wpu"].Has("s1"));
 }
 
-// The client names a stattrack piece by its code, as it bought it: "AQC" is the stattrack copy of skin 2.
-TEST_F(PurchasesTest, StattrackKillsCountOnTheHeldPieceThatTheirCodeNames) {
-    options.settings.battle.maxKills = 100;
-    Restart();
-    player = SignIn("mob@buyer", "secret");
-    ASSERT_FALSE(SendAs(player, 701, {{"index", "AQC"}}).body.find("error") != std::string::npos);
-    EXPECT_EQ(SendAs(player, 703, {{"trk", R"({"AQC": 4, "AQD": 3, "2": 5, "-3": 1})"}}).body, "1");
-    backend.reset();
-    std::unique_ptr<Database> database = Database::Open(options.dataFolder / "backend.sqlite");
-    Statement kills = database->Prepare("SELECT skin, kills FROM stattrack_kills ORDER BY skin");
-    ASSERT_TRUE(kills.Step());
-    EXPECT_EQ(kills.Int(0), 2 | kStattrackFlag);
-    EXPECT_EQ(kills.Int(1), 4);
-    EXPECT_FALSE(kills.Step()) << "a piece not held, or no stattrack piece, counted kills";
-}
-
 TEST_F(PurchasesTest, GiftsThatOnlyTheClientVouchesForAreRefusedInTheirForms) {
     engine::Value before = RowOf("mob@buyer", "secret");
     player = SignIn("mob@buyer", "secret");

@@ -138,6 +138,30 @@ function modes.nearest_enemy_bot(pawn)
     return target, nearest
 end
 
+--- The own pawn hunts the nearest enemy bot with the weapon in its hands, walking nearer while it is far off, until
+--- the battle ends by its own rule; answers the own pawn's frags.
+function modes.hunt_to_end(battle)
+    local frags = 0
+    while battle.gameProcess ~= 3 do
+        local own = steps.own_pawn()
+        if own then frags = own.frags end
+        local target, nearest
+        if own then target, nearest = modes.nearest_enemy_bot(own) end
+        if target then
+            steps.look_at({x = target.position.x, y = target.position.y + 1.3, z = target.position.z}, 1)
+            if nearest > 25 * 25 then key("w", true) end
+            button(0, true)
+            wait(0.3)
+            button(0, false)
+            key("w", false)
+        end
+        wait(0.2)
+    end
+    local last = steps.own_pawn(true)
+    if last then frags = last.frags end
+    return frags
+end
+
 --- Waits out the warm-up of a room that has one.
 function modes.after_warmup(controller)
     wait_until(function() return not controller.isWarmup end, 60)

@@ -208,6 +208,13 @@ TEST_F(ProfileHandlersTest, StatisticsTellAnyPlayerAndNothingOfAnUnknownOne) {
     EXPECT_EQ(data["level"].AsText(), "0");
     EXPECT_EQ(data["curskin"].AsText(), "2");
     EXPECT_EQ(data["fiChar"].AsText(), "0");
+    EXPECT_TRUE(data["p_weapon"].isTable());
+    EXPECT_EQ(SendAs(other, 702, {{"weaponId", "5"}, {"index", "-1;-1;-1;-1;-1;-1;-1"}}).body, "{}");
+    answer = engine::ParseJson(SendAs(player, 200, {{"oid", std::to_string(other.id)}}).body);
+    ASSERT_TRUE(answer);
+    EXPECT_EQ((*answer)["data"]["p_weapon"]["w5"].AsText(), "-1;-1;-1;-1;-1;-1;-1");
+    EXPECT_FALSE((*answer)["data"].Has("silver"));
+    EXPECT_FALSE((*answer)["data"].Has("token"));
     answer = engine::ParseJson(SendAs(player, 200, {{"oid", "999999"}}).body);
     ASSERT_TRUE(answer);
     EXPECT_TRUE((*answer)["data"].isNull());

@@ -268,7 +268,9 @@ void ReadProfileItems(Reader& reader, const engine::Value& file, int& count, Pri
         std::optional<engine::Value> row = Row(reader, entry);
         int id = count++;
         if (!row || (*row)["hide"].AsBool()) continue;
-        prices.profileItems[id] = {.title = (*row)["type"].ToString() == "TitulObj", .free = (*row)["free"].AsBool()};
+        prices.profileItems[id] = {.title = (*row)["type"].ToString() == "TitulObj",
+                                   .free = (*row)["free"].AsBool(),
+                                   .skin = (*row)["addictedSkin"].isNull() ? -1 : (*row)["addictedSkin"].AsInt()};
     }
 }
 

@@ -81,6 +81,7 @@ struct PassSeason {
 struct ProfileItem {
     bool title = false;  // else an avatar
     bool free = false;
+    int skin = -1;  // an avatar of this character skin, worn by its owners alone; -1 for none
 };
 
 /// One card of the rating career (request 1701), in rank order: what taking it pays and the rating that opens it.

@@ -83,6 +83,8 @@ bool MayChoose(RequestContext& request, int id, bool title) {
     if (!catalogue) return false;
     auto item = catalogue->profileItems.find(id);
     if (item == catalogue->profileItems.end() || item->second.title != title) return false;
+    // An avatar of a character skin goes with the skin, as the game's chooser shows it.
+    if (item->second.skin >= 0) return Holding(DatabaseOf(request), request.playerId, "skin", item->second.skin) > 0;
     return item->second.free || Holding(DatabaseOf(request), request.playerId, "avatar", id) > 0;
 }
 

@@ -129,10 +129,7 @@ void HomeMenu::OnCustomizeLoadoutClick() { Lox2Menu::OpenTab("inventory_menu", t
 
 void HomeMenu::onGameModeClick() { Lox2Menu::OpenTab("PLAY_MENU_QD", true); }
 
-void HomeMenu::onNameClick() {
-    // TODO(profile): open the own profile "MY_INFORMATION_QD", whose nickname field does this, once it exists.
-    Lox2UI::FindAndOpenDialog("dialog_name");
-}
+void HomeMenu::onNameClick() { Lox2Menu::OpenTab("MY_INFORMATION_QD", true); }
 
 void HomeMenu::TurnCharacter(float horizontalDelta) {
     // A drag is a distance, so it turns by its length alone: scaled by the frame's time as well, a long drag turned

@@ -1,5 +1,6 @@
--- The profiles: the own profile from the home tab's card, with the statistics of the backend and a new avatar saved
--- when the tab closes.
+-- The profiles, the top lists and the news, from the home tab: the own profile from the card, with the statistics of
+-- the backend and the avatars; the top lists, where the own row opens the own profile; the news, whose badge lights
+-- for an item newer than the newest one seen, and goes once they are read.
 local steps = require "steps"
 local function shown(path) return find(path) ~= nil end
 local home = "ui/menu/tabs/home"
@@ -7,6 +8,8 @@ local mine = "ui/menu/tabs/MY_INFORMATION_QD"
 local name_dialog = "ui/dialogs/dialog_name"
 local avatars = "ui/menu/dialog_avatars"
 
+-- The news seen last are older than the backend's newest item.
+pref("news_dialog:dt", "2026-12-01 09:00:00")
 steps.sign_in()
 wait_until(function() return shown(home .. "/profile") end, 5)
 wait(1)
@@ -49,3 +52,34 @@ click(home .. "/profile")
 wait_until(function() return shown(mine) and not shown(mine .. "/loading") end, 10)
 assert(text(mine .. "/card/title") ~= "", "no title")
 screenshot("screenshots/profiles_own_avatar.png")
+click("ui/menu/topbar/close_button")
+wait_until(function() return shown(home) end, 5)
+
+-- The top lists, from the profile's career button: the player's own row in both, which opens his own profile.
+local top = "ui/menu/tabs/Top_menuQD"
+click(home .. "/profile")
+wait_until(function() return shown(mine) and not shown(mine .. "/loading") end, 10)
+click(mine .. "/card/career")
+wait_until(function() return shown(top .. "/xp/rows/grid/row0") and shown(top .. "/rating/rows/grid/row0") end, 10)
+assert(text(top .. "/xp/rows/grid/row0/place") == "1", text(top .. "/xp/rows/grid/row0/place"))
+screenshot("screenshots/profiles_top.png")
+click(top .. "/xp/rows/grid/row0")
+wait_until(function() return shown(mine) and not shown(mine .. "/loading") end, 10)
+assert(not shown("ui/menu/tabs/other_profileQD"))
+click("ui/menu/topbar/home_button")
+wait_until(function() return shown(home) end, 5)
+
+-- The news: the badge is lit, and the tab lists the items newest first, the big one first; once read, the badge goes.
+local news = "ui/menu/tabs/NEWS_QD"
+assert(shown(home .. "/menu_buttons/news/badge/dot"), "the news badge is not lit")
+screenshot("screenshots/profiles_news_badge.png")
+click(home .. "/menu_buttons/news")
+wait_until(function() return shown(news .. "/list/rows/grid/item0") end, 5)
+assert(text(news .. "/list/rows/grid/item0/text") == "Winter season\nThe snow base is open for battles",
+    text(news .. "/list/rows/grid/item0/text"))
+screenshot("screenshots/profiles_news.png")
+click(news .. "/list/rows/grid/item1")
+frame()
+click("ui/menu/topbar/close_button")
+wait_until(function() return shown(home) end, 5)
+assert(not shown(home .. "/menu_buttons/news/badge/dot"), "the news badge stays lit")

@@ -20,6 +20,7 @@
 #include "game/progression/new_level_dialog.h"
 #include "game/progression/task_box.h"
 #include "game/social/clans.h"
+#include "game/social/top/news_dialog.h"
 #include "game/ui/framework/dialogs.h"
 #include "game/ui/framework/hot_marker.h"
 #include "game/ui/menus/main_menu.h"
@@ -168,12 +169,12 @@ void HomeMenu::Wake() {
 
 void HomeMenu::Start() {
     if (!Velk::GPS) return;
-    // The main menu requires the menu bundles. TODO(chat_window): refresh the ban list and sign the chat in;
-    // TODO(news): the news.
+    // The main menu requires the menu bundles. TODO(chat_window): refresh the ban list and sign the chat in.
     if (version) {
         version->SetText(fmt::format("{}{} O{}", kVersionPrefix, ObjectsHolderScript::kBuildNumber,
                                      OrdaneNetwork::clientSettings().OnlineVersion));
     }
+    NewsDialog::Preload();
     ProbeClan();
     started = true;
     Show();

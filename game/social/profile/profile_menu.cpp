@@ -294,8 +294,10 @@ void OtherProfileMenu::OpenProfile(int id) {
     if (other) other->OpenOtherProfile(id);
 }
 
+// It loads the player that `OpenOtherProfile` names, never the own statistics.
+void OtherProfileMenu::Wake() { _IsLocalStatistic = false; }
+
 void OtherProfileMenu::BeforeShow() {
-    _IsLocalStatistic = false;
     // TODO(clans): show the clan button for a player in a clan, once "myclan_menu" and "otherclan_menu" exist.
     if (clanButton) clanButton->SetActive(false);
     // TODO(friends): show the button unless the player is a friend already

@@ -87,6 +87,7 @@ public:
     /// The own id opens the own profile; any other the other player's.
     static void OpenProfile(int id);
 
+    void Wake() override;
     void onAddFriendClick();
 
     engine::Ref<engine::Object> addFriendButton, clanButton, sentFriendLabel;

@@ -83,3 +83,16 @@ frame()
 click("ui/menu/topbar/close_button")
 wait_until(function() return shown(home) end, 5)
 assert(not shown(home .. "/menu_buttons/news/badge/dot"), "the news badge stays lit")
+
+-- The rating career, from the burger: a card for every rank, none to take at a rating of 0.
+local career = "ui/menu/tabs/career_menu"
+click("ui/menu/topbar/burger_button")
+frame()
+click("ui/burger_popup/list/entries/rating")
+wait_until(function() return shown(career .. "/cards/row/grid/card9") end, 5)
+assert(text(career .. "/cards/row/grid/card0/rating") == "101", text(career .. "/cards/row/grid/card0/rating"))
+assert(text(career .. "/cards/row/grid/card0/name") == "Recruit", text(career .. "/cards/row/grid/card0/name"))
+assert(text(career .. "/cards/row/grid/card0/reward/amount") == "200")
+for k = 0, 9 do assert(not shown(career .. "/cards/row/grid/card" .. k .. "/take"), "card " .. k .. " may be taken") end
+wait(0.5)
+screenshot("screenshots/profiles_career.png")

@@ -2,6 +2,7 @@
 
 #include "engine/base/json.h"
 #include "game/social/top/news_dialog.h"
+#include "game/social/top/rating_tab.h"
 #include "game/social/top/top10_tab.h"
 
 namespace velk {
@@ -40,6 +41,29 @@ TEST(TopListsTest, NewsLightTheBadgeOnlyForANewerTimeAndBreakTheirLines) {
     EXPECT_FALSE(NewsDialog::IsNewer("2026-12-01 09:00:00", "2026-12-20 12:00:00"));
     EXPECT_EQ(NewsDialog::TitleText("Winter\\nseason"), "Winter\nseason");
     EXPECT_EQ(NewsDialog::TitleText("a\\\\b\\"), "a\\\\b\\");
+}
+
+}  // namespace
+}  // namespace velk
+
+namespace velk {
+namespace {
+
+TEST(RatingCardsTest, OnlyTheFirstCardThatMayBeTakenShowsItsButton) {
+    const std::vector<std::pair<int, bool>> cards = {{101, false}, {201, false}, {301, false}, {1751, true}};
+    auto takes = [&](RatingReach reach) {
+        std::vector<bool> shown;
+        for (const RatingCardState& state : RatingCardStates(cards, reach)) shown.push_back(state.take);
+        return shown;
+    };
+    EXPECT_EQ(takes({.bonus = 0, .normal = 350, .highest = 0}), (std::vector<bool>{true, false, false, false}));
+    EXPECT_EQ(takes({.bonus = 101, .normal = 350, .highest = 0}), (std::vector<bool>{false, true, false, false}));
+    EXPECT_EQ(takes({.bonus = 301, .normal = 1500, .highest = 1800}), (std::vector<bool>{false, false, false, true}));
+    EXPECT_EQ(takes({.bonus = 0, .normal = 50, .highest = 0}), (std::vector<bool>{false, false, false, false}));
+    std::vector<RatingCardState> states = RatingCardStates(cards, {.bonus = 201, .normal = 250, .highest = 0});
+    EXPECT_TRUE(states[0].complete && states[1].complete && !states[2].complete && !states[3].complete);
+    EXPECT_FALSE(states[0].rewardShown);
+    EXPECT_TRUE(states[2].rewardShown && states[3].rewardShown);
 }
 
 }  // namespace

@@ -96,6 +96,8 @@ void ProfileMenu::Describe(engine::Type<ProfileMenu>& type) {
         .Field("avatarSprite", &ProfileMenu::avatarSprite)
         .Field("titulLabel", &ProfileMenu::titulLabel)
         .Field("loadingGO", &ProfileMenu::loadingGO)
+        .Field("titulsObj", &ProfileMenu::titulsObj)
+        .Message("OnTitulClick", &ProfileMenu::OnTitulClick)
         .Message("onAvatarClick", &ProfileMenu::onAvatarClick)
         .Message("onCopyIDClick", &ProfileMenu::onCopyIDClick)
         .Message("onCareerClick", &ProfileMenu::onCareerClick);
@@ -270,6 +272,10 @@ void ProfileMenu::OnNameAnswer(const std::string& answer) {
 }
 
 void ProfileMenu::onAvatarClick() { Lox2UI::FindAndOpenDialog("dialog_avatars"); }
+
+void ProfileMenu::OnTitulClick() {
+    if (titulsObj) titulsObj->SetActive(true);
+}
 
 void ProfileMenu::onCopyIDClick() {
     if (_data) engine::Clipboard::SetText(std::to_string(_data->playerId));

@@ -44,6 +44,7 @@ public:
     void onAvatarClick();
     void onCopyIDClick();
     void onCareerClick();
+    void OnTitulClick();
 
     /// The avatar chosen on the screen, shown by its sprite.
     void SetNewAvatar(int id);
@@ -57,6 +58,7 @@ public:
     engine::Ref<engine::Sprite> kdSprite, persentWinsSprite, levelProgressSprite, avatarSprite;
     engine::Ref<engine::TextInput> nickname;
     engine::Ref<engine::Object> loadingGO;
+    engine::Ref<engine::Object> titulsObj;  // the title list
 
 protected:
     virtual void BeforeShow() {}

@@ -21,8 +21,8 @@ namespace {
 constexpr std::string_view kBadge = "dialog_news";
 constexpr std::string_view kLowestTime = "0001-01-01 00:00:00";
 
-engine::Value lastAnswer;               // the last non-empty answer
-std::optional<std::string> newestTime;  // of that answer
+engine::Value lastAnswer;            // the last non-empty answer
+std::optional<std::string> _lastdt;  // of that answer
 
 }  // namespace
 
@@ -51,9 +51,9 @@ std::string NewsDialog::TitleText(std::string_view title) {
 }
 
 void NewsDialog::Preload() {
-    if (!Velk::GPS) return;
+    if (!Velk::GPS || !Velk::SS) return;  // a menu without its backend client has no news
     services::wire::RequestFields fields{{"locale", std::to_string(static_cast<int>(Velk::GPS->locale()))}};
-    if (newestTime) fields["ldt"] = *newestTime;
+    if (_lastdt) fields["ldt"] = *_lastdt;
     Velk::GPS->RequestJSON(ServerRequestCode::News, std::move(fields), JSONServerCallback(Velk::GPS.get(), &onNewsCb),
                            false);
 }
@@ -61,20 +61,20 @@ void NewsDialog::Preload() {
 void NewsDialog::onNewsCb(const engine::Value& answer) {
     if (!answer.isArray() || answer.size() == 0 || !answer[0].isTable()) return;
     lastAnswer = answer;
-    newestTime = answer[0]["dt"].ToString();
-    if (IsNewer(*newestTime, engine::Preferences::GetText(PREFS_KEY))) HotMarker::ToggleMark(std::string(kBadge), true);
+    _lastdt = answer[0]["dt"].ToString();
+    if (IsNewer(*_lastdt, engine::Preferences::GetText(PREFS_KEY))) HotMarker::ToggleMark(std::string(kBadge), true);
 }
 
 void NewsDialog::Enable() {
     HotMarker::ToggleMark(std::string(kBadge), false);
-    if (!newestTime) return;
-    engine::Preferences::SetText(PREFS_KEY, *newestTime);
-    if (rederdt != newestTime) Invalidate();
+    if (!_lastdt) return;
+    engine::Preferences::SetText(PREFS_KEY, *_lastdt);
+    if (rederdt != _lastdt) Invalidate();
 }
 
 void NewsDialog::Invalidate() {
     if (!grid || !lastAnswer.isArray()) return;
-    rederdt = newestTime;
+    rederdt = _lastdt;
     for (const engine::Ref<engine::Object>& old : grid->children()) {
         old->SetActive(false);
         engine::Destroy(old);
@@ -130,7 +130,7 @@ void OnlineCounter::Refresh() {
     }
     if (!_counterLabel) return;
     _counterLabel->SetText(online == 0 ? Localize::T(key)
-                                       : fmt::format("[32CD32]{} {}[-]", Localize::T("qd_onlinecount"), online));
+                                       : fmt::format("[32CD32]{0} {1}[-]", Localize::T("qd_onlinecount"), online));
 }
 
 }  // namespace velk

@@ -11,6 +11,7 @@
 #include "game/backend/load_params_script.h"
 #include "game/backend/rating_config.h"
 #include "game/core/items/inventory_script.h"
+#include "game/core/text/localize.h"
 #include "game/core/try_convert.h"
 #include "game/core/velk.h"
 #include "game/economy/battle_pass.h"
@@ -219,6 +220,12 @@ int GameParamsScript::rankIntForRatingHOF(int rating) const {
 RatingType GameParamsScript::rankGroupForRating(int rating) const {
     if (!ratingRewardsConf) return RatingType::silver;
     return ratingRewardsConf->rankGroupForRating(rating < 0 ? playerRating : rating);
+}
+
+std::string GameParamsScript::rankTextForRating(int rating) const {
+    if (!ratingRewardsConf || ratingRewardsConf->reward.empty()) return {};
+    int rank = std::min(rankIntForRating(rating), ratingRankMax());
+    return Localize::T(ratingRewardsConf->reward[static_cast<std::size_t>(rank)].name);
 }
 
 RatingType GameParamsScript::playerRankGroup() const { return rankGroupForRating(playerRating); }

@@ -358,6 +358,8 @@ public:
     int rankIntForRating(int rating) const;
     int rankIntForRatingHOF(int rating) const;
     RatingType rankGroupForRating(int rating) const;
+    /// The localized name of the rating's rank; the top rank's above the table.
+    std::string rankTextForRating(int rating) const;
     int playerRank() const { return rankIntForRating(playerRating); }
     RatingType playerRankGroup() const;
     int ratingRankLimits(int index) const;

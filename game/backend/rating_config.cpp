@@ -27,7 +27,8 @@ void FillLast(std::vector<RatingConfigObj::Reward>& table, std::string_view text
 }  // namespace
 
 void RatingConfigObj::Reward::Describe(engine::Type<Reward>& type) {
-    type.Field("item", &Reward::item)
+    type.Field("name", &Reward::name)
+        .Field("item", &Reward::item)
         .Field("itemcount", &Reward::itemcount)
         .Field("ratingRankLimits", &Reward::ratingRankLimits)
         .Field("hofRankLimits", &Reward::hofRankLimits)

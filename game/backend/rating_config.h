@@ -18,6 +18,7 @@ struct RatingConfigObj {
     struct Reward {
         static void Describe(engine::Type<Reward>& type);
 
+        std::string name;                   // the locale key of the rank's name
         std::shared_ptr<ItemDescObj> item;  // none: the card shows money
         int itemcount = 0;
         int ratingRankLimits = 0;  // the highest rating of the rank

@@ -153,6 +153,8 @@ void Backend::Running::Route() {
     AddBattlePassHandlers(dispatcher);
     AddDailyBonusHandlers(dispatcher);
     AddCaseHandlers(dispatcher);
+    AddTopHandlers(dispatcher);
+    AddNewsHandlers(dispatcher);
 }
 
 std::unique_ptr<Backend> Backend::Start(BackendOptions options) {

@@ -217,7 +217,8 @@ Totals Apply(RequestContext& request, const Result& result) {
     database
         .Prepare(
             "UPDATE profiles SET experience = ?, kills = ?, silver = ?, level_index = ?, rating = ?, "
-            "deaths = deaths + ?, battles = battles + 1, wins = wins + ?, gold = gold + ? WHERE account_id = ?")
+            "rating_max = MAX(rating_max, ?5), deaths = deaths + ?, battles = battles + 1, wins = wins + ?, gold = "
+            "gold + ? WHERE account_id = ?")
         .Bind(1, totals.experience)
         .Bind(2, totals.kills)
         .Bind(3, totals.silver)

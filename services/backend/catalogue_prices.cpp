@@ -268,7 +268,9 @@ void ReadProfileItems(Reader& reader, const engine::Value& file, int& count, Pri
         std::optional<engine::Value> row = Row(reader, entry);
         int id = count++;
         if (!row || (*row)["hide"].AsBool()) continue;
-        prices.profileItems[id] = {.title = (*row)["type"].ToString() == "TitulObj", .free = (*row)["free"].AsBool()};
+        prices.profileItems[id] = {.title = (*row)["type"].ToString() == "TitulObj",
+                                   .free = (*row)["free"].AsBool(),
+                                   .skin = (*row)["addictedSkin"].isNull() ? -1 : (*row)["addictedSkin"].AsInt()};
     }
 }
 
@@ -494,6 +496,36 @@ void ReadFixed(Reader& reader, PriceList& prices) {
     members.Set("vipbonus", engine::Value(reader.Amount(*root, "vipBonus", "vipBonus")));
 }
 
+/// The rating cards: the ranks' limits and the hall-of-fame limits of the last ranks from config/prices.yaml, which
+/// the login sends, and each card's silver from the rank table that the game shows. A content without the rank table
+/// has no cards.
+void ReadRatingCards(Reader& reader, PriceList& prices) {
+    constexpr std::string_view kRanks = "catalogues/rating_ranks.yaml";
+    if (!std::filesystem::exists(reader.content / kRanks)) return;
+    std::optional<engine::Value> ranks = reader.File(kRanks);
+    std::optional<engine::Value> fixed = reader.File("config/prices.yaml");
+    if (!ranks || !fixed) return;
+    const engine::Value& rewards = (*ranks)["reward"];
+    const engine::Value& limits = (*fixed)["ratingRankLimits"];
+    const engine::Value& hallOfFame = (*fixed)["hallOfFameLimits"];
+    if (!rewards.isArray() || !limits.isArray() || rewards.size() != limits.size() ||
+        hallOfFame.size() > limits.size()) {
+        reader.Fault(rewards, kRanks, "expected one reward for each rank limit of config/prices.yaml");
+        return;
+    }
+    std::size_t firstHallOfFame = limits.size() - hallOfFame.size();
+    for (std::size_t k = 0; k < rewards.size(); ++k) {
+        const engine::Value& reward = rewards[k];
+        if (!reward["item"].isNull()) reader.Fault(reward, kRanks, "a rating card pays silver only");
+        RatingCard card{.limit = reader.Whole(limits[k], "ratingRankLimits", "a rank limit"),
+                        .silver = reader.Amount(reward, "itemcount", kRanks)};
+        if (k >= firstHallOfFame) {
+            card.hallOfFame = reader.Whole(hallOfFame[k - firstHallOfFame], "hallOfFameLimits", "a limit");
+        }
+        prices.ratingCards.push_back(card);
+    }
+}
+
 /// Every line of a box must be one that the backend can fill, so that no box shows a chance it never gives.
 void CheckBoxes(Reader& reader, PriceList& prices) {
     CaseTables& tables = prices.caseTables;
@@ -584,6 +616,7 @@ std::optional<PriceList> ReadPriceList(const std::filesystem::path& contentFolde
     PriceList prices;
     ReadCatalogues(reader, prices);
     ReadFixed(reader, prices);
+    ReadRatingCards(reader, prices);
     CheckBoxes(reader, prices);
     ReadSeasons(reader, prices);
     if (!ReadStoreCatalogue(contentFolder, prices)) reader.ok = false;

@@ -81,6 +81,16 @@ struct PassSeason {
 struct ProfileItem {
     bool title = false;  // else an avatar
     bool free = false;
+    int skin = -1;  // an avatar of this character skin, worn by its owners alone; -1 for none
+};
+
+/// One card of the rating career (request 1701), in rank order: what taking it pays and the rating that opens it.
+struct RatingCard {
+    std::int64_t limit = 0;       // the highest rating of its rank
+    std::int64_t hallOfFame = 0;  // non-zero: a hall-of-fame card, which the highest rating reached opens
+    std::int64_t silver = 0;
+    /// The rating from which the card may be taken, as the career's card shows it.
+    std::int64_t Threshold() const { return (hallOfFame != 0 ? hallOfFame : limit) + 1; }
 };
 
 /// What one day of the daily bonus pays.
@@ -125,6 +135,8 @@ struct PriceList {
     std::map<int, PassSeason> passSeasons;  // by season index
     int firstPassSeason = -1;               // the first season listed, for a season index that no file names
     CaseTables caseTables;
+    /// The ranks' limits of config/prices.yaml with the silver of the cards of catalogues/rating_ranks.yaml.
+    std::vector<RatingCard> ratingCards;
 
     /// The Unix seconds at which the season under way at `now` began and ends; nothing without a season length.
     std::optional<std::pair<std::int64_t, std::int64_t>> SeasonAt(std::int64_t now) const;

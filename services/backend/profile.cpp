@@ -33,7 +33,8 @@ engine::Value AvatarList(Database& database, std::int64_t account) {
 engine::Value ProfileRow(Database& database, std::int64_t account) {
     Statement query = database.Prepare(
         "SELECT name, silver, gold, level_index, experience, kills, deaths, rating, play_time, battlepass_exp, season, "
-        "skin, avatar, title, registered, quick_slots, clothes_worn, vip_end FROM profiles JOIN accounts ON "
+        "skin, avatar, title, registered, quick_slots, clothes_worn, vip_end, rating_bonus, rating_max FROM profiles "
+        "JOIN accounts ON "
         "accounts.id = profiles.account_id "
         "WHERE account_id = ?");
     query.Bind(1, account);
@@ -58,8 +59,7 @@ engine::Value ProfileRow(Database& database, std::int64_t account) {
                                      : engine::Value(fmt::format("{};{}", query.Int(12), title));
     row[kRegistered] = engine::Value(fmt::format("{}", query.Int(14)));
 
-    // Kept by the requests of later topics; a new profile starts them at zero.
-    row[kRating] = engine::Value("0;0");
+    row[kRating] = engine::Value(fmt::format("{};{}", query.Int(18), query.Int(19)));
     row[kBonusCollected] = engine::Value(PassMarks(database, account));
     row[kPayer] = engine::Value(0);
     row[kVipEnd] = number(17);

@@ -83,6 +83,8 @@ bool MayChoose(RequestContext& request, int id, bool title) {
     if (!catalogue) return false;
     auto item = catalogue->profileItems.find(id);
     if (item == catalogue->profileItems.end() || item->second.title != title) return false;
+    // An avatar of a character skin goes with the skin, as the game's chooser shows it.
+    if (item->second.skin >= 0) return Holding(DatabaseOf(request), request.playerId, "skin", item->second.skin) > 0;
     return item->second.free || Holding(DatabaseOf(request), request.playerId, "avatar", id) > 0;
 }
 
@@ -268,6 +270,18 @@ int CharacterOf(std::string_view slots) {
     return wire::DecodeServerCode(slots.substr(at, kSlotCodeWidth)).value_or(0) & 0xFF;
 }
 
+/// "w" + weapon: its setup, for the weapons that the player holds, as the profile screens stand them.
+engine::Value WeaponSetupsOf(Database& database, std::int64_t account) {
+    Statement query = database.Prepare(
+        "SELECT weapon, setup FROM weapon_setups JOIN holdings ON holdings.account_id = weapon_setups.account_id AND "
+        "holdings.kind = 'weapon' AND holdings.number = weapon AND holdings.amount <> 0 "
+        "WHERE weapon_setups.account_id = ? ORDER BY weapon");
+    query.Bind(1, account);
+    engine::Table setups;
+    while (query.Step()) setups.Set(fmt::format("w{}", query.Int(0)), engine::Value(query.Text(1)));
+    return engine::Value(std::move(setups));
+}
+
 /// {"data": {...}} with the numbers as texts, as the client reads them; {"data": null} for an unknown player.
 Answer Statistics(RequestContext& request) {
     std::optional<std::int64_t> id = engine::ParseInt64(FieldOf(request.fields, "oid"));
@@ -296,6 +310,7 @@ Answer Statistics(RequestContext& request) {
         {"curclothes", query.Text(12)},
         {"fiChar", std::to_string(CharacterOf(query.Text(13)))},
     };
+    data.Set("p_weapon", WeaponSetupsOf(DatabaseOf(request), *id));
     return {engine::WriteJson(engine::Value(engine::Table{{"data", engine::Value(std::move(data))}}))};
 }
 

@@ -105,5 +105,7 @@ std::string PassMarks(Database& database, std::int64_t account);
 void AddDailyBonusHandlers(Dispatcher& dispatcher);
 void AddMarketHandlers(Dispatcher& dispatcher);
 void AddCaseHandlers(Dispatcher& dispatcher);
+void AddTopHandlers(Dispatcher& dispatcher);
+void AddNewsHandlers(Dispatcher& dispatcher);
 
 }  // namespace services

@@ -190,6 +190,11 @@ ALTER TABLE battles ADD COLUMN experience INTEGER NOT NULL DEFAULT 0;
     R"sql(
 ALTER TABLE battles ADD COLUMN stattrack_left INTEGER NOT NULL DEFAULT 0;
 )sql",
+    // The rating career: the threshold of the last rating card taken, and the highest rating that battles reached.
+    R"sql(
+ALTER TABLE profiles ADD COLUMN rating_bonus INTEGER NOT NULL DEFAULT 0;
+ALTER TABLE profiles ADD COLUMN rating_max INTEGER NOT NULL DEFAULT 0;
+)sql",
 };
 
 }  // namespace

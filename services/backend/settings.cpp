@@ -57,6 +57,36 @@ struct Reader {
         return counts;
     }
 
+    /// Newest first, each with a time of the backend's form and a link that a browser may open.
+    std::vector<NewsItem> ReadNews(const engine::Value& list) {
+        std::vector<NewsItem> news;
+        if (!list.isNull() && !list.isArray()) Fault(list, "expected a list of news items");
+        for (const engine::Value& entry : list.AsArray()) {
+            NewsItem item{.dt = entry["dt"].ToString(),
+                          .title = entry["title"].ToString(),
+                          .url = entry["url"].ToString(),
+                          .type = Count(entry["type"]),
+                          .locales = Numbers(entry["locales"])};
+            if (!IsNewsTime(item.dt)) Fault(entry, "expected a time written yyyy-MM-dd HH:mm:ss");
+            if (!item.url.starts_with("https://") && !item.url.starts_with("http://")) {
+                Fault(entry, "expected an http or https link");
+            }
+            if (!news.empty() && news.back().dt < item.dt) Fault(entry, "expected the newest item first");
+            news.push_back(std::move(item));
+        }
+        return news;
+    }
+
+    static bool IsNewsTime(std::string_view text) {
+        constexpr std::string_view kForm = "0000-00-00 00:00:00";
+        if (text.size() != kForm.size()) return false;
+        for (std::size_t k = 0; k < text.size(); ++k) {
+            bool digit = text[k] >= '0' && text[k] <= '9';
+            if (kForm[k] == '0' ? !digit : text[k] != kForm[k]) return false;
+        }
+        return true;
+    }
+
     NewPlayer ReadNewPlayer(const engine::Value& start) {
         NewPlayer player{
             .silver = Count(start["silver"]),
@@ -224,6 +254,7 @@ std::optional<BackendSettings> ReadBackendSettings(const std::filesystem::path& 
         .online = reader.ReadOnlinePlay((*root)["online"]),
         .market = reader.ReadMarketRules((*root)["market"]),
         .badWords = reader.Texts((*root)["badWords"]),
+        .news = reader.ReadNews((*root)["news"]),
     };
     settings.missions = reader.ReadMissions((*root)["missions"], settings.tasks);
     if (!settings.tasks.isNull() && !settings.tasks.isArray()) reader.Fault(settings.tasks, "expected a list of tasks");

@@ -97,6 +97,15 @@ struct Missions {
     int IndexOf(int id) const;
 };
 
+/// One news item of request 1501. Titles write a line break as a backslash and an n, as the client reads them.
+struct NewsItem {
+    std::string dt;  // "yyyy-MM-dd HH:mm:ss", UTC
+    std::string title;
+    std::string url;           // http or https
+    int type = 0;              // non-zero: a big row
+    std::vector<int> locales;  // the languages (the client's locale numbers) that see it; empty: every language
+};
+
 struct BackendSettings {
     NewPlayer newPlayer;
     LosePoints losePoints;
@@ -106,6 +115,7 @@ struct BackendSettings {
     OnlinePlay online;
     MarketRules market;
     std::vector<std::string> badWords;  // lower case; masked in checked texts and refused in names
+    std::vector<NewsItem> news;         // newest first
 };
 
 /// An absent count of the new player is 0. Nothing, with the fault logged, for a missing or malformed file, a negative

@@ -100,9 +100,10 @@ Answer UsePromoCode(RequestContext& request) {
 bool ReadThing(const engine::Value& entry, std::string_view where, PromoCode& code) {
     std::string thing = entry["thing"].ToString();
     const engine::Value& count = entry["count"];
-    bool known = !thing.empty() && (IsBalance(thing.front()) ? thing.size() == 2 && thing[1] == '0'
-                                                              : KindOf(thing.front()) && engine::ParseInt(thing.substr(1)) &&
-                                                                    *engine::ParseInt(thing.substr(1)) >= 0);
+    bool known =
+        !thing.empty() && (IsBalance(thing.front()) ? thing.size() == 2 && thing[1] == '0'
+                                                    : KindOf(thing.front()) && engine::ParseInt(thing.substr(1)) &&
+                                                          *engine::ParseInt(thing.substr(1)) >= 0);
     if (!known || !count.isInteger() || count.AsInt64() < 1 || count.AsInt64() > kMostOfAThing) {
         engine::LogError("store: {}: expected a thing code and a count of 1 to {}", where, kMostOfAThing);
         return false;
@@ -128,7 +129,9 @@ std::optional<engine::Value> ReadPack(const engine::Value& entry, std::string_vi
         engine::LogError("store: {}: a pack needs a whole id, price, order and type, and things with counts", where);
         return std::nullopt;
     }
-    auto text = [&](std::string_view key) { return entry[key].isNull() ? engine::Value() : engine::Value(entry[key].ToString()); };
+    auto text = [&](std::string_view key) {
+        return entry[key].isNull() ? engine::Value() : engine::Value(entry[key].ToString());
+    };
     return engine::Value(engine::Table{{"id", *id},
                                        {"price", *price},
                                        {"value", entry["value"].ToString()},
@@ -141,7 +144,8 @@ std::optional<engine::Value> ReadPack(const engine::Value& entry, std::string_vi
 /// The black market's group of a pack: special by its token "g0", else by the weapon skin that it sells.
 std::optional<MarketPack> MarketPackOf(const engine::Value& pack, const PriceList& prices) {
     std::string first = engine::Split(pack["value"].AsText(), ';').front();
-    std::optional<int> skin = first.size() > 1 && first.front() == 'q' ? WeaponSkinNumber(first.substr(1)) : std::nullopt;
+    std::optional<int> skin =
+        first.size() > 1 && first.front() == 'q' ? WeaponSkinNumber(first.substr(1)) : std::nullopt;
     if (!skin || *skin < 0) return std::nullopt;
     std::vector<std::string> tokens = engine::Split(pack["other"].isText() ? pack["other"].AsText() : "", ';');
     int id = *skin & (kStattrackFlag - 1);
@@ -164,7 +168,8 @@ std::optional<MarketPack> MarketPackOf(const engine::Value& pack, const PriceLis
 bool PriceList::MarketSkin(int skin) const {
     // A hidden skin is the market's alone, in every copy.
     if (hiddenSkins.contains(skin & (kStattrackFlag - 1))) return true;
-    return std::any_of(marketPacks.begin(), marketPacks.end(), [&](const MarketPack& pack) { return pack.skin == skin; });
+    return std::any_of(marketPacks.begin(), marketPacks.end(),
+                       [&](const MarketPack& pack) { return pack.skin == skin; });
 }
 
 bool PriceList::OnMarketToday(int skin, std::int64_t now) const {
@@ -190,7 +195,8 @@ bool ReadStoreCatalogue(const std::filesystem::path& contentFolder, PriceList& p
         std::string where = entry.where().empty() ? file.string() : entry.where();
         PromoCode code{.code = entry["code"].ToString()};
         const engine::Value& uses = entry["uses"];
-        if (code.code.empty() || code.code.size() > kLongestCode || (!uses.isNull() && (!uses.isInteger() || uses.AsInt64() < 0))) {
+        if (code.code.empty() || code.code.size() > kLongestCode ||
+            (!uses.isNull() && (!uses.isInteger() || uses.AsInt64() < 0))) {
             engine::LogError("store: {}: a promo code needs a code of 1 to {} characters and uses of at least 0", where,
                              kLongestCode);
             ok = false;

@@ -1,28 +1,31 @@
 -- The home tab after signing in: the player's name, level and balances over the dressed character, which turns
--- when dragged; the nickname dialog saves a name with the backend; the options store what they show; Escape closes
+-- when dragged; the own profile saves a name with the backend; the options store what they show; Escape closes
 -- the newest dialog, then the tab, then asks whether to leave.
 local steps = require "steps"
 local function shown(path) return find(path) ~= nil end
 local home = "ui/menu/tabs/home"
 local options = "ui/menu/tabs/OPTIONS_QD"
-local name_dialog = "ui/dialogs/dialog_name"
 
 steps.sign_in()
 assert(scene() == "MainMenu", scene())
 wait_until(function() return shown(home .. "/profile") and not shown("ui/Loading") end, 5)
 
--- A new player chooses a name first; a returning one opens the dialog from the profile.
-if not shown(name_dialog) then
-    click(home .. "/profile")
-    frame()
-end
-assert(shown(name_dialog), "the nickname dialog did not open")
-screenshot("screenshots/home_tab_name.png")
+-- The name is changed on the own profile, which the card opens: the field saves it with the backend once it lets go
+-- of the keyboard, cleaned.
+local mine = "ui/menu/tabs/MY_INFORMATION_QD"
+click(home .. "/profile")
+wait_until(function() return shown(mine) and not shown(mine .. "/loading") end, 10)
+click(mine .. "/card/nickname")
+frame()
+for _ = 1, 24 do steps.tap("backspace") end
 type_text("  Ada   Lovelace ")
 frame()
-click(name_dialog .. "/frame/body/apply")
-wait_until(function() return not shown(name_dialog) end, 5)
-assert(text(home .. "/profile/name") == "Ada Lovelace", text(home .. "/profile/name"))
+screenshot("screenshots/home_tab_name.png")
+click(mine .. "/stats")
+wait(1)
+assert(text(mine .. "/card/nickname/text") == "Ada Lovelace", text(mine .. "/card/nickname/text"))
+click("ui/menu/topbar/close_button")
+wait_until(function() return text(home .. "/profile/name") == "Ada Lovelace" end, 5)
 assert(text(home .. "/profile/level/badge/number") == "1")
 screenshot("screenshots/home_tab.png")
 
@@ -118,10 +121,13 @@ frame()
 
 -- Escape: a dialog, then a tab, then the question whether to leave, which a second Escape closes.
 click(home .. "/profile")
-frame()
-assert(shown(name_dialog))
+wait_until(function() return shown(mine) and not shown(mine .. "/loading") end, 10)
+click(mine .. "/card/change_avatar")
+wait_until(function() return shown("ui/menu/dialog_avatars") end, 5)
 steps.tap("escape")
-assert(not shown(name_dialog))
+assert(not shown("ui/menu/dialog_avatars"))
+steps.tap("escape")
+assert(shown(home) and not shown(mine))
 click(home .. "/menu_buttons/options")
 frame()
 steps.tap("escape")

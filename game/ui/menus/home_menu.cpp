@@ -20,6 +20,7 @@
 #include "game/progression/new_level_dialog.h"
 #include "game/progression/task_box.h"
 #include "game/social/clans.h"
+#include "game/social/top/news_dialog.h"
 #include "game/ui/framework/dialogs.h"
 #include "game/ui/framework/hot_marker.h"
 #include "game/ui/menus/main_menu.h"
@@ -129,10 +130,7 @@ void HomeMenu::OnCustomizeLoadoutClick() { Lox2Menu::OpenTab("inventory_menu", t
 
 void HomeMenu::onGameModeClick() { Lox2Menu::OpenTab("PLAY_MENU_QD", true); }
 
-void HomeMenu::onNameClick() {
-    // TODO(profile): open the own profile "MY_INFORMATION_QD", whose nickname field does this, once it exists.
-    Lox2UI::FindAndOpenDialog("dialog_name");
-}
+void HomeMenu::onNameClick() { Lox2Menu::OpenTab("MY_INFORMATION_QD", true); }
 
 void HomeMenu::TurnCharacter(float horizontalDelta) {
     // A drag is a distance, so it turns by its length alone: scaled by the frame's time as well, a long drag turned
@@ -171,12 +169,12 @@ void HomeMenu::Wake() {
 
 void HomeMenu::Start() {
     if (!Velk::GPS) return;
-    // The main menu requires the menu bundles. TODO(chat_window): refresh the ban list and sign the chat in;
-    // TODO(news): the news.
+    // The main menu requires the menu bundles. TODO(chat_window): refresh the ban list and sign the chat in.
     if (version) {
         version->SetText(fmt::format("{}{} O{}", kVersionPrefix, ObjectsHolderScript::kBuildNumber,
                                      OrdaneNetwork::clientSettings().OnlineVersion));
     }
+    NewsDialog::Preload();
     ProbeClan();
     started = true;
     Show();

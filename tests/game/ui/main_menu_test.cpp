@@ -251,16 +251,24 @@ TEST_F(MainMenuTest, ANamelessPlayerIsAskedForANameAndTheSquadHidesPlay) {
 }
 
 TEST_F(MainMenuTest, TheMenuColumnShowsTheButtonsThatWorkAndTheBurgerListsTheSettings) {
-    // Hidden buttons take no cell: those that work follow one another a cell apart, the free box before the options.
+    // Hidden buttons take no cell: those that work follow one another a cell apart, the free box and the news before
+    // the options, all above Play.
     engine::Ref<engine::Object> loadout = Find("ui/menu/tabs/home/menu_buttons/loadout");
     engine::Ref<engine::Object> freebox = Find("ui/menu/tabs/home/menu_buttons/freebox");
+    engine::Ref<engine::Object> news = Find("ui/menu/tabs/home/menu_buttons/news");
     engine::Ref<engine::Object> options = Find("ui/menu/tabs/home/menu_buttons/options");
-    ASSERT_TRUE(loadout && freebox && options);
+    ASSERT_TRUE(loadout && freebox && news && options);
     engine::Ref<engine::Object> shop = Find("ui/menu/tabs/home/menu_buttons/shop");
     ASSERT_TRUE(shop) << "the store leads the column";
     EXPECT_LT(shop->localPosition().y, loadout->localPosition().y);
-    EXPECT_NEAR(freebox->localPosition().y - loadout->localPosition().y, 50, 0.01);
-    EXPECT_NEAR(options->localPosition().y - freebox->localPosition().y, 50, 0.01);
+    EXPECT_NEAR(freebox->localPosition().y - loadout->localPosition().y, 45, 0.01);
+    EXPECT_NEAR(news->localPosition().y - freebox->localPosition().y, 45, 0.01);
+    EXPECT_NEAR(options->localPosition().y - news->localPosition().y, 45, 0.01);
+    engine::Ref<engine::Widget> last = options->Get<engine::Widget>();
+    engine::Ref<engine::Widget> play = Find("ui/menu/tabs/home/play")->Get<engine::Widget>();
+    ASSERT_TRUE(last && play);
+    EXPECT_GT(last->screenRect().height, 0) << "the column is laid out";
+    EXPECT_LE(last->screenRect().max().y, play->screenRect().y) << "Play covers the options";
 
     engine::Ref<MainMenu> root = MainMenu::meinMenu();
     ASSERT_TRUE(root && root->head);

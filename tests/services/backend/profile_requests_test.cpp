@@ -87,6 +87,10 @@ TEST_F(ProfileHandlersTest, OnlyHeldOrFreeLooksAreWorn) {
     EXPECT_EQ(SendAs(player, 29, {{"c", "1;24"}}).body, "0");
     EXPECT_EQ(SendAs(player, 29, {{"c", "24;0"}}).body, "0");
     EXPECT_EQ(SendAs(player, 29, {{"c", "7"}}).body, "error");
+    // The avatars of character skins: avatar 3 is skin 2's, which the start holds, avatar 2 skin 1's.
+    EXPECT_EQ(SendAs(player, 29, {{"c", "2;24"}}).body, "0");
+    EXPECT_EQ(SendAs(player, 29, {{"c", "3;24"}}).body, "1");
+    EXPECT_EQ(SendAs(player, 29, {{"c", "0;24"}}).body, "1");
     // Skin 2 is the second character's: worn by it alone.
     EXPECT_EQ(SendAs(player, 26, {{"c", "0"}, {"skinnum", "2"}}).body, "0");
     EXPECT_EQ(SendAs(player, 26, {{"c", "1"}, {"skinnum", "2"}}).body, "1");
@@ -208,6 +212,13 @@ TEST_F(ProfileHandlersTest, StatisticsTellAnyPlayerAndNothingOfAnUnknownOne) {
     EXPECT_EQ(data["level"].AsText(), "0");
     EXPECT_EQ(data["curskin"].AsText(), "2");
     EXPECT_EQ(data["fiChar"].AsText(), "0");
+    EXPECT_TRUE(data["p_weapon"].isTable());
+    EXPECT_EQ(SendAs(other, 702, {{"weaponId", "5"}, {"index", "-1;-1;-1;-1;-1;-1;-1"}}).body, "{}");
+    answer = engine::ParseJson(SendAs(player, 200, {{"oid", std::to_string(other.id)}}).body);
+    ASSERT_TRUE(answer);
+    EXPECT_EQ((*answer)["data"]["p_weapon"]["w5"].AsText(), "-1;-1;-1;-1;-1;-1;-1");
+    EXPECT_FALSE((*answer)["data"].Has("silver"));
+    EXPECT_FALSE((*answer)["data"].Has("token"));
     answer = engine::ParseJson(SendAs(player, 200, {{"oid", "999999"}}).body);
     ASSERT_TRUE(answer);
     EXPECT_TRUE((*answer)["data"].isNull());

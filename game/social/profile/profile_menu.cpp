@@ -1,0 +1,329 @@
+#include "game/social/profile/profile_menu.h"
+
+#include <algorithm>
+
+#include "engine/base/text.h"
+#include "engine/host/clipboard.h"
+#include "engine/widgets/label.h"
+#include "engine/widgets/sprite.h"
+#include "engine/widgets/text_input.h"
+#include "game/backend/game_params_script.h"
+#include "game/backend/resource_manager.h"
+#include "game/backend/server_script.h"
+#include "game/core/items/inventory_script.h"
+#include "game/core/level_curve.h"
+#include "game/core/objects_holder_script.h"
+#include "game/core/text/localize.h"
+#include "game/core/try_convert.h"
+#include "game/core/velk.h"
+#include "game/inventory_ui/menu_weapon_stand.h"
+#include "game/net/chat/chat_manager.h"
+#include "game/net/ordane_network.h"
+#include "game/social/clans.h"
+#include "game/social/name_dialog.h"
+#include "game/ui/framework/head_panel.h"
+#include "game/ui/framework/menu_roots.h"
+#include "game/ui/menus/main_menu.h"
+
+namespace velk {
+namespace {
+
+constexpr std::string_view kForbiddenName = "-99";
+constexpr float kKillRatioSlope = 0.125f;  // of the bar per kill a death above one kill a death
+
+std::string WithValue(std::string_view key, std::string_view value) {
+    return fmt::format("{} {}", Localize::T(key), value);
+}
+
+void SetText(const engine::Ref<engine::Label>& label, std::string text) {
+    if (label) label->SetText(std::move(text));
+}
+
+void ShowAvatar(const engine::Ref<engine::Sprite>& sprite, const std::string& name) {
+    if (sprite && sprite->atlas && sprite->atlas->Find(name)) sprite->sprite = name;
+}
+
+int OwnId() { return Velk::SS ? Velk::SS->serverId() : (Velk::GPS ? Velk::GPS->playerId : 0); }
+
+}  // namespace
+
+ProfileFigures FigureProfile(const UserStatistic& record) {
+    ProfileFigures figures;
+    float kills = static_cast<float>(record.playerFrags);
+    float deaths = static_cast<float>(record.playerDead);
+    float ratio = record.playerDead > 0 ? kills / deaths : 1.0f;
+    figures.killRatio = fmt::format("{:.2f}", ratio);
+    if (record.playerDead > 0) {
+        figures.killRatioFill = ratio < 1 ? ratio * 0.5f : std::min(1.0f, ratio * kKillRatioSlope + 0.5f);
+    } else {
+        figures.killRatioFill = record.playerFrags > 0 ? 1.0f : 0.0f;
+    }
+    figures.losses = record.battles - record.wins;
+    // Without battles the bar is emptied, so that it does not keep the fill of the player shown before.
+    float share = record.battles > 0 ? static_cast<float>(record.wins) / static_cast<float>(record.battles) : 0.0f;
+    figures.winFill = share;
+    figures.winShare = fmt::format("{:.0f}%", share * 100);
+    return figures;
+}
+
+std::pair<std::string, int> SplitLook(std::string_view look, int defaultTitle) {
+    std::vector<std::string> parts = engine::Split(look, ';');
+    if (parts.size() < 2) return {parts.empty() ? std::string() : parts[0], defaultTitle};
+    return {parts[0], data::TryConvert::ToInt32(parts[1], 0)};
+}
+
+void ProfileMenu::Describe(engine::Type<ProfileMenu>& type) {
+    type.Field("rangIcon", &ProfileMenu::rangIcon)
+        .Field("rangLabel", &ProfileMenu::rangLabel)
+        .Field("ratingLabel", &ProfileMenu::ratingLabel)
+        .Field("killsLabel", &ProfileMenu::killsLabel)
+        .Field("deathsLabel", &ProfileMenu::deathsLabel)
+        .Field("KDLabel", &ProfileMenu::KDLabel)
+        .Field("kdSprite", &ProfileMenu::kdSprite)
+        .Field("battlesLabel", &ProfileMenu::battlesLabel)
+        .Field("winsLabel", &ProfileMenu::winsLabel)
+        .Field("losesLabel", &ProfileMenu::losesLabel)
+        .Field("persentWinsLabel", &ProfileMenu::persentWinsLabel)
+        .Field("persentWinsSprite", &ProfileMenu::persentWinsSprite)
+        .Field("clanLabel", &ProfileMenu::clanLabel)
+        .Field("lvlLabel", &ProfileMenu::lvlLabel)
+        .Field("playtimeLabel", &ProfileMenu::playtimeLabel)
+        .Field("idLabel", &ProfileMenu::idLabel)
+        .Field("nickname", &ProfileMenu::nickname)
+        .Field("nickLabel", &ProfileMenu::nickLabel)
+        .Field("levelProgressSprite", &ProfileMenu::levelProgressSprite)
+        .Field("levelProgressLabel", &ProfileMenu::levelProgressLabel)
+        .Field("avatarSprite", &ProfileMenu::avatarSprite)
+        .Field("titulLabel", &ProfileMenu::titulLabel)
+        .Field("loadingGO", &ProfileMenu::loadingGO)
+        .Field("titulsObj", &ProfileMenu::titulsObj)
+        .Message("OnTitulClick", &ProfileMenu::OnTitulClick)
+        .Message("onAvatarClick", &ProfileMenu::onAvatarClick)
+        .Message("onCopyIDClick", &ProfileMenu::onCopyIDClick)
+        .Message("onCareerClick", &ProfileMenu::onCareerClick);
+}
+
+void ProfileMenu::SetNewAvatar(int id) {
+    _newAvatar = id;
+    ShowAvatar(avatarSprite, std::to_string(id));
+}
+
+void ProfileMenu::SetNewTitul(int id) {
+    _newTitul = id;
+    if (titulLabel && Velk::GPS) titulLabel->SetText(Velk::GPS->GetTitul(id, Velk::GPS->playerLevel()));
+}
+
+void ProfileMenu::Enable() {
+    if (!Velk::GPS) return;
+    if (nickname && _IsLocalStatistic) {
+        nickname->changed.Add(this, [this](const std::string& text) { OnNicknameChanged(text); });
+    }
+    // Coming back from a tab opened here, such as the avatars, the screen stays as it was.
+    if (HeadPanel::currentHistoryPop() == object() && _data) {
+        DressCharacter(*_data);
+        ShowAvatar(avatarSprite, std::to_string(_newAvatar));
+        return;
+    }
+    SetNewAvatar(Velk::GPS->curAvatar);
+    SetNewTitul(Velk::GPS->curTitul);
+    if (_IsLocalStatistic) {
+        _serverId = OwnId();
+        Load();
+    }
+}
+
+void ProfileMenu::Load() {
+    if (loadingGO) loadingGO->SetActive(true);
+    Velk::GPS->GetStatistics(_serverId, engine::Callback<void(const UserStatistic&)>(
+                                            this, [this](const UserStatistic& data) { _ansStat2(data); }));
+}
+
+void ProfileMenu::OpenOtherProfile(int id) {
+    _serverId = id;
+    _data.reset();
+    if (Velk::GPS) Load();
+}
+
+void ProfileMenu::_ansStat2(const UserStatistic& data) {
+    if (data.playerId != _serverId) {
+        // A late answer for the player shown before.
+        Lox2UI::MessageBox(Localize::T("ui_bad_id"), engine::Action(this, [] { Lox2Menu::CloseAndPopTab(); }));
+        return;
+    }
+    _data = data;
+    ShowFigures(data);
+    if (!data.playerName.empty()) {
+        if (_IsLocalStatistic && nickname) nickname->SetValue(Velk::GPS->playerName);
+        SetText(nickLabel, data.playerName);
+    }
+    if (data.weaponsSetup) {
+        if (engine::Ref<MenuWeaponStand> stand = MenuWeaponStand::Instance()) {
+            stand->UpdateStand(*data.weaponsSetup, data.playerLevel);
+        }
+    }
+    std::string clan = data.clan ? data.clan->fullName() : Localize::T("ui_profilenotclan");
+    SetText(clanLabel, WithValue("ui_profileclan", clan));
+    if (clanLabel) clanLabel->object()->SetActive(false);
+    ShowLevel(data);
+    DressCharacter(data);
+    BeforeShow();
+    if (loadingGO) loadingGO->SetActive(false);
+    auto [avatar, title] = SplitLook(data.curProfileItems, Velk::IS ? Velk::IS->defaultTitul : 0);
+    ShowAvatar(avatarSprite, avatar);
+    SetText(titulLabel, Velk::GPS->GetTitul(title, data.playerLevel));
+}
+
+void ProfileMenu::ShowFigures(const UserStatistic& data) {
+    ProfileFigures figures = FigureProfile(data);
+    SetText(ratingLabel, WithValue("ui_profilerating", std::to_string(data.playerRating)));
+    SetText(killsLabel, WithValue("ui_stata_kills", std::to_string(data.playerFrags)));
+    SetText(deathsLabel, WithValue("ui_stata_dead", std::to_string(data.playerDead)));
+    SetText(KDLabel, WithValue("ui_statacompet_kd", figures.killRatio));
+    SetText(battlesLabel, WithValue("ui_statacompet_battles", std::to_string(data.battles)));
+    SetText(winsLabel, WithValue("ui_statacompet_wins", std::to_string(data.wins)));
+    SetText(losesLabel, WithValue("ui_profilelosing", std::to_string(figures.losses)));
+    SetText(idLabel, WithValue("ui_profileid", std::to_string(data.playerId)));
+    SetText(persentWinsLabel, figures.winShare);
+    if (kdSprite) kdSprite->fillAmount = figures.killRatioFill;
+    if (persentWinsSprite) persentWinsSprite->fillAmount = figures.winFill;
+    if (rangIcon) {
+        rangIcon->texture = Velk::RM.ligaTexForRating(data.playerRating);
+        rangIcon->object()->SetActive(rangIcon->texture != nullptr);
+    }
+    SetText(rangLabel, Velk::GPS->rankTextForRating(data.playerRating));
+}
+
+void ProfileMenu::ShowLevel(const UserStatistic& data) {
+    SetText(lvlLabel, std::to_string(data.playerLevel));
+    SetText(playtimeLabel, Localize::Format("ui_profileplaytime", data.playTime / 60, data.playTime % 60));
+    int from = LevelCurve::GetExpFromLevelUp(data.playerLevelIndex, data.playerExp);
+    int to = LevelCurve::GetExpToLevelUp(data.playerLevelIndex, data.playerExp);
+    SetText(levelProgressLabel, fmt::format("{}/{} {}", from, to, Localize::T("ui_exp")));
+    if (levelProgressSprite) {
+        levelProgressSprite->fillAmount = to > 0 ? static_cast<float>(from) / static_cast<float>(to) : 0;
+    }
+}
+
+void ProfileMenu::DressCharacter(const UserStatistic& data) {
+    engine::Ref<MainMenu> root = MainMenu::meinMenu();
+    if (!root) return;
+    std::vector<int> clothes = data.curclothes;
+    for (int& id : clothes) id = Velk::GPS->CheckClothesForPlayer(data.fiChar, id);
+    root->ApplyDress(data.curskin, clothes);
+}
+
+void ProfileMenu::Disable() {
+    if (nickname) nickname->changed.Remove(this);
+    MainMenu::ApplyDressFromProfile();
+    if (engine::Ref<MenuWeaponStand> stand = MenuWeaponStand::Instance()) stand->LocalUpdateWeapons();
+    if (!_IsLocalStatistic || !Velk::GPS) return;
+    if (_newAvatar != Velk::GPS->curAvatar || _newTitul != Velk::GPS->curTitul) {
+        Velk::GPS->SetProfileCustoms(_newAvatar, _newTitul);
+    }
+}
+
+void ProfileMenu::OnNicknameChanged(const std::string& text) {
+    std::string line = engine::Replace(engine::Replace(text, "\r", ""), "\n", "");
+    if (line != text && nickname) nickname->SetValue(line);
+    if (Velk::GPS && line != Velk::GPS->playerName) _autosaveNickname = true;
+}
+
+void ProfileMenu::Update() {
+    if (!_autosaveNickname || !nickname || nickname->focused() || !Velk::GPS) return;
+    if (nickname->value() == Velk::GPS->playerName) {
+        _autosaveNickname = false;
+        return;
+    }
+    SubmitNickname();
+}
+
+void ProfileMenu::SubmitNickname() {
+    _autosaveNickname = false;
+    std::string current = Velk::GPS->playerName;
+    if (engine::Trim(nickname->value()).empty()) return nickname->SetValue(current);
+    std::string name = CleanNickname(nickname->value());
+    if (name.empty()) {
+        Lox2UI::MessageBox(Localize::T("ui_errorbadname"), {});
+        return nickname->SetValue(current);
+    }
+    if (engine::CharacterCount(name) < NameDialog::kShortestName) {
+        nickname->SetValue(current);
+        Lox2UI::MessageBox(Localize::T("ui_shortname"), {});
+        return;
+    }
+    if (name == current) return nickname->SetValue(current);
+    Velk::GPS->SaveNewName(Velk::GPS->playerId, name, ServerCallback(this, &ProfileMenu::OnNameAnswer));
+}
+
+void ProfileMenu::OnNameAnswer(const std::string& answer) {
+    std::vector<std::string> fields = engine::Split(answer, ';');
+    if (answer == kForbiddenName) {
+        if (nickname) nickname->SetValue(Velk::GPS->playerName);
+        Lox2UI::MessageBox(Localize::T("nick_bad"), {});
+    } else if (fields[0] != "1") {
+        if (nickname) nickname->SetValue(Velk::GPS->playerName);
+        Lox2UI::MessageBox(Localize::T("nick_taken"), {});
+    } else if (fields.size() > 1 && !fields[1].empty()) {
+        if (nickname) nickname->SetValue(Velk::GPS->playerName);
+        const std::shared_ptr<data::ClanInfo>& clan = Velk::GPS->clan();
+        std::string tag = clan && clan->id != 0 ? fmt::format("[{}]", clan->shortName) : std::string();
+        OrdaneNetwork::SetPlayerName(tag + fields[1]);
+    }
+}
+
+void ProfileMenu::onAvatarClick() { Lox2UI::FindAndOpenDialog("dialog_avatars"); }
+
+void ProfileMenu::OnTitulClick() {
+    if (titulsObj) titulsObj->SetActive(true);
+}
+
+void ProfileMenu::onCopyIDClick() {
+    if (_data) engine::Clipboard::SetText(std::to_string(_data->playerId));
+}
+
+void ProfileMenu::onCareerClick() { Lox2Menu::OpenTab("Top_menuQD", true); }
+
+void OtherProfileMenu::Describe(engine::Type<OtherProfileMenu>& type) {
+    type.Base<ProfileMenu>()
+        .Field("addFriendButton", &OtherProfileMenu::addFriendButton)
+        .Field("clanButton", &OtherProfileMenu::clanButton)
+        .Field("sentFriendLabel", &OtherProfileMenu::sentFriendLabel)
+        .Message("onAddFriendClick", &OtherProfileMenu::onAddFriendClick);
+}
+
+void OtherProfileMenu::OpenProfile(int id) {
+    if (id == OwnId()) {
+        Lox2Menu::OpenTab("MY_INFORMATION_QD", true);
+        return;
+    }
+    engine::Ref<OtherProfileMenu> other = Lox2Menu::OpenTab<OtherProfileMenu>("other_profileQD", true);
+    if (other) other->OpenOtherProfile(id);
+}
+
+// It loads the player that `OpenOtherProfile` names, never the own statistics.
+void OtherProfileMenu::Wake() { _IsLocalStatistic = false; }
+
+void OtherProfileMenu::BeforeShow() {
+    // TODO(clans): show the clan button for a player in a clan, once "myclan_menu" and "otherclan_menu" exist.
+    if (clanButton) clanButton->SetActive(false);
+    // TODO(friends): show the button unless the player is a friend already
+    // (`Velk::OH->friendList.isFriend(_serverId)`), once the backend serves request 907.
+    if (addFriendButton) addFriendButton->SetActive(false);
+    if (sentFriendLabel) sentFriendLabel->SetActive(false);
+}
+
+void OtherProfileMenu::onAddFriendClick() {
+    if (!_data || !Velk::GPS) return;
+    Velk::GPS->Request(ServerRequestCode::Friends, {{"oid", std::to_string(_data->playerId)}},
+                       ServerCallback(this,
+                                      [](const std::string&) {
+                                          // TODO(friends): the answer of request 907.
+                                      }),
+                       false);
+    ChatManager::ChatInstance().SendSystemMessage(std::to_string(_data->playerId), "inviteFriend", Velk::GPS->curChar(),
+                                                  std::to_string(OwnId()));
+    if (addFriendButton) addFriendButton->SetActive(false);
+    if (sentFriendLabel) sentFriendLabel->SetActive(true);
+}
+
+}  // namespace velk

@@ -1,0 +1,70 @@
+#include <gtest/gtest.h>
+
+#include "engine/base/json.h"
+#include "game/social/top/news_dialog.h"
+#include "game/social/top/rating_tab.h"
+#include "game/social/top/top10_tab.h"
+
+namespace velk {
+namespace {
+
+TEST(TopListsTest, AnAnswerGivesItsNamedEntriesAndTheOwnPlace) {
+    std::optional<engine::Value> answer = engine::ParseJson(R"({"p": "#17", "data": [
+        {"name": "A", "id": 4, "exp": 50, "rating": 900, "curchar": "3;2", "level": 5},
+        {"name": null, "id": 5, "exp": 70},
+        {"name": "B", "id": 6, "exp": 80}]})");
+    ASSERT_TRUE(answer);
+    int place = 0;
+    std::vector<Top10Tab::Top10Record> records = Top10Tab::ReadAnswer(*answer, 99, place);
+    EXPECT_EQ(place, 17);
+    ASSERT_EQ(records.size(), 2u);
+    EXPECT_EQ(records[0].exp, 900);  // the rating wins over the experience
+    EXPECT_EQ(records[0].profileCustom, "3;2");
+    EXPECT_FALSE(records[1].profileCustom);
+    Top10Tab::ReadAnswer(*answer, 6, place);
+    EXPECT_EQ(place, 3);  // the own entry's number, counting the skipped one
+}
+
+TEST(TopListsTest, RowsGoHighestScoreFirstAndStopAtThreeHundred) {
+    std::vector<Top10Tab::Top10Record> records;
+    for (int k = 0; k < 320; ++k) records.push_back({.serverId = k, .exp = k % 7 == 0 ? 1000 + k : k});
+    std::vector<Top10Tab::Top10Record> rows = Top10Tab::SortedRows(records);
+    ASSERT_EQ(rows.size(), 300u);
+    EXPECT_EQ(rows[0].serverId, 315);
+    for (std::size_t k = 1; k < rows.size(); ++k) EXPECT_GE(rows[k - 1].exp, rows[k].exp);
+}
+
+TEST(TopListsTest, NewsLightTheBadgeOnlyForANewerTimeAndBreakTheirLines) {
+    EXPECT_TRUE(NewsDialog::IsNewer("2026-12-20 12:00:00", ""));
+    EXPECT_TRUE(NewsDialog::IsNewer("2026-12-20 12:00:00", "2026-12-01 09:00:00"));
+    EXPECT_FALSE(NewsDialog::IsNewer("2026-12-20 12:00:00", "2026-12-20 12:00:00"));
+    EXPECT_FALSE(NewsDialog::IsNewer("2026-12-01 09:00:00", "2026-12-20 12:00:00"));
+    EXPECT_EQ(NewsDialog::TitleText("Winter\\nseason"), "Winter\nseason");
+    EXPECT_EQ(NewsDialog::TitleText("a\\\\b\\"), "a\\\\b\\");
+}
+
+}  // namespace
+}  // namespace velk
+
+namespace velk {
+namespace {
+
+TEST(RatingCardsTest, OnlyTheFirstCardThatMayBeTakenShowsItsButton) {
+    const std::vector<std::pair<int, bool>> cards = {{101, false}, {201, false}, {301, false}, {1751, true}};
+    auto takes = [&](RatingReach reach) {
+        std::vector<bool> shown;
+        for (const RatingCardState& state : RatingCardStates(cards, reach)) shown.push_back(state.take);
+        return shown;
+    };
+    EXPECT_EQ(takes({.bonus = 0, .normal = 350, .highest = 0}), (std::vector<bool>{true, false, false, false}));
+    EXPECT_EQ(takes({.bonus = 101, .normal = 350, .highest = 0}), (std::vector<bool>{false, true, false, false}));
+    EXPECT_EQ(takes({.bonus = 301, .normal = 1500, .highest = 1800}), (std::vector<bool>{false, false, false, true}));
+    EXPECT_EQ(takes({.bonus = 0, .normal = 50, .highest = 0}), (std::vector<bool>{false, false, false, false}));
+    std::vector<RatingCardState> states = RatingCardStates(cards, {.bonus = 201, .normal = 250, .highest = 0});
+    EXPECT_TRUE(states[0].complete && states[1].complete && !states[2].complete && !states[3].complete);
+    EXPECT_FALSE(states[0].rewardShown);
+    EXPECT_TRUE(states[2].rewardShown && states[3].rewardShown);
+}
+
+}  // namespace
+}  // namespace velk

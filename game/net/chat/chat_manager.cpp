@@ -49,6 +49,14 @@ void RealtimeChatManager::EachClient(Call call) {
         if (auto* client = dynamic_cast<IChatManagerClient*>(listener.get())) call(*client);
 }
 
+template <class Call>
+void RealtimeChatManager::EachPrivateListener(Call call) {
+    std::erase_if(privateListeners, [](const auto& listener) { return !listener; });
+    std::vector<engine::Ref<engine::Component>> heard = privateListeners;
+    for (const auto& listener : heard)
+        if (auto* heeding = dynamic_cast<IPrivateMessagesListener*>(listener.get())) call(*heeding);
+}
+
 Array RealtimeChatManager::OwnMessage(const std::string& text) const { return Array{Value(OwnName()), Value(text)}; }
 
 void RealtimeChatManager::SendPrivateMessage(const std::string& playerId, const std::string& text) {
@@ -182,6 +190,21 @@ void RealtimeChatManager::ClearChannelMessages(int chatId) {
     channel->ClearMessages();
 }
 
+void RealtimeChatManager::AddPrivateMessagesListener(engine::Component& listener) {
+    if (!dynamic_cast<IPrivateMessagesListener*>(&listener))
+        return engine::LogError("{} cannot hear private messages", listener.type().name);
+    if (std::ranges::find(privateListeners, engine::Ref<engine::Component>(&listener)) == privateListeners.end())
+        privateListeners.emplace_back(&listener);
+}
+
+void RealtimeChatManager::RemovePrivateMessagesListener(engine::Component& listener) {
+    std::erase(privateListeners, engine::Ref<engine::Component>(&listener));
+}
+
+const ChatChannel* RealtimeChatManager::PrivateChannel(const std::string& userId) {
+    return chatClient ? chatClient->TryGetPrivateChannelByUser(userId) : nullptr;
+}
+
 void RealtimeChatManager::DebugReturn(ChatDebugLevel level, const std::string& message) {
     if (level == ChatDebugLevel::Error) return engine::LogWarning("Realtime: {}", message);
     engine::Log("Realtime: {}", message);
@@ -189,6 +212,7 @@ void RealtimeChatManager::DebugReturn(ChatDebugLevel level, const std::string& m
 
 void RealtimeChatManager::OnDisconnected() {
     EachClient([](IChatManagerClient& client) { client.OnDisconnected(); });
+    EachPrivateListener([](IPrivateMessagesListener& listener) { listener.OnDisconnected(); });
 }
 
 void RealtimeChatManager::OnConnected() {
@@ -218,6 +242,9 @@ void RealtimeChatManager::OnPrivateMessage(const std::string& sender, const Valu
     const Array& parts = message.AsArray();
     if (parts.size() >= 2) engine::Log("chat: {} says {}", sender, parts[1].AsText());
     if (parts.size() >= 3 && parts[2].isText() && !parts[2].AsText().empty()) HandleCommand(sender, parts);
+    auto time = static_cast<int>(engine::Time::now());
+    EachPrivateListener(
+        [&](IPrivateMessagesListener& listener) { listener.OnPrivateMessageRecievedEvent(sender, parts, time); });
 }
 
 // Only a player whom this one asked to be friends can make the two friends by accepting.

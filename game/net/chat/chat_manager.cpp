@@ -60,7 +60,11 @@ void RealtimeChatManager::EachPrivateListener(Call call) {
 Array RealtimeChatManager::OwnMessage(const std::string& text) const { return Array{Value(OwnName()), Value(text)}; }
 
 void RealtimeChatManager::SendPrivateMessage(const std::string& playerId, const std::string& text) {
-    if (chatClient) chatClient->SendPrivateMessage(playerId, Value(OwnMessage(text)));
+    if (!chatClient) return;
+    if (chatClient->CanChat())
+        return static_cast<void>(chatClient->SendPrivateMessage(playerId, Value(OwnMessage(text))));
+    // Written before the chat rides on a connection: it goes once it does.
+    if (pendingPrivate.size() < kMostPendingPrivate) pendingPrivate.emplace_back(playerId, Value(OwnMessage(text)));
 }
 
 void RealtimeChatManager::SendSystemMessage(const std::string& playerId, const std::string& ns, const std::string& text,
@@ -94,8 +98,9 @@ bool RealtimeChatManager::StepSend(PendingSend& send) {
 
 void RealtimeChatManager::Update() {
     if (!pending.empty() && StepSend(pending.front())) pending.pop_front();
-    if (!chatClient || !chatClient->HasPeer() || OrdaneNetwork::offlineMode()) return;
     double now = engine::Time::now();
+    if (chatClient && !chatClient->HasPeer()) return RideOnTheConnection(now);
+    if (!chatClient || OrdaneNetwork::offlineMode()) return;
     bool down = OrdaneNetwork::connectionStateDetailed() == ClientState::Disconnected ||
                 chatClient->State != ChatState::ConnectedToFrontEnd;
     if (autoReconnect && now >= nextReconnectTime && down && OnlineManager::Instance) {
@@ -106,6 +111,15 @@ void RealtimeChatManager::Update() {
 }
 
 void RealtimeChatManager::Destroy() { chatClient.reset(); }
+
+// Signed in before the realtime connection was made, as in the menus, the chat makes it without the matchmaking's
+// wait popup and rides on it once it is ready. An offline battle keeps it off.
+void RealtimeChatManager::RideOnTheConnection(double now) {
+    if (!autoReconnect || now < nextReconnectTime || OrdaneNetwork::room() || OrdaneNetwork::offlineMode()) return;
+    nextReconnectTime = now + kReconnectInterval;
+    if (OrdaneNetwork::connectedAndReady()) return LoginToService();
+    if (!OrdaneNetwork::connected() && OnlineManager::Instance) OnlineManager::Instance->ConnectUsingSettings();
+}
 
 int RealtimeChatManager::SlotOf(const std::string& channel) const {
     auto found = std::ranges::find(channels, channel);
@@ -220,7 +234,18 @@ void RealtimeChatManager::OnConnected() {
     for (int slot = 1; slot < kSlots; ++slot)  // slots named while the chat was down join now
         if (!channels[static_cast<std::size_t>(slot)].empty())
             JoinChannel(slot, channels[static_cast<std::size_t>(slot)]);
-    if (chatClient) chatClient->SetOnlineStatus(ChatUserStatus::Online);
+    if (!chatClient) return;
+    chatClient->SetOnlineStatus(ChatUserStatus::Online);
+    for (auto& [to, message] : std::exchange(pendingPrivate, {})) chatClient->SendPrivateMessage(to, message);
+    // The presence of the friends and clan mates is followed from now on.
+    std::vector<std::string> followed;
+    if (Velk::OH)
+        for (const std::shared_ptr<FriendRecord>& record : Velk::OH->friendList.friends)
+            if (record) followed.push_back(std::to_string(record->id));
+    if (data::ClanInfo* clan = Velk::GPS ? Velk::GPS->clan().get() : nullptr)
+        for (const data::ClanMember& member : clan->members) followed.push_back(std::to_string(member.id));
+    std::erase(followed, OwnId());
+    if (!followed.empty()) chatClient->AddFriends(followed);
 }
 
 void RealtimeChatManager::OnGetMessages(const std::string& channelName, const std::vector<std::string>& senders,
@@ -263,7 +288,9 @@ void RealtimeChatManager::HandleCommand(const std::string& sender, const Array& 
     if (ns == "inviteFriend" && hasData) {
         Velk::SendMonoMessage("ExternalInvite", {Value(sender), message[1], message[0]});
     } else if (ns == "inviteSq") {
-        Velk::SendMonoMessage("ExternalSquadInvite", {message[0], message[1], Value(sender)});
+        // The invitation box reads the nickname and the squad's code: a message without them as texts is dropped.
+        if (OnlineManager::Instance && message[0].isText() && message[1].isText())
+            OnlineManager::Instance->ExternalSquadInvite(message[0].AsText(), message[1].AsText(), sender);
     } else if (ns == "deleteFriend") {
         Velk::SendMonoMessage("DeleteFriendRecord", {Value(sender)});
     } else if (ns == "acceptFriend" && hasData) {
@@ -292,6 +319,7 @@ void RealtimeChatManager::OnStatusUpdate(const std::string& user, int status) {
     if (data::ClanInfo* clan = Velk::GPS ? Velk::GPS->clan().get() : nullptr)
         for (data::ClanMember& member : clan->members)
             if (std::to_string(member.id) == user) member.chatOnline = online;
+    Velk::SendMonoMessage("OnChatStatusUpdate", {Value(user), Value(status)});
 }
 
 void RealtimeChatManager::OnSubscribed(const std::vector<std::string>& joined, const std::vector<bool>&) {

@@ -138,6 +138,7 @@ private:
     };
     /// True when the message went out.
     bool StepSend(PendingSend& send);
+    void RideOnTheConnection(double now);
     bool ValidSlot(int id) const { return id >= 0 && id < kSlots; }
     int SlotOf(const std::string& channel) const;
     engine::Array OwnMessage(const std::string& text) const;
@@ -154,6 +155,8 @@ private:
     std::vector<engine::Ref<engine::Component>> listeners;
     std::vector<engine::Ref<engine::Component>> privateListeners;
     std::deque<PendingSend> pending;
+    std::vector<std::pair<std::string, engine::Value>> pendingPrivate;
+    static constexpr std::size_t kMostPendingPrivate = 32;
     std::unique_ptr<ChatClient> chatClient;
     double nextReconnectTime = 0;
 };

@@ -33,16 +33,23 @@ void ChatMemberItem::Describe(engine::Type<ChatMemberItem>& type) {
         .Field("messageCountLabel", &ChatMemberItem::messageCountLabel)
         .Field("avatar", &ChatMemberItem::avatar)
         .Field("highlight", &ChatMemberItem::highlight)
-        .Message("OnClick", &ChatMemberItem::OnClick);
+        .Message("OnClick", &ChatMemberItem::OnClick)
+        .Message("OnChatStatusUpdate", &ChatMemberItem::OnChatStatusUpdate);
+}
+
+void ChatMemberItem::OnChatStatusUpdate(const engine::Array& arguments) {
+    if (checksOnline && arguments.size() == 2 && arguments[0].isText())
+        CheckOnlineStatus(arguments[0].AsText(), arguments[1].AsInt());
 }
 
 void ChatMemberItem::Bind(const std::string& userId, const std::string& playerName, const std::string& profileCustoms,
                           bool needCheckOnlineStatus) {
     userId_ = userId;
+    object()->SetName(userId);  // so that a list of members can be told apart by path
     checksOnline = needCheckOnlineStatus;
     if (onlineLabel) onlineLabel->object()->SetActive(checksOnline);
     if (checksOnline) CheckOnlineStatus();
-    if (nameLabel) nameLabel->SetText(engine::WithoutBrackets(playerName));
+    if (nameLabel) nameLabel->SetText(engine::WithoutBrackets(engine::StripMarkup(playerName)));
     if (avatar && !profileCustoms.empty()) avatar->sprite = profileCustoms.substr(0, profileCustoms.find(';'));
     SetMessagesCount(messagesCount);
 }

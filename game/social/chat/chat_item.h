@@ -58,6 +58,8 @@ public:
     /// The chat's presence of one player: 2 is online, anything else asks the lists again.
     void CheckOnlineStatus(const std::string& userId, int status);
     void OnClick();
+    /// The chat's broadcast of a presence change: the user and his status.
+    void OnChatStatusUpdate(const engine::Array& arguments);
 
     Status status() const { return status_; }
     void SetStatus(Status status);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/base/log.h"
 #include "engine/base/text.h"
 #include "engine/scene/object.h"
 #include "engine/scene/time.h"
@@ -9,6 +10,7 @@
 #include "engine/widgets/tween.h"
 #include "engine/widgets/ui_events.h"
 #include "game/backend/game_params_script.h"
+#include "game/core/objects_holder_script.h"
 #include "game/core/text/localize.h"
 #include "game/core/velk.h"
 #include "game/net/chat/chat_manager.h"
@@ -18,6 +20,7 @@ namespace velk {
 namespace {
 
 constexpr float kSlideDistance = 480;  // units that the window slides in from the left
+constexpr float kSoftEdge = 12;        // units of the message list's faded edge, above its first row
 
 }  // namespace
 
@@ -93,7 +96,7 @@ engine::Ref<ChatItem> MenuChatTab::MakeRow(const ChatMessage& message, bool own)
     }
     ChatMessage shown = message;
     shown.text = engine::StripMarkup(shown.text);
-    shown.username = engine::WithoutBrackets(shown.username);
+    shown.username = PlayerName(shown.username);
     row->Bind(shown);
     return row;
 }
@@ -103,6 +106,10 @@ std::vector<ChatMessage> MenuChatTab::Messages(const std::vector<engine::Ref<Cha
     for (const engine::Ref<ChatItem>& row : rows)
         if (row) messages.push_back(row->message);
     return messages;
+}
+
+std::string MenuChatTab::PlayerName(const std::string& name) {
+    return engine::WithoutBrackets(engine::StripMarkup(name));
 }
 
 std::string MenuChatTab::OwnId() { return Velk::GPS ? std::to_string(Velk::GPS->playerId) : std::string(); }
@@ -123,7 +130,8 @@ void ChatNew::Describe(engine::Type<ChatNew>& type) {
         .Message("OpenOrCloseChat", &ChatNew::OpenOrCloseChat)
         .Message("Hide", &ChatNew::Hide)
         .Message("SendToChat", &ChatNew::SendToChat)
-        .Message("OnSendSquadInvite", &ChatNew::OnSendSquadInvite);
+        .Message("OnSendSquadInvite", &ChatNew::OnSendSquadInvite)
+        .Message("CMD_befriend", &ChatNew::CMD_befriend);
 }
 
 void ChatNew::Wake() {
@@ -284,13 +292,27 @@ engine::Routine ChatNew::ScrollToNewest() {
     if (!scrollView || !tab || !tab->_grid || !scrollView->object()->active()) co_return;
     tab->_grid->Reposition();
     scrollView->ResetPosition();
-    scrollView->Scroll({0, 1e6f});
-    scrollView->RestrictWithinBounds(true);
+    auto rows =
+        static_cast<float>(engine::LaidOutChildren(*tab->_grid->object(), true, engine::ChildSorting::None, {}).size());
+    engine::Ref<engine::Widget> view = scrollView->object()->Get<engine::Widget>();
+    float overflow = rows * tab->_grid->cellHeight + kSoftEdge - (view ? view->size.y : 0);
+    if (overflow > 0) scrollView->Scroll({0, -overflow});
 }
 
 void ChatNew::OnSendSquadInvite(const std::string& user, const std::string& squadId) {
     for (const engine::Ref<MenuChatTab>& tab : tabs)
         if (tab) tab->OnSendingSquadInvite(user, squadId);
+}
+
+void ChatNew::CMD_befriend(const std::vector<std::string>& words) {
+    std::optional<int> id = words.size() >= 3 ? engine::ParseInt(words[1]) : std::nullopt;
+    if (!id || !Velk::OH) return engine::LogWarning("befriend: give a player id and a name");
+    std::vector<std::string> name(words.begin() + 2, words.end());
+    Velk::OH->friendList.AddFriendRecord(*id, engine::Join(name, " "), "",
+                                         static_cast<int>(FriendRecord::FriendType::accepted));
+    ChatManager::ChatInstance().AddFriends({words[1]});
+    for (const engine::Ref<MenuChatTab>& tab : tabs)
+        if (tab) tab->InvalidateMembers();
 }
 
 void ChatNew::SetUnreadedMessages(int count) {

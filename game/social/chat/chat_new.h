@@ -61,6 +61,8 @@ protected:
     engine::Ref<ChatItem> MakeRow(const ChatMessage& message, bool own);
     std::vector<ChatMessage> Messages(const std::vector<engine::Ref<ChatItem>>& rows) const;
     static std::string OwnId();
+    /// Another player's name as a label shows it: without markup, nor a bracket that could start it.
+    static std::string PlayerName(const std::string& name);
 
     std::map<std::string, engine::Ref<ChatMemberItem>> _chatMembers;
     engine::Ref<ChatNew> _chatManager;
@@ -104,6 +106,10 @@ public:
     /// On the next frame: the newest rows in view.
     void ResetScroll();
     void OnSendSquadInvite(const std::string& user, const std::string& squadId);
+    /// The debug console's "befriend ID NAME": lists the player as a confirmed friend on this client alone, so that
+    /// the private chat can be tried before a friendship is made.
+    // TODO(friends): the process tests make their friends through the friends menu once it is on main.
+    void CMD_befriend(const std::vector<std::string>& words);
 
     int UnreadedMessages() const { return unreaded; }
     void SetUnreadedMessages(int count);

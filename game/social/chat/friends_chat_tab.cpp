@@ -68,12 +68,14 @@ bool FriendsChatTab::Initialize() {
 }
 
 void FriendsChatTab::OnPrivateMessageRecievedEvent(const std::string& senderId, const engine::Array& parts, int time) {
-    if (!ConfirmedFriend(senderId) || !Readable(parts)) return;
+    const FriendRecord* from = ConfirmedFriend(senderId);
+    if (!from || !Readable(parts)) return;
     ChatMessage message;
     message.senderId = senderId;
     message.time = time;
     message.text = parts[1].AsText();
-    message.username = parts[0].AsText();
+    // The name that the sender wrote into his message is his to choose; the friends list knows whom the server named.
+    message.username = from->name.empty() ? parts[0].AsText() : from->name;
     if (parts.size() >= 3) {
         if (!parts[2].isText() || parts[2].AsText() != kSquadInvite) return;
         message.ns = kSquadInvite;
@@ -151,12 +153,13 @@ void FriendsChatTab::HandleCommandMessage(const ChatMessage& message) {
     engine::Ref<ChatItem> card = engine::Instantiate(original, _grid->object())->Get<ChatItem>();
     if (!card) return;
     ChatMessage shown = message;
+    shown.username = PlayerName(message.username);
     if (own) {
         const FriendRecord* to = ConfirmedFriend(friendId);
-        shown.text = Localize::Format("ui_sendinvite", engine::WithoutBrackets(to ? to->name : friendId));
+        shown.text = Localize::Format("ui_sendinvite", PlayerName(to ? to->name : friendId));
         card->Bind(shown);
     } else {
-        shown.text = Localize::Format("ui_getinvite", engine::WithoutBrackets(message.username));
+        shown.text = Localize::Format("ui_getinvite", PlayerName(message.username));
         std::string code = message.text;
         engine::Ref<ChatItem> clicked = card;
         card->Bind(shown, engine::Callback<void()>(this, [this, code, clicked, friendId] {

@@ -46,7 +46,7 @@ void SquadChatTab::OnTextMessageLogReceivedEvent(int channel, const std::string&
     ChatMessage line;
     line.text =
         ChatNew::CleanLine(engine::StripMarkup(parts[1].AsText()), _chatManager ? _chatManager->inputLimit() : 0);
-    line.username = engine::WithoutBrackets(parts[0].AsText());
+    line.username = PlayerName(parts[0].AsText());
     line.time = time;
     line.senderId = sender;
     if (!_chatManager) return;

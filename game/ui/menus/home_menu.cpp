@@ -171,8 +171,8 @@ void HomeMenu::Wake() {
 
 void HomeMenu::Start() {
     if (!Velk::GPS) return;
-    // The main menu requires the menu bundles. TODO(chat_window): refresh the ban list and sign the chat in;
-    // TODO(news): the news.
+    // The main menu requires the menu bundles. The chat window's private tab signs the chat in. TODO(chat_window):
+    // refresh the ban list; TODO(news): the news.
     if (version) {
         version->SetText(fmt::format("{}{} O{}", kVersionPrefix, ObjectsHolderScript::kBuildNumber,
                                      OrdaneNetwork::clientSettings().OnlineVersion));

@@ -113,11 +113,14 @@ void RealtimeChatManager::Update() {
 void RealtimeChatManager::Destroy() { chatClient.reset(); }
 
 // Signed in before the realtime connection was made, as in the menus, the chat makes it without the matchmaking's
-// wait popup and rides on it once it is ready. An offline battle keeps it off.
+// wait popup, and rides on it from the moment it exists, so that it hears whatever comes after the login. An offline
+// battle keeps it off.
 void RealtimeChatManager::RideOnTheConnection(double now) {
-    if (!autoReconnect || now < nextReconnectTime || OrdaneNetwork::room() || OrdaneNetwork::offlineMode()) return;
+    if (!autoReconnect || OrdaneNetwork::room() || OrdaneNetwork::offlineMode()) return;
+    auto* peer = dynamic_cast<RealtimePeer*>(OrdaneNetwork::networkingPeer());
+    if (peer && peer->RTS()) return LoginToService();
+    if (now < nextReconnectTime) return;
     nextReconnectTime = now + kReconnectInterval;
-    if (OrdaneNetwork::connectedAndReady()) return LoginToService();
     if (!OrdaneNetwork::connected() && OnlineManager::Instance) OnlineManager::Instance->ConnectUsingSettings();
 }
 

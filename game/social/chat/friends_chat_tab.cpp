@@ -107,6 +107,11 @@ void FriendsChatTab::AddMessage(const ChatMessage& message, const std::string& s
             replaced = true;
         }
     }
+    // What waits is no more than the conversation would show: past that the oldest goes, and the count stays.
+    if (std::ssize(store.Cached) >= _messagesLimit) {
+        store.Cached.erase(store.Cached.begin());
+        replaced = true;
+    }
     store.Cached.push_back(message);
     if (replaced) return;
     auto member = _chatMembers.find(senderId);

@@ -57,8 +57,10 @@ void SquadChatTab::OnTextMessageLogReceivedEvent(int channel, const std::string&
         _chatManager->ResetScroll();
         return;
     }
+    bool full = std::ssize(_cachedMessages) >= _messagesLimit;  // the oldest goes, and the count stays
+    if (full) _cachedMessages.erase(_cachedMessages.begin());
     _cachedMessages.push_back(line);
-    SetUnreadedMessagesCount(m_messageCount + 1);
+    if (!full) SetUnreadedMessagesCount(m_messageCount + 1);
 }
 
 void SquadChatTab::AddMessageToChat(const ChatMessage& message) {

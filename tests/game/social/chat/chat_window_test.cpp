@@ -157,6 +157,16 @@ TEST_F(ChatWindowTest, InvitationsReplaceEachOtherWhileWaitingAndTheLogKeepsItsL
     EXPECT_EQ(log.back()->text->text(), "line 60");
 }
 
+TEST_F(ChatWindowTest, WhatWaitsForAClosedConversationIsBoundedByItsLimit) {
+    Befriend(20, 1);
+    for (int i = 0; i < friends->_messagesLimit + 10; ++i)
+        friends->OnPrivateMessageRecievedEvent("20", Array{Value("Friend"), Value("line " + std::to_string(i))},
+                                               100 + 10 * i);
+    EXPECT_EQ(std::ssize(friends->MessagesOf("20")->Cached), friends->_messagesLimit);
+    EXPECT_EQ(friends->MessagesOf("20")->Cached.front().text, "line 10");
+    EXPECT_EQ(window->UnreadedMessages(), friends->_messagesLimit);
+}
+
 TEST_F(ChatWindowTest, TheSquadTabHidesCommandsStripsMarkupAndCountsWhatWaits) {
     squad->OnTextMessageLogReceivedEvent(2, "8", Value(Array{Value("Bob"), Value("ready"), Value("ready"), Value("")}),
                                          1);

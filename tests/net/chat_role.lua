@@ -1,6 +1,6 @@
 -- One of two friends on a velk-server who write privately through the main menu's chat window. Each lists the
--- other as a friend, "a" writes first and "b" finds the line waiting behind the chat button's count; then they
--- answer each other. Once a third client has attacked "a" with forged, oversized, malformed and flooding private
+-- other as a friend and opens the window, which connects the chat; "a" writes first and "b", who has closed it,
+-- finds the line waiting behind the chat button's count; then they answer each other. Once a third client has attacked "a" with forged, oversized, malformed and flooding private
 -- messages, "a" checks what his window shows of them, and the two write on.
 -- Arguments: the role ("a" or "b"), a folder for the marks and one for the screenshots.
 local steps = require "steps"
@@ -64,7 +64,11 @@ if role == "a" then
     wait_until(function() return heard("hello a") end, 60)
     picture("talked")
 else
-    -- The line waits behind the button's count until the window opens on it.
+    -- The window, once opened, puts the chat on the realtime server; closed again, a line waits behind the button's
+    -- count until the window opens on it.
+    open_chat()
+    click(window .. "close")
+    wait_until(function() return not find(window) end, 5)
     wait_until(function() return find(home .. "chat_button/unread") end, 60)
     assert(text(home .. "chat_button/unread/count") == "1", "one unread line")
     open_chat()

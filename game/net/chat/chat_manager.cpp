@@ -112,14 +112,19 @@ void RealtimeChatManager::Update() {
 
 void RealtimeChatManager::Destroy() { chatClient.reset(); }
 
-// Signed in before the realtime connection was made, as in the menus, the chat makes it without the matchmaking's
-// wait popup, and rides on it from the moment it exists, so that it hears whatever comes after the login. An offline
-// battle keeps it off.
+void RealtimeChatManager::ConnectToService() {
+    connectionWanted = true;
+    LoginToService();
+}
+
+// Signed in before the realtime connection was made, as in the menus, the chat rides on it from the moment it exists,
+// so that it hears whatever comes after the login. Asked to (the chat window opened), it makes the connection itself,
+// without the matchmaking's wait popup; never in offline mode or in a room.
 void RealtimeChatManager::RideOnTheConnection(double now) {
     if (!autoReconnect || OrdaneNetwork::room() || OrdaneNetwork::offlineMode()) return;
     auto* peer = dynamic_cast<RealtimePeer*>(OrdaneNetwork::networkingPeer());
     if (peer && peer->RTS()) return LoginToService();
-    if (now < nextReconnectTime) return;
+    if (!connectionWanted || now < nextReconnectTime) return;
     nextReconnectTime = now + kReconnectInterval;
     if (!OrdaneNetwork::connected() && OnlineManager::Instance) OnlineManager::Instance->ConnectUsingSettings();
 }

@@ -49,6 +49,8 @@ public:
     virtual bool CanChatChannel(const std::string& channelName) = 0;
     virtual bool CanChatChannel(int id) = 0;
     virtual void LoginToService() = 0;
+    /// As LoginToService, and makes the realtime connection when there is none, without the matchmaking's popup.
+    virtual void ConnectToService() = 0;
     /// The component must be an IChatManagerClient; it is dropped when destroyed.
     virtual void AddClient(engine::Component& client) = 0;
     virtual void RemoveClient(engine::Component& client) = 0;
@@ -73,6 +75,7 @@ public:
     bool CanChatChannel(const std::string&) override { return true; }
     bool CanChatChannel(int) override { return true; }
     void LoginToService() override {}
+    void ConnectToService() override {}
     void AddClient(engine::Component&) override {}
     void RemoveClient(engine::Component&) override {}
     void AddFriends(const std::vector<std::string>&) override {}
@@ -102,6 +105,7 @@ public:
     bool CanChatChannel(const std::string& channelName) override;
     bool CanChatChannel(int id) override;
     void LoginToService() override;
+    void ConnectToService() override;
     void AddClient(engine::Component& client) override;
     void RemoveClient(engine::Component& client) override;
     void AddFriends(const std::vector<std::string>& friends) override;
@@ -159,6 +163,7 @@ private:
     static constexpr std::size_t kMostPendingPrivate = 32;
     std::unique_ptr<ChatClient> chatClient;
     double nextReconnectTime = 0;
+    bool connectionWanted = false;  // the chat window asked for it
 };
 
 namespace ChatManager {

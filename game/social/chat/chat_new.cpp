@@ -179,6 +179,7 @@ void ChatNew::OpenOrCloseChat() {
     // The window's objects going on and off run the current tab's enable and disable operations.
     window->SetActive(opened);
     if (!opened) return;
+    ChatManager::ChatInstance().ConnectToService();
     engine::Vec3 at = window->localPosition();
     window->SetLocalPosition({at.x - kSlideDistance, at.y, at.z});
     engine::TweenPosition::Begin(*window, slideSeconds, at);

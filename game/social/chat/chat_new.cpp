@@ -125,7 +125,6 @@ void ChatNew::Describe(engine::Type<ChatNew>& type) {
         .Field("sendButton", &ChatNew::sendButton)
         .Field("chatLockedLabel", &ChatNew::chatLockedLabel)
         .Field("unreadLabel", &ChatNew::unreadLabel)
-        .Field("membersWidget", &ChatNew::membersWidget)
         .Field("slideSeconds", &ChatNew::slideSeconds)
         .Message("OpenOrCloseChat", &ChatNew::OpenOrCloseChat)
         .Message("Hide", &ChatNew::Hide)

@@ -90,7 +90,6 @@ public:
     engine::Ref<engine::Object> sendButton;
     engine::Ref<engine::Label> chatLockedLabel;
     engine::Ref<engine::Label> unreadLabel;  // its parent is the badge
-    engine::Ref<engine::Object> membersWidget;
     float slideSeconds = 0.2f;
 
     void OpenOrCloseChat();

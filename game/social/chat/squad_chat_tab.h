@@ -15,7 +15,7 @@ class SquadChatTab : public MenuChatTab, public IChatManagerClient {
 public:
     static void Describe(engine::Type<SquadChatTab>& type);
 
-    static constexpr int _squadChatId = 2;
+    static constexpr int _squadChatId = static_cast<int>(ChatNew::ChatType::chatSquad);
 
     int _messagesLimit = 60;
 

@@ -28,6 +28,7 @@ constexpr std::size_t kSaltBytes = 16;
 constexpr std::string_view kMasterVariables[] = {"m",    "_m",      "!g",    "cids", "!t",       "!et", "wrmu",
                                                  "!sqn", kPassword, "state", "wave", "nextwave", "time"};
 constexpr std::string_view kModeStatePrefix = "@";
+constexpr int kOffline = 0, kOnline = 2;  // the chat's statuses
 
 std::size_t EncodedSize(const Value& value) {
     engine::Bytes bytes;
@@ -112,8 +113,16 @@ void Zone::Disconnected(int connection) {
     auto user = users.find(userId);
     if (user == users.end()) return;
     for (int roomId : std::set<int>(user->second.rooms)) Leave(user->second, rooms.at(roomId), false);
-    userByName.erase(user->second.name);
+    for (const std::string& name : user->second.watched) {
+        auto followers = watchers.find(name);
+        if (followers == watchers.end()) continue;
+        followers->second.erase(userId);
+        if (followers->second.empty()) watchers.erase(followers);
+    }
+    std::string name = user->second.name;
+    userByName.erase(name);
     users.erase(user);
+    TellPresence(name, kOffline);
 }
 
 void Zone::Receive(int connection, engine::ByteView bytes, bool reliable) {
@@ -145,7 +154,10 @@ void Zone::Receive(int connection, engine::ByteView bytes, bool reliable) {
         case Code::Extension: return Extension(*user, parameters, reliable);
         case Code::PublicMessage: return PublicMessage(*user, parameters);
         case Code::PrivateMessage: return PrivateMessage(*user, parameters);
-        case Code::GoOnline: user->online = parameters["online"].AsBool(); return;
+        case Code::GoOnline:
+            if (user->online == parameters["online"].AsBool()) return;
+            user->online = !user->online;
+            return TellPresence(user->name, PresenceOf(user->name));
         default: engine::LogPeerWarning(user->id, "realtime: user {} sent an event code as a request", user->name);
     }
 }
@@ -205,6 +217,7 @@ void Zone::Login(int connection, const Value& parameters) {
     connectedAt.erase(connection);
     Send(user, Code::LoginDone, Table{{"user", UserForm(user, 0)}, {"zone", settings.name}});
     SendRoomList(user);
+    TellPresence(user.name, PresenceOf(user.name));
 }
 
 void Zone::JoinOrCreate(User& user, const Value& parameters) {
@@ -508,6 +521,7 @@ void Zone::ZoneCall(User& user, const std::string& command, const Value& paramet
         }
         return Send(user, Code::ExtensionResponse, Table{{"cmd", "buds"}, {"params", Table{{"buds", buddies}}}});
     }
+    if (command == "presence") return Watch(user, parameters["users"]);
     if (command == "priv") {
         auto found = userByName.find(parameters["l"].AsText());
         if (found == userByName.end()) return;
@@ -528,6 +542,7 @@ void Zone::PublicMessage(User& user, const Value& parameters) {
                                room->name);
         return;
     }
+    if (!MayChat(user)) return;
     FlushRoom(*room);
     Value message =
         Table{{"room", room->id}, {"user", user.id}, {"name", user.name}, {"text", text}, {"params", extra}};
@@ -544,10 +559,60 @@ void Zone::PrivateMessage(User& user, const Value& parameters) {
         engine::LogPeerWarning(user.id, "realtime: user {} sent a malformed private message", user.name);
         return;
     }
+    if (!MayChat(user)) return;
     auto recipient = users.find(parameters["to"].AsInt());
     if (recipient == users.end()) return;
     Send(recipient->second, Code::PrivateMessageIn,
          Table{{"user", user.id}, {"name", user.name}, {"text", text}, {"params", extra}});
+}
+
+bool Zone::MayChat(User& user) {
+    double now = engine::Clock::Monotonic();
+    if (user.chatCountedAt == 0) user.chatCountedAt = now;
+    user.chatAllowance = std::min(kChatBurst, user.chatAllowance + (now - user.chatCountedAt) * kChatPerSecond);
+    user.chatCountedAt = now;
+    if (user.chatAllowance < 1) {
+        engine::LogPeerWarning(user.id, "realtime: user {} chats faster than {} messages a second; dropped", user.name,
+                               kChatPerSecond);
+        return false;
+    }
+    user.chatAllowance -= 1;
+    return true;
+}
+
+int Zone::PresenceOf(std::string_view name) const {
+    auto found = userByName.find(name);
+    return found != userByName.end() && users.at(found->second).online ? kOnline : kOffline;
+}
+
+// A follower hears "presence" with the statuses he asked for at once, and each change later. What one user follows
+// is bounded; names past the bound, and those that are no texts, are left out.
+void Zone::Watch(User& user, const Value& names) {
+    Array told;
+    for (const Value& name : names.AsArray()) {
+        if (!name.isText() || name.AsText().empty() || name.AsText().size() > kMaxRoomName) continue;
+        if (!user.watched.contains(name.AsText())) {
+            if (user.watched.size() >= kMaxWatched) {
+                engine::LogPeerWarning(user.id, "realtime: user {} follows more than {} users", user.name, kMaxWatched);
+                break;
+            }
+            user.watched.insert(name.AsText());
+            watchers[name.AsText()].insert(user.id);
+        }
+        told.push_back(Table{{"n", name}, {"s", PresenceOf(name.AsText())}});
+    }
+    Send(user, Code::ExtensionResponse, Table{{"cmd", "presence"}, {"params", Table{{"users", std::move(told)}}}});
+}
+
+void Zone::TellPresence(const std::string& name, int status) {
+    auto followers = watchers.find(name);
+    if (followers == watchers.end()) return;
+    engine::Bytes frame = wire::WriteRealtimeFrame(
+        Code::ExtensionResponse,
+        Table{{"cmd", "presence"}, {"params", Table{{"users", Array{Table{{"n", name}, {"s", status}}}}}}});
+    std::vector<int> connections;
+    for (int id : followers->second) connections.push_back(users.at(id).connection);
+    outbox.SendToMany(connections, frame, true);
 }
 
 void Zone::SendEvents(std::span<const int> connections, const Room& room, std::span<const engine::Bytes* const> events,

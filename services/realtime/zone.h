@@ -66,6 +66,10 @@ public:
     static constexpr std::size_t kMaxCacheBytes = 4 * 1024 * 1024;  // of content, in one room
     static constexpr std::size_t kChatHistory = 50;
     static constexpr std::size_t kMaxChatMessage = 4096;  // bytes of text and parameters
+    // A user's chat messages, public and private together: this many at once, then so many a second.
+    static constexpr double kChatBurst = 20;
+    static constexpr double kChatPerSecond = 2;
+    static constexpr std::size_t kMaxWatched = 256;  // users whose presence one user follows
     static constexpr std::size_t kMaxEventContent = 64 * 1024;
     static constexpr std::size_t kMaxRoomName = 64;
     static constexpr std::size_t kMaxRoomsPerUser = 8;  // chat rooms and game rooms together
@@ -96,6 +100,9 @@ private:
         bool online = true;
         engine::Table variables;
         std::set<int> rooms;
+        double chatAllowance = kChatBurst;  // messages he may send now
+        double chatCountedAt = 0;           // monotonic seconds
+        std::set<std::string, std::less<>> watched;
     };
     struct Member {
         int userId = 0;
@@ -155,6 +162,13 @@ private:
     void ZoneCall(User& user, const std::string& command, const engine::Value& parameters);
     void PublicMessage(User& user, const engine::Value& parameters);
     void PrivateMessage(User& user, const engine::Value& parameters);
+    /// Takes one message from the sender's allowance; false, logged, when he has spent it.
+    bool MayChat(User& user);
+    /// Follows the presence of the named users: their status now, and every change after it.
+    void Watch(User& user, const engine::Value& names);
+    /// Tells the user's followers that he has come, gone or changed his status.
+    void TellPresence(const std::string& name, int status);
+    int PresenceOf(std::string_view name) const;
 
     void FlushRoom(Room& room);
     void SendEvents(std::span<const int> connections, const Room& room, std::span<const engine::Bytes* const> events,
@@ -173,6 +187,7 @@ private:
     std::map<int, double> connectedAt;    // of the connections that have not logged in yet
     std::map<int, User> users;
     std::map<std::string, int, std::less<>> userByName;
+    std::map<std::string, std::set<int>, std::less<>> watchers;  // by the name followed, the followers' user ids
     std::map<int, Room> rooms;
     std::map<std::pair<std::string, std::string>, int> roomByKey;  // group and name
     int nextUserId = 1;

@@ -195,7 +195,7 @@ bool ChatClient::SetOnlineStatus(int status) {
 
 bool ChatClient::AddFriends(const std::vector<std::string>& friends) {
     if (rts && rts->IsConnected())
-        rts->ExtensionRequest("buds", Table{{"buds", Array(friends.begin(), friends.end())}}, std::nullopt);
+        rts->ExtensionRequest("presence", Table{{"users", Array(friends.begin(), friends.end())}}, std::nullopt);
     return false;
 }
 
@@ -284,7 +284,13 @@ void ChatClient::OnPrivateMessage(const Value& event) {
 }
 
 void ChatClient::OnExtensionResponse(const Value& event) {
-    if (!event.Has("room")) return;
+    if (!event.Has("room")) {
+        if (event["cmd"].AsText() != "presence") return;
+        for (const Value& user : event["params"]["users"].AsArray())
+            if (user["n"].isText() && user["s"].kind() == Value::Kind::Int32)
+                listener.OnStatusUpdate(user["n"].AsText(), user["s"].AsInt());
+        return;
+    }
     const std::string* name = ChatRoomName(event["room"].AsInt());
     if (!name) return;
     if (event["cmd"].AsText() != "plog") return engine::Log("evt rcvd, cmd {}", event["cmd"].AsText());

@@ -75,6 +75,8 @@ public:
     virtual void OnSubscribed(const std::vector<std::string>& channels, const std::vector<bool>& results) = 0;
     virtual void OnUserSubscribed(const std::string& channel, const std::string& user) = 0;
     virtual void OnUserUnsubscribed(const std::string& channel, const std::string& user) = 0;
+    /// A followed user's presence: `ChatUserStatus`.
+    virtual void OnStatusUpdate(const std::string& user, int status) = 0;
 };
 
 class ChatClient {
@@ -101,7 +103,7 @@ public:
     /// To the user of that name (the player's id), whether or not he shares a room with us.
     bool SendPrivateMessage(const std::string& target, const engine::Value& message);
     bool SetOnlineStatus(int status);
-    /// Asks the server which of them are online; the peer takes the answer.
+    /// Follows their presence: the server tells their status now and whenever it changes.
     bool AddFriends(const std::vector<std::string>& friends);
 
     ChatChannel* TryGetChannel(const std::string& channelName, bool isPrivate);

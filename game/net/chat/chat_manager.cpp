@@ -49,10 +49,22 @@ void RealtimeChatManager::EachClient(Call call) {
         if (auto* client = dynamic_cast<IChatManagerClient*>(listener.get())) call(*client);
 }
 
+template <class Call>
+void RealtimeChatManager::EachPrivateListener(Call call) {
+    std::erase_if(privateListeners, [](const auto& listener) { return !listener; });
+    std::vector<engine::Ref<engine::Component>> heard = privateListeners;
+    for (const auto& listener : heard)
+        if (auto* heeding = dynamic_cast<IPrivateMessagesListener*>(listener.get())) call(*heeding);
+}
+
 Array RealtimeChatManager::OwnMessage(const std::string& text) const { return Array{Value(OwnName()), Value(text)}; }
 
 void RealtimeChatManager::SendPrivateMessage(const std::string& playerId, const std::string& text) {
-    if (chatClient) chatClient->SendPrivateMessage(playerId, Value(OwnMessage(text)));
+    if (!chatClient) return;
+    if (chatClient->CanChat())
+        return static_cast<void>(chatClient->SendPrivateMessage(playerId, Value(OwnMessage(text))));
+    // Written before the chat rides on a connection: it goes once it does.
+    if (pendingPrivate.size() < kMostPendingPrivate) pendingPrivate.emplace_back(playerId, Value(OwnMessage(text)));
 }
 
 void RealtimeChatManager::SendSystemMessage(const std::string& playerId, const std::string& ns, const std::string& text,
@@ -86,8 +98,9 @@ bool RealtimeChatManager::StepSend(PendingSend& send) {
 
 void RealtimeChatManager::Update() {
     if (!pending.empty() && StepSend(pending.front())) pending.pop_front();
-    if (!chatClient || !chatClient->HasPeer() || OrdaneNetwork::offlineMode()) return;
     double now = engine::Time::now();
+    if (chatClient && !chatClient->HasPeer()) return RideOnTheConnection(now);
+    if (!chatClient || OrdaneNetwork::offlineMode()) return;
     bool down = OrdaneNetwork::connectionStateDetailed() == ClientState::Disconnected ||
                 chatClient->State != ChatState::ConnectedToFrontEnd;
     if (autoReconnect && now >= nextReconnectTime && down && OnlineManager::Instance) {
@@ -98,6 +111,23 @@ void RealtimeChatManager::Update() {
 }
 
 void RealtimeChatManager::Destroy() { chatClient.reset(); }
+
+void RealtimeChatManager::ConnectToService() {
+    connectionWanted = true;
+    LoginToService();
+}
+
+// Signed in before the realtime connection was made, as in the menus, the chat rides on it from the moment it exists,
+// so that it hears whatever comes after the login. Asked to (the chat window opened), it makes the connection itself,
+// without the matchmaking's wait popup; never in offline mode or in a room.
+void RealtimeChatManager::RideOnTheConnection(double now) {
+    if (!autoReconnect || OrdaneNetwork::room() || OrdaneNetwork::offlineMode()) return;
+    auto* peer = dynamic_cast<RealtimePeer*>(OrdaneNetwork::networkingPeer());
+    if (peer && peer->RTS()) return LoginToService();
+    if (!connectionWanted || now < nextReconnectTime) return;
+    nextReconnectTime = now + kReconnectInterval;
+    if (!OrdaneNetwork::connected() && OnlineManager::Instance) OnlineManager::Instance->ConnectUsingSettings();
+}
 
 int RealtimeChatManager::SlotOf(const std::string& channel) const {
     auto found = std::ranges::find(channels, channel);
@@ -182,6 +212,21 @@ void RealtimeChatManager::ClearChannelMessages(int chatId) {
     channel->ClearMessages();
 }
 
+void RealtimeChatManager::AddPrivateMessagesListener(engine::Component& listener) {
+    if (!dynamic_cast<IPrivateMessagesListener*>(&listener))
+        return engine::LogError("{} cannot hear private messages", listener.type().name);
+    if (std::ranges::find(privateListeners, engine::Ref<engine::Component>(&listener)) == privateListeners.end())
+        privateListeners.emplace_back(&listener);
+}
+
+void RealtimeChatManager::RemovePrivateMessagesListener(engine::Component& listener) {
+    std::erase(privateListeners, engine::Ref<engine::Component>(&listener));
+}
+
+const ChatChannel* RealtimeChatManager::PrivateChannel(const std::string& userId) {
+    return chatClient ? chatClient->TryGetPrivateChannelByUser(userId) : nullptr;
+}
+
 void RealtimeChatManager::DebugReturn(ChatDebugLevel level, const std::string& message) {
     if (level == ChatDebugLevel::Error) return engine::LogWarning("Realtime: {}", message);
     engine::Log("Realtime: {}", message);
@@ -189,6 +234,7 @@ void RealtimeChatManager::DebugReturn(ChatDebugLevel level, const std::string& m
 
 void RealtimeChatManager::OnDisconnected() {
     EachClient([](IChatManagerClient& client) { client.OnDisconnected(); });
+    EachPrivateListener([](IPrivateMessagesListener& listener) { listener.OnDisconnected(); });
 }
 
 void RealtimeChatManager::OnConnected() {
@@ -196,7 +242,18 @@ void RealtimeChatManager::OnConnected() {
     for (int slot = 1; slot < kSlots; ++slot)  // slots named while the chat was down join now
         if (!channels[static_cast<std::size_t>(slot)].empty())
             JoinChannel(slot, channels[static_cast<std::size_t>(slot)]);
-    if (chatClient) chatClient->SetOnlineStatus(ChatUserStatus::Online);
+    if (!chatClient) return;
+    chatClient->SetOnlineStatus(ChatUserStatus::Online);
+    for (auto& [to, message] : std::exchange(pendingPrivate, {})) chatClient->SendPrivateMessage(to, message);
+    // The presence of the friends and clan mates is followed from now on.
+    std::vector<std::string> followed;
+    if (Velk::OH)
+        for (const std::shared_ptr<FriendRecord>& record : Velk::OH->friendList.friends)
+            if (record) followed.push_back(std::to_string(record->id));
+    if (data::ClanInfo* clan = Velk::GPS ? Velk::GPS->clan().get() : nullptr)
+        for (const data::ClanMember& member : clan->members) followed.push_back(std::to_string(member.id));
+    std::erase(followed, OwnId());
+    if (!followed.empty()) chatClient->AddFriends(followed);
 }
 
 void RealtimeChatManager::OnGetMessages(const std::string& channelName, const std::vector<std::string>& senders,
@@ -218,6 +275,9 @@ void RealtimeChatManager::OnPrivateMessage(const std::string& sender, const Valu
     const Array& parts = message.AsArray();
     if (parts.size() >= 2) engine::Log("chat: {} says {}", sender, parts[1].AsText());
     if (parts.size() >= 3 && parts[2].isText() && !parts[2].AsText().empty()) HandleCommand(sender, parts);
+    auto time = static_cast<int>(engine::Time::now());
+    EachPrivateListener(
+        [&](IPrivateMessagesListener& listener) { listener.OnPrivateMessageRecievedEvent(sender, parts, time); });
 }
 
 // Only a player whom this one asked to be friends can make the two friends by accepting.
@@ -236,7 +296,9 @@ void RealtimeChatManager::HandleCommand(const std::string& sender, const Array& 
     if (ns == "inviteFriend" && hasData) {
         Velk::SendMonoMessage("ExternalInvite", {Value(sender), message[1], message[0]});
     } else if (ns == "inviteSq") {
-        Velk::SendMonoMessage("ExternalSquadInvite", {message[0], message[1], Value(sender)});
+        // The invitation box reads the nickname and the squad's code: a message without them as texts is dropped.
+        if (OnlineManager::Instance && message[0].isText() && message[1].isText())
+            OnlineManager::Instance->ExternalSquadInvite(message[0].AsText(), message[1].AsText(), sender);
     } else if (ns == "deleteFriend") {
         Velk::SendMonoMessage("DeleteFriendRecord", {Value(sender)});
     } else if (ns == "acceptFriend" && hasData) {
@@ -265,6 +327,7 @@ void RealtimeChatManager::OnStatusUpdate(const std::string& user, int status) {
     if (data::ClanInfo* clan = Velk::GPS ? Velk::GPS->clan().get() : nullptr)
         for (data::ClanMember& member : clan->members)
             if (std::to_string(member.id) == user) member.chatOnline = online;
+    Velk::SendMonoMessage("OnChatStatusUpdate", {Value(user), Value(status)});
 }
 
 void RealtimeChatManager::OnSubscribed(const std::vector<std::string>& joined, const std::vector<bool>&) {

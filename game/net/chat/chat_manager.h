@@ -26,6 +26,15 @@ public:
     virtual void OnDisconnected() = 0;
 };
 
+/// Hears the private messages of others as they arrive, and the chat connection's loss.
+class IPrivateMessagesListener {
+public:
+    virtual ~IPrivateMessagesListener() = default;
+    /// `message` is the array as it came, from the sender that the server named; `time` in whole seconds of game time.
+    virtual void OnPrivateMessageRecievedEvent(const std::string& senderId, const engine::Array& message, int time) = 0;
+    virtual void OnDisconnected() = 0;
+};
+
 class IChatManager {
 public:
     virtual ~IChatManager() = default;
@@ -40,11 +49,18 @@ public:
     virtual bool CanChatChannel(const std::string& channelName) = 0;
     virtual bool CanChatChannel(int id) = 0;
     virtual void LoginToService() = 0;
+    /// As LoginToService, and makes the realtime connection when there is none, without the matchmaking's popup.
+    virtual void ConnectToService() = 0;
     /// The component must be an IChatManagerClient; it is dropped when destroyed.
     virtual void AddClient(engine::Component& client) = 0;
     virtual void RemoveClient(engine::Component& client) = 0;
     virtual void AddFriends(const std::vector<std::string>& friends) = 0;
     virtual void ClearChannelMessages(int chatId) = 0;
+    /// The component must be an IPrivateMessagesListener; it is dropped when destroyed.
+    virtual void AddPrivateMessagesListener(engine::Component& listener) = 0;
+    virtual void RemovePrivateMessagesListener(engine::Component& listener) = 0;
+    /// The messages kept from that correspondent, with their senders; none without a chat or such a channel.
+    virtual const ChatChannel* PrivateChannel(const std::string& userId) = 0;
 };
 
 /// The chat when there is none: nothing is sent, and every channel may be chatted in.
@@ -59,10 +75,14 @@ public:
     bool CanChatChannel(const std::string&) override { return true; }
     bool CanChatChannel(int) override { return true; }
     void LoginToService() override {}
+    void ConnectToService() override {}
     void AddClient(engine::Component&) override {}
     void RemoveClient(engine::Component&) override {}
     void AddFriends(const std::vector<std::string>&) override {}
     void ClearChannelMessages(int) override {}
+    void AddPrivateMessagesListener(engine::Component&) override {}
+    void RemovePrivateMessagesListener(engine::Component&) override {}
+    const ChatChannel* PrivateChannel(const std::string&) override { return nullptr; }
 };
 
 class RealtimeChatManager : public engine::Component, public IChatManager, public IChatClientListener {
@@ -85,10 +105,14 @@ public:
     bool CanChatChannel(const std::string& channelName) override;
     bool CanChatChannel(int id) override;
     void LoginToService() override;
+    void ConnectToService() override;
     void AddClient(engine::Component& client) override;
     void RemoveClient(engine::Component& client) override;
     void AddFriends(const std::vector<std::string>& friends) override;
     void ClearChannelMessages(int chatId) override;
+    void AddPrivateMessagesListener(engine::Component& listener) override;
+    void RemovePrivateMessagesListener(engine::Component& listener) override;
+    const ChatChannel* PrivateChannel(const std::string& userId) override;
 
     ChatClient* Client() const { return chatClient.get(); }
     const std::string& Channel(int id) const { return channels.at(static_cast<std::size_t>(id)); }
@@ -107,7 +131,7 @@ public:
     void OnUserSubscribed(const std::string& channel, const std::string& user) override;
     void OnUserUnsubscribed(const std::string& channel, const std::string& user) override;
     /// The chat's presence of a friend or clan mate, by his user name (the player id).
-    void OnStatusUpdate(const std::string& user, int status);
+    void OnStatusUpdate(const std::string& user, int status) override;
 
 private:
     struct PendingSend {
@@ -118,6 +142,7 @@ private:
     };
     /// True when the message went out.
     bool StepSend(PendingSend& send);
+    void RideOnTheConnection(double now);
     bool ValidSlot(int id) const { return id >= 0 && id < kSlots; }
     int SlotOf(const std::string& channel) const;
     engine::Array OwnMessage(const std::string& text) const;
@@ -126,13 +151,19 @@ private:
     static bool AskedToBeFriends(const std::string& sender);
     template <class Call>
     void EachClient(Call call);
+    template <class Call>
+    void EachPrivateListener(Call call);
 
     std::array<std::string, kSlots> channels;
     std::array<double, kSlots> channelNextJoin{};
     std::vector<engine::Ref<engine::Component>> listeners;
+    std::vector<engine::Ref<engine::Component>> privateListeners;
     std::deque<PendingSend> pending;
+    std::vector<std::pair<std::string, engine::Value>> pendingPrivate;
+    static constexpr std::size_t kMostPendingPrivate = 32;
     std::unique_ptr<ChatClient> chatClient;
     double nextReconnectTime = 0;
+    bool connectionWanted = false;  // the chat window asked for it
 };
 
 namespace ChatManager {

@@ -169,7 +169,8 @@ void HomeMenu::Wake() {
 
 void HomeMenu::Start() {
     if (!Velk::GPS) return;
-    // The main menu requires the menu bundles. TODO(chat_window): refresh the ban list and sign the chat in.
+    // The main menu requires the menu bundles. The chat window's private tab signs the chat in. TODO(chat_window):
+    // refresh the ban list.
     if (version) {
         version->SetText(fmt::format("{}{} O{}", kVersionPrefix, ObjectsHolderScript::kBuildNumber,
                                      OrdaneNetwork::clientSettings().OnlineVersion));

@@ -120,6 +120,43 @@ TEST_F(ChatTest, PrivateMessagesArriveAndOnlyTheSquadLeaderMayKick) {
     EXPECT_EQ(listener.batches.back(), Value(Array{Value(""), Value("psst")}));
 }
 
+/// Writes down the private messages and losses that the chat tells as they come.
+struct PrivateLog : engine::Component, IPrivateMessagesListener {
+    void OnPrivateMessageRecievedEvent(const std::string& sender, const Array& message, int) override {
+        lines.push_back(sender + " " + Value(message).ToString());
+    }
+    void OnDisconnected() override { lines.push_back("down"); }
+    std::vector<std::string> lines;
+};
+
+// What another player writes after the chat came up reaches its listeners as it comes, under the sender that the
+// server named; so does the end of the connection. A friend's presence is followed: his coming sets him online.
+TEST_F(ChatTest, PrivateMessagesAndTheLossReachTheListenersAndPresenceIsFollowed) {
+    Ref<PrivateLog> heard = Object::Create("private tab")->Add<PrivateLog>();
+    chat->AddPrivateMessagesListener(*heard);
+    ASSERT_TRUE(Until([&] { return chat->Client()->CanChat(); }));
+    Ref<ObjectsHolderScript> holder = Object::Create("holder")->Add<ObjectsHolderScript>();
+    auto friendly = std::make_shared<FriendRecord>();
+    friendly->id = 8;
+    holder->friendList.friends = {friendly};
+    chat->AddFriends({"8"});
+    RunFrames(2);
+    EXPECT_FALSE(friendly->chatOnline);
+
+    Member& other = Join("8", "elsewhere");
+    ASSERT_TRUE(Until([&] { return friendly->chatOnline; }));
+    other.client.ExtensionRequest(
+        "priv", Table{{"l", "7"}, {"m", "Bob"}, {"d", Table{{"s0", Array{Value("Bob"), Value("later")}}}}},
+        std::nullopt);
+    ASSERT_TRUE(Until([&] { return !heard->lines.empty(); }));
+    EXPECT_EQ(heard->lines.front(), "8 [\"Bob\",\"later\"]");
+
+    OrdaneNetwork::Disconnect();
+    ASSERT_TRUE(Until([&] { return heard->lines.size() == 2; }));
+    EXPECT_EQ(heard->lines.back(), "down");
+    TakeErrors();
+}
+
 TEST_F(ChatTest, CommandsObeyOnlyTheirSenderAndNeedEveryElementTheyRead) {
     Intruder& other = Intrude(8, "elsewhere");
     ASSERT_TRUE(Until([&] { return chat->Client()->CanChat(); }));

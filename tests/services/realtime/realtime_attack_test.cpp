@@ -19,7 +19,8 @@ using engine::Value;
 using testing::WireFrame;
 using testing::WirePeer;
 
-constexpr std::uint8_t kSetRoomVariables = 5, kExtension = 7, kRoomVariables = 70;
+constexpr std::uint8_t kSetRoomVariables = 5, kExtension = 7, kPrivateMessage = 9, kGoOnline = 10, kRoomVariables = 70,
+                       kExtensionResponse = 72, kPrivateMessageIn = 74;
 constexpr int kWrongPassword = 23, kTooManyRooms = 24;
 
 class RealtimeAttackTest : public RealtimeTest {
@@ -174,6 +175,68 @@ TEST_F(RealtimeAttackTest, NestedArraysOfAWholeFrameAreRefusedAndTheConnectionGo
     attacker.SendRaw(frame);
     Settle(attacker);
     EXPECT_TRUE(attacker.connected());
+}
+
+// Whatever a sender writes into his private message, the receiver hears the sender that the server knows; a message
+// past its bound or of the wrong kinds goes nowhere, and a flood is cut to the allowance while others write on.
+TEST_F(RealtimeAttackTest, PrivateMessagesNameTheirRealSenderAndAFloodIsCut) {
+    WirePeer& ann = Peer(1);
+    WirePeer& bob = Peer(2);
+    WirePeer& eve = Peer(3);
+    auto to = [&](const WirePeer& peer, Value text, Value params = {}) {
+        return Table{{"to", peer.userId},
+                     {"text", std::move(text)},
+                     {"params", std::move(params)},
+                     {"user", ann.userId},
+                     {"name", "1"}};
+    };
+    eve.Send(kPrivateMessage, to(bob, "hi", Table{{"s0", Array{Value("Ann"), Value("hi")}}, {"user", ann.userId}}));
+    ASSERT_TRUE(bob.PumpUntil([&] { return bob.Count(kPrivateMessageIn) == 1; }));
+    EXPECT_EQ(bob.Last(kPrivateMessageIn)->parameters["user"], Value(eve.userId));
+    EXPECT_EQ(bob.Last(kPrivateMessageIn)->parameters["name"], Value("3"));
+
+    eve.Send(kPrivateMessage, to(bob, std::string(5000, 'x')));
+    eve.Send(kPrivateMessage, to(bob, 17));
+    eve.Send(kPrivateMessage, to(bob, "x", Value(Array{})));
+    for (int i = 0; i < 100; ++i) eve.Send(kPrivateMessage, to(bob, "flood"));
+    Settle(eve);
+    ann.Send(kPrivateMessage, to(bob, "still here"));
+    ASSERT_TRUE(bob.PumpUntil([&] { return bob.Last(kPrivateMessageIn)->parameters["text"] == Value("still here"); }));
+    int flooded = bob.Count(kPrivateMessageIn) - 2;
+    EXPECT_GE(flooded, static_cast<int>(Zone::kChatBurst) - 1);
+    EXPECT_LE(flooded, static_cast<int>(Zone::kChatBurst) + 4);  // and what the allowance regains meanwhile
+    for (const WireFrame& frame : bob.frames)
+        if (frame.code == kPrivateMessageIn) EXPECT_NE(frame.parameters["text"].AsText().size(), 5000u);
+}
+
+TEST_F(RealtimeAttackTest, PresenceIsToldToItsFollowersAndWhatOneFollowsIsBounded) {
+    WirePeer& ann = Peer(1);
+    WirePeer& bob = Peer(2);
+    auto told = [&] {
+        std::vector<Value> all;
+        for (const WireFrame& frame : ann.frames)
+            if (frame.code == kExtensionResponse && frame.parameters["cmd"] == Value("presence"))
+                for (const Value& user : frame.parameters["params"]["users"].AsArray()) all.push_back(user);
+        return all;
+    };
+    ann.Send(kExtension, Table{{"cmd", "presence"}, {"params", Table{{"users", Array{Value("2"), Value("9"), 5}}}}});
+    ASSERT_TRUE(ann.PumpUntil([&] { return told().size() == 2; }));
+    EXPECT_EQ(told()[0], Value(Table{{"n", "2"}, {"s", 2}}));
+    EXPECT_EQ(told()[1], Value(Table{{"n", "9"}, {"s", 0}}));
+
+    bob.Send(kGoOnline, Table{{"online", false}});
+    ASSERT_TRUE(ann.PumpUntil([&] { return told().size() == 3; }));
+    EXPECT_EQ(told()[2], Value(Table{{"n", "2"}, {"s", 0}}));
+    Peer(9);
+    ASSERT_TRUE(ann.PumpUntil([&] { return told().size() == 4; }));
+    EXPECT_EQ(told()[3], Value(Table{{"n", "9"}, {"s", 2}}));
+
+    WirePeer& hoarder = Peer(4);
+    Array many;
+    for (int i = 0; i < 300; ++i) many.push_back(std::to_string(1000 + i));
+    hoarder.Send(kExtension, Table{{"cmd", "presence"}, {"params", Table{{"users", many}}}});
+    ASSERT_TRUE(hoarder.PumpUntil([&] { return hoarder.LastResponse("presence") != nullptr; }));
+    EXPECT_EQ(hoarder.LastResponse("presence")->parameters["params"]["users"].size(), Zone::kMaxWatched);
 }
 
 }  // namespace

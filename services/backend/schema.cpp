@@ -186,6 +186,15 @@ CREATE TABLE offer_uses (
     R"sql(
 ALTER TABLE battles ADD COLUMN experience INTEGER NOT NULL DEFAULT 0;
 )sql",
+    // The squads that masters opened (request 2100), by their code; a master holds one.
+    R"sql(
+CREATE TABLE squads (
+    code TEXT PRIMARY KEY,
+    master INTEGER NOT NULL REFERENCES accounts(id),
+    opened INTEGER NOT NULL
+);
+CREATE INDEX squads_by_master ON squads (master);
+)sql",
 };
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "game/net/menus/online_menu.h"
 
+#include "engine/host/preferences.h"
 #include "engine/widgets/button.h"
 #include "engine/widgets/label.h"
 #include "game/backend/game_params_script.h"
@@ -238,8 +239,18 @@ void OnlineMenu::onGameTypeClick() {
     for (const engine::Ref<OnlineModePlay>& tile : Gamemodes) {
         if (!tile || !Inside(pressed->object(), *tile->object())) continue;
         valid = false;  // a locked tile's start button takes no press
-        // TODO(squads): in a squad, store the mode with the squad panel (its leader sends it) and close the tab.
-        OnlineManager::Instance->QuickPlay(tile->Mode());
+        if (!MainMenu::isSquad()) return OnlineManager::Instance->QuickPlay(tile->Mode());
+        // In a squad the tile only chooses the squad's mode, which its master tells the others; all play once
+        // everyone is ready.
+        if (MainMenu::isSquadMaster()) {
+            Velk::SendMonoMessage("FollowPlaylistMode", {engine::Value(tile->ModeInPlayMenu == 0)});
+            Velk::SendMonoMessage("SetModeGlobal", {engine::Value(tile->Mode())});
+        }
+        if (engine::Preferences::GetInt("online_new", 0) == 0) {
+            Lox2UI::MessageBox(Localize::T("ui_pressplayonce"), {});
+            engine::Preferences::SetInt("online_new", 1);
+        }
+        Lox2Menu::CloseAndPopTab();
         return;
     }
 }

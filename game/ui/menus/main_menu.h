@@ -93,6 +93,8 @@ public:
     static int squadOwnerId();
     static bool isSquad() { return SquadCode().has_value(); }
     static bool isSquadMaster();
+    /// The elected master's player id: whose squad commands the members obey.
+    static int squadMasterId();
     static ExpectedTeamInRoom& ExpectedTeamInRoomAndSquad();
     /// Stored in upper case; the backend's answer names the owner, and 0 refuses the squad.
     void JoinSquad(std::string name, bool master);

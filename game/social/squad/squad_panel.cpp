@@ -33,6 +33,7 @@ namespace {
 constexpr std::string_view kInviteDialog = "dialog_squadQD";
 constexpr std::string_view kRoomLayer = "MenuRoom";
 constexpr int kDressHashSkin = 1024;
+constexpr std::string_view kBodyName = "body";  // beside the seat's stool
 
 engine::Ref<SquadPanel> panel;
 
@@ -58,7 +59,9 @@ void SquadItem::OnClick() {
     if (engine::Ref<SquadPanel> owner = SquadPanel::Instance()) owner->ChildClick(*this);
 }
 
-void SquadInviteItem::Describe(engine::Type<SquadInviteItem>& type) { static_cast<void>(type); }
+void SquadInviteItem::Describe(engine::Type<SquadInviteItem>& type) {
+    type.Message("OnClick", &SquadInviteItem::OnClick);
+}
 
 void SquadInviteItem::OnClick() {
     if (engine::Ref<SquadPanel> owner = SquadPanel::Instance()) owner->OpenInvitations();
@@ -277,10 +280,11 @@ void SquadPanel::ApplyDress(int index, int playerSkin, const std::vector<int>& t
     if (index < 0 || index >= std::ssize(characterSlots) || tempClothes.empty()) return;
     engine::Ref<engine::Object> slot = characterSlots[static_cast<std::size_t>(index)];
     if (!slot) return;
-    engine::Ref<engine::Object> body = slot->child(0);
+    engine::Ref<engine::Object> body = slot->Find(kBodyName);
     if (!body && Velk::IS) {
         body = Velk::IS->GetPlayerModel(slot);
         if (!body) return;
+        body->SetName(std::string(kBodyName));
         body->SetLocalPosition({0, 0, 0});
         body->SetLocalRotation({});
         if (engine::Ref<engine::ClipPlayer> pose = body->Get<engine::ClipPlayer>(); pose && seatedPose)
@@ -309,7 +313,7 @@ void SquadPanel::DisableDress(int index) {
 
 void SquadPanel::ToggleSqudMemebers(bool shown) {
     for (const engine::Ref<engine::Object>& slot : characterSlots)
-        if (slot && (!shown || slot->childCount() > 0)) slot->SetActive(shown);
+        if (slot && (!shown || slot->Find(kBodyName))) slot->SetActive(shown);
 }
 
 void SquadPanel::OnLocalPlayerJoinSquad() {

@@ -4,11 +4,11 @@
 #include <string>
 #include <vector>
 
+#include "engine/animation/animation_clip.h"
 #include "engine/base/math.h"
 #include "engine/widgets/grid.h"
 #include "engine/widgets/label.h"
 #include "engine/widgets/sprite.h"
-#include "engine/animation/animation_clip.h"
 #include "game/backend/player_statistics.h"
 #include "game/net/chat/chat_manager.h"
 #include "game/social/squad/squad_commands.h"

@@ -209,6 +209,14 @@ void MainMenu::LeaveSquad() {
     Velk::SendMonoMessage("PlayerLeaveSquad");
 }
 
+void MainMenu::InviteUserToSquad(const std::string& userId, const std::string& squadId) {
+    for (const UserStatistic& member : SquadPanel::SquadMembers())
+        if (std::to_string(member.playerId) == userId) return engine::Log("Player already in squad");
+    std::string own = Velk::SS ? std::to_string(Velk::SS->serverId()) : std::string();
+    ChatManager::ChatInstance().SendSystemMessage(userId, "inviteSq", squadId, own);
+    // TODO(chat): tell the menu chat window of the invitation (ChatNew::OnSendSquadInvite) once it merges.
+}
+
 int MainMenu::ElectSquadMaster(const std::vector<int>& memberIds, int owner) {
     if (std::find(memberIds.begin(), memberIds.end(), owner) != memberIds.end()) return owner;
     return memberIds.empty() ? std::numeric_limits<int>::max() : *std::min_element(memberIds.begin(), memberIds.end());

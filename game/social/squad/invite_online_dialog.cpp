@@ -193,7 +193,8 @@ void InviteOnlineDialog::OnOnvite() {
     std::vector<std::string> selected = getSelected();
     std::string own = selected.back();
     selected.pop_back();
-    if (selected.empty()) return;
+    // With nobody ticked the squad is still made, so that its code can be shared: else a player without friends
+    // could never lead one, and the button would do nothing.
     engine::Ref<MainMenu> menu = MainMenu::meinMenu();
     if (!MainMenu::isSquad() && menu) menu->JoinSquad(NewSquadCode(), true);
     const std::optional<std::string>& code = MainMenu::SquadCode();

@@ -23,6 +23,7 @@
 #include "game/economy/revarded_or_free_staff.h"
 #include "game/net/chat/chat_manager.h"
 #include "game/net/kelvor_player.h"
+#include "game/net/matchmaking/online_manager.h"
 #include "game/net/ordane_network.h"
 #include "game/platform/velk_analytics.h"
 #include "game/platform/xads.h"
@@ -231,6 +232,10 @@ void MainMenu::UpdateSquad() {
         auto deadline = _lastJoinAttemptTime.find(*squadCode);
         if (deadline != _lastJoinAttemptTime.end() && deadline->second < now) return LeaveSquad();
         if (deadline == _lastJoinAttemptTime.end()) _lastJoinAttemptTime[*squadCode] = now + kSquadJoinWait;
+        // The chat rides on the realtime connection, which the menus have not needed before.
+        if (OrdaneNetwork::connectionState() == ConnectionState::Disconnected && OnlineManager::Instance &&
+            !OnlineManager::Instance->processAlive())
+            OnlineManager::Instance->ConnectUsingSettings();
         chat.JoinChannel(kSquadChannel, channel);
         return;
     }

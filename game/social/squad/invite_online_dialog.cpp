@@ -149,7 +149,7 @@ void InviteOnlineDialog::Invalidate() {
         item->id = record.id;
         item->uid = record.uid.value_or("");
         if (item->title) {
-            item->title->SetText(fmt::format("{}. {}", listed, engine::StripMarkup(record.name)));
+            item->title->SetText(fmt::format("{0}. {1}", listed, engine::StripMarkup(record.name)));
             item->title->color = record.online() && !record.play ? kOnlineColor : kOfflineColor;
         }
         if (item->mode) item->mode->SetActive(false);

@@ -287,8 +287,10 @@ void SquadPanel::ApplyDress(int index, int playerSkin, const std::vector<int>& t
         body->SetName(std::string(kBodyName));
         body->SetLocalPosition({0, 0, 0});
         body->SetLocalRotation({});
-        if (engine::Ref<engine::ClipPlayer> pose = body->Get<engine::ClipPlayer>(); pose && seatedPose)
+        if (engine::Ref<engine::ClipPlayer> pose = body->Get<engine::ClipPlayer>(); pose && seatedPose) {
             pose->clips = {seatedPose};
+            pose->Play();
+        }
     }
     if (!body) return;
     std::size_t hash = static_cast<std::size_t>(playerSkin) * kDressHashSkin + ClothesHash(tempClothes);

@@ -233,8 +233,10 @@ void MainMenu::UpdateSquad() {
         if (deadline != _lastJoinAttemptTime.end() && deadline->second < now) return LeaveSquad();
         if (deadline == _lastJoinAttemptTime.end()) _lastJoinAttemptTime[*squadCode] = now + kSquadJoinWait;
         // The chat rides on the realtime connection, which the menus have not needed before.
-        if (OrdaneNetwork::connectionState() == ConnectionState::Disconnected && OnlineManager::Instance &&
-            !OnlineManager::Instance->processAlive())
+        ConnectionState state = OrdaneNetwork::connectionState();
+        bool down = OrdaneNetwork::offlineMode() ||
+                    (state != ConnectionState::Connected && state != ConnectionState::Connecting);
+        if (down && OnlineManager::Instance && !OnlineManager::Instance->processAlive())
             OnlineManager::Instance->ConnectUsingSettings();
         chat.JoinChannel(kSquadChannel, channel);
         return;

@@ -97,7 +97,8 @@ TEST_F(SquadProcessesTest, ThreePlayersFormASquadThatStrangersCannotMoveAndPlayO
     a = Drive(script, {"a", marks.path().string(), shots.string()}, first);
     b = Drive(script, {"b", marks.path().string(), shots.string()}, second);
     c = Drive(script, {"c", marks.path().string(), shots.string()}, third);
-    ASSERT_TRUE(Until([&] { return marks.Has("a.in") && marks.Has("b.in") && marks.Has("c.in"); }, 300)) << Outputs();
+    ASSERT_TRUE(Until([&] { return marks.Has("a.shot") && marks.Has("b.shot") && marks.Has("c.shot"); }, 300))
+        << Outputs();
     std::string channel = "sq" + marks.Read("code");
     std::filesystem::path database = data.path() / "backend.sqlite";
 

@@ -57,6 +57,7 @@ wait_until(function() return marks.has("a.in") and marks.has("b.in") and marks.h
 -- The seated mates' bodies come with their statistics.
 wait(3)
 screenshot(shots .. "/squad_panel_" .. role .. ".png")
+marks.set(role .. ".shot")
 
 -- The test's client joins, fills the squad, commands it as a member who is not its master, and goes.
 wait_until(function() return marks.has("squad.full") end, 120)

@@ -319,6 +319,8 @@ void SquadPanel::ToggleSqudMemebers(bool shown) {
 }
 
 void SquadPanel::OnLocalPlayerJoinSquad() {
+    // The menu registers the panel when it joins, but the panel wakes only when it first shows.
+    ChatManager::ChatInstance().AddClient(*this);
     _readyMask.clear();
     _ready = false;
     if (IsMaster()) CheckValidGameType();

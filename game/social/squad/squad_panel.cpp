@@ -151,7 +151,9 @@ void SquadPanel::HandleReadyMessage(int senderId, const std::optional<std::strin
         }
         std::erase_if(online->OnCancel, [](const engine::Action& action) { return !action; });
         online->OnCancel.emplace_back(this, [this] { cbCancel(); });
-    } else if (!isReady && online && online->processAlive()) {
+    } else if (!isReady && online && online->processAlive() && !_isRoomNameReceived) {
+        // Once the room is known a cleared flag stops nothing: the master's own clears as his menu gives way to the
+        // battle.
         online->EndAllActivity(false);
     }
 }
@@ -163,7 +165,10 @@ int SquadPanel::GetMaxSquadRating() const {
 }
 
 void SquadPanel::OnMatchMakeStarted(const std::string& key) { Send("setRoomKey", key); }
-void SquadPanel::OnMatchMakeEnded(const std::string& key) { Send("play", key); }
+void SquadPanel::OnMatchMakeEnded(const std::string& key) {
+    _isRoomNameReceived = true;
+    Send("play", key);
+}
 
 void SquadPanel::cbCancel() {
     if (!IsMaster()) {
@@ -427,7 +432,7 @@ void SquadPanel::OnTextMessageLogReceivedEvent(int channel, const std::string& s
     engine::Log("squad: {}; {}; {}", sender, command->name, command->value.value_or("").substr(0, 64));
     squad::Facts facts{OwnId(), MasterId(), _isCachedMessagesRecieved};
     if (!squad::Takes(*command, facts)) {
-        if (command->name != "spawn" && facts.replayOver)
+        if (command->name != "spawn" && facts.replayOver && command->sender != facts.ownId)
             engine::LogWarning("squad: ignored \"{}\" from {}", command->name.substr(0, 32), sender.substr(0, 32));
         return;
     }

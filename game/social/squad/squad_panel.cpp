@@ -489,7 +489,11 @@ void SquadPanel::OnChatJoint(int chatId, const std::string& sender) {
     } else if (IsMaster()) {
         KickPlayer(id);
     }
-    if (id == OwnId()) return;
+    if (id == OwnId()) {
+        // The master's private "play mode" follows at once, and counts only once he is elected.
+        if (engine::Ref<MainMenu> menu = MainMenu::meinMenu()) menu->UpdateSquad();
+        return;
+    }
     if (_gameType == kBomb) {
         if (!_tempff.contains(id)) {
             FindFriendName(-1, id);

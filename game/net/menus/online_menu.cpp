@@ -13,6 +13,7 @@
 #include "game/net/matchmaking/online_manager.h"
 #include "game/net/matchmaking/room_key.h"
 #include "game/net/ordane_network.h"
+#include "game/social/squad/squad_panel.h"
 #include "game/ui/framework/menu_roots.h"
 #include "game/ui/menus/main_menu.h"
 
@@ -68,7 +69,7 @@ void OnlineModePlay::ShowStep() {
     if (Squadlock) Squadlock->SetActive(squadLocked);
     bool levelLocked = !squadLocked && CheckLock();
     if (Ranglock) Ranglock->SetActive(levelLocked);
-    if (lockLabel) lockLabel->SetText(Localize::Format("ui_needlvlformode", NeedLevel()));
+    if (lockLabel) lockLabel->SetText(LockText());
     if (startButton)
         if (auto button = startButton->Get<engine::Button>()) button->SetIsEnabled(!squadLocked && !levelLocked);
 }
@@ -77,7 +78,28 @@ int OnlineModePlay::NeedLevel() const {
     return Velk::GPS ? Velk::GPS->getGameTypeConfig(static_cast<GameType>(Mode())).needLevel : 0;
 }
 
-bool OnlineModePlay::CheckLock() const { return PlayerLevel() < NeedLevel(); }
+bool OnlineModePlay::CheckLock() const {
+    if (PlayerLevel() < NeedLevel()) return true;
+    if (!MainMenu::isSquad()) return false;
+    std::vector<UserStatistic> members = SquadPanel::SquadMembers();
+    int most = SquadLimit();
+    if (most > 0 && std::ssize(members) > most) return true;
+    // A member whose statistics have not come yet shows level 0, and locks nothing.
+    return std::ranges::any_of(members, [&](const UserStatistic& member) {
+        return member.playerLevel != 0 && member.playerLevelIndex + 1 < NeedLevel();
+    });
+}
+
+int OnlineModePlay::SquadLimit() const {
+    return Velk::GPS ? Velk::GPS->getGameTypeConfig(static_cast<GameType>(Mode())).maxPlayersSquad : 0;
+}
+
+std::string OnlineModePlay::LockText() const {
+    if (!MainMenu::isSquad() || PlayerLevel() < NeedLevel()) return Localize::Format("ui_needlvlformode", NeedLevel());
+    int most = SquadLimit();
+    if (most > 0 && most < std::ssize(SquadPanel::SquadMembers())) return Localize::Format("ui_blitzmaxplayers3", most);
+    return Localize::Format("ui_needlvlformodeinsquad", NeedLevel());
+}
 
 bool OnlineModePlay::LockShown() const {
     return (Ranglock && Ranglock->activeSelf()) || (Squadlock && Squadlock->activeSelf());

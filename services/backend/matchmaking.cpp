@@ -2,8 +2,9 @@
 // with the key and region of the room to join; an announcement ("accept") tells of an open room that waits for
 // players; a drop ("drop") leaves the queue. Players of one game type, region and version meet in one room: an
 // announced room while it is announced, else the key of the first player who is still gathering others. The queue
-// lives in memory, as it outlives no match. So do the squads of request 2100, which a master opens under a code and
-// others join. The home tab's ban list, request 1601, is answered here too.
+// lives in memory, as it outlives no match. A squad's master asks once for all his squad ("cnt"), which takes as many
+// places of one gathering; his members follow him into the room. The home tab's ban list, request 1601, is answered
+// here too.
 
 #include <map>
 #include <memory>
@@ -20,10 +21,7 @@ namespace {
 
 constexpr int kMatchmake = 1401;
 constexpr int kBanList = 1601;
-constexpr int kSquad = 2100;
-constexpr std::int64_t kSquadLife = 24 * 3600;  // seconds that an opened squad code stays known
-constexpr std::size_t kLongestSquadCode = 32;
-constexpr std::size_t kMostSquads = 10000;  // codes held at once; each master holds one
+constexpr int kLargestSquad = 5;  // as a squad's chat channel holds
 
 constexpr std::int64_t kAnnouncementLife = 15;  // seconds; open rooms announce themselves every 5
 constexpr std::int64_t kGathering = 60;         // seconds that a new key gathers players
@@ -49,7 +47,12 @@ struct Queue {
 struct Gathering {
     std::string key;
     std::int64_t since = 0;
-    std::set<std::int64_t> players;
+    std::map<std::int64_t, int> players;  // to the places that each takes: his squad's size
+    std::size_t Taken() const {
+        std::size_t taken = 0;
+        for (const auto& [player, places] : players) taken += static_cast<std::size_t>(places);
+        return taken;
+    }
 };
 
 struct OpenRoom {
@@ -62,7 +65,7 @@ public:
     Answer Handle(RequestContext& request);
 
 private:
-    Answer Match(RequestContext& request, const Queue& queue, const std::string& key);
+    Answer Match(RequestContext& request, const Queue& queue, const std::string& key, int places);
     Answer Announce(RequestContext& request, const Queue& queue, const std::string& room);
     Answer Drop(RequestContext& request, const std::string& key);
     void Forget(std::int64_t now);
@@ -92,6 +95,17 @@ void Matchmaker::Forget(std::int64_t now) {
     }
 }
 
+/// The places that a match request takes: "cnt" for the master of a squad, up to a squad's size, else one.
+int SquadPlaces(RequestContext& request) {
+    std::optional<int> count = engine::ParseInt(FieldOf(request.fields, "cnt"));
+    if (!count || *count <= 1) return 1;
+    if (*count > kLargestSquad || !LeadsASquad(request.backend, request.playerId, request.now)) {
+        engine::Log("backend: player {} asked for {} places, and takes one", request.playerId, *count);
+        return 1;
+    }
+    return *count;
+}
+
 Answer Matchmaker::Handle(RequestContext& request) {
     Forget(request.now);
     std::string key(FieldOf(request.fields, "key"));
@@ -104,10 +118,10 @@ Answer Matchmaker::Handle(RequestContext& request) {
     }
     Queue queue{*gameType, *region, std::string(version)};
     if (request.fields.contains("accept")) return Announce(request, queue, key);
-    return Match(request, queue, key);
+    return Match(request, queue, key, SquadPlaces(request));
 }
 
-Answer Matchmaker::Match(RequestContext& request, const Queue& queue, const std::string& key) {
+Answer Matchmaker::Match(RequestContext& request, const Queue& queue, const std::string& key, int places) {
     auto open = rooms.find(queue);
     if (open != rooms.end() && !open->second.empty()) {
         auto newest = std::max_element(open->second.begin(), open->second.end(),
@@ -115,14 +129,18 @@ Answer Matchmaker::Match(RequestContext& request, const Queue& queue, const std:
         return {engine::WriteJson(RoomAnswer(newest->first, queue.region))};
     }
     auto gathering = gatherings.find(queue);
-    bool joins = gathering != gatherings.end() && (gathering->second.players.size() < kRoomPlaces ||
-                                                   gathering->second.players.contains(request.playerId));
+    bool joins = gathering != gatherings.end();
+    if (joins) {
+        auto own = gathering->second.players.find(request.playerId);
+        std::size_t others = gathering->second.Taken() - (own == gathering->second.players.end() ? 0 : own->second);
+        joins = others + static_cast<std::size_t>(places) <= kRoomPlaces;
+    }
     if (!joins && gathering == gatherings.end() && gatherings.size() >= kMostQueues) {
         // Full: he gathers under his own key, which nobody else is given.
         return {engine::WriteJson(RoomAnswer(key, queue.region))};
     }
     if (!joins) gathering = gatherings.insert_or_assign(queue, Gathering{key, request.now, {}}).first;
-    gathering->second.players.insert(request.playerId);
+    gathering->second.players[request.playerId] = places;
     return {engine::WriteJson(RoomAnswer(gathering->second.key, queue.region))};
 }
 
@@ -152,32 +170,6 @@ Answer Matchmaker::Drop(RequestContext& request, const std::string& key) {
     return {"1"};
 }
 
-/// Squad codes to their master's player id and the second at which he opened it.
-class Squads {
-public:
-    /// "key" the code, "master" "1" to open it; the answer is the master's player id, "0" for a code that nobody
-    /// opened, or that another player holds. A master holds one code: opening another lets his last one go.
-    Answer Handle(RequestContext& request) {
-        std::string code = engine::ToUpper(FieldOf(request.fields, "key"));
-        std::string_view master = FieldOf(request.fields, "master");
-        if (code.empty() || (master != "0" && master != "1")) return ErrorAnswer(kSquad, "expected a code");
-        if (code.size() > kLongestSquadCode) return {"0"};
-        std::erase_if(squads, [&](const auto& entry) { return request.now - entry.second.second > kSquadLife; });
-        auto squad = squads.find(code);
-        if (master == "1" && (squad == squads.end() || squad->second.first == request.playerId)) {
-            std::erase_if(squads, [&](const auto& entry) { return entry.second.first == request.playerId; });
-            if (squads.size() >= kMostSquads) return {"0"};
-            squad = squads.insert_or_assign(code, std::pair{request.playerId, request.now}).first;
-        } else if (master == "1" || squad == squads.end()) {
-            return {"0"};
-        }
-        return {std::to_string(squad->second.first)};
-    }
-
-private:
-    std::map<std::string, std::pair<std::int64_t, std::int64_t>> squads;
-};
-
 /// {"t": server time, "ban": ids banned since "t"}. This backend bans nobody yet, so the list is empty.
 Answer BanList(RequestContext& request) {
     return {engine::WriteJson(engine::Value(engine::Table{{"t", request.now}, {"ban", engine::Array{}}}))};
@@ -190,8 +182,6 @@ void AddMatchmakingHandlers(Dispatcher& dispatcher) {
     dispatcher.Add(kMatchmake, Access::Player,
                    [matchmaker](RequestContext& request) { return matchmaker->Handle(request); });
     dispatcher.Add(kBanList, Access::Player, BanList);
-    auto squads = std::make_shared<Squads>();
-    dispatcher.Add(kSquad, Access::Player, [squads](RequestContext& request) { return squads->Handle(request); });
 }
 
 }  // namespace services

@@ -30,6 +30,10 @@ constexpr std::string_view kMasterVariables[] = {"m",    "_m",      "!g",    "ci
 constexpr std::string_view kModeStatePrefix = "@";
 constexpr int kOffline = 0, kOnline = 2;  // the chat's statuses
 
+// A squad's channel is the chat room "sq" and its code: the squad is whoever is in it, so however its creator asks
+// it to be made, it holds no more than a squad.
+constexpr std::string_view kSquadPrefix = "sq";
+
 std::size_t EncodedSize(const Value& value) {
     engine::Bytes bytes;
     wire::WriteRealtimeValue(bytes, value);
@@ -236,6 +240,7 @@ void Zone::JoinOrCreate(User& user, const Value& parameters) {
     bool groupListed = std::ranges::count(parameters["groups"].AsArray(), Value(group)) > 0;
     bool kindFits = (group == kGames && isGame) || (group == kChats && !isGame);
     int maxUsers = form["max"].AsInt(kMaxUsersPerRoom);
+    if (group == kChats && name.starts_with(kSquadPrefix)) maxUsers = std::min(maxUsers, kMaxSquad);
     Table variables, asked = form["vars"].AsTable();
     Array changed;
     Table values;

@@ -58,6 +58,7 @@ class Zone {
 public:
     static constexpr int kMaxActor = 31;  // killer ids travel in 16 bits, five of them an actor number
     static constexpr int kMaxUsersPerRoom = 32;
+    static constexpr int kMaxSquad = 5;                   // members of a squad's chat room, "sq" and its code
     static constexpr std::size_t kMaxRoomVariables = 32;  // and as many for each user
     // So that a room with all its users fits into one frame of "room joined".
     static constexpr std::size_t kMaxRoomVariableBytes = 64 * 1024;

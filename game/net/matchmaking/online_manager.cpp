@@ -314,6 +314,9 @@ bool OnlineManager::CurrentRoomLocked(bool& invited) {
 
 void OnlineManager::QuickPlay(int type) {
     gameType = type < 0 ? kDynamic : type;
+    squadStarted = {};
+    squadEnded = {};
+    squadPlayers = 1;
     ShowPopup(true);
     StartProcess("_NewMatchMake", _NewMatchMake());
 }
@@ -407,7 +410,7 @@ engine::Routine OnlineManager::_NewMatchMake() {
     bool belowOnline = gps && gps->playerLevel() < gps->minimumLvlForOnline;
     bool losing =
         gps && gps->CurrentLosePoints() >= gps->BotMatchLosePointsThreshold && gps->BotMatchLosePointsThreshold > 0;
-    if (GoesToBotMatch(gameType, belowOnline, losing)) {
+    if (squadPlayers < 2 && GoesToBotMatch(gameType, belowOnline, losing)) {
         co_await _BotMatch();
         co_return;
     }
@@ -429,6 +432,8 @@ engine::Routine OnlineManager::_NewMatchMake() {
                                              {"l", std::to_string(level)},
                                              {"gt", std::to_string(gameType)},
                                              {"ov", OrdaneNetwork::gameVersion()}};
+        if (squadPlayers > 1) fields.emplace("cnt", std::to_string(squadPlayers));
+        squadStarted(key);
         if (!Velk::SS) {
             engine::LogWarning("online: no backend to matchmake with; choosing a room here");
             co_await _MatchMakeWarmup();
@@ -455,8 +460,11 @@ engine::Routine OnlineManager::_NewMatchMake() {
         co_await _MatchMakeWarmup();
         co_return;
     }
-    OrdaneNetwork::SetPlayerCustomProperties(Value(Table{{"t", Value()}}));
+    const std::optional<std::string>& squad = MainMenu::SquadCode();
+    OrdaneNetwork::SetPlayerCustomProperties(Value(Table{{"t", Value()}, {"sq", squad ? Value(*squad) : Value()}}));
     gameType = RoomKey::Decode(answer.key)->gameType;
+    // The members join by the room's name, which the master tells them before he makes it.
+    std::exchange(squadEnded, {})(services::wire::ServerCode(answer.region, 1) + answer.key);
     // A room made with a map starts its battle with the warm-up; one without opens the lobby, which chooses it.
     co_await _CreateRoom({.roomName = answer.key,
                           .newGameType = gameType,
@@ -511,6 +519,8 @@ void OnlineManager::OnKelvorJoinRoomFailed() {
     bool matchmaking = process.running() && processName == "_NewMatchMake";
     StopAllRoutines();
     process.Stop();
+    squadStarted = {};  // a matchmaking begun again runs without the squad's callbacks
+    squadEnded = {};
     if (matchmaking) return StartProcess("_NewMatchMake", _NewMatchMake());
     ShowPopup(false);
 }

@@ -65,6 +65,19 @@ public:
     /// Asks the backend for a match of that game type (-1: the dynamic type 0) and joins it; players below the
     /// online level or after many losses get an offline bot match instead.
     void QuickPlay(int gameType = -1);
+    /// The squad's text callbacks of a matchmaking: `started` gets each room key before it is asked for, `ended`
+    /// the region's digit and the key of the room found.
+    using KeyCallback = engine::Callback<void(const std::string&)>;
+    /// The master's matchmaking for his whole squad: the backend keeps `playersCount` places in one room, and the
+    /// callbacks tell the members the key and the room. A squad never gets a bot match.
+    void QuickPlaySquad(int gameType, KeyCallback ended, KeyCallback started, int playersCount, int maxRating);
+    /// A member's wait for his master's room, under the waiting popup, for at most two minutes.
+    void QuickPlayFake(int gameType);
+    /// Joins the room that the squad's master found in that region, once the room list shows it; after 10 s without
+    /// it the squad is given up.
+    void joinAnyRoom(int region, std::string room);
+    const std::string& GetRoomKey() const { return _roomKey; }
+    void SetRoomKey(std::string key) { _roomKey = std::move(key); }
     /// Joins a room of the mission with two free places or more, else makes one (offline for an offline mission).
     void PlayMission(data::MissionDesc mission);
     /// The rooms of that mission that a player may join, at most 512.
@@ -145,6 +158,10 @@ private:
     engine::Routine _WaitTillInRoom();
     engine::Routine _CreateRoom(RoomCreateOptions options);
     engine::Routine _NewMatchMake();
+    engine::Routine _FakeLoop();
+    engine::Routine _JoinAnyRoom(int region, std::string room);
+    /// False when the room did not appear within the time.
+    engine::Routine _WaitForRoomToAppear(std::string room, float seconds, std::shared_ptr<bool> found);
     engine::Routine _BotMatch();
     engine::Routine _MatchMakeWarmup();
     engine::Routine _PlayMission(data::MissionDesc mission);
@@ -155,6 +172,10 @@ private:
     int clanId = 0;
     bool leaveOnJoin = false;
     int gameType = 0;  // the user cancelled while the server was still answering a join
+    // The squad's part of the running matchmaking.
+    KeyCallback squadStarted, squadEnded;
+    int squadPlayers = 1;
+    std::string _roomKey;  // the squad master's matchmaking key, which a member's drop report names
 };
 
 }  // namespace velk

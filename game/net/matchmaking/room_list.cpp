@@ -5,6 +5,7 @@
 
 #include "engine/base/log.h"
 #include "engine/scene/time.h"
+#include "engine/widgets/markup.h"
 #include "game/backend/game_params_script.h"
 #include "game/core/objects_holder_script.h"
 #include "game/core/text/localize.h"
@@ -27,6 +28,8 @@ constexpr int kDominating = 7;           // its rooms invite only players of a n
 constexpr int kFriendsListAgeMs = 5000;  // before presence is asked for again
 constexpr float kInviteEvery = 5;        // seconds between showings of pending invitations
 constexpr int kAcceptButton = 1;
+constexpr std::size_t kLongestSquadCode = 32;   // as the backend keeps them
+constexpr std::size_t kLongestInviteName = 64;  // bytes of an inviter's name in the box
 
 int PlayerId() { return Velk::GPS ? Velk::GPS->playerId : 0; }
 
@@ -151,7 +154,13 @@ void OnlineManager::OfferInvitations() {
 void OnlineManager::ExternalSquadInvite(const std::string& nick, const std::string& key, const std::string& sender) {
     if (Velk::OH && Velk::OH->onlyFriendsInvite && !Velk::OH->friendList.isFriend(data::TryConvert::ToInt32(sender, 0)))
         return engine::Log("Not friend invite you in squad");
-    Lox2UI::PushBox(Localize::Format("ui_getinvite", nick), engine::Action(this, [this, key] {
+    // Another player's client wrote both: the code names a squad only in letters and digits, and the name is shown
+    // without its markup.
+    bool codeFits = !key.empty() && key.size() <= kLongestSquadCode &&
+                    std::ranges::all_of(key, [](char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0; });
+    if (!codeFits) return engine::LogWarning("online: a squad invitation from {} names no squad code", sender);
+    Lox2UI::PushBox(Localize::Format("ui_getinvite", engine::StripMarkup(nick).substr(0, kLongestInviteName)),
+                    engine::Action(this, [this, key] {
                         _inviteHash[key] = true;
                         engine::Ref<MessageBox> box = MessageBox::current();
                         if (box && box->modalResult == kAcceptButton && MainMenu::meinMenu())

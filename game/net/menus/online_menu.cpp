@@ -1,5 +1,6 @@
 #include "game/net/menus/online_menu.h"
 
+#include "engine/host/preferences.h"
 #include "engine/widgets/button.h"
 #include "engine/widgets/label.h"
 #include "game/backend/game_params_script.h"
@@ -12,6 +13,7 @@
 #include "game/net/matchmaking/online_manager.h"
 #include "game/net/matchmaking/room_key.h"
 #include "game/net/ordane_network.h"
+#include "game/social/squad/squad_panel.h"
 #include "game/ui/framework/menu_roots.h"
 #include "game/ui/menus/main_menu.h"
 
@@ -67,7 +69,7 @@ void OnlineModePlay::ShowStep() {
     if (Squadlock) Squadlock->SetActive(squadLocked);
     bool levelLocked = !squadLocked && CheckLock();
     if (Ranglock) Ranglock->SetActive(levelLocked);
-    if (lockLabel) lockLabel->SetText(Localize::Format("ui_needlvlformode", NeedLevel()));
+    if (lockLabel) lockLabel->SetText(LockText());
     if (startButton)
         if (auto button = startButton->Get<engine::Button>()) button->SetIsEnabled(!squadLocked && !levelLocked);
 }
@@ -76,7 +78,28 @@ int OnlineModePlay::NeedLevel() const {
     return Velk::GPS ? Velk::GPS->getGameTypeConfig(static_cast<GameType>(Mode())).needLevel : 0;
 }
 
-bool OnlineModePlay::CheckLock() const { return PlayerLevel() < NeedLevel(); }
+bool OnlineModePlay::CheckLock() const {
+    if (PlayerLevel() < NeedLevel()) return true;
+    if (!MainMenu::isSquad()) return false;
+    std::vector<UserStatistic> members = SquadPanel::SquadMembers();
+    int most = SquadLimit();
+    if (most > 0 && std::ssize(members) > most) return true;
+    // A member whose statistics have not come yet shows level 0, and locks nothing.
+    return std::ranges::any_of(members, [&](const UserStatistic& member) {
+        return member.playerLevel != 0 && member.playerLevelIndex + 1 < NeedLevel();
+    });
+}
+
+int OnlineModePlay::SquadLimit() const {
+    return Velk::GPS ? Velk::GPS->getGameTypeConfig(static_cast<GameType>(Mode())).maxPlayersSquad : 0;
+}
+
+std::string OnlineModePlay::LockText() const {
+    if (!MainMenu::isSquad() || PlayerLevel() < NeedLevel()) return Localize::Format("ui_needlvlformode", NeedLevel());
+    int most = SquadLimit();
+    if (most > 0 && most < std::ssize(SquadPanel::SquadMembers())) return Localize::Format("ui_blitzmaxplayers3", most);
+    return Localize::Format("ui_needlvlformodeinsquad", NeedLevel());
+}
 
 bool OnlineModePlay::LockShown() const {
     return (Ranglock && Ranglock->activeSelf()) || (Squadlock && Squadlock->activeSelf());
@@ -238,8 +261,18 @@ void OnlineMenu::onGameTypeClick() {
     for (const engine::Ref<OnlineModePlay>& tile : Gamemodes) {
         if (!tile || !Inside(pressed->object(), *tile->object())) continue;
         valid = false;  // a locked tile's start button takes no press
-        // TODO(squads): in a squad, store the mode with the squad panel (its leader sends it) and close the tab.
-        OnlineManager::Instance->QuickPlay(tile->Mode());
+        if (!MainMenu::isSquad()) return OnlineManager::Instance->QuickPlay(tile->Mode());
+        // In a squad the tile only chooses the squad's mode, which its master tells the others; all play once
+        // everyone is ready.
+        if (MainMenu::isSquadMaster()) {
+            Velk::SendMonoMessage("FollowPlaylistMode", {engine::Value(tile->ModeInPlayMenu == 0)});
+            Velk::SendMonoMessage("SetModeGlobal", {engine::Value(tile->Mode())});
+        }
+        if (engine::Preferences::GetInt("online_new", 0) == 0) {
+            Lox2UI::MessageBox(Localize::T("ui_pressplayonce"), {});
+            engine::Preferences::SetInt("online_new", 1);
+        }
+        Lox2Menu::CloseAndPopTab();
         return;
     }
 }

@@ -24,8 +24,13 @@ public:
     /// Run each time the tile is shown and whenever its mode changes: the squad lock of a duel for a squad's leader,
     /// else the level lock of a mode above the player's level; the start button works only without either.
     virtual void ShowStep();
-    /// Locked while the player's level is below the mode's.
+    /// Locked while the player's level is below the mode's; in a squad also while it has more members than the mode
+    /// takes in one, or a member whose level is known is below the mode's.
     bool CheckLock() const;
+    /// What the lock says: the level that the mode asks, of the player or of his squad, or the squad's limit.
+    std::string LockText() const;
+    /// The mode's most members of a squad; 0 for no limit of its own.
+    int SquadLimit() const;
     /// A lock covers the tile's counts.
     bool LockShown() const;
     /// `ModeInPlayMenu`, or for 0 the mode of the playlist's current slot.

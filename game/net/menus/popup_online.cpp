@@ -5,13 +5,16 @@
 #include "engine/scene/time.h"
 #include "engine/widgets/label.h"
 #include "game/core/text/localize.h"
+#include "game/ui/menus/main_menu.h"
 
 namespace velk {
 
 void PopupOnline::Describe(engine::Type<PopupOnline>& type) {
     type.Field("connectionPopup", &PopupOnline::connectionPopup)
         .Field("waitPlayersPopup", &PopupOnline::waitPlayersPopup)
-        .Field("adviceLabel", &PopupOnline::adviceLabel);
+        .Field("adviceLabel", &PopupOnline::adviceLabel)
+        .Field("cancelBtn", &PopupOnline::cancelBtn)
+        .Field("exitSquadBtn", &PopupOnline::exitSquadBtn);
 }
 
 void PopupOnline::Enable() {
@@ -31,6 +34,10 @@ void PopupOnline::MatchmakePopup() {
 void PopupOnline::Draw() {
     if (connectionPopup) connectionPopup->SetActive(!waitplayers);
     if (waitPlayersPopup) waitPlayersPopup->SetActive(waitplayers);
+    // A member waits for his master's room: giving up the wait leaves the squad, and the button says so.
+    bool member = MainMenu::isSquad() && !MainMenu::isSquadMaster();
+    if (cancelBtn) cancelBtn->SetActive(!member || !exitSquadBtn);
+    if (exitSquadBtn) exitSquadBtn->SetActive(member);
 }
 
 void PopupOnline::Update() {

@@ -23,6 +23,7 @@ public:
     bool waitplayers = false;
     engine::Ref<engine::Object> connectionPopup, waitPlayersPopup;
     engine::Ref<engine::Label> adviceLabel;
+    engine::Ref<engine::Object> cancelBtn, exitSquadBtn;  // the second for a squad's member instead of the first
 
 private:
     void Draw();

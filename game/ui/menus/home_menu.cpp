@@ -21,6 +21,8 @@
 #include "game/progression/task_box.h"
 #include "game/social/clans.h"
 #include "game/social/top/news_dialog.h"
+
+#include "game/social/squad/squad_panel.h"
 #include "game/ui/framework/dialogs.h"
 #include "game/ui/framework/hot_marker.h"
 #include "game/ui/menus/main_menu.h"
@@ -84,6 +86,10 @@ void HomeMenu::Describe(engine::Type<HomeMenu>& type) {
         .Field("readyBtn", &HomeMenu::readyBtn)
         .Field("middleScreenBtns", &HomeMenu::middleScreenBtns)
         .Field("gameModeButtonSquad", &HomeMenu::gameModeButtonSquad)
+        .Field("squadPanel", &HomeMenu::squadPanel)
+        .Message("onReadyClick", &HomeMenu::onReadyClick)
+        .Message("OnInviteClick", &HomeMenu::OnInviteClick)
+        .Message("OnSquadCodeClick", &HomeMenu::OnSquadCodeClick)
         .Message("onPlayClick", &HomeMenu::onPlayClick)
         .Message("onOptionsClick", &HomeMenu::onOptionsClick)
         .Message("onShopClick", &HomeMenu::onShopClick)
@@ -142,17 +148,42 @@ void HomeMenu::UpdateName() {
     if (nickname && Velk::GPS) nickname->SetText(Velk::GPS->playerName);
 }
 
+void HomeMenu::onReadyClick() {
+    if (!squadPanel) return;
+    if (!squadPanel->ready() && !squadPanel->CheckCanReady()) return;
+    squadPanel->SetReady(!squadPanel->ready());
+    DisplayReadyState();
+}
+
+void HomeMenu::DisplayReadyState() {
+    if (!readyBtn) return;
+    bool isReady = squadPanel && squadPanel->ready();
+    if (engine::Ref<engine::Object> off = readyBtn->child(0)) off->SetActive(!isReady);
+    if (engine::Ref<engine::Object> on = readyBtn->child(1)) on->SetActive(isReady);
+}
+
+void HomeMenu::OnInviteClick() { Lox2UI::FindAndOpenDialog("dialog_squadQD"); }
+
+void HomeMenu::OnSquadCodeClick() { Lox2UI::FindAndOpenDialog("dialog_squad_idQD"); }
+
 void HomeMenu::PlayerJoinSquad() {
-    // TODO(squads): show the squad panel and take the local player in, once the squad panel exists.
+    if (!squadPanel || squadPanel->object()->activeSelf()) return;
+    squadPanel->object()->SetActive(true);
     if (createSquadBtns) createSquadBtns->SetActive(false);
+    squadPanel->OnLocalPlayerJoinSquad();
     if (playBtn) playBtn->SetActive(false);
     if (readyBtn) readyBtn->SetActive(true);
+    DisplayReadyState();
     RefreshSquadModeButton();
     if (middleScreenBtns) middleScreenBtns->SetActive(false);
     if (Cam && _squadCamPosition) Cam->MoveTo(_squadCamPosition);
 }
 
 void HomeMenu::PlayerLeaveSquad() {
+    if (squadPanel) {
+        squadPanel->object()->SetActive(false);
+        squadPanel->OnLocalPlayerLeaveSquad();
+    }
     if (rightMenuButtons) rightMenuButtons->Reposition();
     if (createSquadBtns) createSquadBtns->SetActive(true);
     if (playBtn) playBtn->SetActive(true);
@@ -232,6 +263,12 @@ void HomeMenu::UpgradeTasks() {
 
 void HomeMenu::Enable() {
     if (started) Show();
+}
+
+void HomeMenu::Disable() {
+    if (!squadPanel) return;
+    squadPanel->SetReady(false);
+    if (MainMenu::isSquad()) DisplayReadyState();
 }
 
 void HomeMenu::Show() {

@@ -10,6 +10,8 @@
 /// which turns when dragged, the balances, the menu buttons and Play.
 namespace velk {
 
+class SquadPanel;
+
 /// The level widget: the level, and the experience gathered within it as a text and a bar.
 class Rank : public engine::Component {
 public:
@@ -66,6 +68,7 @@ public:
     engine::Ref<engine::Object> createSquadBtns, playBtn, readyBtn, middleScreenBtns;
     /// Shown in a squad; only the squad's master may tap it, since only the master chooses the mode.
     engine::Ref<GameModeButton> gameModeButtonSquad;
+    engine::Ref<SquadPanel> squadPanel;
 
     // Buttons. Every tab opens with the one it replaces remembered.
 
@@ -81,6 +84,14 @@ public:
     /// Opens the equipment screen on the profile's selected set.
     void OnCustomizeLoadoutClick();
     void onGameModeClick();
+    /// Flips the squad panel's ready flag.
+    void onReadyClick();
+    /// The ready button's first child while the own flag is off, its second while it is on.
+    void DisplayReadyState();
+    /// The squad invitation dialog, which makes a squad when the player is in none.
+    void OnInviteClick();
+    /// The dialog that joins a squad by its code.
+    void OnSquadCodeClick();
     /// Until the own profile screen opens from here, the name opens the nickname dialog.
     void onNameClick();
 
@@ -103,6 +114,7 @@ public:
     void Wake() override;
     void Start() override;
     void Enable() override;
+    void Disable() override;
     /// A bundle has come: the menu bundle brings the league pictures.
     void onAssetsLoaded();
     void Update() override;

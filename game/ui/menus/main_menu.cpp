@@ -23,11 +23,13 @@
 #include "game/economy/revarded_or_free_staff.h"
 #include "game/net/chat/chat_manager.h"
 #include "game/net/kelvor_player.h"
+#include "game/net/matchmaking/online_manager.h"
 #include "game/net/ordane_network.h"
 #include "game/platform/velk_analytics.h"
 #include "game/platform/xads.h"
 #include "game/progression/mission_box.h"
 #include "game/social/clans.h"
+#include "game/social/squad/squad_panel.h"
 #include "game/ui/framework/dialogs.h"
 #include "game/ui/framework/head_panel.h"
 #include "game/ui/framework/hot_marker.h"
@@ -45,7 +47,7 @@ constexpr int kClosedGameParts = 5;
 // The membership outlives the menu scene, so that it is rejoined after a battle.
 std::optional<std::string> squadCode;
 int ownerId = 0;
-int squadMasterId = 0;
+int masterId = 0;
 MainMenu::ExpectedTeamInRoom expectedTeam;
 
 /// Opens the store's tab on one of its pages.
@@ -158,7 +160,8 @@ void MainMenu::SendClosedGame() {
 
 const std::optional<std::string>& MainMenu::SquadCode() { return squadCode; }
 int MainMenu::squadOwnerId() { return ownerId; }
-bool MainMenu::isSquadMaster() { return Velk::GPS && squadMasterId == Velk::GPS->playerId; }
+bool MainMenu::isSquadMaster() { return Velk::GPS && masterId == Velk::GPS->playerId; }
+int MainMenu::squadMasterId() { return masterId; }
 MainMenu::ExpectedTeamInRoom& MainMenu::ExpectedTeamInRoomAndSquad() { return expectedTeam; }
 
 bool MainMenu::ExpectedTeamInRoom::IsPresetedTeamKey(int& team) const {
@@ -178,7 +181,7 @@ void MainMenu::JoinSquad(std::string name, bool master) {
     squadCode = engine::ToUpper(name);
     ownerId = master && Velk::GPS ? Velk::GPS->playerId : 0;
     OrdaneNetwork::SetPlayerCustomProperties(engine::Table{{"sq", *squadCode}});
-    // TODO(squads): register the squad panel with the chat manager once both exist.
+    if (engine::Ref<SquadPanel> panel = SquadPanel::Instance()) ChatManager::ChatInstance().AddClient(*panel);
     if (Velk::SS) {
         Velk::SS->Request(static_cast<int>(ServerRequestCode::SQUAD),
                           {{"key", *squadCode}, {"master", master ? "1" : "0"}},
@@ -200,8 +203,19 @@ void MainMenu::LeaveSquad() {
     ChatManager::squadMaster.clear();
     OrdaneNetwork::SetPlayerCustomProperties(engine::Table{{"sq", engine::Value()}});
     ChatManager::ChatInstance().DisconnectChannel(kSquadChannel);
-    // TODO(squads): unregister the squad panel from the chat, once the panel exists.
+    if (engine::Ref<SquadPanel> panel = SquadPanel::Instance()) ChatManager::ChatInstance().RemoveClient(*panel);
+    // The next squad elects its own master; until then nobody's commands are obeyed.
+    masterId = 0;
+    ownerId = 0;
     Velk::SendMonoMessage("PlayerLeaveSquad");
+}
+
+void MainMenu::InviteUserToSquad(const std::string& userId, const std::string& squadId) {
+    for (const UserStatistic& member : SquadPanel::SquadMembers())
+        if (std::to_string(member.playerId) == userId) return engine::Log("Player already in squad");
+    std::string own = Velk::SS ? std::to_string(Velk::SS->serverId()) : std::string();
+    ChatManager::ChatInstance().SendSystemMessage(userId, "inviteSq", squadId, own);
+    // TODO(chat): tell the menu chat window of the invitation (ChatNew::OnSendSquadInvite) once it merges.
 }
 
 int MainMenu::ElectSquadMaster(const std::vector<int>& memberIds, int owner) {
@@ -218,6 +232,12 @@ void MainMenu::UpdateSquad() {
         auto deadline = _lastJoinAttemptTime.find(*squadCode);
         if (deadline != _lastJoinAttemptTime.end() && deadline->second < now) return LeaveSquad();
         if (deadline == _lastJoinAttemptTime.end()) _lastJoinAttemptTime[*squadCode] = now + kSquadJoinWait;
+        // The chat rides on the realtime connection, which the menus have not needed before.
+        ConnectionState state = OrdaneNetwork::connectionState();
+        bool down = OrdaneNetwork::offlineMode() ||
+                    (state != ConnectionState::Connected && state != ConnectionState::Connecting);
+        if (down && OnlineManager::Instance && !OnlineManager::Instance->processAlive())
+            OnlineManager::Instance->ConnectUsingSettings();
         chat.JoinChannel(kSquadChannel, channel);
         return;
     }
@@ -226,11 +246,12 @@ void MainMenu::UpdateSquad() {
         members.push_back(data::TryConvert::ToInt32(member, 0));
     }
     int master = ElectSquadMaster(members, ownerId);
-    bool changed = master != squadMasterId;
-    squadMasterId = master;
+    bool changed = master != masterId;
+    masterId = master;
     ChatManager::squadMaster = std::to_string(master);  // whose squad commands the chat obeys
     if (changed) Velk::SendMonoMessage("MasterSquad");
-    // TODO(squads): let the squad panel refresh, once it exists.
+    engine::Ref<SquadPanel> panel = SquadPanel::Instance();
+    if (panel && panel->object()->active() && panel->enabled()) panel->MainUpdate();
 }
 
 // Life cycle.
@@ -281,7 +302,7 @@ engine::Routine MainMenu::MakeRoomBody() {
 
 void MainMenu::StartMenu() {
     StartRoutine(MakeRoomBody());
-    if (squadCode) JoinSquad(*squadCode, Velk::GPS && squadMasterId == Velk::GPS->playerId);
+    if (squadCode) JoinSquad(*squadCode, Velk::GPS && masterId == Velk::GPS->playerId);
     if (Velk::MM) Velk::MM->PlayMusic(MusicManagerScript::currentMusicIndex);
     head = object()->GetInChildren<HeadPanel>();
     engine::Input::SetPointerCaptured(false);

@@ -93,10 +93,14 @@ public:
     static int squadOwnerId();
     static bool isSquad() { return SquadCode().has_value(); }
     static bool isSquadMaster();
+    /// The elected master's player id: whose squad commands the members obey.
+    static int squadMasterId();
     static ExpectedTeamInRoom& ExpectedTeamInRoomAndSquad();
     /// Stored in upper case; the backend's answer names the owner, and 0 refuses the squad.
     void JoinSquad(std::string name, bool master);
     void LeaveSquad();
+    /// Sends the player the squad's invitation, unless he is one of its members already.
+    void InviteUserToSquad(const std::string& userId, const std::string& squadId);
     /// Each frame while in a squad: joins the squad's chat channel, giving the squad up when that does not work
     /// within kSquadJoinWait, and elects the master among its members.
     void UpdateSquad();

@@ -142,8 +142,39 @@ TEST_F(SocialTest, ASquadIsOpenedByItsMasterAndJoinedByItsCode) {
     EXPECT_EQ(SendAs(bob, 2100, {{"key", "EFGH"}, {"master", "0"}}).body, std::to_string(ada.id));
     EXPECT_EQ(SendAs(bob, 2100, {{"key", std::string(33, 'Q')}, {"master", "1"}}).body, "0");
     EXPECT_EQ(SendAs(bob, 2100, {{"key", std::string(32, 'Q')}, {"master", "1"}}).body, std::to_string(bob.id));
+    // The codes are stored: a restarted backend still knows them.
+    Restart();
+    EXPECT_EQ(SendAs(bob, 2100, {{"key", "efgh"}, {"master", "0"}}).body, std::to_string(ada.id));
     engine::Clock::Advance(2 * 24 * 3600);
     EXPECT_EQ(SendAs(bob, 2100, {{"key", "EFGH"}, {"master", "0"}}).body, "0");
+}
+
+// A squad's master asks once for all his members, who take as many places of one gathering; only a master who
+// opened a squad may ask for more than his own place, and for no more than a squad holds.
+TEST_F(SocialTest, ASquadTakesItsPlacesInOneGathering) {
+    auto match = [&](const Login& player, std::string_view key, std::string_view count) {
+        wire::RequestFields fields{{"key", std::string(key)}, {"srv", "1"}, {"gt", "4"}, {"ov", "1"}};
+        if (!count.empty()) fields.emplace("cnt", std::string(count));
+        return Json(SendAs(player, 1401, fields))["key"].ToString();
+    };
+    EXPECT_EQ(match(bob, "EEAAaaAA", "9"), "EEAAaaAA");  // no squad: one place
+    ASSERT_EQ(SendAs(ada, 2100, {{"key", "SQUADAA"}, {"master", "1"}}).body, std::to_string(ada.id));
+    EXPECT_EQ(match(ada, "EEAAbbAB", "5"), "EEAAaaAA");  // 1 + 5
+    std::vector<Login> others;
+    for (int i = 0; i < 4; ++i) others.push_back(SignIn("mob@p" + std::to_string(i), "p"));
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(match(others[static_cast<std::size_t>(i)], "EEAAccAC", ""), "EEAAaaAA");
+    EXPECT_EQ(match(ada, "EEAAbbAB", "5"), "EEAAaaAA");  // a retry keeps his places
+    // Ten places are taken: the next player gathers anew.
+    Login late = SignIn("mob@late", "l");
+    EXPECT_EQ(match(late, "EEAAddAD", ""), "EEAAddAD");
+    // A squad of five fits beside him; then single players do, and a squad of three no longer.
+    ASSERT_EQ(SendAs(bob, 2100, {{"key", "SQUADBB"}, {"master", "1"}}).body, std::to_string(bob.id));
+    EXPECT_EQ(match(bob, "EEAAeeAE", "5"), "EEAAddAD");
+    EXPECT_EQ(match(ada, "EEAAbbAB", "6"), "EEAAddAD");        // more than a squad holds: one place
+    EXPECT_EQ(match(others[0], "EEAAffAF", "2"), "EEAAddAD");  // no master: one place
+    EXPECT_EQ(SendAs(ada, 1401, {{"drop", "0"}, {"key", "EEAAddAD"}, {"srv", "1"}}).body, "1");
+    EXPECT_EQ(match(others[1], "EEAAggAG", ""), "EEAAddAD");  // the dropped place is free again
+    EXPECT_EQ(match(ada, "EEAAbbAB", "3"), "EEAAbbAB");       // eight taken: three do not fit
 }
 
 }  // namespace

@@ -292,6 +292,40 @@ TEST_F(RealtimeTest, ChatRoomsEchoToTheSenderAndReplayTheirHistory) {
     EXPECT_EQ(listener.Responses("plog").back()["room"], Value(room));
 }
 
+// A squad's channel holds five, whatever its creator asked for; the members hear one another's joins, leaves and
+// lines, and nobody outside hears them or speaks in it.
+TEST_F(RealtimeTest, ASquadChannelHoldsFiveAndOnlyItsMembersHearIt) {
+    HeardClient& master = LoggedIn("1");
+    master.client.QuickJoinOrCreateRoom({.isGame = false, .name = "sqABCDEFG"}, {"chats"},
+                                        {.name = "sqABCDEFG", .groupId = "chats", .isGame = false, .maxUsers = 32},
+                                        std::nullopt);
+    ASSERT_TRUE(PumpUntil([&] { return master.Responses("plog").size() == 1; }));
+    int squad = master.client.GetRoomByName("sqABCDEFG")->id;
+    EXPECT_EQ(master.client.GetRoomById(squad)->maxUsers, 5);
+    std::vector<HeardClient*> members{&master};
+    for (int id = 2; id <= 5; ++id) {
+        members.push_back(&LoggedIn(std::to_string(id)));
+        ASSERT_EQ(JoinChat(*members.back(), "sqABCDEFG"), squad);
+    }
+    EXPECT_EQ(master.Count("userEnterRoom"), 4);
+    HeardClient& outsider = LoggedIn("6");
+    outsider.client.QuickJoinOrCreateRoom({.isGame = false, .name = "sqABCDEFG"}, {"chats"},
+                                          {.name = "sqABCDEFG", .groupId = "chats", .isGame = false}, std::nullopt);
+    ASSERT_TRUE(PumpUntil([&] { return outsider.Count("roomJoinError") == 1; }));
+    outsider.client.PublicMessage(squad, "kick", Table{{"s0", Array{Value("X"), Value("kick"), Value("kick"), "1"}}});
+    members[1]->client.PublicMessage(squad, "ready", Table{{"s0", Array{Value("B"), Value("ready")}}});
+    ASSERT_TRUE(PumpUntil([&] { return master.Count("publicMessage") == 1; }));
+    members[4]->client.LeaveRoom(squad);
+    ASSERT_TRUE(PumpUntil([&] { return master.Count("userExitRoom") == 1; }));
+    outsider.client.ExtensionRequest("buds", Table{}, std::nullopt);
+    ASSERT_TRUE(PumpUntil([&] { return outsider.Responses("buds").size() == 1; }));
+    EXPECT_EQ(outsider.Count("publicMessage"), 0);
+    EXPECT_EQ(outsider.Count("userExitRoom"), 0);
+    EXPECT_EQ(master.Of("publicMessage")[0]["message"], Value("ready"));
+    // With a place free the outsider may come in: the code is the squad's only key.
+    EXPECT_EQ(JoinChat(outsider, "sqABCDEFG"), squad);
+}
+
 TEST_F(RealtimeTest, PrivateMessagesAndBuddiesAreAnswered) {
     HeardClient& ann = LoggedIn("101");
     HeardClient& bob = LoggedIn("202");

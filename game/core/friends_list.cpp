@@ -92,6 +92,18 @@ void FriendsList::UpdateFriendList(float now) {
         false);
 }
 
+void FriendsList::AskNow(engine::Action then) {
+    if (!Velk::SS || !host) return;
+    _nextUpdateFriendList = static_cast<float>(engine::Time::now()) + kIdsEvery;
+    Velk::SS->Request(kFriendIds, {},
+                      ServerCallback(host,
+                                     [this, then](const std::string& answer) {
+                                         onFriendsIds905(answer, engine::Time::now());
+                                         then();
+                                     }),
+                      false);
+}
+
 void FriendsList::GotFriends(std::span<const FriendRecord> platformFriends) {
     if (!Velk::SS || !host) return;
     services::wire::RequestFields fields;

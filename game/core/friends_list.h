@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/scene/callback.h"
 #include "engine/scene/component.h"
 #include "game/social/friend_record.h"
 
@@ -32,6 +33,9 @@ public:
 
     /// Asks for the friend ids, at most every 15 s of game time.
     void UpdateFriendList(float now);
+    /// Asks for the friend ids at once, whatever the spacing, and runs `then` once the answer is applied. A friend
+    /// message of another player is only a sign to look: what changed is what the backend answers.
+    void AskNow(engine::Action then);
     /// Asks which of the platform's friends play.
     void GotFriends(std::span<const FriendRecord> platformFriends);
     /// "^"-separated pairs: the type digit and the platform id, then the player id.

@@ -18,6 +18,8 @@
 #include "game/hud/hud_values.h"
 #include "game/player/player_script.h"
 #include "game/progression/mission_box.h"
+#include "game/ui/framework/menu_roots.h"
+#include "game/ui/widgets/popup_menu.h"
 
 namespace velk {
 
@@ -154,9 +156,15 @@ void Tab::UpdateTimer() {
     if (timer) timer->SetText(MinutesSeconds(BattleRuns() ? BattleSecondsLeft() : 0));
 }
 
-// TODO(friends): the player popup of a row; a row of another player opens nothing until it exists.
+// The player popup "UserPopup" of the screens above the HUD, found by name, for another player's row.
 void Tab::ClickRow(TabRow& tabRow) {
     if (!tabRow.name || (Velk::GPS && tabRow.name->text() == Velk::GPS->playerName)) return;
+    engine::Ref<UIPopupMenu> popup = Lox2UI::Find<UIPopupMenu>("UserPopup");
+    if (!popup) return;
+    // Opened first, since only an active object hears the message; a tap that has just closed it keeps it closed.
+    engine::Ref<engine::Object> owner(tabRow.object());
+    popup->Popup(owner);
+    if (popup->object()->activeSelf()) popup->object()->Send("Show", owner, tabRow.serverId, tabRow.name->text());
 }
 
 void Tab::FillCommon(TabRow& row, const BattleControllerScript::PlayerInfo& p) const {

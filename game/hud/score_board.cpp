@@ -45,6 +45,16 @@ std::string RowKey(const BattleControllerScript::PlayerInfo& p) {
     return "view " + std::to_string(p.onlineId);
 }
 
+/// A row goes by its template's name and its player's key, so that each row has a path of its own.
+engine::Ref<engine::Object> NewRow(const engine::Ref<engine::Object>& rowTemplate,
+                                   const engine::Ref<engine::Object>& parent, const std::string& key) {
+    engine::Ref<engine::Object> row = engine::Instantiate(rowTemplate, parent);
+    std::string name = row->name() + "_" + key;
+    std::ranges::replace(name, ' ', '_');
+    row->SetName(name);
+    return row;
+}
+
 ProfileLook LookOf(const BattleControllerScript::PlayerInfo& p) {
     int defaultAva = Velk::IS ? Velk::IS->defaultAva : 0;
     int defaultTitle = Velk::IS ? Velk::IS->defaultTitul : 0;
@@ -205,7 +215,7 @@ void DmTab::UpdateColumn() {
         std::string key = RowKey(*info);
         engine::Ref<engine::Object>& row = _dict[key];
         if (!row && rowTemplate) {
-            row = engine::Instantiate(rowTemplate, grid);
+            row = NewRow(rowTemplate, grid, key);
             row->SetActive(true);
         }
         if (!row) continue;
@@ -284,7 +294,7 @@ void TeamTab::UpdateColumn(engine::Object& container, int j) {
         engine::Ref<engine::Object>& row = _rows[key];
         if (!row || row->parent().get() != &container) {
             if (!rowTemplate) continue;
-            row = engine::Instantiate(rowTemplate, engine::Ref<engine::Object>(&container));
+            row = NewRow(rowTemplate, engine::Ref<engine::Object>(&container), key);
         }
         row->SetLocalPosition({0, y, 0});
         std::erase(left, row);

@@ -217,7 +217,7 @@ void FriendsMenu::Invalidate() {
     }
     if (requestsTabLabel) {
         std::string text = Localize::T("ui_friendsinvite");
-        requestsTabLabel->SetText(currentTab == kRequestsTab && listed >= 1 ? fmt::format("{} ({})", text, listed)
+        requestsTabLabel->SetText(currentTab == kRequestsTab && listed >= 1 ? fmt::format("{0} ({1})", text, listed)
                                                                             : text);
     }
     if (listed > 0) {

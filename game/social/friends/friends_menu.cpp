@@ -193,7 +193,11 @@ std::vector<std::shared_ptr<FriendRecord>> FriendsMenu::OnlineSort(std::vector<s
 void FriendsMenu::Invalidate() {
     if (!grid && scroll) grid = scroll->object()->GetInChildren<engine::Grid>(engine::Search::All);
     if (!grid) return;
-    for (const engine::Ref<engine::Object>& child : grid->object()->children()) engine::Destroy(child);
+    // Switched off first: they go only at the end of the frame, and the grid lays out what is active.
+    for (const engine::Ref<engine::Object>& child : grid->object()->children()) {
+        child->SetActive(false);
+        engine::Destroy(child);
+    }
     if (noFriendsLabel) noFriendsLabel->SetActive(currentTab == kFriendsTab);
     if (noRequestsLabel) noRequestsLabel->SetActive(currentTab == kRequestsTab);
     std::vector<std::shared_ptr<FriendRecord>> records;

@@ -66,6 +66,13 @@ TEST_F(FriendsMenuTest, EachTabListsItsKindOnlineFirstAndCountsTheRequestsOnItsL
     EXPECT_EQ(Text("tabs/tabs/second/label"), "ui_friendsinvite (1)");
     EXPECT_FALSE(Shown("list/no_requests"));
 
+    // A rebuild in the frame of another lays its rows out from the top, not after the rows that go.
+    menu->Get<FriendsMenu>()->Invalidate();
+    EXPECT_THAT(Rows(FriendsMenu::kRequestsTab), testing::ElementsAre("Cy +"));
+    std::vector<engine::Ref<UIFriendsItem>> items = engine::FindAll<UIFriendsItem>();
+    ASSERT_EQ(items.size(), 1u);
+    EXPECT_EQ(items.front()->object()->localPosition().y, 0);
+
     // Only the first 300 records count, before the online ones are put first: two friends and 294 of these.
     for (int id = 10; id < 310; ++id) Add(id, "Far", 1);
     Add(400, "Late", 1, true);

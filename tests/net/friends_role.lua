@@ -3,8 +3,8 @@
 -- name; neither shows a request or a friend for them. Then both meet in one battle; once it has ended, "a" presses
 -- "b"'s row in the score table of the end screen and asks him to be friends from the player popup. Back on the home
 -- tab "b" finds the request on the requests tab of his friends and accepts it, and each then sees the other online
--- among his friends. Last "a" makes a room for friends and plays in it, and "b" sees his face on its row of the room
--- browser.
+-- among his friends. Then "a" makes a room for friends and plays in it, and "b" sees his face on its row of the room
+-- browser; last "b" ends the friendship, and "a", back from his battle, finds "b" no more among his friends.
 -- Arguments: the role ("a" or "b"), a folder for the marks and one for the screenshots.
 local steps = require "steps"
 local role, folder, shots = ...
@@ -143,7 +143,21 @@ if role == "a" then
     click("ui/dialogs/new_server_dialog/frame/body/create")
     wait_until(function() return scene() == "HUDMob" and steps.own_pawn() end, 120)
     marks.set("a.private")
-    wait_until(function() return marks.has("b.done") end, 180)
+    -- Ended by the other while playing: back on the home tab he is no friend any more.
+    wait_until(function() return marks.has("b.deleted") end, 180)
+    steps.end_battle()
+    steps.leave_end_screens()
+    open_friends()
+    local switched = wall()
+    wait_until(function()
+        if not rows()[other_nick] then return true end
+        if wall() - switched > 3 then
+            click(friends .. "/tabs/tabs/second")
+            frame()
+            click(friends .. "/tabs/tabs/first")
+            switched = wall()
+        end
+    end, 60)
 else
     wait_until(function() return marks.has("a.private") end, 180)
     wait_until(function()
@@ -153,6 +167,15 @@ else
         end
     end, 90)
     screenshot(shots .. "/friends_in_room.png")
-    marks.set("b.done")
+    -- The friendship ends after a question.
+    open_friends()
+    local row = row_of("first", other_nick)
+    click(row .. "/reject")
+    wait_until(function() return find("ui/dialogs/dialog_confirm") end, 5)
+    assert(text("ui/dialogs/dialog_confirm/frame/body/text") == "Remove " .. other_nick .. " from your friends?")
+    screenshot(shots .. "/friends_delete.png")
+    click("ui/dialogs/dialog_confirm/frame/body/yes")
+    wait_until(function() return not find("ui/dialogs/dialog_confirm") and not rows()[other_nick] end, 10)
+    marks.set("b.deleted")
 end
 marks.set(role .. ".end")

@@ -94,14 +94,15 @@ void FriendsList::UpdateFriendList(float now) {
 
 void FriendsList::AskNow(engine::Action then) {
     if (!Velk::SS || !host) return;
+    waitingForIds.push_back(std::move(then));
+    if (waitingForIds.size() > 1) return;
     _nextUpdateFriendList = static_cast<float>(engine::Time::now()) + kIdsEvery;
-    Velk::SS->Request(kFriendIds, {},
-                      ServerCallback(host,
-                                     [this, then](const std::string& answer) {
-                                         onFriendsIds905(answer, engine::Time::now());
-                                         then();
-                                     }),
-                      false);
+    auto answered = [this](const std::string& answer) {
+        onFriendsIds905(answer, engine::Time::now());
+        for (const engine::Action& waiting : std::exchange(waitingForIds, {})) waiting();
+    };
+    Velk::SS->RequestAuto(kFriendIds, {}, ServerCallback(host, answered), false,
+                          ServerCallback(host, [this](const std::string&) { waitingForIds.clear(); }));
 }
 
 void FriendsList::GotFriends(std::span<const FriendRecord> platformFriends) {

@@ -37,7 +37,8 @@ constexpr int kRequester = static_cast<int>(FriendRecord::FriendType::requester)
 constexpr int kAccepted = static_cast<int>(FriendRecord::FriendType::accepted);
 constexpr int kRejected = static_cast<int>(FriendRecord::FriendType::rejected);
 constexpr int kMyInvite = static_cast<int>(FriendRecord::FriendType::myInvite);
-constexpr int kAcceptButton = 1;  // the invitation box's second button
+constexpr int kAcceptButton = 1;        // the invitation box's second button
+constexpr float kRequestLookAgain = 3;  // seconds
 
 std::string AvatarOf(const FriendRecord& record) { return record.curchar.substr(0, record.curchar.find(';')); }
 
@@ -283,14 +284,23 @@ void FriendsMenu::Refresh() {
 
 int FriendsMenu::ParseId(const std::string& text) { return TypedId(text).value_or(0); }
 
-void FriendsMenu::ExternalInvite(const std::string& sender, const std::string& curchar, const std::string& nick) {
+void FriendsMenu::ExternalInvite(const std::string& sender, const std::string&, const std::string& nick) {
     int id = ParseId(sender);
     if (!Velk::OH || id == 0) return;
-    std::string shown = engine::StripMarkup(nick);
-    Velk::OH->friendList.AskNow(engine::Action(Velk::OH.get(), [id, shown, curchar] {
+    OfferRequest(id, engine::StripMarkup(nick), true);
+}
+
+// The request may reach the backend after the message that tells of it: a request not held yet is looked for once more.
+void FriendsMenu::OfferRequest(int id, const std::string& shown, bool again) {
+    Velk::OH->friendList.AskNow(engine::Action(Velk::OH.get(), [id, shown, again] {
         std::shared_ptr<FriendRecord> record = Velk::OH->friendList.GetFriend(id);
-        if (!record || record->friendType != kRequester)
+        if (!record || record->friendType != kRequester) {
+            if (again) {
+                Velk::OH->CallLater(kRequestLookAgain, [id, shown] { OfferRequest(id, shown, false); });
+                return;
+            }
             return engine::LogWarning("friends: player {} sent a request that the backend does not hold", id);
+        }
         HotMarker::ToggleMark("friends_menu", true);
         Refresh();
         Lox2UI::PushBox(Localize::Format("ui_messageinvitefriendrequest", shown), engine::Action(Velk::OH.get(), [id] {

@@ -104,6 +104,7 @@ public:
 
 private:
     static void Refresh();
+    static void OfferRequest(int id, const std::string& shown, bool again);
     void ShowPresence();
     static int ParseId(const std::string& text);
 };

@@ -92,6 +92,19 @@ void FriendsList::UpdateFriendList(float now) {
         false);
 }
 
+void FriendsList::AskNow(engine::Action then) {
+    if (!Velk::SS || !host) return;
+    waitingForIds.push_back(std::move(then));
+    if (waitingForIds.size() > 1) return;
+    _nextUpdateFriendList = static_cast<float>(engine::Time::now()) + kIdsEvery;
+    auto answered = [this](const std::string& answer) {
+        onFriendsIds905(answer, engine::Time::now());
+        for (const engine::Action& waiting : std::exchange(waitingForIds, {})) waiting();
+    };
+    Velk::SS->RequestAuto(kFriendIds, {}, ServerCallback(host, answered), false,
+                          ServerCallback(host, [this](const std::string&) { waitingForIds.clear(); }));
+}
+
 void FriendsList::GotFriends(std::span<const FriendRecord> platformFriends) {
     if (!Velk::SS || !host) return;
     services::wire::RequestFields fields;

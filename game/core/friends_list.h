@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/scene/callback.h"
 #include "engine/scene/component.h"
 #include "game/social/friend_record.h"
 
@@ -32,6 +33,10 @@ public:
 
     /// Asks for the friend ids, at most every 15 s of game time.
     void UpdateFriendList(float now);
+    /// Asks for the friend ids at once, whatever the spacing, and runs `then` once the answer is applied. A friend
+    /// message of another player is only a sign to look: what changed is what the backend answers. While one such
+    /// request is under way, later callers wait for its answer, so that a flood of messages asks no more often.
+    void AskNow(engine::Action then);
     /// Asks which of the platform's friends play.
     void GotFriends(std::span<const FriendRecord> platformFriends);
     /// "^"-separated pairs: the type digit and the platform id, then the player id.
@@ -52,6 +57,7 @@ private:
     float _nextCheckNewFriends = 0;
     std::optional<float> nextBatch;  // while profiles are loading
     std::size_t loadPosition = 0;
+    std::vector<engine::Action> waitingForIds;  // while an AskNow is under way
 };
 
 }  // namespace velk

@@ -18,6 +18,8 @@
 #include "game/hud/hud_values.h"
 #include "game/player/player_script.h"
 #include "game/progression/mission_box.h"
+#include "game/ui/framework/menu_roots.h"
+#include "game/ui/widgets/popup_menu.h"
 
 namespace velk {
 
@@ -41,6 +43,16 @@ float HeightOf(const engine::Object& object) {
 std::string RowKey(const BattleControllerScript::PlayerInfo& p) {
     if (p.pp && !p.pp->UserId().empty()) return p.pp->UserId();
     return "view " + std::to_string(p.onlineId);
+}
+
+/// A row goes by its template's name and its player's key, so that each row has a path of its own.
+engine::Ref<engine::Object> NewRow(const engine::Ref<engine::Object>& rowTemplate,
+                                   const engine::Ref<engine::Object>& parent, const std::string& key) {
+    engine::Ref<engine::Object> row = engine::Instantiate(rowTemplate, parent);
+    std::string name = row->name() + "_" + key;
+    std::ranges::replace(name, ' ', '_');
+    row->SetName(name);
+    return row;
 }
 
 ProfileLook LookOf(const BattleControllerScript::PlayerInfo& p) {
@@ -154,9 +166,15 @@ void Tab::UpdateTimer() {
     if (timer) timer->SetText(MinutesSeconds(BattleRuns() ? BattleSecondsLeft() : 0));
 }
 
-// TODO(friends): the player popup of a row; a row of another player opens nothing until it exists.
+// The player popup "UserPopup" of the screens above the HUD, found by name, for another player's row.
 void Tab::ClickRow(TabRow& tabRow) {
     if (!tabRow.name || (Velk::GPS && tabRow.name->text() == Velk::GPS->playerName)) return;
+    engine::Ref<UIPopupMenu> popup = Lox2UI::Find<UIPopupMenu>("UserPopup");
+    if (!popup) return;
+    // Opened first, since only an active object hears the message; a tap that has just closed it keeps it closed.
+    engine::Ref<engine::Object> owner(tabRow.object());
+    popup->Popup(owner);
+    if (popup->object()->activeSelf()) popup->object()->Send("Show", owner, tabRow.serverId, tabRow.name->text());
 }
 
 void Tab::FillCommon(TabRow& row, const BattleControllerScript::PlayerInfo& p) const {
@@ -197,7 +215,7 @@ void DmTab::UpdateColumn() {
         std::string key = RowKey(*info);
         engine::Ref<engine::Object>& row = _dict[key];
         if (!row && rowTemplate) {
-            row = engine::Instantiate(rowTemplate, grid);
+            row = NewRow(rowTemplate, grid, key);
             row->SetActive(true);
         }
         if (!row) continue;
@@ -276,7 +294,7 @@ void TeamTab::UpdateColumn(engine::Object& container, int j) {
         engine::Ref<engine::Object>& row = _rows[key];
         if (!row || row->parent().get() != &container) {
             if (!rowTemplate) continue;
-            row = engine::Instantiate(rowTemplate, engine::Ref<engine::Object>(&container));
+            row = NewRow(rowTemplate, engine::Ref<engine::Object>(&container), key);
         }
         row->SetLocalPosition({0, y, 0});
         std::erase(left, row);

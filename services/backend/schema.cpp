@@ -205,6 +205,17 @@ CREATE TABLE squads (
 );
 CREATE INDEX squads_by_master ON squads (master);
 )sql",
+    // Friend relations, one row for each side: the kind is what the other player is to this account (0 asked it,
+    // 1 a friend, 2 refused or deleted, 3 asked by it).
+    R"sql(
+CREATE TABLE friends (
+    account_id INTEGER NOT NULL REFERENCES accounts(id),
+    other_id INTEGER NOT NULL REFERENCES accounts(id),
+    kind INTEGER NOT NULL,
+    changed_at INTEGER NOT NULL,
+    PRIMARY KEY (account_id, other_id)
+);
+)sql",
 };
 
 }  // namespace

@@ -122,10 +122,10 @@ wait(0.2)
 -- The rows share their names, so the shades and the crosses are counted as the widgets that show.
 local shaded, crossed, dead = 0, 0, 0
 for _, shade in ipairs(all("Sprite")) do
-    if shade.object.path:find("^" .. score .. "team/%a+/team_row/dead$") then shaded = shaded + 1 end
+    if shade.object.path:find("^" .. score .. "team/%a+/team_row_[^/]+/dead$") then shaded = shaded + 1 end
 end
 for _, cross in ipairs(all("Label")) do
-    if cross.object.path:find("^" .. score .. "team/%a+/team_row/dead/cross$") and cross.text == "close" then
+    if cross.object.path:find("^" .. score .. "team/%a+/team_row_[^/]+/dead/cross$") and cross.text == "close" then
         crossed = crossed + 1
     end
 end

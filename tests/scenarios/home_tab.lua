@@ -84,7 +84,7 @@ assert(shown(home))
 local burger = "ui/burger_popup"
 click("ui/menu/topbar/burger_button")
 frame()
-assert(shown(burger .. "/list/entries/settings") and not shown(burger .. "/list/entries/friends"))
+assert(shown(burger .. "/list/entries/settings") and shown(burger .. "/list/entries/friends"))
 screenshot("screenshots/home_tab_burger.png")
 click(burger .. "/outside")
 frame()

@@ -25,7 +25,6 @@ namespace {
 
 constexpr double kMessageSpacing = 5;  // seconds between two made-up times of a batch
 constexpr double kSameSenderSpacing = 3;
-constexpr int kAccepted = static_cast<int>(FriendRecord::FriendType::accepted);
 
 std::string OwnName() { return Velk::GPS ? Velk::GPS->playerName : OrdaneNetwork::playerName(); }
 
@@ -280,15 +279,6 @@ void RealtimeChatManager::OnPrivateMessage(const std::string& sender, const Valu
         [&](IPrivateMessagesListener& listener) { listener.OnPrivateMessageRecievedEvent(sender, parts, time); });
 }
 
-// Only a player whom this one asked to be friends can make the two friends by accepting.
-bool RealtimeChatManager::AskedToBeFriends(const std::string& sender) {
-    if (!Velk::OH) return false;
-    return std::ranges::any_of(Velk::OH->friendList.friends, [&](const std::shared_ptr<FriendRecord>& record) {
-        return record && std::to_string(record->id) == sender &&
-               record->friendType == static_cast<int>(FriendRecord::FriendType::myInvite);
-    });
-}
-
 void RealtimeChatManager::HandleCommand(const std::string& sender, const Array& message) {
     const std::string& ns = message[2].AsText();
     bool hasData = message.size() >= 4;
@@ -301,12 +291,9 @@ void RealtimeChatManager::HandleCommand(const std::string& sender, const Array& 
             OnlineManager::Instance->ExternalSquadInvite(message[0].AsText(), message[1].AsText(), sender);
     } else if (ns == "deleteFriend") {
         Velk::SendMonoMessage("DeleteFriendRecord", {Value(sender)});
-    } else if (ns == "acceptFriend" && hasData) {
-        if (!AskedToBeFriends(sender))
-            return engine::LogWarning("chat: ignored \"acceptFriend\" from {}, who was not asked", sender);
-        Velk::SendMonoMessage("InternFriendRecord", {Value(sender), message[0], Value(kAccepted), message[3]});
-        if (chatClient) chatClient->AddFriends({sender});
-        OnStatusUpdate(sender, ChatUserStatus::Online);
+    } else if (ns == "acceptFriend") {
+        // Whether he is a friend now is the backend's to say, which the friends' side asks at once.
+        Velk::SendMonoMessage("AcceptFriend", {Value(sender)});
     } else if ((ns == "play mode" && hasData) || ns == "kick") {
         if (sender != ChatManager::squadMaster) {
             return engine::LogWarning("chat: ignored \"{}\" from {}, who does not lead the squad", ns, sender);

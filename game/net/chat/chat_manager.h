@@ -148,7 +148,6 @@ private:
     engine::Array OwnMessage(const std::string& text) const;
     std::string OwnId() const;
     void HandleCommand(const std::string& sender, const engine::Array& message);
-    static bool AskedToBeFriends(const std::string& sender);
     template <class Call>
     void EachClient(Call call);
     template <class Call>

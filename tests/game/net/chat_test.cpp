@@ -29,12 +29,12 @@ struct ChatLog : engine::Component, IChatManagerClient {
 struct SocialScreens : engine::Component {
     static void Describe(engine::Type<SocialScreens>& type) {
         type.Message("ExternalInvite", &SocialScreens::Invite)
-            .Message("InternFriendRecord", &SocialScreens::Intern)
+            .Message("AcceptFriend", &SocialScreens::Accepted)
             .Message("SetModeLocal", &SocialScreens::Mode)
             .Message("LeaveSquad", &SocialScreens::Leave);
     }
     void Invite(const Array& arguments) { heard.push_back("invite " + Value(arguments).ToString()); }
-    void Intern(const Array& arguments) { heard.push_back("friend " + Value(arguments).ToString()); }
+    void Accepted(const std::string& sender) { heard.push_back("accepted by " + sender); }
     void Mode(const Value& mode) { heard.push_back("mode " + mode.ToString()); }
     void Leave() { heard.push_back("leave"); }
     std::vector<std::string> heard;
@@ -161,25 +161,17 @@ TEST_F(ChatTest, CommandsObeyOnlyTheirSenderAndNeedEveryElementTheyRead) {
     Intruder& other = Intrude(8, "elsewhere");
     ASSERT_TRUE(Until([&] { return chat->Client()->CanChat(); }));
     Ref<SocialScreens> screens = Object::Create("screens")->Add<SocialScreens>();
-    Ref<ObjectsHolderScript> holder = Object::Create("holder")->Add<ObjectsHolderScript>();
-    auto asked = std::make_shared<FriendRecord>();
-    asked->id = 8;
     struct Case {
         std::string squadMaster;
         Array message;
         std::vector<std::string> heard;
-        bool asked = false;  // this player asked 8 to be friends
     };
     const std::vector<Case> cases{
         // A friend request names its requester by the sender, never by what the body claims.
         {"", {Value("Bob"), Value("3;1"), Value("inviteFriend"), Value("999")}, {"invite [\"8\",\"3;1\",\"Bob\"]"}},
         {"", {Value("Bob"), Value(""), Value("inviteFriend")}, {}},  // three elements: no body to read
-        // Only a player who was asked makes a friend by accepting.
-        {"", {Value("Bob"), Value(""), Value("acceptFriend"), Value("2;0")}, {}},
-        {"",
-         {Value("Bob"), Value(""), Value("acceptFriend"), Value("2;0")},
-         {"friend [\"8\",\"Bob\",1,\"2;0\"]"},
-         true},
+        // An acceptance names only its sender, whom the friends' side looks up in the backend's list.
+        {"", {Value("Bob"), Value(""), Value("acceptFriend"), Value("999")}, {"accepted by 8"}},
         {"9", {Value("Bob"), Value(""), Value("play mode"), Value("4")}, {}},  // 8 does not lead the squad
         {"8", {Value("Bob"), Value(""), Value("play mode"), Value("4")}, {"mode 4"}},
         {"8", {Value("Bob"), Value(""), Value("play mode")}, {}},
@@ -188,9 +180,6 @@ TEST_F(ChatTest, CommandsObeyOnlyTheirSenderAndNeedEveryElementTheyRead) {
     };
     int sent = 0;
     for (const Case& c : cases) {
-        asked->friendType =
-            static_cast<int>(c.asked ? FriendRecord::FriendType::myInvite : FriendRecord::FriendType::requester);
-        holder->friendList.friends = {asked};
         ChatManager::squadMaster = c.squadMaster;
         screens->heard.clear();
         other.peer.Send(

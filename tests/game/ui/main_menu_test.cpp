@@ -276,7 +276,7 @@ TEST_F(MainMenuTest, TheMenuColumnShowsTheButtonsThatWorkAndTheBurgerListsTheSet
     root->head->onBurgerClick();
     RunFrames(1);
     ASSERT_TRUE(Find("ui/burger_popup"));
-    EXPECT_FALSE(Find("ui/burger_popup/list/entries/friends")) << "the friends screen is not in the scene yet";
+    EXPECT_TRUE(Find("ui/burger_popup/list/entries/friends")) << "the burger lists the friends";
     Find("ui/burger_popup")->Get<BurgerPopup>()->onSettingsClick();
     RunFrames(1);
     EXPECT_FALSE(Find("ui/burger_popup")) << "an entry leaves the list behind";

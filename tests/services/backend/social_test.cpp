@@ -95,6 +95,44 @@ TEST_F(SocialTest, FriendListsNameThePlatformFriendsWhoPlay) {
     EXPECT_TRUE(bans["ban"].isArray());
 }
 
+TEST_F(SocialTest, AFriendshipIsAskedAcceptedAndEndedOnBothSidesByThePlayersThemselves) {
+    Login cy = cyOf();
+    std::string a = std::to_string(ada.id), b = std::to_string(bob.id), c = std::to_string(cy.id);
+    auto ask = [&](const Login& player, const std::string& other, std::string_view type = "") {
+        wire::RequestFields fields{{"oid", other}};
+        if (!type.empty()) fields["type"] = std::string(type);
+        return SendAs(player, 907, fields).body;
+    };
+    // Nobody accepts a request that was never sent, for himself or for another.
+    EXPECT_EQ(ask(cy, a, "1"), "2");
+    EXPECT_EQ(SendAs(ada, 905, {}).body, "");
+
+    EXPECT_EQ(ask(ada, b), "3");
+    EXPECT_EQ(ask(ada, b), "3");  // asking again changes nothing
+    EXPECT_EQ(SendAs(ada, 905, {}).body, "3^" + b);
+    EXPECT_EQ(SendAs(bob, 905, {}).body, "0^" + a);
+    EXPECT_EQ(ask(ada, b, "1"), "3");  // the asker cannot accept his own request
+    EXPECT_EQ(ask(cy, b, "1"), "2");
+    EXPECT_EQ(ask(bob, a, "1"), "1");
+    EXPECT_EQ(SendAs(ada, 905, {}).body, "1mob@bob^" + b);
+    EXPECT_EQ(SendAs(bob, 905, {}).body, "1mob@ada^" + a);
+    // The platform's friend already listed is not listed twice; only friends are told a user id.
+    EXPECT_EQ(ask(cy, a), "3");
+    EXPECT_EQ(SendAs(ada, 905, {{"ids", "mob@bob"}}).body, "1mob@bob^" + b + "^0^" + c);
+
+    EXPECT_EQ(ask(bob, a, "2"), "2");
+    EXPECT_EQ(SendAs(ada, 905, {}).body, "2^" + b + "^0^" + c);
+    EXPECT_EQ(ask(ada, c, "2"), "2");  // a refused request
+    EXPECT_EQ(SendAs(cy, 905, {}).body, "2^" + a);
+    EXPECT_EQ(ask(cy, a), "3");   // and asked again
+    EXPECT_EQ(ask(ada, c), "1");  // meets the request waiting for him
+
+    EXPECT_EQ(ask(ada, a), "2");
+    EXPECT_EQ(ask(ada, "999999"), "2");  // no such player, such as a bot
+    EXPECT_EQ(ask(ada, "x"), "error");
+    EXPECT_EQ(ask(ada, b, "3"), "error");
+}
+
 TEST_F(SocialTest, AFloodOfQueuesIsBoundedAndGoesWhenItRunsOut) {
     auto announce = [&](int version, std::string_view room = "EEAAbbMe") {
         return SendAs(ada, 1401,

@@ -195,7 +195,6 @@ ALTER TABLE battles ADD COLUMN stattrack_left INTEGER NOT NULL DEFAULT 0;
 ALTER TABLE profiles ADD COLUMN rating_bonus INTEGER NOT NULL DEFAULT 0;
 ALTER TABLE profiles ADD COLUMN rating_max INTEGER NOT NULL DEFAULT 0;
 )sql",
-
     // The squads that masters opened (request 2100), by their code; a master holds one.
     R"sql(
 CREATE TABLE squads (

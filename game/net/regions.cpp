@@ -54,7 +54,7 @@ int CloudRegions::Best() {
 }
 
 std::string CloudRegions::SerializePings(std::vector<Ord::Region> list) {
-    std::ranges::sort(list, {}, &Ord::Region::Ping);
+    std::ranges::sort(list, regSort);
     std::string text;
     for (const Ord::Region& region : list) {
         if (!text.empty()) text += ";";
@@ -68,7 +68,7 @@ int CloudRegions::BestRegionCodeInPreferences() {
     return stored.empty() ? services::wire::kNoRegion : services::wire::ParseRegion(stored);
 }
 
-void CloudRegions::SetBestRegionCodeInPreferences(int code) {
+void CloudRegions::OverrideBestCloudServer(int code) {
     if (code == services::wire::kNoRegion || services::wire::RegionName(code) == "none") {
         engine::Preferences::Delete(kBestRegionKey);
     } else {

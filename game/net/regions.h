@@ -43,9 +43,11 @@ public:
 
     /// The stored best region ("KVNCloudBestRegion"); none when there is no stored one.
     static int BestRegionCodeInPreferences();
-    /// None deletes it.
-    static void SetBestRegionCodeInPreferences(int code);
-    static void ResetBestRegionCodeInPreferences() { SetBestRegionCodeInPreferences(services::wire::kNoRegion); }
+    /// Stores the region as the best one; none deletes it.
+    static void OverrideBestCloudServer(int code);
+    static void ResetBestRegionCodeInPreferences() { OverrideBestCloudServer(services::wire::kNoRegion); }
+    /// The lower ping first.
+    static bool regSort(const Ord::Region& x, const Ord::Region& y) { return x.Ping < y.Ping; }
 
 private:
     static inline std::vector<Ord::Region> regions;

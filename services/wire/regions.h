@@ -11,10 +11,10 @@
 /// its deployment in the login reply ("rgn"), and the client connects only to those, on the backend's own host.
 namespace services::wire {
 
-/// The region codes, in their order: eu 0, us 1, asia 2, jp 3, none 4, au 5, usw 6, sa 7, cae 8, kr 9, in 10, ru 11,
-/// rue 12, za 13, tr 14.
-inline constexpr int kNoRegion = 4;
-inline constexpr int kRegionCount = 15;
+/// The region codes; they travel as their numbers.
+enum class CloudRegionCode { eu, us, asia, jp, none, au, usw, sa, cae, kr, in, ru, rue, za, tr };
+inline constexpr int kNoRegion = static_cast<int>(CloudRegionCode::none);
+inline constexpr int kRegionCount = static_cast<int>(CloudRegionCode::tr) + 1;
 
 /// "none" for a code outside the table.
 std::string_view RegionName(int code);

@@ -79,7 +79,7 @@ void SelectServerDialog::onSelectBtn() {
     object()->SetActive(false);
     if (!list || !CloudRegions::Find(list->selectedRegion())) return;
     int region = list->selectedRegion();
-    CloudRegions::SetBestRegionCodeInPreferences(region);
+    CloudRegions::OverrideBestCloudServer(region);
     OnlineManager::PreferredRegion = region;
     // The current region reconnects nothing.
     if (region != OnlineManager::CurrentRegion && OnlineManager::Instance)

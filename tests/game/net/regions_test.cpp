@@ -71,7 +71,7 @@ TEST_F(CloudRegionsTest, TheBestRegionHasTheLowestMeasuredPingAndThePingsTravelI
 }
 
 TEST_F(CloudRegionsTest, TheStoredChoiceIsTheRegionsNameAndNoneRemovesIt) {
-    CloudRegions::SetBestRegionCodeInPreferences(3);
+    CloudRegions::OverrideBestCloudServer(3);
     EXPECT_EQ(engine::Preferences::GetText("KVNCloudBestRegion"), "jp");
     EXPECT_EQ(CloudRegions::BestRegionCodeInPreferences(), 3);
     CloudRegions::ResetBestRegionCodeInPreferences();

@@ -135,15 +135,15 @@ engine::Routine OnlineManager::_RegionChange(int region) {
     co_await _ConnectRegion(region);
 }
 
-engine::Routine OnlineManager::_ConnectRegion(int region) {
-    if (!MayConnectTo(region)) {
-        engine::LogWarning("online: region {} is not one that the backend listed; staying", region);
+engine::Routine OnlineManager::_ConnectRegion(int iregion) {
+    if (!MayConnectTo(iregion)) {
+        engine::LogWarning("online: region {} is not one that the backend listed; staying", iregion);
         EndAllActivity(false);
         co_return;
     }
-    if (region != CurrentRegion && !CloudRegions::AvailableRegions().empty()) {
-        engine::Log("Changing region to {}", region);
-        PreferredRegion = region;
+    if (iregion != CurrentRegion && !CloudRegions::AvailableRegions().empty()) {
+        engine::Log("Changing region to {}", iregion);
+        PreferredRegion = iregion;
         reconnectTimeout = engine::Time::now() + kReconnectWindow;
         OrdaneNetwork::Disconnect();
         while (OrdaneNetwork::connectionState() != ConnectionState::Disconnected) co_await engine::NextFrame();
@@ -532,15 +532,21 @@ engine::Routine OnlineManager::_NewMatchMake() {
     }
     OrdaneNetwork::SetPlayerCustomProperties(Value(Table{{"t", Value()}}));
     gameType = RoomKey::Decode(answer.key)->gameType;
-    // The match may be in another region; one that was not listed ends the process there.
-    co_await _ConnectRegion(answer.region == services::wire::kNoRegion ? CurrentRegion : answer.region);
-    if (!OrdaneNetwork::connectedAndReady()) co_return;
     // A room made with a map starts its battle with the warm-up; one without opens the lobby, which chooses it.
-    co_await _CreateRoom({.roomName = answer.key,
-                          .newGameType = gameType,
-                          .newGameMap = WarmupMap(gameType),
-                          .subGameType = sub,
-                          .isVisible = false});
+    co_await _CreateAnyRoom(answer.region == services::wire::kNoRegion ? CurrentRegion : answer.region,
+                            {.roomName = answer.key,
+                             .newGameType = gameType,
+                             .newGameMap = WarmupMap(gameType),
+                             .subGameType = sub,
+                             .isVisible = false});
+}
+
+engine::Routine OnlineManager::_CreateAnyRoom(int iregion, RoomCreateOptions options) {
+    // The room may be in another region; one that was not listed ends the process there.
+    co_await _ConnectRegion(iregion);
+    if (!OrdaneNetwork::connectedAndReady()) co_return;
+    ShowPopup(true);
+    co_await _CreateRoom(std::move(options));
 }
 
 engine::Routine OnlineManager::_BotMatch() {

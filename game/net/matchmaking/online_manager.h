@@ -152,7 +152,9 @@ private:
     void StartPinging();
     engine::Routine PingRegions();
     engine::Routine _RegionChange(int region);
-    engine::Routine _ConnectRegion(int region);
+    /// Connected to that region, which must be listed; another ends every process.
+    engine::Routine _ConnectRegion(int iregion);
+    engine::Routine _CreateAnyRoom(int iregion, RoomCreateOptions options);
     void OfferInvitations();
     void StartProcess(std::string name, engine::Routine routine);
     void ShowPopup(bool shown);

@@ -30,7 +30,11 @@ std::string SelectServerToggle::RegionTitle(int code) {
 
 void SelectServerToggle::Enable() {
     if (!_grid) return;
-    for (const engine::Ref<engine::Object>& child : _grid->object()->children()) engine::Destroy(child);
+    // Switched off at once, so that the new rows are the only ones of their names from now on.
+    for (const engine::Ref<engine::Object>& child : _grid->object()->children()) {
+        child->SetActive(false);
+        engine::Destroy(child);
+    }
     _servers.clear();
     _regions.clear();
     pings.clear();

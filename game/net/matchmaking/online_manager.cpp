@@ -113,9 +113,8 @@ void OnlineManager::StartPinging() {
 engine::Routine OnlineManager::PingRegions() {
     if (CloudRegions::AvailableRegions().empty()) co_return;
     pinger = std::make_shared<KelvorPingManager>();
-    std::vector<engine::RoutineHandle> pings;
     for (const Ord::Region& region : CloudRegions::AvailableRegions())
-        if (region.Ping == 0) pings.push_back(StartRoutine(pinger->PingSocket(region.Code)));
+        if (region.Ping == 0) StartRoutine(pinger->PingSocket(region.Code));
     while (!pinger->Done()) co_await engine::Seconds(kPingCheck);
     std::vector<Ord::Region> regions = CloudRegions::AvailableRegions();
     _serializedPing = CloudRegions::SerializePings(regions);

@@ -181,7 +181,7 @@ void ApplyLeadingMembers(const engine::Value& reply, GameParamsScript& profile, 
     // The regions are ports of the realtime host that this run was started with, or that the login names; a login
     // without any leaves the client on the server it was started with.
     std::string host = reply["rtsadr"].isText() ? reply["rtsadr"].AsText() : GetServiceStart().realtimeHost;
-    CloudRegions::SetListed(host, services::wire::ReadRegionList(reply["rgn"]));
+    CloudRegions::SetListed(host, GetServiceStart().realtimePort, services::wire::ReadRegionList(reply["rgn"]));
     if (reply.Has("console")) profile.consoleCanOpen = reply["console"].ToString() == "1";
     ApplyThresholds(reply, profile);
     if (const engine::Value& war = reply["cw"]; war.isArray() && war.size() >= 2) {

@@ -24,11 +24,14 @@ struct Running {
 
 }  // namespace
 
-void CloudRegions::SetListed(const std::string& host, const std::vector<services::wire::ListedRegion>& listed) {
+void CloudRegions::SetListed(const std::string& host, int ownPort,
+                             const std::vector<services::wire::ListedRegion>& listed) {
     std::vector<Ord::Region> fresh;
     for (const services::wire::ListedRegion& entry : listed) {
-        Ord::Region region{entry.code, host, entry.port, 0};
-        if (const Ord::Region* known = Find(entry.code); known && known->Host == host && known->Port == entry.port)
+        int port = entry.port == 0 ? ownPort : entry.port;
+        if (port <= 0) continue;
+        Ord::Region region{entry.code, host, port, 0};
+        if (const Ord::Region* known = Find(entry.code); known && known->Host == host && known->Port == port)
             region.Ping = known->Ping;
         fresh.push_back(std::move(region));
     }

@@ -29,8 +29,10 @@ public:
     /// A ping that found no server within the limit.
     static constexpr int kNoAnswer = 9999;
 
-    /// Replaces the list; a region listed again at the same address keeps its ping.
-    static void SetListed(const std::string& host, const std::vector<services::wire::ListedRegion>& listed);
+    /// Replaces the list; a region listed at port 0 is at `ownPort`, the one that this run was started with, and is
+    /// left out without one. A region listed again at the same address keeps its ping.
+    static void SetListed(const std::string& host, int ownPort,
+                          const std::vector<services::wire::ListedRegion>& listed);
     static const std::vector<Ord::Region>& AvailableRegions() { return regions; }
     static const Ord::Region* Find(int code);
     /// Only while the region is listed at that address still.

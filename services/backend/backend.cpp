@@ -165,12 +165,6 @@ std::unique_ptr<Backend> Backend::Start(BackendOptions options) {
         HttpListener::Start(running->options.listenAddress, running->options.port, running->options.http,
                             [serving](const HttpIncoming& request) { return serving->Serve(request); });
     if (!running->listener) return nullptr;
-    {
-        // The first requests may already be waiting for the lock: a region on the backend's own port learns it here.
-        std::lock_guard lock(running->requestLock);
-        for (wire::ListedRegion& region : running->options.regions)
-            if (region.port == 0) region.port = running->listener->port();
-    }
     engine::Log("backend: listening at {}:{}", running->options.listenAddress, running->listener->port());
     return std::unique_ptr<Backend>(new Backend(std::move(running)));
 }

@@ -41,7 +41,7 @@ std::vector<ListedRegion> ReadRegionList(const engine::Value& list) {
         if (!entry.isArray() || entry.size() < 2 || !entry[0].isText() || !entry[1].isNumber()) continue;
         int code = ParseRegion(entry[0].AsText());
         std::int64_t port = entry[1].AsInt64();
-        if (code == kNoRegion || port < 1 || port > kHighestPort) continue;
+        if (code == kNoRegion || port < 0 || port > kHighestPort) continue;
         auto taken = [&](const ListedRegion& r) { return r.code == code || r.port == port; };
         if (std::ranges::any_of(regions, taken)) continue;
         regions.push_back({code, static_cast<int>(port)});

@@ -24,12 +24,12 @@ int ParseRegion(std::string_view text);
 
 struct ListedRegion {
     int code = kNoRegion;
-    int port = 0;  // UDP, on the backend's host
+    int port = 0;  // UDP, on the backend's host; 0 for the number of the port at which the client reached it
 };
 
 /// The login reply's list: an array of [name, port] pairs.
 engine::Value WriteRegionList(const std::vector<ListedRegion>& regions);
-/// At most `kRegionCount` entries, each a known region of a port from 1 to 65535 that no earlier entry has; others
+/// At most `kRegionCount` entries, each a known region of a port from 0 to 65535 that no earlier entry has; others
 /// are skipped.
 std::vector<ListedRegion> ReadRegionList(const engine::Value& list);
 

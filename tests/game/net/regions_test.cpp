@@ -26,13 +26,15 @@ TEST(RegionListTest, RegionNamesParseLikeTheStoredPreference) {
 
 TEST(RegionListTest, ABackendsListKeepsOnlyKnownRegionsOnPortsOfTheirOwn) {
     Value list = engine::ParseJson(R"([["eu", 9933], ["us", 9933], ["eu", 9934], ["mars", 9935], ["jp", 0],
-        ["asia", 70000], ["au"], "kr", ["usw", "9936"], ["sa", 9937]])")
+        ["asia", 70000], ["tr", -1], ["au"], "kr", ["usw", "9936"], ["sa", 9937], ["in", 0]])")
                      .value();
     std::vector<ListedRegion> read = services::wire::ReadRegionList(list);
-    ASSERT_EQ(read.size(), 2u);
+    ASSERT_EQ(read.size(), 3u);
     EXPECT_EQ(read[0].code, 0);
-    EXPECT_EQ(read[1].code, 7);
-    EXPECT_EQ(read[1].port, 9937);
+    EXPECT_EQ(read[1].code, 3);  // port 0: where the client reached the backend, once
+    EXPECT_EQ(read[1].port, 0);
+    EXPECT_EQ(read[2].code, 7);
+    EXPECT_EQ(read[2].port, 9937);
     EXPECT_TRUE(services::wire::ReadRegionList(Value("eu")).empty());
 
     engine::Array many;
@@ -48,12 +50,13 @@ TEST(RegionListTest, ABackendsListKeepsOnlyKnownRegionsOnPortsOfTheirOwn) {
 
 class CloudRegionsTest : public SceneTest {
 protected:
-    ~CloudRegionsTest() override { CloudRegions::SetListed("", {}); }
+    ~CloudRegionsTest() override { CloudRegions::SetListed("", 0, {}); }
 };
 
 TEST_F(CloudRegionsTest, TheBestRegionHasTheLowestMeasuredPingAndThePingsTravelInThatOrder) {
     EXPECT_EQ(CloudRegions::Best(), kNoRegion);
-    CloudRegions::SetListed("127.0.0.1", {{0, 9933}, {1, 9940}, {2, 9941}});
+    CloudRegions::SetListed("127.0.0.1", 9933, {{0, 0}, {1, 9940}, {2, 9941}});
+    EXPECT_EQ(CloudRegions::Find(0)->Port, 9933);
     EXPECT_EQ(CloudRegions::Best(), 0);  // nothing measured: the first listed
     CloudRegions::SetPing(1, "127.0.0.1", 9940, 40);
     CloudRegions::SetPing(0, "127.0.0.1", 9933, CloudRegions::kNoAnswer);
@@ -64,10 +67,10 @@ TEST_F(CloudRegionsTest, TheBestRegionHasTheLowestMeasuredPingAndThePingsTravelI
     EXPECT_EQ(CloudRegions::SerializePings({}), "");
 
     // Listed again at the same address a region keeps its ping; at another it is measured anew.
-    CloudRegions::SetListed("127.0.0.1", {{1, 9940}, {2, 9950}});
+    CloudRegions::SetListed("127.0.0.1", 0, {{0, 0}, {1, 9940}, {2, 9950}});
     EXPECT_EQ(CloudRegions::Find(1)->Ping, 40);
     EXPECT_EQ(CloudRegions::Find(2)->Ping, 0);
-    EXPECT_FALSE(CloudRegions::Find(0));
+    EXPECT_FALSE(CloudRegions::Find(0));  // on the port of a run that was started with none
 }
 
 TEST_F(CloudRegionsTest, TheStoredChoiceIsTheRegionsNameAndNoneRemovesIt) {
@@ -82,7 +85,7 @@ TEST_F(CloudRegionsTest, TheStoredChoiceIsTheRegionsNameAndNoneRemovesIt) {
 class RegionChangeTest : public RealtimePeerTest {
 protected:
     RegionChangeTest() {
-        CloudRegions::SetListed("127.0.0.1", {{0, server->port()}});
+        CloudRegions::SetListed("127.0.0.1", server->port(), {{0, 0}});
         Ref<Object> holder = Object::Create("online");
         manager = holder->Add<OnlineManager>();
         manager->popup = Object::Create("popup");
@@ -92,7 +95,7 @@ protected:
         OnlineManager::CurrentRegion = 0;
     }
     ~RegionChangeTest() override {
-        CloudRegions::SetListed("", {});
+        CloudRegions::SetListed("", 0, {});
         OnlineManager::CurrentRegion = OnlineManager::PreferredRegion = OnlineManager::BestRegion = kNoRegion;
     }
     Ref<OnlineManager> manager;

@@ -84,8 +84,8 @@ TEST_F(SocialTest, TheLoginListsTheRegionsAndPlayersMeetOnlyInThose) {
     options.regions = {{0, 0}, {1, 9940}};
     Restart();
     Login cy = cyOf();
-    // The first region is on the backend's own port number.
-    EXPECT_EQ(engine::WriteJson(cy.reply["rgn"]), "[[\"eu\"," + std::to_string(backend->port()) + "],[\"us\",9940]]");
+    // The first region is on the port number at which the client reached the backend.
+    EXPECT_EQ(engine::WriteJson(cy.reply["rgn"]), R"([["eu",0],["us",9940]])");
     EXPECT_EQ(Match(cy, "EEAAbbMe", "4", "1"), "EEAAbbMe");
     for (std::string_view unlisted : {"7", "4", "-1"})
         EXPECT_EQ(

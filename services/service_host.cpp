@@ -1,5 +1,7 @@
 #include "services/service_host.h"
 
+#include <algorithm>
+
 #include "engine/base/files.h"
 #include "engine/base/log.h"
 #include "services/publisher/payment_service.h"
@@ -54,30 +56,44 @@ std::unique_ptr<ServiceHost> ServiceHost::Start(ServiceOptions options) {
         .pages = std::move(pages),
     };
     if (!publisher::ServePaymentsBeside(backendOptions)) return nullptr;
-    // The backend asks of the realtime zone, from its own threads, whether a player is in the room of his battle.
-    auto roster = std::make_shared<realtime::RoomRoster>();
-    backendOptions.roomHolds = [roster](std::string_view room, std::int64_t player) {
-        return roster->Holds(room, std::to_string(player));
+    std::vector<wire::ListedRegion> regions = options.regions;
+    if (regions.empty()) regions.push_back({.code = 0, .port = 0});
+    backendOptions.regions = regions;
+    // The backend asks of the realtime zones, from its own threads, whether a player is in the room of his battle.
+    // Each region keeps its own roster, since two regions may each have a room of one name.
+    std::vector<std::shared_ptr<realtime::RoomRoster>> rosters;
+    for (std::size_t i = 0; i < regions.size(); ++i) rosters.push_back(std::make_shared<realtime::RoomRoster>());
+    backendOptions.roomHolds = [rosters](std::string_view room, std::int64_t player) {
+        return std::ranges::any_of(rosters,
+                                   [&](const auto& roster) { return roster->Holds(room, std::to_string(player)); });
     };
     for (int tries = options.port == 0 ? kFreePortTries : 1; tries > 0; --tries) {
         std::unique_ptr<Backend> backend = Backend::Start(backendOptions);
         if (!backend) return nullptr;
-        // Opened after the backend, which has brought the database's schema up to date.
-        std::shared_ptr<BackendLoginCheck> check = BackendLoginCheck::Open(options.dataFolder / "backend.sqlite");
-        if (!check) return nullptr;
-        std::unique_ptr<realtime::RealtimeServer> realtime = realtime::RealtimeServer::Start({
-            .listenAddress = options.listenAddress,
-            .port = backend->port(),
-            .zone = {.loginCheck = std::move(check), .roster = roster},
-        });
-        if (realtime) return std::unique_ptr<ServiceHost>(new ServiceHost(std::move(backend), std::move(realtime)));
+        std::vector<std::unique_ptr<realtime::RealtimeServer>> servers;
+        for (std::size_t i = 0; i < regions.size(); ++i) {
+            // Opened after the backend, which has brought the database's schema up to date.
+            std::shared_ptr<BackendLoginCheck> check = BackendLoginCheck::Open(options.dataFolder / "backend.sqlite");
+            if (!check) return nullptr;
+            std::unique_ptr<realtime::RealtimeServer> realtime = realtime::RealtimeServer::Start({
+                .listenAddress = options.listenAddress,
+                .port = regions[i].port == 0 ? backend->port() : regions[i].port,
+                .zone = {.loginCheck = std::move(check), .roster = rosters[i]},
+            });
+            if (!realtime) break;
+            engine::Log("services: region {} on UDP port {}", wire::RegionName(regions[i].code), realtime->port());
+            servers.push_back(std::move(realtime));
+        }
+        if (servers.size() == regions.size())
+            return std::unique_ptr<ServiceHost>(new ServiceHost(std::move(backend), std::move(servers)));
+        for (auto& server : servers) server->Stop();
         backend->Stop();
     }
     return nullptr;
 }
 
 void ServiceHost::Stop() {
-    realtime_->Stop();
+    for (auto& realtime : realtime_) realtime->Stop();
     backend_->Stop();
 }
 

@@ -4,9 +4,11 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "services/backend/backend.h"
 #include "services/realtime/realtime_server.h"
+#include "services/wire/regions.h"
 
 /// Starts the services that the game talks to, for velk-server and for the game's own process alike: the backend
 /// over HTTP with the publisher's payment service on the same port, and beside it, on the same port number over UDP,
@@ -22,6 +24,9 @@ struct ServiceOptions {
     bool console = false;
     bool embedded = false;                    // inside the game's own process
     std::shared_ptr<const PriceList> prices;  // without one, read from the content folder at start
+    /// The regions served, each a realtime server on its own UDP port, and listed by the backend in this order; a
+    /// port of 0 is the backend's own number, which only the first may have. None serves one region, "eu", there.
+    std::vector<wire::ListedRegion> regions;
 };
 
 /// For the game's own process: a free loopback port, the content beside the program, the debug console allowed and
@@ -41,11 +46,11 @@ public:
     void Stop();
 
 private:
-    ServiceHost(std::unique_ptr<Backend> backend, std::unique_ptr<realtime::RealtimeServer> realtime)
+    ServiceHost(std::unique_ptr<Backend> backend, std::vector<std::unique_ptr<realtime::RealtimeServer>> realtime)
         : backend_(std::move(backend)), realtime_(std::move(realtime)) {}
 
     std::unique_ptr<Backend> backend_;
-    std::unique_ptr<realtime::RealtimeServer> realtime_;
+    std::vector<std::unique_ptr<realtime::RealtimeServer>> realtime_;  // one per region
 };
 
 }  // namespace services

@@ -14,6 +14,7 @@
 #include "game/backend/price_decoding.h"
 #include "game/backend/rating_config.h"
 #include "game/backend/server_script.h"
+#include "game/backend/service_start.h"
 #include "game/core/items/inventory_script.h"
 #include "game/core/items/item_descriptors.h"
 #include "game/core/items/player_chars.h"
@@ -25,6 +26,7 @@
 #include "game/economy/pack_box.h"
 #include "game/net/ordane_network.h"
 #include "game/net/realtime_peer.h"
+#include "game/net/regions.h"
 #include "game/platform/i_platform.h"
 #include "game/platform/velk_analytics.h"
 #include "game/progression/mission_box.h"
@@ -176,6 +178,10 @@ void ApplyLeadingMembers(const engine::Value& reply, GameParamsScript& profile, 
     }
     if (reply["pha"].isText()) OrdaneNetwork::clientSettings().OnlineVersion = reply["pha"].AsText();
     if (reply["rtsadr"].isText()) ReplaceRealtimeAddress(reply["rtsadr"].AsText());
+    // The regions are ports of the realtime host that this run was started with, or that the login names; a login
+    // without any leaves the client on the server it was started with.
+    std::string host = reply["rtsadr"].isText() ? reply["rtsadr"].AsText() : GetServiceStart().realtimeHost;
+    CloudRegions::SetListed(host, GetServiceStart().realtimePort, services::wire::ReadRegionList(reply["rgn"]));
     if (reply.Has("console")) profile.consoleCanOpen = reply["console"].ToString() == "1";
     ApplyThresholds(reply, profile);
     if (const engine::Value& war = reply["cw"]; war.isArray() && war.size() >= 2) {

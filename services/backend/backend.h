@@ -6,10 +6,12 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "services/backend/http_listener.h"
 #include "services/backend/price_list.h"
 #include "services/backend/settings.h"
+#include "services/wire/regions.h"
 
 /// The game's web service: signed numbered requests at "mainScript.php", the presence probe as a GET there, and the
 /// publisher's channel login check at "pubapi.php", over HTTP on SQLite. It runs on threads of its own, so that the
@@ -36,6 +38,10 @@ struct BackendOptions {
     /// Whether the realtime service beside the backend holds a game room of that name with the player among its
     /// members; a mission played online pays only for such a room. Without it no room is held.
     std::function<bool(std::string_view room, std::int64_t player)> roomHolds;
+    /// The regions that the login lists, each a realtime server on the backend's host; a port of 0 is the number of
+    /// the port at which the client reached the backend, which a relay or a forwarded port may have changed. Without
+    /// any, the login lists none and the client keeps to the address it was started with.
+    std::vector<wire::ListedRegion> regions;
 };
 
 class Backend {

@@ -13,6 +13,7 @@
 #include "services/backend/profile.h"
 #include "services/backend/request.h"
 #include "services/backend/weapon_setups.h"
+#include "services/wire/regions.h"
 #include "services/wire/reply_container.h"
 #include "services/wire/server_code.h"
 
@@ -100,7 +101,7 @@ engine::Value ProfileMembers(RequestContext& request, std::int64_t account, cons
     const BackendSettings& settings = request.backend.options.settings;
     engine::Value tasks = settings.tasks.isArray() ? settings.tasks : engine::Value(engine::Array{});
     const PriceList* prices = request.backend.options.prices.get();
-    return engine::Value(engine::Table{
+    engine::Value members(engine::Table{
         {"token", engine::Value(token)},
         {"id", engine::Value(account)},
         {"t", engine::Value(request.now)},
@@ -120,6 +121,9 @@ engine::Value ProfileMembers(RequestContext& request, std::int64_t account, cons
         {"market_max", settings.market.highestPrice},
         {"mincopy", settings.market.copyLevel},
     });
+    if (!request.backend.options.regions.empty())
+        members.EditTable().Set("rgn", wire::WriteRegionList(request.backend.options.regions));
+    return members;
 }
 
 std::string LoginReply(RequestContext& request, std::int64_t account, const std::string& token, bool firstVisit) {

@@ -13,6 +13,7 @@
 #include "engine/base/json.h"
 #include "engine/base/log.h"
 #include "engine/base/text.h"
+#include "services/backend/backend.h"
 #include "services/backend/request.h"
 #include "services/wire/server_code.h"
 
@@ -116,6 +117,10 @@ Answer Matchmaker::Handle(RequestContext& request) {
     if (!gameType || !region || !KindOf(key) || key.size() > kLongestKey || version.size() > kLongestVersion) {
         return ErrorAnswer(kMatchmake, "expected a room key, region and type");
     }
+    // Players meet only in a region that this backend lists, so that no queue names a server that is not there.
+    const std::vector<wire::ListedRegion>& listed = request.backend.options.regions;
+    if (!listed.empty() && std::ranges::find(listed, *region, &wire::ListedRegion::code) == listed.end())
+        return ErrorAnswer(kMatchmake, "the region is not one of this backend's");
     Queue queue{*gameType, *region, std::string(version)};
     if (request.fields.contains("accept")) return Announce(request, queue, key);
     return Match(request, queue, key, SquadPlaces(request));

@@ -56,9 +56,10 @@ void ServerProcessesTest::TearDown() {
 }
 
 void ServerProcessesTest::StartServer(bool untilReady) {
-    server = std::make_unique<BackgroundProgram>(
-        "velk-server", std::vector<std::string>{"--port", std::to_string(port), "--data-dir", data.path().string(),
-                                                "--signing-key", kSigningKey});
+    std::vector<std::string> words{"--port",        std::to_string(port), "--data-dir", data.path().string(),
+                                   "--signing-key", kSigningKey};
+    words.insert(words.end(), serverArguments.begin(), serverArguments.end());
+    server = std::make_unique<BackgroundProgram>("velk-server", words);
     ASSERT_TRUE(server->started());
     if (!untilReady) return;
     ASSERT_TRUE(Until([&] { return !services::SignInAt("127.0.0.1", port, kSigningKey, "probe").token.empty(); }, 30))

@@ -46,7 +46,8 @@ private:
 class ServerProcessesTest : public ::testing::Test {
 protected:
     void SetUp() override;
-    /// Ends the server as an operator would, so that its own exit (and, in the sanitized build, its leak check) is seen.
+    /// Ends the server as an operator would, so that its own exit (and, in the sanitized build, its leak check) is
+    /// seen.
     void TearDown() override;
 
     /// Starts the server on `port` and, unless told not to, waits until a player can sign in; fails the test otherwise.
@@ -61,6 +62,8 @@ protected:
     engine::TemporaryFolder data;
     Marks marks;
     int port = FreePort();
+    /// Given to velk-server after the port, the data folder and the key.
+    std::vector<std::string> serverArguments;
     std::unique_ptr<BackgroundProgram> server;
 };
 

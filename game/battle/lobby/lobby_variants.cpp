@@ -292,7 +292,7 @@ void PrivateBehaviour::Describe(engine::Type<PrivateBehaviour>& type) { type.Bas
 void PrivateBehaviour::InternalStart() {
     _manualStart = OrdaneNetwork::isMasterClient();
     if (_view && _view->infoLabel) _view->infoLabel->SetText(Localize::T("ui_lobbyinfocustom"));
-    // TODO(friends): the invite button shows on the master client once the invite dialog exists.
+    // TODO(squads): the invite button shows on the master client once the invite dialog exists.
 }
 
 void PrivateBehaviour::InternalUpdate() {

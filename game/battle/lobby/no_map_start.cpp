@@ -139,7 +139,9 @@ void NoMapBehaviour::ManualBeginPlay() {
 }
 
 void NoMapBehaviour::InviteFriends() {
-    // TODO(friends): open "dialog_invite_private" and put the chosen ids into "pw"; the button stays hidden till then.
+    // TODO(squads): open "dialog_invite_private", an InviteOnlineDialog; when it closes with a result of 1 or more,
+    // write its getSelected() ids into "pw" followed by true where the room has a password (the server then keeps
+    // it) or null, and make them the expected users. The button stays hidden till then.
 }
 
 // Players.

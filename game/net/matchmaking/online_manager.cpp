@@ -18,6 +18,7 @@
 #include "game/net/menus/popup_online.h"
 #include "game/net/ordane_network.h"
 #include "game/net/realtime_peer.h"
+#include "game/net/regions.h"
 #include "game/platform/i_platform.h"
 #include "game/progression/mission_box.h"
 #include "game/social/clans.h"
@@ -42,6 +43,7 @@ constexpr int kMission = 5;
 constexpr int kClanWar = 9;
 constexpr int kSurvivalTtl = 10000;  // milliseconds
 constexpr int kPlayerTtl = 60000;
+constexpr float kPingCheck = 0.1f;  // seconds between two looks at the pings under way
 
 bool WarmupDisabled(int gameType) {
     return Velk::GPS && Velk::GPS->getGameTypeConfig(static_cast<GameType>(gameType)).disableWarmUp;
@@ -49,15 +51,27 @@ bool WarmupDisabled(int gameType) {
 
 int ClanId() { return Velk::GPS && Velk::GPS->clan() ? Velk::GPS->clan()->id : 0; }
 
-/// The realtime server that this run's services named, as the settings of the peer.
-std::shared_ptr<RealtimeSettings> ServiceSettings() {
+/// The realtime server of a listed region, or without a list the one that this run's services named, as the settings
+/// of the peer.
+std::shared_ptr<RealtimeSettings> ServiceSettings(int region) {
     const ServiceStart& start = GetServiceStart();
-    if (start.realtimePort <= 0) return nullptr;
     auto settings = std::make_shared<RealtimeSettings>();
+    settings->priority = 1;
+    if (const Ord::Region* listed = CloudRegions::Find(region)) {
+        settings->Address = listed->Host;
+        settings->Port = static_cast<std::uint16_t>(listed->Port);
+        return settings;
+    }
+    if (start.realtimePort <= 0) return nullptr;
     settings->Address = start.realtimeHost;
     settings->Port = static_cast<std::uint16_t>(start.realtimePort);
-    settings->priority = 1;
     return settings;
+}
+
+/// Where a region code from outside this client may lead: a listed region, or, when the backend listed none, the
+/// one server that the run started with.
+bool MayConnectTo(int region) {
+    return CloudRegions::AvailableRegions().empty() ? true : CloudRegions::Find(region) != nullptr;
 }
 
 std::string QueryPair(std::string_view key, std::string_view value) {
@@ -68,6 +82,7 @@ std::string QueryPair(std::string_view key, std::string_view value) {
 
 void OnlineManager::Describe(engine::Type<OnlineManager>& type) {
     type.Field("newGamePlayersMax", &OnlineManager::newGamePlayersMax)
+        .Property("CurrentRegion", [](const OnlineManager&) { return OnlineManager::CurrentRegion; })
         .Field("popup", &OnlineManager::popup)
         .Message("CancelPopup", &OnlineManager::CancelPopup)
         .Message("OnConnectedToKelvor", &OnlineManager::OnConnectedToKelvor)
@@ -84,7 +99,56 @@ void OnlineManager::Wake() {
     clanId = ClanId();
 }
 
-void OnlineManager::Start() { _maximumRatingDist = calcMaximumRatingDist(); }
+void OnlineManager::Start() {
+    _maximumRatingDist = calcMaximumRatingDist();
+    PreferredRegion = CloudRegions::BestRegionCodeInPreferences();
+    StartPinging();
+}
+
+void OnlineManager::StartPinging() {
+    pinging.Stop();
+    pinging = StartRoutine(PingRegions());
+}
+
+engine::Routine OnlineManager::PingRegions() {
+    if (CloudRegions::AvailableRegions().empty()) co_return;
+    pinger = std::make_shared<KelvorPingManager>();
+    for (const Ord::Region& region : CloudRegions::AvailableRegions())
+        if (region.Ping == 0) StartRoutine(pinger->PingSocket(region.Code));
+    while (!pinger->Done()) co_await engine::Seconds(kPingCheck);
+    std::vector<Ord::Region> regions = CloudRegions::AvailableRegions();
+    _serializedPing = CloudRegions::SerializePings(regions);
+    for (const Ord::Region& region : regions) engine::Log("{} {}", region.Code, region.Ping);
+    BestRegion = CloudRegions::Best();
+}
+
+int OnlineManager::ConnectionRegion() {
+    if (CloudRegions::Find(PreferredRegion)) return PreferredRegion;
+    return CloudRegions::Best();
+}
+
+void OnlineManager::changeRegion(int region) { StartProcess("_RegionChange", _RegionChange(region)); }
+
+engine::Routine OnlineManager::_RegionChange(int region) {
+    ShowPopup(true);
+    co_await _ConnectRegion(region);
+}
+
+engine::Routine OnlineManager::_ConnectRegion(int iregion) {
+    if (!MayConnectTo(iregion)) {
+        engine::LogWarning("online: region {} is not one that the backend listed; staying", iregion);
+        EndAllActivity(false);
+        co_return;
+    }
+    if (iregion != CurrentRegion && !CloudRegions::AvailableRegions().empty()) {
+        engine::Log("Changing region to {}", iregion);
+        PreferredRegion = iregion;
+        reconnectTimeout = engine::Time::now() + kReconnectWindow;
+        OrdaneNetwork::Disconnect();
+        while (OrdaneNetwork::connectionState() != ConnectionState::Disconnected) co_await engine::NextFrame();
+    }
+    co_await _Connect();
+}
 
 int OnlineManager::calcMaximumRatingDist() {
     int distance = Velk::GPS ? Velk::GPS->maximumRatingDist : 0;
@@ -151,8 +215,10 @@ void OnlineManager::CancelPopup() {
 void OnlineManager::ConnectUsingSettings() {
     if (OrdaneNetwork::offlineMode()) OrdaneNetwork::SetOfflineMode(false);
     clanId = ClanId();
-    std::shared_ptr<RealtimeSettings> settings = ServiceSettings();
+    int region = ConnectionRegion();
+    std::shared_ptr<RealtimeSettings> settings = ServiceSettings(region);
     if (settings) OrdaneNetwork::SwitchSettings(settings);
+    CurrentRegion = region;
     std::string name = Velk::GPS ? Velk::GPS->playerName : std::string();
     if (Velk::GPS && Velk::GPS->clan()) name = "[" + engine::ToUpper(Velk::GPS->clan()->shortName) + "]" + name;
     OrdaneNetwork::SetPlayerName(name);
@@ -178,6 +244,8 @@ engine::Routine OnlineManager::_Connect() {
         co_await engine::NextFrame();
     }
     if (!OrdaneNetwork::connected()) {
+        // Without a region of his choice the player goes to the best, which the pings under way decide.
+        while (!CloudRegions::Find(PreferredRegion) && pinger && !pinger->Done()) co_await engine::NextFrame();
         ConnectUsingSettings();
         ShowPopup(true);
     }
@@ -330,7 +398,9 @@ OnlineManager::MatchAnswer OnlineManager::ReadMatchAnswer(std::string_view answe
     if (!json) return {};
     Value key = json->isArray() && json->size() > 0 ? (*json)[0] : (*json)["key"];
     if (!key.isText() || !RoomKey::Decode(key.AsText())) return {};
-    return {Kind::Room, key.AsText(), (*json)["srv"].AsInt()};
+    // An array names no region: the match is in the one the player is in.
+    const Value& region = json->isTable() ? (*json)["srv"] : Value();
+    return {Kind::Room, key.AsText(), region.isNumber() ? region.AsInt() : services::wire::kNoRegion};
 }
 
 std::string OnlineManager::createPrivate(const std::string& playerName, int type, std::int64_t mapId,
@@ -347,7 +417,8 @@ std::string OnlineManager::createPrivate(const std::string& playerName, int type
                                              .numSpectator = isSpectator ? 1 : 0,
                                              .ids = std::move(uids),
                                              .defaultMapId = mapId}));
-    return services::wire::ServerCode(0, 2) + name;
+    // The room is made where the player is; before any region is known, in the first.
+    return services::wire::ServerCode(CurrentRegion == services::wire::kNoRegion ? 0 : CurrentRegion, 2) + name;
 }
 
 bool OnlineManager::CreateMap(std::string_view scene, SubGameType subType) {
@@ -388,7 +459,7 @@ void OnlineManager::PublishRoomRequest(int type) {
     if (!room || !Velk::SS || OrdaneNetwork::offlineMode()) return;
     GameParamsScript* gps = Velk::GPS.get();
     services::wire::RequestFields fields{{"key", room->Name()},
-                                         {"srv", "0"},
+                                         {"srv", std::to_string(CurrentRegion)},
                                          {"rank", std::to_string(gps ? gps->playerRank() : 0)},
                                          {"l", std::to_string(gps ? gps->playerLevelIndex : 0)},
                                          {"gt", std::to_string(type)},
@@ -427,13 +498,14 @@ engine::Routine OnlineManager::_NewMatchMake() {
         // Shared with the request's callback, which may come after a cancel has ended this routine.
         auto reply = std::make_shared<std::optional<std::string>>();
         services::wire::RequestFields fields{{"key", key},
-                                             {"srv", "0"},
+                                             {"srv", std::to_string(CurrentRegion)},
                                              {"rank", std::to_string(gps ? gps->playerRank() : 0)},
                                              {"l", std::to_string(level)},
                                              {"gt", std::to_string(gameType)},
                                              {"ov", OrdaneNetwork::gameVersion()}};
         if (squadPlayers > 1) fields.emplace("cnt", std::to_string(squadPlayers));
         squadStarted(key);
+        if (!_serializedPing.empty()) fields.emplace("ping", _serializedPing);
         if (!Velk::SS) {
             engine::LogWarning("online: no backend to matchmake with; choosing a room here");
             co_await _MatchMakeWarmup();
@@ -449,6 +521,8 @@ engine::Routine OnlineManager::_NewMatchMake() {
             continue;
         }
         if (answer.kind == MatchAnswer::Kind::Reconnect) {
+            CloudRegions::ResetBestRegionCodeInPreferences();
+            PreferredRegion = services::wire::kNoRegion;
             OrdaneNetwork::Disconnect();
             co_await engine::NextFrame();
             co_await _Connect();
@@ -466,11 +540,20 @@ engine::Routine OnlineManager::_NewMatchMake() {
     // The members join by the room's name, which the master tells them before he makes it.
     std::exchange(squadEnded, {})(services::wire::ServerCode(answer.region, 1) + answer.key);
     // A room made with a map starts its battle with the warm-up; one without opens the lobby, which chooses it.
-    co_await _CreateRoom({.roomName = answer.key,
-                          .newGameType = gameType,
-                          .newGameMap = WarmupMap(gameType),
-                          .subGameType = sub,
-                          .isVisible = false});
+    co_await _CreateAnyRoom(answer.region == services::wire::kNoRegion ? CurrentRegion : answer.region,
+                            {.roomName = answer.key,
+                             .newGameType = gameType,
+                             .newGameMap = WarmupMap(gameType),
+                             .subGameType = sub,
+                             .isVisible = false});
+}
+
+engine::Routine OnlineManager::_CreateAnyRoom(int iregion, RoomCreateOptions options) {
+    // The room may be in another region; one that was not listed ends the process there.
+    co_await _ConnectRegion(iregion);
+    if (!OrdaneNetwork::connectedAndReady()) co_return;
+    ShowPopup(true);
+    co_await _CreateRoom(std::move(options));
 }
 
 engine::Routine OnlineManager::_BotMatch() {
@@ -505,7 +588,10 @@ engine::Routine OnlineManager::_MatchMakeWarmup() {
     co_await _CreateRoom({.newGameType = gameType, .newGameMap = WarmupMap(gameType), .subGameType = sub});
 }
 
-void OnlineManager::OnConnectedToKelvor() { engine::Log("Connected as : {} ", OrdaneNetwork::player()->UserId()); }
+void OnlineManager::OnConnectedToKelvor() {
+    engine::Log("Connected as : {} ", OrdaneNetwork::player()->UserId());
+    StartPinging();
+}
 
 void OnlineManager::OnJoinedRoom() {
     if (!std::exchange(leaveOnJoin, false)) return;

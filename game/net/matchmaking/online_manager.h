@@ -11,6 +11,7 @@
 #include "engine/scene/signal.h"
 #include "game/net/matchmaking/room_key.h"
 #include "game/net/matchmaking/room_list.h"
+#include "game/net/regions.h"
 #include "game/progression/mission_box.h"
 
 /// Takes the player from the menus into a room of the realtime server: it connects the multiplayer layer with the
@@ -39,6 +40,11 @@ class OnlineManager : public engine::Component {
 public:
     static void Describe(engine::Type<OnlineManager>& type);
     static inline engine::Ref<OnlineManager> Instance;
+    /// Region codes: the one the player or the backend asked for, the best-pinged, and the one of the connection
+    /// made last; none until known.
+    static inline int PreferredRegion = services::wire::kNoRegion;
+    static inline int BestRegion = services::wire::kNoRegion;
+    static inline int CurrentRegion = services::wire::kNoRegion;
 
     void Wake() override;
     void Start() override;
@@ -50,6 +56,12 @@ public:
 
     /// Starts connecting unless a process runs.
     void Connect();
+    /// Goes over to a listed region under the wait popup; a region the backend did not list is refused.
+    void changeRegion(int region);
+    /// The region that the next connection goes to: the preferred one while it is listed, else the best.
+    static int ConnectionRegion();
+    /// The pings: each region's code and milliseconds, in order of ping.
+    const std::string& serializedPing() const { return _serializedPing; }
     void ConnectUsingSettings();
     void joinRoom(const std::string& name, std::string password = {});
     void CreateRoom(RoomCreateOptions options);
@@ -86,7 +98,7 @@ public:
     struct MatchAnswer {
         enum class Kind { Room, Retry, Fallback, Reconnect, Unknown } kind = Kind::Unknown;
         std::string key;
-        int region = 0;
+        int region = services::wire::kNoRegion;  // none: the region the player is in
     };
     static MatchAnswer ReadMatchAnswer(std::string_view answer);
     /// Whether a quick play of that type is an offline match against bots: below the online level or after many
@@ -150,6 +162,12 @@ public:
 
 private:
     void RefreshPresence();
+    void StartPinging();
+    engine::Routine PingRegions();
+    engine::Routine _RegionChange(int region);
+    /// Connected to that region, which must be listed; another ends every process.
+    engine::Routine _ConnectRegion(int iregion);
+    engine::Routine _CreateAnyRoom(int iregion, RoomCreateOptions options);
     void OfferInvitations();
     void StartProcess(std::string name, engine::Routine routine);
     void ShowPopup(bool shown);
@@ -167,6 +185,9 @@ private:
     engine::Routine _PlayMission(data::MissionDesc mission);
 
     engine::RoutineHandle process;
+    engine::RoutineHandle pinging;
+    std::shared_ptr<KelvorPingManager> pinger;
+    std::string _serializedPing;
     std::string processName;
     float reconnectTimeout = 0;
     int clanId = 0;

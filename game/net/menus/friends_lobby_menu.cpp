@@ -131,6 +131,8 @@ void FriendsLobbyMenu::Describe(engine::Type<FriendsLobbyMenu>& type) {
         .Message("onItemClick", &FriendsLobbyMenu::onItemClick)
         .Message("onMatchMake", &FriendsLobbyMenu::onMatchMake)
         .Message("onCreateServer", &FriendsLobbyMenu::onCreateServer)
+        .Message("onInvite", &FriendsLobbyMenu::onInvite)
+        .Message("onFindFrinds", &FriendsLobbyMenu::onFindFrinds)
         .Message("OnReceivedRoomListUpdate", &FriendsLobbyMenu::OnReceivedRoomListUpdate);
 }
 
@@ -308,6 +310,15 @@ void FriendsLobbyMenu::Join(const RoomsInfo& room) {
 
 void FriendsLobbyMenu::onMatchMake() {
     if (OnlineManager::Instance) OnlineManager::Instance->QuickPlay(-1);
+}
+
+void FriendsLobbyMenu::onInvite() {
+    // TODO(squads): open the squad invitation "dialog_squadQD" with InviteOnlineDialog::Open(true); the button stays
+    // hidden until it exists.
+}
+
+void FriendsLobbyMenu::onFindFrinds() {
+    // TODO(friends): Lox2Menu::OpenTab("Friends_menuQD") with history; the button stays hidden until the tab exists.
 }
 
 void FriendsLobbyMenu::onCreateServer() {

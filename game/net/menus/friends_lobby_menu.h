@@ -57,6 +57,10 @@ public:
     void onItemClick();
     void onMatchMake();
     void onCreateServer();
+    /// Invites friends to a squad.
+    void onInvite();
+    /// Opens the friends menu.
+    void onFindFrinds();
     void onFind();
     void onGameTypeClick();
     /// A full rebuild at most every `fullUpdateDelay`; between those the rows are refreshed in place and only a new

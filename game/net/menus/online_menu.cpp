@@ -12,8 +12,11 @@
 #include "game/core/velk.h"
 #include "game/net/matchmaking/online_manager.h"
 #include "game/net/matchmaking/room_key.h"
+#include "game/net/menus/select_server.h"
 #include "game/net/ordane_network.h"
 #include "game/social/squad/squad_panel.h"
+#include "game/net/regions.h"
+#include "game/ui/framework/dialogs.h"
 #include "game/ui/framework/menu_roots.h"
 #include "game/ui/menus/main_menu.h"
 
@@ -200,7 +203,10 @@ void OnlineMenu::Describe(engine::Type<OnlineMenu>& type) {
     type.Field("Gamemodes", &OnlineMenu::Gamemodes)
         .Field("createButton", &OnlineMenu::createButton)
         .Field("onlineLabel", &OnlineMenu::onlineLabel)
+        .Field("regionButton", &OnlineMenu::regionButton)
+        .Field("regionLabel", &OnlineMenu::regionLabel)
         .Message("onGameTypeClick", &OnlineMenu::onGameTypeClick)
+        .Message("onSelectRegion", &OnlineMenu::onSelectRegion)
         .Message("onMatchMake", &OnlineMenu::onMatchMake)
         .Message("OpenPolygon", &OnlineMenu::OpenPolygon)
         .Message("OnReceivedRoomListUpdate", &OnlineMenu::OnReceivedRoomListUpdate)
@@ -229,8 +235,15 @@ void OnlineMenu::Update() {
         onlineLabel->SetText(OrdaneNetwork::connectedAndReady() ? Localize::T("ui_online_connected")
                                                                 : Localize::T("ui_online_connecting"));
     }
+    // A choice only where there is one: the backend lists more than one region.
+    if (regionButton) regionButton->SetActive(CloudRegions::AvailableRegions().size() > 1);
+    if (regionLabel)
+        regionLabel->SetText(
+            Localize::Format("ui_region_button", SelectServerToggle::RegionTitle(OnlineManager::ConnectionRegion())));
     Recount();
 }
+
+void OnlineMenu::onSelectRegion() { Lox2UI::FindAndOpenDialog<SelectServerDialog>("dialog_choose_server"); }
 
 void OnlineMenu::Recount() {
     if (valid || !OnlineManager::Instance || !OnlineManager::Instance->rooms) return;

@@ -89,6 +89,8 @@ public:
     void onMatchMake();
     /// The shooting range, offline and alone.
     void OpenPolygon();
+    /// The region choice.
+    void onSelectRegion();
     void OnReceivedRoomListUpdate() { valid = false; }
     void OnJoinedLobby() { valid = false; }
 
@@ -96,6 +98,9 @@ public:
     /// Opens the room browser; a squad plays through matchmaking only.
     engine::Ref<engine::Object> createButton;
     engine::Ref<engine::Label> onlineLabel;
+    /// The region choice's button, shown while there is more than one region, and its word, which names the region.
+    engine::Ref<engine::Object> regionButton;
+    engine::Ref<engine::Label> regionLabel;
 
 private:
     void Recount();

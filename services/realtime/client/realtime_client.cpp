@@ -57,6 +57,8 @@ struct RealtimeClient::Connection {
     std::deque<ENetEvent> arrived;  // taken off the socket, not yet heard by the game
     bool wasBusy = false;
     engine::Subscription hold;
+    double started = 0;               // wall seconds of the connect
+    std::optional<double> handshake;  // seconds until it was taken
 
     ~Connection() {
         hold = {};
@@ -70,6 +72,7 @@ struct RealtimeClient::Connection {
         ENetEvent event;
         while (peer && enet_host_service(host, &event, 0) > 0) {
             if (event.type == ENET_EVENT_TYPE_DISCONNECT) peer = nullptr;  // ENet has reset it
+            if (event.type == ENET_EVENT_TYPE_CONNECT && !handshake) handshake = engine::Clock::Wall() - started;
             arrived.push_back(event);
         }
     }
@@ -121,6 +124,7 @@ void RealtimeClient::Connect(ClientConfig newConfig) {
         engine::LogError("realtime: cannot connect to {}:{}", config.host, config.port);
         return Dispatch("connection", Table{{"success", false}});
     }
+    fresh->started = engine::Clock::Wall();
     Connection* held = fresh.get();
     fresh->hold = engine::Clock::HoldWhile([held] { return held->Busy(); });
     connection = std::move(fresh);
@@ -133,6 +137,10 @@ void RealtimeClient::Disconnect() {
 }
 
 bool RealtimeClient::IsConnected() const { return connection && connection->connected; }
+
+std::optional<double> RealtimeClient::HandshakeSeconds() const {
+    return connection ? connection->handshake : std::nullopt;
+}
 bool RealtimeClient::IsConnecting() const { return connection && !connection->connected; }
 
 void RealtimeClient::StartLagMonitor(double intervalSeconds) {

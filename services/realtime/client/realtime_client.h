@@ -75,6 +75,8 @@ public:
     void Disconnect();
     bool IsConnected() const;
     bool IsConnecting() const;
+    /// The real seconds from Connect until the server took the connection, which is one round trip; nothing before.
+    std::optional<double> HandshakeSeconds() const;
     /// Receives what has arrived and tells the listeners, on the calling thread.
     void ProcessEvents();
     /// Acknowledges what arrives and answers the server's pings, so that the connection outlives a pause of the

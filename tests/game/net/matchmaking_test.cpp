@@ -116,6 +116,7 @@ TEST_F(OnlineManagerTest, CancellingThePopupLeavesTheRoomEvenWhenTheJoinLandsLat
 
 TEST(MatchAnswerTest, TheBackendsAnswersAreReadByTheirForm) {
     using Kind = OnlineManager::MatchAnswer::Kind;
+    constexpr int kNone = services::wire::kNoRegion;
     struct Case {
         std::string answer;
         Kind kind;
@@ -124,13 +125,14 @@ TEST(MatchAnswerTest, TheBackendsAnswersAreReadByTheirForm) {
     };
     const std::vector<Case> cases{
         {R"({"key": "CEAFBGAB", "srv": 3})", Kind::Room, "CEAFBGAB", 3},
-        {R"(["CEAFBGAB"])", Kind::Room, "CEAFBGAB", 0},
-        {"retry", Kind::Retry, "", 0},
-        {"fallback", Kind::Fallback, "", 0},
-        {"phr1", Kind::Reconnect, "", 0},
-        {R"({"key": "C%"})", Kind::Unknown, "", 0},
-        {R"([5])", Kind::Unknown, "", 0},
-        {"nonsense", Kind::Unknown, "", 0},
+        {R"(["CEAFBGAB"])", Kind::Room, "CEAFBGAB", kNone},  // the region the player is in
+        {R"({"key": "CEAFBGAB", "srv": "x"})", Kind::Room, "CEAFBGAB", kNone},
+        {"retry", Kind::Retry, "", kNone},
+        {"fallback", Kind::Fallback, "", kNone},
+        {"phr1", Kind::Reconnect, "", kNone},
+        {R"({"key": "C%"})", Kind::Unknown, "", kNone},
+        {R"([5])", Kind::Unknown, "", kNone},
+        {"nonsense", Kind::Unknown, "", kNone},
     };
     for (const Case& c : cases) {
         OnlineManager::MatchAnswer read = OnlineManager::ReadMatchAnswer(c.answer);

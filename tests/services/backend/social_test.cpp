@@ -80,6 +80,20 @@ TEST_F(SocialTest, PlayersOfOneGameTypeMeetInOneRoom) {
     EXPECT_EQ(SendAs(ada, 1401, {{"key", "!"}, {"srv", "1"}, {"gt", "2"}}).body, "error");
 }
 
+TEST_F(SocialTest, TheLoginListsTheRegionsAndPlayersMeetOnlyInThose) {
+    options.regions = {{0, 0}, {1, 9940}};
+    Restart();
+    Login cy = cyOf();
+    // The first region is on the port number at which the client reached the backend.
+    EXPECT_EQ(engine::WriteJson(cy.reply["rgn"]), R"([["eu",0],["us",9940]])");
+    EXPECT_EQ(Match(cy, "EEAAbbMe", "4", "1"), "EEAAbbMe");
+    for (std::string_view unlisted : {"7", "4", "-1"})
+        EXPECT_EQ(
+            SendAs(cy, 1401, {{"key", "EEAAbbMe"}, {"srv", std::string(unlisted)}, {"gt", "4"}, {"ov", "1"}}).body,
+            "error")
+            << unlisted;
+}
+
 TEST_F(SocialTest, FriendListsNameThePlatformFriendsWhoPlay) {
     EXPECT_EQ(SendAs(ada, 905, {{"ids", "mob@bob^mob@nobody^mob@ada"}}).body, "1mob@bob^" + std::to_string(bob.id));
     EXPECT_EQ(SendAs(ada, 905, {}).body, "");

@@ -33,6 +33,19 @@ TEST(ServerProgramTest, TheLineSetsAddressPortDataFolderAndKey) {
     EXPECT_EQ(defaults.dataFolder.filename(), "velk-server");
 }
 
+TEST(ServerProgramTest, EachRegionIsServedOnItsPortAndTheFirstMayTakeTheMainOne) {
+    auto parsed = Parse({"--region", "EU", "--region", "us=9001", "--region", "jp=9002"});
+    ASSERT_TRUE(std::holds_alternative<ServiceOptions>(parsed));
+    const std::vector<wire::ListedRegion>& regions = std::get<ServiceOptions>(parsed).regions;
+    ASSERT_EQ(regions.size(), 3u);
+    EXPECT_EQ(regions[0].code, 0);
+    EXPECT_EQ(regions[0].port, 0);  // the backend's own number
+    EXPECT_EQ(regions[1].code, 1);
+    EXPECT_EQ(regions[1].port, 9001);
+    EXPECT_EQ(regions[2].code, 3);
+    EXPECT_TRUE(std::get<ServiceOptions>(Parse({})).regions.empty());  // one region, eu, on the main port
+}
+
 TEST(ServerProgramTest, AWrongLineEndsWithAFailingStatus) {
     const std::vector<std::vector<std::string>> wrong{
         {"--port", "65536"},
@@ -41,6 +54,13 @@ TEST(ServerProgramTest, AWrongLineEndsWithAFailingStatus) {
         {"--signing-key", "0011"},
         {"--signing-key", "zz112233445566778899aabbccddeeff"},
         {"--no-such-option"},
+        {"--region", "mars"},
+        {"--region", "eu=0"},
+        {"--region", "eu=70000"},
+        {"--region", "eu/1"},
+        {"--region", "eu", "--region", "eu=9001"},
+        {"--region", "eu=9001", "--region", "us=9001"},
+        {"--region", "eu", "--region", "us"},  // only the first takes the main port
     };
     for (const std::vector<std::string>& words : wrong) {
         auto parsed = Parse(words);

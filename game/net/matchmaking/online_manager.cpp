@@ -537,15 +537,15 @@ engine::Routine OnlineManager::_NewMatchMake() {
     const std::optional<std::string>& squad = MainMenu::SquadCode();
     OrdaneNetwork::SetPlayerCustomProperties(Value(Table{{"t", Value()}, {"sq", squad ? Value(*squad) : Value()}}));
     gameType = RoomKey::Decode(answer.key)->gameType;
-    // The members join by the room's name, which the master tells them before he makes it.
-    std::exchange(squadEnded, {})(services::wire::ServerCode(answer.region, 1) + answer.key);
+    int region = answer.region == services::wire::kNoRegion ? CurrentRegion : answer.region;
+    // The members join by the room's region and name, which the master tells them before he makes it.
+    std::exchange(squadEnded, {})(services::wire::ServerCode(region, 1) + answer.key);
     // A room made with a map starts its battle with the warm-up; one without opens the lobby, which chooses it.
-    co_await _CreateAnyRoom(answer.region == services::wire::kNoRegion ? CurrentRegion : answer.region,
-                            {.roomName = answer.key,
-                             .newGameType = gameType,
-                             .newGameMap = WarmupMap(gameType),
-                             .subGameType = sub,
-                             .isVisible = false});
+    co_await _CreateAnyRoom(region, {.roomName = answer.key,
+                                     .newGameType = gameType,
+                                     .newGameMap = WarmupMap(gameType),
+                                     .subGameType = sub,
+                                     .isVisible = false});
 }
 
 engine::Routine OnlineManager::_CreateAnyRoom(int iregion, RoomCreateOptions options) {

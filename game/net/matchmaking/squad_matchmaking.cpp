@@ -48,9 +48,9 @@ void OnlineManager::joinAnyRoom(int region, std::string room) {
 }
 
 engine::Routine OnlineManager::_JoinAnyRoom(int region, std::string room) {
-    // TODO(regions): connect to the master's region first, once more than one region is served.
-    static_cast<void>(region);
-    if (!OrdaneNetwork::connectedAndReady()) co_await _Connect();
+    // The master's room is in his region; one that the login did not list ends the process there.
+    co_await _ConnectRegion(region);
+    if (!OrdaneNetwork::connectedAndReady()) co_return;
     ShowPopup(true);
     auto found = std::make_shared<bool>(false);
     co_await _WaitForRoomToAppear(room, kRoomAppearWait, found);

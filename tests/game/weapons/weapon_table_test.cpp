@@ -97,7 +97,7 @@ TEST_F(WeaponTableTest, AClonedRowChangesWithoutTouchingTheSharedOne) {
     ASSERT_EQ(again, std::dynamic_pointer_cast<BurstWeaponParamsObj>(shared));
     EXPECT_FLOAT_EQ(again->Damage[0], damage);
     EXPECT_EQ(again->numBurstShots, 3);
-    EXPECT_FLOAT_EQ(again->recoil.x, 2);
+    EXPECT_FLOAT_EQ(again->recoil.x, 0.3f);
 }
 
 // The pawn that the balance is made for has 100 health and no armour.

@@ -93,17 +93,8 @@ local packs = wait_until(function()
     return #found > 0 and found
 end, 10)
 point = nearest(packs)
--- Round the car, which the walk's map does not know: the straight way to the pack may run through it. The way goes
--- by a point 4 m to the car's side, the player's side of the line from him to the pack.
-do
-    local from, to = pawn.position, point.position
-    local lx, lz = to.x - from.x, to.z - from.z
-    local length = math.sqrt(lx * lx + lz * lz)
-    local nx, nz = -lz / length, lx / length
-    if (from.x - c.x) * nx + (from.z - c.z) * nz < 0 then nx, nz = -nx, -nz end
-    steps.walk_to({x = c.x + nx * 4, y = from.y, z = c.z + nz * 4}, 0.5)
-end
-steps.walk_to(point.position, 0.3)
+-- Round the car, which the walk's map does not know: the straight way to the pack may run through it.
+steps.walk_round(c, point.position, 0.3)
 pawn.health = 20
 wait(0.5)
 use_key()

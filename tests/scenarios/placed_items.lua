@@ -13,12 +13,7 @@ local me = wait_until(steps.own_pawn, 10)
 wait(0.5)
 local shop = "battle_ui/battle_menus/battle_shop/frame/"
 -- The bots stand still far off, out of the way, so that none shoots the owner on his road; one is fetched to the mine.
-for _, other in ipairs(all("PlayerScript")) do
-    if other.bot then
-        other.nextMovement = 1e9
-        other.position = {x = 4, y = 30, z = 4}
-    end
-end
+steps.park_bots()
 
 local function choose(item)
     steps.tap("b")

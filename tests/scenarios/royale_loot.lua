@@ -11,12 +11,7 @@ wait_until(function() return pawn.grounded and pawn.position.y < 10 end, 30)
 local knife = pawn.currentWeapon
 -- The bots stand still far off, so that the loot and the zone are the player's alone: a bot that met him on his
 -- way ended the road.
-for _, other in ipairs(all("PlayerScript")) do
-    if other.bot then
-        other.nextMovement = 1e9
-        other.position = {x = 4, y = 30, z = 4}
-    end
-end
+steps.park_bots()
 
 local function nearest(wanted)
     local best, distance

@@ -24,12 +24,7 @@ modes.after_warmup(all("GameTypeControllerBase")[1])
 wait(1)
 local pawn = wait_until(steps.own_pawn, 30)
 -- The bots stand still, out of the way, so that the road is the player's alone.
-for _, other in ipairs(all("PlayerScript")) do
-    if other.bot then
-        other.nextMovement = 1e9
-        other.position = {x = 4, y = 30, z = 4}
-    end
-end
+steps.park_bots()
 local jeep = wait_until(function()
     for _, car in ipairs(all("SimpleCarScript")) do
         if car.object.name == "jeep" then return car end

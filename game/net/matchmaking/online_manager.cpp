@@ -188,6 +188,7 @@ engine::Routine OnlineManager::_Connect() {
     while (!OrdaneNetwork::connectedAndReady()) {
         if (engine::Time::now() >= nextLog) {
             engine::Log("online: {}", ClientStateName(OrdaneNetwork::connectionStateDetailed()));
+            if (OrdaneNetwork::connectionState() == ConnectionState::Disconnected) engine::Log("WTF");
             nextLog = engine::Time::now() + kConnectLogEvery;
         }
         co_await engine::NextFrame();

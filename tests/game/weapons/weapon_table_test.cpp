@@ -126,6 +126,12 @@ TEST_F(WeaponTableTest, ContentKeepsTheRulesPlayable) {
             ++rifles;
         }
         if (row->UsingBullets > 0) EXPECT_FALSE(row->clipSize.empty());
+        // A held automatic climbs by its kick with every round and gives nothing back until the button is let go.
+        constexpr float kAutomatic = 0.2f, kMostAutomaticKick = 1;  // seconds between shots, degrees of pitch
+        if (row->UsingBullets > 0 && !row->DeltaShotArray.empty() && row->DeltaShotArray[0] < kAutomatic) {
+            EXPECT_LT(row->recoil.y, kMostAutomaticKick) << row->title;
+        }
+        if (row->weaponGroup == WeaponGroup::Melee) EXPECT_EQ(row->recoil, engine::Vec3(0)) << row->title;
     }
     EXPECT_GE(rifles, 3);
 }

@@ -452,6 +452,16 @@ function steps.walk_to(point, near)
     frame()
 end
 
+--- Every bot stands still far off, in the air out of the map's way, for a road that is the player's alone.
+function steps.park_bots()
+    for _, other in ipairs(all("PlayerScript")) do
+        if other.bot then
+            other.nextMovement = 1e9
+            other.position = {x = 4, y = 30, z = 4}
+        end
+    end
+end
+
 --- Walks like `walk_to`, round something that the navigation mesh does not know, as the survival car: by a point 4
 --- units to its side, on the pawn's side of the line to the point, so that a straight way through it is not taken.
 function steps.walk_round(obstacle, point, near)

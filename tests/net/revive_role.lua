@@ -104,7 +104,8 @@ else
     local s, c = slot.position, car.position
     local dx, dz = s.x - c.x, s.z - c.z
     local d = math.sqrt(dx * dx + dz * dz)
-    steps.walk_to({x = s.x + dx / d * 1.2, y = me.position.y, z = s.z + dz / d * 1.2}, 0.3)
+    -- Round the car, which the walk's map does not know, from wherever the token lay.
+    steps.walk_round(c, {x = s.x + dx / d * 1.2, y = me.position.y, z = s.z + dz / d * 1.2}, 0.3)
     steps.look_at({x = s.x, y = s.y + 0.3, z = s.z}, 1)
     wait(0.2)
     me.health = 30

@@ -1,5 +1,6 @@
 -- The assault rifle held on full automatic, by the left button, as a player holds it: the view climbs with each
--- round through the whole magazine and comes back down once the button is let go.
+-- round by the rifle's own kick, staying near the target's level through the whole magazine, and comes back down
+-- once the button is let go.
 -- The right button aims down the iron sights; the crosshair stays on the centre of the view, where the rounds go.
 local steps = require "steps"
 local pawn = steps.practice_battle()
@@ -17,14 +18,20 @@ wait(0.5)
 local weapon = steps.held_weapon(pawn)
 local level = pawn.rotationXmouseY
 local highest = level
+local pictured = false
 button(0, true)
 wait_until(function()
     highest = math.max(highest, pawn.rotationXmouseY)
+    if not pictured and weapon.clips <= 10 then
+        screenshot("screenshots/held_fire_burst.png")
+        pictured = true
+    end
     return weapon.clips == 0
 end, 10)
 button(0, false)
 local climbed = highest - level
 assert(climbed > 2, string.format("a whole magazine lifted the view only %.2f degrees", climbed))
+assert(climbed < 15, string.format("a whole magazine lifted the view %.1f degrees, toward the sky", climbed))
 wait(2)
 assert(math.abs(pawn.rotationXmouseY - level) < 1,
        string.format("the view stays %.1f degrees off after the burst", pawn.rotationXmouseY - level))

@@ -47,11 +47,20 @@ frame()
 key("b", false)
 frame()
 window_size(1280, 720)
--- One hit is enough: the next bot that finds the pawn kills it.
+-- One hit is enough: the next bot that finds the pawn kills it. A pawn that no bot has found for a while steps out in
+-- front of the nearest enemy bot, a few metres off, so that the road does not hang on where the bots happen to roam.
+local modes = require "modes"
+local waited = 0
 wait_until(function()
     local pawn = steps.own_pawn()
-    if pawn then pawn.health = 1 end
-    return pawn == nil
+    if not pawn then return true end
+    pawn.health = 1
+    waited = waited + 1
+    if waited % 300 == 0 then
+        local bot = modes.nearest_enemy_bot(pawn)
+        if bot then pawn.position = {x = bot.position.x + 4, y = bot.position.y + 0.3, z = bot.position.z} end
+    end
+    return false
 end, 120)
 wait(0.4)
 local card = "battle_ui/hud/dead/card/"

@@ -5,8 +5,15 @@
 local steps = require "steps"
 local shots = arg[1] or "screenshots"
 steps.sign_in()
-local me = steps.start_battle("teams")
+steps.start_battle("teams")
+-- After the warm-up, whose end puts every pawn back on a spawn point, however far the road has come by then.
+local modes = require "modes"
+modes.after_warmup(all("GameTypeControllerBase")[1])
+local me = wait_until(steps.own_pawn, 10)
+wait(0.5)
 local shop = "battle_ui/battle_menus/battle_shop/frame/"
+-- The bots stand still far off, out of the way, so that none shoots the owner on his road; one is fetched to the mine.
+steps.park_bots()
 
 local function choose(item)
     steps.tap("b")

@@ -9,6 +9,9 @@ local pawn, battle = modes.start("battleroyale")
 local mode = modes.controller("BattleroyaleController")
 wait_until(function() return pawn.grounded and pawn.position.y < 10 end, 30)
 local knife = pawn.currentWeapon
+-- The bots stand still far off, so that the loot and the zone are the player's alone: a bot that met him on his
+-- way ended the road.
+steps.park_bots()
 
 local function nearest(wanted)
     local best, distance

@@ -93,7 +93,8 @@ local packs = wait_until(function()
     return #found > 0 and found
 end, 10)
 point = nearest(packs)
-steps.walk_to(point.position, 0.3)
+-- Round the car, which the walk's map does not know: the straight way to the pack may run through it.
+steps.walk_round(c, point.position, 0.3)
 pawn.health = 20
 wait(0.5)
 use_key()

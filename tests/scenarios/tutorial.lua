@@ -2,7 +2,7 @@
 -- keyboard and the mouse alone, going where its markers stand and doing what its hints say: the story and the start
 -- picture, a look around and a walk, the range's targets with the pistol, the far ones with the rifle after the fire
 -- picture, the hall's with the sights, the kill streak's machine gun, the bunker's with the pistol through the
--- doorway and the grenade launcher over the wall, and round the wall onto the gold pad. At every stage the hint's
+-- doorway and the grenade launcher over the wall, and over the wall by a jump onto the gold pad. At every stage the hint's
 -- count is the number of targets standing, and a hint stays until its step is done. The screen fades to black and
 -- the player is on the home tab, with the tutorial stored as done.
 local steps = require "steps"
@@ -29,6 +29,22 @@ local function expect_hint(words, key_words)
     end
 end
 local tap = steps.tap
+
+-- The hint and its key stand clear of the score and the range's points at the top centre.
+local function expect_top_clear()
+    for _, banner in ipairs({overlay .. "hint", overlay .. "key"}) do
+        if find(banner) then
+            local a = rect(banner)
+            for _, path in ipairs({"battle_ui/hud/top/frags", "battle_ui/hud/top/range"}) do
+                if find(path) then
+                    local b = rect(path)
+                    assert(a.y >= b.y + b.height or b.x + b.width <= a.x or a.x + a.width <= b.x,
+                           "the tutorial's " .. banner .. " covers " .. path)
+                end
+            end
+        end
+    end
+end
 
 -- Turns the view with the mouse until the crosshair lies on the point.
 local function aim_at(point)
@@ -166,12 +182,16 @@ screenshot("screenshots/tutorial_walk.png")
 follow_marker(range[1])
 expect_hint("three targets", "Left mouse button")
 expect_count()
+expect_top_clear()
+local counter = "battle_ui/hud/top/mission/kills/value"
+assert(text(counter) == "0/3", "the stage's counter reads " .. text(counter) .. " before the range's three fall")
 assert(pawn.currentWeapon == 0, "the tutorial starts with weapon " .. pawn.currentWeapon)
 screenshot("screenshots/tutorial_range.png")
 
 -- The range: three targets with the pistol. Their fall opens the shop, whose one weapon, the assault rifle, goes to
 -- the hand as it closes; then the fire picture shows, told for the mouse on a desktop.
 for _, target in ipairs(targets_near(38)) do shoot_down(target) end
+wait_until(function() return text(counter) == "3/3" end, 1)
 expect_hint("Open the shop", "Press B")
 screenshot("screenshots/tutorial_shop_hint.png")
 local shop = "battle_ui/battle_menus/battle_shop/"
@@ -210,6 +230,7 @@ screenshot("screenshots/tutorial_to_hall.png")
 follow_marker(hall[1])
 expect_hint("Aim down the sights", "Right mouse button")
 expect_count()
+assert(text(counter) == "0/3", "the stage's counter reads " .. text(counter) .. " before the hall's three fall")
 screenshot("screenshots/tutorial_hall.png")
 
 -- The hall's targets through the sights; their fall fills the kill streak, whose key the hint and the weapon row
@@ -259,12 +280,31 @@ wait_until(function() return pawn.currentWeapon == 3 end, 3)
 wait(1)
 for _, target in ipairs(targets_near(110)) do shoot_down(target, 0) end
 
--- The jump court: round the wall by its markers, then Space up the ledges onto the gold pad.
-expect_hint("Go round the wall", "Space")
+-- The jump court: its first marker stands over the yellow wall straight ahead, in sight of the recruit who has just
+-- shot the bunker's targets; he jumps over the wall with W and Space, walks through the doorway behind it, and
+-- jumps up the ledges onto the gold pad.
+expect_hint("Jump over the yellow wall", "Space")
 local court = markers()
-assert(#court == 3, "the way round the wall has " .. #court .. " markers")
-screenshot("screenshots/tutorial_round.png")
-follow_marker(court[1])
+assert(#court == 3, "the way over the wall has " .. #court .. " markers")
+do
+    local at, eye = court[1].position, pawn.cameraComp.position
+    local bearing = math.deg(math.atan(at.x - eye.x, at.z - eye.z))
+    local off = math.abs((bearing - pawn.rotationYmouseX + 540) % 360 - 180)
+    local size = rect("battle_ui")
+    local half = math.deg(math.atan(math.tan(math.rad(pawn.cameraComp.fieldOfView / 2)) * size.width / size.height))
+    assert(off < half - 5, string.format("the court's first marker stands %.0f degrees off the view's middle, "
+                                         .. "beyond the view's %.0f", off, half))
+end
+screenshot("screenshots/tutorial_wall.png")
+local wall = court[1].position
+aim_at({x = wall.x, y = pawn.position.y + kEye, z = wall.z + 4})
+key("w", true)
+wait_until(function() return pawn.position.z >= wall.z - 3 end, 5)
+tap("space")
+wait_until(function() return pawn.position.z > wall.z + 0.8 end, 3)
+key("w", false)
+wait(0.3)
+assert(pawn.position.y < wall.y - 1.5, "the recruit stands on the wall, not over it")
 follow_marker(court[2])
 screenshot("screenshots/tutorial_court.png")
 local pad = court[3].position

@@ -7,17 +7,24 @@
 local steps = require "steps"
 steps.sign_in()
 local modes = require "modes"
-steps.start_battle("teams")
+-- The teams battle's map is drawn at random, and not every map has a jeep: a battle on one without is played out and
+-- the next one is tried.
+local function on_jeep_map()
+    for _, spawn in ipairs(all("TransportRespawnScript")) do
+        if spawn.object.name == "vehicle jeep" then return true end
+    end
+end
+for attempt = 1, 5 do
+    steps.start_battle("teams")
+    if on_jeep_map() then break end
+    assert(attempt < 5, "five teams battles came on maps without the jeep")
+    steps.finish_battle()
+end
 modes.after_warmup(all("GameTypeControllerBase")[1])
 wait(1)
 local pawn = wait_until(steps.own_pawn, 30)
 -- The bots stand still, out of the way, so that the road is the player's alone.
-for _, other in ipairs(all("PlayerScript")) do
-    if other.bot then
-        other.nextMovement = 1e9
-        other.position = {x = 4, y = 30, z = 4}
-    end
-end
+steps.park_bots()
 local jeep = wait_until(function()
     for _, car in ipairs(all("SimpleCarScript")) do
         if car.object.name == "jeep" then return car end

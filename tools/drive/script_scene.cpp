@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <climits>
 #include <map>
 #include <memory>
@@ -48,12 +49,17 @@ int AllCall(lua_State* state) {
     return 1;
 }
 
-/// What the world holds now: objects, components (also by class), routines and timed calls. Templates count too.
+/// What the world holds now: objects, components (also by class), routines and timed calls. The objects of the
+/// templates, which stay loaded once some battle first needed them, are counted apart.
 int CensusCall(lua_State* state) {
     const engine::World& world = engine::World::Instance();
     lua_newtable(state);
-    lua_pushinteger(state, static_cast<lua_Integer>(world.objects().size()));
+    auto templates =
+        std::ranges::count_if(world.objects(), [](const auto& entry) { return entry.second->isTemplate(); });
+    lua_pushinteger(state, static_cast<lua_Integer>(world.objects().size()) - templates);
     lua_setfield(state, -2, "objects");
+    lua_pushinteger(state, static_cast<lua_Integer>(templates));
+    lua_setfield(state, -2, "templates");
     lua_pushinteger(state, static_cast<lua_Integer>(world.scheduler.routineCount()));
     lua_setfield(state, -2, "routines");
     lua_pushinteger(state, static_cast<lua_Integer>(world.scheduler.timedCallCount()));

@@ -16,6 +16,7 @@
 #include "game/core/items/inventory_script.h"
 #include "game/core/objects_holder_script.h"
 #include "game/core/velk.h"
+#include "game/hud/hud_panels.h"
 #include "game/hud/hud_values.h"
 #include "game/hud/ui_hud.h"
 #include "game/platform/velk_analytics.h"
@@ -224,7 +225,25 @@ bool TutorialController::TouchShown() {
     return touch->controls.front()->activeSelf();
 }
 
-void TutorialController::Update() { TrackPawn(); }
+void TutorialController::Update() {
+    TrackPawn();
+    ShowStageCount();
+}
+
+void TutorialController::ShowStageCount() {
+    auto* panel = hud ? dynamic_cast<HUDMission*>(hud->curstat()) : nullptr;
+    HUDValue* entry = panel ? panel->Value(0) : nullptr;
+    if (!entry) return;
+    std::string count;
+    if (!_stageTargets.empty()) {
+        auto down = std::ranges::count_if(_stageTargets, [](const auto& target) { return target && target->dead; });
+        count = std::to_string(down) + "/" + std::to_string(_stageTargets.size());
+    }
+    if (count == _stageCount) return;
+    _stageCount = count;
+    panel->object()->SetActive(!count.empty());
+    if (!count.empty()) entry->SetValue(engine::Value(count));
+}
 
 // The pawn starts with the tutorial's first weapon, and its aim mode is the zoom step's answer.
 void TutorialController::TrackPawn() {
@@ -378,6 +397,7 @@ void TutorialController::ShowZoom() {
     for (const engine::Ref<TutorialPawn>& target : targetsZoom) {
         if (target) target->object()->SetActive(true);
     }
+    _stageTargets = targetsZoom;
     if (zoom) showObjs.push_back(zoom);
     PointAt("zoom", zoom, true, false);
     ShowText("ui_tutorial6");
@@ -474,6 +494,7 @@ void TutorialController::ResetKillObj(int index, bool zoomTargets, bool showAll)
             for (const engine::Ref<TutorialPawn>& target : group->kills) {
                 if (target) target->object()->SetActive(true);
             }
+            _stageTargets = group->kills;
         }
     }
     if (zoomTargets || showAll) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -129,7 +130,11 @@ private:
     engine::Routine FinalFade();
     engine::Routine GrenadeStep();
     void TrackPawn();
+    /// The HUD's target counter: the stage's targets that are down, of all of them; hidden before the first stage.
+    void ShowStageCount();
 
+    std::vector<engine::Ref<TutorialPawn>> _stageTargets;  // those that the last step raised
+    std::optional<std::string> _stageCount;                // as last shown
     bool _spawned = false;
     bool _aimSeen = false;
 };

@@ -38,7 +38,8 @@ constexpr float kReconnectWindow = 120;  // seconds in which a disconnection of 
 constexpr int kDynamic = 0;
 constexpr int kSurvival = 1;
 constexpr int kDuel = 15;
-constexpr float kRetryWait = 3;  // seconds before a match is asked for again
+constexpr float kRetryWait = 3;         // seconds before a match is asked for again
+constexpr double kConnectLogEvery = 1;  // seconds
 constexpr int kMission = 5;
 constexpr int kClanWar = 9;
 constexpr int kSurvivalTtl = 10000;  // milliseconds
@@ -249,17 +250,22 @@ engine::Routine OnlineManager::_Connect() {
         ConnectUsingSettings();
         ShowPopup(true);
     }
+    // Looked at every frame, so that the popup, which covers the menu behind it, goes as soon as the connection
+    // stands; the state is logged once a second.
+    double nextLog = engine::Time::now();
     while (!OrdaneNetwork::connectedAndReady()) {
-        engine::Log("online: {}", ClientStateName(OrdaneNetwork::connectionStateDetailed()));
-        co_await engine::Seconds(1);
+        if (engine::Time::now() >= nextLog) {
+            engine::Log("online: {}", ClientStateName(OrdaneNetwork::connectionStateDetailed()));
+            if (OrdaneNetwork::connectionState() == ConnectionState::Disconnected) engine::Log("WTF");
+            nextLog = engine::Time::now() + kConnectLogEvery;
+        }
+        co_await engine::NextFrame();
     }
     SetPlayerCustomProps();
     ChatManager::ChatInstance().LoginToService();  // the chat rides on this connection
+    if (processName == "_Connect") ShowPopup(false);
     co_await engine::Seconds(1);
-    if (processName == "_Connect") {
-        ShowPopup(false);
-        processName.clear();
-    }
+    if (processName == "_Connect") processName.clear();
 }
 
 engine::Routine OnlineManager::_JoinRoom(std::string name, std::string password) {

@@ -1,5 +1,7 @@
 #include "game/net/menus/popup_online.h"
 
+#include <cstdint>
+
 #include "engine/base/random.h"
 #include "engine/scene/object.h"
 #include "engine/scene/time.h"
@@ -50,7 +52,10 @@ void PopupOnline::NextAdvice() {
     if (!adviceLabel) return;
     const std::vector<std::string>& advices = Localize::TT("advices");
     adviceLabel->object()->SetActive(!advices.empty());
-    if (!advices.empty()) adviceLabel->SetText(engine::Rng().Pick(advices));
+    // A sequence of its own: how long the popup stays up must not change what the battles draw from the shared one.
+    constexpr std::uint64_t kAdviceSeed = 0x61647669;
+    static engine::Random sequence(kAdviceSeed);
+    if (!advices.empty()) adviceLabel->SetText(sequence.Pick(advices));
 }
 
 }  // namespace velk

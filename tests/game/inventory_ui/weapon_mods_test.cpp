@@ -58,7 +58,7 @@ TEST_F(WeaponModsTest, EachModificationChangesTheNumbersItClaims) {
         {"pistol magazine: a weight of -0.2 moves at 10 / 0.2, doubled", 0, 13, S::Weight, 0, 100},
         {"submachine gun silencer: 20 less 6% is 18.8", 1, 15, S::Damage, 20, 19},
         {"submachine gun laser: spread 2.5 less 15% is 2.125, 87.5 to the even 88", 1, 16, S::Accuracy, 50, 88},
-        {"carbine compensator: a recoil of 4 less 25%", 18, 19, S::Recoil, 40, 30},
+        {"carbine compensator: a recoil of 0.85 less 25% is 0.6375, 63.75 to 64", 18, 19, S::Recoil, 8.5f, 6.4f},
         {"carbine scope: spread 1.8 less 30% is 1.26", 18, 22, S::Accuracy, 120, 174},
         {"carbine scope: a shot interval of 0.09 grows by 10% to 0.099", 18, 22, S::FireInterval, 11.1f, 10.1f},
         {"rifle drum: 30 and 50%", 5, 8, S::ClipSize, 30, 45},
@@ -102,8 +102,8 @@ TEST_F(WeaponModsTest, EveryWeaponOfTheTableShowsNumbersInTheirRange) {
         int weapon;
         std::array<float, S::kStats> shown;
     } kinds[] = {
-        {0, {18, 100, 4, 12, 48, 40, 0}},      {5, {25, 150, 10, 30, 90, 40, 0}}, {4, {50, 0, 1.2f, 8, 32, 40, 0}},
-        {15, {150, 285, 0.6f, 5, 15, 40, 28}}, {16, {40, 300, 2, 1, 0, 40, 40}},
+        {0, {18, 100, 4, 12, 48, 15, 0}},      {5, {25, 150, 10, 30, 90, 8, 0}}, {4, {50, 0, 1.2f, 8, 32, 35, 0}},
+        {15, {150, 285, 0.6f, 5, 15, 48, 28}}, {16, {40, 300, 2, 1, 0, 0, 40}},
     };
     for (const auto& [weapon, expected] : kinds) {
         std::vector<float> shown = WeaponInfo::ToScreen(data::WeaponUpgrade::getUpgradeDataRaw(weapon).upgradeValue);

@@ -97,7 +97,7 @@ TEST_F(WeaponTableTest, AClonedRowChangesWithoutTouchingTheSharedOne) {
     ASSERT_EQ(again, std::dynamic_pointer_cast<BurstWeaponParamsObj>(shared));
     EXPECT_FLOAT_EQ(again->Damage[0], damage);
     EXPECT_EQ(again->numBurstShots, 3);
-    EXPECT_FLOAT_EQ(again->recoil.x, 2);
+    EXPECT_FLOAT_EQ(again->recoil.x, 0.3f);
 }
 
 // The pawn that the balance is made for has 100 health and no armour.
@@ -126,6 +126,12 @@ TEST_F(WeaponTableTest, ContentKeepsTheRulesPlayable) {
             ++rifles;
         }
         if (row->UsingBullets > 0) EXPECT_FALSE(row->clipSize.empty());
+        // A held automatic climbs by its kick with every round and gives nothing back until the button is let go.
+        constexpr float kAutomatic = 0.2f, kMostAutomaticKick = 1;  // seconds between shots, degrees of pitch
+        if (row->UsingBullets > 0 && !row->DeltaShotArray.empty() && row->DeltaShotArray[0] < kAutomatic) {
+            EXPECT_LT(row->recoil.y, kMostAutomaticKick) << row->title;
+        }
+        if (row->weaponGroup == WeaponGroup::Melee) EXPECT_EQ(row->recoil, engine::Vec3(0)) << row->title;
     }
     EXPECT_GE(rifles, 3);
 }

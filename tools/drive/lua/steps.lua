@@ -452,6 +452,28 @@ function steps.walk_to(point, near)
     frame()
 end
 
+--- Every bot stands still far off, in the air out of the map's way, for a road that is the player's alone.
+function steps.park_bots()
+    for _, other in ipairs(all("PlayerScript")) do
+        if other.bot then
+            other.nextMovement = 1e9
+            other.position = {x = 4, y = 30, z = 4}
+        end
+    end
+end
+
+--- Walks like `walk_to`, round something that the navigation mesh does not know, as the survival car: by a point 4
+--- units to its side, on the pawn's side of the line to the point, so that a straight way through it is not taken.
+function steps.walk_round(obstacle, point, near)
+    local from = assert(steps.own_pawn(), "no own pawn to walk").position
+    local lx, lz = point.x - from.x, point.z - from.z
+    local length = math.max(math.sqrt(lx * lx + lz * lz), 0.001)
+    local nx, nz = -lz / length, lx / length
+    if (from.x - obstacle.x) * nx + (from.z - obstacle.z) * nz < 0 then nx, nz = -nx, -nz end
+    steps.walk_to({x = obstacle.x + nx * 4, y = from.y, z = obstacle.z + nz * 4}, 0.5)
+    steps.walk_to(point, near)
+end
+
 --- Puts the own pawn a few steps short of the point, on the navigation mesh's way to it, and walks the rest with W and
 --- the mouse, to within `near` units: for a scenario whose subject is what happens there, not the way across the map.
 function steps.walk_last_steps(point, near)

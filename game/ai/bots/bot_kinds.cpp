@@ -71,13 +71,21 @@ std::vector<FastInventar> RandomBotScript::MakeInventory() {
 namespace {
 constexpr float kFlagReach = 1.5f;  // units from a flag within which a bot touches it, as a player's trigger would
 constexpr float kAnswerFor = 2;     // seconds after a hit in which a bot turns on the one who shot at it
+constexpr float kCloseInReach = 2;  // times its weapon's reach within which a bot closes in on an enemy
 }  // namespace
 
 void FlagBotScript::Describe(engine::Type<FlagBotScript>& type) { type.Base<BotScript>(); }
 
 bool FlagBotScript::KeepsCourse() const {
     if (!_ps) return false;
-    return _ps->carryingTheFlag || engine::Time::now() - _hitTime > kAnswerFor;
+    if (_ps->carryingTheFlag) return true;
+    if (engine::Time::now() - _hitTime <= kAnswerFor) return false;
+    // A bot whose weapon falls just short of an enemy met on the way closes in on him, or it would never fight.
+    engine::Ref<Pawn> enemy = target();
+    const WeaponParamsObj* row = _ps->cw();
+    if (!enemy || enemy->dead || !row) return true;
+    float d = glm::distance(object()->position(), enemy->object()->position());
+    return d <= row->fatalDistance || d > kCloseInReach * row->fatalDistance;
 }
 
 void FlagBotScript::Update() {

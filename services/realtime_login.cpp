@@ -6,6 +6,7 @@
 #include "engine/base/text.h"
 #include "services/backend/accounts.h"
 #include "services/backend/database.h"
+#include "services/backend/friends.h"
 
 namespace services {
 namespace {
@@ -58,6 +59,18 @@ std::optional<std::string> BackendLoginCheck::Verify(const realtime::LoginReques
         return std::nullopt;
     }
     return std::to_string(*account);
+}
+
+std::set<std::string, std::less<>> BackendLoginCheck::FriendsOf(std::string_view player) {
+    std::optional<std::int64_t> account = PlayerIdOf(player);
+    if (!account) return {};
+    try {
+        std::lock_guard hold(lock);
+        return ConfirmedFriends(*database, *account);
+    } catch (const DatabaseError& error) {
+        engine::LogError("realtime: the friends of {} could not be read: {}", *account, error.what());
+        return {};
+    }
 }
 
 }  // namespace services

@@ -75,10 +75,11 @@ std::unique_ptr<ServiceHost> ServiceHost::Start(ServiceOptions options) {
             // Opened after the backend, which has brought the database's schema up to date.
             std::shared_ptr<BackendLoginCheck> check = BackendLoginCheck::Open(options.dataFolder / "backend.sqlite");
             if (!check) return nullptr;
+            auto friendsOf = [check](std::string_view player) { return check->FriendsOf(player); };
             std::unique_ptr<realtime::RealtimeServer> realtime = realtime::RealtimeServer::Start({
                 .listenAddress = options.listenAddress,
                 .port = regions[i].port == 0 ? backend->port() : regions[i].port,
-                .zone = {.loginCheck = std::move(check), .roster = rosters[i]},
+                .zone = {.loginCheck = std::move(check), .roster = rosters[i], .friendsOf = std::move(friendsOf)},
             });
             if (!realtime) break;
             engine::Log("services: region {} on UDP port {}", wire::RegionName(regions[i].code), realtime->port());

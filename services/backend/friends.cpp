@@ -3,6 +3,8 @@
 // his request, or refuses or ends the friendship. Every request acts on the relations of the signed-in player only,
 // and a relation changes on both sides in one transaction.
 
+#include "services/backend/friends.h"
+
 #include <algorithm>
 
 #include "engine/base/json.h"
@@ -110,6 +112,18 @@ Answer Profiles(RequestContext& request) {
     }
     return {engine::WriteJson(engine::Value(engine::Table{{"p", engine::Value(std::move(profiles))}}))};
 }
+
+}  // namespace
+
+std::set<std::string, std::less<>> ConfirmedFriends(Database& database, std::int64_t account) {
+    std::set<std::string, std::less<>> friends;
+    Statement query = database.Prepare("SELECT other_id FROM friends WHERE account_id = ? AND kind = ? LIMIT ?");
+    query.Bind(1, account).Bind(2, kFriend).Bind(3, kMostRelations);
+    while (query.Step()) friends.insert(std::to_string(query.Int(0)));
+    return friends;
+}
+
+namespace {
 
 Answer KindAnswer(std::int64_t kind) { return {std::to_string(kind)}; }
 

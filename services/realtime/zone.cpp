@@ -510,11 +510,14 @@ void Zone::CompareAndSet(User& user, Room& room, const Value& parameters) {
 
 void Zone::ZoneCall(User& user, const std::string& command, const Value& parameters) {
     if (command == "buds") {
+        // Of a player who is not the asker's friend he hears what he would of one offline.
+        std::set<std::string, std::less<>> friends = FriendsOf(user.name);
         Array buddies;
         for (const Value& name : parameters["buds"].AsArray()) {
             if (!name.isText()) continue;
             auto found = userByName.find(name.AsText());
-            bool online = found != userByName.end() && users.at(found->second).online;
+            bool online =
+                found != userByName.end() && users.at(found->second).online && friends.contains(name.AsText());
             Table buddy{{"n", name}, {"o", online}};
             if (online)  // the game room he plays in, so that friends can follow him there
                 for (int id : users.at(found->second).rooms)
@@ -590,9 +593,15 @@ int Zone::PresenceOf(std::string_view name) const {
     return found != userByName.end() && users.at(found->second).online ? kOnline : kOffline;
 }
 
+std::set<std::string, std::less<>> Zone::FriendsOf(std::string_view name) const {
+    return settings.friendsOf ? settings.friendsOf(name) : std::set<std::string, std::less<>>{};
+}
+
 // A follower hears "presence" with the statuses he asked for at once, and each change later. What one user follows
-// is bounded; names past the bound, and those that are no texts, are left out.
+// is bounded; names past the bound, and those that are no texts, are left out. Only friends hear the truth: of anyone
+// else the follower hears offline, now and at every change, and a friendship made or ended counts from the next one.
 void Zone::Watch(User& user, const Value& names) {
+    std::set<std::string, std::less<>> friends = FriendsOf(user.name);
     Array told;
     for (const Value& name : names.AsArray()) {
         if (!name.isText() || name.AsText().empty() || name.AsText().size() > kMaxRoomName) continue;
@@ -604,7 +613,8 @@ void Zone::Watch(User& user, const Value& names) {
             user.watched.insert(name.AsText());
             watchers[name.AsText()].insert(user.id);
         }
-        told.push_back(Table{{"n", name}, {"s", PresenceOf(name.AsText())}});
+        told.push_back(
+            Table{{"n", name}, {"s", friends.contains(name.AsText()) ? PresenceOf(name.AsText()) : kOffline}});
     }
     Send(user, Code::ExtensionResponse, Table{{"cmd", "presence"}, {"params", Table{{"users", std::move(told)}}}});
 }
@@ -612,11 +622,15 @@ void Zone::Watch(User& user, const Value& names) {
 void Zone::TellPresence(const std::string& name, int status) {
     auto followers = watchers.find(name);
     if (followers == watchers.end()) return;
+    std::set<std::string, std::less<>> friends = FriendsOf(name);
+    std::vector<int> connections;
+    for (int id : followers->second)
+        if (const User& follower = users.at(id); friends.contains(follower.name))
+            connections.push_back(follower.connection);
+    if (connections.empty()) return;
     engine::Bytes frame = wire::WriteRealtimeFrame(
         Code::ExtensionResponse,
         Table{{"cmd", "presence"}, {"params", Table{{"users", Array{Table{{"n", name}, {"s", status}}}}}}});
-    std::vector<int> connections;
-    for (int id : followers->second) connections.push_back(users.at(id).connection);
     outbox.SendToMany(connections, frame, true);
 }
 

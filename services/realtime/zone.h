@@ -8,6 +8,7 @@
 #include <set>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/base/value.h"
@@ -52,6 +53,9 @@ struct ZoneSettings {
     std::shared_ptr<LoginCheck> loginCheck;  // none refuses every login
     double loginWindow = 5;                  // seconds a connection may stay without logging in
     std::shared_ptr<RoomRoster> roster;      // told who enters and leaves each game room, when given
+    /// The names (player ids) of the player's confirmed friends, as the backend stores them. They alone hear his
+    /// presence and the game room he plays in; none makes nobody a friend. It runs on the server's thread.
+    std::function<std::set<std::string, std::less<>>(std::string_view player)> friendsOf;
 };
 
 class Zone {
@@ -170,6 +174,7 @@ private:
     /// Tells the user's followers that he has come, gone or changed his status.
     void TellPresence(const std::string& name, int status);
     int PresenceOf(std::string_view name) const;
+    std::set<std::string, std::less<>> FriendsOf(std::string_view name) const;
 
     void FlushRoom(Room& room);
     void SendEvents(std::span<const int> connections, const Room& room, std::span<const engine::Bytes* const> events,

@@ -139,6 +139,7 @@ TEST_F(ChatTest, PrivateMessagesAndTheLossReachTheListenersAndPresenceIsFollowed
     auto friendly = std::make_shared<FriendRecord>();
     friendly->id = 8;
     holder->friendList.friends = {friendly};
+    Befriend("7", "8");
     chat->AddFriends({"8"});
     RunFrames(2);
     EXPECT_FALSE(friendly->chatOnline);

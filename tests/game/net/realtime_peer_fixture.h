@@ -4,6 +4,8 @@
 
 #include <functional>
 #include <memory>
+#include <mutex>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -99,8 +101,15 @@ inline Ref<NetCrate> MakeCrate(int viewId, ViewSynchronization mode) {
 class RealtimePeerTest : public NetTest {
 protected:
     RealtimePeerTest() {
+        auto friendsOf = [friendships = friendships](std::string_view player) {
+            std::lock_guard hold(friendships->lock);
+            std::set<std::string, std::less<>> friends;
+            for (const auto& [one, other] : friendships->pairs)
+                if (one == player) friends.insert(other);
+            return friends;
+        };
         server = services::realtime::RealtimeServer::Start(
-            {.zone = {.name = "velk", .loginCheck = std::make_shared<TokenCheck>()}});
+            {.zone = {.name = "velk", .loginCheck = std::make_shared<TokenCheck>(), .friendsOf = friendsOf}});
         Object::Create("listener")->Add<NetGunner>();
     }
     ~RealtimePeerTest() override {
@@ -165,6 +174,18 @@ protected:
         return found;
     }
 
+    /// Makes two players confirmed friends, as the backend would hold them: only friends hear each other's presence.
+    void Befriend(std::string_view one, std::string_view other) {
+        std::lock_guard hold(friendships->lock);
+        friendships->pairs.emplace(one, other);
+        friendships->pairs.emplace(other, one);
+    }
+
+    struct Friendships {
+        std::mutex lock;  // the server reads them on its thread
+        std::set<std::pair<std::string, std::string>> pairs;
+    };
+    std::shared_ptr<Friendships> friendships = std::make_shared<Friendships>();
     std::unique_ptr<services::realtime::RealtimeServer> server;
     std::vector<std::unique_ptr<Member>> members;
     std::vector<std::unique_ptr<Intruder>> intruders;

@@ -253,6 +253,7 @@ TEST_F(RealtimePeerTest, AWrongTokenCannotLogIn) {
 }
 
 TEST_F(RealtimePeerTest, FriendsAreAskedForAndAnswered) {
+    Befriend("7", "8");
     Connect();
     ASSERT_TRUE(Until([] { return OrdaneNetwork::connectionStateDetailed() == ClientState::JoinedLobby; }));
     Join("8", "elsewhere");

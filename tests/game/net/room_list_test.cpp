@@ -120,6 +120,7 @@ protected:
 
 TEST_F(PresenceTest, FriendsOnlineAndInRoomsAreFollowedWhileInTheLobby) {
     std::shared_ptr<FriendRecord> playing = Friend(8), idle = Friend(9), away = Friend(10);
+    for (std::string_view other : {"8", "9", "10"}) Befriend("7", other);
     holder->friendList.friends = {playing, idle, away};
     // Listening first: the first answer about the friends may come while they join.
     int rebuilt = 0;

@@ -3,6 +3,7 @@
 #include "engine/base/json.h"
 #include "engine/base/text.h"
 #include "services/backend/keys.h"
+#include "services/realtime_login.h"
 #include "tests/services/backend/backend_fixture.h"
 
 namespace services {
@@ -117,6 +118,10 @@ TEST_F(SocialTest, AFriendshipIsAskedAcceptedAndEndedOnBothSidesByThePlayersThem
         if (!type.empty()) fields["type"] = std::string(type);
         return SendAs(player, 907, fields).body;
     };
+    // What the realtime server reads of the same store: a player's confirmed friends, who alone hear his presence.
+    std::shared_ptr<BackendLoginCheck> realtime = BackendLoginCheck::Open(options.dataFolder / "backend.sqlite");
+    ASSERT_TRUE(realtime);
+    using Friends = std::set<std::string, std::less<>>;
     // Nobody accepts a request that was never sent, for himself or for another.
     EXPECT_EQ(ask(cy, a, "1"), "2");
     EXPECT_EQ(SendAs(ada, 905, {}).body, "");
@@ -125,21 +130,29 @@ TEST_F(SocialTest, AFriendshipIsAskedAcceptedAndEndedOnBothSidesByThePlayersThem
     EXPECT_EQ(ask(ada, b), "3");  // asking again changes nothing
     EXPECT_EQ(SendAs(ada, 905, {}).body, "3^" + b);
     EXPECT_EQ(SendAs(bob, 905, {}).body, "0^" + a);
+    EXPECT_EQ(realtime->FriendsOf(a), Friends{});  // asked, not yet a friend
+    EXPECT_EQ(realtime->FriendsOf(b), Friends{});
     EXPECT_EQ(ask(ada, b, "1"), "3");  // the asker cannot accept his own request
     EXPECT_EQ(ask(cy, b, "1"), "2");
     EXPECT_EQ(ask(bob, a, "1"), "1");
     EXPECT_EQ(SendAs(ada, 905, {}).body, "1mob@bob^" + b);
     EXPECT_EQ(SendAs(bob, 905, {}).body, "1mob@ada^" + a);
+    EXPECT_EQ(realtime->FriendsOf(a), Friends{b});
+    EXPECT_EQ(realtime->FriendsOf(b), Friends{a});
     // The platform's friend already listed is not listed twice; only friends are told a user id.
     EXPECT_EQ(ask(cy, a), "3");
     EXPECT_EQ(SendAs(ada, 905, {{"ids", "mob@bob"}}).body, "1mob@bob^" + b + "^0^" + c);
 
     EXPECT_EQ(ask(bob, a, "2"), "2");
     EXPECT_EQ(SendAs(ada, 905, {}).body, "2^" + b + "^0^" + c);
+    EXPECT_EQ(realtime->FriendsOf(a), Friends{});  // ended on both sides
+    EXPECT_EQ(realtime->FriendsOf(b), Friends{});
     EXPECT_EQ(ask(ada, c, "2"), "2");  // a refused request
     EXPECT_EQ(SendAs(cy, 905, {}).body, "2^" + a);
     EXPECT_EQ(ask(cy, a), "3");   // and asked again
     EXPECT_EQ(ask(ada, c), "1");  // meets the request waiting for him
+    EXPECT_EQ(realtime->FriendsOf(c), Friends{a});
+    EXPECT_EQ(realtime->FriendsOf("x"), Friends{});
 
     EXPECT_EQ(ask(ada, a), "2");
     EXPECT_EQ(ask(ada, "999999"), "2");  // no such player, such as a bot

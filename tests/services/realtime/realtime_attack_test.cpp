@@ -210,6 +210,8 @@ TEST_F(RealtimeAttackTest, PrivateMessagesNameTheirRealSenderAndAFloodIsCut) {
 }
 
 TEST_F(RealtimeAttackTest, PresenceIsToldToItsFollowersAndWhatOneFollowsIsBounded) {
+    Befriend("1", "2");
+    Befriend("1", "9");
     WirePeer& ann = Peer(1);
     WirePeer& bob = Peer(2);
     auto told = [&] {
@@ -237,6 +239,52 @@ TEST_F(RealtimeAttackTest, PresenceIsToldToItsFollowersAndWhatOneFollowsIsBounde
     hoarder.Send(kExtension, Table{{"cmd", "presence"}, {"params", Table{{"users", many}}}});
     ASSERT_TRUE(hoarder.PumpUntil([&] { return hoarder.LastResponse("presence") != nullptr; }));
     EXPECT_EQ(hoarder.LastResponse("presence")->parameters["params"]["users"].size(), Zone::kMaxWatched);
+}
+
+// A stranger who names a player hears of him what he would of one offline with no room, now and at each change;
+// his friend hears the truth. A friendship counts from the next request or change.
+TEST_F(RealtimeAttackTest, OnlyFriendsHearAPlayersPresenceAndRoom) {
+    Befriend("1", "2");
+    WirePeer& bob = Peer(2);
+    WirePeer& ann = Peer(1);
+    WirePeer& eve = Peer(3);
+    ASSERT_TRUE(bob.JoinOrCreate("arena"));
+    auto buds = [&](WirePeer& asker) {
+        auto answers = [&] {
+            return std::ranges::count_if(asker.frames, [](const WireFrame& frame) {
+                return frame.code == kExtensionResponse && frame.parameters["cmd"] == Value("buds");
+            });
+        };
+        auto before = answers();
+        asker.Send(kExtension, Table{{"cmd", "buds"}, {"params", Table{{"buds", Array{Value("2")}}}}});
+        EXPECT_TRUE(asker.PumpUntil([&] { return answers() > before; }));
+        return asker.LastResponse("buds")->parameters["params"]["buds"];
+    };
+    auto presence = [](const WirePeer& follower) {
+        std::vector<Value> told;
+        for (const WireFrame& frame : follower.frames)
+            if (frame.code == kExtensionResponse && frame.parameters["cmd"] == Value("presence"))
+                for (const Value& user : frame.parameters["params"]["users"].AsArray()) told.push_back(user["s"]);
+        return told;
+    };
+    EXPECT_EQ(buds(ann), Value(Array{Table{{"n", "2"}, {"o", true}, {"r", "arena"}}}));
+    EXPECT_EQ(buds(eve), Value(Array{Table{{"n", "2"}, {"o", false}}}));
+    for (WirePeer* follower : {&ann, &eve})
+        follower->Send(kExtension, Table{{"cmd", "presence"}, {"params", Table{{"users", Array{Value("2")}}}}});
+    ASSERT_TRUE(ann.PumpUntil([&] { return presence(ann).size() == 1; }));
+    bob.Send(kGoOnline, Table{{"online", false}});
+    bob.Send(kGoOnline, Table{{"online", true}});
+    ASSERT_TRUE(ann.PumpUntil([&] { return presence(ann).size() == 3; }));
+    Settle(eve);
+    EXPECT_EQ(presence(ann), (std::vector<Value>{Value(2), Value(0), Value(2)}));
+    EXPECT_EQ(presence(eve), std::vector<Value>{Value(0)});
+
+    Befriend("3", "2");
+    EXPECT_EQ(buds(eve), Value(Array{Table{{"n", "2"}, {"o", true}, {"r", "arena"}}}));
+    bob.Send(kGoOnline, Table{{"online", false}});
+    bob.Send(kGoOnline, Table{{"online", true}});
+    ASSERT_TRUE(eve.PumpUntil([&] { return presence(eve).size() == 3; }));
+    EXPECT_EQ(presence(eve), (std::vector<Value>{Value(0), Value(0), Value(2)}));
 }
 
 }  // namespace

@@ -57,8 +57,21 @@ void RealtimeTest::Restart(RealtimeServerOptions options) {
     if (server) server->Stop();
     options.zone.name = "velk";
     options.zone.loginCheck = std::make_shared<TokenCheck>();
+    options.zone.friendsOf = [friendships = friendships](std::string_view player) {
+        std::lock_guard hold(friendships->lock);
+        std::set<std::string, std::less<>> friends;
+        for (const auto& [one, other] : friendships->pairs)
+            if (one == player) friends.insert(other);
+        return friends;
+    };
     server = RealtimeServer::Start(std::move(options));
     ASSERT_TRUE(server);
+}
+
+void RealtimeTest::Befriend(std::string_view one, std::string_view other) {
+    std::lock_guard hold(friendships->lock);
+    friendships->pairs.emplace(one, other);
+    friendships->pairs.emplace(other, one);
 }
 
 void RealtimeTest::TearDown() {

@@ -4,6 +4,8 @@
 
 #include <functional>
 #include <memory>
+#include <mutex>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -38,6 +40,8 @@ protected:
     /// Joins or creates a game room and waits for the clock that follows the join.
     int JoinGame(HeardClient& heard, std::string_view room, engine::Table variables = {});
     int JoinChat(HeardClient& heard, std::string_view room);
+    /// Makes two players confirmed friends, as the backend would hold them.
+    void Befriend(std::string_view one, std::string_view other);
     /// Pumps every client until the condition holds; false after five seconds.
     bool PumpUntil(const std::function<bool()>& done);
     /// Sends "rpc" to a game room.
@@ -46,6 +50,13 @@ protected:
 
     std::unique_ptr<RealtimeServer> server;
     std::vector<std::unique_ptr<HeardClient>> clients;
+
+private:
+    struct Friendships {
+        std::mutex lock;  // the server reads them on its thread
+        std::set<std::pair<std::string, std::string>> pairs;
+    };
+    std::shared_ptr<Friendships> friendships = std::make_shared<Friendships>();
 };
 
 }  // namespace services::realtime

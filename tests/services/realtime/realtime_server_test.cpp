@@ -327,6 +327,7 @@ TEST_F(RealtimeTest, ASquadChannelHoldsFiveAndOnlyItsMembersHearIt) {
 }
 
 TEST_F(RealtimeTest, PrivateMessagesAndBuddiesAreAnswered) {
+    Befriend("101", "202");
     HeardClient& ann = LoggedIn("101");
     HeardClient& bob = LoggedIn("202");
     ann.client.ExtensionRequest(

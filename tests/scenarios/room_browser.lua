@@ -30,6 +30,16 @@ for _, toggle in ipairs(all("Toggle")) do
 end
 assert(#lit == 1 and lit[1] == filters[2].path, "the filter lights " .. table.concat(lit, ", "))
 screenshot("screenshots/room_browser_modes.png")
+-- Its invitation opens the squad's dialog, and its friends button the friends menu, from which Escape comes back.
+click("ui/menu/tabs/LOBBY_MENU_QD/create/invite")
+wait_until(function() return find("ui/dialogs/dialog_squadQD") end, 2)
+steps.tap("escape")
+assert(not find("ui/dialogs/dialog_squadQD") and find("ui/menu/tabs/LOBBY_MENU_QD"))
+click("ui/menu/tabs/LOBBY_MENU_QD/create/friends")
+wait_until(function() return find("ui/menu/tabs/Friends_menuQD") end, 2)
+assert(not find("ui/menu/tabs/LOBBY_MENU_QD"))
+steps.tap("escape")
+wait_until(function() return find("ui/menu/tabs/LOBBY_MENU_QD") end, 2)
 click(chips .. "mode_all")
 frame()
 click("ui/menu/tabs/LOBBY_MENU_QD/create/find")

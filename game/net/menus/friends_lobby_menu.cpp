@@ -19,6 +19,7 @@
 #include "game/net/matchmaking/online_manager.h"
 #include "game/net/menus/new_server_dialog.h"
 #include "game/net/ordane_network.h"
+#include "game/social/squad/invite_online_dialog.h"
 #include "game/ui/framework/menu_roots.h"
 #include "game/ui/widgets/cell_items.h"
 
@@ -312,14 +313,9 @@ void FriendsLobbyMenu::onMatchMake() {
     if (OnlineManager::Instance) OnlineManager::Instance->QuickPlay(-1);
 }
 
-void FriendsLobbyMenu::onInvite() {
-    // TODO(squads): open the squad invitation "dialog_squadQD" with InviteOnlineDialog::Open(true); the button stays
-    // hidden until it exists.
-}
+void FriendsLobbyMenu::onInvite() { InviteOnlineDialog::Open(true); }
 
-void FriendsLobbyMenu::onFindFrinds() {
-    // TODO(friends): Lox2Menu::OpenTab("Friends_menuQD") with history; the button stays hidden until the tab exists.
-}
+void FriendsLobbyMenu::onFindFrinds() { Lox2Menu::OpenTab("Friends_menuQD", true); }
 
 void FriendsLobbyMenu::onCreateServer() {
     if (!newServerDialog) return;

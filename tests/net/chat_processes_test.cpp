@@ -11,6 +11,7 @@
 #include "services/backend/database.h"
 #include "services/backend/settings.h"
 #include "tests/services/realtime/wire_peer.h"
+#include "tests/services/service_login.h"
 #include "tests/support/server_processes.h"
 
 namespace velk {
@@ -64,6 +65,14 @@ TEST_F(ChatProcessesTest, TwoFriendsWritePrivatelyAndAnAttackersMessagesAreRefus
     marks.Set("a.cheat", std::to_string(cheatId) + " cheat");
     marks.Set("a.friend", std::to_string(bId) + " " + bName);
     marks.Set("b.friend", std::to_string(aId) + " " + aName);
+    // The cheat accepts the request of "a" as any player would, through the backend.
+    ASSERT_TRUE(Until([&] { return marks.Has("a.asked"); }, 120)) << outputs();
+    services::BackendLogin cheatLogin{cheatId, token};
+    std::optional<services::BackendAnswer> accepted = services::SendAt("127.0.0.1", port, kSigningKey, cheatLogin, 907,
+                                                                       {{"oid", std::to_string(aId)}, {"type", "1"}});
+    ASSERT_TRUE(accepted) << outputs();
+    EXPECT_EQ(accepted->body, "1");
+    marks.Set("cheat.accepted");
     auto failed = [&] {
         return a->Output().find("traceback") != std::string::npos || b->Output().find("traceback") != std::string::npos;
     };

@@ -1,5 +1,6 @@
--- One of two friends on a velk-server who write privately through the main menu's chat window. Each lists the
--- other as a friend and opens the window, which connects the chat; "a" writes first and "b", who has closed it,
+-- One of two friends on a velk-server who write privately through the main menu's chat window. "a" asks "b" and the
+-- cheat to be friends from their profiles, opened by their ids in the friends menu; "b" accepts on his requests tab
+-- and the cheat through the backend. Each opens the window, which connects the chat; "a" writes first and "b", who has closed it,
 -- finds the line waiting behind the chat button's count; then they answer each other. Once a third client has attacked "a" with forged, oversized, malformed and flooding private
 -- messages, "a" checks what his window shows of them, and the two write on.
 -- Arguments: the role ("a" or "b"), a folder for the marks and one for the screenshots.
@@ -48,14 +49,76 @@ local function say(line)
     wait_until(function() return heard(line) end, 5)
 end
 
+-- The friends: "a" types each id into the friends menu, whose profile of that player asks him; "b" accepts on his
+-- requests tab, and the cheat through the backend.
+local friends = "ui/menu/tabs/Friends_menuQD"
+local profile = "ui/menu/tabs/other_profileQD"
+local function to_home()
+    if find("ui/menu/topbar/home_button") then click("ui/menu/topbar/home_button") end
+    wait_until(function() return find(home .. "play") end, 10)
+    frame()
+end
+local function open_friends()
+    to_home()
+    click("ui/menu/topbar/burger_button")
+    frame()
+    click("ui/burger_popup/list/entries/friends")
+    wait_until(function() return find(friends .. "/own/id") end, 10)
+end
+-- The row of that name on the tab, shown again until the backend's list holds it (asked at most every 15 s).
+local function row_of(tab, name)
+    local switched = wall()
+    return wait_until(function()
+        for _, item in ipairs(all("UIFriendsItem")) do
+            local at = item.object.path
+            if at:find(friends, 1, true) == 1 and text(at .. "/name") == name then return at end
+        end
+        if wall() - switched > 3 then
+            click(friends .. "/tabs/tabs/" .. (tab == "first" and "second" or "first"))
+            frame()
+            click(friends .. "/tabs/tabs/" .. tab)
+            switched = wall()
+        end
+    end, 90)
+end
+local function ask(mark, shot)
+    local id, name = words(mark)
+    open_friends()
+    click(friends .. "/own/find/input")
+    type_text(id)
+    frame()
+    click(friends .. "/own/find/send")
+    wait_until(function() return find(profile) and not find(profile .. "/loading") end, 10)
+    wait_until(function() return find(profile .. "/card/add_friend") end, 10)
+    assert(text(profile .. "/card/name") == name, "the profile names " .. tostring(text(profile .. "/card/name")))
+    if shot then picture("profile") end
+    click(profile .. "/card/add_friend")
+    wait_until(function() return find(profile .. "/card/sent") and not find(profile .. "/card/add_friend") end, 10)
+end
+
 steps.sign_in()
 marks.set(role .. ".name", text(home .. "profile/name"))
 wait_until(function() return marks.has(role .. ".friend") end, 60)
-friend = words(role .. ".friend")
-console("befriend " .. marks.read(role .. ".friend"))
-if role == "a" then console("befriend " .. marks.read("a.cheat")) end
+local friend_name
+friend, friend_name = words(role .. ".friend")
+if role == "a" then
+    ask("a.friend", true)
+    ask("a.cheat", false)
+    marks.set("a.asked")
+    wait_until(function() return marks.has("cheat.accepted") end, 60)
+    row_of("first", "cheat")
+else
+    wait_until(function() return marks.has("a.asked") end, 120)
+    open_friends()
+    local request = row_of("second", friend_name)
+    click(request .. "/apply")
+    wait(1)
+end
+row_of("first", friend_name)
+if role == "b" then picture("friends") end
+to_home()
 marks.set(role .. ".befriended")
-wait_until(function() return marks.has(other .. ".befriended") end, 60)
+wait_until(function() return marks.has(other .. ".befriended") end, 120)
 
 if role == "a" then
     open_chat()

@@ -68,10 +68,15 @@ TEST_F(ChatProcessesTest, TwoFriendsWritePrivatelyAndAnAttackersMessagesAreRefus
     // The cheat accepts the request of "a" as any player would, through the backend.
     ASSERT_TRUE(Until([&] { return marks.Has("a.asked"); }, 120)) << outputs();
     services::BackendLogin cheatLogin{cheatId, token};
-    std::optional<services::BackendAnswer> accepted = services::SendAt("127.0.0.1", port, kSigningKey, cheatLogin, 907,
-                                                                       {{"oid", std::to_string(aId)}, {"type", "1"}});
-    ASSERT_TRUE(accepted) << outputs();
-    EXPECT_EQ(accepted->body, "1");
+    // The request may still be on its way to the backend: the acceptance counts once it finds one.
+    EXPECT_TRUE(Until(
+        [&] {
+            std::optional<services::BackendAnswer> accepted = services::SendAt(
+                "127.0.0.1", port, kSigningKey, cheatLogin, 907, {{"oid", std::to_string(aId)}, {"type", "1"}});
+            return accepted && accepted->body == "1";
+        },
+        30))
+        << outputs();
     marks.Set("cheat.accepted");
     auto failed = [&] {
         return a->Output().find("traceback") != std::string::npos || b->Output().find("traceback") != std::string::npos;

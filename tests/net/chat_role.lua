@@ -49,74 +49,27 @@ local function say(line)
     wait_until(function() return heard(line) end, 5)
 end
 
--- The friends: "a" types each id into the friends menu, whose profile of that player asks him; "b" accepts on his
--- requests tab, and the cheat through the backend.
-local friends = "ui/menu/tabs/Friends_menuQD"
-local profile = "ui/menu/tabs/other_profileQD"
-local function to_home()
-    if find("ui/menu/topbar/home_button") then click("ui/menu/topbar/home_button") end
-    wait_until(function() return find(home .. "play") end, 10)
-    frame()
-end
-local function open_friends()
-    to_home()
-    click("ui/menu/topbar/burger_button")
-    frame()
-    click("ui/burger_popup/list/entries/friends")
-    wait_until(function() return find(friends .. "/own/id") end, 10)
-end
--- The row of that name on the tab, shown again until the backend's list holds it (asked at most every 15 s).
-local function row_of(tab, name)
-    local switched = wall()
-    return wait_until(function()
-        for _, item in ipairs(all("UIFriendsItem")) do
-            local at = item.object.path
-            if at:find(friends, 1, true) == 1 and text(at .. "/name") == name then return at end
-        end
-        if wall() - switched > 3 then
-            click(friends .. "/tabs/tabs/" .. (tab == "first" and "second" or "first"))
-            frame()
-            click(friends .. "/tabs/tabs/" .. tab)
-            switched = wall()
-        end
-    end, 90)
-end
-local function ask(mark, shot)
-    local id, name = words(mark)
-    open_friends()
-    click(friends .. "/own/find/input")
-    type_text(id)
-    frame()
-    click(friends .. "/own/find/send")
-    wait_until(function() return find(profile) and not find(profile .. "/loading") end, 10)
-    wait_until(function() return find(profile .. "/card/add_friend") end, 10)
-    assert(text(profile .. "/card/name") == name, "the profile names " .. tostring(text(profile .. "/card/name")))
-    if shot then picture("profile") end
-    click(profile .. "/card/add_friend")
-    wait_until(function() return find(profile .. "/card/sent") and not find(profile .. "/card/add_friend") end, 10)
-end
-
 steps.sign_in()
 marks.set(role .. ".name", text(home .. "profile/name"))
 wait_until(function() return marks.has(role .. ".friend") end, 60)
 local friend_name
 friend, friend_name = words(role .. ".friend")
+-- The friends: "a" asks "b" and the cheat from their profiles; "b" accepts on his requests tab, the cheat through the
+-- backend.
 if role == "a" then
-    ask("a.friend", true)
-    ask("a.cheat", false)
+    steps.ask_friend(friend, friend_name, shots .. "/chat_a_profile.png")
+    steps.ask_friend(words("a.cheat"))
     marks.set("a.asked")
     wait_until(function() return marks.has("cheat.accepted") end, 60)
-    row_of("first", "cheat")
+    steps.open_friends()
+    steps.friend_row("first", "cheat")
 else
     wait_until(function() return marks.has("a.asked") end, 120)
-    open_friends()
-    local request = row_of("second", friend_name)
-    click(request .. "/apply")
-    wait(1)
+    steps.accept_friend(friend_name)
 end
-row_of("first", friend_name)
+steps.friend_row("first", friend_name)
 if role == "b" then picture("friends") end
-to_home()
+steps.to_home()
 marks.set(role .. ".befriended")
 wait_until(function() return marks.has(other .. ".befriended") end, 120)
 

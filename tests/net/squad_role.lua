@@ -30,6 +30,15 @@ local function mates()
     return #seen == 2 and seen
 end
 
+-- The chat, which carries the invitation, connects when its window first opens.
+local function connect_chat()
+    click(home .. "chat_button")
+    wait_until(function() return find(home .. "chat/window/close") end, 10)
+    wait(0.5)
+    click(home .. "chat/window/close")
+    wait_until(function() return not find(home .. "chat/window") end, 5)
+    wait(2)
+end
 local function open_squad_dialog()
     click(home .. "squad")
     wait_until(function() return find("ui/dialogs/dialog_squadQD/frame/body/invite") end, 10)
@@ -38,8 +47,9 @@ end
 steps.sign_in()
 -- "a" and "b" become friends first: "a" asks from the profile of the id that "b" tells, "b" accepts.
 if role ~= "c" then
+    local own_name = text(home .. "profile/name")
     steps.open_friends()
-    marks.set(role .. ".friend", text("ui/menu/tabs/Friends_menuQD/own/id") .. " " .. text(home .. "profile/name"))
+    marks.set(role .. ".friend", text("ui/menu/tabs/Friends_menuQD/own/id") .. " " .. own_name)
     steps.to_home()
 end
 local b_id, b_name = (role ~= "c" and wait_until(function() return marks.read("b.friend") end, 60) or ""):match(
@@ -51,6 +61,7 @@ if role == "a" then
     steps.open_friends()
     steps.friend_row("first", b_name)
     steps.to_home()
+    connect_chat()
     -- The squad is made by inviting the friend from the squad dialog; its code goes to "c".
     open_squad_dialog()
     local row = wait_until(function()
@@ -70,6 +81,7 @@ elseif role == "b" then
     wait_until(function() return marks.has("a.asked") end, 120)
     steps.accept_friend(a_name)
     steps.to_home()
+    connect_chat()
     marks.set("b.accepted")
     -- The invitation of the friend asks, and its acceptance joins his squad.
     wait_until(function() return find("ui/dialogs/push_invite/frame/body/yes") end, 120)
@@ -101,6 +113,7 @@ screenshot(shots .. "/squad_panel_" .. role .. ".png")
 if role == "a" then
     click(home .. "chat_button")
     wait_until(function() return find(home .. "chat/window/tabs/squad") end, 10)
+    wait(0.6)  -- the window slides in
     click(home .. "chat/window/tabs/squad")
     local names = wait_until(function()
         local seen = {}

@@ -11,6 +11,7 @@
 #include "services/backend/database.h"
 #include "services/backend/settings.h"
 #include "tests/services/realtime/wire_peer.h"
+#include "tests/services/service_login.h"
 #include "tests/support/server_processes.h"
 
 namespace velk {
@@ -74,6 +75,19 @@ TEST_F(ChatProcessesTest, TwoFriendsWritePrivatelyAndAnAttackersMessagesAreRefus
     marks.Set("a.cheat", std::to_string(cheatId) + " cheat");
     marks.Set("a.friend", std::to_string(bId) + " " + bName);
     marks.Set("b.friend", std::to_string(aId) + " " + aName);
+    // The cheat accepts the request of "a" as any player would, through the backend.
+    ASSERT_TRUE(Until([&] { return marks.Has("a.asked"); }, 120)) << outputs();
+    services::BackendLogin cheatLogin{cheatId, token};
+    // The request may still be on its way to the backend: the acceptance counts once it finds one.
+    EXPECT_TRUE(Until(
+        [&] {
+            std::optional<services::BackendAnswer> accepted = services::SendAt(
+                "127.0.0.1", port, kSigningKey, cheatLogin, 907, {{"oid", std::to_string(aId)}, {"type", "1"}});
+            return accepted && accepted->body == "1";
+        },
+        30))
+        << outputs();
+    marks.Set("cheat.accepted");
     auto failed = [&] {
         return a->Output().find("traceback") != std::string::npos || b->Output().find("traceback") != std::string::npos;
     };

@@ -1,5 +1,6 @@
--- One of two friends on a velk-server who write privately through the main menu's chat window. Each lists the
--- other as a friend and opens the window, which connects the chat; "a" writes first and "b", who has closed it,
+-- One of two friends on a velk-server who write privately through the main menu's chat window. "a" asks "b" and the
+-- cheat to be friends from their profiles, opened by their ids in the friends menu; "b" accepts on his requests tab
+-- and the cheat through the backend. Each opens the window, which connects the chat; "a" writes first and "b", who has closed it,
 -- finds the line waiting behind the chat button's count; then they answer each other. Once a third client has attacked "a" with forged, oversized, malformed and flooding private
 -- messages, "a" checks what his window shows of them, and the two write on.
 -- Arguments: the role ("a" or "b"), a folder for the marks and one for the screenshots.
@@ -51,11 +52,26 @@ end
 steps.sign_in()
 marks.set(role .. ".name", text(home .. "profile/name"))
 wait_until(function() return marks.has(role .. ".friend") end, 60)
-friend = words(role .. ".friend")
-console("befriend " .. marks.read(role .. ".friend"))
-if role == "a" then console("befriend " .. marks.read("a.cheat")) end
+local friend_name
+friend, friend_name = words(role .. ".friend")
+-- The friends: "a" asks "b" and the cheat from their profiles; "b" accepts on his requests tab, the cheat through the
+-- backend.
+if role == "a" then
+    steps.ask_friend(friend, friend_name, shots .. "/chat_a_profile.png")
+    steps.ask_friend(words("a.cheat"))
+    marks.set("a.asked")
+    wait_until(function() return marks.has("cheat.accepted") end, 60)
+    steps.open_friends()
+    steps.friend_row("first", "cheat")
+else
+    wait_until(function() return marks.has("a.asked") end, 120)
+    steps.accept_friend(friend_name)
+end
+steps.friend_row("first", friend_name)
+if role == "b" then picture("friends") end
+steps.to_home()
 marks.set(role .. ".befriended")
-wait_until(function() return marks.has(other .. ".befriended") end, 60)
+wait_until(function() return marks.has(other .. ".befriended") end, 120)
 
 if role == "a" then
     open_chat()

@@ -6,6 +6,7 @@
 #include "game/core/objects_holder_script.h"
 #include "game/core/text/localize.h"
 #include "game/core/velk.h"
+#include "game/social/squad/squad_panel.h"
 #include "game/ui/menus/main_menu.h"
 
 namespace velk {
@@ -79,21 +80,18 @@ void SquadChatTab::AddMessageToChat(const std::vector<ChatMessage>& messages) {
     if (_chatManager) _chatManager->ResetScroll();
 }
 
-// TODO(squads): the members with their names and looks from SquadPanel::SquadMembers(), once the squad panel exists;
-// until then the members of the squad's channel, named as the friends list knows them.
+// The other members as the squad panel knows them, with their names and looks.
 void SquadChatTab::InvalidateMembers() {
     std::map<std::string, engine::Ref<ChatMemberItem>> listed;
     if (chat && memberTemplate && _membersGrid && MainMenu::isSquad())
-        for (const std::string& id : chat->GetMembers(_squadChatId)) {
+        for (const UserStatistic& member : SquadPanel::SquadMembers()) {
+            std::string id = std::to_string(member.playerId);
             if (id == OwnId()) continue;
             engine::Ref<ChatMemberItem> row = _chatMembers[id];
             if (!row) row = engine::Instantiate(memberTemplate, _membersGrid->object())->Get<ChatMemberItem>();
             if (!row) continue;
             row->object()->SetActive(true);
-            std::shared_ptr<FriendRecord> record;
-            if (Velk::OH)
-                if (std::optional<int> number = engine::ParseInt(id)) record = Velk::OH->friendList.GetFriend(*number);
-            row->Bind(id, record ? record->name : id, record ? record->curchar : "", false);
+            row->Bind(id, member.playerName, member.curProfileItems, false);
             listed[id] = row;
         }
     for (auto& [id, row] : _chatMembers)

@@ -8,6 +8,7 @@
 #include "engine/base/text.h"
 #include "engine/host/clipboard.h"
 #include "engine/scene/time.h"
+#include "engine/widgets/button.h"
 #include "engine/widgets/grid.h"
 #include "engine/widgets/label.h"
 #include "engine/widgets/markup.h"
@@ -23,6 +24,7 @@
 #include "game/net/chat/chat_manager.h"
 #include "game/net/matchmaking/online_manager.h"
 #include "game/platform/i_platform.h"
+#include "game/social/profile/profile_menu.h"
 #include "game/ui/framework/dialogs.h"
 #include "game/ui/framework/hot_marker.h"
 #include "game/ui/framework/menu_roots.h"
@@ -85,8 +87,9 @@ void UIFriendsItem::Show(std::shared_ptr<FriendRecord> shown) {
 }
 
 void UIFriendsItem::OnClick() {
-    // TODO(profile): OtherProfileMenu::OpenProfile(record->id), then Lox2UI::CloseAllDialogs(), once the other
-    // player's profile exists; until then a row opens nothing.
+    if (!record) return;
+    OtherProfileMenu::OpenProfile(record->id);
+    Lox2UI::CloseAllDialogs();
 }
 
 void UIFriendsItem::onApply() {
@@ -151,8 +154,7 @@ void FriendsMenu::Start() {
 void FriendsMenu::Enable() {
     // TODO(squads): show the invite button when Velk::SN->canInviteFriends(), once "dialog_invite" exists.
     if (inviteSN) inviteSN->SetActive(false);
-    // TODO(profile): show the id input, whose request opens the other player's profile, once that profile exists.
-    if (sendRequest) sendRequest->SetActive(false);
+    if (sendRequest) sendRequest->SetActive(true);
     if (myIdLabel && Velk::SS) myIdLabel->SetText(std::to_string(Velk::SS->serverId()));
     OnlineManager::FindFriends();
     OnlineManager::OnFriendRebuildEvent.Set(this, [this] { ShowPresence(); });
@@ -253,12 +255,14 @@ void FriendsMenu::onSendReq() {
     idInput->SetValue("");
     std::optional<int> id = TypedId(typed);
     if (!id) return Lox2UI::MessageBox(Localize::T("ui_bad_id"), {});
-    // TODO(profile): OtherProfileMenu::OpenProfile(*id), from where the request goes; the input stays hidden until
-    // then.
+    // The request goes from the profile, which knows whether he is a friend already.
+    OtherProfileMenu::OpenProfile(*id);
 }
 
 void FriendsMenu::onItemClick() {
-    // TODO(profile): open "other_profileQD" on the row's player once it exists.
+    engine::Ref<engine::Button> pressed = engine::Button::current();
+    engine::Ref<UIFriendsItem> row = pressed ? pressed->object()->GetInParents<UIFriendsItem>() : nullptr;
+    if (row && row->record) OtherProfileMenu::OpenProfile(row->record->id);
 }
 
 void FriendsMenu::onInviteSN() {

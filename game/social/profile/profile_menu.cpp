@@ -20,6 +20,7 @@
 #include "game/net/chat/chat_manager.h"
 #include "game/net/ordane_network.h"
 #include "game/social/clans.h"
+#include "game/social/friends/friends_menu.h"
 #include "game/social/name_dialog.h"
 #include "game/ui/framework/head_panel.h"
 #include "game/ui/framework/menu_roots.h"
@@ -29,6 +30,9 @@ namespace velk {
 namespace {
 
 constexpr std::string_view kForbiddenName = "-99";
+// Answers of a friend request: what the other player is to the player afterwards.
+constexpr std::string_view kFriendAnswer = "1";
+constexpr std::string_view kAskedAnswer = "3";
 constexpr float kKillRatioSlope = 0.125f;  // of the bar per kill a death above one kill a death
 
 std::string WithValue(std::string_view key, std::string_view value) {
@@ -306,22 +310,31 @@ void OtherProfileMenu::Wake() { _IsLocalStatistic = false; }
 void OtherProfileMenu::BeforeShow() {
     // TODO(clans): show the clan button for a player in a clan, once "myclan_menu" and "otherclan_menu" exist.
     if (clanButton) clanButton->SetActive(false);
-    // TODO(friends): show the button unless the player is a friend already
-    // (`Velk::OH->friendList.isFriend(_serverId)`), once the backend serves request 907.
-    if (addFriendButton) addFriendButton->SetActive(false);
+    if (addFriendButton) addFriendButton->SetActive(!Velk::OH || !Velk::OH->friendList.isFriend(_serverId));
     if (sentFriendLabel) sentFriendLabel->SetActive(false);
 }
 
+// The backend says what he is to the player afterwards: asked, so he is told of the request; or a friend at once,
+// because he had asked first, so he is told of the acceptance. The request is the sender's, whom the chat server names.
 void OtherProfileMenu::onAddFriendClick() {
     if (!_data || !Velk::GPS) return;
-    Velk::GPS->Request(ServerRequestCode::Friends, {{"oid", std::to_string(_data->playerId)}},
+    int other = _data->playerId;
+    Velk::GPS->Request(ServerRequestCode::Friends, {{"oid", std::to_string(other)}},
                        ServerCallback(this,
-                                      [](const std::string&) {
-                                          // TODO(friends): the answer of request 907.
+                                      [other](const std::string& answer) {
+                                          FriendsMenu::ans907(answer);
+                                          std::string_view kind = engine::Trim(answer);
+                                          if (kind == kAskedAnswer) {
+                                              ChatManager::ChatInstance().SendSystemMessage(
+                                                  std::to_string(other), "inviteFriend", Velk::GPS->curChar(),
+                                                  std::to_string(OwnId()));
+                                          } else if (kind == kFriendAnswer) {
+                                              ChatManager::ChatInstance().SendSystemMessage(
+                                                  std::to_string(other), "acceptFriend", "acceptFriend", "0");
+                                              FriendsMenu::AcceptedBy(std::to_string(other));
+                                          }
                                       }),
                        false);
-    ChatManager::ChatInstance().SendSystemMessage(std::to_string(_data->playerId), "inviteFriend", Velk::GPS->curChar(),
-                                                  std::to_string(OwnId()));
     if (addFriendButton) addFriendButton->SetActive(false);
     if (sentFriendLabel) sentFriendLabel->SetActive(true);
 }

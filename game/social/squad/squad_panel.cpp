@@ -21,6 +21,8 @@
 #include "game/core/velk.h"
 #include "game/net/matchmaking/online_manager.h"
 #include "game/net/menus/online_menu.h"
+#include "game/social/profile/profile_menu.h"
+#include "game/social/squad/invite_online_dialog.h"
 #include "game/ui/framework/dialogs.h"
 #include "game/ui/framework/hot_marker.h"
 #include "game/ui/framework/menu_roots.h"
@@ -30,7 +32,6 @@
 namespace velk {
 namespace {
 
-constexpr std::string_view kInviteDialog = "dialog_squadQD";
 constexpr std::string_view kRoomLayer = "MenuRoom";
 constexpr int kDressHashSkin = 1024;
 constexpr std::string_view kBodyName = "body";  // beside the seat's stool
@@ -50,12 +51,15 @@ std::size_t ClothesHash(const std::vector<int>& clothes) {
 void SquadItem::Describe(engine::Type<SquadItem>& type) {
     type.Field("playerId", &SquadItem::playerId)
         .Field("nickLabel", &SquadItem::nickLabel)
-        .Field("deleteBtn", &SquadItem::deleteBtn);
+        .Field("deleteBtn", &SquadItem::deleteBtn)
+        .Message("OnNameClick", &SquadItem::OnNameClick);
+}
+
+void SquadItem::OnNameClick() {
+    if (playerId != 0) OtherProfileMenu::OpenProfile(playerId);
 }
 
 void SquadItem::OnClick() {
-    // TODO(profile): a click on the name opens "other_profileQD" on the member (OtherProfileMenu::OpenProfile) once
-    // the profile screens merge.
     if (engine::Ref<SquadPanel> owner = SquadPanel::Instance()) owner->ChildClick(*this);
 }
 
@@ -405,8 +409,8 @@ void SquadPanel::ChildClick(SquadItem& item) {
 }
 
 void SquadPanel::OpenInvitations() {
-    // TODO(friends): the invitation dialog lists the friends from the friends screen's records once both merge.
-    Lox2UI::FindAndOpenDialog(kInviteDialog);
+    // The dialog lists the accepted friends of the friend list, with the clan's members on its other tab.
+    InviteOnlineDialog::Open(true);
 }
 
 void SquadPanel::ShowPlayFake(int mode) {

@@ -24,6 +24,7 @@ class SquadItem : public engine::Component, public engine::PointerListener {
 public:
     static void Describe(engine::Type<SquadItem>& type);
     void OnClick() override;
+    void OnNameClick();
 
     int playerId = 0;
     engine::Ref<engine::Label> nickLabel;

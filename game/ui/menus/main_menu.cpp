@@ -28,6 +28,7 @@
 #include "game/platform/velk_analytics.h"
 #include "game/platform/xads.h"
 #include "game/progression/mission_box.h"
+#include "game/social/chat/chat_new.h"
 #include "game/social/clans.h"
 #include "game/social/squad/squad_panel.h"
 #include "game/ui/framework/dialogs.h"
@@ -215,7 +216,7 @@ void MainMenu::InviteUserToSquad(const std::string& userId, const std::string& s
         if (std::to_string(member.playerId) == userId) return engine::Log("Player already in squad");
     std::string own = Velk::SS ? std::to_string(Velk::SS->serverId()) : std::string();
     ChatManager::ChatInstance().SendSystemMessage(userId, "inviteSq", squadId, own);
-    // TODO(chat): tell the menu chat window of the invitation (ChatNew::OnSendSquadInvite) once it merges.
+    if (engine::Ref<ChatNew> window = Lox2UI::Find<ChatNew>("chat")) window->OnSendSquadInvite(userId, squadId);
 }
 
 int MainMenu::ElectSquadMaster(const std::vector<int>& memberIds, int owner) {

@@ -532,4 +532,62 @@ function steps.answer_message()
     return said
 end
 
+-- The friends menu from the home tab's burger.
+local friends_menu = "ui/menu/tabs/Friends_menuQD"
+function steps.to_home()
+    if find("ui/menu/topbar/home_button") then click("ui/menu/topbar/home_button") end
+    wait_until(function() return find("ui/menu/tabs/home/play") end, 10)
+    frame()
+end
+function steps.open_friends()
+    steps.to_home()
+    click("ui/menu/topbar/burger_button")
+    frame()
+    click("ui/burger_popup/list/entries/friends")
+    wait_until(function() return find(friends_menu .. "/own/id") end, 10)
+end
+
+-- The row of that name on the friends menu's tab ("first" the friends, "second" the requests), shown again until the
+-- backend's list holds it (asked at most every 15 s).
+function steps.friend_row(tab, name)
+    local switched = wall()
+    return wait_until(function()
+        for _, item in ipairs(all("UIFriendsItem")) do
+            local at = item.object.path
+            if at:find(friends_menu, 1, true) == 1 and text(at .. "/name") == name then return at end
+        end
+        if wall() - switched > 3 then
+            click(friends_menu .. "/tabs/tabs/" .. (tab == "first" and "second" or "first"))
+            frame()
+            click(friends_menu .. "/tabs/tabs/" .. tab)
+            switched = wall()
+        end
+    end, 90)
+end
+
+-- Asks the player of that id to be friends from his profile, opened by the id typed into the friends menu; the
+-- picture, when named, shows the profile with its button.
+function steps.ask_friend(id, name, picture)
+    local profile = "ui/menu/tabs/other_profileQD"
+    steps.open_friends()
+    click(friends_menu .. "/own/find/input")
+    type_text(id)
+    frame()
+    click(friends_menu .. "/own/find/send")
+    wait_until(function() return find(profile) and not find(profile .. "/loading") end, 10)
+    wait_until(function() return find(profile .. "/card/add_friend") end, 10)
+    assert(text(profile .. "/card/name") == name, "the profile names " .. tostring(text(profile .. "/card/name")))
+    if picture then screenshot(picture) end
+    click(profile .. "/card/add_friend")
+    wait_until(function() return find(profile .. "/card/sent") and not find(profile .. "/card/add_friend") end, 10)
+    wait(1)  -- the request on its way to the backend
+end
+
+-- Accepts the request of the player of that name on the friends menu's requests tab.
+function steps.accept_friend(name)
+    steps.open_friends()
+    click(steps.friend_row("second", name) .. "/apply")
+    wait(1)
+end
+
 return steps

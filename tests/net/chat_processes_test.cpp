@@ -62,16 +62,6 @@ TEST_F(ChatProcessesTest, TwoFriendsWritePrivatelyAndAnAttackersMessagesAreRefus
     std::string aName = marks.Read("a.name"), bName = marks.Read("b.name");
     std::int64_t aId = IdOf(aName), bId = IdOf(bName);
     ASSERT_TRUE(aId != 0 && bId != 0) << aName << ", " << bName;
-    // Friends as the backend stores them, whose presence the realtime server tells each other; the clients list
-    // each other by the console.
-    {
-        std::unique_ptr<services::Database> database = services::Database::Open(data.path() / "backend.sqlite");
-        for (auto [one, other] : {std::pair{aId, bId}, std::pair{bId, aId}})
-            database->Prepare("INSERT INTO friends (account_id, other_id, kind, changed_at) VALUES (?, ?, 1, 0)")
-                .Bind(1, one)
-                .Bind(2, other)
-                .Run();
-    }
     marks.Set("a.cheat", std::to_string(cheatId) + " cheat");
     marks.Set("a.friend", std::to_string(bId) + " " + bName);
     marks.Set("b.friend", std::to_string(aId) + " " + aName);

@@ -59,17 +59,19 @@ void RealtimeChatManager::EachPrivateListener(Call call) {
 Array RealtimeChatManager::OwnMessage(const std::string& text) const { return Array{Value(OwnName()), Value(text)}; }
 
 void RealtimeChatManager::SendPrivateMessage(const std::string& playerId, const std::string& text) {
-    if (!chatClient) return;
-    if (chatClient->CanChat())
-        return static_cast<void>(chatClient->SendPrivateMessage(playerId, Value(OwnMessage(text))));
-    // Written before the chat rides on a connection: it goes once it does.
-    if (pendingPrivate.size() < kMostPendingPrivate) pendingPrivate.emplace_back(playerId, Value(OwnMessage(text)));
+    SendOrKeep(playerId, Value(OwnMessage(text)));
 }
 
 void RealtimeChatManager::SendSystemMessage(const std::string& playerId, const std::string& ns, const std::string& text,
                                             const std::string& data) {
+    SendOrKeep(playerId, Value(Array{Value(OwnName()), Value(text), Value(ns), Value(data)}));
+}
+
+void RealtimeChatManager::SendOrKeep(const std::string& playerId, Value message) {
     if (!chatClient) return engine::Log("Chat client = null");
-    chatClient->SendPrivateMessage(playerId, Value(Array{Value(OwnName()), Value(text), Value(ns), Value(data)}));
+    if (chatClient->CanChat()) return static_cast<void>(chatClient->SendPrivateMessage(playerId, message));
+    // Written before the chat rides on a connection: it goes once it does.
+    if (pendingPrivate.size() < kMostPendingPrivate) pendingPrivate.emplace_back(playerId, std::move(message));
 }
 
 void RealtimeChatManager::SendTextMessage(int id, const std::string& text, const std::string& ns,

@@ -142,6 +142,8 @@ private:
     };
     /// True when the message went out.
     bool StepSend(PendingSend& send);
+    /// A private message, sent at once, or kept until the chat rides on a connection.
+    void SendOrKeep(const std::string& playerId, engine::Value message);
     void RideOnTheConnection(double now);
     bool ValidSlot(int id) const { return id >= 0 && id < kSlots; }
     int SlotOf(const std::string& channel) const;

@@ -139,6 +139,12 @@ void ClanMenu::onLoaded(const std::string& response) {
     Invalidate();
 }
 
+void ClanMenu::BuyNewMapDone() {
+    if (_info && kMembersPage < tabs.size())
+        if (engine::Ref<MemberTab> members = PageOf<MemberTab>(tabs[kMembersPage])) members->SetItems(_info->members);
+    Invalidate();
+}
+
 float ClanMenu::WinShare(int won, int lost) {
     return won + lost > 0 ? static_cast<float>(won) / static_cast<float>(won + lost) : 1.f;
 }

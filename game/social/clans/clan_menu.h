@@ -57,7 +57,8 @@ public:
     void onEdit();
     void onUpgrade();
     void onDelete();
-    void BuyNewMapDone() { Invalidate(); }
+    /// After a role change or an upgrade: the member list from the record, then the page.
+    void BuyNewMapDone();
 
     virtual void Invalidate();
 

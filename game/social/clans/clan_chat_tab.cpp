@@ -69,6 +69,12 @@ void ChatTab::StartPoll() {
 // A pause is cut short by the watchdog: while the page is shown it polls about every 30 s.
 void ChatTab::Update() {
     if (engine::Time::unscaledNow() - _lastStep > kWatchDog) StartPoll();
+    // The grid lays the new rows out during the frame that added them, so the end is known one frame later.
+    if (_scrollPending && scrollView) {
+        _scrollPending = false;
+        scrollView->Scroll({0, kFarDown});
+        scrollView->RestrictWithinBounds(true);
+    }
 }
 
 engine::Routine ChatTab::Poll() {
@@ -155,8 +161,7 @@ void ChatTab::ScrollToEnd() {
     if (!scrollView) return;
     scrollView->ResetPosition();
     Invalidate();
-    scrollView->Scroll({0, kFarDown});
-    scrollView->RestrictWithinBounds(true);
+    _scrollPending = true;
 }
 
 }  // namespace velk

@@ -61,6 +61,7 @@ private:
     engine::RoutineHandle _state;
     double _lastStep = 0;
     bool _started = false;
+    bool _scrollPending = false;
 };
 
 }  // namespace velk

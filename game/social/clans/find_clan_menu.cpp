@@ -55,6 +55,10 @@ void ClansListTab::Describe(engine::Type<ClansListTab>& type) {
         .Message("onScroll", &ClansListTab::onScroll);
 }
 
+void ClansListTab::Start() {
+    if (container) container->dragFinished.Add(this, [this] { onScroll(); });
+}
+
 void ClansListTab::Enable() {
     valid = false;
     LoadItems();

@@ -38,6 +38,7 @@ class ClansListTab : public engine::Component {
 public:
     static void Describe(engine::Type<ClansListTab>& type);
 
+    void Start() override;
     void Enable() override;
     void Update() override;
 
@@ -45,6 +46,7 @@ public:
     void LoadItems();
     void Find(const std::string& text);
     void onLoaded(const engine::Value& response);
+    /// A drag of the list that ends shows another hundred rows, when there are more.
     void onScroll();
     void onItemClick(const ClanItem& item);
     /// The rows anew, in answer order, at most `visibleLimit`.

@@ -159,6 +159,25 @@ if role == "a" then
     chat("hello from a", "hello from b")
     screenshot(shots .. "/clans_chat.png")
     marks.set("a.heard")
+
+    -- The owner's settings, with the clan's own values, and the upgrade with its price.
+    click(mine .. "/card/actions/settings")
+    local settings = "ui/dialogs/dialog_myclan/frame/"
+    wait_until(function() return shown(settings .. "body/save") end, 5)
+    wait(0.5)
+    assert(text(settings .. "body/tag/text") == "OWL", text(settings .. "body/tag/text"))
+    screenshot(shots .. "/clans_settings_edit.png")
+    click(settings .. "close")
+    frame()
+    click(mine .. "/card/actions/upgrade")
+    local upgrade = "ui/dialogs/dialog_upgradeclan/frame/"
+    wait_until(function() return shown(upgrade .. "body/buy") end, 5)
+    wait(0.5)
+    assert(text(upgrade .. "body/text") == "The clan will hold 15 members.", text(upgrade .. "body/text"))
+    assert(text(upgrade .. "body/buy/label") == "Upgrade for 5000", text(upgrade .. "body/buy/label"))
+    screenshot(shots .. "/clans_upgrade.png")
+    click(upgrade .. "close")
+    frame()
     wait_until(function() return marks.has("b.heard") end, 180)
     marks.set("a.end")
 elseif role == "b" then

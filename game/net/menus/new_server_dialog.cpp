@@ -209,9 +209,12 @@ void NewServerDialog::RealCreateRoom() {
 
 void NewServerDialog::CreatePrivateGame() {
     if (!OnlineManager::Instance) return;
+    object()->SetActive(false);
     std::string typed = nameInput ? nameInput->value() : std::string();
-    OnlineManager::Instance->createPrivate(typed.empty() ? PlayerName() : typed, getGameType(), GetMapId(), getPWD(),
-                                           isSpectator(), {}, botsToggle && botsToggle->value());
+    // A password left in its hidden field locks nothing, as with Create.
+    std::string pwd = privateToggle && !privateToggle->value() ? std::string() : getPWD();
+    OnlineManager::Instance->createPrivate(engine::Trim(typed).empty() ? PlayerName() : typed, getGameType(),
+                                           GetMapId(), pwd, isSpectator(), {}, botsToggle && botsToggle->value());
 }
 
 }  // namespace velk

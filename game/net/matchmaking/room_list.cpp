@@ -168,6 +168,10 @@ void OnlineManager::ExternalSquadInvite(const std::string& nick, const std::stri
                     }));
 }
 
+bool OnlineManager::RoomCompareFunc(const RoomsInfo& left, const RoomsInfo& right) {
+    return left.players != right.players ? left.players > right.players : left.name < right.name;
+}
+
 bool OnlineManager::RoomCompareFunc2(const RoomsInfo& left, const RoomsInfo& right) {
     return left.timestamp < right.timestamp;
 }

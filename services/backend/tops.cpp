@@ -53,8 +53,8 @@ std::int64_t PlaceOf(Database& database, const TopList& list, std::int64_t accou
     return query.Step() ? query.Int(0) : 0;
 }
 
-/// "mode" names the list; {"data": [{"name", "curchar", score, "id", "level", "kills"}], "p": the own place}, highest score
-/// first. A list that does not exist is empty.
+/// "mode" names the list; {"data": [{"name", "curchar", score, "id", "level", "kills"}], "p": the own place}, highest
+/// score first. A list that does not exist is empty.
 Answer TopListAnswer(RequestContext& request) {
     const TopList* list = FindList(FieldOf(request.fields, "mode"));
     engine::Array entries;

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
+#include "engine/assets/content.h"
 #include "engine/base/clock.h"
 #include "engine/base/text.h"
-#include "engine/assets/content.h"
 #include "engine/host/clipboard.h"
 #include "engine/widgets/label.h"
 #include "engine/widgets/sprite.h"
@@ -21,12 +21,12 @@
 #include "game/inventory_ui/menu_weapon_stand.h"
 #include "game/net/chat/chat_manager.h"
 #include "game/net/ordane_network.h"
+#include "game/platform/i_platform.h"
 #include "game/social/clans.h"
 #include "game/social/friends/friends_menu.h"
+#include "game/social/name_dialog.h"
 #include "game/social/presence.h"
 #include "game/social/squad/invite_online_dialog.h"
-#include "game/platform/i_platform.h"
-#include "game/social/name_dialog.h"
 #include "game/ui/framework/head_panel.h"
 #include "game/ui/framework/menu_roots.h"
 #include "game/ui/menus/main_menu.h"

@@ -4,20 +4,20 @@
 
 #include "engine/base/clock.h"
 #include "engine/widgets/grid.h"
+#include "engine/widgets/label.h"
 #include "engine/widgets/scroll_view.h"
 #include "engine/widgets/spring.h"
-#include "engine/widgets/ui_root.h"
-#include "engine/widgets/label.h"
 #include "engine/widgets/sprite.h"
+#include "engine/widgets/ui_root.h"
 #include "game/backend/game_params_script.h"
 #include "game/backend/rating_config.h"
 #include "game/backend/resource_manager.h"
 #include "game/backend/server_script.h"
+#include "game/core/text/localize.h"
 #include "game/core/velk.h"
 #include "game/platform/velk_analytics.h"
-#include "game/ui/framework/hot_marker.h"
-#include "game/core/text/localize.h"
 #include "game/social/top/time_left.h"
+#include "game/ui/framework/hot_marker.h"
 
 namespace velk {
 namespace {
@@ -95,7 +95,7 @@ void RatingTab::MakeCards() {
         item->rating = (item->hofCard ? reward.hofRankLimits : reward.ratingRankLimits) + 1;
         if (item->rewardLabel) item->rewardLabel->SetText(reward.itemcount > 1 ? std::to_string(reward.itemcount) : "");
         if (item->rewardTx) {
-            item->rewardTx->texture = reward.item ? Velk::RM.gameItemsTex[reward.item->id]
+            item->rewardTx->texture = reward.item                  ? Velk::RM.gameItemsTex[reward.item->id]
                                       : Velk::RM.moneyIcon.empty() ? nullptr
                                                                    : Velk::RM.moneyIcon[0];
             item->rewardTx->object()->SetActive(item->rewardTx->texture != nullptr);
@@ -160,7 +160,8 @@ engine::Routine RatingTab::SpringTo(int index) {
     engine::Ref<engine::Object> row = grid->parent();
     engine::Ref<engine::Panel> panel = row ? row->Get<engine::Panel>() : engine::Ref<engine::Panel>();
     engine::Ref<engine::ScrollView> scroll = row ? row->Get<engine::ScrollView>() : engine::Ref<engine::ScrollView>();
-    engine::Ref<engine::Widget> shown = card[at] ? card[at]->object()->Get<engine::Widget>() : engine::Ref<engine::Widget>();
+    engine::Ref<engine::Widget> shown =
+        card[at] ? card[at]->object()->Get<engine::Widget>() : engine::Ref<engine::Widget>();
     if (!panel || !scroll || !shown) co_return;
     engine::Rect local = panel->clipRect();
     engine::Vec2 viewMin = panel->ToScreen(local.min());
@@ -173,8 +174,7 @@ engine::Routine RatingTab::SpringTo(int index) {
         target.x += SpringOffset(viewMin.x, viewSize.x, cardRect.x, cardRect.width, endCard) / panel->screenScale().x;
     }
     if (scroll->movement != Movement::Horizontal) {
-        // Positions count upward, the screen downward.
-        target.y -= SpringOffset(viewMin.y, viewSize.y, cardRect.y, cardRect.height, endCard) / panel->screenScale().y;
+        target.y += SpringOffset(viewMin.y, viewSize.y, cardRect.y, cardRect.height, endCard) / panel->screenScale().y;
     }
     engine::SpringPanel::Begin(*row, target, kSpringStrength);
 }

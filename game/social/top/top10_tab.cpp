@@ -12,11 +12,11 @@
 #include "game/backend/game_params_script.h"
 #include "game/backend/server_script.h"
 #include "game/core/items/inventory_script.h"
+#include "game/core/text/localize.h"
 #include "game/core/try_convert.h"
 #include "game/core/velk.h"
 #include "game/social/profile/profile_menu.h"
 #include "game/social/top/time_left.h"
-#include "game/core/text/localize.h"
 #include "game/ui/framework/ui_tooltip.h"
 
 namespace velk {

@@ -11,6 +11,7 @@ namespace velk {
 namespace {
 
 constexpr std::string_view kName = "tooltip";
+constexpr float kPadding = 16, kLineHeight = 20;  // units
 
 }  // namespace
 
@@ -32,6 +33,11 @@ void UITooltip::Show(const std::string& shown) {
     engine::Ref<engine::Widget> near = hovered ? hovered->Get<engine::Widget>() : engine::Ref<engine::Widget>();
     engine::Ref<engine::Object> parent = object()->parent();
     engine::Ref<engine::Widget> bounds = parent ? parent->Get<engine::Widget>() : engine::Ref<engine::Widget>();
+    if (frame) {
+        // As tall as its lines; a text that wraps further shrinks into them.
+        auto lines = static_cast<float>(std::ranges::count(shown, '\n') + 1);
+        frame->size.y = kPadding + kLineHeight * lines;
+    }
     if (frame && near && bounds) {
         // Under the widget, or over it where the screen ends below; kept inside the screen sideways.
         const engine::Rect& at = near->screenRect();
@@ -42,8 +48,7 @@ void UITooltip::Show(const std::string& shown) {
                              std::max(screen.x, screen.x + screen.width - frame->size.x));
         frame->anchor = engine::AnchorPoint::TopLeft;
         frame->pivot = {0, 0};
-        // Positions count upward, the screen downward.
-        object()->SetLocalPosition({x - screen.x, screen.y - y, 0});
+        object()->SetLocalPosition({x - screen.x, y - screen.y, 0});
     }
     object()->SetActive(true);
 }

@@ -22,11 +22,11 @@
 #include "game/social/clans.h"
 #include "game/social/top/news_dialog.h"
 
+#include "game/core/text/localize.h"
 #include "game/social/squad/squad_panel.h"
 #include "game/ui/framework/dialogs.h"
 #include "game/ui/framework/hot_marker.h"
 #include "game/ui/framework/ui_tooltip.h"
-#include "game/core/text/localize.h"
 #include "game/ui/menus/main_menu.h"
 
 namespace velk {
@@ -57,13 +57,14 @@ std::string Rank::TooltipText(std::string_view level, int levelIndex, int exp) {
 
 void Rank::OnTooltip(bool show) {
     if (!show || !Velk::GPS) return UITooltip::ShowText(std::nullopt);
-    UITooltip::ShowText(TooltipText(label ? label->text() : std::string(), Velk::GPS->playerLevelIndex,
-                                    Velk::GPS->playerExp));
+    UITooltip::ShowText(
+        TooltipText(label ? label->text() : std::string(), Velk::GPS->playerLevelIndex, Velk::GPS->playerExp));
 }
 
 void Rank::OnClick() {
     engine::Ref<engine::Object> parent = object()->parent();
-    engine::Ref<engine::Button> around = parent ? parent->GetInParents<engine::Button>() : engine::Ref<engine::Button>();
+    engine::Ref<engine::Button> around =
+        parent ? parent->GetInParents<engine::Button>() : engine::Ref<engine::Button>();
     if (around) around->OnClick();
 }
 

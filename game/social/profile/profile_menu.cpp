@@ -330,7 +330,9 @@ void OtherProfileMenu::BeforeShow() {
     // TODO(clans): show the clan button for a player in a clan; it opens "myclan_menu" for the own clan and
     // otherwise "otherclan_menu" through ClanMenu::Show, once the clan pages exist.
     if (clanButton) clanButton->SetActive(false);
-    if (onlineLabel && _data) {
+    // A presence of 0 is none that the backend knows.
+    if (onlineLabel) onlineLabel->object()->SetActive(_data && _data->imhere > 0);
+    if (onlineLabel && _data && _data->imhere > 0) {
         double now = engine::Clock::Unix();
         onlineLabel->SetText(formatImhere(_data->imhere, now));
         if (std::optional<engine::Color> shade = engine::FindNamedColor(colorImhere(_data->imhere, now))) {

@@ -193,6 +193,12 @@ void RatingTab::ValidateButtons() {
         float whole = lineBgSprite->screenRect().width / std::max(lineBgSprite->screenScale().x, 1e-6f);
         float width = rank == 0 ? 0 : std::round((fraction + rank - 1) * whole / static_cast<float>(n - 1));
         lineSprite->size.x = std::clamp(width, 0.f, whole);
+        if (ratingMarkerLabel) {
+            if (engine::Ref<engine::Object> marker = ratingMarkerLabel->object()->parent()) {
+                engine::Vec3 at = marker->localPosition();
+                marker->SetLocalPosition({lineSprite->object()->localPosition().x + lineSprite->size.x, at.y, at.z});
+            }
+        }
     }
     if (ratingMarkerLabel) ratingMarkerLabel->SetText(std::to_string(profile.playerRating));
     std::vector<std::pair<int, bool>> thresholds;

@@ -31,8 +31,8 @@ screenshot("screenshots/profiles_level_tooltip.png")
 point(8, 700)
 wait_until(function() return not shown("ui/tooltip") end, 5)
 
--- The own profile, from the card on the home tab.
-click(home .. "/profile")
+-- The own profile, from the card on the home tab; its level badge passes the click on to the card.
+click(home .. "/profile/level")
 wait_until(function() return shown(mine) and not shown(mine .. "/loading") end, 10)
 assert(text(mine .. "/stats/kills") == "Kills: 0", text(mine .. "/stats/kills"))
 assert(text(mine .. "/stats/kd") == "Kills per death: 1.00", text(mine .. "/stats/kd"))

@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
 #include "engine/base/json.h"
+#include "game/core/text/localize.h"
 #include "game/social/top/news_dialog.h"
 #include "game/social/top/rating_tab.h"
+#include "game/social/top/time_left.h"
 #include "game/social/top/top10_tab.h"
 
 namespace velk {
@@ -51,6 +53,13 @@ TEST(TopListsTest, AShortScoreCountsInThousandsRoundingHalvesToEven) {
         {4'000'000'000'000, "4 G"},
     };
     for (const auto& [score, text] : cases) EXPECT_EQ(Top10Tab::megaExpString(score), text) << score;
+}
+
+TEST(TopListsTest, AResetTellsDaysHoursAndMinutesLeftAndZeroOncePassed) {
+    EXPECT_EQ(TimeLeftText(2 * 86400 + 3 * 3600 + 4 * 60 + 59), Localize::Format("ui_timerformatdays", 2, 3, 4));
+    EXPECT_EQ(TimeLeftText(-30), Localize::Format("ui_timerformatdays", 0, 0, 0));
+    EXPECT_EQ(ParseResetTime("2027-01-01 00:00:00"), 1798761600.0);  // taken as UTC
+    EXPECT_FALSE(ParseResetTime("soon"));
 }
 
 TEST(TopListsTest, TheRowSpringsToCentreACardAndOnlyIntoViewAtTheEnds) {

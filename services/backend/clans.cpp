@@ -102,15 +102,12 @@ void AddMember(RequestContext& request, std::int64_t clan, std::int64_t account,
     database.Prepare("DELETE FROM clan_requests WHERE account_id = ?").Bind(1, account).Run();
 }
 
-/// {"player", "type", "name", "role", "imhere", "rating"}, and "id" for a request. The platform user id stays out,
-/// so that a clan page tells nobody another player's login.
+/// {"player", "type", "name", "role", "imhere": the last signed-in request, "rating"}, and "id" for a request. The
+/// platform user id stays out, so that a clan page tells nobody another player's login.
 engine::Value MemberObject(Statement& row, std::optional<std::int64_t> requestId) {
-    engine::Value member(engine::Table{{"player", row.Int(0)},
-                                       {"type", 1},
-                                       {"name", row.Text(1)},
-                                       {"role", row.Int(2)},
-                                       {"imhere", row.Int(3)},
-                                       {"rating", row.Int(4)}});
+    engine::Value member(engine::Table{
+        {"player", row.Int(0)}, {"type", 1}, {"name", row.Text(1)}, {"role", row.Int(2)}, {"rating", row.Int(4)}});
+    if (row.Int(3) > 0) member.EditTable().Set("imhere", row.Int(3));  // unknown before the first signed request
     if (requestId) member.EditTable().Set("id", *requestId);
     return member;
 }
@@ -118,7 +115,7 @@ engine::Value MemberObject(Statement& row, std::optional<std::int64_t> requestId
 engine::Array Members(Database& database, std::int64_t clan) {
     engine::Array members;
     Statement query = database.Prepare(
-        "SELECT m.account_id, p.name, m.role, m.joined, p.rating FROM clan_members m "
+        "SELECT m.account_id, p.name, m.role, p.last_seen, p.rating FROM clan_members m "
         "JOIN profiles p ON p.account_id = m.account_id WHERE m.clan_id = ? ORDER BY m.role DESC, m.joined");
     query.Bind(1, clan);
     while (query.Step()) members.push_back(MemberObject(query, std::nullopt));
@@ -129,7 +126,7 @@ engine::Array Members(Database& database, std::int64_t clan) {
 engine::Array Requests(Database& database, std::int64_t clan, std::int64_t after, std::optional<std::int64_t> only) {
     engine::Array requests;
     Statement query = database.Prepare(
-        "SELECT r.account_id, p.name, 0, r.made, p.rating, r.id FROM clan_requests r "
+        "SELECT r.account_id, p.name, 0, p.last_seen, p.rating, r.id FROM clan_requests r "
         "JOIN profiles p ON p.account_id = r.account_id WHERE r.clan_id = ? AND r.id > ? AND (? = 0 OR "
         "r.account_id = ?) ORDER BY r.id LIMIT ?");
     query.Bind(1, clan).Bind(2, after).Bind(3, only.value_or(0)).Bind(4, only.value_or(0)).Bind(5, kRequestsSent);

@@ -116,6 +116,8 @@ TEST_F(ClanServiceTest, AClanIsFoundedForItsPriceAndJoinedByRequestOrAtOnce) {
     ASSERT_EQ(page["items"].size(), 1u);
     EXPECT_EQ(page["items"][0]["name"].ToString(), "Bob");
     EXPECT_FALSE(page["items"][0].Has("uid"));
+    EXPECT_EQ(page["members"][0]["imhere"].AsInt64(), static_cast<std::int64_t>(engine::Clock::Unix()))
+        << "the last signed-in request";
     EXPECT_EQ(Clan(dan, clan)["items"].size(), 0u) << "others see only their own request";
     EXPECT_EQ(Clan(bob, clan)["items"].size(), 1u);
     EXPECT_EQ(Text(bob, 8331), "1");

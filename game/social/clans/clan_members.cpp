@@ -1,7 +1,6 @@
 #include "game/social/clans/clan_members.h"
 
 #include <algorithm>
-#include <cmath>
 
 #include "engine/assets/templates.h"
 #include "engine/base/clock.h"
@@ -19,6 +18,7 @@
 #include "game/core/text/localize.h"
 #include "game/core/velk.h"
 #include "game/social/clans/clan_menu.h"
+#include "game/social/presence.h"
 #include "game/social/profile/profile_menu.h"
 #include "game/ui/framework/dialogs.h"
 #include "game/ui/framework/menu_roots.h"
@@ -29,12 +29,6 @@ namespace velk {
 namespace {
 
 using data::ClanRole;
-
-constexpr double kMinute = 60;
-constexpr double kHour = 60 * kMinute;
-constexpr double kDay = 24 * kHour;
-constexpr double kMonth = 30 * kDay;
-constexpr double kPresentFor = 10 * kMinute;
 
 int LocalPlayer() { return Velk::GPS ? Velk::GPS->playerId : 0; }
 
@@ -101,18 +95,10 @@ void MemberTab::SetItems(std::vector<data::ClanMember> items) {
     Invalidate();
 }
 
-std::string MemberTab::formatImhere(double imhere, double now) {
-    double d = now - imhere;
-    if (d < kPresentFor) return Localize::T("ui_onlinenow");
-    auto up = [](double value) { return static_cast<int>(std::ceil(value)); };
-    if (d >= kMonth) return Localize::Format("ui_onlinemonth", up(d / kMonth));
-    if (d >= kDay) return Localize::Format("ui_onlinedays", up(d / kDay));
-    if (d >= kHour) return Localize::Format("ui_onlinehours", up(d / kHour));
-    return Localize::Format("ui_onlineminutes", up(d / kMinute));
-}
+std::string MemberTab::formatImhere(double imhere, double now) { return velk::formatImhere(imhere, now); }
 
 engine::Color MemberTab::colorImhere(double imhere, double now) const {
-    return now - imhere > kPresentFor ? awayColor : presentColor;
+    return velk::colorImhere(imhere, now) == "quiet" ? awayColor : presentColor;
 }
 
 void MemberTab::ShowPresence(MemberItem& row) {

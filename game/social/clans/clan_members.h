@@ -47,7 +47,7 @@ public:
     void Invalidate();
     void BuyNewMapDone() { Invalidate(); }
 
-    /// "ui_onlinenow" within ten minutes, then in minutes, hours, days and months, each rounded up.
+    /// The presence's text, as the profiles tell it.
     static std::string formatImhere(double imhere, double now);
     /// The away colour past ten minutes, else the present one.
     engine::Color colorImhere(double imhere, double now) const;

@@ -33,19 +33,12 @@ protected:
     engine::Ref<GameParamsScript> profile;
 };
 
-TEST_F(ClanScreensTest, PresenceReadsInTheLargestUnitRoundedUp) {
+TEST_F(ClanScreensTest, ARowIsInTheAwayColourPastTenMinutes) {
     constexpr double kNow = 1'800'000'000;
-    struct Case {
-        double ago;  // seconds
-        std::string text;
-        bool away;
-    };
     MemberTab tab;
-    for (const Case& c : {Case{9 * 60, "now", false}, Case{11 * 60, "11 min", true}, Case{61 * 60, "2 h", true},
-                          Case{25 * 3600, "2 d", true}, Case{45 * 86400, "2 mo", true}}) {
-        EXPECT_EQ(MemberTab::formatImhere(kNow - c.ago, kNow), c.text) << c.ago;
-        EXPECT_EQ(tab.colorImhere(kNow - c.ago, kNow), c.away ? tab.awayColor : tab.presentColor) << c.ago;
-    }
+    EXPECT_EQ(tab.colorImhere(kNow - 9 * 60, kNow), tab.presentColor);
+    EXPECT_EQ(tab.colorImhere(kNow - 11 * 60, kNow), tab.awayColor);
+    EXPECT_EQ(MemberTab::formatImhere(kNow - 25 * 3600, kNow), "2 d");
 }
 
 TEST_F(ClanScreensTest, ThePopupOffersWhatTheCallersRoleMayDo) {

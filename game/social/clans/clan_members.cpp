@@ -11,8 +11,10 @@
 #include "engine/widgets/grid.h"
 #include "engine/widgets/label.h"
 #include "engine/widgets/markup.h"
+#include "engine/widgets/sprite.h"
 #include "engine/widgets/text_input.h"
 #include "game/backend/game_params_script.h"
+#include "game/backend/resource_manager.h"
 #include "game/backend/server_script.h"
 #include "game/core/objects_holder_script.h"
 #include "game/core/text/localize.h"
@@ -56,6 +58,7 @@ void MemberItem::Describe(engine::Type<MemberItem>& type) {
         .Field("prc", &MemberItem::prc)
         .Field("postLabel", &MemberItem::postLabel)
         .Field("onlineLabel", &MemberItem::onlineLabel)
+        .Field("rankIcon", &MemberItem::rankIcon)
         .Message("OnClickItem", &MemberItem::OnClickItem)
         .Message("OnClickYes", &MemberItem::OnClickYes)
         .Message("OnClickNo", &MemberItem::OnClickNo);
@@ -143,6 +146,12 @@ void MemberTab::Invalidate() {
         if (row->yes) row->yes->SetActive(answers);
         if (row->no) row->no->SetActive(answers);
         ShowPresence(*row);
+        // The accept and refuse buttons take the place of the rating and the league.
+        if (row->prc) row->prc->object()->SetActive(!answers);
+        if (row->rankIcon) {
+            row->rankIcon->texture = Velk::RM.ligaTexForRating(member.rating);
+            row->rankIcon->object()->SetActive(!answers && row->rankIcon->texture);
+        }
     }
     if (engine::Ref<engine::Grid> grid = container->Get<engine::Grid>()) grid->RequestReposition();
 }

@@ -13,6 +13,7 @@
 namespace engine {
 class Label;
 class TextInput;
+class UiTexture;
 }  // namespace engine
 
 /// The member lists of the clan page: the members, and for the own clan the join requests, each a row with the
@@ -33,6 +34,7 @@ public:
 
     engine::Ref<engine::Object> yes, no;
     engine::Ref<engine::Label> title, prc, postLabel, onlineLabel;
+    engine::Ref<engine::UiTexture> rankIcon;  // the league of the member's rating
     data::ClanMember info;
 };
 

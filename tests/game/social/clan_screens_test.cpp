@@ -96,7 +96,8 @@ TEST_F(ClanScreensTest, TheChatKeepsNewerRowsReplacesOwnLinesAndStripsOthersMark
                       {"id": 7, "player": 7, "nick": "Me", "text": "mine"}]})");
     EXPECT_EQ(chat->heldLines(), 3) << "the row of id 3 is older than the newest held";
     EXPECT_EQ(engine::Preferences::GetInt("cc_top", 0), 7);
-    engine::Value others = engine::ParseJson(R"({"player": 2, "nick": "[ff0000]Bob[-]", "text": "hi [00ff00]all"})").value();
+    engine::Value others =
+        engine::ParseJson(R"({"player": 2, "nick": "[ff0000]Bob[-]", "text": "hi [00ff00]all"})").value();
     EXPECT_EQ(chat->RowText(others), "[93A1B8][Bob][-] : hi all");
     engine::Value own = engine::ParseJson(R"({"player": 7, "nick": "Me", "text": "x"})").value();
     EXPECT_EQ(chat->RowText(own), "[FFB81C][Me][-] : x");

@@ -120,6 +120,7 @@ engine::Value ProfileMembers(RequestContext& request, std::int64_t account, cons
         {"market_com", settings.market.commission},
         {"market_max", settings.market.highestPrice},
         {"mincopy", settings.market.copyLevel},
+        {"cw", engine::Array{settings.clanWar.loopMinutes, settings.clanWar.battleMinutes}},
     });
     if (!request.backend.options.regions.empty())
         members.EditTable().Set("rgn", wire::WriteRegionList(request.backend.options.regions));

@@ -106,6 +106,13 @@ struct NewsItem {
     std::vector<int> locales;  // the languages (the client's locale numbers) that see it; empty: every language
 };
 
+/// The clan-war window: from each UTC midnight it opens every `loopMinutes` for `battleMinutes`. Every login tells
+/// the client ("cw"), and a war is registered only while it is open.
+struct ClanWarTimes {
+    int loopMinutes = 360;
+    int battleMinutes = 30;
+};
+
 struct BackendSettings {
     NewPlayer newPlayer;
     LosePoints losePoints;
@@ -114,6 +121,7 @@ struct BackendSettings {
     BattleRewards battle;
     OnlinePlay online;
     MarketRules market;
+    ClanWarTimes clanWar;
     std::vector<std::string> badWords;  // lower case; masked in checked texts and refused in names
     std::vector<NewsItem> news;         // newest first
 };

@@ -141,6 +141,7 @@ void Backend::Running::Route() {
     AddTextCheckHandlers(dispatcher);
     AddMatchmakingHandlers(dispatcher);
     AddFriendHandlers(dispatcher);
+    AddClanHandlers(dispatcher);
     AddSquadHandlers(dispatcher);
     AddExperienceCardHandlers(dispatcher);
     AddPlayerReportHandlers(dispatcher);

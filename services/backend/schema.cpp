@@ -215,6 +215,53 @@ CREATE TABLE friends (
     PRIMARY KEY (account_id, other_id)
 );
 )sql",
+    // Clans: a player belongs to at most one (`clan_members` is keyed by the player), with a role (0 member up to
+    // 4 owner). A request to join waits in `clan_requests` until an officer answers it; `reported` is 0 for a member
+    // whose accepted request the client has not yet been told of (request 8331). The clan chat keeps its lines by
+    // increasing id.
+    R"sql(
+CREATE TABLE clans (
+    id INTEGER PRIMARY KEY,
+    name TEXT NOT NULL,
+    sname TEXT NOT NULL,
+    home TEXT NOT NULL DEFAULT '',
+    type INTEGER NOT NULL,
+    minrank INTEGER NOT NULL,
+    owner INTEGER NOT NULL REFERENCES accounts(id),
+    level INTEGER NOT NULL DEFAULT 0,
+    rating INTEGER NOT NULL DEFAULT 0,
+    frags INTEGER NOT NULL DEFAULT 0,
+    kills INTEGER NOT NULL DEFAULT 0,
+    wins INTEGER NOT NULL DEFAULT 0,
+    loses INTEGER NOT NULL DEFAULT 0,
+    founded INTEGER NOT NULL
+);
+CREATE UNIQUE INDEX clans_by_tag ON clans (lower(sname));
+CREATE TABLE clan_members (
+    account_id INTEGER PRIMARY KEY REFERENCES accounts(id),
+    clan_id INTEGER NOT NULL REFERENCES clans(id),
+    role INTEGER NOT NULL,
+    joined INTEGER NOT NULL,
+    reported INTEGER NOT NULL DEFAULT 1
+);
+CREATE INDEX clan_members_by_clan ON clan_members (clan_id);
+CREATE TABLE clan_requests (
+    id INTEGER PRIMARY KEY,
+    clan_id INTEGER NOT NULL REFERENCES clans(id),
+    account_id INTEGER NOT NULL REFERENCES accounts(id),
+    made INTEGER NOT NULL,
+    UNIQUE (clan_id, account_id)
+);
+CREATE TABLE clan_chat (
+    id INTEGER PRIMARY KEY,
+    clan_id INTEGER NOT NULL REFERENCES clans(id),
+    account_id INTEGER NOT NULL,
+    nick TEXT NOT NULL,
+    text TEXT NOT NULL,
+    made INTEGER NOT NULL
+);
+CREATE INDEX clan_chat_by_clan ON clan_chat (clan_id, id);
+)sql",
 };
 
 }  // namespace

@@ -222,6 +222,17 @@ struct Reader {
         return read;
     }
 
+    ClanRules ReadClanRules(const engine::Value& clans) {
+        ClanRules read;
+        if (clans.isNull()) return read;
+        read.createPrice = Count(clans["createPrice"]);
+        read.joinLevel = Count(clans["joinLevel"]);
+        read.places = Count(clans["places"]);
+        read.placesPerLevel = Count(clans["placesPerLevel"]);
+        if (read.places < 1) Fault(clans["places"], "a clan holds at least one player");
+        return read;
+    }
+
     LosePoints ReadLosePoints(const engine::Value& points) {
         LosePoints read{
             .endGameAccrue = Number(points["endGameAccrue"]),
@@ -261,6 +272,7 @@ std::optional<BackendSettings> ReadBackendSettings(const std::filesystem::path& 
         .online = reader.ReadOnlinePlay((*root)["online"]),
         .market = reader.ReadMarketRules((*root)["market"]),
         .clanWar = reader.ReadClanWarTimes((*root)["clanWar"]),
+        .clans = reader.ReadClanRules((*root)["clans"]),
         .badWords = reader.Texts((*root)["badWords"]),
         .news = reader.ReadNews((*root)["news"]),
     };

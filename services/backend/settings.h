@@ -113,6 +113,17 @@ struct ClanWarTimes {
     int battleMinutes = 30;
 };
 
+/// The clans' rules: the silver that founds a clan, the player level (from 1) that may join one, and a clan's places,
+/// which each capacity upgrade raises. The upgrades' prices are the game's own catalogue's (`PriceList`).
+struct ClanRules {
+    int createPrice = 5000;
+    int joinLevel = 5;
+    int places = 10;
+    int placesPerLevel = 5;
+
+    int MaxMembers(std::int64_t level) const { return places + static_cast<int>(level) * placesPerLevel; }
+};
+
 struct BackendSettings {
     NewPlayer newPlayer;
     LosePoints losePoints;
@@ -122,6 +133,7 @@ struct BackendSettings {
     OnlinePlay online;
     MarketRules market;
     ClanWarTimes clanWar;
+    ClanRules clans;
     std::vector<std::string> badWords;  // lower case; masked in checked texts and refused in names
     std::vector<NewsItem> news;         // newest first
 };

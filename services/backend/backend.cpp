@@ -142,6 +142,7 @@ void Backend::Running::Route() {
     AddMatchmakingHandlers(dispatcher);
     AddFriendHandlers(dispatcher);
     AddClanHandlers(dispatcher);
+    AddClanWarHandlers(dispatcher);
     AddSquadHandlers(dispatcher);
     AddExperienceCardHandlers(dispatcher);
     AddPlayerReportHandlers(dispatcher);

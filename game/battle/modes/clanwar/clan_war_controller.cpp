@@ -16,17 +16,16 @@
 #include "game/core/velk.h"
 #include "game/net/ordane_network.h"
 #include "game/player/player_script.h"
+#include "services/wire/clan_war.h"
 
 namespace velk {
 
 namespace {
 
 constexpr std::size_t kClanIdDigits = 4;
-constexpr int kWarStart = 4;         // the round restart without a message
-constexpr float kCidsRetry = 0.1f;   // seconds between two looks at the room's clans
-constexpr float kWaitMessage = 10;   // seconds that the waiting text stays
-constexpr float kRatingStep = 30;    // the most that one war moves a clan's rating
-constexpr float kRatingScale = 400;  // the difference of ratings at which the better clan is ten times as likely to win
+constexpr int kWarStart = 4;        // the round restart without a message
+constexpr float kCidsRetry = 0.1f;  // seconds between two looks at the room's clans
+constexpr float kWaitMessage = 10;  // seconds that the waiting text stays
 const engine::Color kYellow{1, 0.92f, 0.016f, 1};
 
 const engine::Value* RoomValue(std::string_view key) {
@@ -56,11 +55,7 @@ std::optional<int> ClanwarTeam(int clanId, const std::array<int, 2>& clanIds) {
 
 void GTClanWar::Describe(engine::Type<GTClanWar>& type) { type.Base<TeamShooterController>(); }
 
-int GTClanWar::calcRating(float Ra, float Rb, int lsa) {
-    float s = lsa < 0 ? 0.0f : lsa == 0 ? 0.5f : 1.0f;
-    double expected = 1.0 / (1.0 + std::pow(10.0, (Rb - Ra) / kRatingScale));
-    return static_cast<int>(std::nearbyint(Ra + kRatingStep * (s - expected)));
-}
+int GTClanWar::calcRating(float Ra, float Rb, int lsa) { return services::wire::ClanWarRating(Ra, Rb, lsa); }
 
 void GTClanWar::InternalAwake() {
     TeamShooterController::InternalAwake();

@@ -1,9 +1,13 @@
-#include "services/wire/clan_war_window.h"
+#include "services/wire/clan_war.h"
+
+#include <cmath>
 
 namespace services::wire {
 namespace {
 
 constexpr std::int64_t kDay = 24 * 60 * 60;
+constexpr double kRatingStep = 30;    // the most that one war moves a clan's rating
+constexpr double kRatingScale = 400;  // the lead in rating at which a clan is ten times as likely to win
 
 }  // namespace
 
@@ -18,6 +22,12 @@ ClanWarWindow ClanWarWindowAt(std::int64_t unixSeconds, int loopMinutes, int bat
     std::int64_t toNext = loop > 0 ? loop - s : untilMidnight;
     if (toNext > untilMidnight) toNext = untilMidnight;
     return {false, toNext};
+}
+
+int ClanWarRating(double own, double other, int lead) {
+    double result = lead < 0 ? 0.0 : lead == 0 ? 0.5 : 1.0;
+    double expected = 1.0 / (1.0 + std::pow(10.0, (other - own) / kRatingScale));
+    return static_cast<int>(std::nearbyint(own + kRatingStep * (result - expected)));
 }
 
 }  // namespace services::wire

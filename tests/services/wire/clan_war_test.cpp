@@ -1,4 +1,4 @@
-#include "services/wire/clan_war_window.h"
+#include "services/wire/clan_war.h"
 
 #include <gtest/gtest.h>
 

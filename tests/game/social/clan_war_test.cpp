@@ -1,0 +1,49 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "game/backend/player_statistics.h"
+#include "game/social/clans.h"
+#include "game/social/clanwar/clan_war_clock.h"
+
+namespace velk {
+namespace {
+
+TEST(ClanWarTest, CountdownReadsHoursMinutesAndSeconds) {
+    EXPECT_EQ(ClanWarClock::Countdown(1), "0:00:01");
+    EXPECT_EQ(ClanWarClock::Countdown(30 * 60), "0:30:00");
+    EXPECT_EQ(ClanWarClock::Countdown(5 * 3600 + 30 * 60), "5:30:00");
+    EXPECT_EQ(ClanWarClock::Countdown(-4), "0:00:00");
+}
+
+TEST(ClanWarTest, OnlyTheMasterOfASquadOfThreeClanMatesStartsAWar) {
+    auto own = std::make_shared<data::ClanInfo>();
+    own->id = 7;
+    auto other = std::make_shared<data::ClanInfo>();
+    other->id = 8;
+    auto member = [](std::shared_ptr<data::ClanInfo> clan) {
+        UserStatistic statistic;
+        statistic.clan = std::move(clan);
+        return statistic;
+    };
+    std::vector<UserStatistic> mates{member(own), member(own), member(own)};
+    std::vector<UserStatistic> mixed{member(own), member(other), member(own)};
+    std::vector<UserStatistic> clanless{member(own), member(nullptr), member(own)};
+    std::vector<UserStatistic> two{member(own), member(own)};
+    struct Case {
+        bool squad, master;
+        const std::vector<UserStatistic>* members;
+        int ownClan;
+        std::optional<std::string_view> refusal;
+    };
+    for (const Case& c : {Case{true, true, &mates, 7, std::nullopt}, Case{false, false, &mates, 7, "No squad"},
+                          Case{true, false, &mates, 7, "Not master"}, Case{true, true, &two, 7, "Not 3 players"},
+                          Case{true, true, &mixed, 7, "Bad clan"}, Case{true, true, &clanless, 7, "Bad clan"},
+                          Case{true, true, &mates, 0, "Bad clan"}}) {
+        EXPECT_EQ(ClanWarStartRefusal(c.squad, c.master, *c.members, c.ownClan), c.refusal)
+            << c.squad << c.master << c.members->size() << " " << c.ownClan;
+    }
+}
+
+}  // namespace
+}  // namespace velk

@@ -105,7 +105,7 @@ void ClanWarControls::onOpenWar() {
     if (std::optional<std::string_view> refusal =
             ClanWarStartRefusal(MainMenu::isSquad(), MainMenu::isSquadMaster(), members, ownClan)) {
         engine::Log("clan war: {}", *refusal);
-        Lox2UI::PushBox(Localize::T("uI_startclanerror"), {});
+        Lox2UI::MessageBox(Localize::T("uI_startclanerror"), {});
         return;
     }
     if (!OnlineManager::Instance) return;

@@ -7,6 +7,7 @@
 #include "engine/widgets/sprite.h"
 #include "engine/widgets/widget.h"
 #include "game/battle/modes/clanwar/clan_war_controller.h"
+#include "game/core/text/localize.h"
 #include "game/social/clans/clan_menu.h"
 #include "game/ui/framework/menu_roots.h"
 
@@ -32,8 +33,8 @@ void ClanWarItem::Show(const data::ClanInfo& clan, const data::ClanWar& war) {
     if (scoreLabel) scoreLabel->SetText(fmt::format("{} - {}", war.s0, war.s1));
     int own = GTClanWar::calcRating(static_cast<float>(war.r0), static_cast<float>(war.r1), war.s0 - war.s1);
     int rival = GTClanWar::calcRating(static_cast<float>(war.r1), static_cast<float>(war.r0), war.s1 - war.s0);
-    if (ratingLabel1) ratingLabel1->SetText(std::to_string(own));
-    if (ratingLabel2) ratingLabel2->SetText(std::to_string(rival));
+    if (ratingLabel1) ratingLabel1->SetText(Localize::Format("ui_claninforating", own));
+    if (ratingLabel2) ratingLabel2->SetText(Localize::Format("ui_claninforating", rival));
     // A draw is nobody's win.
     if (winLoseSprite1) winLoseSprite1->color = war.s0 > war.s1 ? winColor : loseColor;
     if (winLoseSprite2) winLoseSprite2->color = war.s0 < war.s1 ? winColor : loseColor;

@@ -9,14 +9,14 @@
 namespace velk {
 namespace {
 
-TEST(ClanWarTest, CountdownReadsHoursMinutesAndSeconds) {
+TEST(ClanWarClockTest, CountdownReadsHoursMinutesAndSeconds) {
     EXPECT_EQ(ClanWarClock::Countdown(1), "0:00:01");
     EXPECT_EQ(ClanWarClock::Countdown(30 * 60), "0:30:00");
     EXPECT_EQ(ClanWarClock::Countdown(5 * 3600 + 30 * 60), "5:30:00");
     EXPECT_EQ(ClanWarClock::Countdown(-4), "0:00:00");
 }
 
-TEST(ClanWarTest, OnlyTheMasterOfASquadOfThreeClanMatesStartsAWar) {
+TEST(ClanWarClockTest, OnlyTheMasterOfASquadOfThreeClanMatesStartsAWar) {
     auto own = std::make_shared<data::ClanInfo>();
     own->id = 7;
     auto other = std::make_shared<data::ClanInfo>();

@@ -54,6 +54,8 @@ wait(2)
 close_dialogs()
 
 open_clans()
+assert(text(finder .. "/war/no_clan") == "Join a clan to fight in clan wars" and not find(finder .. "/war/on"), "the finder's war box")
+screenshot(shots .. "/clanwar_finder.png")
 click(finder .. "/side/create")
 local dialog = "ui/dialogs/dialog_myclan/frame/body/"
 wait_until(function() return shown(dialog .. "name") end, 5)

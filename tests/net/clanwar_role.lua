@@ -90,6 +90,13 @@ wait(0.3)
 screenshot(shots .. "/clanwar_refused.png")
 click(message .. "/frame/body/yes")
 frame()
+-- The rules, from the box's info button.
+click(war .. "/rules")
+wait_until(function() return shown("ui/dialogs/dialog_clanwar/frame/body/ok") end, 5)
+wait(0.5)
+screenshot(shots .. "/clanwar_rules.png")
+click("ui/dialogs/dialog_clanwar/frame/body/ok")
+wait_until(function() return not shown("ui/dialogs/dialog_clanwar") end, 5)
 
 -- Closed: the countdown to the next window, which opens at midnight with no loop.
 war_window(0, 1)

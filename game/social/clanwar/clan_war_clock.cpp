@@ -68,7 +68,8 @@ void ClanWarControls::Describe(engine::Type<ClanWarControls>& type) {
         .Field("timerClanWarFilter", &ClanWarControls::timerClanWarFilter)
         .Field("clanWarBtn", &ClanWarControls::clanWarBtn)
         .Field("blockClanWarLabel", &ClanWarControls::blockClanWarLabel)
-        .Message("onOpenWar", &ClanWarControls::onOpenWar);
+        .Message("onOpenWar", &ClanWarControls::onOpenWar)
+        .Message("onRules", &ClanWarControls::onRules);
 }
 
 void ClanWarControls::Enable() { _ticking = StartRoutine(Ticking()); }
@@ -114,6 +115,8 @@ void ClanWarControls::onOpenWar() {
                                             static_cast<int>(members.size()), -1);
 }
 
+void ClanWarControls::onRules() { Lox2UI::FindAndOpenDialog("dialog_clanwar"); }
+
 void ClanWarControls::cbDone(const std::string& ans) {
     // The squad's "play" takes every member into the room.
     if (engine::Ref<SquadPanel> squad = SquadPanel::Instance()) squad->OnMatchMakeEnded(ans);
@@ -147,6 +150,6 @@ void ClanWarTimer::onOpen() {
     SetText(timerClanWarOff, ClanWarClock::Countdown(diff));
 }
 
-void ClanWarDialog::Describe(engine::Type<ClanWarDialog>& type) { (void)type; }
+void ClanWarDialog::Describe(engine::Type<ClanWarDialog>& type) { type.Base<engine::Component>(); }
 
 }  // namespace velk

@@ -43,6 +43,8 @@ public:
     void Enable() override;
     void ClanWarTick();
     void onOpenWar();
+    /// Opens "dialog_clanwar".
+    void onRules();
     void cbDone(const std::string& ans);
 
     engine::Ref<engine::Object> clanWarOn, clanWarOff, clanWarBtn, blockClanWarLabel;

@@ -215,6 +215,10 @@ CREATE TABLE friends (
     PRIMARY KEY (account_id, other_id)
 );
 )sql",
+    // When each player last made a signed-in request, in Unix seconds; 0 before the first since this was kept.
+    R"sql(
+ALTER TABLE profiles ADD COLUMN last_seen INTEGER NOT NULL DEFAULT 0;
+)sql",
     // Clans: a player belongs to at most one (`clan_members` is keyed by the player), with a role (0 member up to
     // 4 owner). A request to join waits in `clan_requests` until an officer answers it; `reported` is 0 for a member
     // whose accepted request the client has not yet been told of (request 8331). The clan chat keeps its lines by

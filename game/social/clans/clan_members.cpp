@@ -111,7 +111,9 @@ std::string MemberTab::formatImhere(double imhere, double now) {
     return Localize::Format("ui_onlineminutes", up(d / kMinute));
 }
 
-bool MemberTab::presentImhere(double imhere, double now) { return now - imhere <= kPresentFor; }
+engine::Color MemberTab::colorImhere(double imhere, double now) const {
+    return now - imhere > kPresentFor ? awayColor : presentColor;
+}
 
 void MemberTab::ShowPresence(MemberItem& row) {
     if (!row.onlineLabel) return;
@@ -123,7 +125,7 @@ void MemberTab::ShowPresence(MemberItem& row) {
     } else if (member.imhere) {
         double now = engine::Clock::Unix();
         row.onlineLabel->SetText(formatImhere(*member.imhere, now));
-        row.onlineLabel->color = presentImhere(*member.imhere, now) ? presentColor : awayColor;
+        row.onlineLabel->color = colorImhere(*member.imhere, now);
     } else {
         row.onlineLabel->SetText("");
     }

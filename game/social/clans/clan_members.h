@@ -49,8 +49,8 @@ public:
 
     /// "ui_onlinenow" within ten minutes, then in minutes, hours, days and months, each rounded up.
     static std::string formatImhere(double imhere, double now);
-    /// The away colour past ten minutes.
-    static bool presentImhere(double imhere, double now);
+    /// The away colour past ten minutes, else the present one.
+    engine::Color colorImhere(double imhere, double now) const;
 
     bool onlyPopup = true;
     std::shared_ptr<data::ClanInfo> clan;

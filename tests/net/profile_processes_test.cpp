@@ -1,5 +1,5 @@
 // Profiles between real processes: two players on one velk-server, the second of whom opens the first one's profile
-// from a row of the top lists and invites him from there into a squad, which the first one joins. Each runs tests/net/profile_role.lua; the roles tell one another how far they are
+// from a row of the top lists. Each runs tests/net/profile_role.lua; the roles tell one another how far they are
 // through marker files.
 #include <filesystem>
 
@@ -22,7 +22,7 @@ protected:
     std::filesystem::path shots = std::filesystem::temp_directory_path() / "velk-profile-shots";
 };
 
-TEST_F(ProfileProcessesTest, ARowOfTheTopListsOpensThatPlayersProfileWhichInvitesHimIntoASquad) {
+TEST_F(ProfileProcessesTest, ARowOfTheTopListsOpensThatPlayersProfile) {
     std::string script = TestScript("net/profile_role.lua");
     auto a = Drive(script, {"a", marks.path().string(), shots.string()}, first);
     auto b = Drive(script, {"b", marks.path().string(), shots.string()}, second);

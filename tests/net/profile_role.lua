@@ -1,6 +1,6 @@
 -- One of two players on a velk-server. "a" signs in and waits; "b" opens the top lists from his profile's career
--- button, finds "a" by name in a row, and that row opens "a"'s profile with his name, statistics and presence. From
--- there "b" invites "a" into a squad, which is made for it; "a" accepts and joins that squad.
+-- button, finds "a" by name in a row, and that row opens "a"'s profile with his name, statistics and presence; the
+-- profile offers no squad invitation.
 -- Arguments: the role ("a" or "b"), a folder for the marks and one for the screenshots.
 local steps = require "steps"
 local role, folder, shots = ...
@@ -11,8 +11,7 @@ local top = "ui/menu/tabs/Top_menuQD/xp/rows/grid/"
 
 local marks = steps.marks(folder)
 local function shown(path) return find(path) ~= nil end
-local squad_code = home .. "squad_panel/header/code"
--- The chat connects once its window has opened.
+-- The chat, which carries presence, connects once its window has opened.
 local function connect_chat()
     click(home .. "chat_button")
     wait_until(function() return shown(home .. "chat/window/close") end, 10)
@@ -29,13 +28,6 @@ local name = text(home .. "profile/name")
 if role == "a" then
     connect_chat()
     marks.set("a.in", name)
-    wait_until(function() return shown("ui/dialogs/push_invite/frame/body/yes") end, 200)
-    screenshot(shots .. "/profile_squad_invited.png")
-    click("ui/dialogs/push_invite/frame/body/yes")
-    wait_until(function() return shown(squad_code) end, 20)
-    local code = wait_until(function() return marks.read("b.squad") end, 30)
-    assert(text(squad_code) == "ID: " .. code, text(squad_code) .. " is not " .. code)
-    marks.set("a.squad")
     wait_until(function() return marks.has("b.done") end, 200)
 else
     connect_chat()
@@ -62,12 +54,6 @@ else
         "a message shows over the profile")
     assert(text(other .. "card/online") == "Online now", text(other .. "card/online"))
     screenshot(shots .. "/profile_other.png")
-    -- The invitation makes the squad, sends it and goes back.
-    click(other .. "card/invite_squad")
-    wait_until(function() return not shown(other) end, 10)
-    click("ui/menu/topbar/home_button")
-    wait_until(function() return shown(squad_code) end, 10)
-    marks.set("b.squad", text(squad_code):match("^ID: (%w+)$"))
-    wait_until(function() return marks.has("a.squad") end, 120)
+    assert(not shown(other .. "card/invite_squad"), "the profile offers a squad invitation")
     marks.set("b.done")
 end

@@ -159,6 +159,7 @@ void Backend::Running::Route() {
     AddMatchmakingHandlers(dispatcher);
     AddFriendHandlers(dispatcher);
     AddClanHandlers(dispatcher);
+    AddClanWarHandlers(dispatcher);
     AddSquadHandlers(dispatcher);
     AddExperienceCardHandlers(dispatcher);
     AddPlayerReportHandlers(dispatcher);

@@ -12,6 +12,7 @@
 #include "engine/base/log.h"
 #include "engine/base/text.h"
 #include "services/backend/backend.h"
+#include "services/backend/clan_wars.h"
 #include "services/backend/database.h"
 #include "services/backend/holdings.h"
 #include "services/backend/price_list.h"
@@ -291,6 +292,7 @@ Answer ClanGet(RequestContext& request) {
     answer.EditTable().Set("info", ClanObject(database, row->id));
     answer.EditTable().Set("members", engine::Value(Members(database, row->id)));
     answer.EditTable().Set("items", engine::Value(Requests(database, row->id, 0, only)));
+    answer.EditTable().Set("wars", engine::Value(ClanWarHistory(database, row->id)));
     return Json(std::move(answer));
 }
 
@@ -399,6 +401,8 @@ Answer ClanLeave(RequestContext& request) {
 
 /// "clan" the own clan: the owner alone dissolves it, with its members, requests and chat.
 Answer ClanDelete(RequestContext& request) {
+    // The same code with a war's fields reports the end of a clan war.
+    if (request.fields.contains("room")) return ReportClanWar(request);
     Database& database = request.backend.database;
     std::optional<std::int64_t> clan = NumberField(request, "clan");
     if (!clan) return ErrorAnswer(kClanDelete, "expected a clan");

@@ -121,6 +121,7 @@ engine::Value ProfileMembers(RequestContext& request, std::int64_t account, cons
         {"market_com", settings.market.commission},
         {"market_max", settings.market.highestPrice},
         {"mincopy", settings.market.copyLevel},
+        {"cw", engine::Array{settings.clanWar.loopMinutes, settings.clanWar.battleMinutes}},
     });
     if (std::optional<std::int64_t> clan = ClanOf(request.backend.database, account))
         members.EditTable().Set("clan", ClanObject(request.backend.database, *clan));

@@ -266,6 +266,39 @@ CREATE TABLE clan_chat (
 );
 CREATE INDEX clan_chat_by_clan ON clan_chat (clan_id, id);
 )sql",
+    // Clan wars: registered by the battle's master with both clans' ratings of that moment; each client's report of
+    // the end is kept per player, and the war counts once a player of each side has reported the same score. The
+    // names and tags are those at the count, so that the history outlives a dissolved clan.
+    R"sql(
+CREATE TABLE clan_wars (
+    id INTEGER PRIMARY KEY,
+    clan0 INTEGER NOT NULL,
+    clan1 INTEGER NOT NULL,
+    rating0 INTEGER NOT NULL,
+    rating1 INTEGER NOT NULL,
+    registrar INTEGER NOT NULL,
+    registered INTEGER NOT NULL,
+    room TEXT NOT NULL DEFAULT '',
+    counted INTEGER NOT NULL DEFAULT 0,
+    score0 INTEGER NOT NULL DEFAULT 0,
+    score1 INTEGER NOT NULL DEFAULT 0,
+    name0 TEXT NOT NULL DEFAULT '',
+    tag0 TEXT NOT NULL DEFAULT '',
+    name1 TEXT NOT NULL DEFAULT '',
+    tag1 TEXT NOT NULL DEFAULT '',
+    ended INTEGER NOT NULL DEFAULT 0
+);
+CREATE INDEX clan_wars_by_clan0 ON clan_wars (clan0, counted);
+CREATE INDEX clan_wars_by_clan1 ON clan_wars (clan1, counted);
+CREATE TABLE clan_war_reports (
+    war_id INTEGER NOT NULL REFERENCES clan_wars(id),
+    account_id INTEGER NOT NULL,
+    side INTEGER NOT NULL,
+    score0 INTEGER NOT NULL,
+    score1 INTEGER NOT NULL,
+    PRIMARY KEY (war_id, account_id)
+);
+)sql",
 };
 
 }  // namespace

@@ -1,4 +1,5 @@
 #include "game/social/clans/clan_menu.h"
+#include "game/social/clanwar/clan_war_tab.h"
 
 #include <cmath>
 
@@ -126,6 +127,8 @@ void ClanMenu::onLoaded(const std::string& response) {
             members->clan = _info;
             members->SetItems(_info->members);
         }
+        if (engine::Ref<ClanWarTab> wars = kWarsPage < tabs.size() ? PageOf<ClanWarTab>(tabs[kWarsPage]) : nullptr)
+            wars->SetItems(_info, _info->wars.value_or(std::vector<data::ClanWar>{}));
         if (_mine && kRequestsPage < tabs.size())
             if (engine::Ref<RequestTab> requests = PageOf<RequestTab>(tabs[kRequestsPage])) {
                 requests->onlyPopup = false;

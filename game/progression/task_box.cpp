@@ -14,6 +14,7 @@
 #include "game/core/try_convert.h"
 #include "game/core/velk.h"
 #include "game/ui/framework/hot_marker.h"
+#include "services/wire/task_goal.h"
 
 namespace velk::data {
 
@@ -148,17 +149,9 @@ std::int64_t Midnight(std::int64_t wallSeconds) { return wallSeconds - ((wallSec
 }  // namespace
 
 std::optional<SubTaskDesc> SubTaskDesc::Parse(std::string_view text) {
-    if (text.empty() || text[0] < 'a' || text[0] > 'z') return std::nullopt;
-    SubTaskDesc sub;
-    sub.type = static_cast<SubTaskType>(text[0] - 'a');
-    std::string_view rest = text.substr(1);
-    std::size_t colon = rest.find(':');
-    std::optional<int> kind = colon == rest.npos ? std::optional<int>(0) : engine::ParseInt(rest.substr(0, colon));
-    std::optional<int> target = engine::ParseInt(colon == rest.npos ? rest : rest.substr(colon + 1));
-    if (!kind || !target) return std::nullopt;
-    sub.kind = *kind;
-    sub.target = *target;
-    return sub;
+    std::optional<services::wire::TaskGoal> goal = services::wire::ParseTaskGoal(text);
+    if (!goal) return std::nullopt;
+    return SubTaskDesc{static_cast<SubTaskType>(goal->type), goal->kind, goal->target};
 }
 
 bool TaskDesc::isCompleted() const {
@@ -318,11 +311,7 @@ std::shared_ptr<TaskDesc> TaskBox::GetTaskById(int id) {
     return found == tasks_.end() ? nullptr : *found;
 }
 
-std::shared_ptr<TaskDesc> TaskBox::FindTaskById(int id) {
-    std::shared_ptr<TaskDesc> task = GetTaskById(id);
-    if (!task && !tasks_.empty()) return tasks_.front();
-    return task;
-}
+std::shared_ptr<TaskDesc> TaskBox::FindTaskById(int id) { return GetTaskById(id); }
 
 void TaskBox::updateTask(int id, int value) {
     std::shared_ptr<TaskDesc> task = GetTaskById(id);

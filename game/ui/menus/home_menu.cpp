@@ -19,6 +19,7 @@
 #include "game/net/ordane_network.h"
 #include "game/progression/new_level_dialog.h"
 #include "game/progression/task_box.h"
+#include "game/progression/task_counters.h"
 #include "game/social/clans.h"
 #include "game/social/top/news_dialog.h"
 
@@ -253,7 +254,8 @@ void HomeMenu::InvalidateTasks() {
     }
     _hotMarked = true;
     if (rightMenuButtons) rightMenuButtons->Reposition();
-    // TODO(tasks): let the task counters check themselves, once they exist.
+    if (Velk::OH) Velk::OH->tasks = data::TaskBox::selectTasks();
+    TaskBase::Validate();
 }
 
 void HomeMenu::UpgradeTasks() {

@@ -85,7 +85,7 @@ void TaskDialogStory::Show() {
     if (task.score > 0) reached = target;
     SetText(progress, fmt::format("{}/{}", reached, target));
     if (spriteProgress) spriteProgress->fillAmount = target > 0 ? static_cast<float>(reached) / target : 0.f;
-    std::string reward = std::to_string(task.money);
+    std::string reward = TaskRows::RewardText({InventarType::Money, 0}, task.money);
     for (const FastInventarCnt& item : task.bonusFic()) reward += ", " + TaskRows::RewardText(item.fi, item.cnt);
     SetText(money, reward);
     if (done) done->SetActive(task.bonus && TaskClaims::CanClaimStory(task));

@@ -1,5 +1,6 @@
 #include "game/progression/task_claims.h"
 
+#include "engine/base/format.h"
 #include "engine/base/log.h"
 #include "engine/scene/object.h"
 #include "game/backend/game_params_script.h"
@@ -58,6 +59,11 @@ void Send(int code, services::wire::RequestFields fields, std::function<void(con
                            false);
 }
 
+void SendDone(std::string what) {
+    GameParamsScript::SendAnalyticsMobile(
+        "tasks", engine::Table{{engine::Value("tasks_complete"), engine::Value(std::move(what))}});
+}
+
 constexpr int kScore = static_cast<int>(ServerRequestCode::Score);
 constexpr int kTask = static_cast<int>(ServerRequestCode::Task);
 
@@ -107,7 +113,11 @@ void ClaimStory(const std::shared_ptr<data::TaskDesc>& task, engine::Component& 
 void ClaimDailyPart(const std::shared_ptr<data::TaskDesc>& task, int part, std::function<void()> after) {
     if (!task || part < 0 || part >= 3) return;
     task->score |= 1 << part;
-    Send(kTask, ClaimFields(*task), [after](const engine::Value& answer) {
+    int claimed = 0;
+    for (std::size_t i = 0; i < task->config.size(); ++i) {
+        if (!task->config[i].isNull() && (task->score & (1 << i)) != 0) ++claimed;
+    }
+    Send(kTask, ClaimFields(*task), [after, claimed](const engine::Value& answer) {
         AddSilver(answer);
         if (answer.Has("gift")) {
             std::string gifts = answer["gift"].isArray() ? std::string() : answer["gift"].ToString();
@@ -121,6 +131,8 @@ void ClaimDailyPart(const std::shared_ptr<data::TaskDesc>& task, int part, std::
         }
         if (after) after();
         Velk::SendMonoMessage("InvalidateTasks");
+        Velk::SendMonoMessage("ItemsCubesUpdate");
+        SendDone(fmt::format("{0}/3_daily_complete", claimed));
     });
 }
 
@@ -141,6 +153,7 @@ void ClaimContract(const std::shared_ptr<data::TaskDesc>& task, std::function<vo
         }
         Velk::SendMonoMessage("InvalidateTasks");
         Velk::SendMonoMessage("ItemsCubesUpdate");
+        SendDone("contract_complete");
         if (after) after();
     });
 }

@@ -193,10 +193,10 @@ void TaskBase::Report(std::optional<int> inc, bool readAnswer) {
         JSONServerCallback answer;
         if (readAnswer) {
             answer = JSONServerCallback(Velk::GPS.get(), [task](const engine::Value& reply) {
-                engine::Log("tasks: server got progress of task {}", task->id);
+                engine::Log("server got progress");
                 if (!reply.isTable() || !reply.Has("ok") || reply["ok"].AsBool(true) || !reply.Has("progress")) return;
                 task->progress = data::TaskBox::parseTaskParams(reply["progress"].ToString());
-                if (Velk::BCS) engine::Log("tasks: bad task progress {}", engine::Time::now());
+                if (Velk::BCS) engine::Log("bad task progress {0}", engine::Time::now());
             });
         }
         Velk::GPS->RequestJSON(ServerRequestCode::Task, std::move(fields), std::move(answer), false);

@@ -6,9 +6,13 @@
 #include "engine/scene/object.h"
 #include "engine/widgets/label.h"
 #include "engine/widgets/sprite.h"
+#include "game/core/objects_holder_script.h"
 #include "game/core/text/localize.h"
 #include "game/core/try_convert.h"
+#include "game/core/velk.h"
+#include "game/net/matchmaking/online_manager.h"
 #include "game/progression/task_claims.h"
+#include "game/progression/task_counters.h"
 #include "game/progression/task_texts.h"
 #include "game/progression/tasks_menu.h"
 #include "game/ui/framework/dialogs.h"
@@ -56,9 +60,11 @@ void TaskDialogStory::Describe(engine::Type<TaskDialogStory>& type) {
         .Field("progress", &TaskDialogStory::progress)
         .Field("money", &TaskDialogStory::money)
         .Field("done", &TaskDialogStory::done)
+        .Field("play", &TaskDialogStory::play)
         .Field("spriteProgress", &TaskDialogStory::spriteProgress)
         .Field("spriteAllProgress", &TaskDialogStory::spriteAllProgress)
-        .Message("onClick", &TaskDialogStory::onClick);
+        .Message("onClick", &TaskDialogStory::onClick)
+        .Message("onPlay", &TaskDialogStory::onPlay);
 }
 
 void TaskDialogStory::Enable() { Show(); }
@@ -88,7 +94,17 @@ void TaskDialogStory::Show() {
     std::string reward = TaskRows::RewardText({InventarType::Money, 0}, task.money);
     for (const FastInventarCnt& item : task.bonusFic()) reward += ", " + TaskRows::RewardText(item.fi, item.cnt);
     SetText(money, reward);
-    if (done) done->SetActive(task.bonus && TaskClaims::CanClaimStory(task));
+    bool claimable = task.bonus && TaskClaims::CanClaimStory(task);
+    if (done) done->SetActive(claimable);
+    if (play) play->SetActive(!claimable && task.score <= 0 && !data::TaskBox::isMenuTask(static_cast<int>(task.type)));
+}
+
+void TaskDialogStory::onPlay() {
+    if (!taskDesc || !OnlineManager::Instance) return;
+    if (Velk::OH) Velk::OH->task = taskDesc;
+    TaskBase::Validate();
+    object()->SetActive(false);
+    OnlineManager::Instance->PlayTask(taskDesc);
 }
 
 void TaskDialogStory::onClick() {

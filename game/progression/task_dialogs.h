@@ -37,9 +37,11 @@ public:
     void Show();
     /// The claim button.
     void onClick();
+    /// The play button: a battle for the task, whose counters are made first.
+    void onPlay();
 
     engine::Ref<engine::Label> title, desc, allprogress, allgift, progress, money;
-    engine::Ref<engine::Object> done;
+    engine::Ref<engine::Object> done, play;
     engine::Ref<engine::Sprite> spriteProgress, spriteAllProgress;
 };
 

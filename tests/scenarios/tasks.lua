@@ -1,7 +1,8 @@
 -- The tasks as a new player finds them: the home tab's button opens the tasks tab with the first story task, today's
 -- daily task and the week's contracts. A teams battle's kills advance the story task and the daily task's kill part;
 -- back home the story task is claimed on its card once, which pays its silver, and the daily part that the battle
--- reached too; the home tab's task items open the story and daily dialogs. Pictures: screenshots/tasks_*.png.
+-- reached too; the home tab's task items open the daily and story dialogs, the latter's Play a battle for the next
+-- story task. Pictures: screenshots/tasks_*.png.
 local steps = require "steps"
 local modes = require "modes"
 steps.sign_in()
@@ -93,4 +94,11 @@ click(items .. "story")
 wait_until(function() return find("ui/dialogs/dialog_storytasks/frame/body/goal") end, 5)
 wait(0.3)
 screenshot("screenshots/tasks_story_dialog.png")
-click("ui/dialogs/dialog_storytasks/frame/close")
+
+-- Its Play button starts a battle for it: a battle to win goes to a mission.
+click("ui/dialogs/dialog_storytasks/frame/body/play")
+wait_until(function() return scene() == "HUDMob" end, 90)
+local played = wait_until(function() return steps.battle() end, 30)
+assert(played.gameType == 5, "the task's battle is of game type " .. played.gameType)
+wait_until(steps.own_pawn, 60)
+modes.leave()

@@ -70,7 +70,14 @@ constexpr int kTask = static_cast<int>(ServerRequestCode::Task);
 }  // namespace
 
 bool CanClaimStory(const data::TaskDesc& task) {
+    if (data::TaskBox::isMenuTask(static_cast<int>(task.type))) return false;
     return task.score <= 0 && IntAt(task.progress, 0) >= IntAt(task.config, 0);
+}
+
+std::pair<int, int> StoryProgress(const data::TaskDesc& task) {
+    if (data::TaskBox::isMenuTask(static_cast<int>(task.type))) return {task.score > 0 ? 1 : 0, 1};
+    int target = IntAt(task.config, 0);
+    return {task.score > 0 ? target : std::min(IntAt(task.progress, 0), target), target};
 }
 
 std::vector<std::pair<FastInventar, int>> RewardPairs(std::string_view text) {

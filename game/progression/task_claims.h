@@ -16,8 +16,11 @@
 /// for a contract its gold. Each kind of reward is given as the item catalogue gives it.
 namespace velk::TaskClaims {
 
-/// A story or clan task: not yet claimed and its count reached.
+/// A story or clan task: not yet claimed and its count reached. A task done in the menus is claimed by its done
+/// dialog instead.
 bool CanClaimStory(const data::TaskDesc& task);
+/// How far a story or clan task is, and its goal: a task done in the menus is 1 once claimed, of 1.
+std::pair<int, int> StoryProgress(const data::TaskDesc& task);
 /// Request 300 with the story claim marker; the rewards are shown one by one by a routine on `host`. `after` runs
 /// once the answer is applied. Nothing happens when the task cannot be claimed.
 void ClaimStory(const std::shared_ptr<data::TaskDesc>& task, engine::Component& host, std::function<void()> after);

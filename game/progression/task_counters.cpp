@@ -13,6 +13,7 @@
 #include "game/core/try_convert.h"
 #include "game/core/velk.h"
 #include "game/player/player_script.h"
+#include "game/progression/task_dialogs.h"
 #include "game/weapons/weapon_params_obj.h"
 
 namespace velk {
@@ -119,6 +120,8 @@ engine::Ref<TaskBase> AddCounter(engine::Object& object, TaskType type) {
         case TaskType::killNMonsters: return object.Add<TaskKillNMonsters>();
         case TaskType::killNPlayers: return object.Add<TaskKillNPlayers>();
         case TaskType::endBattle: return object.Add<TaskEndBattle>();
+        case TaskType::buyWeapon: return object.Add<TaskBuyWeapon>();
+        case TaskType::buyItem: return object.Add<TaskBuyItem>();
         case TaskType::daily3: return object.Add<TaskDayli3>();
         case TaskType::contracts: return object.Add<TaskContract>();
         default: return object.Add<TaskBase>();
@@ -293,6 +296,52 @@ void TaskGainBonus::EndGame(bool) {
     int added = gained;
     gained = 0;
     AddAndReport(added);
+}
+
+// Menu tasks.
+
+namespace {
+constexpr float kDoneCounterStays = 2;  // seconds
+}  // namespace
+
+void TaskBuyThing::Describe(engine::Type<TaskBuyThing>& type) { type.Base<TaskBase>(); }
+
+void TaskBuyThing::Start() { Update(); }
+
+void TaskBuyThing::Update() {
+    if (completed || !taskDesc || !Held()) return;
+    Done();
+    TaskDoneDialog::ShowFor(taskDesc, std::nullopt);
+    if (Velk::OH && Velk::OH->task == taskDesc) Velk::OH->task.reset();
+    engine::Destroy(engine::Ref<engine::Component>(this), kDoneCounterStays);
+}
+
+void TaskBuyWeapon::Describe(engine::Type<TaskBuyWeapon>& type) {
+    type.Base<TaskBuyThing>().Field("weaponId", &TaskBuyWeapon::weaponId);
+}
+
+void TaskBuyWeapon::configure(const engine::Array& config) { weaponId = IntAt(config, 0, -1); }
+
+bool TaskBuyWeapon::Held() const {
+    if (!Velk::GPS || weaponId < 0) return false;
+    const auto& owned = Velk::GPS->inventarWeaponsExpireTime;
+    return static_cast<std::size_t>(weaponId) < owned.size() && owned[static_cast<std::size_t>(weaponId)] > 0;
+}
+
+void TaskBuyItem::Describe(engine::Type<TaskBuyItem>& type) {
+    type.Base<TaskBuyThing>().Field("itemId", &TaskBuyItem::itemId).Field("itemCnt", &TaskBuyItem::itemCnt);
+}
+
+void TaskBuyItem::configure(const engine::Array& config) {
+    itemId = IntAt(config, 0, -1);
+    itemType = IntAt(config, 1);
+    itemCnt = IntAt(config, 2, 1);
+}
+
+bool TaskBuyItem::Held() const {
+    if (!Velk::GPS || itemId < 0) return false;
+    const auto& items = Velk::GPS->inventarItems;
+    return static_cast<std::size_t>(itemId) < items.size() && items[static_cast<std::size_t>(itemId)] >= itemCnt;
 }
 
 // The parts of a daily task and of a contract.

@@ -99,6 +99,40 @@ public:
     int bonus = 0, gained = 0;
 };
 
+/// A task completed in the menus: the player comes to hold a weapon, or enough of an item. Once he does, the task's
+/// done dialog opens, which claims it, and the counter goes.
+class TaskBuyThing : public TaskBase {
+public:
+    static void Describe(engine::Type<TaskBuyThing>& type);
+    void Start() override;
+    void Update() override;
+
+protected:
+    virtual bool Held() const = 0;
+};
+
+class TaskBuyWeapon : public TaskBuyThing {
+public:
+    static void Describe(engine::Type<TaskBuyWeapon>& type);
+    void configure(const engine::Array& config) override;
+
+    int weaponId = -1;
+
+private:
+    bool Held() const override;
+};
+
+class TaskBuyItem : public TaskBuyThing {
+public:
+    static void Describe(engine::Type<TaskBuyItem>& type);
+    void configure(const engine::Array& config) override;
+
+    int itemId = -1, itemType = 0, itemCnt = 1;
+
+private:
+    bool Held() const override;
+};
+
 /// What one battle counted for the parts of a daily task or a contract; reset after every battle.
 struct BattleCounts {
     static constexpr int kGroups = 10, kGameTypes = 30;

@@ -4,8 +4,13 @@
 
 #include "engine/base/format.h"
 #include "engine/scene/object.h"
+#include "engine/widgets/grid.h"
 #include "engine/widgets/label.h"
 #include "engine/widgets/sprite.h"
+#include "game/backend/game_params_script.h"
+#include "game/backend/server_script.h"
+#include "game/battle/battle_controller_script.h"
+#include "game/core/items/inventory_script.h"
 #include "game/core/objects_holder_script.h"
 #include "game/core/text/localize.h"
 #include "game/core/try_convert.h"
@@ -17,6 +22,7 @@
 #include "game/progression/tasks_menu.h"
 #include "game/ui/framework/dialogs.h"
 #include "game/ui/framework/menu_roots.h"
+#include "game/ui/widgets/item_desc_icon.h"
 
 namespace velk {
 namespace {
@@ -24,10 +30,6 @@ namespace {
 constexpr std::string_view kStoryDialog = "dialog_storytasks";
 constexpr std::string_view kDailyDialog = "dialog_tasks";
 constexpr std::size_t kGrandPrize = 1;  // the chain's last task names its weapon as its second reward
-
-int IntAt(const engine::Array& values, std::size_t index) {
-    return index < values.size() ? data::TryConvert::StrictInt32(values[index]).value_or(0) : 0;
-}
 
 void SetText(const engine::Ref<engine::Label>& label, std::string text) {
     if (label) label->SetText(std::move(text));
@@ -87,8 +89,7 @@ void TaskDialogStory::Show() {
         }
     }
     SetText(allgift, prize);
-    int target = IntAt(task.config, 0), reached = std::min(IntAt(task.progress, 0), target);
-    if (task.score > 0) reached = target;
+    auto [reached, target] = TaskClaims::StoryProgress(task);
     SetText(progress, fmt::format("{}/{}", reached, target));
     if (spriteProgress) spriteProgress->fillAmount = target > 0 ? static_cast<float>(reached) / target : 0.f;
     std::string reward = TaskRows::RewardText({InventarType::Money, 0}, task.money);
@@ -136,6 +137,82 @@ void TaskDialogDaily3::onBtn() {
         if (self) self->Show();
     });
     Show();
+}
+
+// The menu task's done dialog.
+
+namespace {
+constexpr std::string_view kDoneDialog = "dialog_task_done";
+constexpr int kFallbackScore = 100;  // sent when the battle gave no experience
+constexpr int kRepeatDivisor = 10;
+}  // namespace
+
+void TaskDoneDialog::Describe(engine::Type<TaskDoneDialog>& type) {
+    type.Field("money1", &TaskDoneDialog::money1)
+        .Field("rewardTemplate", &TaskDoneDialog::rewardTemplate)
+        .Field("container", &TaskDoneDialog::container)
+        .Message("postAndExit", &TaskDoneDialog::postAndExit);
+}
+
+void TaskDoneDialog::ShowFor(const std::shared_ptr<data::TaskDesc>& task, std::optional<EndGameStats> stats) {
+    if (engine::Ref<TaskDoneDialog> dialog = Lox2UI::FindDialog<TaskDoneDialog>(kDoneDialog)) dialog->Open(task, stats);
+}
+
+void TaskDoneDialog::Open(const std::shared_ptr<data::TaskDesc>& task, std::optional<EndGameStats> stats) {
+    tadskDesc = task;
+    _taskId = task ? task->id : 0;
+    _endGameStats = std::move(stats);
+    object()->SetActive(true);
+}
+
+void TaskDoneDialog::Enable() {
+    if (!tadskDesc) return;
+    std::shared_ptr<data::TaskDesc> task = tadskDesc;
+    if (container) {
+        for (const engine::Ref<engine::Object>& old : container->children()) {
+            old->SetActive(false);
+            engine::Destroy(old);
+        }
+    }
+    bool claimed = task->score > 0;
+    int shown = 0;
+    for (const FastInventarCnt& reward : task->bonusFic()) {
+        if (rewardTemplate && container) {
+            engine::Ref<engine::Object> made = engine::Instantiate(rewardTemplate, container);
+            made->SetActive(true);
+            made->SetName(fmt::format("reward{}", shown++));
+            if (engine::Ref<ItemDescIcon> icon = made->Get<ItemDescIcon>()) {
+                icon->SetFi(reward.fi);
+                icon->SetCount(reward.cnt);
+            }
+        }
+        if (!claimed && Velk::IS)
+            Velk::IS->GiveItem(reward.fi, reward.fi.type == InventarType::Weapons ? -1 : reward.cnt);
+    }
+    SetText(money1, std::to_string(claimed ? task->money / kRepeatDivisor : task->money));
+    if (container)
+        if (engine::Ref<engine::Grid> grid = container->Get<engine::Grid>()) grid->Reposition();
+    if (claimed || !Velk::GPS) return;
+    int experience = _endGameStats ? _endGameStats->deltaExp : 0;
+    int score = experience < 1 ? kFallbackScore : experience;
+    data::TaskBox::updateTask(task->id, score);
+    Velk::GPS->Request(ServerRequestCode::Score,
+                       {{"id", std::to_string(Velk::GPS->playerId)},
+                        {"score", std::to_string(score)},
+                        {"task", std::to_string(task->id)}},
+                       ServerCallback(Velk::GPS.get(),
+                                      [](const std::string& answer) {
+                                          if (Velk::GPS) Velk::GPS->TaskEnd(answer);
+                                      }),
+                       false);
+}
+
+void TaskDoneDialog::postAndExit() {
+    if (Velk::BCS) {
+        Velk::BCS->ExitGame();
+        return;
+    }
+    object()->SetActive(false);
 }
 
 }  // namespace velk

@@ -1,9 +1,11 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "engine/scene/component.h"
+#include "game/battle/end_game_stats.h"
 #include "game/progression/task_box.h"
 
 namespace engine {
@@ -55,6 +57,31 @@ public:
     void onBtn();
 
     std::vector<engine::Ref<UISubTaskItem>> items;
+};
+
+/// "dialog_task_done": a menu task done. It shows the task's rewards and silver (a tenth once claimed), gives them
+/// and claims the task; the backend's answer sets its score.
+class TaskDoneDialog : public engine::Component {
+public:
+    static void Describe(engine::Type<TaskDoneDialog>& type);
+
+    static constexpr int MAX_ITEMS_IN_GUIROW = 4;
+
+    /// Finds the dialog and opens it on the task.
+    static void ShowFor(const std::shared_ptr<data::TaskDesc>& task, std::optional<EndGameStats> stats);
+    void Open(const std::shared_ptr<data::TaskDesc>& task, std::optional<EndGameStats> stats);
+    void Enable() override;
+    /// The close button: in a battle it leaves it, else the dialog closes.
+    void postAndExit();
+
+    engine::Ref<engine::Label> money1;
+    engine::Ref<engine::Object> rewardTemplate;  // carries an ItemDescIcon
+    engine::Ref<engine::Object> container;       // the rewards' parent, laid out by its grid
+    std::shared_ptr<data::TaskDesc> tadskDesc;
+    int _taskId = 0;
+
+private:
+    std::optional<EndGameStats> _endGameStats;
 };
 
 }  // namespace velk

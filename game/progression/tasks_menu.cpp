@@ -145,17 +145,17 @@ void TaskCard::Show(const std::shared_ptr<data::TaskDesc>& task, int at, bool cu
     index = at;
     isCurrent = current;
     if (!task) return;
-    int target = IntAt(task->config, 0), reached = std::min(IntAt(task->progress, 0), target);
+    auto [reached, target] = TaskClaims::StoryProgress(*task);
     bool claimed = task->score > 0;
     SetText(titleLabel, Localize::T(task->title));
     SetText(taskLabel, TaskTexts::GetTaskDesc(*task));
-    SetText(progressLabel, fmt::format("{}/{}", claimed ? target : reached, target));
+    SetText(progressLabel, fmt::format("{}/{}", reached, target));
     std::string reward = task->money > 0 ? TaskRows::RewardText({InventarType::Money, 0}, task->money) : std::string();
     for (const FastInventarCnt& item : task->bonusFic()) {
         reward += (reward.empty() ? "" : ", ") + TaskRows::RewardText(item.fi, item.cnt);
     }
     SetText(rewardLabel, reward);
-    SetFill(spriteInProgress, claimed ? target : reached, target);
+    SetFill(spriteInProgress, reached, target);
     SetActive(complete, claimed);
     SetActive(completeButton, !claimed && TaskClaims::CanClaimStory(*task));
     SetActive(activeSprite, current);

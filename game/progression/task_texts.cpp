@@ -14,13 +14,14 @@ constexpr int kGrenade = -3;
 
 // The word forms of a count by its `calcNameIndex`, as locale keys.
 using WordForms = std::array<std::string_view, 10>;
-constexpr WordForms kSecondNames{"seconds", "secondu", "secondy", "secondy", "secondy",
-                                 "seconds", "seconds", "seconds", "seconds", "seconds"};
-constexpr WordForms kMinuteNames{"minutes", "minutu",  "minuty",  "minuty",  "minuty",
-                                 "minutes", "minutes", "minutes", "minutes", "minutes"};
-constexpr WordForms kMonsterNames{"monsters", "monstra",  "monstra",  "monstra",  "monstra",
-                                  "monsters", "monsters", "monsters", "monsters", "monsters"};
-constexpr WordForms kItemNames{"item", "itema", "itema", "itema", "items", "items", "items", "items", "items", "items"};
+constexpr WordForms SecondNames_RU{"seconds", "secondu", "secondy", "secondy", "secondy",
+                                   "seconds", "seconds", "seconds", "seconds", "seconds"};
+constexpr WordForms MinuteNames_RU{"minutes", "minutu",  "minuty",  "minuty",  "minuty",
+                                   "minutes", "minutes", "minutes", "minutes", "minutes"};
+constexpr WordForms MonsterNames_RU{"monsters", "monstra",  "monstra",  "monstra",  "monstra",
+                                    "monsters", "monsters", "monsters", "monsters", "monsters"};
+constexpr WordForms ItemNames_RU{"item",  "itema", "itema", "itema", "items",
+                                 "items", "items", "items", "items", "items"};
 
 std::string Form(const WordForms& forms, int n);
 
@@ -78,12 +79,12 @@ std::optional<std::string> Built(const data::TaskDesc& task) {
         case TaskType::endBattle: return Localize::Format(TypeText(t), IntAt(c, 0));
         case TaskType::killNMonstersInMSeconds: {
             int n = IntAt(c, 0);
-            return Localize::Format(TypeText(t), n, Form(kMonsterNames, n), formatTime(IntAt(c, 1)));
+            return Localize::Format(TypeText(t), n, Form(MonsterNames_RU, n), formatTime(IntAt(c, 1)));
         }
         case TaskType::buyWeapon: return Localize::Format(TypeText(t), NameOf("weaponNames", IntAt(c, 0)));
         case TaskType::buyItem: {
             int n = IntAt(c, 2);
-            return Localize::Format(TypeText(t), n, Form(kItemNames, n), NameOf("gameItemsNames", IntAt(c, 0)));
+            return Localize::Format(TypeText(t), n, Form(ItemNames_RU, n), NameOf("gameItemsNames", IntAt(c, 0)));
         }
         default: return std::nullopt;
     }
@@ -100,9 +101,9 @@ int calcNameIndex(int n) { return n >= 10 && n <= 20 ? 0 : ((n % 10) + 10) % 10;
 std::string formatTime(int seconds) {
     if (seconds > kSecondsAMinute) {
         int minutes = seconds / kSecondsAMinute;
-        return fmt::format("{} {} ", minutes, Form(kMinuteNames, minutes));
+        return fmt::format("{} {} ", minutes, Form(MinuteNames_RU, minutes));
     }
-    return fmt::format("{} {} ", seconds, Form(kSecondNames, seconds));
+    return fmt::format("{} {} ", seconds, Form(SecondNames_RU, seconds));
 }
 
 std::string TaskKey(const data::TaskDesc& task) {

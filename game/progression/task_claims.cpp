@@ -6,6 +6,7 @@
 #include "game/backend/game_params_script.h"
 #include "game/backend/server_script.h"
 #include "game/core/items/inventory_script.h"
+#include "game/core/objects_holder_script.h"
 #include "game/core/try_convert.h"
 #include "game/core/velk.h"
 #include "game/economy/open_boxes_dialog.h"
@@ -59,6 +60,12 @@ void Send(int code, services::wire::RequestFields fields, std::function<void(con
                            false);
 }
 
+/// The rewards are shown one after another by a routine of the application state holder, which outlives the card or
+/// dialog that claimed them, for the claim redraws the tasks tab.
+void RunOnHolder(engine::Routine routine) {
+    if (Velk::OH) Velk::OH->StartRoutine(std::move(routine));
+}
+
 void SendDone(std::string what) {
     GameParamsScript::SendAnalyticsMobile(
         "tasks", engine::Table{{engine::Value("tasks_complete"), engine::Value(std::move(what))}});
@@ -105,14 +112,13 @@ engine::Routine ShowRewards(std::vector<std::pair<FastInventar, int>> rewards) {
     Velk::SendMonoMessage("ItemsCubesUpdate");
 }
 
-void ClaimStory(const std::shared_ptr<data::TaskDesc>& task, engine::Component& host, std::function<void()> after) {
+void ClaimStory(const std::shared_ptr<data::TaskDesc>& task, std::function<void()> after) {
     if (!task || !CanClaimStory(*task)) return;
     task->score = services::wire::kStoryClaimMarker;
-    engine::Ref<engine::Component> owner(&host);
-    Send(kScore, ClaimFields(*task), [owner, after](const engine::Value& answer) {
+    Send(kScore, ClaimFields(*task), [after](const engine::Value& answer) {
         AddSilver(answer);
         if (after) after();
-        if (answer.Has("bonus") && owner) owner->StartRoutine(ShowRewards(RewardPairs(answer["bonus"].ToString())));
+        if (answer.Has("bonus")) RunOnHolder(ShowRewards(RewardPairs(answer["bonus"].ToString())));
         Velk::SendMonoMessage("InvalidateTasks");
     });
 }
@@ -134,7 +140,7 @@ void ClaimDailyPart(const std::shared_ptr<data::TaskDesc>& task, int part, std::
                 }
             }
             std::vector<std::pair<FastInventar, int>> rewards = RewardPairs(gifts);
-            if (Velk::GPS && !rewards.empty()) Velk::GPS->StartRoutine(ShowRewards(std::move(rewards)));
+            if (!rewards.empty()) RunOnHolder(ShowRewards(std::move(rewards)));
         }
         if (after) after();
         Velk::SendMonoMessage("InvalidateTasks");

@@ -21,9 +21,9 @@ namespace velk::TaskClaims {
 bool CanClaimStory(const data::TaskDesc& task);
 /// How far a story or clan task is, and its goal: a task done in the menus is 1 once claimed, of 1.
 std::pair<int, int> StoryProgress(const data::TaskDesc& task);
-/// Request 300 with the story claim marker; the rewards are shown one by one by a routine on `host`. `after` runs
-/// once the answer is applied. Nothing happens when the task cannot be claimed.
-void ClaimStory(const std::shared_ptr<data::TaskDesc>& task, engine::Component& host, std::function<void()> after);
+/// Request 300 with the story claim marker; the rewards are then shown one by one. `after` runs once the answer is
+/// applied. Nothing happens when the task cannot be claimed.
+void ClaimStory(const std::shared_ptr<data::TaskDesc>& task, std::function<void()> after);
 /// Request 301 with bit `part` set; the answer's silver and gifts are given, the gift shown.
 void ClaimDailyPart(const std::shared_ptr<data::TaskDesc>& task, int part, std::function<void()> after);
 /// Request 300 with the contract claim marker: silver, the item and the gold of the answer.

@@ -111,7 +111,7 @@ void TaskDialogStory::onPlay() {
 void TaskDialogStory::onClick() {
     if (!taskDesc || !TaskClaims::CanClaimStory(*taskDesc)) return;
     engine::Ref<TaskDialogStory> self(this);
-    TaskClaims::ClaimStory(taskDesc, *this, [self] {
+    TaskClaims::ClaimStory(taskDesc, [self] {
         if (self) self->Show();
     });
     Show();

@@ -165,7 +165,7 @@ void TaskCard::onClick() {
     if (!taskDesc || !TaskClaims::CanClaimStory(*taskDesc)) return;
     std::shared_ptr<data::TaskDesc> task = taskDesc;
     engine::Ref<TaskCard> self(this);
-    TaskClaims::ClaimStory(task, *this, [self, task] {
+    TaskClaims::ClaimStory(task, [self, task] {
         if (self) self->Show(task, self->index, self->isCurrent);
         VelkAnalytics::SendStat("taskDone", task->id);
     });

@@ -9,6 +9,7 @@
 #include "engine/base/text.h"
 #include "engine/host/preferences.h"
 #include "engine/scene/frame.h"
+#include "game/backend/game_params_script.h"
 #include "game/backend/server_script.h"
 #include "game/core/text/localize.h"
 #include "game/core/try_convert.h"
@@ -41,6 +42,7 @@ constexpr std::int64_t kContractClaimTime = 2 * kDay;  // seconds a finished con
 constexpr int kDailyParts = 3;
 constexpr int kDailyAllClaimed = (1 << kDailyParts) - 1;
 constexpr std::size_t kMinParams = 6;
+constexpr std::uint64_t kDrawSeedSpread = 1'000'003;  // keeps the seeds of two players' days apart
 
 /// A record that cannot be read; the message names the key.
 struct BadRecord {
@@ -274,7 +276,10 @@ std::vector<std::shared_ptr<TaskDesc>> TaskBox::selectTasks(std::int64_t now) {
     if (!todays) {
         HotMarker::ToggleMark("tasks_menu", true);
         HotMarker::ToggleMark("daily", true);
-        if (!candidates.empty()) todays = engine::Rng().Pick(candidates);
+        // A draw of its own, by the day and the player, leaves the game's random numbers as they were.
+        std::uint64_t player = Velk::GPS ? static_cast<std::uint64_t>(Velk::GPS->playerId) : 0;
+        engine::Random draw(static_cast<std::uint64_t>(today / kDay) * kDrawSeedSpread + player);
+        if (!candidates.empty()) todays = draw.Pick(candidates);
     }
     if (todays) {
         todays->dt = today;

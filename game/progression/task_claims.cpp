@@ -6,6 +6,7 @@
 #include "game/backend/game_params_script.h"
 #include "game/backend/server_script.h"
 #include "game/core/items/inventory_script.h"
+#include "game/core/items/item_descriptors.h"
 #include "game/core/objects_holder_script.h"
 #include "game/core/try_convert.h"
 #include "game/core/velk.h"
@@ -34,6 +35,13 @@ services::wire::RequestFields ClaimFields(const data::TaskDesc& task) {
 void Give(FastInventar item, int count) {
     if (!Velk::IS) return;
     Velk::IS->GiveItem(item, item.type == InventarType::Weapons ? kWeaponWithoutEnd : count);
+}
+
+bool IsCase(FastInventar item) {
+    if (item.type != InventarType::Items || !Velk::IS || item.num < 0) return false;
+    const auto& items = Velk::IS->itemDesc;
+    std::size_t at = static_cast<std::size_t>(item.num);
+    return at < items.size() && items[at] && items[at]->itemType == ShopItemType::Cases;
 }
 
 void AddSilver(const engine::Value& answer) {
@@ -105,7 +113,8 @@ engine::Routine ShowRewards(std::vector<std::pair<FastInventar, int>> rewards) {
         if (!dialog) continue;
         dialog->fi = item;
         dialog->giveCnt = count;
-        dialog->Open(false);
+        // The dialog names an item a case unless told that it is none.
+        dialog->Open(!IsCase(item));
         co_await engine::Seconds(kDialogWait);
         while (dialog && dialog->object()->active()) co_await engine::Seconds(kDialogWait);
     }

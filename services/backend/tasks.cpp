@@ -173,9 +173,10 @@ Seen BattlesSeen(Database& database, std::int64_t account, std::int64_t from, st
     while (battles.Step()) {
         int mode = static_cast<int>(battles.Int(0));
         std::int64_t endType = battles.Int(2);
-        if (endType < kWin || endType > kDraw) continue;
+        // The story's kill counters count a battle left early too.
         seen.kills += battles.Int(1);
         seen.killsByMode[mode] += battles.Int(1);
+        if (endType < kWin || endType > kDraw) continue;
         ++seen.complete;
         ++seen.playedByMode[mode];
         if (endType == kWin) {

@@ -188,21 +188,27 @@ void TaskBase::Report(std::optional<int> inc, bool readAnswer) {
     if (!taskDesc) return;
     std::shared_ptr<data::TaskDesc> task = taskDesc;
     CallLater(0, [task, inc, readAnswer] {
-        if (!Velk::GPS) return;
+        if (!Velk::SS) return;
         services::wire::RequestFields fields{{"task", std::to_string(task->id)},
                                              {"score", std::to_string(task->score)},
                                              {"progress", data::TaskBox::EncodeProgress(task->progress)}};
         if (inc) fields["inc"] = std::to_string(*inc);
-        JSONServerCallback answer;
+        AnswerCallback answer;
         if (readAnswer) {
-            answer = JSONServerCallback(Velk::GPS.get(), [task](const engine::Value& reply) {
+            answer = JSONServerCallback(Velk::SS.get(), [task](const engine::Value& reply) {
                 engine::Log("server got progress");
                 if (!reply.isTable() || !reply.Has("ok") || reply["ok"].AsBool(true) || !reply.Has("progress")) return;
                 task->progress = data::TaskBox::parseTaskParams(reply["progress"].ToString());
                 if (Velk::BCS) engine::Log("bad task progress {0}", engine::Time::now());
             });
         }
-        Velk::GPS->RequestJSON(ServerRequestCode::Task, std::move(fields), std::move(answer), false);
+        // Each report carries the whole progress, so one that fails is made good by the next, and sends nobody to
+        // the link-error screen.
+        ServerCallback failed(Velk::SS.get(), [id = task->id](const std::string& why) {
+            engine::LogWarning("tasks: the progress of task {} was not reported: {}", id, why);
+        });
+        Velk::SS->RequestAuto(static_cast<int>(ServerRequestCode::Task), std::move(fields), std::move(answer), false,
+                              std::move(failed));
     });
 }
 

@@ -215,6 +215,10 @@ CREATE TABLE friends (
     PRIMARY KEY (account_id, other_id)
 );
 )sql",
+    // When each player last made a signed-in request, in Unix seconds; 0 before the first since this was kept.
+    R"sql(
+ALTER TABLE profiles ADD COLUMN last_seen INTEGER NOT NULL DEFAULT 0;
+)sql",
     // Each player's tasks: the score, the progress as the backend allows it and the last change, for a daily by
     // its day and for a contract by the start of its period (0 for the rest); and what a paid battle counts for
     // them: when its result was paid, its kills and end type, and whether it was played in the open.

@@ -86,9 +86,11 @@ std::vector<std::shared_ptr<FriendRecord>> FriendsList::filteredFriends() const 
 void FriendsList::UpdateFriendList(float now) {
     if (now < _nextUpdateFriendList || !Velk::SS || !host) return;
     _nextUpdateFriendList = now + kIdsEvery;
+    int asked = ++idsAsked;
     Velk::SS->Request(
         kFriendIds, {},
-        ServerCallback(host, [this](const std::string& answer) { onFriendsIds905(answer, engine::Time::now()); }),
+        ServerCallback(
+            host, [this, asked](const std::string& answer) { onFriendsIds905(answer, engine::Time::now(), asked); }),
         false);
 }
 
@@ -97,8 +99,9 @@ void FriendsList::AskNow(engine::Action then) {
     waitingForIds.push_back(std::move(then));
     if (waitingForIds.size() > 1) return;
     _nextUpdateFriendList = static_cast<float>(engine::Time::now()) + kIdsEvery;
-    auto answered = [this](const std::string& answer) {
-        onFriendsIds905(answer, engine::Time::now());
+    int asked = ++idsAsked;
+    auto answered = [this, asked](const std::string& answer) {
+        onFriendsIds905(answer, engine::Time::now(), asked);
         for (const engine::Action& waiting : std::exchange(waitingForIds, {})) waiting();
     };
     Velk::SS->RequestAuto(kFriendIds, {}, ServerCallback(host, answered), false,
@@ -111,13 +114,19 @@ void FriendsList::GotFriends(std::span<const FriendRecord> platformFriends) {
     std::string ids;
     for (const FriendRecord& record : platformFriends) ids += (ids.empty() ? "" : "^") + record.uid.value_or("");
     if (!platformFriends.empty()) fields["ids"] = ids;
+    int asked = ++idsAsked;
     Velk::SS->Request(
         kFriendIds, std::move(fields),
-        ServerCallback(host, [this](const std::string& answer) { onFriendsIds905(answer, engine::Time::now()); }),
+        ServerCallback(
+            host, [this, asked](const std::string& answer) { onFriendsIds905(answer, engine::Time::now(), asked); }),
         false);
 }
 
-void FriendsList::onFriendsIds905(std::string_view answer, float now) {
+void FriendsList::ChangedHere(int playerId) { changedHere[playerId] = idsAsked; }
+
+void FriendsList::onFriendsIds905(std::string_view answer, float now, int asked) {
+    // Changes made here after this request went out are newer than what it answers.
+    std::erase_if(changedHere, [asked](const auto& change) { return asked > change.second; });
     if (answer.empty()) return;
     std::vector<std::string> fields = engine::Split(answer, '^');
     // A lone type field at the end has no id and is left out.
@@ -126,7 +135,7 @@ void FriendsList::onFriendsIds905(std::string_view answer, float now) {
         if (!id || fields[i].empty() || fields[i][0] < '0' || fields[i][0] > '9') continue;
         int type = fields[i][0] - '0';
         if (std::shared_ptr<FriendRecord> known = GetFriend(*id)) {
-            known->friendType = type;
+            if (!changedHere.contains(*id)) known->friendType = type;
             continue;
         }
         auto record = std::make_shared<FriendRecord>();

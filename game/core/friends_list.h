@@ -1,5 +1,6 @@
 #pragma once
 
+#include <map>
 #include <memory>
 #include <optional>
 #include <span>
@@ -39,8 +40,12 @@ public:
     void AskNow(engine::Action then);
     /// Asks which of the platform's friends play.
     void GotFriends(std::span<const FriendRecord> platformFriends);
-    /// "^"-separated pairs: the type digit and the platform id, then the player id.
-    void onFriendsIds905(std::string_view answer, float now);
+    /// "^"-separated pairs: the type digit and the platform id, then the player id. `asked` numbers the request (see
+    /// ChangedHere); 0 for an answer that no local change can have overtaken.
+    void onFriendsIds905(std::string_view answer, float now, int asked = 0);
+    /// The player changed that relation here (accepted, refused, deleted): an answer to a request that was under way
+    /// then tells of the relation before the change, and leaves its type alone.
+    void ChangedHere(int playerId);
     void cbLoadProfiles906(std::string_view json);
     /// Sends due profile batches and lights the friend-request badge.
     void Tick(float now);
@@ -58,6 +63,8 @@ private:
     std::optional<float> nextBatch;  // while profiles are loading
     std::size_t loadPosition = 0;
     std::vector<engine::Action> waitingForIds;  // while an AskNow is under way
+    int idsAsked = 0;                           // requests 905 sent so far
+    std::map<int, int> changedHere;             // player id: the requests 905 sent when the player changed it here
 };
 
 }  // namespace velk

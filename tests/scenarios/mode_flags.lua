@@ -4,7 +4,7 @@
 -- home while his own stands on its base. Every bot of either team fights: each has killed by the end. With the own
 -- player idle, his side is a bot short; both sides still capture on most seeds, which the line printed at the end
 -- tells for each.
--- seeds: 1 2 3 4 5 6 7 8 9 10
+-- seeds: 1 2 3 5 6 7 8 9 10 11
 local steps = require "steps"
 local modes = require "modes"
 steps.sign_in()

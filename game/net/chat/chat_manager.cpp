@@ -337,11 +337,14 @@ namespace ChatManager {
 IChatManager& ChatInstance() {
     static NullChatManager none;
     if (chatMode != kRealtimeMode) return none;
-    engine::Ref<RealtimeChatManager> found = engine::FindFirst<RealtimeChatManager>();
-    if (found) return *found;
-    engine::Ref<engine::Object> holder = engine::Object::Create("ChatManager");
-    holder->KeepAcrossScenes();
-    return *holder->Add<RealtimeChatManager>();
+    if (m_ChatInstance) return *m_ChatInstance;
+    m_ChatInstance = engine::FindFirst<RealtimeChatManager>();
+    if (!m_ChatInstance) {
+        engine::Ref<engine::Object> holder = engine::Object::Create("ChatManager");
+        holder->KeepAcrossScenes();
+        m_ChatInstance = holder->Add<RealtimeChatManager>();
+    }
+    return *m_ChatInstance;
 }
 
 std::string SafeEncodeRoomName(std::string_view name) {

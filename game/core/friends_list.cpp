@@ -30,12 +30,6 @@ int Tolerant(const engine::Value& value) {
     return static_cast<int>(value.AsInt64());
 }
 
-std::string Joined(const std::vector<int>& ids) {
-    std::string text;
-    for (int id : ids) text += (text.empty() ? "" : ",") + std::to_string(id);
-    return text;
-}
-
 }  // namespace
 
 bool FriendsList::isFriend(int playerId) const {
@@ -122,6 +116,12 @@ void FriendsList::GotFriends(std::span<const FriendRecord> platformFriends) {
         false);
 }
 
+std::string FriendsList::IntArrayToString(const std::vector<int>& ids) {
+    std::string text;
+    for (int id : ids) text += (text.empty() ? "" : ",") + std::to_string(id);
+    return text;
+}
+
 void FriendsList::ChangedHere(int playerId) { changedHere[playerId] = idsAsked; }
 
 void FriendsList::onFriendsIds905(std::string_view answer, float now, int asked) {
@@ -177,17 +177,18 @@ void FriendsList::cbLoadProfiles906(std::string_view json) {
     engine::Broadcast("FrindProfilesUpdate");
 }
 
+// The profile loading: from where it stands in the list, the next batch of nameless records, 5 s after the last.
+void FriendsList::_loadProfiles(float now) {
+    if (!nextBatch || now < *nextBatch) return;
+    if (loadPosition >= friends.size()) return nextBatch.reset();
+    if (!Velk::SS || !host) return;
+    Velk::SS->Request(kProfiles, {{"ids", IntArrayToString(NextBatch())}},
+                      ServerCallback(host, [this](const std::string& json) { cbLoadProfiles906(json); }), false);
+    nextBatch = loadPosition < friends.size() ? std::optional<float>(now + kBatchEvery) : std::nullopt;
+}
+
 void FriendsList::Tick(float now) {
-    if (nextBatch && now >= *nextBatch) {
-        if (loadPosition >= friends.size()) {
-            nextBatch.reset();
-        } else if (Velk::SS && host) {
-            Velk::SS->Request(kProfiles, {{"ids", Joined(NextBatch())}},
-                              ServerCallback(host, [this](const std::string& json) { cbLoadProfiles906(json); }),
-                              false);
-            nextBatch = loadPosition < friends.size() ? std::optional<float>(now + kBatchEvery) : std::nullopt;
-        }
-    }
+    _loadProfiles(now);
     if (now < _nextCheckNewFriends) return;
     _nextCheckNewFriends = now + kBadgeEvery;
     bool requests = false;

@@ -51,6 +51,8 @@ public:
     void Tick(float now);
     /// The ids of the next profile batch (records without a name), moving through the list.
     std::vector<int> NextBatch();
+    /// The ids in decimal, joined by ",".
+    static std::string IntArrayToString(const std::vector<int>& ids);
 
     std::vector<std::shared_ptr<FriendRecord>> friends;
     /// Answers of the backend reach the list only while its owner lives.
@@ -58,6 +60,8 @@ public:
 
 private:
     void Add(std::shared_ptr<FriendRecord> record);
+    /// Sends the next batch of profiles when it is due.
+    void _loadProfiles(float now);
     float _nextUpdateFriendList = 0;
     float _nextCheckNewFriends = 0;
     std::optional<float> nextBatch;  // while profiles are loading

@@ -80,7 +80,7 @@ std::vector<std::shared_ptr<FriendRecord>> FriendsList::filteredFriends() const 
 void FriendsList::UpdateFriendList(float now) {
     if (now < _nextUpdateFriendList || !Velk::SS || !host) return;
     _nextUpdateFriendList = now + kIdsEvery;
-    int asked = ++idsAsked;
+    int asked = NumberIdsRequest();
     Velk::SS->Request(
         kFriendIds, {},
         ServerCallback(
@@ -93,7 +93,7 @@ void FriendsList::AskNow(engine::Action then) {
     waitingForIds.push_back(std::move(then));
     if (waitingForIds.size() > 1) return;
     _nextUpdateFriendList = static_cast<float>(engine::Time::now()) + kIdsEvery;
-    int asked = ++idsAsked;
+    int asked = NumberIdsRequest();
     auto answered = [this, asked](const std::string& answer) {
         onFriendsIds905(answer, engine::Time::now(), asked);
         for (const engine::Action& waiting : std::exchange(waitingForIds, {})) waiting();
@@ -108,7 +108,7 @@ void FriendsList::GotFriends(std::span<const FriendRecord> platformFriends) {
     std::string ids;
     for (const FriendRecord& record : platformFriends) ids += (ids.empty() ? "" : "^") + record.uid.value_or("");
     if (!platformFriends.empty()) fields["ids"] = ids;
-    int asked = ++idsAsked;
+    int asked = NumberIdsRequest();
     Velk::SS->Request(
         kFriendIds, std::move(fields),
         ServerCallback(

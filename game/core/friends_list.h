@@ -40,12 +40,14 @@ public:
     void AskNow(engine::Action then);
     /// Asks which of the platform's friends play.
     void GotFriends(std::span<const FriendRecord> platformFriends);
-    /// "^"-separated pairs: the type digit and the platform id, then the player id. `asked` numbers the request (see
-    /// ChangedHere); 0 for an answer that no local change can have overtaken.
+    /// "^"-separated pairs: the type digit and the platform id, then the player id. `asked` is the number of the
+    /// request answered, as the requests were numbered from 1 when they went out (see ChangedHere).
     void onFriendsIds905(std::string_view answer, float now, int asked = 0);
     /// The player changed that relation here (accepted, refused, deleted): an answer to a request that was under way
     /// then tells of the relation before the change, and leaves its type alone.
     void ChangedHere(int playerId);
+    /// The number of a request of the ids that goes out now.
+    int NumberIdsRequest() { return ++idsAsked; }
     void cbLoadProfiles906(std::string_view json);
     /// Sends due profile batches and lights the friend-request badge.
     void Tick(float now);

@@ -203,8 +203,11 @@ void HomeMenu::Start() {
     if (!Velk::GPS) return;
     // The main menu requires the menu bundles. TODO(chat_window): refresh the ban list.
     // The chat signs in here, making the realtime connection when there is none, so that a player who only sits in
-    // the menu hears private messages and invitations.
-    ChatManager::ChatInstance().ConnectToService();
+    // the menu hears private messages and invitations; a practice battle's offline mode ends with it.
+    if (ChatManager::chatMode == ChatManager::kRealtimeMode) {
+        if (OrdaneNetwork::offlineMode() && !OrdaneNetwork::room()) OrdaneNetwork::SetOfflineMode(false);
+        ChatManager::ChatInstance().ConnectToService();
+    }
     if (version) {
         version->SetText(fmt::format("{}{} O{}", kVersionPrefix, ObjectsHolderScript::kBuildNumber,
                                      OrdaneNetwork::clientSettings().OnlineVersion));

@@ -16,6 +16,24 @@ constexpr int kFreePortTries = 4;
 // The first-run agreement's links.
 constexpr std::string_view kPages[] = {"agreement.html", "privacy.html"};
 
+// A picture that neither folder holds leaves its item without one.
+std::map<std::string, std::string, std::less<>> ReadNewsPictures(const BackendSettings& settings,
+                                                                 const std::filesystem::path& content,
+                                                                 const std::filesystem::path& baked) {
+    std::map<std::string, std::string, std::less<>> pictures;
+    for (const NewsItem& item : settings.news) {
+        if (item.img.empty() || pictures.contains(item.img)) continue;
+        std::optional<std::string> picture = engine::ReadFile(content / item.img);
+        if (!picture) picture = engine::ReadFile(baked / item.img);
+        if (!picture) {
+            engine::LogWarning("services: the news picture {} is missing", item.img);
+            continue;
+        }
+        pictures.emplace(item.img, std::move(*picture));
+    }
+    return pictures;
+}
+
 }  // namespace
 
 ServiceOptions EmbeddedServiceOptions(std::filesystem::path dataFolder) {
@@ -44,6 +62,9 @@ std::unique_ptr<ServiceHost> ServiceHost::Start(ServiceOptions options) {
         }
         pages.emplace(name, std::move(*page));
     }
+    std::map<std::string, std::string, std::less<>> pictures = ReadNewsPictures(
+        *settings, options.contentFolder,
+        options.bakedFolder.empty() ? options.contentFolder.parent_path() / "baked" : options.bakedFolder);
     BackendOptions backendOptions{
         .dataFolder = options.dataFolder,
         .listenAddress = options.listenAddress,
@@ -54,6 +75,7 @@ std::unique_ptr<ServiceHost> ServiceHost::Start(ServiceOptions options) {
         .settings = std::move(*settings),
         .prices = std::move(options.prices),
         .pages = std::move(pages),
+        .pictures = std::move(pictures),
     };
     if (!publisher::ServePaymentsBeside(backendOptions)) return nullptr;
     std::vector<wire::ListedRegion> regions = options.regions;

@@ -17,7 +17,10 @@ namespace services {
 
 struct ServiceOptions {
     std::filesystem::path dataFolder;
-    std::filesystem::path contentFolder;      // read for config/backend.yaml, the catalogues and their prices
+    std::filesystem::path contentFolder;  // read for config/backend.yaml, the catalogues and their prices
+    /// What the build made of the content, such as the maps' minimaps; "baked" beside the content folder unless told.
+    /// The news pictures are looked for in the content folder and then here.
+    std::filesystem::path bakedFolder;
     std::string listenAddress = "127.0.0.1";  // loopback unless told
     int port = 0;                             // 0 takes one that is free over both TCP and UDP
     std::optional<std::string> signingKey;    // without one, the key kept in the data folder

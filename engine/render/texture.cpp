@@ -33,6 +33,20 @@ std::shared_ptr<Texture> Texture::FromImageBytes(std::string_view bytes, std::st
     return FromPixels({width, height}, std::move(rgba));
 }
 
+std::shared_ptr<Texture> Texture::FromImageBytes(std::string_view bytes, std::string_view file, int largest) {
+    int width = 0, height = 0, channels = 0;
+    if (!stbi_info_from_memory(reinterpret_cast<const stbi_uc*>(bytes.data()), static_cast<int>(bytes.size()), &width,
+                               &height, &channels)) {
+        LogError("The texture \"{}\" cannot be read: {}", file, stbi_failure_reason());
+        return nullptr;
+    }
+    if (width > largest || height > largest) {
+        LogError("The texture \"{}\" of {}x{} pixels is larger than {} along a side", file, width, height, largest);
+        return nullptr;
+    }
+    return FromImageBytes(bytes, file);
+}
+
 std::shared_ptr<Texture> Texture::FromPixels(Vec2Int size, std::vector<std::uint8_t> rgba) {
     auto texture = std::make_shared<Texture>();
     if (size.x < 0 || size.y < 0 || rgba.size() != std::size_t(size.x) * size.y * 4) {

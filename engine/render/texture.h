@@ -20,6 +20,9 @@ public:
     static std::shared_ptr<Texture> Load(std::string_view name);
     /// A PNG or JPEG file's bytes; `file` names it in the error logged when they are no picture, with null.
     static std::shared_ptr<Texture> FromImageBytes(std::string_view bytes, std::string_view file);
+    /// The same for a picture from outside, which is refused, with an error logged, when it is larger than `largest`
+    /// pixels along either side, before anything is decoded.
+    static std::shared_ptr<Texture> FromImageBytes(std::string_view bytes, std::string_view file, int largest);
     /// Rows from the top, 4 bytes a pixel.
     static std::shared_ptr<Texture> FromPixels(Vec2Int size, std::vector<std::uint8_t> rgba);
 

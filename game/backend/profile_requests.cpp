@@ -257,6 +257,7 @@ void GameParamsScript::UseWeaponUpgrade(int weapon, std::span<int> setup, engine
         return;
     }
     data::WeaponSkins* registry = Registry();
+    std::array<int, kWeaponSetupValues> before = weaponsCurrentSkin[weapon];
     std::vector<std::string> texts;
     for (std::size_t i = 0; i < setup.size(); ++i) {
         int& value = setup[i];
@@ -270,9 +271,14 @@ void GameParamsScript::UseWeaponUpgrade(int weapon, std::span<int> setup, engine
     }
     Request(ServerRequestCode::UseWeaponSkin, {{"weaponId", Decimal(weapon)}, {"index", engine::Join(texts, ";")}},
             ServerCallback(this,
-                           [this, target, method](const std::string& answer) {
+                           [this, weapon, before, target, method](const std::string& answer) {
                                std::optional<engine::Value> json = engine::ParseJson(answer);
                                if (json && (*json)["ss"].isText()) InventorySignature = (*json)["ss"].AsText();
+                               // A setup that the backend refused is not the weapon's: the one it kept is put back.
+                               if (json && json->isTable() && !(*json)["error"].isNull() &&
+                                   Inside(weaponsCurrentSkin, weapon)) {
+                                   weaponsCurrentSkin[weapon] = before;
+                               }
                                if (!target || !target->Send(method, answer)) {
                                    engine::LogError("profile: nothing received the answer {}", method);
                                }

@@ -183,7 +183,7 @@ void ServerScript::Submit(std::shared_ptr<Pending> request, bool isAsync) {
 
 engine::Routine ServerScript::ExecuteSheduled() {
     for (;;) {
-        if (_sheduled.empty()) {
+        if (_sheduled.empty() || loginsUnderWay_ > 0) {
             co_await engine::Seconds(kQueuePoll);
             continue;
         }
@@ -213,6 +213,13 @@ void ServerScript::AddProtocolFields(Pending& request) {
 
 engine::Routine ServerScript::Exchange(std::shared_ptr<Pending> request) {
     const std::string address = Address();
+    struct LoginUnderWay {
+        int* count;
+        ~LoginUnderWay() {
+            if (count) --*count;
+        }
+    } login{request->code == kLoginCode ? &loginsUnderWay_ : nullptr};
+    if (login.count) ++loginsUnderWay_;
     if (phpSecret.empty()) {
         engine::LogError("Request {} was not sent: no signing key is set", request->code);
         Fail(*request, "no signing key", address);

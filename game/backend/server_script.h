@@ -253,6 +253,8 @@ private:
     std::deque<std::shared_ptr<Pending>> _sheduled;
     std::vector<std::weak_ptr<CoRequestPrecess>> awaited;  // sent by CoRequest and not yet done
     bool waitingForAnswer_ = false;
+    // The queue holds while a login is on its way: a form sent meanwhile would carry the token that the login ends.
+    int loginsUnderWay_ = 0;
     bool initialized = false;
     engine::RoutineHandle _imhere;
     double _lastServerUnixTime = 0;

@@ -63,7 +63,8 @@ struct Backend::Running {
     bool Open();
     void Route();
     HttpOutgoing Serve(const HttpIncoming& request);
-    Answer Dispatch(const wire::RequestFields& fields, bool presenceOnly);
+    Answer Dispatch(const wire::RequestFields& fields, bool presenceOnly, std::string_view host);
+    std::string OriginFor(std::string_view host) const;
 };
 
 bool Backend::Running::Open() {
@@ -90,11 +91,22 @@ bool Backend::Running::Open() {
     return serverKey && database;
 }
 
-Answer Backend::Running::Dispatch(const wire::RequestFields& fields, bool presenceOnly) {
+// The client's Host header, where it names a host and port and nothing else; otherwise the address listened on.
+std::string Backend::Running::OriginFor(std::string_view host) const {
+    constexpr std::size_t kLongestHost = 255;
+    bool plain = !host.empty() && host.size() <= kLongestHost && std::ranges::all_of(host, [](char c) {
+        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '.' || c == '-' ||
+               c == ':' || c == '[' || c == ']';
+    });
+    if (plain) return fmt::format("http://{}", host);
+    return fmt::format("http://{}:{}", options.listenAddress, listener ? listener->port() : options.port);
+}
+
+Answer Backend::Running::Dispatch(const wire::RequestFields& fields, bool presenceOnly, std::string_view host) {
     if (presenceOnly && FieldOf(fields, "requestCode") != std::to_string(kPresenceCode)) {
         return ErrorAnswer(-1, "only the presence probe comes as a GET");
     }
-    BackendContext context{options, *database, *serverKey, signingKey};
+    BackendContext context{options, *database, *serverKey, signingKey, OriginFor(host)};
     std::lock_guard lock(requestLock);
     return dispatcher.Dispatch(context, fields);
 }
@@ -110,6 +122,11 @@ HttpOutgoing Backend::Running::Serve(const HttpIncoming& request) {
         std::lock_guard lock(requestLock);
         const wire::RequestFields* given = fields ? &*fields : nullptr;
         return Reply(order ? IssueOrder(context, given) : NoticePayment(context, given), "text/plain");
+    }
+    if (request.method == "GET" && request.path.starts_with(kPicturesPath)) {
+        auto picture = options.pictures.find(std::string_view(request.path).substr(kPicturesPath.size()));
+        if (picture == options.pictures.end()) return {404, "", "text/plain"};
+        return {200, picture->second, "image/png"};
     }
     if (!entry && !channel) {
         auto page = request.method == "GET" && request.path.starts_with('/')
@@ -128,7 +145,7 @@ HttpOutgoing Backend::Running::Serve(const HttpIncoming& request) {
     if (!fields)
         return Reply(ErrorAnswer(-1, "a field comes twice or holds too much"),
                      get ? "text/plain" : "application/octet-stream");
-    return Reply(Dispatch(*fields, get), get ? "text/plain" : "application/octet-stream");
+    return Reply(Dispatch(*fields, get, request.host), get ? "text/plain" : "application/octet-stream");
 }
 
 void Backend::Running::Route() {

@@ -18,6 +18,9 @@
 /// game can hold it in its own process.
 namespace services {
 
+/// Where the news items' pictures are served, each under its name.
+inline constexpr std::string_view kPicturesPath = "/pictures/";
+
 struct BackendOptions {
     std::filesystem::path dataFolder;         // the database and both keys
     std::string listenAddress = "127.0.0.1";  // loopback unless told
@@ -31,6 +34,8 @@ struct BackendOptions {
     std::int64_t channelAccountsPerHour = 5;  // that one address may make through the channel check
     /// Pages that the game's links open, by file name ("agreement.html"), served as they are.
     std::map<std::string, std::string> pages;
+    /// The news items' pictures by their names in the settings, served as they are under "/pictures/".
+    std::map<std::string, std::string, std::less<>> pictures;
     /// The public half of the publisher's key, which signs the payment notices; without it no notice is taken.
     std::optional<std::string> publisherKey;
     /// The handlers of other services on the same port, by path ("/publisher/pay").

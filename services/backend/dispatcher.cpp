@@ -39,6 +39,10 @@ Answer Dispatcher::Dispatch(BackendContext& backend, const wire::RequestFields& 
             }
             signedIn = true;
             request.playerId = *id;
+            backend.database.Prepare("UPDATE profiles SET last_seen = ? WHERE account_id = ?")
+                .Bind(1, request.now)
+                .Bind(2, *id)
+                .Run();
             std::optional<std::int64_t> number = engine::ParseInt64(FieldOf(fields, wire::kFormNumberField));
             if (!number || *number < 1) return ErrorAnswer(*code, "the form has no number");
             FormNumber seen = CheckFormNumber(backend.database, *id, *number);

@@ -153,6 +153,8 @@ Head ReadHead(std::string_view head, const HttpLimits& limits, Connection& conne
                 return {400};
             }
             length = number;
+        } else if (name == "host") {
+            request.host = value;
         } else if (name == "transfer-encoding") {
             return {501};
         } else if (name == "content-type") {

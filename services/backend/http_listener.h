@@ -29,6 +29,7 @@ struct HttpIncoming {
     std::string method;   // "GET" or "POST"
     std::string path;     // without the query
     std::string address;  // the client's, as text
+    std::string host;     // the Host header as the client wrote it; empty without one
     /// The URL-decoded pairs of the query and, for a POST of an URL-encoded form, of the body, in their order.
     std::vector<std::pair<std::string, std::string>> params;
 };

@@ -15,7 +15,8 @@ bool SeenBy(const NewsItem& item, std::optional<int> locale) {
     return item.locales.empty() || (locale && std::ranges::find(item.locales, *locale) != item.locales.end());
 }
 
-/// [{"dt", "type", "title", "url"}], "type" as a decimal text.
+/// [{"dt", "type", "title", "url", "img"}], "type" as a decimal text, "img" only for an item with a picture: its
+/// address on this backend.
 Answer News(RequestContext& request) {
     std::optional<int> locale = engine::ParseInt(FieldOf(request.fields, "locale"));
     std::string_view known = FieldOf(request.fields, "ldt");
@@ -24,8 +25,12 @@ Answer News(RequestContext& request) {
         if (!SeenBy(item, locale)) continue;
         // The times share one form, so that they compare as texts.
         if (items.empty() && !known.empty() && item.dt <= known) break;
-        items.push_back(engine::Value(engine::Table{
-            {"dt", item.dt}, {"type", std::to_string(item.type)}, {"title", item.title}, {"url", item.url}}));
+        engine::Table entry{
+            {"dt", item.dt}, {"type", std::to_string(item.type)}, {"title", item.title}, {"url", item.url}};
+        if (!item.img.empty() && request.backend.options.pictures.contains(item.img)) {
+            entry.Set("img", fmt::format("{}{}{}", request.backend.origin, kPicturesPath, item.img));
+        }
+        items.push_back(engine::Value(std::move(entry)));
     }
     return {engine::WriteJson(engine::Value(std::move(items)))};
 }

@@ -288,7 +288,7 @@ Answer Statistics(RequestContext& request) {
     if (!id) return ErrorAnswer(kStatistics, "expected a player id");
     Statement query = DatabaseOf(request).Prepare(
         "SELECT name, battles, wins, rating, kills, deaths, play_time, level_index, experience, skin, avatar, title, "
-        "clothes_worn, quick_slots FROM profiles WHERE account_id = ?");
+        "clothes_worn, quick_slots, last_seen FROM profiles WHERE account_id = ?");
     query.Bind(1, *id);
     if (!query.Step()) return {engine::WriteJson(engine::Value(engine::Table{{"data", nullptr}}))};
     auto text = [&](int column) { return engine::Value(std::to_string(query.Int(column))); };
@@ -309,6 +309,7 @@ Answer Statistics(RequestContext& request) {
         {"curchar", look},
         {"curclothes", query.Text(12)},
         {"fiChar", std::to_string(CharacterOf(query.Text(13)))},
+        {"imhere", query.Int(14)},
     };
     data.Set("p_weapon", WeaponSetupsOf(DatabaseOf(request), *id));
     return {engine::WriteJson(engine::Value(engine::Table{{"data", engine::Value(std::move(data))}}))};

@@ -35,6 +35,8 @@ struct BackendContext {
     Database& database;
     const ServerKey& serverKey;
     std::string signingKey;
+    /// "http://" and the host by which the client reached the backend, which the addresses of its pictures begin with.
+    std::string origin;
 };
 
 struct RequestContext {

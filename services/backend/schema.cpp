@@ -215,6 +215,10 @@ CREATE TABLE friends (
     PRIMARY KEY (account_id, other_id)
 );
 )sql",
+    // When each player last made a signed-in request, in Unix seconds; 0 before the first since this was kept.
+    R"sql(
+ALTER TABLE profiles ADD COLUMN last_seen INTEGER NOT NULL DEFAULT 0;
+)sql",
 };
 
 }  // namespace

@@ -65,16 +65,31 @@ struct Reader {
             NewsItem item{.dt = entry["dt"].ToString(),
                           .title = entry["title"].ToString(),
                           .url = entry["url"].ToString(),
+                          .img = entry["img"].isNull() ? std::string() : entry["img"].ToString(),
                           .type = Count(entry["type"]),
                           .locales = Numbers(entry["locales"])};
             if (!IsNewsTime(item.dt)) Fault(entry, "expected a time written yyyy-MM-dd HH:mm:ss");
             if (!item.url.starts_with("https://") && !item.url.starts_with("http://")) {
                 Fault(entry, "expected an http or https link");
             }
+            if (!item.img.empty() && !IsPictureName(item.img)) {
+                Fault(entry, "expected a picture of the content, a relative path to a .png file");
+            }
             if (!news.empty() && news.back().dt < item.dt) Fault(entry, "expected the newest item first");
             news.push_back(std::move(item));
         }
         return news;
+    }
+
+    static bool IsPictureName(std::string_view name) {
+        if (!name.ends_with(".png") || name.starts_with('/')) return false;
+        for (const std::string& step : engine::Split(name, '/')) {
+            if (step.empty() || step == "." || step == "..") return false;
+        }
+        return std::ranges::all_of(name, [](char c) {
+            return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '-' ||
+                   c == '.' || c == '/';
+        });
     }
 
     static bool IsNewsTime(std::string_view text) {

@@ -102,6 +102,7 @@ struct NewsItem {
     std::string dt;  // "yyyy-MM-dd HH:mm:ss", UTC
     std::string title;
     std::string url;           // http or https
+    std::string img;           // a picture of the content ("maps/snowbase_minimap.png"); empty for none
     int type = 0;              // non-zero: a big row
     std::vector<int> locales;  // the languages (the client's locale numbers) that see it; empty: every language
 };

@@ -1,5 +1,5 @@
 // The top lists 201, the rating configuration 202 and the rating cards 1701. A top list names each player by his
-// public profile only: name, look, level and the list's score.
+// public profile only: name, look, level, kills and the list's score.
 
 #include <algorithm>
 
@@ -53,8 +53,8 @@ std::int64_t PlaceOf(Database& database, const TopList& list, std::int64_t accou
     return query.Step() ? query.Int(0) : 0;
 }
 
-/// "mode" names the list; {"data": [{"name", "curchar", score, "id", "level"}], "p": the own place}, highest score
-/// first. A list that does not exist is empty.
+/// "mode" names the list; {"data": [{"name", "curchar", score, "id", "level", "kills"}], "p": the own place}, highest
+/// score first. A list that does not exist is empty.
 Answer TopListAnswer(RequestContext& request) {
     const TopList* list = FindList(FieldOf(request.fields, "mode"));
     engine::Array entries;
@@ -62,7 +62,7 @@ Answer TopListAnswer(RequestContext& request) {
     if (list) {
         Database& database = request.backend.database;
         Statement query = database.Prepare(
-            fmt::format("SELECT account_id, name, avatar, title, level_index, {} FROM profiles WHERE name <> '' "
+            fmt::format("SELECT account_id, name, avatar, title, level_index, {}, kills FROM profiles WHERE name <> '' "
                         "ORDER BY {} DESC, account_id LIMIT ?",
                         list->column, list->column));
         query.Bind(1, kLongestList);
@@ -71,7 +71,8 @@ Answer TopListAnswer(RequestContext& request) {
                                                           {"curchar", LookOf(query.Int(2), query.Int(3))},
                                                           {std::string(list->key), query.Int(5)},
                                                           {"id", query.Int(0)},
-                                                          {"level", query.Int(4)}}));
+                                                          {"level", query.Int(4)},
+                                                          {"kills", query.Int(6)}}));
         }
         place = PlaceOf(database, *list, request.playerId);
     } else {

@@ -62,10 +62,17 @@ bool ApplyVariables(Table& variables, const Table& changes, std::size_t byteLimi
 enum class PasswordChange { None, Set, Kept, Cleared, Malformed };
 
 // A room's "pw" is the password, or the invited players' ids followed by it. The password stays on the server: the
-// listed value holds true in its place, the room's lock, and a client that writes back what it read keeps it.
-PasswordChange TakePassword(Table& changes, std::string& secret) {
+// listed value holds true in its place, the room's lock, and a client that writes back what it read keeps it. The
+// list, which every client in the lobby is sent, invites no more players than the room has places, each by number.
+PasswordChange TakePassword(Table& changes, std::string& secret, int places) {
     if (!changes.FindText(kPassword)) return PasswordChange::None;
     Value* pw = &changes.Edit(Value(kPassword));
+    if (pw->isArray()) {
+        const Array& listed = pw->AsArray();
+        bool idsOnly = std::all_of(listed.begin(), listed.end() - (listed.empty() ? 0 : 1),
+                                   [](const Value& id) { return id.kind() == Kind::Int32; });
+        if (std::ssize(listed) > places + 1 || !idsOnly) return PasswordChange::Malformed;
+    }
     Value* last = pw->isArray() && pw->size() > 0 ? &pw->EditArray().back() : pw;
     if (last->isNull() || (last->isText() && last->AsText().empty())) {
         if (last == pw) *pw = Value();
@@ -245,7 +252,7 @@ void Zone::JoinOrCreate(User& user, const Value& parameters) {
     Array changed;
     Table values;
     std::string password;
-    PasswordChange sealed = TakePassword(asked, password);
+    PasswordChange sealed = TakePassword(asked, password, maxUsers);
     bool variablesFit = sealed != PasswordChange::Malformed && sealed != PasswordChange::Kept &&
                         ApplyVariables(variables, asked, kMaxRoomVariableBytes, changed, values);
     if (!HasRoomFor(user, isGame, leaving)) return Send(user, Code::RoomJoinError, Error(24, "in too many rooms"));
@@ -377,7 +384,7 @@ void Zone::SetRoomVariables(User& user, Room& room, const Table& asked) {
     }
     Table variables = asked;
     std::string password;
-    PasswordChange sealed = TakePassword(variables, password);
+    PasswordChange sealed = TakePassword(variables, password, room.maxUsers);
     Array changed;
     Table values;
     bool lockless = sealed == PasswordChange::Kept && room.passwordDigest.empty();

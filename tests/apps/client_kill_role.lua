@@ -41,15 +41,31 @@ steps.sign_in()
 wait_until(function() return shown(home .. "/profile") and not shown("ui/Loading") end, 5)
 
 if phase == "changed" then
-    if not shown(name_dialog) then
-        click(home .. "/profile")
+    if shown(name_dialog) then
+        type_text(nickname)
         frame()
+        click(name_dialog .. "/frame/body/apply")
+        wait_until(function() return not shown(name_dialog) end, 5)
+    else
+        -- A named player changes his name in the field of his own profile, which the card on the home tab opens.
+        local mine = "ui/menu/tabs/MY_INFORMATION_QD"
+        click(home .. "/profile")
+        wait_until(function() return shown(mine) and not shown(mine .. "/loading") end, 10)
+        click(mine .. "/card/nickname")
+        frame()
+        for _ = 1, #text(mine .. "/card/nickname/text") do
+            key("backspace", true)
+            key("backspace", false)
+            frame()
+        end
+        type_text(nickname)
+        frame()
+        click(mine .. "/stats/kills")  -- the field saves the name once it loses the focus
+        wait_until(function() return text(mine .. "/card/nickname/text") == nickname and not shown("ui/Loading") end, 5)
+        wait(1)
+        click("ui/menu/topbar/close_button")
+        wait_until(function() return shown(home .. "/profile") end, 5)
     end
-    assert(shown(name_dialog), "the nickname dialog did not open")
-    type_text(nickname)
-    frame()
-    click(name_dialog .. "/frame/body/apply")
-    wait_until(function() return not shown(name_dialog) end, 5)
     assert(text(home .. "/profile/name") == nickname, text(home .. "/profile/name"))
     assert(not hide_chat(), "the chat is hidden from the start")
     click(home .. "/menu_buttons/options")

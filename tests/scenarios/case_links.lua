@@ -33,4 +33,5 @@ assert(not find(skins .. "info/find_case"), "a skin of the pass leads to a case"
 assert(find(skins .. "info/find_in_pass"), "the skin of the pass shows no way to the pass")
 picture("skin_pass")
 click(skins .. "info/find_in_pass")
-wait_until(function() return find("ui/menu/tabs/Battlepass_menu/row/list/content/grid/card0") end, 5)
+-- The pass opens on its cards, the first of them that of level 2, as level 1 pays nothing.
+wait_until(function() return find("ui/menu/tabs/Battlepass_menu/row/list/content/grid/card1") end, 5)

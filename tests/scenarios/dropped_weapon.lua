@@ -24,8 +24,13 @@ local rival = wait_until(function()
         if pawn.bot and not pawn.dead and pawn.team ~= me.team then return pawn end
     end
 end, 30)
-me.position = {31, 4.6, 3}
-rival.position = {31, 4.6, 6}
+-- Each stands on the floor that the navigation mesh finds there.
+local function on_floor(x, z)
+    local floor = assert((nav_path({x = x, y = 6, z = z}, {x = x, y = 6, z = z}) or {})[1], "no floor there")
+    return {floor.x, floor.y, floor.z}
+end
+me.position = on_floor(31, 3)
+rival.position = on_floor(31, 6)
 wait(0.5)
 local rifle = me.currentWeapon
 wait_until(function()

@@ -2,9 +2,9 @@
 -- fight over them and bring them home, and the clock's end decides the battle by the captures. On the way every flag
 -- change is watched: taken, dropped, returned, and a point for a team exactly when its carrier sends the enemy flag
 -- home while his own stands on its base. Every bot of either team fights: each has killed by the end. With the own
--- player idle, his side is a bot short; both sides still capture on most seeds, which the line printed at the end
--- tells for each.
--- seeds: 1 2 3 5 6 7 8 9 10 11
+-- player idle, his side is a bot short; both sides still capture on most seeds: each seed prints its captures and
+-- leaves the scores in flag_scores/, where scenario.mode_flags.both_sides counts the seeds with captures on both sides.
+-- seeds: 1 2 3 4 5 6 7 8 9 10
 local steps = require "steps"
 local modes = require "modes"
 steps.sign_in()
@@ -85,3 +85,6 @@ assert(own == scores[1] and other == scores[2], "the end screen shows " .. own .
 local title = modes.result_title()
 assert(title == modes.title_for(own, other), "the battle ended " .. own .. " - " .. other .. " as " .. tostring(title))
 modes.finish()
+local file = assert(io.open("flag_scores/seed" .. seed(), "w"))
+file:write(string.format("%d %d\n", scores[1], scores[2]))
+file:close()

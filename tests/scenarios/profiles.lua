@@ -21,14 +21,35 @@ if shown(name_dialog) then
 end
 local own_name = text(home .. "/profile/name")
 
--- The own profile, from the card on the home tab.
-click(home .. "/profile")
+-- The level badge of the home tab's card tells in a tooltip how much experience the next level still needs.
+wait(0.5)
+local badge = rect(home .. "/profile/level")
+point(badge.x + badge.width / 2, badge.y + badge.height / 2)
+wait_until(function() return shown("ui/tooltip") end, 5)
+assert(text("ui/tooltip/text"):match("^1\n  %(%d+ XP to the next level%)$"), text("ui/tooltip/text"))
+screenshot("screenshots/profiles_level_tooltip.png")
+point(8, 700)
+wait_until(function() return not shown("ui/tooltip") end, 5)
+
+-- The own profile, from the card on the home tab; its level badge passes the click on to the card.
+click(home .. "/profile/level")
 wait_until(function() return shown(mine) and not shown(mine .. "/loading") end, 10)
 assert(text(mine .. "/stats/kills") == "Kills: 0", text(mine .. "/stats/kills"))
 assert(text(mine .. "/stats/kd") == "Kills per death: 1.00", text(mine .. "/stats/kd"))
 assert(text(mine .. "/stats/winshare") == "0%", text(mine .. "/stats/winshare"))
 assert(text(mine .. "/card/nickname/text") == own_name, text(mine .. "/card/nickname/text"))
 screenshot("screenshots/profiles_own.png")
+
+-- The summary: the same figures in short, where no deaths make the ratio 0.
+click(mine .. "/card/summary")
+local stats = "ui/menu/dialog_stats/frame/body/"
+wait_until(function() return shown(stats .. "name") end, 5)
+assert(text(stats .. "name") == own_name, text(stats .. "name"))
+assert(text(stats .. "kills/value") == "0" and text(stats .. "ratio/value") == "0.00", text(stats .. "ratio/value"))
+assert(text(stats .. "id"):match("^ID: %d+$"), text(stats .. "id"))
+screenshot("screenshots/profiles_stats.png")
+click("ui/menu/dialog_stats/frame/close")
+wait_until(function() return not shown("ui/menu/dialog_stats") end, 5)
 
 -- The avatars: the worn one is marked; those of character skins that the player does not own are locked and cannot
 -- be chosen.
@@ -76,6 +97,12 @@ wait_until(function() return shown(mine) and not shown(mine .. "/loading") end, 
 click(mine .. "/card/career")
 wait_until(function() return shown(top .. "/xp/rows/grid/row0") and shown(top .. "/rating/rows/grid/row0") end, 10)
 assert(text(top .. "/xp/rows/grid/row0/place") == "1", text(top .. "/xp/rows/grid/row0/place"))
+-- Resting on a row tells the player's kills.
+local row = rect(top .. "/rating/rows/grid/row0")
+point(row.x + row.width / 2, row.y + row.height / 2)
+wait_until(function() return shown("ui/tooltip") end, 5)
+assert(text("ui/tooltip/text") == "Kills: 0", text("ui/tooltip/text"))
+assert(not shown(top .. "/rating/reset"), "a reset time shows that the backend never named")
 screenshot("screenshots/profiles_top.png")
 click(top .. "/xp/rows/grid/row0")
 wait_until(function() return shown(mine) and not shown(mine .. "/loading") end, 10)
@@ -89,6 +116,11 @@ assert(shown(home .. "/menu_buttons/news/badge/dot"), "the news badge is not lit
 screenshot("screenshots/profiles_news_badge.png")
 click(home .. "/menu_buttons/news")
 wait_until(function() return shown(news .. "/list/rows/grid/item0") end, 5)
+-- The pictures come from the backend; the last item has none, and shows no frame for one.
+wait_until(function()
+    return shown(news .. "/list/rows/grid/item0/picture/image") and shown(news .. "/list/rows/grid/item1/picture/image")
+end, 10)
+assert(not shown(news .. "/list/rows/grid/item2/picture"), "an item without a picture shows its frame")
 assert(text(news .. "/list/rows/grid/item0/text") == "Winter season\nThe snow base is open for battles",
     text(news .. "/list/rows/grid/item0/text"))
 screenshot("screenshots/profiles_news.png")
@@ -110,3 +142,18 @@ assert(text(career .. "/cards/row/grid/card0/reward/amount") == "200")
 for k = 0, 9 do assert(not shown(career .. "/cards/row/grid/card" .. k .. "/take"), "card " .. k .. " may be taken") end
 wait(0.5)
 screenshot("screenshots/profiles_career.png")
+-- Scrolled away, the row springs back to the card of the player's rank when the tab opens again.
+local row_rect = rect(career .. "/cards/row")
+local function card0_inside()
+    local card = rect(career .. "/cards/row/grid/card0")
+    return card.x >= row_rect.x - 1 and card.x + card.width <= row_rect.x + row_rect.width + 1
+end
+drag(career .. "/cards/row/grid/card2", -700, 0)
+wait(1)
+assert(not card0_inside(), "the row did not scroll")
+click("ui/menu/topbar/close_button")
+wait_until(function() return not shown(career) end, 5)
+click("ui/menu/topbar/burger_button")
+frame()
+click("ui/burger_popup/list/entries/rating")
+wait_until(function() return shown(career) and card0_inside() end, 5)

@@ -54,6 +54,12 @@ int WallCall(lua_State* state) {
     return 1;
 }
 
+/// The seed of the game's random numbers that this run was started with.
+int SeedCall(lua_State* state) {
+    lua_pushinteger(state, static_cast<lua_Integer>(Script::Current().drive().options().seed));
+    return 1;
+}
+
 int FrameWorkCall(lua_State* state) {
     lua_pushnumber(state, Script::Current().drive().lastFrameWork());
     return 1;
@@ -67,6 +73,7 @@ void AddTimeCalls(lua_State* state) {
     AddCall<WaitUntilCall>(state, "wait_until");
     AddCall<SkipCall>(state, "skip");
     AddCall<WallCall>(state, "wall");
+    AddCall<SeedCall>(state, "seed");
     AddCall<FrameWorkCall>(state, "frame_work");
 }
 

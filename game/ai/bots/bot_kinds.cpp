@@ -71,7 +71,7 @@ std::vector<FastInventar> RandomBotScript::MakeInventory() {
 namespace {
 constexpr float kFlagReach = 1.5f;  // units from a flag within which a bot touches it, as a player's trigger would
 constexpr float kAnswerFor = 2;     // seconds after a hit in which a bot turns on the one who shot at it
-constexpr float kCloseInReach = 2;  // times its weapon's reach within which a bot closes in on an enemy
+constexpr float kCloseInReach = 2;  // times its weapon's reach within which a bot closes in on an enemy by its goal
 }  // namespace
 
 void FlagBotScript::Describe(engine::Type<FlagBotScript>& type) { type.Base<BotScript>(); }
@@ -80,12 +80,18 @@ bool FlagBotScript::KeepsCourse() const {
     if (!_ps) return false;
     if (_ps->carryingTheFlag) return true;
     if (engine::Time::now() - _hitTime <= kAnswerFor) return false;
-    // A bot whose weapon falls just short of an enemy met on the way closes in on him, or it would never fight.
+    // A bot whose short weapon falls just short of an enemy at the flag it makes for, or at the carrier it follows,
+    // closes in on him, or it would never fight. Enemies met half way are shot at in passing: stopping for each of them
+    // lets the larger team win every meeting and leaves the smaller one no way to the enemy flag.
     engine::Ref<Pawn> enemy = target();
     const WeaponParamsObj* row = _ps->cw();
-    if (!enemy || enemy->dead || !row) return true;
-    float d = glm::distance(object()->position(), enemy->object()->position());
-    return d <= row->fatalDistance || d > kCloseInReach * row->fatalDistance;
+    if (!enemy || enemy->dead || !row || row->fatalDistance >= config().optimalDistance) return true;
+    float reach = kCloseInReach * row->fatalDistance;
+    engine::Vec3 at = enemy->object()->position();
+    float d = glm::distance(object()->position(), at);
+    if (d <= row->fatalDistance || d > reach) return true;
+    std::optional<engine::Vec3> goal = Objective();
+    return goal && glm::distance(at, *goal) > reach;
 }
 
 void FlagBotScript::Update() {

@@ -29,7 +29,8 @@ public:
 
 /// The capture-the-flag brain: it makes for the enemy flag, runs it home, and goes after its own flag when that is
 /// away. Every bot fights the enemy it meets: it fires at him on its way, and a bot that is shot at turns on its
-/// attacker and fights him where he stands, except the carrier, who runs on home. Chasing every enemy in sight would
+/// attacker and fights him where he stands, except the carrier, who runs on home. A bot with a weapon of short reach
+/// also closes in on an enemy just out of it by the flag or carrier it makes for. Chasing every enemy in sight would
 /// leave the flags standing.
 class FlagBotScript : public BotScript {
 public:

@@ -292,11 +292,11 @@ void PrivateBehaviour::Describe(engine::Type<PrivateBehaviour>& type) { type.Bas
 void PrivateBehaviour::InternalStart() {
     _manualStart = OrdaneNetwork::isMasterClient();
     if (_view && _view->infoLabel) _view->infoLabel->SetText(Localize::T("ui_lobbyinfocustom"));
-    // TODO(squads): the invite button shows on the master client once the invite dialog exists.
 }
 
 void PrivateBehaviour::InternalUpdate() {
     if (!_view) return;
+    if (_view->inviteButton) _view->inviteButton->object()->SetActive(_manualStart && OrdaneNetwork::isMasterClient());
     if (_view->startButton) _view->startButton->object()->SetActive(_manualStart);
     if (_view->timerLabel) _view->timerLabel->object()->SetActive(false);
     if (_view->exitButton) _view->exitButton->object()->SetActive(true);

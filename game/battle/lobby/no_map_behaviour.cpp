@@ -73,7 +73,7 @@ void NoMapBehaviour::Start() {
     if (RoomKey::IsClosed(static_cast<int>(_sgt))) maxWaitTime = 0;
     _invalidateCount = true;
     _numSpectator = RoomHas("spectator") ? 1 : 0;
-    // TODO(squads): the invite dialog "dialog_invite_private"; until it comes there is nobody to invite.
+    // Only a private room invites, and there only its master.
     if (_view && _view->inviteButton) _view->inviteButton->object()->SetActive(false);
     InternalStart();
     const Value* spectator = RoomProperty("spectator");

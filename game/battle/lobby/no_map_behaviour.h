@@ -58,7 +58,9 @@ public:
 
     // The screen's buttons and the chat.
 
+    /// On the master client: the friends chosen in "dialog_invite_private" are invited into the room.
     void InviteFriends();
+    void SendInvitations(const std::vector<std::string>& ids);
     void OnJoinTeam();
     void ChatPlayerMessage(const std::string& message, const std::string& signature, bool team);
 

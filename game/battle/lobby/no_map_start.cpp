@@ -15,6 +15,9 @@
 #include "game/core/velk.h"
 #include "game/net/kelvor_player.h"
 #include "game/net/ordane_network.h"
+#include "game/social/squad/invite_online_dialog.h"
+#include "game/ui/framework/dialogs.h"
+#include "game/ui/framework/menu_roots.h"
 
 namespace velk {
 
@@ -23,6 +26,8 @@ using engine::Table;
 using engine::Value;
 
 namespace {
+
+constexpr std::string_view kInviteDialog = "dialog_invite_private";
 
 const Value* PlayerProperty(const KelvorPlayer& player, std::string_view key) {
     const Value* found = player.CustomProperties().FindText(key);
@@ -139,9 +144,23 @@ void NoMapBehaviour::ManualBeginPlay() {
 }
 
 void NoMapBehaviour::InviteFriends() {
-    // TODO(squads): open "dialog_invite_private", an InviteOnlineDialog; when it closes with a result of 1 or more,
-    // write its getSelected() ids into "pw" followed by true where the room has a password (the server then keeps
-    // it) or null, and make them the expected users. The button stays hidden till then.
+    if (!OrdaneNetwork::isMasterClient() || !OrdaneNetwork::room()) return;
+    engine::Ref<InviteOnlineDialog> dialog = Lox2UI::FindAndOpenDialog<InviteOnlineDialog>(kInviteDialog);
+    engine::Ref<ModalChild> modal = dialog ? dialog->object()->Get<ModalChild>() : engine::Ref<ModalChild>();
+    if (!modal) return;
+    modal->onClose.Set(this, [this, dialog] {
+        engine::Ref<ModalChild> closed = ModalChild::current();
+        if (!dialog || !closed || closed->modalResult < 1) return;
+        SendInvitations(dialog->getSelected());
+    });
+}
+
+// The invited enter without the password, and the room list tells each of them that he is named.
+void NoMapBehaviour::SendInvitations(const std::vector<std::string>& ids) {
+    Room* room = OrdaneNetwork::room();
+    if (!room || !OrdaneNetwork::isMasterClient() || ids.empty()) return;
+    room->SetCustomProperties(Table{{"pw", RoomKey::InvitationPassword(RoomProperty("pw"), ids)}});
+    room->SetExpectedUsers(ids);
 }
 
 // Players.

@@ -137,6 +137,8 @@ public:
     static inline engine::Signal<> OnFriendRebuildEvent;
     /// A squad invitation that came as a private chat message.
     void ExternalSquadInvite(const std::string& nick, const std::string& key, const std::string& sender);
+    /// More players first, and rooms of as many players by name, so that every client lists them alike.
+    static bool RoomCompareFunc(const RoomsInfo& left, const RoomsInfo& right);
     /// An earlier stamp first: the order in which matchmaking tries listed rooms.
     static bool RoomCompareFunc2(const RoomsInfo& left, const RoomsInfo& right);
     /// Opens the password dialog for the room.

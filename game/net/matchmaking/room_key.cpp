@@ -54,4 +54,13 @@ bool IsLocked(const Value& pw, int playerId, bool& invited) {
     return locks(packed.back());
 }
 
+Value InvitationPassword(const Value* current, const std::vector<std::string>& ids) {
+    bool invited = false;
+    bool locked = current && IsLocked(*current, 0, invited);
+    Array packed;
+    for (const std::string& id : ids) packed.push_back(data::TryConvert::ToInt32(id, 0));
+    packed.push_back(locked ? Value(true) : Value());
+    return Value(std::move(packed));
+}
+
 }  // namespace velk::RoomKey

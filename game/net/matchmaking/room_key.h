@@ -46,6 +46,9 @@ engine::Value PackPassword(std::string_view roomName, std::string_view password,
 /// Whether a "pw" value locks its room: the server lists true in place of the digest, which it keeps to itself.
 /// `invited` is set when `playerId` is among its ids.
 bool IsLocked(const engine::Value& pw, int playerId, bool& invited);
+/// "pw" as the master rewrites it to invite players into his room: their ids (int32, 0 for a non-number), then true
+/// when the room is locked now, which the server reads as keeping its password, else null.
+engine::Value InvitationPassword(const engine::Value* current, const std::vector<std::string>& ids);
 
 }  // namespace RoomKey
 }  // namespace velk

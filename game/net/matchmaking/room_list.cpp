@@ -77,6 +77,10 @@ std::optional<RoomsInfo> ReadRoom(const RoomInfo& room, const RoomReader& reader
     return info;
 }
 
+std::string ShownInviter(std::string_view written) {
+    return engine::StripMarkup(written).substr(0, kLongestInviteName);
+}
+
 void OnlineManager::CreateRoomList() {
     const std::vector<RoomInfo>& raw = OrdaneNetwork::GetRoomList();
     RoomReader reader{.playerId = PlayerId(),
@@ -141,7 +145,8 @@ void OnlineManager::OfferInvitations() {
     if (engine::Time::now() <= nextInviteTime) return;
     for (const auto& [key, answered] : _inviteHash) {
         if (answered) continue;
-        std::string shown = key.size() > RoomKey::NAME_OFFSET ? key.substr(RoomKey::NAME_OFFSET) : key;
+        // The room's name part, which its maker chose: usually his player name.
+        std::string shown = ShownInviter(key.size() > RoomKey::NAME_OFFSET ? key.substr(RoomKey::NAME_OFFSET) : key);
         Lox2UI::PushBox(Localize::Format("ui_getinvite", shown), engine::Action(this, [this, key] {
                             _inviteHash[key] = true;
                             engine::Ref<MessageBox> box = MessageBox::current();
@@ -159,13 +164,16 @@ void OnlineManager::ExternalSquadInvite(const std::string& nick, const std::stri
     bool codeFits = !key.empty() && key.size() <= kLongestSquadCode &&
                     std::ranges::all_of(key, [](char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0; });
     if (!codeFits) return engine::LogWarning("online: a squad invitation from {} names no squad code", sender);
-    Lox2UI::PushBox(Localize::Format("ui_getinvite", engine::StripMarkup(nick).substr(0, kLongestInviteName)),
-                    engine::Action(this, [this, key] {
+    Lox2UI::PushBox(Localize::Format("ui_getinvite", ShownInviter(nick)), engine::Action(this, [this, key] {
                         _inviteHash[key] = true;
                         engine::Ref<MessageBox> box = MessageBox::current();
                         if (box && box->modalResult == kAcceptButton && MainMenu::meinMenu())
                             MainMenu::meinMenu()->JoinSquad(key, false);
                     }));
+}
+
+bool OnlineManager::RoomCompareFunc(const RoomsInfo& left, const RoomsInfo& right) {
+    return left.players != right.players ? left.players > right.players : left.name < right.name;
 }
 
 bool OnlineManager::RoomCompareFunc2(const RoomsInfo& left, const RoomsInfo& right) {

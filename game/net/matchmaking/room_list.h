@@ -46,5 +46,7 @@ struct RoomReader {
 
 /// Nothing for a room whose name is too short for its kind or whose kind is no numerals.
 std::optional<RoomsInfo> ReadRoom(const RoomInfo& room, const RoomReader& reader);
+/// Who an invitation box names, as another player's client wrote it: without its markup, and at most 64 bytes.
+std::string ShownInviter(std::string_view written);
 
 }  // namespace velk

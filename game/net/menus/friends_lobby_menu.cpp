@@ -250,9 +250,8 @@ std::vector<const RoomsInfo*> FriendsLobbyMenu::SelectedRooms() const {
     if (!OnlineManager::Instance || !OnlineManager::Instance->rooms) return selected;
     for (const RoomsInfo& room : *OnlineManager::Instance->rooms)
         if (Selected(room, _findRoomName)) selected.push_back(&room);
-    std::ranges::sort(selected, [](const RoomsInfo* a, const RoomsInfo* b) {
-        return a->players != b->players ? a->players > b->players : a->name < b->name;
-    });
+    std::ranges::sort(selected,
+                      [](const RoomsInfo* a, const RoomsInfo* b) { return OnlineManager::RoomCompareFunc(*a, *b); });
     if (selected.size() > kMostRows) selected.resize(kMostRows);
     return selected;
 }

@@ -67,6 +67,29 @@ std::vector<int> CustomRoomTypes() {
     return types;
 }
 
+std::vector<std::string> GameTypeNames(const std::vector<int>& types) {
+    std::vector<std::string> names;
+    const std::vector<std::string>& localized = Localize::TT("gameTypeStr");
+    for (int type : types) {
+        auto index = static_cast<std::size_t>(type);
+        names.push_back(index < localized.size() ? localized[index] : std::to_string(index));
+    }
+    return names;
+}
+
+MapChoice MapsOfType(int gameType) {
+    MapChoice choice;
+    if (!Velk::GPS) return choice;
+    const std::vector<std::string>& localized = Localize::TT("buildinMapName");
+    for (std::size_t i = 0; i < Velk::GPS->builtInMaps.size(); ++i) {
+        const BuiltInMap& built = Velk::GPS->builtInMaps[i];
+        if (built.editor || !built.ValidFor(gameType)) continue;
+        choice.positions.push_back(static_cast<int>(i));
+        choice.names.push_back(i < localized.size() ? localized[i] : built.sceneName);
+    }
+    return choice;
+}
+
 void NewServerDialog::Wake() {
     if (gametype) gametype->onChange.Add(engine::Action(this, &NewServerDialog::onGameType));
     if (nameInput)
@@ -75,15 +98,8 @@ void NewServerDialog::Wake() {
 
 void NewServerDialog::Enable() {
     if (password) password->SetValue("");
-    _itemsIndex.clear();
-    std::vector<std::string> names;
-    const std::vector<std::string>& localized = Localize::TT("gameTypeStr");
-    for (int type : CustomRoomTypes()) {
-        auto index = static_cast<std::size_t>(type);
-        _itemsIndex.push_back(type);
-        names.push_back(index < localized.size() ? localized[index] : std::to_string(index));
-    }
-    if (gametype) gametype->PreSet(0, std::move(names));
+    _itemsIndex = CustomRoomTypes();
+    if (gametype) gametype->PreSet(0, GameTypeNames(_itemsIndex));
     onGameType();
     onToggle();
 }
@@ -103,16 +119,9 @@ void NewServerDialog::onGameType() {
         if (!offered) botsToggle->SetValue(false);
     }
     if (!map) return;
-    std::vector<std::string> names;
-    const std::vector<std::string>& localized = Localize::TT("buildinMapName");
-    if (Velk::GPS)
-        for (std::size_t i = 0; i < Velk::GPS->builtInMaps.size(); ++i) {
-            const BuiltInMap& built = Velk::GPS->builtInMaps[i];
-            if (built.editor || !built.ValidFor(type)) continue;
-            _mapsIndex.push_back(static_cast<int>(i));
-            names.push_back(i < localized.size() ? localized[i] : built.sceneName);
-        }
-    map->PreSet(0, std::move(names));
+    MapChoice maps = MapsOfType(type);
+    _mapsIndex = std::move(maps.positions);
+    map->PreSet(0, std::move(maps.names));
 }
 
 std::int64_t NewServerDialog::GetMapId() const {
@@ -209,9 +218,12 @@ void NewServerDialog::RealCreateRoom() {
 
 void NewServerDialog::CreatePrivateGame() {
     if (!OnlineManager::Instance) return;
+    object()->SetActive(false);
     std::string typed = nameInput ? nameInput->value() : std::string();
-    OnlineManager::Instance->createPrivate(typed.empty() ? PlayerName() : typed, getGameType(), GetMapId(), getPWD(),
-                                           isSpectator(), {}, botsToggle && botsToggle->value());
+    // A password left in its hidden field locks nothing, as with Create.
+    std::string pwd = privateToggle && !privateToggle->value() ? std::string() : getPWD();
+    OnlineManager::Instance->createPrivate(engine::Trim(typed).empty() ? PlayerName() : typed, getGameType(),
+                                           GetMapId(), pwd, isSpectator(), {}, botsToggle && botsToggle->value());
 }
 
 }  // namespace velk

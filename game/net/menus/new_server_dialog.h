@@ -25,6 +25,15 @@ class TextValidator;
 /// The game types that a private room may be made for, in the order of the profile's configuration: those whose
 /// configuration offers them to custom rooms. The room browser filters by the same.
 std::vector<int> CustomRoomTypes();
+/// The localized names of those game types, in their order.
+std::vector<std::string> GameTypeNames(const std::vector<int>& types);
+/// The built-in maps that a room of that game type may be made on, outside the editor's own: their positions in the
+/// map table and their localized names.
+struct MapChoice {
+    std::vector<int> positions;
+    std::vector<std::string> names;
+};
+MapChoice MapsOfType(int gameType);
 
 class NewServerDialog : public engine::Component {
 public:

@@ -90,7 +90,7 @@ void AvatarDialog::Enable() {
         if (id == Velk::GPS->curAvatar) SelectItem(tile);
     }
     if (engine::Ref<engine::Grid> layout = grid->Get<engine::Grid>()) {
-        CalculateGridBounds(layout.get(), kSpacing, kSpacing);
+        GridUtils::CalculateGridBounds(layout.get(), kSpacing, kSpacing);
         layout->Reposition();
     }
 }

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "engine/assets/content.h"
+#include "engine/base/clock.h"
 #include "engine/base/text.h"
 #include "engine/host/clipboard.h"
 #include "engine/widgets/label.h"
@@ -19,9 +21,12 @@
 #include "game/inventory_ui/menu_weapon_stand.h"
 #include "game/net/chat/chat_manager.h"
 #include "game/net/ordane_network.h"
+#include "game/platform/i_platform.h"
 #include "game/social/clans.h"
 #include "game/social/friends/friends_menu.h"
 #include "game/social/name_dialog.h"
+#include "game/social/presence.h"
+#include "game/social/squad/invite_online_dialog.h"
 #include "game/ui/framework/head_panel.h"
 #include "game/ui/framework/menu_roots.h"
 #include "game/ui/menus/main_menu.h"
@@ -103,6 +108,7 @@ void ProfileMenu::Describe(engine::Type<ProfileMenu>& type) {
         .Field("titulsObj", &ProfileMenu::titulsObj)
         .Message("OnTitulClick", &ProfileMenu::OnTitulClick)
         .Message("onAvatarClick", &ProfileMenu::onAvatarClick)
+        .Message("onStatsClick", &ProfileMenu::onStatsClick)
         .Message("onCopyIDClick", &ProfileMenu::onCopyIDClick)
         .Message("onCareerClick", &ProfileMenu::onCareerClick);
 }
@@ -179,7 +185,6 @@ void ProfileMenu::_ansStat2(const UserStatistic& data) {
 
 void ProfileMenu::ShowFigures(const UserStatistic& data) {
     ProfileFigures figures = FigureProfile(data);
-    SetText(ratingLabel, WithValue("ui_profilerating", std::to_string(data.playerRating)));
     SetText(killsLabel, WithValue("ui_stata_kills", std::to_string(data.playerFrags)));
     SetText(deathsLabel, WithValue("ui_stata_dead", std::to_string(data.playerDead)));
     SetText(KDLabel, WithValue("ui_statacompet_kd", figures.killRatio));
@@ -190,11 +195,20 @@ void ProfileMenu::ShowFigures(const UserStatistic& data) {
     SetText(persentWinsLabel, figures.winShare);
     if (kdSprite) kdSprite->fillAmount = figures.killRatioFill;
     if (persentWinsSprite) persentWinsSprite->fillAmount = figures.winFill;
+    ShowRating(data.playerRating);
+}
+
+void ProfileMenu::ShowRating(int rating) {
+    SetText(ratingLabel, WithValue("ui_profilerating", std::to_string(rating)));
     if (rangIcon) {
-        rangIcon->texture = Velk::RM.ligaTexForRating(data.playerRating);
+        rangIcon->texture = Velk::RM.ligaTexForRating(rating);
         rangIcon->object()->SetActive(rangIcon->texture != nullptr);
     }
-    SetText(rangLabel, Velk::GPS->rankTextForRating(data.playerRating));
+    SetText(rangLabel, Velk::GPS->rankTextForRating(rating));
+}
+
+void ProfileMenu::RatingIcon() {
+    if (Velk::GPS) ShowRating(Velk::GPS->playerRating);
 }
 
 void ProfileMenu::ShowLevel(const UserStatistic& data) {
@@ -277,6 +291,8 @@ void ProfileMenu::OnNameAnswer(const std::string& answer) {
 
 void ProfileMenu::onAvatarClick() { Lox2UI::FindAndOpenDialog("dialog_avatars"); }
 
+void ProfileMenu::onStatsClick() { Lox2UI::FindAndOpenDialog("dialog_stats"); }
+
 void ProfileMenu::OnTitulClick() {
     if (titulsObj) titulsObj->SetActive(true);
 }
@@ -291,8 +307,11 @@ void OtherProfileMenu::Describe(engine::Type<OtherProfileMenu>& type) {
     type.Base<ProfileMenu>()
         .Field("addFriendButton", &OtherProfileMenu::addFriendButton)
         .Field("clanButton", &OtherProfileMenu::clanButton)
+        .Field("inviteSquadButton", &OtherProfileMenu::inviteSquadButton)
         .Field("sentFriendLabel", &OtherProfileMenu::sentFriendLabel)
-        .Message("onAddFriendClick", &OtherProfileMenu::onAddFriendClick);
+        .Field("onlineLabel", &OtherProfileMenu::onlineLabel)
+        .Message("onAddFriendClick", &OtherProfileMenu::onAddFriendClick)
+        .Message("onInviteSquadClick", &OtherProfileMenu::onInviteSquadClick);
 }
 
 void OtherProfileMenu::OpenProfile(int id) {
@@ -308,10 +327,30 @@ void OtherProfileMenu::OpenProfile(int id) {
 void OtherProfileMenu::Wake() { _IsLocalStatistic = false; }
 
 void OtherProfileMenu::BeforeShow() {
-    // TODO(clans): show the clan button for a player in a clan, once "myclan_menu" and "otherclan_menu" exist.
+    // TODO(clans): show the clan button for a player in a clan; it opens "myclan_menu" for the own clan and
+    // otherwise "otherclan_menu" through ClanMenu::Show, once the clan pages exist.
     if (clanButton) clanButton->SetActive(false);
+    // A presence of 0 is none that the backend knows.
+    if (onlineLabel) onlineLabel->object()->SetActive(_data && _data->imhere > 0);
+    if (onlineLabel && _data && _data->imhere > 0) {
+        double now = engine::Clock::Unix();
+        onlineLabel->SetText(formatImhere(_data->imhere, now));
+        if (std::optional<engine::Color> shade = engine::FindNamedColor(colorImhere(_data->imhere, now))) {
+            onlineLabel->color = *shade;
+        }
+    }
     if (addFriendButton) addFriendButton->SetActive(!Velk::OH || !Velk::OH->friendList.isFriend(_serverId));
     if (sentFriendLabel) sentFriendLabel->SetActive(false);
+}
+
+void OtherProfileMenu::onInviteSquadClick() {
+    engine::Ref<MainMenu> menu = MainMenu::meinMenu();
+    if (!_data || !menu) return;
+    if (!MainMenu::isSquad()) menu->JoinSquad(InviteOnlineDialog::NewSquadCode(), true);
+    const std::optional<std::string>& code = MainMenu::SquadCode();
+    if (!code) return;
+    menu->InviteUserToSquad(std::to_string(_data->playerId), *code);
+    Lox2Menu::CloseAndPopTab();
 }
 
 // The backend says what he is to the player afterwards: asked, so he is told of the request; or a friend at once,
@@ -337,6 +376,46 @@ void OtherProfileMenu::onAddFriendClick() {
                        false);
     if (addFriendButton) addFriendButton->SetActive(false);
     if (sentFriendLabel) sentFriendLabel->SetActive(true);
+}
+
+}  // namespace velk
+
+namespace velk {
+
+void ProfileInfo::Describe(engine::Type<ProfileInfo>& type) {
+    type.Field("tx", &ProfileInfo::tx).Field("name", &ProfileInfo::name).Field("uid", &ProfileInfo::uid);
+}
+
+void ProfileInfo::Start() {
+    SetText(uid, fmt::format("ID: {}", OwnId()));
+    std::shared_ptr<FriendRecord> player = Velk::SN ? Velk::SN->playerInfo() : nullptr;
+    if (name) name->object()->SetActive(player != nullptr);
+    if (tx) tx->object()->SetActive(player && player->tx);
+    if (!player) return;
+    SetText(name, player->name);
+    if (tx) tx->texture = player->tx;
+}
+
+void StatsDialog::Describe(engine::Type<StatsDialog>& type) {
+    type.Field("name", &StatsDialog::name)
+        .Field("lvl", &StatsDialog::lvl)
+        .Field("kills", &StatsDialog::kills)
+        .Field("dead", &StatsDialog::dead)
+        .Field("prc", &StatsDialog::prc);
+}
+
+std::string StatsDialog::KillRatio(int kills, int deaths) {
+    return fmt::format("{:.2f}", deaths > 0 ? static_cast<double>(kills) / deaths : 0.0);
+}
+
+void StatsDialog::Show() {
+    if (!Velk::GPS) return;
+    const GameParamsScript& profile = *Velk::GPS.get();
+    SetText(name, profile.playerName);
+    SetText(lvl, std::to_string(profile.playerLevel()));
+    SetText(kills, std::to_string(profile.playerFrags));
+    SetText(dead, std::to_string(profile.playerDead));
+    SetText(prc, KillRatio(profile.playerFrags, profile.playerDead));
 }
 
 }  // namespace velk

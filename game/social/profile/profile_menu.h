@@ -42,9 +42,13 @@ public:
     /// Loads another player's statistics; the answer for anyone else is refused.
     void OpenOtherProfile(int id);
     void onAvatarClick();
+    /// The own figures in short, "dialog_stats".
+    void onStatsClick();
     void onCopyIDClick();
     void onCareerClick();
     void OnTitulClick();
+    /// Shows the own rating, league emblem and league text.
+    void RatingIcon();
 
     /// The avatar chosen on the screen, shown by its sprite.
     void SetNewAvatar(int id);
@@ -71,6 +75,7 @@ protected:
 
 private:
     void ShowFigures(const UserStatistic& data);
+    void ShowRating(int rating);
     void ShowLevel(const UserStatistic& data);
     void DressCharacter(const UserStatistic& data);
     void OnNicknameChanged(const std::string& text);
@@ -91,11 +96,40 @@ public:
 
     void Wake() override;
     void onAddFriendClick();
+    /// Invites the player into the own squad, which is made first outside one, and goes back.
+    void onInviteSquadClick();
 
-    engine::Ref<engine::Object> addFriendButton, clanButton, sentFriendLabel;
+    engine::Ref<engine::Object> addFriendButton, clanButton, inviteSquadButton, sentFriendLabel;
+    engine::Ref<engine::Label> onlineLabel;
 
 protected:
     void BeforeShow() override;
+};
+
+/// The own id, the platform's name and picture of the player, where the platform has a record of him.
+class ProfileInfo : public engine::Component {
+public:
+    static void Describe(engine::Type<ProfileInfo>& type);
+    void Start() override;
+
+    engine::Ref<engine::UiTexture> tx;
+    engine::Ref<engine::Label> name, uid;
+};
+
+/// The own figures in short: the nickname, level, kills, deaths and kills per death (0 without deaths).
+class StatsDialog : public engine::Component {
+public:
+    static void Describe(engine::Type<StatsDialog>& type);
+    /// Kills per death with two decimals; unlike the profile's, 0 without deaths.
+    static std::string KillRatio(int kills, int deaths);
+
+    void Start() override { Show(); }
+    void Enable() override { Show(); }
+
+    engine::Ref<engine::Label> name, lvl, kills, dead, prc;
+
+private:
+    void Show();
 };
 
 }  // namespace velk

@@ -7,6 +7,7 @@
 #include "engine/widgets/button.h"
 #include "engine/widgets/grid.h"
 #include "engine/widgets/label.h"
+#include "engine/widgets/sprite.h"
 #include "game/backend/game_params_script.h"
 #include "game/backend/server_script.h"
 #include "game/core/objects_holder_script.h"
@@ -14,6 +15,7 @@
 #include "game/core/try_convert.h"
 #include "game/core/velk.h"
 #include "game/ui/framework/hot_marker.h"
+#include "game/ui/framework/menu_roots.h"
 
 namespace velk {
 namespace {
@@ -92,12 +94,24 @@ void NewsDialog::Invalidate() {
         if (!item) continue;
         if (item->textLabel) item->textLabel->SetText(TitleText(entry["title"].ToString()));
         item->uRL = entry["url"].ToString();
+        item->imgURL = entry["img"].isNull() ? std::string() : entry["img"].ToString();
     }
     if (engine::Ref<engine::Grid> layout = grid->Get<engine::Grid>()) layout->Reposition();
 }
 
 void NewsItem::Describe(engine::Type<NewsItem>& type) {
-    type.Field("textLabel", &NewsItem::textLabel).Field("uRL", &NewsItem::uRL).Message("onClick", &NewsItem::onClick);
+    type.Field("textLabel", &NewsItem::textLabel)
+        .Field("tx", &NewsItem::tx)
+        .Field("fullSize", &NewsItem::fullSize)
+        .Field("uRL", &NewsItem::uRL)
+        .Field("imgURL", &NewsItem::imgURL)
+        .Message("onClick", &NewsItem::onClick);
+}
+
+void NewsItem::Start() {
+    if (fullSize) fullSize->SetActive(!imgURL.empty());
+    if (tx) tx->object()->SetActive(false);
+    if (!imgURL.empty()) Lox2UI::LoadTexture(tx, imgURL);
 }
 
 void NewsItem::onClick() {

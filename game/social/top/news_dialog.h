@@ -8,7 +8,8 @@
 
 namespace engine {
 class Label;
-}
+class UiTexture;
+}  // namespace engine
 
 /// The news tab "NEWS_QD" (`NewsDialog`, rows `NewsItem`): the backend's items for the player's language (request
 /// 1501), asked for once when the home tab starts. The badge "dialog_news" lights while the newest item is newer than
@@ -47,9 +48,14 @@ public:
 
     /// Opens the link in the browser: http and https only, never through a shell.
     void onClick();
+    /// Loads the picture, where the item has one.
+    void Start() override;
 
     engine::Ref<engine::Label> textLabel;
+    engine::Ref<engine::UiTexture> tx;
+    engine::Ref<engine::Object> fullSize;  // the picture's frame, shown only for an item with a picture
     std::string uRL;
+    std::string imgURL;
 };
 
 /// How many confirmed friends are online, from the friends list, every 15 s and when it shows.

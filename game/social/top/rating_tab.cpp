@@ -2,21 +2,28 @@
 
 #include <algorithm>
 
+#include "engine/base/clock.h"
 #include "engine/widgets/grid.h"
 #include "engine/widgets/label.h"
+#include "engine/widgets/scroll_view.h"
+#include "engine/widgets/spring.h"
 #include "engine/widgets/sprite.h"
+#include "engine/widgets/ui_root.h"
 #include "game/backend/game_params_script.h"
 #include "game/backend/rating_config.h"
 #include "game/backend/resource_manager.h"
 #include "game/backend/server_script.h"
+#include "game/core/text/localize.h"
 #include "game/core/velk.h"
 #include "game/platform/velk_analytics.h"
+#include "game/social/top/time_left.h"
 #include "game/ui/framework/hot_marker.h"
 
 namespace velk {
 namespace {
 
 constexpr std::string_view kBadge = "career_menu";
+constexpr float kSpringStrength = 6;
 
 RatingReach ReachOf(const GameParamsScript& profile) {
     return {.bonus = profile.ratingBonus, .normal = profile.ratingBonusAvail(), .highest = profile.ratingMax};
@@ -48,6 +55,7 @@ void RatingCard::Describe(engine::Type<RatingCard>& type) {
         .Field("nameLabel", &RatingCard::nameLabel)
         .Field("rewardLabel", &RatingCard::rewardLabel)
         .Field("rankIc", &RatingCard::rankIc)
+        .Field("rewardTx", &RatingCard::rewardTx)
         .Field("activeSprite", &RatingCard::activeSprite)
         .Field("takePrizeButton", &RatingCard::takePrizeButton)
         .Field("complete", &RatingCard::complete)
@@ -62,7 +70,9 @@ void RatingTab::Describe(engine::Type<RatingTab>& type) {
     type.Field("cardTemplate", &RatingTab::cardTemplate)
         .Field("grid", &RatingTab::grid)
         .Field("lineSprite", &RatingTab::lineSprite)
-        .Field("ratingMarkerLabel", &RatingTab::ratingMarkerLabel);
+        .Field("lineBgSprite", &RatingTab::lineBgSprite)
+        .Field("ratingMarkerLabel", &RatingTab::ratingMarkerLabel)
+        .Field("resetRatingInfoLabel", &RatingTab::resetRatingInfoLabel);
 }
 
 void RatingTab::Start() {
@@ -84,6 +94,12 @@ void RatingTab::MakeCards() {
         item->hofCard = reward.hofRankLimits != 0;
         item->rating = (item->hofCard ? reward.hofRankLimits : reward.ratingRankLimits) + 1;
         if (item->rewardLabel) item->rewardLabel->SetText(reward.itemcount > 1 ? std::to_string(reward.itemcount) : "");
+        if (item->rewardTx) {
+            item->rewardTx->texture = reward.item                  ? Velk::RM.gameItemsTex[reward.item->id]
+                                      : Velk::RM.moneyIcon.empty() ? nullptr
+                                                                   : Velk::RM.moneyIcon[0];
+            item->rewardTx->object()->SetActive(item->rewardTx->texture != nullptr);
+        }
         if (item->rankIc) {
             item->rankIc->texture = Velk::RM.ligaTexForRating(profile.ratingRankLimits(static_cast<int>(b)));
             item->rankIc->object()->SetActive(item->rankIc->texture != nullptr);
@@ -96,14 +112,27 @@ void RatingTab::MakeCards() {
     if (engine::Ref<engine::Grid> layout = grid->Get<engine::Grid>()) layout->Reposition();
 }
 
+float SpringOffset(float viewStart, float viewSize, float cardStart, float cardSize, bool endCard) {
+    if (!endCard) return viewStart + viewSize / 2 - (cardStart + cardSize / 2);
+    if (cardStart < viewStart) return viewStart - cardStart;
+    if (cardStart + cardSize > viewStart + viewSize) return viewStart + viewSize - (cardStart + cardSize);
+    return 0;
+}
+
 void RatingTab::Enable() {
     if (!Velk::GPS) return;
     ValidateButtons();
+    springing.Stop();
+    springing = StartRoutine(SpringTo(Velk::GPS->rankIntForRating(-1)));
     Velk::GPS->RequestJSON(
         ServerRequestCode::RatingConfig, {},
         JSONServerCallback(this,
                            [this](const engine::Value& answer) {
                                if (!answer.isTable() || !Velk::GPS->ratingRewardsConf) return;
+                               if (answer.Has("reset")) {
+                                   if (std::optional<double> reset = ParseResetTime(answer["reset"].ToString()))
+                                       _reset = reset;
+                               }
                                std::string limits = answer["ratingConfig"].ToString();
                                if (!limits.empty()) {
                                    auto ranks = std::make_shared<RatingConfigObj>(*Velk::GPS->ratingRewardsConf);
@@ -115,19 +144,61 @@ void RatingTab::Enable() {
         false);
 }
 
+void RatingTab::Update() {
+    if (!resetRatingInfoLabel) return;
+    resetRatingInfoLabel->object()->SetActive(_reset.has_value());
+    if (_reset) {
+        resetRatingInfoLabel->SetText(fmt::format("{} {}", Localize::T("ui_careerratingresetbefore"),
+                                                  TimeLeftText(*_reset - engine::Clock::Unix())));
+    }
+}
+
+engine::Routine RatingTab::SpringTo(int index) {
+    co_await engine::NextFrame();
+    if (card.empty() || !grid) co_return;
+    auto at = static_cast<std::size_t>(std::clamp(index, 0, static_cast<int>(card.size()) - 1));
+    engine::Ref<engine::Object> row = grid->parent();
+    engine::Ref<engine::Panel> panel = row ? row->Get<engine::Panel>() : engine::Ref<engine::Panel>();
+    engine::Ref<engine::ScrollView> scroll = row ? row->Get<engine::ScrollView>() : engine::Ref<engine::ScrollView>();
+    engine::Ref<engine::Widget> shown =
+        card[at] ? card[at]->object()->Get<engine::Widget>() : engine::Ref<engine::Widget>();
+    if (!panel || !scroll || !shown) co_return;
+    engine::Rect local = panel->clipRect();
+    engine::Vec2 viewMin = panel->ToScreen(local.min());
+    engine::Vec2 viewSize = local.size() * panel->screenScale();
+    const engine::Rect& cardRect = shown->screenRect();
+    bool endCard = at == 0 || at + 1 == card.size();
+    engine::Vec3 target = row->localPosition();
+    using Movement = engine::ScrollView::Movement;
+    if (scroll->movement != Movement::Vertical) {
+        target.x += SpringOffset(viewMin.x, viewSize.x, cardRect.x, cardRect.width, endCard) / panel->screenScale().x;
+    }
+    if (scroll->movement != Movement::Horizontal) {
+        target.y += SpringOffset(viewMin.y, viewSize.y, cardRect.y, cardRect.height, endCard) / panel->screenScale().y;
+    }
+    engine::SpringPanel::Begin(*row, target, kSpringStrength);
+}
+
 void RatingTab::ValidateButtons() {
     if (!Velk::GPS) return;
     const GameParamsScript& profile = *Velk::GPS.get();
     int n = static_cast<int>(card.size());
     int rank = profile.rankIntForRating(-1);
-    if (lineSprite && n > 1) {
+    if (lineSprite && lineBgSprite && n > 1) {
         float fraction = 0;
         if (rank < n - 1) {
             int from = profile.ratingRankLimits(rank - 1), to = profile.ratingRankLimits(rank);
             fraction = to > from ? static_cast<float>(profile.playerRating - from) / static_cast<float>(to - from) : 0;
         }
-        lineSprite->fillAmount =
-            rank == 0 ? 0 : std::clamp((fraction + rank - 1) / static_cast<float>(n - 1), 0.f, 1.f);
+        float whole = lineBgSprite->screenRect().width / std::max(lineBgSprite->screenScale().x, 1e-6f);
+        float width = rank == 0 ? 0 : std::round((fraction + rank - 1) * whole / static_cast<float>(n - 1));
+        lineSprite->size.x = std::clamp(width, 0.f, whole);
+        if (ratingMarkerLabel) {
+            if (engine::Ref<engine::Object> marker = ratingMarkerLabel->object()->parent()) {
+                engine::Vec3 at = marker->localPosition();
+                marker->SetLocalPosition({lineSprite->object()->localPosition().x + lineSprite->size.x, at.y, at.z});
+            }
+        }
     }
     if (ratingMarkerLabel) ratingMarkerLabel->SetText(std::to_string(profile.playerRating));
     std::vector<std::pair<int, bool>> thresholds;

@@ -1,9 +1,11 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "engine/scene/component.h"
+#include "engine/scene/routine.h"
 
 namespace engine {
 class Label;
@@ -24,6 +26,7 @@ public:
 
     engine::Ref<engine::Label> ratingLabel, rewardLabel, nameLabel;
     engine::Ref<engine::UiTexture> rankIc;
+    engine::Ref<engine::UiTexture> rewardTx;  // the reward's item, or money
     engine::Ref<engine::Object> activeSprite, takePrizeButton, complete;
     int rating = 0;  // the threshold
     bool hofCard = false;
@@ -43,23 +46,34 @@ struct RatingReach {
 std::vector<RatingCardState> RatingCardStates(const std::vector<std::pair<int, bool>>& thresholdAndHof,
                                               const RatingReach& reach);
 
+/// How far a row's content moves along one axis so that a card shows in its window: centred, except the first and
+/// the last card, which move only as far as to lie wholly inside. Positions and sizes are along that axis.
+float SpringOffset(float viewStart, float viewSize, float cardStart, float cardSize, bool endCard);
+
 class RatingTab : public engine::Component {
 public:
     static void Describe(engine::Type<RatingTab>& type);
 
     void Start() override;
     void Enable() override;
+    void Update() override;
     void onItemClick(RatingCard& card);
 
     engine::Ref<engine::Object> cardTemplate;  // carries a RatingCard
     engine::Ref<engine::Object> grid;
-    engine::Ref<engine::Sprite> lineSprite;
-    engine::Ref<engine::Label> ratingMarkerLabel;
+    engine::Ref<engine::Sprite> lineSprite, lineBgSprite;  // the progress line, whose width follows, and its background
+    engine::Ref<engine::Label> ratingMarkerLabel, resetRatingInfoLabel;
     std::vector<engine::Ref<RatingCard>> card;
 
 private:
     void MakeCards();
     void ValidateButtons();
+    /// Once the cards are laid out, springs the row to the card.
+    engine::Routine SpringTo(int index);
+
+    // Unknown until the backend names it; the label stays hidden so long, as a time left of zero would not be true.
+    std::optional<double> _reset;
+    engine::RoutineHandle springing;
 };
 
 }  // namespace velk

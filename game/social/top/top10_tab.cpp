@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "engine/base/clock.h"
+#include "engine/base/date.h"
 #include "engine/base/text.h"
 #include "engine/widgets/button.h"
 #include "engine/widgets/grid.h"
@@ -10,9 +12,12 @@
 #include "game/backend/game_params_script.h"
 #include "game/backend/server_script.h"
 #include "game/core/items/inventory_script.h"
+#include "game/core/text/localize.h"
 #include "game/core/try_convert.h"
 #include "game/core/velk.h"
 #include "game/social/profile/profile_menu.h"
+#include "game/social/top/time_left.h"
+#include "game/ui/framework/ui_tooltip.h"
 
 namespace velk {
 namespace {
@@ -49,11 +54,17 @@ void Top10Item::Describe(engine::Type<Top10Item>& type) {
         .Field("nnplayers", &Top10Item::nnplayers)
         .Field("titulLabel", &Top10Item::titulLabel)
         .Field("placeLabel", &Top10Item::placeLabel)
+        .Field("killsLabel", &Top10Item::killsLabel)
         .Field("ava", &Top10Item::ava)
         .Field("mode", &Top10Item::mode)
         .Field("bg", &Top10Item::bg)
         .Field("serverId", &Top10Item::serverId)
-        .Field("exp", &Top10Item::exp);
+        .Field("exp", &Top10Item::exp)
+        .Field("kills", &Top10Item::kills);
+}
+
+void Top10Item::OnTooltip(bool show) {
+    UITooltip::ShowText(show ? std::optional<std::string>(Localize::Format("ui_top_kills", kills)) : std::nullopt);
 }
 
 std::vector<Top10Tab::Top10Record> Top10Tab::ReadAnswer(const engine::Value& answer, int ownId, int& place) {
@@ -68,7 +79,8 @@ std::vector<Top10Tab::Top10Record> Top10Tab::ReadAnswer(const engine::Value& ans
         Top10Record record{.serverId = data::TryConvert::ToInt32(entry["id"]),
                            .name = entry["name"].ToString(),
                            .level = data::TryConvert::ToInt32(entry["level"]),
-                           .exp = data::TryConvert::ToInt32(entry.Has("rating") ? entry["rating"] : entry["exp"])};
+                           .exp = data::TryConvert::ToInt32(entry.Has("rating") ? entry["rating"] : entry["exp"]),
+                           .kills = data::TryConvert::ToInt32(entry["kills"])};
         if (!entry["curchar"].isNull()) record.profileCustom = entry["curchar"].ToString();
         if (record.serverId == ownId) place = number;
         records.push_back(std::move(record));
@@ -82,6 +94,21 @@ std::vector<Top10Tab::Top10Record> Top10Tab::SortedRows(std::vector<Top10Record>
     });
     if (records.size() > kShownRows) records.resize(kShownRows);
     return records;
+}
+
+std::string Top10Tab::megaExpString(std::int64_t exp) {
+    constexpr std::int64_t kShortest = 999;
+    constexpr std::string_view kUnits[] = {"K", "M", "G"};
+    if (exp <= kShortest) return std::to_string(exp);
+    std::size_t divisions = 0;
+    while (exp > kShortest) {
+        // Halves go to the even neighbour.
+        std::int64_t whole = exp / 1000, rest = exp % 1000;
+        if (rest > 500 || (rest == 500 && whole % 2 != 0)) ++whole;
+        exp = whole;
+        ++divisions;
+    }
+    return fmt::format("{} {}", exp, kUnits[std::min(divisions, std::size(kUnits)) - 1]);
 }
 
 void Top10Tab::Enable() {
@@ -126,6 +153,8 @@ void Top10Tab::Invalidate() {
             button->click.Add(this, [this] { onItemClick(); });
         }
         row->exp = record.exp;
+        row->kills = record.kills;
+        if (row->killsLabel) row->killsLabel->SetText(std::to_string(record.kills));
         bool mine = record.serverId == own;
         if (mine && row->bg) row->bg->sprite = std::string(HIGHLIGHT_SPRITE_NAME);
         if (row->title) row->title->SetText(record.name);
@@ -148,6 +177,32 @@ void Top10Tab::onItemClick() {
     engine::Ref<engine::Button> pressed = engine::Button::current();
     engine::Ref<Top10Item> row = pressed ? pressed->object()->GetInParents<Top10Item>() : engine::Ref<Top10Item>();
     if (row) OtherProfileMenu::OpenProfile(row->serverId);
+}
+
+}  // namespace velk
+
+namespace velk {
+
+void TopPlayersTab::Describe(engine::Type<TopPlayersTab>& type) {
+    type.Base<Top10Tab>().Field("timerLabel", &TopPlayersTab::timerLabel);
+}
+
+void TopPlayersTab::onCustomData(const engine::Value& answer) {
+    if (!answer.isTable() || !answer.Has("reset")) return;
+    if (std::optional<double> reset = ParseResetTime(answer["reset"].ToString())) _reset = reset;
+}
+
+void TopPlayersTab::Invalidate() {
+    Top10Tab::Invalidate();
+    ShowReset();
+}
+
+void TopPlayersTab::Update() { ShowReset(); }
+
+void TopPlayersTab::ShowReset() {
+    if (!timerLabel) return;
+    timerLabel->object()->SetActive(_reset.has_value());
+    if (_reset) timerLabel->SetText(TimeLeftText(*_reset - engine::Clock::Unix()));
 }
 
 }  // namespace velk

@@ -1,11 +1,13 @@
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "engine/base/value.h"
 #include "engine/scene/component.h"
+#include "engine/widgets/widget.h"
 
 namespace engine {
 class Label;
@@ -30,12 +32,14 @@ public:
         std::optional<std::string> profileCustom;  // "avatar;title"
     };
     static constexpr std::size_t kShownRows = 300;
-    static constexpr std::string_view HIGHLIGHT_SPRITE_NAME = "outline";  // the own row's background
+    static constexpr std::string_view HIGHLIGHT_SPRITE_NAME = "button_006";  // the own row's background
 
     /// The records of an answer, and the own place ("p" read by its digits, or the own entry's number).
     static std::vector<Top10Record> ReadAnswer(const engine::Value& answer, int ownId, int& place);
     /// Highest score first, at most 300.
     static std::vector<Top10Record> SortedRows(std::vector<Top10Record> records);
+    /// A short score: up to 999 as it is, else in thousands ("K"), millions ("M") or more ("G"), rounded.
+    static std::string megaExpString(std::int64_t exp);
 
     void Enable() override;
     void onItemClick();
@@ -56,14 +60,42 @@ private:
     void onTopDone(const engine::Value& answer);
 };
 
-class Top10Item : public engine::Component {
+/// A row; resting the pointer on it tells the player's kills in a tooltip.
+class Top10Item : public engine::Component, public engine::PointerListener {
 public:
     static void Describe(engine::Type<Top10Item>& type);
 
-    engine::Ref<engine::Label> title, nnplayers, titulLabel, placeLabel;
+    void OnTooltip(bool show);
+    void OnHover(bool over) override { OnTooltip(over); }
+    void Disable() override { OnTooltip(false); }
+
+    engine::Ref<engine::Label> title, nnplayers, titulLabel, killsLabel, placeLabel;
     engine::Ref<engine::Sprite> ava, mode, bg;
     int serverId = 0;
     int exp = 0;
+    int kills = 0;
 };
+
+/// A top list that also tells how long it lasts until the backend resets it ("reset" of its answer, UTC).
+class TopPlayersTab : public Top10Tab {
+public:
+    static void Describe(engine::Type<TopPlayersTab>& type);
+
+    void Update() override;
+
+    engine::Ref<engine::Label> timerLabel;
+
+protected:
+    void onCustomData(const engine::Value& answer) override;
+    void Invalidate() override;
+
+private:
+    void ShowReset();
+    // Unknown until the backend names it; the label stays hidden so long, as a time left of zero would not be true.
+    std::optional<double> _reset;
+};
+
+// TODO(clans): TopClansTab, the career's list of clans, is the clan finder's list tab as it stands; it joins the
+// career's tabs once the clan finder exists.
 
 }  // namespace velk

@@ -1,7 +1,11 @@
 #include "game/ui/framework/menu_roots.h"
 
 #include "engine/assets/templates.h"
+#include "engine/base/log.h"
+#include "engine/host/http.h"
 #include "engine/input/input.h"
+#include "engine/render/texture.h"
+#include "engine/widgets/sprite.h"
 #include "game/core/objects_holder_script.h"
 #include "game/core/text/localize.h"
 #include "game/core/text/lox_localize.h"
@@ -49,6 +53,27 @@ void Lox2UI::Describe(engine::Type<Lox2UI>& type) {
 }
 
 engine::Ref<Lox2UI> Lox2UI::instance() { return uiRoot; }
+
+void Lox2UI::LoadTexture(const engine::Ref<engine::UiTexture>& texture, std::string_view url) {
+    // Pictures from outside: a menu's needs stay well under this.
+    constexpr int kLargestSide = 2048;
+    constexpr std::size_t kLargestBytes = 8 << 20;
+    if (!texture) return;
+    std::string address(url);
+    engine::HttpGet(url, engine::HttpCallback(texture.get(), [texture, address](const engine::HttpAnswer& answer) {
+                        if (!answer.ok())
+                            return engine::LogWarning("The picture {} did not come: {}", address, answer.error);
+                        if (answer.body.size() > kLargestBytes) {
+                            return engine::LogError("The picture {} of {} bytes is too large", address,
+                                                    answer.body.size());
+                        }
+                        std::shared_ptr<engine::Texture> picture =
+                            engine::Texture::FromImageBytes(answer.body, address, kLargestSide);
+                        if (!picture || !texture) return;
+                        texture->texture = std::move(picture);
+                        texture->object()->SetActive(true);
+                    }));
+}
 
 engine::Ref<engine::Object> Lox2UI::FindObjectNamed(std::string_view name) {
     return uiRoot ? FindDepthFirst(*uiRoot->object(), name) : engine::Ref<engine::Object>();

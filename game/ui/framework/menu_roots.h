@@ -10,6 +10,10 @@
 
 /// The UI root of a scene and its menu roots. No screen is made while the game runs: every menu, tab and dialog lies
 /// inactive in its scene, is found by its object name and switched on, and closing one switches it off again.
+namespace engine {
+class UiTexture;
+}
+
 namespace velk {
 
 class HeadPanel;
@@ -55,6 +59,10 @@ public:
     static void MessageBox(std::string text, engine::Action handler);
     /// The same with "push_invite", the box of incoming invitations.
     static void PushBox(std::string text, engine::Action handler);
+
+    /// Downloads a picture (http or https only) into the widget, which shows once it has one. A picture that cannot
+    /// be had or read, or that is too large, leaves the widget as it was.
+    static void LoadTexture(const engine::Ref<engine::UiTexture>& texture, std::string_view url);
 
     static engine::Ref<engine::Object> currentMenu();
     /// Makes the menu root current and switches the previous one off. None changes nothing.

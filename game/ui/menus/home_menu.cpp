@@ -23,9 +23,11 @@
 #include "game/social/clans.h"
 #include "game/social/top/news_dialog.h"
 
+#include "game/core/text/localize.h"
 #include "game/social/squad/squad_panel.h"
 #include "game/ui/framework/dialogs.h"
 #include "game/ui/framework/hot_marker.h"
+#include "game/ui/framework/ui_tooltip.h"
 #include "game/ui/menus/main_menu.h"
 
 namespace velk {
@@ -47,6 +49,24 @@ void Rank::Describe(engine::Type<Rank>& type) {
         .Field("progressLabel", &Rank::progressLabel)
         .Field("progress", &Rank::progress)
         .Field("tx", &Rank::tx);
+}
+
+std::string Rank::TooltipText(std::string_view level, int levelIndex, int exp) {
+    int needed = LevelCurve::GetExpToLevelUp(levelIndex, exp) - LevelCurve::GetExpFromLevelUp(levelIndex, exp);
+    return fmt::format("{}\n  ({} {})", level, needed, Localize::T("xp_next"));
+}
+
+void Rank::OnTooltip(bool show) {
+    if (!show || !Velk::GPS) return UITooltip::ShowText(std::nullopt);
+    UITooltip::ShowText(
+        TooltipText(label ? label->text() : std::string(), Velk::GPS->playerLevelIndex, Velk::GPS->playerExp));
+}
+
+void Rank::OnClick() {
+    engine::Ref<engine::Object> parent = object()->parent();
+    engine::Ref<engine::Button> around =
+        parent ? parent->GetInParents<engine::Button>() : engine::Ref<engine::Button>();
+    if (around) around->OnClick();
 }
 
 void CharacterDragArea::Describe(engine::Type<CharacterDragArea>& type) { type.Base<engine::Component>(); }

@@ -12,10 +12,18 @@ namespace velk {
 
 class SquadPanel;
 
-/// The level widget: the level, and the experience gathered within it as a text and a bar.
-class Rank : public engine::Component {
+/// The level widget: the level, and the experience gathered within it as a text and a bar. Resting the pointer on
+/// it tells in a tooltip how much experience the next level still needs; a click goes on to the button around it.
+class Rank : public engine::Component, public engine::PointerListener {
 public:
     static void Describe(engine::Type<Rank>& type);
+
+    /// The tooltip's text: the level, and on a second line the experience still needed for the next one.
+    static std::string TooltipText(std::string_view level, int levelIndex, int exp);
+    void OnTooltip(bool show);
+    void OnHover(bool over) override { OnTooltip(over); }
+    void OnClick() override;
+    void Disable() override { OnTooltip(false); }
 
     engine::Ref<engine::Label> label;
     engine::Ref<engine::Label> progressLabel;

@@ -201,7 +201,7 @@ void UIRotator::Stop() {
     if (page) page->Focus();
 }
 
-void CalculateGridBounds(engine::Grid* grid, float paddingX, float paddingY) {
+void GridUtils::CalculateGridBounds(engine::Grid* grid, float paddingX, float paddingY) {
     if (!grid) return;
     engine::Ref<engine::Panel> panel = engine::FindAbove<engine::Panel>(grid->object());
     if (!panel) {

@@ -84,7 +84,9 @@ private:
     float _nextDrag = 0;
 };
 
+namespace GridUtils {
 /// Fits the cells per line of a grid to the panel that shows it.
 void CalculateGridBounds(engine::Grid* grid, float paddingX, float paddingY);
+}  // namespace GridUtils
 
 }  // namespace velk

@@ -122,6 +122,20 @@ TEST_F(RenderAssetsTest, AScreenshotIsAPngOfTheLastFrame) {
     EXPECT_EQ(word(20), kSize.y);
 }
 
+TEST_F(RenderAssetsTest, APictureFromOutsideLargerThanAllowedIsRefusedUndecoded) {
+    AddCamera()->background = Color::FromBytes(0, 0, 255);
+    Draw();
+    TemporaryFolder folder;
+    ASSERT_TRUE(SaveScreenshot(folder.path() / "frame.png"));
+    std::string png = ReadFile(folder.path() / "frame.png").value_or("");
+    std::shared_ptr<Texture> fits = Texture::FromImageBytes(png, "frame.png", kSize.x);
+    ASSERT_TRUE(fits);
+    EXPECT_EQ(fits->size(), kSize);
+    EXPECT_FALSE(Texture::FromImageBytes(png, "frame.png", kSize.x - 1));
+    EXPECT_FALSE(Texture::FromImageBytes("not a picture", "junk", kSize.x));
+    EXPECT_EQ(TakeErrors().size(), 2u);
+}
+
 TEST_F(RenderAssetsTest, TheWindowTellsOfFocusAndSizeOnlyWhenTheyChange) {
     Window& window = Window::Instance();
     std::vector<std::string> heard;

@@ -141,6 +141,20 @@ TEST_F(ProfileRequestsTest, ChoicesAreStoredAsTheBackendIsTold) {
     EXPECT_EQ(profile->InventorySignature, "sig");
 }
 
+TEST_F(ProfileRequestsTest, ASetupThatTheBackendRefusesLeavesTheWeaponAsItWas) {
+    backend.Script({{200, "{}"}, {200, R"({"error": "not held"})"}});
+    std::array<int, 7> kept{1, -1, -1, -1, -1, -1, -1};
+    profile->UseWeaponUpgrade(4, kept, {}, "UseWeaponSkinDone");
+    RunSeconds(1);
+    std::array<int, 7> refused{0, -1, -1, 1, -1, -1, -1};
+    profile->UseWeaponUpgrade(4, refused, {}, "UseWeaponSkinDone");
+    EXPECT_EQ(profile->WeaponSetup(4), refused) << "shown at once, before the answer";
+    RunSeconds(1);
+    TakeErrors();
+    ASSERT_EQ(backend.posts().size(), 2u);
+    EXPECT_EQ(profile->WeaponSetup(4), kept);
+}
+
 TEST_F(ProfileRequestsTest, MarketAndGiftAnswersChangeOnlyWhatTheyMay) {
     data::WeaponSkins& skins = *catalogue->allWeaponSkins();
     std::vector<std::string> heard;

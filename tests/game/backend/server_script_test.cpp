@@ -146,6 +146,34 @@ TEST_F(BackendClientTest, TheQueueSendsOneRequestAtATimeWithFieldsAddedWhenItSta
     EXPECT_EQ(Field(posts[4], "seq"), "1");
 }
 
+// A login that is on its way ends the token that the queue's forms would carry: the queue waits for its answer and
+// sends them with the token that it brings. Here the login goes out from the answer to a queued request, when the
+// queue looks at once for its next form.
+TEST_F(BackendClientTest, TheQueueHoldsWhileALoginIsOnItsWay) {
+    ScriptedBackend backend;
+    backend.Script({{200, "menu"}, {200, "login"}, {200, "news"}});
+    PointAt(backend.address());
+    profile->playerId = 42;
+    server->secret_token = "old";
+    std::vector<std::string> heard;
+    auto login = [&](const std::string& answer) {
+        heard.push_back(answer);
+        server->secret_token = "new";
+    };
+    server->Request(14, {}, ServerCallback([&](const std::string& answer) {
+                        heard.push_back(answer);
+                        server->Request(1, {}, ServerCallback(login), true);
+                        server->Request(1501, {}, Into(heard), false);
+                    }),
+                    false);
+    RunSeconds(1);
+    EXPECT_THAT(heard, ElementsAre("menu", "login", "news"));
+    std::vector<httplib::Params> posts = backend.posts();
+    ASSERT_EQ(posts.size(), 3u);
+    EXPECT_EQ(Field(posts[2], "requestCode"), "1501");
+    EXPECT_EQ(Field(posts[2], "token"), "new");
+}
+
 TEST_F(BackendClientTest, ANetworkFailureIsRetransmittedThreeTimesThenTheFailureCallbackRuns) {
     DroppingPort down;
     PointAt(down.address());

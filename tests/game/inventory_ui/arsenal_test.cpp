@@ -206,6 +206,9 @@ TEST_F(ArsenalTest, TheWeaponViewShowsASkinOnItsWeaponAndACharmAlone) {
         {*stattrack, false, "Assault Rifle \"Desert\" [D9C736]Stattrack[-]", false, 0, ownFieldOfView},
         {9, true, "Lucky Die", false, 180, 15},
     };
+    // Put on shows only for a skin that the player holds, on a gun that he holds.
+    profile->SetWeaponOwned(5);
+    registry.SetOwned(1, 1);
     for (const auto& c : cases) {
         view->newWpnRotation = 0;
         view->ShowSkin(c.skin, c.applyAsked);

@@ -60,6 +60,26 @@ TEST(RoomKeyTest, APasswordIsSentOnlyAsADigestAndListedAsALock) {
     EXPECT_FALSE(RoomKey::IsLocked(Value(3), 12, invited));
 }
 
+// The master's invitation keeps the lock that the room has, which the server then reads as keeping its password.
+TEST(RoomKeyTest, AnInvitationListsItsIdsAndKeepsTheRoomsLock) {
+    Value open = Value(Array{Value(12), Value(0), Value()});
+    Value locked = Value(Array{Value(12), Value(0), Value(true)});
+    struct Case {
+        Value current;
+        bool present;
+        Value written;
+    } cases[] = {
+        {Value(), false, open},
+        {Value(), true, open},
+        {Value(true), true, locked},
+        {Value(Array{Value(5), Value(true)}), true, locked},
+        {Value(Array{Value(5), Value()}), true, open},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(RoomKey::InvitationPassword(c.present ? &c.current : nullptr, {"12", "x"}), c.written)
+            << c.current.ToString();
+}
+
 class OnlineManagerTest : public RealtimePeerTest {
 protected:
     OnlineManagerTest() {

@@ -12,6 +12,7 @@
 #include "game/backend/service_start.h"
 #include "game/net/chat/chat_manager.h"
 #include "game/net/matchmaking/online_manager.h"
+#include "game/net/regions.h"
 #include "tests/game/net/realtime_peer_fixture.h"
 #include "tests/services/service_login.h"
 #include "tests/support/server_processes.h"
@@ -156,6 +157,8 @@ TEST_F(NetRole, DISABLED_QuickPlay) {
                      .realtimeHost = "127.0.0.1",
                      .realtimePort = port,
                      .signingKey = kSigningKey});
+    // The server's one region at its own port, as its login lists it: matchmaking takes no other.
+    CloudRegions::SetListed("127.0.0.1", port, {{0, 0}});
     Ref<Object> services = Object::Create("services");
     auto profile = services->Add<GameParamsScript>();
     profile->playerId = static_cast<int>(login.id);

@@ -69,6 +69,12 @@ TEST(RoomListTest, ARoomIsReadFromItsNameAndListedProperties) {
     EXPECT_FALSE(ReadRoom(RoomInfo("CEAF", Table{}), reader));  // shorter than a room's kind
 }
 
+TEST(RoomListTest, AnInvitationNamesItsInviterWithoutMarkupAndBounded) {
+    EXPECT_EQ(ShownInviter("Bob"), "Bob");
+    EXPECT_EQ(ShownInviter("[ff0000]Admin[-]"), "Admin");
+    EXPECT_EQ(ShownInviter(std::string(500, 'x')), std::string(64, 'x'));
+}
+
 TEST(RoomListTest, TheBrowserFiltersByModeAndByTheLevelThatAModeAsksFor) {
     Ref<GameParamsScript> profile = Object::Create("gps")->Add<GameParamsScript>();
     profile->gameTypeConfig = {{.gametype = GameType::teams, .needLevel = 2}, {.gametype = GameType::shooter}};

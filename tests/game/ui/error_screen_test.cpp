@@ -52,8 +52,11 @@ TEST_F(ErrorScreenTest, RestartGoesBackToTheMenuWhenTheBackendAnswersAndQuitsWhe
     ASSERT_TRUE(screen);
     screen->onRestartClick();
     RunFrames(3);
-    ASSERT_EQ(backend.posts().size(), 1u);
-    EXPECT_EQ(backend.posts()[0].find("requestCode")->second, "32");
+    // The presence ping first; the main menu that it leads back to then asks for its news.
+    std::vector<httplib::Params> posts = backend.posts();
+    ASSERT_FALSE(posts.empty());
+    EXPECT_EQ(posts[0].find("requestCode")->second, "32");
+    for (std::size_t i = 1; i < posts.size(); ++i) EXPECT_EQ(posts[i].find("requestCode")->second, "1501");
     EXPECT_EQ(closes, 0);
     if (engine::SceneExists("MainMenu")) {
         EXPECT_EQ(engine::SceneName(), "MainMenu");

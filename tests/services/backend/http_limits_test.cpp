@@ -138,20 +138,22 @@ double MedianOf(std::vector<double> seconds) {
 
 TEST_F(HttpLimitsTest, AFormsJsonIsBoundedBeforeItIsDecoded) {
     Login player = SignIn("mob@bounds", "secret");
+    // A form within the bounds is read: 703 then answers "0", as none of these counts names a piece that the player
+    // wears; one beyond them answers "error" before anything decodes it.
     const struct {
         int code;
         std::string field, value;
         std::string_view answer;
     } cases[] = {
-        {703, "trk", KillsOf(1024), "1"},  // as many entries as the bound
+        {703, "trk", KillsOf(1024), "0"},  // as many entries as the bound: read, and none of them held
         {703, "trk", KillsOf(1025), "error"},
-        {703, "trk", Nested(8), "1"},
+        {703, "trk", Nested(8), "0"},
         {703, "trk", Nested(9), "error"},
         {703, "trk", " " + KillsOf(2000), "error"},
         {703, "note", "[" + KillsOf(2000) + "]", "error"},  // whichever field holds it
         {903, "object", R"({"TransactionID": "none"})", "0"},
         {903, "object", KillsOf(40'000), "error"},
-        {703, "trk", R"({"text": "[[[[[[[[[[,,,,"})", "1"},  // what a text holds is not counted
+        {703, "trk", R"({"text": "[[[[[[[[[[,,,,"})", "0"},  // what a text holds is not counted
     };
     for (const auto& [code, field, value, answer] : cases) {
         EXPECT_EQ(SendAs(player, code, {{field, value}}).body, answer) << code << " " << value.substr(0, 40);

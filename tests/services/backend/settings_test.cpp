@@ -24,6 +24,7 @@ TEST(BackendSettingsTest, FaultySettingsAreRefused) {
     constexpr std::string_view kLosePoints =
         "losePoints: {endGameAccrue: 1, kdAccrue: 1, botMatchThreshold: 3, maximum: 6}\n"
         "missions: {unlockPrice: 100, list: [{id: 2, map: dockyard, type: 3, maxscore: 10, shortest: 5}]}\n";
+    constexpr std::string_view kNews = "news: [{dt: \"2026-12-20 12:00:00\", title: a, url: \"https://a.example\", ";
     constexpr std::string_view kPoints =
         "losePoints: {endGameAccrue: 1, kdAccrue: 1, botMatchThreshold: 3, maximum: 6}\n";
     const std::string cases[] = {
@@ -61,6 +62,11 @@ TEST(BackendSettingsTest, FaultySettingsAreRefused) {
             "missions: {unlockPrice: 100, list: [{id: 1, map: a, type: 1, maxscore: 9, shortest: 5}]}\n",
         "newPlayer: {}\n" + std::string(kLosePoints) + "market: {commission: -1, highestPrice: 10}\n",
         "newPlayer: {}\n" + std::string(kLosePoints) + "market: {commission: 0.1, highestPrice: 0}\n",
+        // A news picture is a .png of the content, named below its folder.
+        "newPlayer: {}\n" + std::string(kLosePoints) + std::string(kNews) + "img: ../secret.png}]\n",
+        "newPlayer: {}\n" + std::string(kLosePoints) + std::string(kNews) + "img: /etc/a.png}]\n",
+        "newPlayer: {}\n" + std::string(kLosePoints) + std::string(kNews) + "img: maps/a.yaml}]\n",
+        "newPlayer: {}\n" + std::string(kLosePoints) + std::string(kNews) + "img: \"maps/a b.png\"}]\n",
         "[1, 2]\n",
     };
     engine::TemporaryFolder folder;
@@ -73,6 +79,11 @@ TEST(BackendSettingsTest, FaultySettingsAreRefused) {
     std::optional<BackendSettings> good = ReadBackendSettings(folder.path() / "backend.yaml");
     ASSERT_TRUE(good);
     EXPECT_EQ(good->newPlayer.items, (std::map<int, int>{{12, 2}}));
+    ASSERT_TRUE(engine::WriteFile(folder.path() / "backend.yaml", "newPlayer: {}\n" + std::string(kLosePoints) +
+                                                                      std::string(kNews) + "img: maps/a_1.png}]\n"));
+    good = ReadBackendSettings(folder.path() / "backend.yaml");
+    ASSERT_TRUE(good);
+    EXPECT_EQ(good->news.at(0).img, "maps/a_1.png");
     EXPECT_FALSE(ReadBackendSettings(folder.path() / "missing.yaml"));
 }
 

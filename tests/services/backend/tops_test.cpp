@@ -51,7 +51,7 @@ TEST_F(TopsTest, ATopListRanksNamedPlayersByTheirPublicProfileAlone) {
     EXPECT_EQ(first["level"].AsInt64(), 4);
     std::set<std::string> keys;
     for (const auto& [key, value] : first.AsTable()) keys.insert(key.AsText());
-    EXPECT_EQ(keys, (std::set<std::string>{"name", "curchar", "exp", "id", "level"}));
+    EXPECT_EQ(keys, (std::set<std::string>{"name", "curchar", "exp", "id", "level", "kills"}));
 
     engine::Value rating = Json(SendAs(mid, 201, {{"mode", "rating"}}));
     EXPECT_EQ(rating["data"][0]["name"].AsText(), "Low");
@@ -138,6 +138,29 @@ TEST_F(TopsTest, NewsCameForTheLanguageAndOnlyWhenNewer) {
     EXPECT_EQ(Json(SendAs(player, 1501, {{"locale", "x"}})).size(), 1u);
     EXPECT_EQ(Json(SendAs(player, 1501, {{"locale", "0"}, {"ldt", "2026-12-20 12:00:00"}})).size(), 0u);
     EXPECT_EQ(Json(SendAs(player, 1501, {{"locale", "0"}, {"ldt", "2026-12-19 12:00:00"}})).size(), 2u);
+}
+
+TEST_F(TopsTest, ANewsPictureIsServedBesideTheNewsAtTheAddressTheClientCameBy) {
+    options.settings.news = {
+        {.dt = "2026-12-20 12:00:00", .title = "Shown", .url = "https://a.example/1", .img = "maps/a.png"},
+        {.dt = "2026-12-10 12:00:00", .title = "Lost", .url = "https://a.example/2", .img = "maps/lost.png"},
+        {.dt = "2026-12-01 12:00:00", .title = "Plain", .url = "https://a.example/3"},
+    };
+    options.pictures = {{"maps/a.png", "picture bytes"}};
+    Restart();
+    Login player = SignIn("mob@me", "x", {{"newname", "Me"}});
+    engine::Value news = Json(SendAs(player, 1501, {{"locale", "0"}}));
+    ASSERT_EQ(news.size(), 3u);
+    std::string address = news[0]["img"].AsText();
+    EXPECT_EQ(address, fmt::format("http://127.0.0.1:{}/pictures/maps/a.png", backend->port()));
+    EXPECT_FALSE(news[1].Has("img"));  // its picture was not found when the services started
+    EXPECT_FALSE(news[2].Has("img"));
+    HttpReply picture = Get("pictures/maps/a.png", {});
+    EXPECT_EQ(picture.status, 200);
+    EXPECT_EQ(picture.body, "picture bytes");
+    for (std::string_view path : {"pictures/maps/lost.png", "pictures/../config/backend.yaml", "pictures/"}) {
+        EXPECT_EQ(Get(path, {}).status, 404) << path;
+    }
 }
 
 }  // namespace

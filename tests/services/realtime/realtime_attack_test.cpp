@@ -93,6 +93,26 @@ TEST_F(RealtimeAttackTest, APasswordStaysOnTheServerAndIsCheckedAtTheJoin) {
     EXPECT_EQ(third.lastError, kWrongPassword);
 }
 
+// The invitation list goes to everybody in the lobby: it names players by number, and no more than the room holds.
+TEST_F(RealtimeAttackTest, AnInvitationListNamesNoMorePlayersThanTheRoomHoldsAndOnlyByNumber) {
+    WirePeer& master = Peer(1);
+    WirePeer& invited = Peer(7);
+    Array crowd(40, Value(7));
+    crowd.push_back(Value());
+    EXPECT_FALSE(master.JoinOrCreate("42AA11crowd", Table{{"pw", crowd}}));
+    EXPECT_FALSE(master.JoinOrCreate("42AA11named", Table{{"pw", Array{"7", Value()}}}));
+    std::optional<int> room = master.JoinOrCreate("42AA11fair", Table{{"pw", Array{2, "d1g3st"}}});
+    ASSERT_TRUE(room);
+    master.Send(kSetRoomVariables, Table{{"room", *room}, {"vars", Table{{"pw", crowd}}}});
+    master.Send(kSetRoomVariables, Table{{"room", *room}, {"vars", Table{{"pw", Array{Value(7.0), true}}}}});
+    Settle(master);
+    EXPECT_EQ(master.Count(kRoomVariables), 0);
+    EXPECT_FALSE(invited.Join("42AA11fair"));
+    master.Send(kSetRoomVariables, Table{{"room", *room}, {"vars", Table{{"pw", Array{7, true}}}}});
+    ASSERT_TRUE(master.PumpUntil([&] { return master.Count(kRoomVariables) == 1; }));
+    EXPECT_TRUE(invited.Join("42AA11fair"));
+}
+
 TEST_F(RealtimeAttackTest, OnlyTheMasterWritesTheMastersVariables) {
     engine::Clock::Keeper keeper;
     engine::Clock::MakeVirtual(1'000);  // the refusals' lines keep quiet for as long as the test runs

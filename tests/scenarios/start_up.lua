@@ -38,9 +38,7 @@ else
     assert(scene() == "Entry")
 end
 
--- The console's relogin loads the profile once more, through the relogin scene, as the login kind is stored. The home
--- tab's first requests are answered first: one still under way when the new login replaces the token would be refused.
-wait(1)
+-- The console's relogin loads the profile once more, through the relogin scene, as the login kind is stored.
 console("relogin")
 wait_until(function() return scene() == "ReloginChina" end, 2)
 loader = all("LoadParamsScript")[1]

@@ -51,7 +51,10 @@ void MatchmakeConfig::Describe(engine::Type<MatchmakeConfig>& type) {
 }
 
 void ClanWarConfig::Describe(engine::Type<ClanWarConfig>& type) {
-    type.Field("LoopMinutes", &ClanWarConfig::LoopMinutes).Field("BattleMinutes", &ClanWarConfig::BattleMinutes);
+    type.Field("teamMinCount", &ClanWarConfig::teamMinCount)
+        .Field("warmupTime", &ClanWarConfig::warmupTime)
+        .Field("LoopMinutes", &ClanWarConfig::LoopMinutes)
+        .Field("BattleMinutes", &ClanWarConfig::BattleMinutes);
 }
 
 namespace {

@@ -64,11 +64,14 @@ struct MatchmakeConfig {
     int waitLobbyTimeClanwar = 60;
 };
 
-/// The clan-war clock: a war starts every `LoopMinutes` and lasts `BattleMinutes`.
+/// The clan war: the players each team needs and the longest wait before a war starts anyway (seconds); and its
+/// clock, by which a war window opens every `LoopMinutes` from UTC midnight and stays open `BattleMinutes`.
 struct ClanWarConfig {
     static void Describe(engine::Type<ClanWarConfig>& type);
-    int LoopMinutes = 60;
-    int BattleMinutes = 15;
+    int teamMinCount = 3;
+    float warmupTime = 30;
+    int LoopMinutes = 360;
+    int BattleMinutes = 30;
 };
 
 /// What rewarded videos pay, each list of items with their counts; content writes an entry as an item text and its

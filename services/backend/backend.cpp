@@ -158,6 +158,8 @@ void Backend::Running::Route() {
     AddTextCheckHandlers(dispatcher);
     AddMatchmakingHandlers(dispatcher);
     AddFriendHandlers(dispatcher);
+    AddClanHandlers(dispatcher);
+    AddClanWarHandlers(dispatcher);
     AddSquadHandlers(dispatcher);
     AddExperienceCardHandlers(dispatcher);
     AddPlayerReportHandlers(dispatcher);

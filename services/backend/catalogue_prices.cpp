@@ -611,6 +611,16 @@ void ReadCurrencyPacks(Reader& reader, PriceList& prices) {
     prices.packs = engine::Value(std::move(packs));
 }
 
+/// The clan upgrades' prices; a content folder without the clan settings sells none.
+void ReadClanUpgrades(Reader& reader, PriceList& prices) {
+    constexpr std::string_view kFile = "catalogues/clans.yaml";
+    if (!std::filesystem::exists(reader.content / kFile)) return;
+    std::optional<engine::Value> root = reader.File(kFile);
+    if (!root || !(*root)["clanUpgrades"].isArray()) return;
+    for (const engine::Value& price : (*root)["clanUpgrades"].AsArray())
+        prices.clanUpgrades.push_back(reader.Whole(price, kFile, "clanUpgrades"));
+}
+
 std::optional<PriceList> ReadPriceList(const std::filesystem::path& contentFolder) {
     Reader reader{contentFolder};
     PriceList prices;
@@ -621,6 +631,7 @@ std::optional<PriceList> ReadPriceList(const std::filesystem::path& contentFolde
     ReadSeasons(reader, prices);
     if (!ReadStoreCatalogue(contentFolder, prices)) reader.ok = false;
     ReadCurrencyPacks(reader, prices);
+    ReadClanUpgrades(reader, prices);
     std::optional<VideoRewards> videoRewards = ReadVideoRewards(contentFolder);
     if (!reader.ok || !videoRewards) return std::nullopt;
     prices.videoRewards = std::move(*videoRewards);

@@ -4,6 +4,7 @@
 #include "services/backend/accounts.h"
 #include "services/backend/backend.h"
 #include "services/backend/channel.h"
+#include "services/backend/clans.h"
 #include "services/backend/daily_bonus.h"
 #include "services/backend/database.h"
 #include "services/backend/holdings.h"
@@ -120,7 +121,10 @@ engine::Value ProfileMembers(RequestContext& request, std::int64_t account, cons
         {"market_com", settings.market.commission},
         {"market_max", settings.market.highestPrice},
         {"mincopy", settings.market.copyLevel},
+        {"cw", engine::Array{settings.clanWar.loopMinutes, settings.clanWar.battleMinutes}},
     });
+    if (std::optional<std::int64_t> clan = ClanOf(request.backend.database, account))
+        members.EditTable().Set("clan", ClanObject(request.backend.database, *clan));
     if (!request.backend.options.regions.empty())
         members.EditTable().Set("rgn", wire::WriteRegionList(request.backend.options.regions));
     return members;

@@ -137,6 +137,8 @@ struct PriceList {
     CaseTables caseTables;
     /// The ranks' limits of config/prices.yaml with the silver of the cards of catalogues/rating_ranks.yaml.
     std::vector<RatingCard> ratingCards;
+    /// The silver of a clan's next capacity upgrade, by the clan's level (`catalogues/clans.yaml`).
+    std::vector<std::int64_t> clanUpgrades;
 
     /// The Unix seconds at which the season under way at `now` began and ends; nothing without a season length.
     std::optional<std::pair<std::int64_t, std::int64_t>> SeasonAt(std::int64_t now) const;

@@ -1,5 +1,5 @@
-// Requests that ask the backend to grant what only the client vouches for (daily rewards), and those
-// of clans, which this backend does not hold yet. Each answers in the refusal form that its client reads, and changes
+// Requests that ask the backend to grant what only the client vouches for (daily rewards), and the clan tasks'
+// probe, as no clan task is held yet. Each answers in the refusal form that its client reads, and changes
 // nothing, so that the client's run goes on.
 
 #include "engine/base/json.h"
@@ -19,10 +19,6 @@ struct Refusal {
 
 constexpr Refusal kRefusals[] = {
     {7, "0", "a gift"},                 // the gift echo, which alone grants
-    {8341, "0", "a clan upgrade"},      // the answer is not read
-    {8351, "0", "a clan role"},         // likewise
-    {832, R"({"price":0})", "a clan"},  // without "info": the player has no clan, nor does it exist
-    {8381, "0", "a clan chat probe"},   // no newer message
     {8382, "[]", "a clan task probe"},  // no task progress
 };
 

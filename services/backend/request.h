@@ -90,6 +90,8 @@ void AddTextCheckHandlers(Dispatcher& dispatcher);
 void AddMatchmakingHandlers(Dispatcher& dispatcher);
 void AddFriendHandlers(Dispatcher& dispatcher);
 void AddSquadHandlers(Dispatcher& dispatcher);
+void AddClanHandlers(Dispatcher& dispatcher);
+void AddClanWarHandlers(Dispatcher& dispatcher);
 /// Whether the player opened a squad code that is still known (request 2100).
 bool LeadsASquad(BackendContext& backend, std::int64_t player, std::int64_t now);
 void AddExperienceCardHandlers(Dispatcher& dispatcher);

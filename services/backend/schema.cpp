@@ -219,6 +219,86 @@ CREATE TABLE friends (
     R"sql(
 ALTER TABLE profiles ADD COLUMN last_seen INTEGER NOT NULL DEFAULT 0;
 )sql",
+    // Clans: a player belongs to at most one (`clan_members` is keyed by the player), with a role (0 member up to
+    // 4 owner). A request to join waits in `clan_requests` until an officer answers it; `reported` is 0 for a member
+    // whose accepted request the client has not yet been told of (request 8331). The clan chat keeps its lines by
+    // increasing id.
+    R"sql(
+CREATE TABLE clans (
+    id INTEGER PRIMARY KEY,
+    name TEXT NOT NULL,
+    sname TEXT NOT NULL,
+    home TEXT NOT NULL DEFAULT '',
+    type INTEGER NOT NULL,
+    minrank INTEGER NOT NULL,
+    owner INTEGER NOT NULL REFERENCES accounts(id),
+    level INTEGER NOT NULL DEFAULT 0,
+    rating INTEGER NOT NULL DEFAULT 0,
+    frags INTEGER NOT NULL DEFAULT 0,
+    kills INTEGER NOT NULL DEFAULT 0,
+    wins INTEGER NOT NULL DEFAULT 0,
+    loses INTEGER NOT NULL DEFAULT 0,
+    founded INTEGER NOT NULL
+);
+CREATE UNIQUE INDEX clans_by_tag ON clans (lower(sname));
+CREATE TABLE clan_members (
+    account_id INTEGER PRIMARY KEY REFERENCES accounts(id),
+    clan_id INTEGER NOT NULL REFERENCES clans(id),
+    role INTEGER NOT NULL,
+    joined INTEGER NOT NULL,
+    reported INTEGER NOT NULL DEFAULT 1
+);
+CREATE INDEX clan_members_by_clan ON clan_members (clan_id);
+CREATE TABLE clan_requests (
+    id INTEGER PRIMARY KEY,
+    clan_id INTEGER NOT NULL REFERENCES clans(id),
+    account_id INTEGER NOT NULL REFERENCES accounts(id),
+    made INTEGER NOT NULL,
+    UNIQUE (clan_id, account_id)
+);
+CREATE TABLE clan_chat (
+    id INTEGER PRIMARY KEY,
+    clan_id INTEGER NOT NULL REFERENCES clans(id),
+    account_id INTEGER NOT NULL,
+    nick TEXT NOT NULL,
+    text TEXT NOT NULL,
+    made INTEGER NOT NULL
+);
+CREATE INDEX clan_chat_by_clan ON clan_chat (clan_id, id);
+)sql",
+    // Clan wars: registered by the battle's master with both clans' ratings of that moment; each client's report of
+    // the end is kept per player, and the war counts once a player of each side has reported the same score. The
+    // names and tags are those at the count, so that the history outlives a dissolved clan.
+    R"sql(
+CREATE TABLE clan_wars (
+    id INTEGER PRIMARY KEY,
+    clan0 INTEGER NOT NULL,
+    clan1 INTEGER NOT NULL,
+    rating0 INTEGER NOT NULL,
+    rating1 INTEGER NOT NULL,
+    registrar INTEGER NOT NULL,
+    registered INTEGER NOT NULL,
+    room TEXT NOT NULL DEFAULT '',
+    counted INTEGER NOT NULL DEFAULT 0,
+    score0 INTEGER NOT NULL DEFAULT 0,
+    score1 INTEGER NOT NULL DEFAULT 0,
+    name0 TEXT NOT NULL DEFAULT '',
+    tag0 TEXT NOT NULL DEFAULT '',
+    name1 TEXT NOT NULL DEFAULT '',
+    tag1 TEXT NOT NULL DEFAULT '',
+    ended INTEGER NOT NULL DEFAULT 0
+);
+CREATE INDEX clan_wars_by_clan0 ON clan_wars (clan0, counted);
+CREATE INDEX clan_wars_by_clan1 ON clan_wars (clan1, counted);
+CREATE TABLE clan_war_reports (
+    war_id INTEGER NOT NULL REFERENCES clan_wars(id),
+    account_id INTEGER NOT NULL,
+    side INTEGER NOT NULL,
+    score0 INTEGER NOT NULL,
+    score1 INTEGER NOT NULL,
+    PRIMARY KEY (war_id, account_id)
+);
+)sql",
 };
 
 }  // namespace

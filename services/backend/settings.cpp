@@ -230,6 +230,24 @@ struct Reader {
         return read;
     }
 
+    ClanWarTimes ReadClanWarTimes(const engine::Value& times) {
+        if (times.isNull()) return {};
+        ClanWarTimes read{.loopMinutes = Count(times["loopMinutes"]), .battleMinutes = Count(times["battleMinutes"])};
+        if (read.battleMinutes < 1) Fault(times["battleMinutes"], "a war lasts at least a minute");
+        return read;
+    }
+
+    ClanRules ReadClanRules(const engine::Value& clans) {
+        ClanRules read;
+        if (clans.isNull()) return read;
+        read.createPrice = Count(clans["createPrice"]);
+        read.joinLevel = Count(clans["joinLevel"]);
+        read.places = Count(clans["places"]);
+        read.placesPerLevel = Count(clans["placesPerLevel"]);
+        if (read.places < 1) Fault(clans["places"], "a clan holds at least one player");
+        return read;
+    }
+
     LosePoints ReadLosePoints(const engine::Value& points) {
         LosePoints read{
             .endGameAccrue = Number(points["endGameAccrue"]),
@@ -268,6 +286,8 @@ std::optional<BackendSettings> ReadBackendSettings(const std::filesystem::path& 
         .battle = reader.ReadBattleRewards((*root)["battle"]),
         .online = reader.ReadOnlinePlay((*root)["online"]),
         .market = reader.ReadMarketRules((*root)["market"]),
+        .clanWar = reader.ReadClanWarTimes((*root)["clanWar"]),
+        .clans = reader.ReadClanRules((*root)["clans"]),
         .badWords = reader.Texts((*root)["badWords"]),
         .news = reader.ReadNews((*root)["news"]),
     };

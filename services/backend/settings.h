@@ -107,6 +107,24 @@ struct NewsItem {
     std::vector<int> locales;  // the languages (the client's locale numbers) that see it; empty: every language
 };
 
+/// The clan-war window: from each UTC midnight it opens every `loopMinutes` for `battleMinutes`. Every login tells
+/// the client ("cw"), and a war is registered only while it is open.
+struct ClanWarTimes {
+    int loopMinutes = 360;
+    int battleMinutes = 30;
+};
+
+/// The clans' rules: the silver that founds a clan, the player level (from 1) that may join one, and a clan's places,
+/// which each capacity upgrade raises. The upgrades' prices are the game's own catalogue's (`PriceList`).
+struct ClanRules {
+    int createPrice = 5000;
+    int joinLevel = 5;
+    int places = 10;
+    int placesPerLevel = 5;
+
+    int MaxMembers(std::int64_t level) const { return places + static_cast<int>(level) * placesPerLevel; }
+};
+
 struct BackendSettings {
     NewPlayer newPlayer;
     LosePoints losePoints;
@@ -115,6 +133,8 @@ struct BackendSettings {
     BattleRewards battle;
     OnlinePlay online;
     MarketRules market;
+    ClanWarTimes clanWar;
+    ClanRules clans;
     std::vector<std::string> badWords;  // lower case; masked in checked texts and refused in names
     std::vector<NewsItem> news;         // newest first
 };

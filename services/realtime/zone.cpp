@@ -22,12 +22,13 @@ constexpr std::string_view kPassword = "pw";
 constexpr std::size_t kMaxPassword = 256;  // bytes of what a client sends as the password
 constexpr std::size_t kSaltBytes = 16;
 // The variables that the room's master alone writes: the map and the one asked for at the start, the game type that
-// the lobby's vote chose, a clan battle's clans, the battle's start, length and warm-up, the sequence of its state
-// changes, the password, and the survival battle's state and wave; and those of a mode's shared state, which begin
-// with this.
-constexpr std::string_view kMasterVariables[] = {"m",    "_m",      "!g",    "cids", "!t",       "!et", "wrmu",
-                                                 "!sqn", kPassword, "state", "wave", "nextwave", "time"};
+// the lobby's vote chose, a clan battle's clans and its war, the battle's start, length and warm-up, the sequence of
+// its state changes, the password, and the survival battle's state and wave; those of a mode's shared state, which
+// begin with this; and a clan war's ratings, "rc" and a clan id.
+constexpr std::string_view kMasterVariables[] = {"m",    "_m",   "!g",      "cids",  "warid", "!t",       "!et",
+                                                 "wrmu", "!sqn", kPassword, "state", "wave",  "nextwave", "time"};
 constexpr std::string_view kModeStatePrefix = "@";
+constexpr std::string_view kClanRatingPrefix = "rc";
 constexpr int kOffline = 0, kOnline = 2;  // the chat's statuses
 
 // A squad's channel is the chat room "sq" and its code: the squad is whoever is in it, so however its creator asks
@@ -369,7 +370,11 @@ bool Zone::MayWrite(const User& user, const Room& room, const Table& variables) 
     auto member = std::ranges::find(room.members, user.id, &Member::userId);
     if (member != room.members.end() && member->actor == MasterActor(room)) return true;
     bool modeState = std::ranges::any_of(variables, [](const Table::Entry& entry) {
-        return entry.key.isText() && entry.key.AsText().starts_with(kModeStatePrefix);
+        if (!entry.key.isText()) return false;
+        std::string_view name = entry.key.AsText();
+        if (name.starts_with(kModeStatePrefix)) return true;
+        return name.starts_with(kClanRatingPrefix) && name.size() > kClanRatingPrefix.size() &&
+               std::ranges::all_of(name.substr(kClanRatingPrefix.size()), [](char c) { return c >= '0' && c <= '9'; });
     });
     return !modeState && std::ranges::none_of(kMasterVariables, [&](std::string_view name) {
         return variables.FindText(name) != nullptr;

@@ -65,7 +65,8 @@ std::vector<std::optional<int>> BalanceTeams(const std::vector<BalanceEntry>& pl
 std::string ClanwarIds(const std::vector<int>& clans) {
     std::vector<int> ids;
     for (int clan : clans) {
-        if (std::ranges::find(ids, clan) == ids.end()) ids.push_back(clan);
+        // 0 is no clan, which would match the padding.
+        if (clan != 0 && std::ranges::find(ids, clan) == ids.end()) ids.push_back(clan);
     }
     ids.resize(std::max<std::size_t>(ids.size(), 2), 0);
     return ServerScript::GetServerCode(ids[0], kClanIdDigits) + ServerScript::GetServerCode(ids[1], kClanIdDigits);

@@ -313,7 +313,8 @@ bool ClanWarBehabiour::GotMinimalPlayers() {
         _clans.clear();
         for (const std::shared_ptr<KelvorPlayer>& player : OrdaneNetwork::playerList()) {
             const Value* clan = player->CustomProperties().FindText("clan");
-            if (!clan || !clan->isNumber()) continue;
+            // A player without a clan counts for neither side.
+            if (!clan || !clan->isNumber() || clan->AsInt() == 0) continue;
             if (std::ranges::find(_clans, clan->AsInt()) == _clans.end()) _clans.push_back(clan->AsInt());
         }
     }
@@ -326,7 +327,8 @@ void ClanWarBehabiour::InternalUpdate() {
     int players = room ? room->PlayerCount() : 0;
     if (_view->startButton) _view->startButton->object()->SetActive(players > 1 && _manualStart);
     if (_view->timerLabel) _view->timerLabel->object()->SetActive(!_manualStart);
-    if (_view->exitButton) _view->exitButton->object()->SetActive(true);
+    bool timing = _view->timerLabel && _view->timerLabel->object()->activeSelf();
+    if (_view->exitButton) _view->exitButton->object()->SetActive(!timing || _clans.size() < 2);
 }
 
 }  // namespace velk

@@ -2,6 +2,7 @@
 
 #include "game/battle/battle_controller_script.h"
 #include "game/battle/modes/bomb/bomb_controller.h"
+#include "game/battle/modes/clanwar/clan_war_controller.h"
 #include "game/battle/modes/domination/dominating_controller.h"
 #include "game/battle/modes/flags/capture_the_flag_controller.h"
 #include "game/battle/modes/gun_game_controller.h"
@@ -44,8 +45,7 @@ engine::Ref<GameTypeControllerBase> CreateModeController(engine::Object& battle,
         case GameType::random: return battle.Add<RandomController>();
         case GameType::shootingRange: return battle.Add<ShootingRangeController>();
         case GameType::bomb: return battle.Add<BombController>();
-        // TODO(clanwar): the clan war, on the team deathmatch until it lands.
-        case GameType::clanwar: return battle.Add<TeamShooterController>();
+        case GameType::clanwar: return battle.Add<GTClanWar>();
         case GameType::captureTheFlag: return battle.Add<CaptureTheFlagController>();
         case GameType::dominating: return battle.Add<DominatingController>();
         case GameType::battleroyale: return battle.Add<BattleroyaleController>();

@@ -110,7 +110,7 @@ std::vector<FastInventar> KeepOnlyMeleeSlot(std::vector<FastInventar> slots, Fas
 int HumansNeeded(GameType type) { return type == GameType::duel ? 2 : 1; }
 
 bool TakesBots(GameType type) {
-    return HumansNeeded(type) < 2 && type != GameType::shootingRange &&
+    return HumansNeeded(type) < 2 && type != GameType::shootingRange && type != GameType::clanwar &&
            BattleControllerScript::GameModeFromGameType(type) != GameMode::cooperative;
 }
 

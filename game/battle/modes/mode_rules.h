@@ -78,8 +78,8 @@ std::vector<FastInventar> KeepOnlyMeleeSlot(std::vector<FastInventar> slots, Fas
 
 /// The humans that a battle of the type needs before it begins: a duel is fought by two, and never by bots.
 int HumansNeeded(GameType type);
-/// Whether bots fill rooms of the type: cooperative rooms, duels and the shooting range, where the player practises
-/// on targets undisturbed, never take any.
+/// Whether bots fill rooms of the type: cooperative rooms, duels, the shooting range, where the player practises
+/// on targets undisturbed, and clan wars, fought by clan members alone, never take any.
 bool TakesBots(GameType type);
 
 /// One stage of the gun game's ladder.

@@ -495,7 +495,8 @@ engine::Routine OnlineManager::_NewMatchMake() {
     if (engine::Ref<PopupOnline> panels = popup ? popup->Get<PopupOnline>() : engine::Ref<PopupOnline>())
         panels->MatchmakePopup();
     ShowPopup(true);
-    SubGameType sub = gameType == kSurvival ? SubGameType::Auto : SubGameType::BotBalance;
+    // Survival and the clan war fill no places with bots.
+    SubGameType sub = gameType == kSurvival || gameType == kClanWar ? SubGameType::Auto : SubGameType::BotBalance;
     int level = gps ? gps->playerLevelIndex : 0;
     std::string key =
         RoomKey::Encode(services::wire::ServerCode(engine::Rng().Range(0, 4096), 2), gameType, sub, level);

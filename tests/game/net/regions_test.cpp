@@ -4,8 +4,10 @@
 
 #include "engine/base/json.h"
 #include "engine/host/preferences.h"
+#include "game/backend/game_params_script.h"
 #include "game/net/matchmaking/online_manager.h"
 #include "game/net/ordane_network.h"
+#include "game/social/clans.h"
 #include "services/wire/regions.h"
 #include "tests/game/net/realtime_peer_fixture.h"
 
@@ -118,6 +120,19 @@ TEST_F(RegionChangeTest, ThePingOfAListedRegionIsMeasuredOnItsServer) {
     EXPECT_LT(CloudRegions::Find(0)->Ping, CloudRegions::kNoAnswer);
     EXPECT_EQ(manager->serializedPing(), "0;" + std::to_string(CloudRegions::Find(0)->Ping));
     EXPECT_EQ(OnlineManager::BestRegion, 0);
+}
+
+TEST_F(RegionChangeTest, AClanMemberConnectsUnderHisNameAfterTheClansTagInCapitals) {
+    Ref<GameParamsScript> profile = Object::Create("profile")->Add<GameParamsScript>();
+    profile->playerName = "Ada";
+    manager->ConnectUsingSettings();
+    EXPECT_EQ(OrdaneNetwork::playerName(), "Ada");
+    auto clan = std::make_shared<data::ClanInfo>();
+    clan->id = 3;
+    clan->shortName = "ab";
+    profile->SetClan(clan);
+    manager->ConnectUsingSettings();
+    EXPECT_EQ(OrdaneNetwork::playerName(), "[AB]Ada");
 }
 
 }  // namespace

@@ -126,9 +126,9 @@ TEST_F(RealtimeAttackTest, OnlyTheMasterWritesTheMastersVariables) {
     ASSERT_TRUE(room);
     ASSERT_TRUE(member.JoinOrCreate("42AA11duel", {}, "d1g3st"));
     // The lobby's choices and the mode's shared state too: the asked map, the voted game type, a bomb round's number
-    // and winner, a survival battle's state and wave.
+    // and winner, a survival battle's state and wave, a clan war's id and its clans' ratings.
     for (std::string_view name : {"m", "_m", "!g", "cids", "!t", "!et", "wrmu", "!sqn", "pw", "@rnd", "@rndw", "@endt",
-                                  "state", "wave", "nextwave", "time"}) {
+                                  "state", "wave", "nextwave", "time", "warid", "rc17"}) {
         member.Send(kSetRoomVariables, Table{{"room", *room}, {"vars", Table{{Value(name), Value()}}}});
         member.Send(
             kExtension,

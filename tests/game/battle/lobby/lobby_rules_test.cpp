@@ -35,6 +35,8 @@ TEST(LobbyRulesTest, AClanWarCarriesTwoClanIdsEvenWithOneClan) {
     std::string alone = ClanwarIds({7});
     EXPECT_EQ(alone.size(), 8u);
     EXPECT_EQ(alone, ServerScript::GetServerCode(7, 4) + ServerScript::GetServerCode(0, 4));
+    // A player without a clan is no side of the war.
+    EXPECT_EQ(ClanwarIds({0, 7}), alone);
 }
 
 TEST(LobbyRulesTest, TheVoteGoesToTheMostVotedButtonAndATieToTheLowerOne) {

@@ -226,11 +226,12 @@ TEST(ModeRulesTest, OnlyAMarkedRoomOfATypeWithAWarmupWaitsForPlayers) {
     }
 }
 
-TEST(ModeRulesTest, BotsFillTheFightingModesButNeverTheRangeADuelOrACooperativeRoom) {
+TEST(ModeRulesTest, BotsFillTheFightingModesButNeverTheRangeADuelAClanWarOrACooperativeRoom) {
     for (GameType type : {GameType::shooter, GameType::teams, GameType::captureTheFlag, GameType::knives}) {
         EXPECT_TRUE(TakesBots(type)) << static_cast<int>(type);
     }
-    for (GameType type : {GameType::shootingRange, GameType::duel, GameType::survival, GameType::mission}) {
+    for (GameType type :
+         {GameType::shootingRange, GameType::duel, GameType::clanwar, GameType::survival, GameType::mission}) {
         EXPECT_FALSE(TakesBots(type)) << static_cast<int>(type);
     }
 }

@@ -132,6 +132,8 @@ public:
 
     /// The tasks active now, as the task list last chose them.
     std::vector<std::shared_ptr<data::TaskDesc>> tasks;
+    /// The task that its dialog's Play button started a battle for; none otherwise.
+    std::shared_ptr<data::TaskDesc> task;
 
     // User options.
 

@@ -886,7 +886,6 @@ void BattlePassMenu::OnBattlepassBuyClick() { Lox2UI::FindAndOpenDialog<engine::
 
 void BattlePassMenu::OnBoostLvlClick() { Lox2UI::FindAndOpenDialog<engine::Component>("dialog_battlepasslvlup"); }
 
-// TODO(tasks): the tasks tab "Tasks_menuQD"; its button stays hidden until the tab is in the scene.
 void BattlePassMenu::OnTasksClick() { Lox2Menu::OpenTab("Tasks_menuQD", true); }
 
 void BattlePassMenu::OnShowCase() {

@@ -9,6 +9,7 @@
 #include "engine/render/mesh_renderer.h"
 #include "engine/scene/scene.h"
 #include "game/ai/bots/bot_script.h"
+#include "game/ai/monsters/monster_script.h"
 #include "game/backend/asset_holders.h"
 #include "game/backend/game_params_script.h"
 #include "game/backend/player_config.h"
@@ -17,6 +18,7 @@
 #include "game/battle/modes/flags/flag_script.h"
 #include "game/battle/network_object.h"
 #include "game/core/items/inventory_script.h"
+#include "game/core/objects_holder_script.h"
 #include "game/core/velk.h"
 #include "game/hud/hud_dead_tab.h"
 #include "game/hud/hud_events.h"
@@ -348,6 +350,12 @@ void PlayerScript::YouKilledPlayerFull(int, int dead_id, std::int16_t weaponType
     if (type == 0 && victim) {
         if (Mode() && Mode()->CheckActionCurrentRound(victim->deathInfo.DeathTime)) Mode()->PlayerDeadByMe(*victim);
         if (weaponGOScript) weaponGOScript->PlayerDeadByMe();
+        if (Velk::OH) {
+            // The victim travels as its player id, which the counters do not read.
+            Velk::OH->object()->SendDown(
+                "PlayerDeadByMe",
+                engine::Array{engine::Value(dead_id), engine::Value(weaponType), engine::Value(headShot)});
+        }
         SynhronizePlayer();
         if (Velk::ASS4) PlayOwnSound(headShot ? Velk::ASS4->killHeadshotSound : Velk::ASS4->killSound);
     }
@@ -358,8 +366,8 @@ void PlayerScript::YouKilledPlayerFull(int, int dead_id, std::int16_t weaponType
 void PlayerScript::YouKilledMonster(Pawn& monster, int) {
     ++kills;
     if (Velk::BCS) Velk::BCS->object()->Send("KilledMonster", engine::Ref<engine::Object>(object()));
-    static_cast<void>(monster);
-    // TODO(tasks): "MonsterDeadByMe" to the task counters of the own player.
+    auto* kind = dynamic_cast<MonsterScript*>(&monster);
+    if (type == 0 && kind && Velk::OH) Velk::OH->object()->SendDown("MonsterDeadByMe", kind->monsterNum);
 }
 
 void PlayerScript::DamageOther(Pawn& other) {

@@ -9,11 +9,13 @@
 #include "engine/base/text.h"
 #include "engine/host/preferences.h"
 #include "engine/scene/frame.h"
+#include "game/backend/game_params_script.h"
 #include "game/backend/server_script.h"
 #include "game/core/text/localize.h"
 #include "game/core/try_convert.h"
 #include "game/core/velk.h"
 #include "game/ui/framework/hot_marker.h"
+#include "services/wire/task_goal.h"
 
 namespace velk::data {
 
@@ -40,6 +42,7 @@ constexpr std::int64_t kContractClaimTime = 2 * kDay;  // seconds a finished con
 constexpr int kDailyParts = 3;
 constexpr int kDailyAllClaimed = (1 << kDailyParts) - 1;
 constexpr std::size_t kMinParams = 6;
+constexpr std::uint64_t kDrawSeedSpread = 1'000'003;  // keeps the seeds of two players' days apart
 
 /// A record that cannot be read; the message names the key.
 struct BadRecord {
@@ -148,17 +151,9 @@ std::int64_t Midnight(std::int64_t wallSeconds) { return wallSeconds - ((wallSec
 }  // namespace
 
 std::optional<SubTaskDesc> SubTaskDesc::Parse(std::string_view text) {
-    if (text.empty() || text[0] < 'a' || text[0] > 'z') return std::nullopt;
-    SubTaskDesc sub;
-    sub.type = static_cast<SubTaskType>(text[0] - 'a');
-    std::string_view rest = text.substr(1);
-    std::size_t colon = rest.find(':');
-    std::optional<int> kind = colon == rest.npos ? std::optional<int>(0) : engine::ParseInt(rest.substr(0, colon));
-    std::optional<int> target = engine::ParseInt(colon == rest.npos ? rest : rest.substr(colon + 1));
-    if (!kind || !target) return std::nullopt;
-    sub.kind = *kind;
-    sub.target = *target;
-    return sub;
+    std::optional<services::wire::TaskGoal> goal = services::wire::ParseTaskGoal(text);
+    if (!goal) return std::nullopt;
+    return SubTaskDesc{static_cast<SubTaskType>(goal->type), goal->kind, goal->target};
 }
 
 bool TaskDesc::isCompleted() const {
@@ -281,7 +276,10 @@ std::vector<std::shared_ptr<TaskDesc>> TaskBox::selectTasks(std::int64_t now) {
     if (!todays) {
         HotMarker::ToggleMark("tasks_menu", true);
         HotMarker::ToggleMark("daily", true);
-        if (!candidates.empty()) todays = engine::Rng().Pick(candidates);
+        // A draw of its own, by the day and the player, leaves the game's random numbers as they were.
+        std::uint64_t player = Velk::GPS ? static_cast<std::uint64_t>(Velk::GPS->playerId) : 0;
+        engine::Random draw(static_cast<std::uint64_t>(today / kDay) * kDrawSeedSpread + player);
+        if (!candidates.empty()) todays = draw.Pick(candidates);
     }
     if (todays) {
         todays->dt = today;
@@ -318,11 +316,7 @@ std::shared_ptr<TaskDesc> TaskBox::GetTaskById(int id) {
     return found == tasks_.end() ? nullptr : *found;
 }
 
-std::shared_ptr<TaskDesc> TaskBox::FindTaskById(int id) {
-    std::shared_ptr<TaskDesc> task = GetTaskById(id);
-    if (!task && !tasks_.empty()) return tasks_.front();
-    return task;
-}
+std::shared_ptr<TaskDesc> TaskBox::FindTaskById(int id) { return GetTaskById(id); }
 
 void TaskBox::updateTask(int id, int value) {
     std::shared_ptr<TaskDesc> task = GetTaskById(id);

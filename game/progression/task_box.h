@@ -124,7 +124,7 @@ public:
     /// A story task passed over by a later claimed one shows as reached.
     static void FixStory(int grp_id);
     static std::shared_ptr<TaskDesc> GetTaskById(int id);
-    /// The first record when no record has the id; none only for an empty list.
+    /// None for an id that no record has: an answer about an unknown task must not land on another one.
     static std::shared_ptr<TaskDesc> FindTaskById(int id);
     /// Sets the score and stamps the record with the server's time.
     static void updateTask(int id, int value);

@@ -165,6 +165,7 @@ void Backend::Running::Route() {
     AddPlayerReportHandlers(dispatcher);
     AddLevelUnlockHandlers(dispatcher);
     AddMissionHandlers(dispatcher);
+    AddTaskHandlers(dispatcher);
     AddRefusalHandlers(dispatcher);
     AddPaymentHandlers(dispatcher);
     AddMarketHandlers(dispatcher);

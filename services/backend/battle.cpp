@@ -38,6 +38,7 @@ constexpr std::string_view kTaken = "1";
 constexpr std::string_view kStattrackRefused = "0";
 constexpr std::string_view kNoBattle = "1^15";  // not begun: the client shows no prizes
 constexpr int kWin = 2;                         // end types that give prizes: win, lose, draw
+constexpr int kLose = 3;
 constexpr int kDraw = 4;
 constexpr int kHighestLevelIndex = 100;
 constexpr std::size_t kLongestNote = 256;  // bytes kept of a model name or player list; a longer room is refused
@@ -326,12 +327,18 @@ Answer EndBattle(RequestContext& request) {
         fmt::format("0^{}^{}^{}^{}^{}^{}^{}^{}^{}", kEndBattle, totals.experience, totals.kills, totals.silver,
                     totals.level, totals.rating, prizes, prizes.empty() ? "" : std::to_string(id), weapons);
     DatabaseOf(request)
-        .Prepare("UPDATE battles SET answer = ?, prizes = ?, experience = ?, stattrack_left = ? WHERE id = ?")
+        .Prepare(
+            "UPDATE battles SET answer = ?, prizes = ?, experience = ?, stattrack_left = ?, ended = ?, paid_kills = ?, "
+            "end_type = ?, for_tasks = ? WHERE id = ?")
         .Bind(1, answer)
         .Bind(2, prizes)
         .Bind(3, result->experience)
         .Bind(4, result->kills)
-        .Bind(5, id)
+        .Bind(5, request.now)
+        .Bind(6, result->kills)
+        .Bind(7, result->endType == kWin && !result->win ? kLose : result->endType)
+        .Bind(8, PrivateRoom(FieldOf(request.fields, "room")) ? 0 : 1)
+        .Bind(9, id)
         .Run();
     return {answer};
 }

@@ -13,6 +13,7 @@
 #include "services/backend/payments.h"
 #include "services/backend/profile.h"
 #include "services/backend/request.h"
+#include "services/backend/tasks.h"
 #include "services/backend/weapon_setups.h"
 #include "services/wire/regions.h"
 #include "services/wire/reply_container.h"
@@ -100,7 +101,6 @@ engine::Value PackList(Database& database, const PriceList* prices, std::int64_t
 
 engine::Value ProfileMembers(RequestContext& request, std::int64_t account, const std::string& token, bool firstVisit) {
     const BackendSettings& settings = request.backend.options.settings;
-    engine::Value tasks = settings.tasks.isArray() ? settings.tasks : engine::Value(engine::Array{});
     const PriceList* prices = request.backend.options.prices.get();
     engine::Value members(engine::Table{
         {"token", engine::Value(token)},
@@ -108,7 +108,7 @@ engine::Value ProfileMembers(RequestContext& request, std::int64_t account, cons
         {"t", engine::Value(request.now)},
         {"r", ProfileRow(request.backend.database, account)},
         {"f", firstVisit ? 1 : 0},
-        {"tss", std::move(tasks)},
+        {"tss", TaskList(request.backend.database, account, settings.tasks, request.now)},
         {"mss", MissionList(request.backend.database, account, settings.missions)},
         {"lp", LosePointsOf(settings.losePoints)},
         {"unlock", WeaponExperience(request.backend.database, account, settings.missions)},

@@ -98,6 +98,7 @@ void AddExperienceCardHandlers(Dispatcher& dispatcher);
 void AddPlayerReportHandlers(Dispatcher& dispatcher);
 void AddLevelUnlockHandlers(Dispatcher& dispatcher);
 void AddMissionHandlers(Dispatcher& dispatcher);
+void AddTaskHandlers(Dispatcher& dispatcher);
 void AddRefusalHandlers(Dispatcher& dispatcher);
 void AddPaymentHandlers(Dispatcher& dispatcher);
 void AddVideoRewardHandlers(Dispatcher& dispatcher);

@@ -299,6 +299,25 @@ CREATE TABLE clan_war_reports (
     PRIMARY KEY (war_id, account_id)
 );
 )sql",
+    // Each player's tasks: the score, the progress as the backend allows it and the last change, for a daily by
+    // its day and for a contract by the start of its period (0 for the rest); and what a paid battle counts for
+    // them: when its result was paid, its kills and end type, and whether it was played in the open.
+    R"sql(
+CREATE TABLE task_states (
+    account_id INTEGER NOT NULL REFERENCES accounts(id),
+    task INTEGER NOT NULL,
+    period INTEGER NOT NULL,
+    score INTEGER NOT NULL DEFAULT 0,
+    progress TEXT NOT NULL DEFAULT '',
+    changed INTEGER NOT NULL,
+    PRIMARY KEY (account_id, task, period)
+);
+ALTER TABLE battles ADD COLUMN ended INTEGER;
+ALTER TABLE battles ADD COLUMN paid_kills INTEGER NOT NULL DEFAULT 0;
+ALTER TABLE battles ADD COLUMN end_type INTEGER NOT NULL DEFAULT 0;
+ALTER TABLE battles ADD COLUMN for_tasks INTEGER NOT NULL DEFAULT 0;
+CREATE INDEX battles_by_end ON battles (account_id, ended);
+)sql",
 };
 
 }  // namespace

@@ -175,6 +175,22 @@ struct Reader {
         return read;
     }
 
+    /// Each task with the keys that the game's reader needs, numbers where it reads numbers, and an id of its own.
+    void CheckTasks(const engine::Value& tasks) {
+        std::set<int> ids;
+        for (const engine::Value& task : tasks.AsArray()) {
+            for (std::string_view key : {"id", "order", "grp_id", "type", "money", "gold"}) {
+                if (!engine::ParseInt(task[key].ToString()))
+                    Fault(task, fmt::format("expected a whole number \"{}\"", key));
+            }
+            for (std::string_view key : {"ico", "daily", "params", "bonus"}) {
+                if (!task.Has(key)) Fault(task, fmt::format("expected \"{}\", null allowed", key));
+            }
+            std::optional<int> id = engine::ParseInt(task["id"].ToString());
+            if (id && !ids.insert(*id).second) Fault(task["id"], "expected an id that no other task has");
+        }
+    }
+
     /// Ids are unique, above the tutorial's and none a task's, for a mission's end also sets the task of its id.
     Missions ReadMissions(const engine::Value& missions, const engine::Value& tasks) {
         Missions read{.unlockPrice = Count(missions["unlockPrice"])};
@@ -293,6 +309,7 @@ std::optional<BackendSettings> ReadBackendSettings(const std::filesystem::path& 
     };
     settings.missions = reader.ReadMissions((*root)["missions"], settings.tasks);
     if (!settings.tasks.isNull() && !settings.tasks.isArray()) reader.Fault(settings.tasks, "expected a list of tasks");
+    if (settings.tasks.isArray()) reader.CheckTasks(settings.tasks);
     if (!reader.ok) return std::nullopt;
     return settings;
 }

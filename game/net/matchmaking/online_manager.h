@@ -13,6 +13,7 @@
 #include "game/net/matchmaking/room_list.h"
 #include "game/net/regions.h"
 #include "game/progression/mission_box.h"
+#include "game/progression/task_box.h"
 
 /// Takes the player from the menus into a room of the realtime server: it connects the multiplayer layer with the
 /// player's name and the backend's login as credentials, joins named rooms and creates rooms. Each such job is one
@@ -92,6 +93,9 @@ public:
     void SetRoomKey(std::string key) { _roomKey = std::move(key); }
     /// Joins a room of the mission with two free places or more, else makes one (offline for an offline mission).
     void PlayMission(data::MissionDesc mission);
+    /// A battle for a task: a listed room without password and with two free places of deathmatch for a kill task,
+    /// else of survival; without one, a deathmatch room on a random map for a kill task, else a random mission.
+    void PlayTask(std::shared_ptr<data::TaskDesc> task);
     /// The rooms of that mission that a player may join, at most 512.
     static std::vector<const RoomsInfo*> MissionRooms(const std::vector<RoomsInfo>& rooms, int missionId);
     /// The backend's answer to a match request: the room's key, or "retry", "fallback" or a reconnect ("phr").
@@ -185,6 +189,9 @@ private:
     engine::Routine _BotMatch();
     engine::Routine _MatchMakeWarmup();
     engine::Routine _PlayMission(data::MissionDesc mission);
+    engine::Routine _PlayTask(std::shared_ptr<data::TaskDesc> task);
+    /// Connects when not connected yet, and waits for the room list.
+    engine::Routine _ConnectForRooms(std::string_view road);
 
     engine::RoutineHandle process;
     engine::RoutineHandle pinging;

@@ -20,6 +20,8 @@
 #include "game/net/ordane_network.h"
 #include "game/progression/new_level_dialog.h"
 #include "game/progression/task_box.h"
+#include "game/progression/task_counters.h"
+#include "game/progression/tasks_menu.h"
 #include "game/social/clans.h"
 #include "game/social/top/news_dialog.h"
 
@@ -96,6 +98,7 @@ void HomeMenu::Describe(engine::Type<HomeMenu>& type) {
         .Field("rank", &HomeMenu::rank)
         .Field("version", &HomeMenu::version)
         .Field("rightMenuButtons", &HomeMenu::rightMenuButtons)
+        .Field("taskItems", &HomeMenu::taskItems)
         .Field("_battlepassButton", &HomeMenu::_battlepassButton)
         .Field("DragObj", &HomeMenu::DragObj)
         .Field("roomCharacter", &HomeMenu::roomCharacter)
@@ -279,7 +282,28 @@ void HomeMenu::InvalidateTasks() {
     }
     _hotMarked = true;
     if (rightMenuButtons) rightMenuButtons->Reposition();
-    // TODO(tasks): let the task counters check themselves, once they exist.
+    if (Velk::OH) Velk::OH->tasks = data::TaskBox::selectTasks();
+    TaskBase::Validate();
+    ShowTaskItems();
+}
+
+void HomeMenu::ShowTaskItems() {
+    std::shared_ptr<data::TaskDesc> story, daily;
+    std::vector<std::shared_ptr<data::TaskDesc>> active;
+    if (Velk::OH) active = Velk::OH->tasks;
+    for (const std::shared_ptr<data::TaskDesc>& task : active) {
+        if (!task) continue;
+        if (task->daily && !daily) daily = task;
+        bool chain = task->grp_id == data::TaskDesc::UNKNOWN_1 || task->grp_id == data::TaskDesc::UNKNOWN_2;
+        if (chain && !story) story = task;
+    }
+    const std::shared_ptr<data::TaskDesc> shown[] = {story, daily};
+    for (std::size_t i = 0; i < taskItems.size() && i < std::size(shown); ++i) {
+        if (!taskItems[i]) continue;
+        taskItems[i]->desc = shown[i];
+        taskItems[i]->object()->SetActive(shown[i] != nullptr);
+        taskItems[i]->Invalidate();
+    }
 }
 
 void HomeMenu::UpgradeTasks() {

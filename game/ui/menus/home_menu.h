@@ -10,6 +10,8 @@
 /// which turns when dragged, the balances, the menu buttons and Play.
 namespace velk {
 
+class UITaskItem;
+
 class SquadPanel;
 
 /// The level widget: the level, and the experience gathered within it as a text and a bar. Resting the pointer on
@@ -67,6 +69,8 @@ public:
     engine::Ref<engine::Label> version;
     /// The column of menu buttons, laid out again whenever the task badges change.
     engine::Ref<engine::Grid> rightMenuButtons;
+    /// The current story task's item, then the daily task's; each hidden without its task.
+    std::vector<engine::Ref<UITaskItem>> taskItems;
     engine::Ref<engine::Object> _battlepassButton;  // shown while the season runs
     engine::Ref<engine::Object> DragObj;
     engine::Ref<engine::Object> roomCharacter;
@@ -114,6 +118,7 @@ public:
     /// Lights the task badges once for each finished task, until UpgradeTasks lets them light again.
     void InvalidateTasks();
     void UpgradeTasks();
+    void ShowTaskItems();
     void UpdateName();
     void PlayerJoinSquad();
     void PlayerLeaveSquad();

@@ -173,7 +173,7 @@ TEST_F(TaskBoxTest, ContractsShowInTheirWindowAndLightBadgesPastTheMarker) {
     HotMarker::ToggleMark("contract", false);
 }
 
-TEST_F(TaskBoxTest, AppendKeepsKnownRecordsAndLookUpsFallBack) {
+TEST_F(TaskBoxTest, AppendKeepsKnownRecordsAndLookUpsSkipUnknownIds) {
     ASSERT_TRUE(TaskBox::parse(List({Task(1, 1), Task(2, 2)})));
     std::shared_ptr<TaskDesc> kept = TaskBox::GetTaskById(2);
     kept->progress[0] = 7;
@@ -181,7 +181,9 @@ TEST_F(TaskBoxTest, AppendKeepsKnownRecordsAndLookUpsFallBack) {
     EXPECT_FALSE(TaskBox::GetTaskById(1));
     EXPECT_EQ(TaskBox::GetTaskById(2), kept);
     EXPECT_EQ(TaskBox::tasks()[1], kept);
-    EXPECT_EQ(TaskBox::FindTaskById(99)->id, 3);
+    // An unknown id finds nothing, so that no answer writes into another task.
+    EXPECT_FALSE(TaskBox::FindTaskById(99));
+    EXPECT_EQ(TaskBox::FindTaskById(3)->id, 3);
 
     TaskBox::updateTask(3, 9);
     EXPECT_EQ(TaskBox::GetTaskById(3)->score, 9);

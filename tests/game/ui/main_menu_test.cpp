@@ -261,9 +261,12 @@ TEST_F(MainMenuTest, TheMenuColumnShowsTheButtonsThatWorkAndTheBurgerListsTheSet
     engine::Ref<engine::Object> shop = Find("ui/menu/tabs/home/menu_buttons/shop");
     ASSERT_TRUE(shop) << "the store leads the column";
     EXPECT_LT(shop->localPosition().y, loadout->localPosition().y);
-    EXPECT_NEAR(freebox->localPosition().y - loadout->localPosition().y, 45, 0.01);
-    EXPECT_NEAR(news->localPosition().y - freebox->localPosition().y, 45, 0.01);
-    EXPECT_NEAR(options->localPosition().y - news->localPosition().y, 45, 0.01);
+    engine::Ref<engine::Object> tasks = Find("ui/menu/tabs/home/menu_buttons/tasks");
+    ASSERT_TRUE(tasks);
+    EXPECT_NEAR(tasks->localPosition().y - loadout->localPosition().y, 40, 0.01);
+    EXPECT_NEAR(freebox->localPosition().y - tasks->localPosition().y, 40, 0.01);
+    EXPECT_NEAR(news->localPosition().y - freebox->localPosition().y, 40, 0.01);
+    EXPECT_NEAR(options->localPosition().y - news->localPosition().y, 40, 0.01);
     engine::Ref<engine::Widget> last = options->Get<engine::Widget>();
     engine::Ref<engine::Widget> play = Find("ui/menu/tabs/home/play")->Get<engine::Widget>();
     ASSERT_TRUE(last && play);

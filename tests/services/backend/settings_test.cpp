@@ -34,6 +34,13 @@ TEST(BackendSettingsTest, FaultySettingsAreRefused) {
         "newPlayer: {}\nlosePoints: {endGameAccrue: 1, kdAccrue: 1, botMatchThreshold: 0, maximum: 6}\n",
         "newPlayer: {}\nlosePoints: {endGameAccrue: 1, kdAccrue: 1, maximum: 6}\n",
         "newPlayer: {}\n" + std::string(kLosePoints) + "tasks: {}\n",
+        // Tasks that the game cannot read: one without its type, two of one id.
+        "newPlayer: {}\n" + std::string(kLosePoints) +
+            "tasks: [{id: 7, order: 1, ico: x, grp_id: 1, daily: ~, params: ~, money: 0, gold: 0, bonus: ~}]\n",
+        "newPlayer: {}\n" + std::string(kLosePoints) +
+            "tasks: [{id: 4, order: 1, ico: x, grp_id: 1, daily: ~, type: 4, params: \"1\", money: 0, gold: 0, bonus: "
+            "~}, {id: 4, order: 1, ico: x, grp_id: 1, daily: ~, type: 4, params: \"1\", money: 0, gold: 0, bonus: "
+            "~}]\n",
         "newPlayer: {}\n" + std::string(kLosePoints) + "battle: {cards: 3}\n",
         "newPlayer: {}\n" + std::string(kLosePoints) + "battle: {cards: 1, prizes: [\"w5;1\"]}\n",
         "newPlayer: {}\n" + std::string(kLosePoints) + "battle: {cards: 1, prizes: [\"$;-100\"]}\n",
@@ -46,7 +53,8 @@ TEST(BackendSettingsTest, FaultySettingsAreRefused) {
             "missions: {unlockPrice: 100, list: [{id: 2, map: a, type: 1, maxscore: 9, shortest: 5}, {id: 2, map: b, "
             "type: 1, maxscore: 9, shortest: 5}]}\n",
         "newPlayer: {}\n" + std::string(kPoints) +
-            "tasks: [{id: 4}]\nmissions: {unlockPrice: 100, list: [{id: 4, map: a, type: 1, maxscore: 9, "
+            "tasks: [{id: 4, order: 1, ico: x, grp_id: 1, daily: ~, type: 4, params: \"1\", money: 0, gold: 0, bonus: "
+            "~}]\nmissions: {unlockPrice: 100, list: [{id: 4, map: a, type: 1, maxscore: 9, "
             "shortest: 5}]}\n",
         "newPlayer: {}\n" + std::string(kPoints) +
             "missions: {unlockPrice: 100, list: [{id: 2, map: a, type: 9, maxscore: 9, shortest: 5}]}\n",

@@ -30,12 +30,6 @@ int Tolerant(const engine::Value& value) {
     return static_cast<int>(value.AsInt64());
 }
 
-std::string Joined(const std::vector<int>& ids) {
-    std::string text;
-    for (int id : ids) text += (text.empty() ? "" : ",") + std::to_string(id);
-    return text;
-}
-
 }  // namespace
 
 bool FriendsList::isFriend(int playerId) const {
@@ -86,9 +80,11 @@ std::vector<std::shared_ptr<FriendRecord>> FriendsList::filteredFriends() const 
 void FriendsList::UpdateFriendList(float now) {
     if (now < _nextUpdateFriendList || !Velk::SS || !host) return;
     _nextUpdateFriendList = now + kIdsEvery;
+    int asked = NumberIdsRequest();
     Velk::SS->Request(
         kFriendIds, {},
-        ServerCallback(host, [this](const std::string& answer) { onFriendsIds905(answer, engine::Time::now()); }),
+        ServerCallback(
+            host, [this, asked](const std::string& answer) { onFriendsIds905(answer, engine::Time::now(), asked); }),
         false);
 }
 
@@ -97,8 +93,9 @@ void FriendsList::AskNow(engine::Action then) {
     waitingForIds.push_back(std::move(then));
     if (waitingForIds.size() > 1) return;
     _nextUpdateFriendList = static_cast<float>(engine::Time::now()) + kIdsEvery;
-    auto answered = [this](const std::string& answer) {
-        onFriendsIds905(answer, engine::Time::now());
+    int asked = NumberIdsRequest();
+    auto answered = [this, asked](const std::string& answer) {
+        onFriendsIds905(answer, engine::Time::now(), asked);
         for (const engine::Action& waiting : std::exchange(waitingForIds, {})) waiting();
     };
     Velk::SS->RequestAuto(kFriendIds, {}, ServerCallback(host, answered), false,
@@ -111,13 +108,25 @@ void FriendsList::GotFriends(std::span<const FriendRecord> platformFriends) {
     std::string ids;
     for (const FriendRecord& record : platformFriends) ids += (ids.empty() ? "" : "^") + record.uid.value_or("");
     if (!platformFriends.empty()) fields["ids"] = ids;
+    int asked = NumberIdsRequest();
     Velk::SS->Request(
         kFriendIds, std::move(fields),
-        ServerCallback(host, [this](const std::string& answer) { onFriendsIds905(answer, engine::Time::now()); }),
+        ServerCallback(
+            host, [this, asked](const std::string& answer) { onFriendsIds905(answer, engine::Time::now(), asked); }),
         false);
 }
 
-void FriendsList::onFriendsIds905(std::string_view answer, float now) {
+std::string FriendsList::IntArrayToString(const std::vector<int>& ids) {
+    std::string text;
+    for (int id : ids) text += (text.empty() ? "" : ",") + std::to_string(id);
+    return text;
+}
+
+void FriendsList::ChangedHere(int playerId) { changedHere[playerId] = idsAsked; }
+
+void FriendsList::onFriendsIds905(std::string_view answer, float now, int asked) {
+    // Changes made here after this request went out are newer than what it answers.
+    std::erase_if(changedHere, [asked](const auto& change) { return asked > change.second; });
     if (answer.empty()) return;
     std::vector<std::string> fields = engine::Split(answer, '^');
     // A lone type field at the end has no id and is left out.
@@ -126,7 +135,7 @@ void FriendsList::onFriendsIds905(std::string_view answer, float now) {
         if (!id || fields[i].empty() || fields[i][0] < '0' || fields[i][0] > '9') continue;
         int type = fields[i][0] - '0';
         if (std::shared_ptr<FriendRecord> known = GetFriend(*id)) {
-            known->friendType = type;
+            if (!changedHere.contains(*id)) known->friendType = type;
             continue;
         }
         auto record = std::make_shared<FriendRecord>();
@@ -168,17 +177,18 @@ void FriendsList::cbLoadProfiles906(std::string_view json) {
     engine::Broadcast("FrindProfilesUpdate");
 }
 
+// The profile loading: from where it stands in the list, the next batch of nameless records, 5 s after the last.
+void FriendsList::_loadProfiles(float now) {
+    if (!nextBatch || now < *nextBatch) return;
+    if (loadPosition >= friends.size()) return nextBatch.reset();
+    if (!Velk::SS || !host) return;
+    Velk::SS->Request(kProfiles, {{"ids", IntArrayToString(NextBatch())}},
+                      ServerCallback(host, [this](const std::string& json) { cbLoadProfiles906(json); }), false);
+    nextBatch = loadPosition < friends.size() ? std::optional<float>(now + kBatchEvery) : std::nullopt;
+}
+
 void FriendsList::Tick(float now) {
-    if (nextBatch && now >= *nextBatch) {
-        if (loadPosition >= friends.size()) {
-            nextBatch.reset();
-        } else if (Velk::SS && host) {
-            Velk::SS->Request(kProfiles, {{"ids", Joined(NextBatch())}},
-                              ServerCallback(host, [this](const std::string& json) { cbLoadProfiles906(json); }),
-                              false);
-            nextBatch = loadPosition < friends.size() ? std::optional<float>(now + kBatchEvery) : std::nullopt;
-        }
-    }
+    _loadProfiles(now);
     if (now < _nextCheckNewFriends) return;
     _nextCheckNewFriends = now + kBadgeEvery;
     bool requests = false;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <map>
 #include <memory>
 #include <optional>
 #include <span>
@@ -39,13 +40,21 @@ public:
     void AskNow(engine::Action then);
     /// Asks which of the platform's friends play.
     void GotFriends(std::span<const FriendRecord> platformFriends);
-    /// "^"-separated pairs: the type digit and the platform id, then the player id.
-    void onFriendsIds905(std::string_view answer, float now);
+    /// "^"-separated pairs: the type digit and the platform id, then the player id. `asked` is the number of the
+    /// request answered, as the requests were numbered from 1 when they went out (see ChangedHere).
+    void onFriendsIds905(std::string_view answer, float now, int asked = 0);
+    /// The player changed that relation here (accepted, refused, deleted): an answer to a request that was under way
+    /// then tells of the relation before the change, and leaves its type alone.
+    void ChangedHere(int playerId);
+    /// The number of a request of the ids that goes out now.
+    int NumberIdsRequest() { return ++idsAsked; }
     void cbLoadProfiles906(std::string_view json);
     /// Sends due profile batches and lights the friend-request badge.
     void Tick(float now);
     /// The ids of the next profile batch (records without a name), moving through the list.
     std::vector<int> NextBatch();
+    /// The ids in decimal, joined by ",".
+    static std::string IntArrayToString(const std::vector<int>& ids);
 
     std::vector<std::shared_ptr<FriendRecord>> friends;
     /// Answers of the backend reach the list only while its owner lives.
@@ -53,11 +62,15 @@ public:
 
 private:
     void Add(std::shared_ptr<FriendRecord> record);
+    /// Sends the next batch of profiles when it is due.
+    void _loadProfiles(float now);
     float _nextUpdateFriendList = 0;
     float _nextCheckNewFriends = 0;
     std::optional<float> nextBatch;  // while profiles are loading
     std::size_t loadPosition = 0;
     std::vector<engine::Action> waitingForIds;  // while an AskNow is under way
+    int idsAsked = 0;                           // requests 905 sent so far
+    std::map<int, int> changedHere;             // player id: the requests 905 sent when the player changed it here
 };
 
 }  // namespace velk

@@ -77,13 +77,14 @@ struct ClanRow {
     std::int64_t type = 0;
     std::int64_t owner = 0;
     std::int64_t level = 0;
+    std::int64_t minRank = 0;
 };
 
 std::optional<ClanRow> FindClan(Database& database, std::int64_t clan) {
-    Statement query = database.Prepare("SELECT id, type, owner, level FROM clans WHERE id = ?");
+    Statement query = database.Prepare("SELECT id, type, owner, level, minrank FROM clans WHERE id = ?");
     query.Bind(1, clan);
     if (!query.Step()) return std::nullopt;
-    return ClanRow{query.Int(0), query.Int(1), query.Int(2), query.Int(3)};
+    return ClanRow{query.Int(0), query.Int(1), query.Int(2), query.Int(3), query.Int(4)};
 }
 
 bool Full(RequestContext& request, const ClanRow& clan) {
@@ -357,10 +358,23 @@ Answer MemberChange(RequestContext& request) {
 
 // 835, 836, 837.
 
+/// The player's rating rank as the game counts it: the first rank whose limit is at least his rating, the number of
+/// ranks above them all.
+std::int64_t RatingRank(RequestContext& request) {
+    Statement query = request.backend.database.Prepare("SELECT rating FROM profiles WHERE account_id = ?");
+    query.Bind(1, request.playerId);
+    std::int64_t rating = query.Step() ? query.Int(0) : 0;
+    const PriceList* prices = request.backend.options.prices.get();
+    if (!prices) return 0;
+    const std::vector<RatingCard>& ranks = prices->ratingCards;
+    auto found = std::ranges::find_if(ranks, [rating](const RatingCard& rank) { return rank.limit >= rating; });
+    return found - ranks.begin();
+}
+
 Answer JoinAnswer(std::int64_t type) { return Json(engine::Value(engine::Table{{"type", type}})); }
 
 /// "cid": an open clan takes the player at once ({"type": 1}); another keeps his request ({"type": 0}).
-/// {"type": -1} refused: a player with a clan, below the join level, or a full open clan.
+/// {"type": -1} refused: a player with a clan, below the join level or the clan's entry rank, or a full open clan.
 Answer ClanJoin(RequestContext& request) {
     Database& database = request.backend.database;
     std::optional<std::int64_t> clan = NumberField(request, "cid");
@@ -374,6 +388,7 @@ Answer ClanJoin(RequestContext& request) {
     if (!row) return refuse("no such clan");
     if (ClanOf(database, request.playerId)) return refuse("he has a clan");
     if (PlayerLevel(database, request.playerId) < Rules(request).joinLevel) return refuse("his level is too low");
+    if (RatingRank(request) < row->minRank) return refuse("his rank is below the clan's entry rank");
     if (row->type == kOpenClan) {
         if (Full(request, *row)) return refuse("the clan is full");
         AddMember(request, row->id, request.playerId, ClanRank::member, true);

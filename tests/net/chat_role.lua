@@ -1,6 +1,7 @@
 -- One of two friends on a velk-server who write privately through the main menu's chat window. "a" asks "b" and the
--- cheat to be friends from their profiles, opened by their ids in the friends menu; "b" accepts on his requests tab
--- and the cheat through the backend. Each opens the window, which connects the chat; "a" writes first and "b", who has closed it,
+-- cheat to be friends from their profiles, opened by their ids in the friends menu; "b" accepts in the box that asks
+-- him at once, as the chat is signed in from the home tab on, and the cheat through the backend. Each opens the
+-- window; "a" writes first and "b", who has closed it,
 -- finds the line waiting behind the chat button's count; then they answer each other. Once a third client has attacked "a" with forged, oversized, malformed and flooding private
 -- messages, "a" checks what his window shows of them, and the two write on.
 -- Arguments: the role ("a" or "b"), a folder for the marks and one for the screenshots.
@@ -54,8 +55,8 @@ marks.set(role .. ".name", text(home .. "profile/name"))
 wait_until(function() return marks.has(role .. ".friend") end, 60)
 local friend_name
 friend, friend_name = words(role .. ".friend")
--- The friends: "a" asks "b" and the cheat from their profiles; "b" accepts on his requests tab, the cheat through the
--- backend.
+-- The friends: "a" asks "b" and the cheat from their profiles; "b" accepts in the box that asks him, the cheat through
+-- the backend.
 if role == "a" then
     steps.ask_friend(friend, friend_name, shots .. "/chat_a_profile.png")
     steps.ask_friend(words("a.cheat"))
@@ -66,6 +67,7 @@ if role == "a" then
 else
     wait_until(function() return marks.has("a.asked") end, 120)
     steps.accept_friend(friend_name)
+    steps.open_friends()
 end
 steps.friend_row("first", friend_name)
 if role == "b" then picture("friends") end

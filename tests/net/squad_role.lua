@@ -30,15 +30,6 @@ local function mates()
     return #seen == 2 and seen
 end
 
--- The chat, which carries the invitation, connects when its window first opens.
-local function connect_chat()
-    click(home .. "chat_button")
-    wait_until(function() return find(home .. "chat/window/close") end, 10)
-    wait(0.5)
-    click(home .. "chat/window/close")
-    wait_until(function() return not find(home .. "chat/window") end, 5)
-    wait(2)
-end
 local function open_squad_dialog()
     click(home .. "squad")
     wait_until(function() return find("ui/dialogs/dialog_squadQD/frame/body/invite") end, 10)
@@ -61,7 +52,6 @@ if role == "a" then
     steps.open_friends()
     steps.friend_row("first", b_name)
     steps.to_home()
-    connect_chat()
     -- The squad is made by inviting the friend from the squad dialog; its code goes to "c".
     open_squad_dialog()
     local row = wait_until(function()
@@ -81,7 +71,6 @@ elseif role == "b" then
     wait_until(function() return marks.has("a.asked") end, 120)
     steps.accept_friend(a_name)
     steps.to_home()
-    connect_chat()
     marks.set("b.accepted")
     -- The invitation of the friend asks, and its acceptance joins his squad.
     wait_until(function() return find("ui/dialogs/push_invite/frame/body/yes") end, 120)

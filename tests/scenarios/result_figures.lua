@@ -63,11 +63,21 @@ assert(figures.level == figures.experience, "the level page's gain " .. figures.
 assert(home - expBefore == figures.level and tonumber(inside) == home,
     "the home tab went from " .. expBefore .. " to " .. home .. " and the level page reads " .. levelText)
 
--- The arsenal's tile of each weapon that gained shows the level that its cell showed.
+-- The arsenal's tile of each weapon that gained shows the level that its cell showed, on the page of its kind: the
+-- kills may have been the knife's or a grenade's too.
 click("ui/menu/tabs/home/menu_buttons/arsenal")
 local grid = "ui/menu/tabs/ARSENAL_QD/products/list/grid/w"
+wait_until(function() return find("ui/menu/tabs/ARSENAL_QD/filters/guns") end, 2)
+local function page_with(id)
+    for _, filter in ipairs({"guns", "pistols", "melee", "grenades"}) do
+        click("ui/menu/tabs/ARSENAL_QD/filters/" .. filter)
+        wait(0.3)
+        if find(grid .. id) then return end
+    end
+end
 for _, weapon in ipairs(weapons) do
-    wait_until(function() return find(grid .. weapon.id) end, 2)
+    page_with(weapon.id)
+    assert(find(grid .. weapon.id), "weapon " .. weapon.id .. " has no tile in the arsenal")
     local tile = text(grid .. weapon.id .. "/level/value")
     assert(tile == "Lv " .. weapon.level, "weapon " .. weapon.id .. "'s tile reads " .. tostring(tile) ..
         " after its cell's level " .. weapon.level)

@@ -61,6 +61,7 @@ Script::Script(Drive& drive) : drive_(drive), state(luaL_newstate()) {
     AddSceneCalls(state);
     AddInputCalls(state);
     AddWidgetCalls(state);
+    AddBackendCalls(state);
     AddCall<ExpectErrorCall>(state, "expect_error");
 }
 

@@ -12,6 +12,7 @@ void AddTimeCalls(lua_State* state);
 void AddSceneCalls(lua_State* state);
 void AddInputCalls(lua_State* state);
 void AddWidgetCalls(lua_State* state);
+void AddBackendCalls(lua_State* state);
 
 /// Turns a C++ exception into a Lua error, which Lua can unwind and report with the script's line.
 template <lua_CFunction Function>

@@ -353,6 +353,7 @@ void EndBattlePageSpins::FinalLvlState() {
 engine::Ref<EndBattleWeaponCell> EndBattlePageSpins::AddCell(int weaponId) {
     if (!weaponTemplate || !weaponGrid) return {};
     engine::Ref<engine::Object> entry = engine::Instantiate(weaponTemplate, weaponGrid);
+    entry->SetName("weapon" + std::to_string(weaponId));  // each cell has a path of its own
     entry->SetActive(true);
     engine::Ref<EndBattleWeaponCell> cell = entry->Get<EndBattleWeaponCell>();
     if (!cell) return {};

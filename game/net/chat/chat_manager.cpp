@@ -119,13 +119,14 @@ void RealtimeChatManager::ConnectToService() {
 }
 
 // Signed in before the realtime connection was made, as in the menus, the chat rides on it from the moment it exists,
-// so that it hears whatever comes after the login. Asked to (the chat window opened), it makes the connection itself,
-// without the matchmaking's wait popup; never in offline mode or in a room.
+// so that it hears whatever comes after the login. Asked to (the home tab or the chat window), it makes the
+// connection itself, without the matchmaking's wait popup; never in offline mode, in a room or in a battle, whose own
+// rejoin would meet it.
 void RealtimeChatManager::RideOnTheConnection(double now) {
     if (!autoReconnect || OrdaneNetwork::room() || OrdaneNetwork::offlineMode()) return;
     auto* peer = dynamic_cast<RealtimePeer*>(OrdaneNetwork::networkingPeer());
     if (peer && peer->RTS()) return LoginToService();
-    if (!connectionWanted || now < nextReconnectTime) return;
+    if (!connectionWanted || now < nextReconnectTime || Velk::BCS) return;
     nextReconnectTime = now + kReconnectInterval;
     if (!OrdaneNetwork::connected() && OnlineManager::Instance) OnlineManager::Instance->ConnectUsingSettings();
 }
@@ -337,11 +338,14 @@ namespace ChatManager {
 IChatManager& ChatInstance() {
     static NullChatManager none;
     if (chatMode != kRealtimeMode) return none;
-    engine::Ref<RealtimeChatManager> found = engine::FindFirst<RealtimeChatManager>();
-    if (found) return *found;
-    engine::Ref<engine::Object> holder = engine::Object::Create("ChatManager");
-    holder->KeepAcrossScenes();
-    return *holder->Add<RealtimeChatManager>();
+    if (m_ChatInstance) return *m_ChatInstance;
+    m_ChatInstance = engine::FindFirst<RealtimeChatManager>();
+    if (!m_ChatInstance) {
+        engine::Ref<engine::Object> holder = engine::Object::Create("ChatManager");
+        holder->KeepAcrossScenes();
+        m_ChatInstance = holder->Add<RealtimeChatManager>();
+    }
+    return *m_ChatInstance;
 }
 
 std::string SafeEncodeRoomName(std::string_view name) {

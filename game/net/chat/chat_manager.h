@@ -172,6 +172,8 @@ namespace ChatManager {
 /// The current chat: the realtime one, made on first use and kept across scenes, or the null one when
 /// `chatMode` says so.
 IChatManager& ChatInstance();
+/// The realtime chat once made or found, until its object goes.
+inline engine::Ref<RealtimeChatManager> m_ChatInstance;
 inline constexpr int kRealtimeMode = 3;
 inline int chatMode = kRealtimeMode;
 /// The user name of the squad's leader, set by the squad's screens: only he may kick or choose the squad's mode.

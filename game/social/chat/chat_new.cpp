@@ -129,8 +129,7 @@ void ChatNew::Describe(engine::Type<ChatNew>& type) {
         .Message("OpenOrCloseChat", &ChatNew::OpenOrCloseChat)
         .Message("Hide", &ChatNew::Hide)
         .Message("SendToChat", &ChatNew::SendToChat)
-        .Message("OnSendSquadInvite", &ChatNew::OnSendSquadInvite)
-        .Message("CMD_befriend", &ChatNew::CMD_befriend);
+        .Message("OnSendSquadInvite", &ChatNew::OnSendSquadInvite);
 }
 
 void ChatNew::Wake() {
@@ -284,7 +283,10 @@ void ChatNew::SwitchLoadingVisibility(bool isVisible) {
     if (isVisible && chatLockedLabel) chatLockedLabel->object()->SetActive(false);
 }
 
-void ChatNew::ResetScroll() { StartRoutine(ScrollToNewest()); }
+void ChatNew::ResetScroll() {
+    // A window that is switched off, as in a battle, has nothing in view to scroll.
+    if (object()->active()) StartRoutine(ScrollToNewest());
+}
 
 engine::Routine ChatNew::ScrollToNewest() {
     co_await engine::NextFrame();
@@ -302,17 +304,6 @@ engine::Routine ChatNew::ScrollToNewest() {
 void ChatNew::OnSendSquadInvite(const std::string& user, const std::string& squadId) {
     for (const engine::Ref<MenuChatTab>& tab : tabs)
         if (tab) tab->OnSendingSquadInvite(user, squadId);
-}
-
-void ChatNew::CMD_befriend(const std::vector<std::string>& words) {
-    std::optional<int> id = words.size() >= 3 ? engine::ParseInt(words[1]) : std::nullopt;
-    if (!id || !Velk::OH) return engine::LogWarning("befriend: give a player id and a name");
-    std::vector<std::string> name(words.begin() + 2, words.end());
-    Velk::OH->friendList.AddFriendRecord(*id, engine::Join(name, " "), "",
-                                         static_cast<int>(FriendRecord::FriendType::accepted));
-    ChatManager::ChatInstance().AddFriends({words[1]});
-    for (const engine::Ref<MenuChatTab>& tab : tabs)
-        if (tab) tab->InvalidateMembers();
 }
 
 void ChatNew::SetUnreadedMessages(int count) {

@@ -105,11 +105,6 @@ public:
     /// On the next frame: the newest rows in view.
     void ResetScroll();
     void OnSendSquadInvite(const std::string& user, const std::string& squadId);
-    /// The debug console's "befriend ID NAME": lists the player as a confirmed friend on this client alone, so that
-    /// the private chat can be tried before a friendship is made.
-    // TODO(friends): scenario.chat_window, which has a single client and nobody to accept a request, still lists its
-    // friend this way; once it makes a real friend (a second account that accepts), this command goes.
-    void CMD_befriend(const std::vector<std::string>& words);
 
     int UnreadedMessages() const { return unreaded; }
     void SetUnreadedMessages(int count);

@@ -28,7 +28,17 @@ void FriendsChatTab::Describe(engine::Type<FriendsChatTab>& type) {
         .Field("ownInviteTemplate", &FriendsChatTab::ownInviteTemplate)
         .Field("_messagesLimit", &FriendsChatTab::_messagesLimit)
         .Field("_friendsUpdateTime", &FriendsChatTab::_friendsUpdateTime)
-        .Message("OpenDialogWithFriend", &FriendsChatTab::OpenDialogWithFriend);
+        .Message("OpenDialogWithFriend", &FriendsChatTab::OpenDialogWithFriend)
+        .Message("OnChatStatusUpdate", &FriendsChatTab::OnChatStatusUpdate);
+}
+
+void FriendsChatTab::OnChatStatusUpdate(const engine::Array& arguments) {
+    if (arguments.size() == 2 && arguments[0].isText() && arguments[1].isNumber())
+        MemberStatusUpdate(arguments[0].AsText(), static_cast<int>(arguments[1].AsInt()));
+}
+
+void FriendsChatTab::MemberStatusUpdate(const std::string& userId, int) {
+    if (_membersGrid && _chatMembers.contains(userId)) _membersGrid->RequestReposition();
 }
 
 std::string FriendsChatTab::GetChatLockText() { return Localize::T("ui_choosefriendtowrite"); }

@@ -49,6 +49,10 @@ public:
     void OpenDialogWithFriend(const std::string& playerId);
     void ToggleMessagesWithUser(const std::string& userId, bool isActive);
     void CheckSquadInvites();
+    /// A friend's presence changed: the member rows, which go by status, are laid out again.
+    void MemberStatusUpdate(const std::string& userId, int status);
+    /// The chat's broadcast of a presence: the user id and his status.
+    void OnChatStatusUpdate(const engine::Array& arguments);
 
     const std::optional<std::string>& selectedUserId() const { return _selectedUserId; }
     const UserMessages* MessagesOf(const std::string& userId) const;

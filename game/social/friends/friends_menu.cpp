@@ -207,8 +207,8 @@ void FriendsMenu::Invalidate() {
     if (Velk::OH)
         for (const std::shared_ptr<FriendRecord>& record : Velk::OH->friendList.friends)
             if (record) records.push_back(record);
-    if (records.size() > kMostRows) records.resize(kMostRows);
     records = OnlineSort(std::move(records));
+    if (records.size() > kMostRows) records.resize(kMostRows);
     int wanted = currentTab == kFriendsTab ? kAccepted : currentTab == kRequestsTab ? kRequester : -1;
     engine::Ref<engine::Object> original = engine::LoadTemplate(itemTemplate);
     int listed = 0;
@@ -238,6 +238,7 @@ void FriendsMenu::Invalidate() {
 void FriendsMenu::SetType(UIFriendsItem& item, int type) {
     if (!item.record) return;
     item.record->friendType = type;
+    if (Velk::OH) Velk::OH->friendList.ChangedHere(item.record->id);
     if (Velk::OH)
         for (std::shared_ptr<FriendRecord>& record : Velk::OH->friendList.friends)
             if (record && record->id == item.record->id) {
@@ -310,6 +311,7 @@ void FriendsMenu::OfferRequest(int id, const std::string& shown, bool again) {
         Lox2UI::PushBox(Localize::Format("ui_messageinvitefriendrequest", shown), engine::Action(Velk::OH.get(), [id] {
                             engine::Ref<MessageBox> box = MessageBox::current();
                             int type = box && box->modalResult == kAcceptButton ? kAccepted : kRejected;
+                            Velk::OH->friendList.ChangedHere(id);
                             FastAck(id, type);
                             InternFriendRecord(std::to_string(id), "", type, "");
                         }));

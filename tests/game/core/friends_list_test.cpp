@@ -36,6 +36,21 @@ TEST_F(FriendsListTest, FriendIdsAddRecordsOrChangeTheirTypeAndProfilesFillThem)
     EXPECT_EQ(list.friends.size(), 3u);
 }
 
+TEST_F(FriendsListTest, AnAnswerAskedBeforeALocalChangeLeavesItsTypeAlone) {
+    FriendsList list;
+    list.onFriendsIds905("0^42^0^43", 0, list.NumberIdsRequest());
+    int underWay = list.NumberIdsRequest();
+    list.GetFriend(42)->friendType = 1;  // accepted here while that request was under way
+    list.ChangedHere(42);
+    list.onFriendsIds905("0^42^1^43", 0, underWay);
+    EXPECT_EQ(list.GetFriend(42)->friendType, 1);
+    EXPECT_EQ(list.GetFriend(43)->friendType, 1);  // what was not changed here follows the answer
+    list.onFriendsIds905("2^42", 0, list.NumberIdsRequest());  // asked after the change: it counts
+    EXPECT_EQ(list.GetFriend(42)->friendType, 2);
+    list.onFriendsIds905("1^42", 0, list.NumberIdsRequest());  // and so do those after it
+    EXPECT_EQ(list.GetFriend(42)->friendType, 1);
+}
+
 TEST_F(FriendsListTest, ProfilesLoadInBatchesOfAHundred) {
     FriendsList list;
     std::string answer;

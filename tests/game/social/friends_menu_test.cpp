@@ -73,11 +73,14 @@ TEST_F(FriendsMenuTest, EachTabListsItsKindOnlineFirstAndCountsTheRequestsOnItsL
     ASSERT_EQ(items.size(), 1u);
     EXPECT_EQ(items.front()->object()->localPosition().y, 0);
 
-    // Only the first 300 records count, before the online ones are put first: two friends and 294 of these.
+    // Only the first 300 records count once the online ones are put first: an online friend listed last is one of
+    // them, and of the offline ones at the end only as many as leave room.
     for (int id = 10; id < 310; ++id) Add(id, "Far", 1);
     Add(400, "Late", 1, true);
-    EXPECT_EQ(Rows(FriendsMenu::kFriendsTab).size(), 296u);
-    EXPECT_EQ(Rows(FriendsMenu::kFriendsTab).front(), "Bo");
+    std::vector<std::string> rows = Rows(FriendsMenu::kFriendsTab);
+    EXPECT_EQ(rows.size(), 296u);
+    ASSERT_GE(rows.size(), 3u);
+    EXPECT_THAT(std::vector(rows.begin(), rows.begin() + 3), testing::ElementsAre("Bo", "Late", "Ann"));
 }
 
 TEST_F(FriendsMenuTest, AFriendMessageChangesOnlyTheRecordOfItsSender) {

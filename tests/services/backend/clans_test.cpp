@@ -22,7 +22,9 @@ protected:
         backend.reset();
         {
             std::unique_ptr<Database> database = Database::Open(options.dataFolder / "backend.sqlite");
-            database->Execute(fmt::format("UPDATE profiles SET silver = 12000, level_index = {}", kJoinLevelIndex));
+            // A rating of 150 is the second rank, the lowest entry rank that a clan may ask for.
+            database->Execute(
+                fmt::format("UPDATE profiles SET silver = 12000, rating = 150, level_index = {}", kJoinLevelIndex));
             database->Execute(
                 fmt::format("UPDATE profiles SET level_index = {} WHERE account_id = {}", kJoinLevelIndex - 1, low));
         }
@@ -126,7 +128,12 @@ TEST_F(ClanServiceTest, AClanIsFoundedForItsPriceAndJoinedByRequestOrAtOnce) {
     EXPECT_EQ(Text(bob, 8331), "1");
     EXPECT_EQ(Clan(bob)["info"]["players"].AsInt(), 2);
 
-    // An open clan takes a player at once; leaving frees him.
+    // An open clan takes a player at once; leaving frees him. One that asks a higher entry rank takes nobody below it.
+    engine::Value high = Json(eve, 831, {{"name", "High"}, {"sname", "TOP"}, {"type", "1"}, {"minrank", "3"}});
+    std::int64_t highClan = engine::ParseInt64(high["cid"].ToString()).value_or(0);
+    ASSERT_NE(highClan, 0);
+    EXPECT_EQ(Join(dan, highClan), -1) << "his rank is below the entry rank";
+    ASSERT_EQ(Text(eve, 837, {{"clan", std::to_string(highClan)}}), "1");
     std::int64_t open = Found(eve, "EVE", "1");
     ASSERT_NE(open, 0);
     EXPECT_EQ(Join(dan, open), 1);

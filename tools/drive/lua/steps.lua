@@ -583,10 +583,13 @@ function steps.ask_friend(id, name, picture)
     wait(1)  -- the request on its way to the backend
 end
 
--- Accepts the request of the player of that name on the friends menu's requests tab.
+-- Accepts the request of the player of that name in the box that asks as soon as it comes: the chat, which carries
+-- the request's message, is signed in from the home tab on.
 function steps.accept_friend(name)
-    steps.open_friends()
-    click(steps.friend_row("second", name) .. "/apply")
+    local box = "ui/dialogs/push_invite/frame/body/"
+    wait_until(function() return text(box .. "text") == name .. " wants to be your friend." end, 120)
+    click(box .. "yes")
+    wait_until(function() return not find(box .. "yes") end, 10)
     wait(1)
 end
 

@@ -52,11 +52,12 @@ TEST_F(ErrorScreenTest, RestartGoesBackToTheMenuWhenTheBackendAnswersAndQuitsWhe
     ASSERT_TRUE(screen);
     screen->onRestartClick();
     RunFrames(3);
-    // The presence ping first; the main menu that it leads back to then asks for its news.
+    // The presence ping first; the main menu that it leads back to then asks for its news and its ban list.
     std::vector<httplib::Params> posts = backend.posts();
     ASSERT_FALSE(posts.empty());
     EXPECT_EQ(posts[0].find("requestCode")->second, "32");
-    for (std::size_t i = 1; i < posts.size(); ++i) EXPECT_EQ(posts[i].find("requestCode")->second, "1501");
+    for (std::size_t i = 1; i < posts.size(); ++i)
+        EXPECT_THAT(posts[i].find("requestCode")->second, testing::AnyOf("1501", "1601"));
     EXPECT_EQ(closes, 0);
     if (engine::SceneExists("MainMenu")) {
         EXPECT_EQ(engine::SceneName(), "MainMenu");

@@ -88,6 +88,7 @@ enum class ServerRequestCode : int {
     BanPlayer = 1314,
     KickPlayer = 1315,
     Matchmake = 1401,
+    BanList = 1601,
     News = 1501,
     AdditionalWExpAndCards = 1502,
     GainRating = 1701,

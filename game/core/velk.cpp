@@ -35,6 +35,7 @@ ResourceManager Velk::RM;
 Slot<engine::Component> Velk::appHost;
 
 void Velk::BanOther(int serverId) {
+    if (banList.size() < kBanListLength) banList.insert(std::to_string(serverId));
     if (!GPS || GPS->playerId != serverId || !BCS) return;
     engine::Log("Ban From server");
     BCS->ExitGame();

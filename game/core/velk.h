@@ -1,6 +1,8 @@
 #pragma once
 
 #include <memory>
+#include <set>
+#include <string>
 #include <string_view>
 
 #include "engine/base/math.h"
@@ -82,8 +84,12 @@ public:
     /// Calls the method of that name on every component that has one, on every active object, once per object. One
     /// parameter is passed as itself; none or several as one array. A method that is missing everywhere is no error.
     static void SendMonoMessage(std::string_view method, const engine::Array& parameters = {});
-    /// The backend has banned the player of this id from the room: when that is the local player, he leaves the
-    /// battle.
+    /// The room ban list: the server ids, as decimal text, of the players banned from rooms, by the backend's answers
+    /// to bans and by the ban list refreshes of the home tab. It holds at most kBanListLength ids.
+    static constexpr std::size_t kBanListLength = 500;
+    static inline std::set<std::string> banList;
+    /// The backend has banned the player of this id from the room: he joins the room ban list, and when that is the
+    /// local player, he leaves the battle.
     static void BanOther(int serverId);
 
     /// A copy of the sound holder's one-shot sound object from the local pool, playing the clip at the point and

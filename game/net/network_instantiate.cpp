@@ -97,6 +97,13 @@ Ref<Object> NetworkingPeerBase::DoInstantiate(const Table& content, const std::s
     std::optional<InstantiationContent> read = ReadContent(content);
     if (!read) return LogMalformed("instantiation", sender ? sender->ID() : 0, Value(content)), nullptr;
     if (read->group != 0 && !allowedReceivingGroups.contains(read->group)) return nullptr;
+    // A client that rejoins its room keeps the scene's objects, and the room's cache brings their instantiations
+    // once more: the object held is that instantiation, not a second one.
+    auto held = kelvorViewList.find(read->viewIds.front());
+    if (held != kelvorViewList.end() && held->second && held->second->isSceneView() &&
+        held->second->instantiationId == read->instantiationId && !held->second->object()->doomed()) {
+        return held->second->object();
+    }
     auto countFits = [&](std::size_t views) {
         if (views == read->viewIds.size()) return true;
         engine::LogError(

@@ -14,6 +14,7 @@
 #include "engine/base/log.h"
 #include "engine/base/text.h"
 #include "services/backend/backend.h"
+#include "services/backend/database.h"
 #include "services/backend/request.h"
 #include "services/wire/server_code.h"
 
@@ -22,7 +23,8 @@ namespace {
 
 constexpr int kMatchmake = 1401;
 constexpr int kBanList = 1601;
-constexpr int kLargestSquad = 5;  // as a squad's chat channel holds
+constexpr std::size_t kBanListLength = 500;  // as the client keeps
+constexpr int kLargestSquad = 5;             // as a squad's chat channel holds
 
 constexpr std::int64_t kAnnouncementLife = 15;  // seconds; open rooms announce themselves every 5
 constexpr std::int64_t kGathering = 60;         // seconds that a new key gathers players
@@ -175,9 +177,19 @@ Answer Matchmaker::Drop(RequestContext& request, const std::string& key) {
     return {"1"};
 }
 
-/// {"t": server time, "ban": ids banned since "t"}. This backend bans nobody yet, so the list is empty.
+/// {"t": server time, "ban": ids}: the players whom this player asked to ban (request 1314) at "t" or later, newest
+/// first and at most kBanListLength of them. The client sends the "t" of its last answer, so a ban kept in the same
+/// second as that answer comes again rather than never.
 Answer BanList(RequestContext& request) {
-    return {engine::WriteJson(engine::Value(engine::Table{{"t", request.now}, {"ban", engine::Array{}}}))};
+    std::optional<std::int64_t> since = engine::ParseInt64(FieldOf(request.fields, "t"));
+    if (!since) return ErrorAnswer(kBanList, "expected a time");
+    Statement bans = request.backend.database.Prepare(
+        "SELECT reported FROM player_reports WHERE reporter = ? AND kind = 'report' AND reported_at >= ? "
+        "ORDER BY reported_at DESC, reported LIMIT ?");
+    bans.Bind(1, request.playerId).Bind(2, *since).Bind(3, static_cast<std::int64_t>(kBanListLength));
+    engine::Array ids;
+    while (bans.Step()) ids.emplace_back(bans.Int(0));
+    return {engine::WriteJson(engine::Value(engine::Table{{"t", request.now}, {"ban", std::move(ids)}}))};
 }
 
 }  // namespace

@@ -460,6 +460,22 @@ void OnlineManager::ShowPasswordRequest(const RoomsInfo& room) {
     if (dialog) dialog->room = room;
 }
 
+void OnlineManager::RefreshBanList() {
+    if (!Velk::SS) return;
+    Velk::SS->Request(static_cast<int>(ServerRequestCode::BanList), {{"t", std::to_string(banListTime)}},
+                      JSONServerCallback(&ReadBanList));
+}
+
+void OnlineManager::ReadBanList(const engine::Value& answer) {
+    if (!answer.isTable() || !answer["t"].isInteger() || !answer["ban"].isArray()) return;
+    const engine::Value& bans = answer["ban"];
+    for (std::size_t i = 0; i < bans.size() && Velk::banList.size() < Velk::kBanListLength; ++i) {
+        const engine::Value& id = bans[static_cast<std::int64_t>(i)];
+        if (id.isInteger()) Velk::banList.insert(std::to_string(id.AsInt64()));
+    }
+    banListTime = answer["t"].AsInt64();
+}
+
 void OnlineManager::PublishRoomRequest(int type) {
     Room* room = OrdaneNetwork::room();
     if (!room || !Velk::SS || OrdaneNetwork::offlineMode()) return;

@@ -111,6 +111,13 @@ public:
     /// Tells the backend that the current room waits for players of that game type, so that matches fill it. The
     /// room lobby and the warm-up send it every 5 s while the local player is master.
     static void PublishRoomRequest(int gameType);
+    /// Asks the backend for the bans made since the last refresh; its answer goes to ReadBanList.
+    static void RefreshBanList();
+    /// Adds the answer's ids to the room ban list (`Velk::banList`, which stays within its bound) and keeps the
+    /// answer's time for the next refresh. An answer of another form changes nothing.
+    static void ReadBanList(const engine::Value& answer);
+    /// The backend's time of the last ban list answer; 0 before any.
+    static inline std::int64_t banListTime = 0;
     /// Leaves the room, when asked to, and stops every process and routine.
     void EndAllActivity(bool leaveRoom = true);
     /// The user closed the wait popup.

@@ -17,6 +17,7 @@
 #include "game/economy/open_boxes_dialog.h"
 #include "game/inventory_ui/character/char_menus.h"
 #include "game/net/chat/chat_manager.h"
+#include "game/net/matchmaking/online_manager.h"
 #include "game/net/ordane_network.h"
 #include "game/progression/new_level_dialog.h"
 #include "game/progression/task_box.h"
@@ -224,7 +225,8 @@ void HomeMenu::Wake() {
 
 void HomeMenu::Start() {
     if (!Velk::GPS) return;
-    // The main menu requires the menu bundles. TODO(chat_window): refresh the ban list.
+    // The main menu requires the menu bundles.
+    OnlineManager::RefreshBanList();
     // The chat signs in here, making the realtime connection when there is none, so that a player who only sits in
     // the menu hears private messages and invitations; a practice battle's offline mode ends with it.
     if (ChatManager::chatMode == ChatManager::kRealtimeMode) {

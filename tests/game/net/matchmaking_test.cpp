@@ -9,6 +9,7 @@
 #include "game/backend/game_params_script.h"
 #include "game/core/objects_holder_script.h"
 #include "game/core/text/localize.h"
+#include "game/core/velk.h"
 #include "game/net/menus/friends_lobby_menu.h"
 #include "game/net/menus/new_server_dialog.h"
 #include "game/net/menus/text_validator.h"
@@ -225,6 +226,37 @@ TEST_F(BackendMatchTest, AnAnswerThatComesAfterTheUserGaveUpJoinsNothing) {
     RunSeconds(3);
     EXPECT_FALSE(OrdaneNetwork::room());
     EXPECT_FALSE(manager->processAlive());
+}
+
+TEST_F(BackendMatchTest, TheBanListGrowsByEachAnswerSinceTheLastAndStaysWithinItsBound) {
+    Velk::banList.clear();
+    OnlineManager::banListTime = 0;
+    std::string many = "[";
+    for (std::size_t i = 0; i < 2 * Velk::kBanListLength; ++i) many += std::to_string(1000 + i) + ",";
+    many.back() = ']';
+    backend.Script({{200, R"({"t": 1700, "ban": [7, 8, "x", 9.5, [1]]})"},
+                    {200, R"({"t": "later", "ban": [11]})"},
+                    {200, R"({"t": 1760, "ban": )" + many + "}"}});
+    OnlineManager::RefreshBanList();
+    ASSERT_TRUE(Until([] { return OnlineManager::banListTime == 1700; }));
+    EXPECT_EQ(Velk::banList, (std::set<std::string>{"7", "8"})) << "only whole ids are listed";
+
+    OnlineManager::RefreshBanList();  // an answer of another form changes nothing
+    ASSERT_TRUE(Until([&] { return backend.posts().size() == 2; }));
+    RunSeconds(1);
+    EXPECT_EQ(Velk::banList.size(), 2u);
+    EXPECT_EQ(OnlineManager::banListTime, 1700);
+
+    OnlineManager::RefreshBanList();
+    ASSERT_TRUE(Until([] { return OnlineManager::banListTime == 1760; }));
+    EXPECT_EQ(Velk::banList.size(), Velk::kBanListLength);
+    EXPECT_TRUE(Velk::banList.contains("7"));
+    std::vector<httplib::Params> asked = backend.posts();
+    ASSERT_EQ(asked.size(), 3u);
+    EXPECT_EQ(asked[0].find("t")->second, "0");
+    EXPECT_EQ(asked[2].find("t")->second, "1700") << "each refresh asks from the last answer's time";
+    Velk::banList.clear();
+    OnlineManager::banListTime = 0;
 }
 
 TEST_F(OnlineManagerTest, AFailedJoinStartsTheMatchmakingOverAndEndsAnyOtherProcess) {

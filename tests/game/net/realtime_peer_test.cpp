@@ -1,6 +1,7 @@
 #include "tests/game/net/realtime_peer_fixture.h"
 
 #include "engine/base/log.h"
+#include "engine/scene/scene.h"
 
 namespace velk {
 namespace {
@@ -398,6 +399,33 @@ TEST_F(RealtimePeerTest, ALostRoomIsRejoinedWithWhatThePlayerHadThere) {
     ASSERT_TRUE(OrdaneNetwork::ReconnectAndRejoin());
     ASSERT_TRUE(Until([] { return std::ranges::count(NetGunner::heard, "listener: join failed") == 1; }));
     EXPECT_FALSE(OrdaneNetwork::inRoom());
+}
+
+TEST_F(RealtimePeerTest, ARejoinKeepsTheScenesObjectsAndTheRoomsCacheDoesNotMakeThemTwice) {
+    Member& master = Join("8");
+    Table vehicle{{Key(0), "test/net_gunner"},
+                  {Key(4), Value::TypedArray(Value::Kind::Int32, {Value(1), Value(2)})},
+                  {Key(6), 5},
+                  {Key(7), 1}};
+    master.Send(OrdEvent::Instantiation, Value(vehicle), {{"c", std::uint8_t{5}}, {"i", 1}});
+    ConnectAndJoin();
+    ASSERT_TRUE(Until([] { return static_cast<bool>(KelvorView::Find(2)); }));
+    Ref<Object> held = KelvorView::Find(1)->object();
+    Heard();
+
+    static_cast<RealtimePeer*>(OrdaneNetwork::networkingPeer())->RTS()->Disconnect();
+    ASSERT_TRUE(Until([] { return std::ranges::count(NetGunner::heard, "listener: disconnected") == 1; }));
+    ASSERT_TRUE(OrdaneNetwork::ReconnectAndRejoin());
+    ASSERT_TRUE(Until([] { return OrdaneNetwork::inRoom() && OrdaneNetwork::player()->ID() == 3; }));
+    RunFrames(5);
+    EXPECT_TRUE(held);
+    for (int id : {1, 2}) {
+        EXPECT_EQ(std::ranges::count_if(engine::FindAll<KelvorView>(),
+                                        [&](const Ref<KelvorView>& view) { return view->viewID() == id; }),
+                  1);
+    }
+    EXPECT_EQ(KelvorView::Find(1)->object(), held.get());
+    EXPECT_THAT(TakeErrors(), IsEmpty());
 }
 
 }  // namespace

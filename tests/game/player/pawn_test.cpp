@@ -370,12 +370,15 @@ TEST_F(PawnTest, TheLastHitsPushTheRagdollExceptAtTheLowestQuality) {
 TEST_F(PawnTest, APlayerBannedFromTheRoomLeavesTheBattleAndOthersStay) {
     auto profile = engine::Object::Create("profile")->Add<GameParamsScript>();
     profile->playerId = 42;
+    Velk::banList.clear();
     Velk::BanOther(7);
     RunFrames(1);
     EXPECT_TRUE(pawn) << "another player's ban";
+    EXPECT_TRUE(Velk::banList.contains("7")) << "the banned player is on the room ban list";
     Velk::BanOther(42);
     RunFrames(1);
     EXPECT_FALSE(pawn) << "the banned player's own pawn stays in the battle";
+    Velk::banList.clear();
 }
 
 TEST_F(PawnTest, QuickSlotsWrapAndPassOverTheKillStreakWeapon) {

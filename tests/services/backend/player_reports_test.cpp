@@ -1,3 +1,4 @@
+#include "engine/base/json.h"
 #include "services/backend/database.h"
 #include "tests/services/backend/backend_fixture.h"
 
@@ -42,6 +43,36 @@ TEST_F(PlayerReportsTest, OwnUnknownAndMalformedIds) {
         Send(1314, {{"oid", std::to_string(target.id)}, {"id", std::to_string(reporter.id)}, {"token", "bad"}}).body,
         "error");
     EXPECT_EQ(Stored(), 0);
+}
+
+TEST_F(PlayerReportsTest, TheBanListHoldsThePlayersOwnBansSinceTheLastRefresh) {
+    Login other = SignIn("mob@other", "secret");
+    auto banList = [&](const Login& player, const std::string& since) {
+        return engine::ParseJson(SendAs(player, 1601, {{"t", since}}).body).value_or(engine::Value());
+    };
+    auto ids = [](const engine::Value& answer) {
+        std::vector<std::int64_t> listed;
+        for (std::size_t i = 0; i < answer["ban"].size(); ++i) {
+            listed.push_back(answer["ban"][static_cast<std::int64_t>(i)].AsInt64());
+        }
+        return listed;
+    };
+    SendAs(reporter, 1314, {{"oid", std::to_string(target.id)}});
+    SendAs(other, 1315, {{"oid", std::to_string(reporter.id)}});  // a kick bans nobody
+    engine::Clock::Advance(5);
+    engine::Value first = banList(reporter, "0");
+    EXPECT_EQ(ids(first), std::vector<std::int64_t>{target.id});
+    ASSERT_TRUE(first["t"].isInteger());
+    EXPECT_TRUE(ids(banList(target, "0")).empty()) << "a ban by another player is not on the banned one's list";
+
+    engine::Clock::Advance(5);
+    SendAs(reporter, 1314, {{"oid", std::to_string(other.id)}, {"p", "1"}});
+    engine::Value second = banList(reporter, std::to_string(first["t"].AsInt64()));
+    EXPECT_EQ(ids(second), std::vector<std::int64_t>{other.id}) << "only the bans since the last answer";
+    EXPECT_GT(second["t"].AsInt64(), first["t"].AsInt64());
+
+    EXPECT_EQ(SendAs(reporter, 1601, {}).body, "error");
+    EXPECT_EQ(SendAs(reporter, 1601, {{"t", "soon"}}).body, "error");
 }
 
 }  // namespace

@@ -36,6 +36,7 @@ std::shared_ptr<data::ClanInfo> ClanOf(const engine::Value& data, int playerId, 
     auto clan = std::make_shared<data::ClanInfo>();
     clan->id = clanId;
     clan->name = data.Has("clanName") ? data["clanName"].ToString() : std::string(kUnnamedClan);
+    Text(data, "clanSName", clan->shortName);
     return data::Clans::internClan(std::move(clan));
 }
 

@@ -8,6 +8,7 @@
 #include "engine/base/log.h"
 #include "engine/base/text.h"
 #include "services/backend/backend.h"
+#include "services/backend/clans.h"
 #include "services/backend/database.h"
 #include "services/backend/holdings.h"
 #include "services/backend/level_unlock.h"
@@ -312,6 +313,14 @@ Answer Statistics(RequestContext& request) {
         {"imhere", query.Int(14)},
     };
     data.Set("p_weapon", WeaponSetupsOf(DatabaseOf(request), *id));
+    if (std::optional<std::int64_t> clan = ClanOf(DatabaseOf(request), *id)) {
+        engine::Value info = ClanObject(DatabaseOf(request), *clan);
+        if (info.isTable()) {
+            data.Set("clan", *clan);
+            data.Set("clanName", info["name"]);
+            data.Set("clanSName", info["sname"]);
+        }
+    }
     return {engine::WriteJson(engine::Value(engine::Table{{"data", engine::Value(std::move(data))}}))};
 }
 

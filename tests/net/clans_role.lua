@@ -2,7 +2,9 @@
 -- clan asks at the least, and "a" and "b" silver and the join level, while "c" stays at level 1. Then "a" founds a clan from the clan finder, "b" finds it by its tag and asks
 -- to join, and "a" accepts him from the requests page; "b" learns of it from the finder's check and lands on the clan
 -- page. "a" makes "b" an officer in the role dialog; "b" sees no removal on the owner's row. The two write in the clan
--- chat and each reads the other. "c" finds the clan too, and its page tells him that clans take players from level 5.
+-- chat and each reads the other; "b" opens the owner's profile, whose clan button leads to his own clan's page. "c"
+-- finds the clan too, and its page tells him that clans take players from level 5; the career's top lists show him
+-- the clan and its founder, whose profile leads to the clan's page.
 -- Arguments: the role ("a", "b" or "c"), a folder for the marks and one for the screenshots.
 local steps = require "steps"
 local role, folder, shots = ...
@@ -217,6 +219,20 @@ elseif role == "b" then
     -- Until the other has read this line too, which the backend has only once it is sent.
     marks.set("b.heard")
     wait_until(function() return marks.has("a.heard") end, 180)
+
+    -- The owner's profile, from his row: his clan is the own one, whose page the profile's clan button opens.
+    open_clans()
+    click(mine .. "/tabs/toggles/members")
+    wait_until(function() return rows(mine .. "/pages/members")[nicks.a] end, 20)
+    click(rows(mine .. "/pages/members")[nicks.a])
+    wait_until(function() return shown(mine .. "/member_popup/buttons/profile") end, 5)
+    click(mine .. "/member_popup/buttons/profile")
+    local profile = tabs .. "other_profileQD"
+    wait_until(function() return shown(profile .. "/card/clan") and not shown(profile .. "/loading") end, 20)
+    wait(0.5)
+    screenshot(shots .. "/clans_member_profile.png")
+    click(profile .. "/card/clan")
+    wait_until(function() return shown(mine .. "/card/players") and not shown(profile) end, 10)
     marks.set("b.end")
 else
     wait_until(function() return marks.has("a.clan") end, 180)
@@ -224,5 +240,32 @@ else
     assert(not shown(other .. "/card/submit") and not shown(other .. "/card/submit_open"), "a join button below level 5")
     assert(text(other .. "/card/block") == "Clans take players from level 5.", text(other .. "/card/block"))
     screenshot(shots .. "/clans_low_level.png")
+
+    -- The career's top lists hold the clan and its founder, whose profile's clan button opens the clan's page.
+    home()
+    click("ui/menu/tabs/home/profile")
+    local me = tabs .. "MY_INFORMATION_QD"
+    wait_until(function() return shown(me) and not shown(me .. "/loading") end, 10)
+    click(me .. "/card/career")
+    local top = tabs .. "Top_menuQD"
+    local function row_in(list, kind, label, wanted)
+        for _, item in ipairs(all(kind)) do
+            local at = item.object.path
+            if at:find(top .. "/" .. list, 1, true) == 1 and text(at .. "/" .. label) == wanted then return at end
+        end
+    end
+    wait_until(function() return row_in("clans", "ClanItem", "tag", "[OWL]") end, 20)
+    local founder = wait_until(function() return row_in("xp", "Top10Item", "name", nicks.a) end, 20)
+    wait(0.5)
+    screenshot(shots .. "/clans_top.png")
+    click(founder)
+    local profile = tabs .. "other_profileQD"
+    wait_until(function() return shown(profile .. "/card/clan") and not shown(profile .. "/loading") end, 20)
+    wait(0.5)
+    screenshot(shots .. "/clans_founder_profile.png")
+    click(profile .. "/card/clan")
+    wait_until(function() return shown(other .. "/card/players") and text(other .. "/heading") == "Night Owls [OWL]" end, 20)
+    assert(not shown(profile), "the profile stays open under the clan's page")
+    screenshot(shots .. "/clans_from_profile.png")
     marks.set("c.end")
 end

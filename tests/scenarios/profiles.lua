@@ -90,7 +90,8 @@ screenshot("screenshots/profiles_own_avatar.png")
 click("ui/menu/topbar/close_button")
 wait_until(function() return shown(home) end, 5)
 
--- The top lists, from the profile's career button: the player's own row in both, which opens his own profile.
+-- The top lists, from the profile's career button: the player's own row in both, which opens his own profile, and
+-- the clans.
 local top = "ui/menu/tabs/Top_menuQD"
 click(home .. "/profile")
 wait_until(function() return shown(mine) and not shown(mine .. "/loading") end, 10)
@@ -103,6 +104,8 @@ point(row.x + row.width / 2, row.y + row.height / 2)
 wait_until(function() return shown("ui/tooltip") end, 5)
 assert(text("ui/tooltip/text") == "Kills: 0", text("ui/tooltip/text"))
 assert(not shown(top .. "/rating/reset"), "a reset time shows that the backend never named")
+-- The clans' list beside them asks for every clan; there is none yet.
+wait_until(function() return shown(top .. "/clans/none") end, 10)
 screenshot("screenshots/profiles_top.png")
 click(top .. "/xp/rows/grid/row0")
 wait_until(function() return shown(mine) and not shown(mine .. "/loading") end, 10)

@@ -5,6 +5,7 @@
 
 #include "engine/base/json.h"
 #include "engine/base/log.h"
+#include "engine/widgets/grid.h"
 #include "engine/widgets/label.h"
 #include "engine/widgets/markup.h"
 #include "engine/widgets/sprite.h"
@@ -323,8 +324,13 @@ void MyClanMenu::Invalidate() {
         upgradeButton->SetActive(canAdmin && _info->level >= 0 && static_cast<std::size_t>(_info->level) < upgrades);
     if (deleteButton) deleteButton->SetActive(owner);
     if (leave) leave->SetActive(!owner);
-    if (kRequestsPage < filters.size() && filters[kRequestsPage])
-        filters[kRequestsPage]->object()->SetActive(canOfficer && _info->clanType == 0);
+    if (kRequestsPage < filters.size() && filters[kRequestsPage]) {
+        engine::Object& toggle = *filters[kRequestsPage]->object();
+        toggle.SetActive(canOfficer && _info->clanType == 0);
+        // The toggles' row takes the shown ones only; laid out anew, the requests' toggle gets a place of its own.
+        if (engine::Ref<engine::Grid> grid = toggle.parent() ? toggle.parent()->Get<engine::Grid>() : nullptr)
+            grid->RequestReposition();
+    }
 }
 
 void MyClanMenu::onLeaveClick() {

@@ -23,6 +23,7 @@
 #include "game/net/ordane_network.h"
 #include "game/platform/i_platform.h"
 #include "game/social/clans.h"
+#include "game/social/clans/clan_menu.h"
 #include "game/social/friends/friends_menu.h"
 #include "game/social/name_dialog.h"
 #include "game/social/presence.h"
@@ -311,7 +312,8 @@ void OtherProfileMenu::Describe(engine::Type<OtherProfileMenu>& type) {
         .Field("sentFriendLabel", &OtherProfileMenu::sentFriendLabel)
         .Field("onlineLabel", &OtherProfileMenu::onlineLabel)
         .Message("onAddFriendClick", &OtherProfileMenu::onAddFriendClick)
-        .Message("onInviteSquadClick", &OtherProfileMenu::onInviteSquadClick);
+        .Message("onInviteSquadClick", &OtherProfileMenu::onInviteSquadClick)
+        .Message("onClanClick", &OtherProfileMenu::onClanClick);
 }
 
 void OtherProfileMenu::OpenProfile(int id) {
@@ -327,9 +329,7 @@ void OtherProfileMenu::OpenProfile(int id) {
 void OtherProfileMenu::Wake() { _IsLocalStatistic = false; }
 
 void OtherProfileMenu::BeforeShow() {
-    // TODO(clans): show the clan button for a player in a clan; it opens "myclan_menu" for the own clan and
-    // otherwise "otherclan_menu" through ClanMenu::Show, once the clan pages exist.
-    if (clanButton) clanButton->SetActive(false);
+    if (clanButton) clanButton->SetActive(_data && _data->clan);
     // A presence of 0 is none that the backend knows.
     if (onlineLabel) onlineLabel->object()->SetActive(_data && _data->imhere > 0);
     if (onlineLabel && _data && _data->imhere > 0) {
@@ -341,6 +341,15 @@ void OtherProfileMenu::BeforeShow() {
     }
     if (addFriendButton) addFriendButton->SetActive(!Velk::OH || !Velk::OH->friendList.isFriend(_serverId));
     if (sentFriendLabel) sentFriendLabel->SetActive(false);
+}
+
+void OtherProfileMenu::onClanClick() {
+    if (!_data || !_data->clan) return;
+    if (Velk::GPS && Velk::GPS->clanId() == _data->clan->id) {
+        Lox2Menu::OpenTab("myclan_menu", true);
+        return;
+    }
+    if (engine::Ref<ClanMenu> page = Lox2Menu::OpenTab<ClanMenu>("otherclan_menu", true)) page->Show(_data->clan);
 }
 
 void OtherProfileMenu::onInviteSquadClick() {

@@ -98,6 +98,8 @@ public:
     void onAddFriendClick();
     /// Invites the player into the own squad, which is made first outside one, and goes back.
     void onInviteSquadClick();
+    /// The player's clan: the own clan's page, or another clan's page showing his clan.
+    void onClanClick();
 
     engine::Ref<engine::Object> addFriendButton, clanButton, inviteSquadButton, sentFriendLabel;
     engine::Ref<engine::Label> onlineLabel;

@@ -183,6 +183,8 @@ void Top10Tab::onItemClick() {
 
 namespace velk {
 
+void TopClansTab::Describe(engine::Type<TopClansTab>& type) { type.Base<ClansListTab>(); }
+
 void TopPlayersTab::Describe(engine::Type<TopPlayersTab>& type) {
     type.Base<Top10Tab>().Field("timerLabel", &TopPlayersTab::timerLabel);
 }

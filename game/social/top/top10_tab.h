@@ -8,6 +8,7 @@
 #include "engine/base/value.h"
 #include "engine/scene/component.h"
 #include "engine/widgets/widget.h"
+#include "game/social/clans/find_clan_menu.h"
 
 namespace engine {
 class Label;
@@ -95,7 +96,10 @@ private:
     std::optional<double> _reset;
 };
 
-// TODO(clans): TopClansTab, the career's list of clans, is the clan finder's list tab as it stands; it joins the
-// career's tabs once the clan finder exists.
+/// The career's list of clans: the clan finder's list as it stands; with no filter it asks for all clans.
+class TopClansTab : public ClansListTab {
+public:
+    static void Describe(engine::Type<TopClansTab>& type);
+};
 
 }  // namespace velk

@@ -40,6 +40,9 @@ TEST_F(PlayerStatisticsTest, MissingKeysComeFromTheLocalRecord) {
     ASSERT_TRUE(clanned.clan);
     EXPECT_EQ(clanned.clan->name, "---");
     EXPECT_EQ(Decode(R"({"data": {"id": 10, "clan": "12"}})").clan, clanned.clan);
+    UserStatistic named = Decode(R"({"data": {"id": 11, "clan": 13, "clanName": "Night Owls", "clanSName": "OWL"}})");
+    ASSERT_TRUE(named.clan);
+    EXPECT_EQ(named.clanfullName(), "Night Owls [OWL]");
 
     UserStatistic empty = Decode(R"({"data": []})");
     EXPECT_EQ(empty.playerId, 0);

@@ -153,6 +153,20 @@ TEST_F(ClanServiceTest, AClanIsFoundedForItsPriceAndJoinedByRequestOrAtOnce) {
     EXPECT_EQ(tags({{"find", "%"}}), std::vector<std::string>{});
 }
 
+TEST_F(ClanServiceTest, AnyPlayersStatisticsNameTheClanOfAMemberOnly) {
+    std::int64_t clan = Found(ada, "ABC");
+    ASSERT_NE(clan, 0);
+    engine::Value member = Json(bob, 200, {{"oid", std::to_string(ada.id)}})["data"];
+    EXPECT_EQ(member["clan"].AsInt64(), clan);
+    EXPECT_EQ(member["clanName"].AsText(), "Clan ABC");
+    EXPECT_EQ(member["clanSName"].AsText(), "ABC");
+    engine::Value clanless = Json(ada, 200, {{"oid", std::to_string(bob.id)}})["data"];
+    EXPECT_EQ(clanless["name"].AsText(), "Bob");
+    EXPECT_FALSE(clanless.Has("clan"));
+    ASSERT_EQ(Text(ada, 837, {{"clan", std::to_string(clan)}}), "1");
+    EXPECT_FALSE(Json(bob, 200, {{"oid", std::to_string(ada.id)}})["data"].Has("clan"));
+}
+
 TEST_F(ClanServiceTest, EveryActionIsCheckedAgainstTheRoleHeldInThatClan) {
     std::int64_t clan = Found(ada, "ABC");
     std::int64_t other = Found(eve, "EVE");

@@ -38,16 +38,6 @@ protected:
         return false;
     }
 
-    std::unique_ptr<services::Database> Open() const {
-        return services::Database::Open(data.path() / "backend.sqlite");
-    }
-
-    std::int64_t Number(const std::string& sql) const {
-        std::unique_ptr<services::Database> database = Open();
-        services::Statement query = database->Prepare(sql);
-        return query.Step() ? query.Int(0) : -1;
-    }
-
     std::string Send(int code, services::wire::RequestFields fields) const {
         std::optional<services::BackendAnswer> answer =
             services::SendAt("127.0.0.1", port, kSigningKey, attacker, code, std::move(fields));
@@ -74,7 +64,7 @@ TEST_F(ClansProcessesTest, AClanIsFoundedJoinedByRequestRuledByRolesAndTalkedInW
     attacker = services::SignInAt("127.0.0.1", port, kSigningKey, "mob@attacker");
     ASSERT_FALSE(attacker.token.empty());
     {
-        std::unique_ptr<services::Database> database = Open();
+        std::unique_ptr<services::Database> database = OpenBackend();
         ASSERT_TRUE(database);
         for (const std::string& nick : {marks.Read("a.nick"), marks.Read("b.nick")}) {
             database->Prepare("UPDATE profiles SET silver = ?, level_index = ? WHERE name = ?")
@@ -97,12 +87,12 @@ TEST_F(ClansProcessesTest, AClanIsFoundedJoinedByRequestRuledByRolesAndTalkedInW
                   .find("\"cid\""),
               std::string::npos);
     ASSERT_TRUE(Until([&] { return marks.Has("b.member") || Failed(); }, 400) && !Failed()) << Outputs();
-    std::string clan = std::to_string(Number("SELECT id FROM clans WHERE sname = 'OWL'"));
-    std::string owner = std::to_string(Number("SELECT owner FROM clans WHERE sname = 'OWL'"));
-    std::int64_t ownerSilver = Number("SELECT silver FROM profiles WHERE account_id = " + owner);
+    std::string clan = std::to_string(BackendNumber("SELECT id FROM clans WHERE sname = 'OWL'"));
+    std::string owner = std::to_string(BackendNumber("SELECT owner FROM clans WHERE sname = 'OWL'"));
+    std::int64_t ownerSilver = BackendNumber("SELECT silver FROM profiles WHERE account_id = " + owner);
     EXPECT_EQ(ownerSilver, kFunds - 5000) << "the clan's price";
     std::string member = std::to_string(
-        Number("SELECT account_id FROM clan_members WHERE clan_id = " + clan + " AND account_id <> " + owner));
+        BackendNumber("SELECT account_id FROM clan_members WHERE clan_id = " + clan + " AND account_id <> " + owner));
     for (auto [code, fields] : std::initializer_list<std::pair<int, services::wire::RequestFields>>{
              {833, {{"clan", clan}, {"other", member}, {"t", "2"}}},
              {833, {{"clan", clan}, {"other", owner}, {"t", "2"}}},
@@ -117,17 +107,18 @@ TEST_F(ClansProcessesTest, AClanIsFoundedJoinedByRequestRuledByRolesAndTalkedInW
     }
     EXPECT_EQ(Send(838, {{"cid", clan}, {"mid", "0"}}), R"({"data":[]})");
     EXPECT_EQ(Send(8332, {{"clan", clan}, {"mid", "0"}}), "[]");
-    EXPECT_EQ(Number("SELECT silver FROM profiles WHERE account_id = " + std::to_string(attacker.id)), kFunds - 5000);
-    EXPECT_EQ(Number("SELECT silver FROM profiles WHERE account_id = " + owner), ownerSilver);
-    EXPECT_EQ(Number("SELECT COUNT(*) FROM clan_members WHERE clan_id = " + clan), 2);
-    EXPECT_EQ(Number("SELECT level FROM clans WHERE id = " + clan), 0);
+    EXPECT_EQ(BackendNumber("SELECT silver FROM profiles WHERE account_id = " + std::to_string(attacker.id)),
+              kFunds - 5000);
+    EXPECT_EQ(BackendNumber("SELECT silver FROM profiles WHERE account_id = " + owner), ownerSilver);
+    EXPECT_EQ(BackendNumber("SELECT COUNT(*) FROM clan_members WHERE clan_id = " + clan), 2);
+    EXPECT_EQ(BackendNumber("SELECT level FROM clans WHERE id = " + clan), 0);
 
     EXPECT_EQ(a->Wait(kRoleSeconds), 0) << Outputs();
     EXPECT_EQ(b->Wait(kRoleSeconds), 0) << Outputs();
     EXPECT_EQ(c->Wait(kRoleSeconds), 0) << Outputs();
     EXPECT_TRUE(marks.Has("a.end") && marks.Has("b.end") && marks.Has("c.end")) << Outputs();
-    EXPECT_EQ(Number("SELECT role FROM clan_members WHERE account_id = " + member), 2) << "an officer";
-    EXPECT_EQ(Number("SELECT COUNT(*) FROM clan_chat WHERE clan_id = " + clan), 2);
+    EXPECT_EQ(BackendNumber("SELECT role FROM clan_members WHERE account_id = " + member), 2) << "an officer";
+    EXPECT_EQ(BackendNumber("SELECT COUNT(*) FROM clan_chat WHERE clan_id = " + clan), 2);
 }
 
 }  // namespace

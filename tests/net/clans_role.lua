@@ -16,18 +16,8 @@ local other = tabs .. "otherclan_menu"
 local message = "ui/dialogs/dialog_message"
 local function shown(path) return find(path) ~= nil end
 
--- Dialogs that open by themselves, such as the level reached, are closed first.
-local function close_dialogs()
-    for _ = 1, 5 do
-        if #all("ModalChild") == 0 then return end
-        key("escape", true)
-        frame()
-        key("escape", false)
-        wait(0.5)
-    end
-end
 local function home()
-    close_dialogs()
+    steps.close_dialogs()
     if find("ui/menu/topbar/home_button") then click("ui/menu/topbar/home_button") end
     wait_until(function() return find("ui/menu/tabs/home/play") end, 10)
     frame()
@@ -102,7 +92,7 @@ wait_until(function() return marks.has("funded") end, 120)
 -- Signed in again, the profile has what the test gave.
 steps.sign_in_again()
 wait(2)
-close_dialogs()
+steps.close_dialogs()
 local nicks = {a = marks.read("a.nick"), b = marks.read("b.nick"), c = marks.read("c.nick")}
 
 if role == "a" then

@@ -21,14 +21,6 @@ class ClanWarProcessesTest : public ServerProcessesTest {
 protected:
     bool Failed() const { return a && a->Output().find("stack traceback") != std::string::npos; }
 
-    std::unique_ptr<services::Database> Open() const {
-        return services::Database::Open(data.path() / "backend.sqlite");
-    }
-    std::int64_t Number(const std::string& sql) const {
-        std::unique_ptr<services::Database> database = Open();
-        services::Statement query = database->Prepare(sql);
-        return query.Step() ? query.Int(0) : -1;
-    }
     std::string Send(int code, services::wire::RequestFields fields) const {
         std::optional<services::BackendAnswer> answer =
             services::SendAt("127.0.0.1", port, kSigningKey, attacker, code, std::move(fields));
@@ -49,7 +41,7 @@ TEST_F(ClanWarProcessesTest, TheWarPageShowsTheWindowAndTheHistoryWhileWarsNotFo
     attacker = services::SignInAt("127.0.0.1", port, kSigningKey, "mob@raider");
     ASSERT_FALSE(attacker.token.empty());
     {
-        std::unique_ptr<services::Database> database = Open();
+        std::unique_ptr<services::Database> database = OpenBackend();
         ASSERT_TRUE(database);
         database->Prepare("UPDATE profiles SET silver = ?, level_index = ? WHERE name = ? OR account_id = ?")
             .Bind(1, kFunds)
@@ -63,11 +55,11 @@ TEST_F(ClanWarProcessesTest, TheWarPageShowsTheWindowAndTheHistoryWhileWarsNotFo
                   .find("\"cid\""),
               std::string::npos);
     ASSERT_TRUE(Until([&] { return marks.Has("a.clan") || Failed(); }, 200) && !Failed()) << a->Output();
-    std::string wolves = std::to_string(Number("SELECT id FROM clans WHERE sname = 'WLF'"));
-    std::string raiders = std::to_string(Number("SELECT id FROM clans WHERE sname = 'RAID'"));
+    std::string wolves = std::to_string(BackendNumber("SELECT id FROM clans WHERE sname = 'WLF'"));
+    std::string raiders = std::to_string(BackendNumber("SELECT id FROM clans WHERE sname = 'RAID'"));
     {
         // Both clans rated alike, and a war that the wolves won 5 - 3, as the backend keeps a counted one.
-        std::unique_ptr<services::Database> database = Open();
+        std::unique_ptr<services::Database> database = OpenBackend();
         database->Execute("UPDATE clans SET rating = 1000");
         database->Execute(
             "INSERT INTO clan_wars (clan0, clan1, rating0, rating1, registrar, registered, room, counted, score0, "
@@ -103,10 +95,10 @@ TEST_F(ClanWarProcessesTest, TheWarPageShowsTheWindowAndTheHistoryWhileWarsNotFo
                          {"s0", "0"},
                          {"s1", "9"}}),
               "0");
-    EXPECT_EQ(Number("SELECT COUNT(*) FROM clan_war_reports"), 0);
-    EXPECT_EQ(Number("SELECT counted FROM clan_wars WHERE id = 77"), 0);
-    EXPECT_EQ(Number("SELECT rating FROM clans WHERE id = " + raiders), 1000);
-    EXPECT_EQ(Number("SELECT rating FROM clans WHERE id = " + wolves), 1000);
+    EXPECT_EQ(BackendNumber("SELECT COUNT(*) FROM clan_war_reports"), 0);
+    EXPECT_EQ(BackendNumber("SELECT counted FROM clan_wars WHERE id = 77"), 0);
+    EXPECT_EQ(BackendNumber("SELECT rating FROM clans WHERE id = " + raiders), 1000);
+    EXPECT_EQ(BackendNumber("SELECT rating FROM clans WHERE id = " + wolves), 1000);
 
     EXPECT_EQ(a->Wait(kRoleSeconds), 0) << a->Output();
     ASSERT_TRUE(marks.Has("a.end")) << a->Output();

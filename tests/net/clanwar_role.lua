@@ -14,17 +14,8 @@ local war = mine .. "/pages/wars/war"
 local message = "ui/dialogs/dialog_message"
 local function shown(path) return find(path) ~= nil end
 
-local function close_dialogs()
-    for _ = 1, 5 do
-        if #all("ModalChild") == 0 then return end
-        key("escape", true)
-        frame()
-        key("escape", false)
-        wait(0.5)
-    end
-end
 local function open_clans()
-    close_dialogs()
+    steps.close_dialogs()
     if find("ui/menu/topbar/home_button") then click("ui/menu/topbar/home_button") end
     wait_until(function() return find("ui/menu/tabs/home/play") end, 10)
     frame()
@@ -51,7 +42,7 @@ marks.set("a.nick", text("ui/menu/tabs/home/profile/name"))
 wait_until(function() return marks.has("funded") end, 120)
 steps.sign_in_again()
 wait(2)
-close_dialogs()
+steps.close_dialogs()
 
 open_clans()
 assert(text(finder .. "/war/no_clan") == "Join a clan to fight in clan wars" and not find(finder .. "/war/on"), "the finder's war box")

@@ -7,6 +7,7 @@
 #include <chrono>
 #include <thread>
 
+#include "services/backend/database.h"
 #include "tests/services/service_login.h"
 
 namespace velk {
@@ -80,6 +81,16 @@ std::unique_ptr<BackgroundProgram> ServerProcessesTest::Drive(const std::string&
 std::string TestScript(std::string_view relative) {
     std::filesystem::path build = std::filesystem::canonical("/proc/self/exe").parent_path();
     return (std::filesystem::canonical(build / "test-content").parent_path() / relative).string();
+}
+
+std::unique_ptr<services::Database> ServerProcessesTest::OpenBackend() const {
+    return services::Database::Open(data.path() / "backend.sqlite");
+}
+
+std::int64_t ServerProcessesTest::BackendNumber(const std::string& sql) const {
+    std::unique_ptr<services::Database> database = OpenBackend();
+    services::Statement query = database->Prepare(sql);
+    return query.Step() ? query.Int(0) : -1;
 }
 
 }  // namespace velk

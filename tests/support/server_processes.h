@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -15,6 +16,10 @@
 /// What the tests of several processes against one velk-server share: the server on a free port with a known
 /// signing key, real-clock waits, and the folder of marks through which the processes tell one another how far they
 /// are (a mark is a file; its text, when it has one, is what it reports).
+namespace services {
+class Database;
+}
+
 namespace velk {
 
 inline constexpr const char* kSigningKey = "00112233445566778899aabbccddeeff";
@@ -58,6 +63,10 @@ protected:
     /// the arguments after it.
     std::unique_ptr<BackgroundProgram> Drive(const std::string& script, const std::vector<std::string>& arguments,
                                              const engine::TemporaryFolder& dataFolder, int at = 0) const;
+    /// The server's backend database, opened anew, so that it holds what the server has written.
+    std::unique_ptr<services::Database> OpenBackend() const;
+    /// The first column of the first row that the query finds there; -1 without a row.
+    std::int64_t BackendNumber(const std::string& sql) const;
 
     engine::TemporaryFolder data;
     Marks marks;

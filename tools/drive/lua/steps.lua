@@ -184,6 +184,17 @@ function steps.leave_end_screens(keep_offers)
     if not keep_offers then steps.close_video_offers() end
 end
 
+--- Closes the dialogs that opened by themselves, such as the level reached, with Escape, one at a time.
+function steps.close_dialogs()
+    for _ = 1, 5 do
+        if #all("ModalChild") == 0 then return end
+        key("escape", true)
+        frame()
+        key("escape", false)
+        wait(0.5)
+    end
+end
+
 --- Back on the home tab after a battle, the game may offer a video, ask for a rating or tell of a new level, one
 --- dialog after the other: closes the rewards-for-a-video dialog, ends the video between screens early, answers the
 --- rating "Not now" and goes on from the new level.
